@@ -1,0 +1,5 @@
+#include "startup/startup.h"
+
+namespace startup {
+void arrancar(const QStringList&) {}
+}

@@ -1,0 +1,37 @@
+# One static library per folder group of the app, so that a module and its tests build on their own.
+# morvantel_module(NAME DIRS dir... [DEPS target...])
+function(morvantel_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(d IN LISTS M_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h")
+    list(APPEND sources ${s})
+  endforeach()
+  set(target "app_${name}")
+  add_library(${target} STATIC ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/module_anchor.cpp")
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/app" "${CMAKE_BINARY_DIR}/generated")
+  target_link_libraries(${target} PUBLIC ${M_DEPS}
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
+  set_property(GLOBAL APPEND PROPERTY MORVANTEL_APP_MODULES ${target})
+endfunction()
+
+# morvantel_test(NAME DIRS dir... DEPS target...) : one GoogleTest binary per test folder group.
+function(morvantel_test name)
+  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(d IN LISTS T_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h")
+    list(APPEND sources ${s})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  set(target "test_${name}")
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,2 @@
+# Warnings on and kept at zero.
+add_compile_options(-Wall -Wextra)
