@@ -1,0 +1,38 @@
+#pragma once
+// Detached work. A QCoro task that nobody awaits swallows its exception; every fire-and-forget task goes
+// through `lanzar`, which awaits it to the end and reports any failure.
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <utility>
+
+// Called with the failure's text when a launched task ends with an exception.
+using AlFallarTarea = std::function<void(const QString& mensaje)>;
+
+// Starts (or keeps running) `tarea` without awaiting it. The task lives until it completes, also after the
+// caller is gone; an exception is logged with qWarning as "<contexto>: <mensaje>" and then handed to
+// `alFallar` when one is given. If the task fails before its first suspension, both happen before lanzar
+// returns. A callback that touches a widget must guard it itself (QPointer).
+void lanzar(QCoro::Task<void>&& tarea, const QString& contexto, AlFallarTarea alFallar = {});
+
+namespace detalle_async {
+template <typename T>
+QCoro::Task<void> descartarResultado(QCoro::Task<T> tarea) {
+    co_await std::move(tarea);
+}
+}  // namespace detalle_async
+
+// A task with a result: the result is dropped, failures are reported as above.
+template <typename T>
+void lanzar(QCoro::Task<T>&& tarea, const QString& contexto, AlFallarTarea alFallar = {}) {
+    lanzar(detalle_async::descartarResultado(std::move(tarea)), contexto, std::move(alFallar));
+}
+
+// The text of an exception: what() for standard exceptions, a fixed text otherwise.
+QString mensajeDeExcepcion(const std::exception_ptr& error);
+
+// Waits on the event loop without blocking it.
+QCoro::Task<void> dormir(std::chrono::milliseconds espera);

@@ -1,0 +1,110 @@
+#include "core/json/fecha_iso.h"
+#include "core/json/lectura.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+}
+
+struct CasoConZona {
+    const char* texto;
+    QDateTime esperado;  // UTC
+};
+
+TEST(FechaIso, ConZonaDaElInstanteMarcadoUtc) {
+    const CasoConZona casos[] = {
+        {"2024-05-01T15:04:05Z", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01t15:04:05z", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01T15:04:05+00:00", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01T12:04:05-03:00", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01T17:04:05+0200", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01T18:04:05+03", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01T20:34:05+05:30", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-04-30T23:30:00-03:00", utc(2024, 5, 1, 2, 30)},  // the day changes with the shift
+        {"2024-05-01 15:04:05Z", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01T15:04Z", utc(2024, 5, 1, 15, 4)},
+        // Fractions of any length, truncated (not rounded) to milliseconds.
+        {"2024-05-01T15:04:05.000000Z", utc(2024, 5, 1, 15, 4, 5)},
+        {"2024-05-01T15:04:05.123456Z", utc(2024, 5, 1, 15, 4, 5, 123)},
+        {"2024-05-01T15:04:05.9999999Z", utc(2024, 5, 1, 15, 4, 5, 999)},
+        {"2024-05-01T15:04:05.5Z", utc(2024, 5, 1, 15, 4, 5, 500)},
+        {"2024-05-01T15:04:05,25-03:00", utc(2024, 5, 1, 18, 4, 5, 250)},
+    };
+    for (const auto& caso : casos) {
+        const auto leido = parsearFechaIso(QString::fromLatin1(caso.texto));
+        ASSERT_TRUE(leido.has_value()) << caso.texto;
+        EXPECT_EQ(leido->timeSpec(), Qt::UTC) << caso.texto;
+        EXPECT_EQ(leido->date(), caso.esperado.date()) << caso.texto;
+        EXPECT_EQ(leido->time(), caso.esperado.time()) << caso.texto;
+    }
+}
+
+struct CasoLocal {
+    const char* texto;
+    QDate fecha;
+    QTime hora;
+};
+
+// Without a zone the fields are the machine's wall clock, whatever that zone is.
+TEST(FechaIso, SinZonaEsHoraLocal) {
+    const CasoLocal casos[] = {
+        {"2024-05-01T15:04:05", QDate(2024, 5, 1), QTime(15, 4, 5)},
+        {"2024-05-01 15:04:05", QDate(2024, 5, 1), QTime(15, 4, 5)},
+        {"2024-05-01T15:04:05.987654", QDate(2024, 5, 1), QTime(15, 4, 5, 987)},
+        {"2024-05-01T00:00", QDate(2024, 5, 1), QTime(0, 0)},
+        {"2024-05-01", QDate(2024, 5, 1), QTime(0, 0)},  // a bare date is local midnight
+        {"2024-02-29", QDate(2024, 2, 29), QTime(0, 0)},
+    };
+    for (const auto& caso : casos) {
+        const auto leido = parsearFechaIso(QString::fromLatin1(caso.texto));
+        ASSERT_TRUE(leido.has_value()) << caso.texto;
+        EXPECT_EQ(leido->timeSpec(), Qt::LocalTime) << caso.texto;
+        EXPECT_EQ(leido->date(), caso.fecha) << caso.texto;
+        EXPECT_EQ(leido->time(), caso.hora) << caso.texto;
+    }
+}
+
+TEST(FechaIso, RechazaTextosQueNoSonFechas) {
+    const char* const casos[] = {
+        "", "mañana", "2024-5-01", "24-05-01", "2024/05/01", "2023-02-29", "2024-13-01", "2024-05-01T",
+        "2024-05-01T25:00:00Z", "2024-05-01T15:60Z", "2024-05-01T15:04:60Z", "2024-05-01T15Z",
+        "2024-05-01T15:04:05.Z", "2024-05-01T15:04:05+", "2024-05-01T15:04:05+3", "2024-05-01T15:04:05+24:00",
+        "2024-05-01T15:04:05Zx", "2024-05-01Z", "2024-05-01 ", " 2024-05-01", "2024-05-01T15:04:05 Z",
+        "２０２４-05-01",
+    };
+    for (const char* texto : casos) EXPECT_FALSE(parsearFechaIso(QString::fromUtf8(texto)).has_value()) << texto;
+}
+
+TEST(FechaIso, FormatoUtcParaOcurridaEn) {
+    EXPECT_EQ(fechaIsoUtc(utc(2024, 5, 1, 15, 4, 5, 987)), QStringLiteral("2024-05-01T15:04:05Z"));
+    // A local value goes out as its instant in UTC, whatever the machine's zone.
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(utc(2024, 5, 1, 2, 30).toSecsSinceEpoch(), Qt::LocalTime);
+    EXPECT_EQ(fechaIsoUtc(local), QStringLiteral("2024-05-01T02:30:00Z"));
+    EXPECT_EQ(fechaIsoUtc(QDateTime(QDate(2024, 5, 1), QTime(0, 30), Qt::OffsetFromUTC, -3 * 3600)),
+              QStringLiteral("2024-05-01T03:30:00Z"));
+    EXPECT_EQ(fechaIsoUtc(QDateTime()), QString());
+    // What goes out reads back as the same instant (to the second).
+    const auto vuelta = parsearFechaIso(fechaIsoUtc(local));
+    ASSERT_TRUE(vuelta.has_value());
+    EXPECT_EQ(vuelta->toSecsSinceEpoch(), local.toSecsSinceEpoch());
+}
+
+TEST(FechaIso, LectorDeClaves) {
+    const Json j = Json::parse(R"({"created_at": "2024-05-01T15:04:05.000000Z", "mal": "ayer", "num": 5, "nulo": null})");
+    EXPECT_EQ(leer::fechaHora(j, "created_at"), utc(2024, 5, 1, 15, 4, 5));
+    EXPECT_EQ(leer::fechaHoraOpcional(j, "nulo"), std::nullopt);
+    EXPECT_EQ(leer::fechaHoraOpcional(j, "falta"), std::nullopt);
+    try {
+        leer::fechaHora(j, "mal");
+        FAIL() << "una fecha no válida debe fallar";
+    } catch (const FormatoInvalido& e) {
+        EXPECT_STREQ(e.what(), "mal: fecha y hora no válida: \"ayer\"");
+    }
+    EXPECT_THROW(leer::fechaHoraOpcional(j, "num"), FormatoInvalido);
+    EXPECT_THROW(leer::fechaHora(j, "falta"), FormatoInvalido);
+}
+
+}  // namespace
