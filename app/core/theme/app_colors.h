@@ -1,0 +1,30 @@
+#pragma once
+// The named colours of the application (ARGB). Screens use these instead of literals.
+#include <QColor>
+#include <QRgb>
+
+namespace AppColors {
+
+inline constexpr QRgb primary = 0xFF1F7A72;       // primary teal
+inline constexpr QRgb darkText = 0xFF12403C;      // dark text and dark panels
+inline constexpr QRgb muted = 0xFF4F6663;         // muted text
+inline constexpr QRgb mint = 0xFFC7E5E1;          // light mint text on dark panels
+inline constexpr QRgb border = 0xFFD9E4E2;        // borders and dividers
+inline constexpr QRgb page = 0xFFF2F6F5;          // page background
+inline constexpr QRgb darkPage = 0xFF0F2A27;      // page background of the dark pages
+inline constexpr QRgb success = 0xFF1E9E6F;
+inline constexpr QRgb error = 0xFFE0505F;
+inline constexpr QRgb warning = 0xFFE8A23C;
+inline constexpr QRgb callToAction = 0xFFF26B3A;
+inline constexpr QRgb white = 0xFFFFFFFF;
+
+// The same colour with another opacity (0..1).
+inline QColor withOpacity(QRgb rgb, qreal opacity) {
+    QColor c = QColor::fromRgba(rgb);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+inline QColor color(QRgb rgb) { return QColor::fromRgba(rgb); }
+
+}  // namespace AppColors

@@ -1,0 +1,25 @@
+#pragma once
+// The application's typefaces: PT Sans for every text, Material Icons for icons by name.
+#include <QFont>
+#include <QString>
+
+namespace AppFonts {
+
+// Family of every text of the application.
+inline const QString family = QStringLiteral("PT Sans");
+
+// Loads PT Sans (regular and bold) from the asset folder; when the assets are missing the system's
+// "PT Sans" is used. Safe to call more than once.
+void load();
+
+// True when PT Sans came from the asset folder (false: system copy or a substitute).
+bool loadedFromAssets();
+
+// PT Sans at a size in logical pixels and a weight (400 normal, 600 semi-bold, 700 bold).
+QFont font(qreal pixelSize, int weight = 400);
+
+// Family name of the Material Icons font, loaded on first use from the asset folder or the system copy;
+// empty when neither is available.
+QString materialIconsFamily();
+
+}  // namespace AppFonts

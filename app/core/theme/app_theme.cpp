@@ -1,0 +1,383 @@
+#include "core/theme/app_theme.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+// Colours of the tonal schemes generated from the two seeds, taken once from the design tool and fixed
+// here: Qt has no scheme generator, and fixed values keep both themes independent of the system.
+constexpr QRgb kSobreSuperficieClaro = 0xFF171D1C;    // text on light surfaces
+constexpr QRgb kSuperficieInversaClaro = 0xFF2B3231;  // tooltips
+constexpr QRgb kSobreInversaClaro = 0xFFECF2F0;
+constexpr QRgb kSobreSuperficieOscuro = 0xFFE0E3E1;  // text on dark surfaces
+constexpr QRgb kSobrePrimarioOscuro = 0xFF12403C;    // text on the mint primary
+
+QString css(const QColor& c) {
+    if (c.alpha() == 255) return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+QString css(QRgb rgb) { return css(QColor::fromRgba(rgb)); }
+QString css(QRgb rgb, qreal opacidad) { return css(AppColors::withOpacity(rgb, opacidad)); }
+
+// `base` with `encima` laid over it at `opacidad`: the hover and pressed layers of buttons.
+QColor mezcla(QRgb base, QRgb encima, qreal opacidad) {
+    const QColor a = QColor::fromRgba(base), b = QColor::fromRgba(encima);
+    auto canal = [&](int x, int y) { return qRound(x + (y - x) * opacidad); };
+    return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()), canal(a.blue(), b.blue()), a.alpha());
+}
+
+struct Regla {
+    QString selectores;  // comma-separated
+    QString cuerpo;
+};
+
+QString escribir(const std::vector<Regla>& reglas, const QString& ambito) {
+    QString out;
+    for (const Regla& r : reglas) {
+        QStringList sel;
+        for (const QString& s : r.selectores.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            sel << (ambito.isEmpty() ? s.trimmed() : ambito + QLatin1Char(' ') + s.trimmed());
+        out += sel.join(QStringLiteral(", ")) + QStringLiteral(" { ") + r.cuerpo + QStringLiteral(" }\n");
+    }
+    return out;
+}
+
+void rolesDeshabilitados(QPalette& p, const QColor& texto, const QColor& fondoBoton) {
+    QColor apagado = texto;
+    apagado.setAlphaF(0.38f);
+    for (auto rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
+        p.setColor(QPalette::Disabled, rol, apagado);
+    p.setColor(QPalette::Disabled, QPalette::Button, fondoBoton);
+}
+
+// Every role of every group is set, so that nothing of the platform palette shows through.
+QPalette paletaCompleta(const std::vector<std::pair<QPalette::ColorRole, QColor>>& roles) {
+    QPalette p;
+    for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto& [rol, color] : roles) p.setColor(grupo, rol, color);
+    return p;
+}
+
+const QString kCampos = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox");
+const QString kCamposFoco =
+    QStringLiteral("QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus");
+
+std::vector<Regla> reglasClaras() {
+    using namespace AppColors;
+    const QString blanco = css(white);
+    return {
+        {kCampos, QStringLiteral("background-color: %1; color: %2; border: 1px solid %3; border-radius: 10px; "
+                                 "selection-background-color: %4; selection-color: %1;")
+                      .arg(blanco, css(kSobreSuperficieClaro), css(border), css(primary))},
+        {QStringLiteral("QLineEdit"), QStringLiteral("padding: 9px 12px; lineedit-password-character: 8226;")},
+        {QStringLiteral("QAbstractSpinBox, QComboBox"), QStringLiteral("padding: 8px 12px;")},
+        {kCamposFoco, QStringLiteral("border: 2px solid %1;").arg(css(primary))},
+        {QStringLiteral("QLineEdit:focus"), QStringLiteral("padding: 8px 11px;")},
+        {QStringLiteral("QAbstractSpinBox:focus, QComboBox:focus"), QStringLiteral("padding: 7px 11px;")},
+        {QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, "
+                        "QComboBox:disabled"),
+         QStringLiteral("color: %1; border-color: %2;")
+             .arg(css(kSobreSuperficieClaro, 0.38), css(kSobreSuperficieClaro, 0.12))},
+
+        // Raised button: rounded 12, at least 64 x 48, no elevation.
+        {QStringLiteral("QPushButton"),
+         QStringLiteral("background-color: %1; color: %2; border: none; border-radius: 12px; min-height: 48px; "
+                        "min-width: 64px; padding: 0px 24px;")
+             .arg(blanco, css(primary))},
+        {QStringLiteral("QPushButton:hover"), QStringLiteral("background-color: %1;").arg(css(mezcla(white, primary, 0.08)))},
+        {QStringLiteral("QPushButton:pressed"), QStringLiteral("background-color: %1;").arg(css(mezcla(white, primary, 0.12)))},
+        {QStringLiteral("QPushButton:disabled"),
+         QStringLiteral("background-color: %1; color: %2;")
+             .arg(css(kSobreSuperficieClaro, 0.12), css(kSobreSuperficieClaro, 0.38))},
+        // Filled button: rounded 12.
+        {QStringLiteral("QPushButton[variante=\"relleno\"]"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(primary), blanco)},
+        {QStringLiteral("QPushButton[variante=\"relleno\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(primary, white, 0.08)))},
+        {QStringLiteral("QPushButton[variante=\"relleno\"]:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(primary, white, 0.12)))},
+        {QStringLiteral("QPushButton[variante=\"relleno\"]:disabled"),
+         QStringLiteral("background-color: %1; color: %2;")
+             .arg(css(kSobreSuperficieClaro, 0.12), css(kSobreSuperficieClaro, 0.38))},
+        // Outlined button: rounded 12, at least 64 x 48, 1-pixel border.
+        {QStringLiteral("QPushButton[variante=\"contorno\"]"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; min-height: 46px;")
+             .arg(css(primary), css(border))},
+        {QStringLiteral("QPushButton[variante=\"contorno\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
+        {QStringLiteral("QPushButton[variante=\"contorno\"]:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
+        {QStringLiteral("QPushButton[variante=\"contorno\"]:disabled"),
+         QStringLiteral("background-color: transparent; color: %1; border-color: %2;")
+             .arg(css(kSobreSuperficieClaro, 0.38), css(kSobreSuperficieClaro, 0.12))},
+        // Text button.
+        {QStringLiteral("QPushButton[variante=\"texto\"]"),
+         QStringLiteral("background-color: transparent; color: %1; border-radius: 20px; min-height: 40px; "
+                        "padding: 0px 12px;")
+             .arg(css(primary))},
+        {QStringLiteral("QPushButton[variante=\"texto\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
+        {QStringLiteral("QPushButton[variante=\"texto\"]:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
+        {QStringLiteral("QPushButton[variante=\"texto\"]:disabled"),
+         QStringLiteral("background-color: transparent; color: %1;").arg(css(kSobreSuperficieClaro, 0.38))},
+        // Chip: rounded 10, 1-pixel border, the selected one tinted with the primary at 12 %.
+        {QStringLiteral("QPushButton[variante=\"chip\"]"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; border-radius: 10px; "
+                        "min-height: 30px; min-width: 0px; padding: 0px 12px;")
+             .arg(css(kSobreSuperficieClaro), css(border))},
+        {QStringLiteral("QPushButton[variante=\"chip\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.06))},
+        {QStringLiteral("QPushButton[variante=\"chip\"]:checked"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
+
+        {QStringLiteral("QToolButton"),
+         QStringLiteral("background-color: transparent; border: none; border-radius: 20px; padding: 8px; color: %1;")
+             .arg(css(muted))},
+        {QStringLiteral("QToolButton:hover"), QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.08))},
+        {QStringLiteral("QToolButton:pressed"), QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.12))},
+
+        // Card: white, 1-pixel border, rounded 16, no outer margin.
+        {QStringLiteral("QFrame[tarjeta=\"true\"]"),
+         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 16px;").arg(blanco, css(border))},
+        // Divider: colour of the borders, 1 pixel.
+        {QStringLiteral("QFrame[divisor=\"true\"]"),
+         QStringLiteral("background-color: %1; border: none; min-height: 1px; max-height: 1px;").arg(css(border))},
+
+        {QStringLiteral("QScrollArea"), QStringLiteral("background: transparent; border: none;")},
+        {QStringLiteral("QScrollArea > QWidget > QWidget"), QStringLiteral("background: transparent;")},
+        {QStringLiteral("QMenu"),
+         QStringLiteral("background-color: %1; border: 1px solid %2; padding: 4px 0px;").arg(blanco, css(border))},
+        {QStringLiteral("QMenu::item"), QStringLiteral("padding: 8px 20px; color: %1;").arg(css(kSobreSuperficieClaro))},
+        {QStringLiteral("QMenu::item:selected"), QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
+        {QStringLiteral("QToolTip"),
+         QStringLiteral("background-color: %1; color: %2; border: none; padding: 4px 8px;")
+             .arg(css(kSuperficieInversaClaro), css(kSobreInversaClaro))},
+    };
+}
+
+std::vector<Regla> reglasOscuras() {
+    using namespace AppColors;
+    const QString blanco = css(white);
+    const QString bordeMenta = css(mint, 0.5);
+    return {
+        // Fields are not filled on the dark pages; 1 pixel of mint at 50 % and the call-to-action when focused.
+        {kCampos, QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; "
+                                 "selection-background-color: %3; selection-color: %4;")
+                      .arg(blanco, bordeMenta, css(mint), css(kSobrePrimarioOscuro))},
+        {kCamposFoco, QStringLiteral("border: 2px solid %1;").arg(css(callToAction))},
+        {QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, "
+                        "QComboBox:disabled"),
+         QStringLiteral("color: %1; border-color: %2;").arg(css(kSobreSuperficieOscuro, 0.38), css(kSobreSuperficieOscuro, 0.12))},
+
+        {QStringLiteral("QPushButton"), QStringLiteral("background-color: %1; color: %2;").arg(css(darkText), css(mint))},
+        {QStringLiteral("QPushButton:hover"), QStringLiteral("background-color: %1;").arg(css(mezcla(darkText, mint, 0.08)))},
+        {QStringLiteral("QPushButton:pressed"), QStringLiteral("background-color: %1;").arg(css(mezcla(darkText, mint, 0.12)))},
+        {QStringLiteral("QPushButton:disabled"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(kSobreSuperficieOscuro, 0.12), css(kSobreSuperficieOscuro, 0.38))},
+        {QStringLiteral("QPushButton[variante=\"relleno\"]"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(mint), css(kSobrePrimarioOscuro))},
+        {QStringLiteral("QPushButton[variante=\"relleno\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(mint, kSobrePrimarioOscuro, 0.08)))},
+        {QStringLiteral("QPushButton[variante=\"relleno\"]:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(mint, kSobrePrimarioOscuro, 0.12)))},
+        {QStringLiteral("QPushButton[variante=\"relleno\"]:disabled"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(kSobreSuperficieOscuro, 0.12), css(kSobreSuperficieOscuro, 0.38))},
+        {QStringLiteral("QPushButton[variante=\"contorno\"]"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2;").arg(css(mint), bordeMenta)},
+        {QStringLiteral("QPushButton[variante=\"contorno\"]:hover, QPushButton[variante=\"texto\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(mint, 0.08))},
+        {QStringLiteral("QPushButton[variante=\"contorno\"]:pressed, QPushButton[variante=\"texto\"]:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(mint, 0.12))},
+        {QStringLiteral("QPushButton[variante=\"contorno\"]:disabled, QPushButton[variante=\"texto\"]:disabled"),
+         QStringLiteral("background-color: transparent; color: %1;").arg(css(kSobreSuperficieOscuro, 0.38))},
+        // Text buttons show in light mint on the dark pages.
+        {QStringLiteral("QPushButton[variante=\"texto\"]"),
+         QStringLiteral("background-color: transparent; color: %1;").arg(css(mint))},
+        {QStringLiteral("QPushButton[variante=\"chip\"]"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2;").arg(blanco, bordeMenta)},
+        {QStringLiteral("QPushButton[variante=\"chip\"]:hover"), QStringLiteral("background-color: %1;").arg(css(mint, 0.08))},
+        {QStringLiteral("QPushButton[variante=\"chip\"]:checked"),
+         QStringLiteral("background-color: %1;").arg(css(mint, 0.12))},
+
+        {QStringLiteral("QToolButton"), QStringLiteral("color: %1;").arg(css(mint))},
+        {QStringLiteral("QToolButton:hover"), QStringLiteral("background-color: %1;").arg(css(mint, 0.08))},
+        {QStringLiteral("QToolButton:pressed"), QStringLiteral("background-color: %1;").arg(css(mint, 0.12))},
+
+        {QStringLiteral("QFrame[tarjeta=\"true\"]"),
+         QStringLiteral("background-color: %1; border: none;").arg(css(darkText))},
+        {QStringLiteral("QFrame[divisor=\"true\"]"), QStringLiteral("background-color: %1;").arg(css(mint, 0.2))},
+    };
+}
+
+}  // namespace
+
+AppTheme AppTheme::light() {
+    using namespace AppColors;
+    AppTheme t;
+    t.m_oscuro = false;
+    t.m_fondoPagina = color(page);
+    t.m_primario = color(primary);
+    t.m_sobrePrimario = color(white);
+    t.m_secundario = color(callToAction);
+    t.m_texto = color(kSobreSuperficieClaro);
+    t.m_textoSecundario = color(muted);
+    t.m_divisor = color(border);
+    t.m_iconoFila = color(muted);
+    t.m_campo = EstiloCampo{
+        .relleno = true,
+        .fondo = color(white),
+        .texto = color(darkText),
+        .etiqueta = color(muted),
+        .etiquetaFlotante = color(primary),
+        .pesoEtiquetaFlotante = 700,
+        .borde = color(border),
+        .anchoBorde = 1.0,
+        .bordeFoco = color(primary),
+        .anchoBordeFoco = 1.6,
+        .radio = 10.0,
+        .error = color(error),
+        .deshabilitado = withOpacity(kSobreSuperficieClaro, 0.38),
+    };
+
+    t.m_palette = paletaCompleta({
+        {QPalette::Window, color(page)},
+        {QPalette::WindowText, color(kSobreSuperficieClaro)},
+        {QPalette::Base, color(white)},
+        {QPalette::AlternateBase, color(page)},
+        {QPalette::ToolTipBase, color(kSuperficieInversaClaro)},
+        {QPalette::ToolTipText, color(kSobreInversaClaro)},
+        {QPalette::PlaceholderText, color(muted)},
+        {QPalette::Text, color(kSobreSuperficieClaro)},
+        {QPalette::Button, color(white)},
+        {QPalette::ButtonText, color(primary)},
+        {QPalette::BrightText, color(white)},
+        {QPalette::Light, color(white)},
+        {QPalette::Midlight, mezcla(page, border, 0.5)},
+        {QPalette::Mid, color(border)},
+        {QPalette::Dark, color(0xFF9FB3B0)},
+        {QPalette::Shadow, color(0xFF5F6F6D)},
+        {QPalette::Highlight, color(primary)},
+        {QPalette::HighlightedText, color(white)},
+        {QPalette::Link, color(primary)},
+        {QPalette::LinkVisited, color(darkText)},
+        {QPalette::NoRole, QColor(Qt::transparent)},
+    });
+    rolesDeshabilitados(t.m_palette, color(kSobreSuperficieClaro), withOpacity(kSobreSuperficieClaro, 0.12));
+    t.m_hoja = escribir(reglasClaras(), {});
+    return t;
+}
+
+AppTheme AppTheme::dark() {
+    using namespace AppColors;
+    AppTheme t;
+    t.m_oscuro = true;
+    t.m_fondoPagina = color(darkPage);
+    t.m_primario = color(mint);
+    t.m_sobrePrimario = color(kSobrePrimarioOscuro);
+    t.m_secundario = color(callToAction);
+    t.m_texto = color(kSobreSuperficieOscuro);
+    t.m_textoSecundario = color(mint);
+    t.m_divisor = withOpacity(mint, 0.2);
+    t.m_iconoFila = color(mint);
+    t.m_campo = EstiloCampo{
+        .relleno = false,
+        .fondo = QColor(Qt::transparent),
+        .texto = color(white),
+        .etiqueta = color(mint),
+        .etiquetaFlotante = color(mint),
+        .pesoEtiquetaFlotante = 400,
+        .borde = withOpacity(mint, 0.5),
+        .anchoBorde = 1.0,
+        .bordeFoco = color(callToAction),
+        .anchoBordeFoco = 1.5,
+        .radio = 10.0,
+        .error = color(error),
+        .deshabilitado = withOpacity(kSobreSuperficieOscuro, 0.38),
+    };
+
+    t.m_palette = paletaCompleta({
+        {QPalette::Window, color(darkPage)},
+        {QPalette::WindowText, color(kSobreSuperficieOscuro)},
+        {QPalette::Base, color(darkPage)},
+        {QPalette::AlternateBase, color(darkText)},
+        {QPalette::ToolTipBase, color(kSobreSuperficieOscuro)},
+        {QPalette::ToolTipText, color(kSuperficieInversaClaro)},
+        {QPalette::PlaceholderText, withOpacity(mint, 0.7)},
+        {QPalette::Text, color(white)},
+        {QPalette::Button, color(darkText)},
+        {QPalette::ButtonText, color(mint)},
+        {QPalette::BrightText, color(white)},
+        {QPalette::Light, mezcla(darkText, mint, 0.25)},
+        {QPalette::Midlight, mezcla(darkText, mint, 0.12)},
+        {QPalette::Mid, color(darkText)},
+        {QPalette::Dark, color(0xFF0A1D1B)},
+        {QPalette::Shadow, color(0xFF000000)},
+        {QPalette::Highlight, color(mint)},
+        {QPalette::HighlightedText, color(kSobrePrimarioOscuro)},
+        {QPalette::Link, color(mint)},
+        {QPalette::LinkVisited, color(mint)},
+        {QPalette::NoRole, QColor(Qt::transparent)},
+    });
+    rolesDeshabilitados(t.m_palette, color(kSobreSuperficieOscuro), withOpacity(kSobreSuperficieOscuro, 0.12));
+    t.m_hoja = escribir(reglasOscuras(), {});
+    return t;
+}
+
+QString AppTheme::hojaDeAplicacion() {
+    const QString ambito = QStringLiteral("QWidget[%1=\"%2\"]").arg(QLatin1String(kPropiedadTema), QLatin1String(kValorOscuro));
+    // The dark rules come last and carry one more qualifier, so inside a dark page they win over the light ones.
+    return escribir(reglasClaras(), {}) + escribir(reglasOscuras(), ambito);
+}
+
+void AppTheme::instalar(QApplication& app) {
+    AppFonts::load();
+    // Palettes and fonts set on a widget reach its children also under the style sheet, which is what lets
+    // a dark page root colour everything inside it.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QFont base = AppFonts::font(14);
+    app.setFont(base);
+    QApplication::setPalette(light().palette());
+    app.setStyleSheet(hojaDeAplicacion());
+}
+
+void AppTheme::aplicarOscuro(QWidget* raiz) {
+    if (!raiz) return;
+    // Widgets already polished hold a copy of the palette they had then; unpolished first, they inherit the
+    // dark palette from the root again and pick up the scoped rules when polished anew.
+    QList<QWidget*> pulidos;
+    QList<QWidget*> todos = raiz->findChildren<QWidget*>();
+    todos.prepend(raiz);
+    for (QWidget* w : todos)
+        if (w->testAttribute(Qt::WA_WState_Polished)) pulidos << w;
+    for (QWidget* w : pulidos) w->style()->unpolish(w);
+    raiz->setProperty(kPropiedadTema, QString::fromLatin1(kValorOscuro));
+    raiz->setPalette(dark().palette());
+    raiz->setAutoFillBackground(true);
+    for (QWidget* w : pulidos) {
+        w->style()->polish(w);
+        w->update();
+    }
+}
+
+bool AppTheme::enPaginaOscura(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->property(kPropiedadTema).toString() == QLatin1String(kValorOscuro)) return true;
+    }
+    return false;
+}
+
+const AppTheme& AppTheme::de(const QWidget* w) {
+    static const AppTheme claro = light();
+    static const AppTheme oscuro = dark();
+    return enPaginaOscura(w) ? oscuro : claro;
+}

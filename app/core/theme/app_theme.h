@@ -1,0 +1,86 @@
+#pragma once
+// The two colour sets of the application. The light one is installed on the whole application; the pages
+// that frame themselves dark (splash, sign-in frame, profile, contract and mandatory-update screens)
+// mark their root with aplicarOscuro(), and everything inside that root follows the dark set.
+//
+// Style hooks that screens may use (dynamic properties matched by the application style sheet):
+//   QPushButton  "variante" = "relleno" (filled), "contorno" (outlined), "texto" (text button), "chip" (checkable);
+//                without it a QPushButton is the raised button of the theme.
+//   QFrame       "tarjeta" = true (card), "divisor" = true (1-pixel horizontal divider).
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+// How a text field of the theme draws itself (AppTextField takes these; a plain QLineEdit gets them
+// from the style sheet, with whole-pixel border widths).
+struct EstiloCampo {
+    bool relleno = true;          // filled with `fondo`
+    QColor fondo;
+    QColor texto;                 // input text
+    QColor etiqueta;              // label text when resting
+    QColor etiquetaFlotante;      // label text when floating (focus or content)
+    int pesoEtiquetaFlotante = 400;
+    QColor borde;                 // enabled border
+    qreal anchoBorde = 1.0;
+    QColor bordeFoco;             // focused border
+    qreal anchoBordeFoco = 1.6;
+    qreal radio = 10.0;
+    QColor error;                 // error text and error border
+    QColor deshabilitado;         // border and text when disabled
+};
+
+class AppTheme {
+public:
+    // Name and value of the property that marks the root of a dark page.
+    static constexpr const char* kPropiedadTema = "tema";
+    static constexpr const char* kValorOscuro = "oscuro";
+
+    // Built anew on each call; neither depends on the system's colours.
+    static AppTheme light();
+    static AppTheme dark();
+
+    // Fusion style, PT Sans, the light palette and the application style sheet (light rules plus the dark
+    // rules scoped to marked pages). The system's light or dark setting is not consulted.
+    static void instalar(QApplication& app);
+
+    // Marks `raiz` as the root of a dark page: dark palette, dark page background and the dark rules of the
+    // application style sheet for it and everything inside it.
+    static void aplicarOscuro(QWidget* raiz);
+
+    // True when `w` or one of its ancestors was marked dark.
+    static bool enPaginaOscura(const QWidget* w);
+
+    // The theme in force for `w`: dark inside a dark page, light otherwise (shared instances, for painting).
+    static const AppTheme& de(const QWidget* w);
+
+    // Light rules followed by the dark rules scoped to marked pages.
+    static QString hojaDeAplicacion();
+
+    bool esOscuro() const { return m_oscuro; }
+    const QPalette& palette() const { return m_palette; }
+    // This theme's rules, unscoped.
+    const QString& styleSheet() const { return m_hoja; }
+
+    QColor fondoPagina() const { return m_fondoPagina; }
+    QColor primario() const { return m_primario; }
+    QColor sobrePrimario() const { return m_sobrePrimario; }
+    QColor secundario() const { return m_secundario; }
+    QColor texto() const { return m_texto; }
+    QColor textoSecundario() const { return m_textoSecundario; }
+    QColor divisor() const { return m_divisor; }
+    QColor iconoDeFila() const { return m_iconoFila; }
+    const EstiloCampo& campo() const { return m_campo; }
+
+private:
+    AppTheme() = default;
+
+    bool m_oscuro = false;
+    QPalette m_palette;
+    QString m_hoja;
+    QColor m_fondoPagina, m_primario, m_sobrePrimario, m_secundario, m_texto, m_textoSecundario, m_divisor,
+        m_iconoFila;
+    EstiloCampo m_campo;
+};

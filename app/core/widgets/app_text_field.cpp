@@ -1,0 +1,332 @@
+#include "core/widgets/app_text_field.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace {
+constexpr qreal kMargenSuperior = 8.0;   // room for the upper half of the floating label
+constexpr qreal kAltoCaja = 56.0;
+constexpr qreal kRellenoIzq = 16.0;
+constexpr qreal kRellenoDer = 16.0;
+constexpr qreal kXEtiquetaFlotante = 12.0;
+constexpr qreal kHuecoEtiqueta = 4.0;
+constexpr qreal kSeparacionError = 4.0;
+constexpr int kMaxLineasError = 3;
+constexpr qreal kRadioPlano = 4.0;       // error and disabled outline
+
+QFont fuenteEntrada() { return AppFonts::font(16); }
+QFont fuenteEtiquetaReposo() { return AppFonts::font(16); }
+QFont fuenteError() { return AppFonts::font(12); }
+
+QString cssColor(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+Qt::InputMethodHints pistas(std::optional<AppTextField::KeyboardType> tipo, bool oculto) {
+    // No auto-correction and no suggestions in any case.
+    Qt::InputMethodHints h = Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+    if (oculto) h |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoTextHandles;
+    if (!tipo) return h;
+    switch (*tipo) {
+        case AppTextField::KeyboardType::text: break;
+        case AppTextField::KeyboardType::email: h |= Qt::ImhEmailCharactersOnly; break;
+        case AppTextField::KeyboardType::number: h |= Qt::ImhDigitsOnly; break;
+        case AppTextField::KeyboardType::decimal: h |= Qt::ImhFormattedNumbersOnly; break;
+        case AppTextField::KeyboardType::phone: h |= Qt::ImhDialableCharactersOnly; break;
+        case AppTextField::KeyboardType::url: h |= Qt::ImhUrlCharactersOnly; break;
+    }
+    return h;
+}
+}  // namespace
+
+struct AppTextField::LineasError {
+    QStringList lineas;
+    qreal altoLinea = 0;
+};
+
+namespace {
+AppTextField::Options soloEtiqueta(const QString& label) {
+    AppTextField::Options o;
+    o.label = label;
+    return o;
+}
+}  // namespace
+
+AppTextField::AppTextField(const QString& label, QWidget* parent) : AppTextField(soloEtiqueta(label), parent) {}
+
+AppTextField::AppTextField(Options o, QWidget* parent)
+    : QWidget(parent),
+      m_edit(new QLineEdit(this)),
+      m_label(o.label),
+      m_error(o.errorText),
+      m_autofill(o.autofillHints),
+      m_action(o.keyboardAction),
+      m_tipoTeclado(o.keyboardType),
+      m_onSubmitted(std::move(o.onSubmitted)) {
+    QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+    setCursor(Qt::IBeamCursor);
+    setFocusProxy(m_edit);
+
+    m_edit->setFrame(false);
+    m_edit->setFont(fuenteEntrada());
+    m_edit->setEchoMode(o.obscured ? QLineEdit::Password : QLineEdit::Normal);
+    m_edit->setInputMethodHints(pistas(o.keyboardType, o.obscured));
+    m_edit->setAccessibleName(m_label);
+    m_edit->setProperty("autofillHints", m_autofill);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        update();
+        emit textChanged(t);
+    });
+    connect(m_edit, &QLineEdit::returnPressed, this, &AppTextField::alEnviar);
+    setTrailing(o.trailing);
+    aplicarEstiloEdicion();
+}
+
+QString AppTextField::text() const { return m_edit->text(); }
+
+void AppTextField::setText(const QString& text) {
+    if (text == m_edit->text()) return;
+    m_edit->setText(text);
+    // A field filled from outside shows the start of its text until the user goes into it.
+    if (!m_edit->hasFocus()) m_edit->setCursorPosition(0);
+}
+
+void AppTextField::setLabel(const QString& label) {
+    m_label = label;
+    m_edit->setAccessibleName(label);
+    update();
+}
+
+bool AppTextField::isObscured() const { return m_edit->echoMode() == QLineEdit::Password; }
+
+void AppTextField::setObscured(bool obscured) {
+    // QLineEdit rewrites the hints when the echo mode changes; ours go back on afterwards.
+    m_edit->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
+    m_edit->setInputMethodHints(pistas(m_tipoTeclado, obscured));
+}
+
+void AppTextField::setErrorText(const QString& error) {
+    if (error == m_error) return;
+    m_error = error;
+    m_edit->setAccessibleDescription(error);
+    updateGeometry();
+    update();
+}
+
+void AppTextField::setTrailing(QWidget* trailing) {
+    if (trailing == m_trailing) return;
+    delete m_trailing;
+    m_trailing = trailing;
+    if (m_trailing) {
+        m_trailing->setParent(this);
+        m_trailing->setCursor(Qt::ArrowCursor);
+        m_trailing->show();
+    }
+    ubicar();
+}
+
+bool AppTextField::labelFloating() const { return m_edit->hasFocus() || !m_edit->text().isEmpty(); }
+
+AppTextField::LineasError AppTextField::lineasError(int width) const {
+    LineasError r;
+    if (m_error.isEmpty()) return r;
+    const QFont f = fuenteError();
+    const QFontMetricsF fm(f);
+    r.altoLinea = fm.lineSpacing();
+    const qreal ancho = qMax<qreal>(10.0, width - kRellenoIzq - kRellenoDer);
+    QTextLayout layout(m_error, f);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    while (true) {
+        QTextLine linea = layout.createLine();
+        if (!linea.isValid()) break;
+        linea.setLineWidth(ancho);
+        if (r.lineas.size() == kMaxLineasError - 1) {
+            // The last allowed line takes the rest of the text, elided.
+            const QString resto = m_error.mid(linea.textStart()).simplified();
+            r.lineas << fm.elidedText(resto, Qt::ElideRight, ancho);
+            break;
+        }
+        r.lineas << m_error.mid(linea.textStart(), linea.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return r;
+}
+
+int AppTextField::errorLineCount() const { return int(lineasError(width()).lineas.size()); }
+
+int AppTextField::heightForWidth(int width) const {
+    qreal alto = kMargenSuperior + kAltoCaja;
+    const LineasError e = lineasError(width);
+    if (!e.lineas.isEmpty()) alto += kSeparacionError + e.lineas.size() * e.altoLinea;
+    return qCeil(alto);
+}
+
+QSize AppTextField::sizeHint() const { return {280, heightForWidth(280)}; }
+
+QSize AppTextField::minimumSizeHint() const { return {120, heightForWidth(120)}; }
+
+void AppTextField::ubicar() {
+    const int anchoTrailing = m_trailing ? qMax(48, m_trailing->sizeHint().width()) : 0;
+    const int altoEdicion = qCeil(QFontMetricsF(m_edit->font()).height()) + 4;
+    const int yCaja = int(kMargenSuperior);
+    const int x = int(kRellenoIzq);
+    const int derecha = width() - (m_trailing ? anchoTrailing + 4 : int(kRellenoDer));
+    // Outlined box: the label floats on the border, so the text stays centred in the box.
+    const int yTexto = yCaja + (int(kAltoCaja) - altoEdicion) / 2;
+    m_edit->setGeometry(x, yTexto, qMax(10, derecha - x), altoEdicion);
+    if (m_trailing) {
+        const QSize s = m_trailing->sizeHint().boundedTo(QSize(anchoTrailing, int(kAltoCaja)));
+        const int xt = width() - 4 - anchoTrailing + (anchoTrailing - s.width()) / 2;
+        m_trailing->setGeometry(xt, yCaja + (int(kAltoCaja) - s.height()) / 2, s.width(), s.height());
+    }
+}
+
+void AppTextField::resizeEvent(QResizeEvent*) { ubicar(); }
+
+void AppTextField::mousePressEvent(QMouseEvent* e) {
+    m_edit->setFocus(Qt::MouseFocusReason);
+    e->accept();
+}
+
+void AppTextField::showEvent(QShowEvent*) { aplicarEstiloEdicion(); }
+
+void AppTextField::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::EnabledChange) {
+        m_temaAplicado = -1;
+        aplicarEstiloEdicion();
+    } else if (e->type() == QEvent::PaletteChange) {
+        aplicarEstiloEdicion();  // an ancestor may have just been marked dark
+    }
+    QWidget::changeEvent(e);
+}
+
+bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppTextField::aplicarEstiloEdicion() {
+    // The inner editor draws no frame of its own; its colours follow the theme in force where the field sits.
+    const AppTheme& tema = AppTheme::de(this);
+    const int clave = (tema.esOscuro() ? 1 : 0) + (isEnabled() ? 0 : 2);
+    if (clave == m_temaAplicado) return;
+    m_temaAplicado = clave;
+    const EstiloCampo& c = tema.campo();
+    const QColor texto = isEnabled() ? c.texto : c.deshabilitado;
+    m_edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; margin: 0px; color: %1; "
+                       "selection-background-color: %2; selection-color: %3; lineedit-password-character: 8226; }")
+            .arg(cssColor(texto), cssColor(tema.primario()), cssColor(tema.sobrePrimario())));
+}
+
+void AppTextField::alEnviar() {
+    const QString t = m_edit->text();
+    if (m_onSubmitted) m_onSubmitted(t);
+    emit submitted(t);
+    if (m_action == KeyboardAction::next) focusNextPrevChild(true);
+    else m_edit->clearFocus();
+}
+
+void AppTextField::paintEvent(QPaintEvent*) {
+    aplicarEstiloEdicion();
+    const AppTheme& tema = AppTheme::de(this);
+    const EstiloCampo& c = tema.campo();
+    const bool foco = m_edit->hasFocus();
+    const bool error = hasError();
+    const bool habilitado = isEnabled();
+    const bool flotante = labelFloating();
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    // Border: the theme's enabled and focused borders; error and disabled fall back to a plain outline.
+    qreal radio = c.radio, ancho = c.anchoBorde;
+    QColor colorBorde = c.borde;
+    if (!habilitado) {
+        radio = kRadioPlano;
+        colorBorde = c.deshabilitado;
+        colorBorde.setAlphaF(0.12f);
+    } else if (error) {
+        radio = kRadioPlano;
+        colorBorde = c.error;
+        ancho = foco ? 2.0 : 1.0;
+    } else if (foco) {
+        colorBorde = c.bordeFoco;
+        ancho = c.anchoBordeFoco;
+    }
+    const QRectF caja(ancho / 2.0, kMargenSuperior + ancho / 2.0, width() - ancho, kAltoCaja - ancho);
+
+    if (c.relleno) {
+        QPainterPath relleno;
+        relleno.addRoundedRect(caja, radio, radio);
+        p.fillPath(relleno, c.fondo);
+    }
+
+    // Label: resting inside the box, or floating on the top border with a gap cut into it.
+    QFont fuenteFlotante = AppFonts::font(12, c.pesoEtiquetaFlotante);
+    QRectF hueco;
+    if (!m_label.isEmpty() && flotante) {
+        const qreal anchoEtiqueta = QFontMetricsF(fuenteFlotante).horizontalAdvance(m_label);
+        hueco = QRectF(kXEtiquetaFlotante, 0, anchoEtiqueta + 2 * kHuecoEtiqueta, kMargenSuperior * 2 + ancho);
+    }
+    p.save();
+    if (!hueco.isNull()) {
+        QPainterPath clip;
+        clip.addRect(QRectF(rect()));
+        QPainterPath quitar;
+        quitar.addRect(hueco);
+        p.setClipPath(clip.subtracted(quitar));
+    }
+    p.setPen(QPen(colorBorde, ancho));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(caja, radio, radio);
+    p.restore();
+
+    if (!m_label.isEmpty()) {
+        QColor colorEtiqueta = flotante ? c.etiquetaFlotante : c.etiqueta;
+        if (!habilitado) colorEtiqueta = c.deshabilitado;
+        p.setPen(colorEtiqueta);
+        if (flotante) {
+            p.setFont(fuenteFlotante);
+            const QFontMetricsF fm(fuenteFlotante);
+            p.drawText(QRectF(kXEtiquetaFlotante + kHuecoEtiqueta, kMargenSuperior - fm.height() / 2.0,
+                              hueco.width(), fm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
+        } else {
+            const QFont f = fuenteEtiquetaReposo();
+            p.setFont(f);
+            const qreal derecha = m_trailing ? m_trailing->geometry().left() - 4 : width() - kRellenoDer;
+            const QString visible = QFontMetricsF(f).elidedText(m_label, Qt::ElideRight, derecha - kRellenoIzq);
+            p.drawText(QRectF(kRellenoIzq, kMargenSuperior, derecha - kRellenoIzq, kAltoCaja),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, visible);
+        }
+    }
+
+    const LineasError e = lineasError(width());
+    if (!e.lineas.isEmpty()) {
+        p.setFont(fuenteError());
+        p.setPen(c.error);
+        qreal y = kMargenSuperior + kAltoCaja + kSeparacionError;
+        for (const QString& linea : e.lineas) {
+            p.drawText(QRectF(kRellenoIzq, y, width() - kRellenoIzq - kRellenoDer, e.altoLinea),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, linea);
+            y += e.altoLinea;
+        }
+    }
+}

@@ -1,0 +1,113 @@
+#include "core/widgets/snack_host.h"
+
+#include "core/navigation/app_shell.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QtDebug>
+
+namespace {
+// Floating position: 15 from the sides, 10 from the bottom.
+constexpr int kMargenLados = 15;
+constexpr int kMargenAbajo = 10;
+constexpr qreal kRadio = 12.0;
+}  // namespace
+
+SnackHost::SnackHost(QWidget* root) : QWidget(root), m_raiz(root) {
+    setAttribute(Qt::WA_NoMousePropagation);
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(16, 14, 8, 14);
+    fila->setSpacing(8);
+
+    m_texto = new QLabel(this);
+    m_texto->setWordWrap(true);
+    m_texto->setFont(AppFonts::font(14));
+    m_texto->setTextFormat(Qt::PlainText);
+    m_texto->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
+    fila->addWidget(m_texto, 1);
+
+    m_accion = new QPushButton(this);
+    m_accion->setCursor(Qt::PointingHandCursor);
+    m_accion->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; color: %1; border: none; border-radius: 16px; min-height: 32px; "
+        "min-width: 0px; padding: 0px 12px; font-weight: 700; }"
+        "QPushButton:hover { background: rgba(199, 229, 225, 30); }")
+                                .arg(QColor(AppColors::mint).name()));
+    m_accion->hide();
+    fila->addWidget(m_accion, 0, Qt::AlignVCenter);
+    connect(m_accion, &QPushButton::clicked, this, [this] {
+        auto f = m_alAccion;
+        ocultar();
+        if (f) f();
+    });
+
+    m_reloj.setSingleShot(true);
+    connect(&m_reloj, &QTimer::timeout, this, &SnackHost::ocultar);
+    if (m_raiz) m_raiz->installEventFilter(this);
+    hide();
+}
+
+QString SnackHost::texto() const { return isVisible() ? m_texto->text() : QString(); }
+
+void SnackHost::mostrar(const QString& text, int durationMs) { mostrar(text, {}, {}, durationMs); }
+
+void SnackHost::mostrar(const QString& text, const QString& actionLabel, std::function<void()> onPressed,
+                        int durationMs) {
+    m_texto->setText(text);
+    m_texto->setAccessibleName(text);
+    m_alAccion = std::move(onPressed);
+    m_accion->setText(actionLabel);
+    m_accion->setVisible(!actionLabel.isEmpty());
+    reubicar();
+    show();
+    raise();
+    m_reloj.start(durationMs < 0 ? m_duracion : durationMs);
+    emit mostrado(text);
+}
+
+void SnackHost::ocultar() {
+    m_reloj.stop();
+    const bool estaba = isVisible();
+    hide();
+    m_alAccion = nullptr;
+    if (estaba) emit ocultado();
+}
+
+void SnackHost::reubicar() {
+    if (!m_raiz) return;
+    const int ancho = qMax(0, m_raiz->width() - 2 * kMargenLados);
+    const int alto = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(ancho) : sizeHint().height();
+    setGeometry(kMargenLados, m_raiz->height() - kMargenAbajo - alto, ancho, alto);
+}
+
+bool SnackHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_raiz && event->type() == QEvent::Resize) reubicar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackHost::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(rect()), kRadio, kRadio);
+    p.fillPath(forma, AppColors::color(AppColors::darkText));
+}
+
+SnackHost* SnackHost::of(const QWidget* w) {
+    AppShell* shell = AppShell::of(w);
+    return shell ? shell->snacks() : nullptr;
+}
+
+void mostrarSnack(const QWidget* anyWidgetInWindow, const QString& text, int durationMs) {
+    if (SnackHost* host = SnackHost::of(anyWidgetInWindow)) {
+        host->mostrar(text, durationMs);
+        return;
+    }
+    qWarning().noquote() << "Snack sin ventana:" << text;
+}

@@ -1,0 +1,95 @@
+// The gallery program: gallery [out-folder] [--only TEXT] [--list] [--assets FOLDER]
+// Renders every registered entry, wide (1280x720) and narrow (800x720), to <out>/<name>-<w>x<h>.png.
+#include "gallery.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/app_shell.h"
+#include "core/theme/app_theme.h"
+#include "engine/assets.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocale>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void esperar(int ms) {
+    QDeadlineTimer fin(ms);
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (!fin.hasExpired());
+}
+
+bool renderizar(const gallery::GalleryEntry& e, QSize tamano, const QString& carpeta) {
+    AppShell ventana;
+    ventana.setWindowTitle(QStringLiteral("Morvantel"));
+    ventana.resize(tamano);
+    ventana.show();
+    esperar(10);
+    QWidget* pagina = e.builder(&ventana);
+    if (pagina) ventana.navegador()->resetTo({pagina});
+    esperar(60);
+    if (e.ready) {
+        QDeadlineTimer limite(5000);
+        while (!e.ready(pagina) && !limite.hasExpired()) esperar(10);
+    }
+    esperar(20);
+    const QString ruta =
+        QDir(carpeta).filePath(QStringLiteral("%1-%2x%3.png").arg(e.name).arg(tamano.width()).arg(tamano.height()));
+    const bool ok = ventana.grab().save(ruta);
+    std::printf("%s %s\n", ok ? "ok   " : "FALLO", qPrintable(ruta));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+
+    QString salida = QStringLiteral("gallery-out");
+    QString solo;
+    QString assets = QStringLiteral(MORVANTEL_GALLERY_ASSETS_DIR);
+    bool listar = false;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--only") && i + 1 < args.size()) solo = args[++i];
+        else if (a == QLatin1String("--assets") && i + 1 < args.size()) assets = args[++i];
+        else if (a == QLatin1String("--list")) listar = true;
+        else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            std::printf("gallery [out-folder] [--only TEXT] [--list] [--assets FOLDER]\n");
+            return 0;
+        } else salida = a;
+    }
+
+    std::vector<gallery::GalleryEntry> lista = gallery::entradas();
+    std::sort(lista.begin(), lista.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    if (listar) {
+        for (const auto& e : lista) std::printf("%s\n", qPrintable(e.name));
+        return 0;
+    }
+    engine::setAssetsFolder(assets);
+    AppTheme::instalar(app);
+    if (!QDir().mkpath(salida)) {
+        std::fprintf(stderr, "No se pudo crear %s\n", qPrintable(salida));
+        return 1;
+    }
+    int fallas = 0, hechas = 0;
+    for (const auto& e : lista) {
+        if (!solo.isEmpty() && !e.name.contains(solo)) continue;
+        for (QSize t : {QSize(1280, 720), QSize(800, 720)}) {
+            fallas += renderizar(e, t, salida) ? 0 : 1;
+            ++hechas;
+        }
+    }
+    std::printf("%d imágenes en %s\n", hechas - fallas, qPrintable(QDir(salida).absolutePath()));
+    return fallas == 0 ? 0 : 1;
+}
