@@ -1,0 +1,29 @@
+#pragma once
+// Printing, sharing (saving) and rasterising of PDF documents.
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class PdfPrinting {
+public:
+    virtual ~PdfPrinting() = default;
+    // The print dialog, then the pages to the chosen printer. True printed, false cancelled.
+    virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString name) = 0;
+    // Hands the document to the user under the proposed file name (a save dialog on the desktop).
+    // True saved, false cancelled.
+    virtual QCoro::Task<bool> sharePdf(QByteArray pdf, QString filename) = 0;
+    // Every page as an image at the given resolution (a preview).
+    virtual QCoro::Task<QList<QImage>> rasterize(QByteArray pdf, int dpi = 96) = 0;
+    // All three fail with PlatformException: "invalid_pdf" for bytes that are not a PDF document,
+    // "write_failed" when the chosen file cannot be written.
+};
+
+// Over the printing plug-in.
+class PlatformPdfPrinting : public PdfPrinting {
+public:
+    QCoro::Task<bool> printPdf(QByteArray pdf, QString name) override;
+    QCoro::Task<bool> sharePdf(QByteArray pdf, QString filename) override;
+    QCoro::Task<QList<QImage>> rasterize(QByteArray pdf, int dpi = 96) override;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The running engine: the view that shows the application's root widget, the plug-in registrars,
+// the messenger and the next-frame callback the host uses to show its window.
+#include "engine/export.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace engine {
+
+class BinaryMessenger;
+class PluginRegistrar;
+
+class ENGINE_EXPORT Engine : public QObject {
+    Q_OBJECT
+public:
+    // Creates the view (a plain widget of viewSize logical pixels, not yet shown) and becomes the current
+    // engine. A root given to runApp before any engine existed is adopted now.
+    explicit Engine(const QSize& viewSize = QSize(1280, 720), QObject* parent = nullptr);
+    ~Engine() override;  // destroys the registrars (and so the plug-ins), then the view with the root
+
+    // The most recently created engine still alive, or nullptr.
+    static Engine* current();
+
+    QWidget* view() const;
+    QWidget* root() const;
+
+    // Puts the root into the view, filling it; an earlier root is deleted. This is what runApp does.
+    void setRoot(QWidget* root);
+
+    // Called once, on the event loop, after the next frame with application content has been painted.
+    // While the view's window is hidden the frame is drawn off screen, so a host can keep its window hidden
+    // until then. Replaces a callback that has not fired yet. Setting it forces a frame.
+    void setNextFrameCallback(std::function<void()> callback);
+    void forceRedraw();
+
+    // One registrar per plug-in name, created on first request, owned by the engine.
+    PluginRegistrar* registrarForPlugin(const QString& name);
+    QStringList registeredPlugins() const;  // in order of first request
+
+    BinaryMessenger* messenger() const;
+
+signals:
+    // The application gave up its start-up (engine::failStartup).
+    void startupFailed(const QString& reason);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scheduleFrame();
+    void drawFrame();
+
+    QPointer<QWidget> m_view;
+    QPointer<QWidget> m_root;
+    std::function<void()> m_nextFrame;
+    bool m_frameScheduled = false;
+    std::map<QString, PluginRegistrar*> m_registrars;
+    QStringList m_registrationOrder;
+};
+
+}  // namespace engine

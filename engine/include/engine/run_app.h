@@ -1,0 +1,24 @@
+#pragma once
+// Called by the application with its root widget.
+#include "engine/export.h"
+
+class QString;
+class QWidget;
+
+namespace engine {
+
+// Puts root into the current engine's view, filling it; the engine owns it from then on and deletes an
+// earlier root. Without an engine (tests, tools) the root is kept hidden and unparented until an engine
+// is created, which then adopts it; rootWidget() reaches it meanwhile, and a later runApp replaces
+// (deletes) it.
+ENGINE_EXPORT void runApp(QWidget* root);
+
+// Called by the application when its start-up cannot go on and no page will ever be shown (the host keeps
+// its window hidden until the first frame): the current engine reports Engine::startupFailed, on which a host
+// ends with exit code 1. Without an engine it is only logged.
+ENGINE_EXPORT void failStartup(const QString& reason);
+
+// The root in force: the current engine's, else the one waiting for an engine; nullptr when none.
+ENGINE_EXPORT QWidget* rootWidget();
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/engine.h"
+
+#include "engine/binary_messenger.h"
+#include "engine/plugin_registrar.h"
+#include "engine/run_app.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+#include <QWidget>
+#include <QtDebug>
+
+namespace engine {
+namespace {
+
+Engine*& currentEngine() {
+    static Engine* engine = nullptr;
+    return engine;
+}
+
+// A root handed to runApp while no engine exists.
+QPointer<QWidget>& pendingRoot() {
+    static QPointer<QWidget> root;
+    return root;
+}
+
+}  // namespace
+
+PluginRegistrar::PluginRegistrar(Engine* engine, QString name)
+    : QObject(engine), m_engine(engine), m_name(std::move(name)) {
+    setObjectName(m_name);
+}
+
+BinaryMessenger* PluginRegistrar::messenger() const { return &BinaryMessenger::instance(); }
+
+QWidget* PluginRegistrar::view() const { return m_engine->view(); }
+
+Engine::Engine(const QSize& viewSize, QObject* parent) : QObject(parent) {
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("engineView"));
+    auto* layout = new QVBoxLayout(m_view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_view->resize(viewSize);
+    currentEngine() = this;
+    if (QWidget* waiting = pendingRoot().data()) {
+        pendingRoot().clear();
+        setRoot(waiting);
+    }
+}
+
+Engine::~Engine() {
+    if (currentEngine() == this) currentEngine() = nullptr;
+    if (m_root) m_root->removeEventFilter(this);
+    m_nextFrame = nullptr;
+    // Plug-ins first: they may still refer to the view.
+    for (auto& [name, registrar] : m_registrars) delete registrar;
+    m_registrars.clear();
+    delete m_view.data();
+}
+
+Engine* Engine::current() { return currentEngine(); }
+
+QWidget* Engine::view() const { return m_view.data(); }
+
+QWidget* Engine::root() const { return m_root.data(); }
+
+void Engine::setRoot(QWidget* root) {
+    if (!m_view || root == m_root) return;
+    if (QWidget* old = m_root.data()) {
+        old->removeEventFilter(this);
+        old->hide();
+        old->deleteLater();
+    }
+    m_root = root;
+    if (!root) return;
+    root->setParent(m_view);
+    m_view->layout()->addWidget(root);
+    root->show();
+    root->installEventFilter(this);
+    scheduleFrame();
+}
+
+void Engine::setNextFrameCallback(std::function<void()> callback) {
+    m_nextFrame = std::move(callback);
+    scheduleFrame();
+}
+
+void Engine::forceRedraw() { scheduleFrame(); }
+
+void Engine::scheduleFrame() {
+    if (m_frameScheduled || !m_root) return;
+    m_frameScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_frameScheduled = false;
+        drawFrame();
+    });
+}
+
+void Engine::drawFrame() {
+    if (!m_root || !m_view) return;
+    if (m_view->isVisible()) {
+        m_root->update();
+        return;
+    }
+    if (!m_nextFrame) return;
+    // The host keeps its window hidden until the first frame: draw that frame off screen.
+    if (QLayout* layout = m_view->layout()) layout->activate();
+    (void)m_view->grab();
+}
+
+bool Engine::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == m_root && m_nextFrame) {
+        // Fire after this paint has finished, once.
+        QTimer::singleShot(0, this, [callback = std::exchange(m_nextFrame, nullptr)] { callback(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+PluginRegistrar* Engine::registrarForPlugin(const QString& name) {
+    auto it = m_registrars.find(name);
+    if (it != m_registrars.end()) return it->second;
+    auto* registrar = new PluginRegistrar(this, name);
+    m_registrars.emplace(name, registrar);
+    m_registrationOrder << name;
+    return registrar;
+}
+
+QStringList Engine::registeredPlugins() const { return m_registrationOrder; }
+
+BinaryMessenger* Engine::messenger() const { return &BinaryMessenger::instance(); }
+
+void runApp(QWidget* root) {
+    if (!root) {
+        qWarning("engine: runApp without a root widget");
+        return;
+    }
+    if (Engine* engine = Engine::current()) {
+        engine->setRoot(root);
+        return;
+    }
+    QPointer<QWidget>& waiting = pendingRoot();
+    if (waiting && waiting != root) waiting->deleteLater();
+    if (root->parentWidget()) root->setParent(nullptr);
+    root->hide();
+    waiting = root;
+}
+
+void failStartup(const QString& reason) {
+    qWarning().noquote() << "engine: the application's start-up failed:" << reason;
+    if (Engine* engine = Engine::current()) emit engine->startupFailed(reason);
+}
+
+QWidget* rootWidget() {
+    if (Engine* engine = Engine::current()) return engine->root();
+    return pendingRoot().data();
+}
+
+}  // namespace engine

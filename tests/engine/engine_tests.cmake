@@ -1,0 +1,18 @@
+# Extras of the engine tests: a stand-in application library that records what the engine hands it, and the
+# programs and plug-ins the tests start.
+add_library(engine_fixture_app SHARED "${CMAKE_CURRENT_LIST_DIR}/fixtures/fixture_app.cpp")
+target_compile_definitions(engine_fixture_app PRIVATE MORVANTEL_ENGINE_FIXTURE_APP)
+target_link_libraries(engine_fixture_app PRIVATE engine Qt6::Widgets)
+set_target_properties(engine_fixture_app PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/engine_fixtures")
+
+if(TARGET test_engine)
+  get_property(plugin_targets GLOBAL PROPERTY MORVANTEL_PLUGIN_TARGETS)
+  add_dependencies(test_engine engine_fixture_app morvantel_assets)
+  target_link_libraries(test_engine PRIVATE ${plugin_targets} Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+  target_compile_definitions(test_engine PRIVATE ENGINE_FIXTURE_APP="$<TARGET_FILE:engine_fixture_app>")
+  if(TARGET quelvora)
+    add_dependencies(test_engine quelvora)
+    target_compile_definitions(test_engine PRIVATE QUELVORA_PROGRAM="$<TARGET_FILE:quelvora>")
+  endif()
+endif()

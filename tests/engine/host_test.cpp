@@ -1,0 +1,115 @@
+// Runs the built quelvora in a throw-away copy of the runnable tree.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#if defined(QUELVORA_PROGRAM)
+
+class HostTest : public ::testing::Test {
+protected:
+    // <tmp>/quelvora and <tmp>/data with the engine, the plug-ins and the assets of the build; the
+    // application library only when asked.
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        program = dir.filePath(QStringLiteral("quelvora"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUELVORA_PROGRAM), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        const QDir data(QStringLiteral(MORVANTEL_TEST_DATA_DIR));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+        for (const char* entry : {"libengine.so", "plugins", "assets"})
+            ASSERT_TRUE(QFile::link(data.filePath(QString::fromLatin1(entry)),
+                                    dir.filePath(QStringLiteral("data/") + QString::fromLatin1(entry))));
+        reportPath = dir.filePath(QStringLiteral("report.json"));
+    }
+
+    void installApp() {
+        ASSERT_TRUE(QFile::link(QStringLiteral(ENGINE_FIXTURE_APP), dir.filePath(QStringLiteral("data/libapp.so"))));
+    }
+
+    int run(const QStringList& arguments, const QByteArray& mode = "close") {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("MORVANTEL_FIXTURE_REPORT"), reportPath);
+        env.insert(QStringLiteral("MORVANTEL_FIXTURE_MODE"), QString::fromLatin1(mode));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QDir::tempPath());  // paths come from the program's folder, not from here
+        process.start(program, arguments);
+        // A safety net against a hung program, not a speed check.
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "quelvora did not end";
+            return -1;
+        }
+        errors = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    QJsonObject report() const {
+        QFile file(reportPath);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    QTemporaryDir dir;
+    QString program;
+    QString reportPath;
+    QByteArray errors;
+};
+
+TEST_F(HostTest, WithoutTheApplicationLibraryItEndsWithCodeOne) {
+    EXPECT_EQ(run({}), 1);
+    EXPECT_TRUE(errors.contains("application library not found")) << errors.constData();
+}
+
+TEST_F(HostTest, AFailingEntryPointOrStartUpEndsWithCodeOne) {
+    installApp();
+    EXPECT_EQ(run({}, "throw"), 1);
+    EXPECT_EQ(run({}, "fail"), 1);
+    EXPECT_TRUE(errors.contains("missing .env")) << errors.constData();
+}
+
+TEST_F(HostTest, ShowsTheWindowAtTheFirstFrameAndEndsWithZeroWhenItIsClosed) {
+    installApp();
+    const QStringList arguments{QStringLiteral("año"), QStringLiteral("日本"), QStringLiteral("😀"), QString(),
+                                QStringLiteral("-platform"), QStringLiteral("nada"), QStringLiteral("-reverse")};
+    ASSERT_EQ(run(arguments), 0) << errors.constData();
+
+    const QJsonObject r = report();
+    QStringList received;
+    for (const auto& a : r.value(QStringLiteral("args")).toArray()) received << a.toString();
+    EXPECT_EQ(received, arguments);  // passed on whole; Qt took none of them
+    EXPECT_FALSE(r.value(QStringLiteral("rightToLeft")).toBool());
+    EXPECT_EQ(r.value(QStringLiteral("assetsFolder")).toString(),
+              QDir(dir.filePath(QStringLiteral("data/assets"))).absolutePath());
+    EXPECT_EQ(r.value(QStringLiteral("visibleAtStart")).toInt(), 0);
+
+    const QJsonObject window = r.value(QStringLiteral("window")).toObject();
+    EXPECT_EQ(window.value(QStringLiteral("title")).toString(), QStringLiteral("Morvantel"));
+    EXPECT_EQ(window.value(QStringLiteral("x")).toInt(), 10);
+    EXPECT_EQ(window.value(QStringLiteral("y")).toInt(), 10);
+    EXPECT_EQ(window.value(QStringLiteral("width")).toInt(), 1280);
+    EXPECT_EQ(window.value(QStringLiteral("height")).toInt(), 720);
+    EXPECT_EQ(window.value(QStringLiteral("rootWidth")).toInt(), 1280);
+    EXPECT_EQ(window.value(QStringLiteral("rootHeight")).toInt(), 720);
+
+    QStringList plugins;
+    for (const auto& p : r.value(QStringLiteral("plugins")).toArray()) plugins << p.toString();
+    EXPECT_EQ(plugins, (QStringList{QStringLiteral("audio_player"), QStringLiteral("connectivity"),
+                                    QStringLiteral("secure_store"), QStringLiteral("printing"),
+                                    QStringLiteral("sqlite3"), QStringLiteral("url_launcher")}));
+    EXPECT_EQ(r.value(QStringLiteral("channels")).toArray().size(), 5);  // the SQLite carrier has none
+}
+
+#endif
+
+}  // namespace
