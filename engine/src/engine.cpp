@@ -76,9 +76,13 @@ void Engine::setRoot(QWidget* root) {
         old->deleteLater();
     }
     m_root = root;
-    if (!root) return;
+    if (!root) {
+        m_view->setFocusProxy(nullptr);
+        return;
+    }
     root->setParent(m_view);
     m_view->layout()->addWidget(root);
+    m_view->setFocusProxy(root);  // keyboard focus given to the view reaches the application
     root->show();
     root->installEventFilter(this);
     scheduleFrame();

@@ -58,6 +58,7 @@ TEST_F(EngineTest, RunAppPutsTheRootIntoTheViewFillingItAndReplacesAnEarlierRoot
     EXPECT_EQ(engine.root(), first);
     EXPECT_EQ(engine::rootWidget(), first);
     EXPECT_EQ(first->parentWidget(), engine.view());
+    EXPECT_EQ(engine.view()->focusProxy(), first);
 
     engine.view()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(engine.view()));
