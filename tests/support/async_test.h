@@ -6,16 +6,47 @@
 #include <QThread>
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 namespace testing_support {
+
+namespace detail {
+// QCoro::waitFor never returns when the task throws (its loop is not quit), so the exception is
+// caught inside the awaited task and rethrown after the loop.
+template <typename T>
+QCoro::Task<std::optional<T>> capturar(QCoro::Task<T> tarea, std::exception_ptr& error) {
+    try {
+        co_return co_await std::move(tarea);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+inline QCoro::Task<bool> capturar(QCoro::Task<void> tarea, std::exception_ptr& error) {
+    try {
+        co_await std::move(tarea);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return true;
+}
+}  // namespace detail
 
 // Runs the event loop until the task finishes and gives its result (or rethrows its exception).
 template <typename T>
 T esperar(QCoro::Task<T>&& tarea) {
-    return QCoro::waitFor(std::move(tarea));
+    std::exception_ptr error;
+    std::optional<T> resultado = QCoro::waitFor(detail::capturar(std::move(tarea), error));
+    if (error) std::rethrow_exception(error);
+    return std::move(*resultado);
 }
-inline void esperar(QCoro::Task<void>&& tarea) { QCoro::waitFor(std::move(tarea)); }
+inline void esperar(QCoro::Task<void>&& tarea) {
+    std::exception_ptr error;
+    QCoro::waitFor(detail::capturar(std::move(tarea), error));
+    if (error) std::rethrow_exception(error);
+}
 
 // Processes events until the condition holds or the time runs out; tells which.
 inline bool esperarHasta(const std::function<bool()>& condicion, int milisegundos = 5000) {

@@ -1,0 +1,302 @@
+#include "api_client.h"
+
+#include "morvantel/build_config.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QCoro/QCoroNetworkReply>
+
+#include <algorithm>
+
+namespace {
+
+// The body of one request, which cannot be rewound once any of it went out. Qt resends a request by
+// itself when a connection closes before a complete status line; refusing the rewind makes that
+// resend fail instead, so a write is never sent twice. A rewind before anything was sent (Qt moving
+// the request to a fresh connection) is allowed.
+class OneShotBody final : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject* parent)
+        : QIODevice(parent), m_bytes(std::move(bytes)), m_sent(m_bytes.isEmpty()) {
+        open(QIODevice::ReadOnly);
+    }
+    void markSent() { m_sent = true; }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool seek(qint64 position) override { return !m_sent && QIODevice::seek(position); }
+    bool reset() override { return seek(0); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = qMin(maxSize, m_bytes.size() - pos());
+        if (n <= 0) return 0;
+        m_sent = true;
+        memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    // An empty body gives no sign of having gone out, so it is never rewound: a request that Qt had
+    // not sent yet then fails as "no answer" rather than risk a second send.
+    bool m_sent;
+};
+
+struct DeleteLater {
+    void operator()(QObject* object) const {
+        if (object) object->deleteLater();
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// Which of our own timers aborted a reply, if any.
+struct Watch {
+    std::optional<ApiError::Reason> expired;
+};
+
+QByteArray quoted(const QString& text) {
+    // Quotes and line breaks cannot appear inside a quoted header parameter.
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return '"' + bytes + '"';
+}
+
+// A multipart form as "multipart/form-data" bytes; gives its content type too.
+QByteArray buildMultipart(const MultipartForm& form, QByteArray& contentType) {
+    const QByteArray boundary = "morvantel-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    contentType = "multipart/form-data; boundary=" + boundary;
+    QByteArray body;
+    for (const auto& field : form.fields) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=" + quoted(field.name) + "\r\n\r\n";
+        body += field.value.toUtf8() + "\r\n";
+    }
+    for (const auto& file : form.files) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=" + quoted(file.name) + "; filename=" + quoted(file.filename) +
+                "\r\n";
+        body += "Content-Type: " +
+                (file.contentType.isEmpty() ? QByteArray("application/octet-stream") : file.contentType) + "\r\n\r\n";
+        body += file.bytes + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
+
+ApiError::Reason reasonWithoutAnswer(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:   // closed before a status line, and we refuse to resend
+        return ApiError::Reason::Dropped;
+    case QNetworkReply::TimeoutError: return ApiError::Reason::ConnectTimeout;
+    case QNetworkReply::OperationCanceledError: return ApiError::Reason::Cancelled;
+    case QNetworkReply::NoError: return ApiError::Reason::Dropped;
+    default:
+        // Refused, host not found, TLS, network session, proxy and protocol failures.
+        return error >= QNetworkReply::ProtocolUnknownError ? ApiError::Reason::Dropped
+                                                            : ApiError::Reason::ConnectionFailed;
+    }
+}
+
+// Awaits the reply under both timeouts and turns its outcome into an answer or an ApiError.
+// It touches nothing of the client, which may be destroyed meanwhile.
+QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, ResponseFormat format) {
+    auto watch = std::make_shared<Watch>();
+    QNetworkReply* r = reply.get();
+
+    auto* connectTimer = new QTimer(r);
+    connectTimer->setSingleShot(true);
+    connectTimer->setInterval(options.connectTimeout);
+    auto* receiveTimer = new QTimer(r);
+    receiveTimer->setSingleShot(true);
+    receiveTimer->setInterval(options.receiveTimeout);
+
+    QObject::connect(connectTimer, &QTimer::timeout, r, [r, watch] {
+        if (!watch->expired) watch->expired = ApiError::Reason::ConnectTimeout;
+        r->abort();
+    });
+    QObject::connect(receiveTimer, &QTimer::timeout, r, [r, watch] {
+        if (!watch->expired) watch->expired = ApiError::Reason::ReceiveTimeout;
+        r->abort();
+    });
+
+    // The connect phase runs from the socket's first connection attempt to the first sign that the
+    // request went out; the receive clock is paused meanwhile and restarts on every sign of life.
+    const auto connected = [connectTimer, receiveTimer] {
+        if (connectTimer->isActive()) connectTimer->stop();
+        receiveTimer->start();
+    };
+    QObject::connect(r, &QNetworkReply::socketStartedConnecting, connectTimer, [connectTimer, receiveTimer] {
+        receiveTimer->stop();
+        connectTimer->start();
+    });
+    QObject::connect(r, &QNetworkReply::requestSent, receiveTimer, connected);
+    QObject::connect(r, &QNetworkReply::uploadProgress, receiveTimer, [connected](qint64 sent, qint64) {
+        if (sent > 0) connected();
+    });
+    QObject::connect(r, &QNetworkReply::metaDataChanged, receiveTimer, connected);
+    QObject::connect(r, &QNetworkReply::downloadProgress, receiveTimer, connected);
+    QObject::connect(r, &QNetworkReply::readyRead, receiveTimer, connected);
+    receiveTimer->start();   // also bounds name resolution and waiting for a free connection
+
+    co_await r;
+
+    connectTimer->stop();
+    receiveTimer->stop();
+
+    const QNetworkReply::NetworkError error = r->error();
+    const QVariant statusAttribute = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool networkFailure = error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    if (watch->expired) throw ApiError::sinRespuesta(*watch->expired, r->errorString());
+    if (networkFailure || !statusAttribute.isValid())
+        throw ApiError::sinRespuesta(reasonWithoutAnswer(error), r->errorString());
+
+    const int status = statusAttribute.toInt();
+    HttpHeaders headers;
+    for (const auto& pair : r->rawHeaderPairs()) headers.emplaceBack(pair.first, pair.second);
+    QByteArray bytes = r->readAll();
+
+    if (status < 200 || status > 299) throw ApiError::conRespuesta(status, std::move(headers), std::move(bytes));
+
+    std::optional<Json> json;
+    const bool saysJson = headerValue(headers, "Content-Type").toLower().contains("json");
+    if (format == ResponseFormat::Decoded && saysJson && !bytes.isEmpty()) {
+        Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        if (parsed.is_discarded())
+            throw ApiError::conRespuesta(status, std::move(headers), std::move(bytes), ApiError::Reason::Unreadable);
+        json = std::move(parsed);
+    }
+    co_return ApiResponse(status, std::move(headers), std::move(bytes), std::move(json));
+}
+
+}  // namespace
+
+MultipartForm& MultipartForm::addField(QString name, QString value) {
+    fields.append({std::move(name), std::move(value)});
+    return *this;
+}
+
+MultipartForm& MultipartForm::addFile(QString name, QString filename, QByteArray contentType, QByteArray bytes) {
+    files.append({std::move(name), std::move(filename), std::move(contentType), std::move(bytes)});
+    return *this;
+}
+
+ApiClient::ApiClient() : ApiClient(QStringLiteral(MORVANTEL_API_BASE_URL)) {}
+
+ApiClient::ApiClient(QString baseUrl, ApiClientOptions options)
+    : m_baseUrl(std::move(baseUrl)), m_options(options), m_manager(std::make_unique<QNetworkAccessManager>()) {
+    if (m_baseUrl.endsWith(QLatin1Char('/'))) m_baseUrl.chop(1);
+    m_headers.emplaceBack("Accept", "application/json");
+    // A redirect is an answer like any other (never followed to another host), and cookies are
+    // neither kept nor sent: the session is the bearer token alone.
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_manager->setCookieJar(nullptr);
+}
+
+ApiClient::~ApiClient() {
+    // Whoever still awaits a request gets "cancelled" instead of waiting forever.
+    const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply* reply : replies)
+        if (reply->isRunning()) reply->abort();
+}
+
+void ApiClient::setToken(std::optional<QString> token) {
+    m_headers.removeIf([](const auto& header) { return header.first == "Authorization"; });
+    if (!token) return;
+    // A control character (a line break above all) would let the token write other headers: such a
+    // token is not installed, and the backend answers 401 as to no token.
+    const QByteArray bytes = token->toUtf8();
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; })) return;
+    m_headers.emplaceBack("Authorization", "Bearer " + bytes);
+}
+
+bool ApiClient::hasToken() const {
+    return !headerValue(m_headers, "Authorization").isEmpty();
+}
+
+QUrl ApiClient::urlFor(const QString& path, const QueryParams& query) const {
+    QByteArray text = m_baseUrl.toUtf8();
+    if (!path.startsWith(QLatin1Char('/'))) text += '/';
+    text += path.toUtf8();
+    if (!query.isEmpty()) {
+        // Our own encoding: every reserved character of a value (notably "+") goes as %XX.
+        QByteArray encoded;
+        for (const auto& [key, value] : query) {
+            if (!encoded.isEmpty()) encoded += '&';
+            encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        }
+        text += '?' + encoded;
+    }
+    return QUrl::fromEncoded(text, QUrl::TolerantMode);
+}
+
+QCoro::Task<ApiResponse> ApiClient::get(QString path, QueryParams query, ResponseFormat format) {
+    return send({"GET", std::move(path), std::move(query), {}, format});
+}
+
+QCoro::Task<ApiResponse> ApiClient::post(QString path, ApiBody body, QueryParams query) {
+    return send({"POST", std::move(path), std::move(query), std::move(body), ResponseFormat::Decoded});
+}
+
+QCoro::Task<ApiResponse> ApiClient::put(QString path, ApiBody body, QueryParams query) {
+    return send({"PUT", std::move(path), std::move(query), std::move(body), ResponseFormat::Decoded});
+}
+
+QCoro::Task<ApiResponse> ApiClient::del(QString path, ApiBody body, QueryParams query) {
+    return send({"DELETE", std::move(path), std::move(query), std::move(body), ResponseFormat::Decoded});
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) {
+    const QUrl url = urlFor(request.path, request.query);
+    // The network layer resolves "." and ".." segments (also encoded ones) before sending, which
+    // would call another URL than the one written: such a request is not sent at all.
+    if (url.adjusted(QUrl::NormalizePathSegments) != url)
+        throw RutaInvalida("La ruta tiene un segmento \".\" o \"..\" y no se puede enviar.");
+    QNetworkRequest http(url);
+    for (const auto& [name, value] : m_headers) http.setRawHeader(name, value);
+    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    http.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    http.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    http.setTransferTimeout(0);   // our own timers decide
+    // HTTP/1.1 only: that is the protocol whose resends and failures the handling here is built on.
+    http.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    const QByteArray method = request.method.toUpper();
+    const bool hasBody = !std::holds_alternative<std::monostate>(request.body);
+    QNetworkReply* reply = nullptr;
+    if (!hasBody && method == "GET") {
+        // Qt may resend a GET whose connection closed before any status line (a stale kept-alive
+        // connection); reading twice is harmless.
+        reply = m_manager->get(http);
+    } else {
+        // Every other request carries a body (perhaps empty) that cannot be rewound, so that a write
+        // is never sent twice: such a close ends it without an answer instead.
+        QByteArray bytes;
+        QByteArray contentType;
+        if (const auto* json = std::get_if<Json>(&request.body)) {
+            contentType = "application/json";
+            bytes = QByteArray::fromStdString(json->dump());
+        } else if (const auto* form = std::get_if<MultipartForm>(&request.body)) {
+            bytes = buildMultipart(*form, contentType);
+        } else if (const auto* raw = std::get_if<RawBody>(&request.body)) {
+            contentType = raw->contentType;
+            bytes = raw->bytes;
+        }
+        if (!contentType.isEmpty()) http.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        http.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        auto* device = new OneShotBody(std::move(bytes), nullptr);
+        reply = m_manager->sendCustomRequest(http, method, device);
+        device->setParent(reply);
+        QObject::connect(reply, &QNetworkReply::requestSent, device, &OneShotBody::markSent);
+    }
+    // Nothing of `this` is used past this point.
+    co_return co_await awaitReply(ReplyPtr(reply), m_options, request.format);
+}

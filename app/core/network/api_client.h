@@ -1,0 +1,122 @@
+#pragma once
+// The one configured HTTP client of the backend's REST interface.
+//
+// - Paths are relative to the base URL and joined to it as text ("https://h/api" + "/ventas").
+// - Every request carries "Accept: application/json", and "Authorization: Bearer <token>" while a
+//   token is installed; the headers are copied when a request starts.
+// - Each request is sent once: no retry, no interceptor, no redirect following, no cookies, and
+//   nothing is logged (the token never leaves the headers).
+// - Success is a status 200–299; any other outcome throws ApiError (see api_error.h).
+// - Lives on the UI thread (one QNetworkAccessManager per client) and must outlive its requests;
+//   destroying it cancels what is still in flight (ApiError::Reason::Cancelled).
+#include "core/network/api_error.h"
+#include "core/network/api_response.h"
+
+#include "core/json/json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+class QNetworkAccessManager;
+class QUrl;
+
+// A path that cannot be sent as written: one of its segments is "." or ".." (or an encoded form),
+// which the network layer would resolve into another URL. Thrown by the request's task; nothing is
+// sent. Not an ApiError: it is neither an answer nor a missing one.
+class RutaInvalida : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+struct ApiClientOptions {
+    std::chrono::milliseconds connectTimeout{8000};    // to establish the connection
+    std::chrono::milliseconds receiveTimeout{15000};   // of waiting for answer data (first byte and between parts)
+};
+
+// Query parameters in the order they are sent; keys and values are percent-encoded by the client.
+using QueryParams = QList<std::pair<QString, QString>>;
+
+// A multipart form ("multipart/form-data").
+struct MultipartForm {
+    struct Field {
+        QString name;
+        QString value;
+    };
+    struct File {
+        QString name;
+        QString filename;
+        QByteArray contentType;
+        QByteArray bytes;
+    };
+    QList<Field> fields;   // sent first, in order
+    QList<File> files;     // then the files, in order
+
+    MultipartForm& addField(QString name, QString value);
+    MultipartForm& addFile(QString name, QString filename, QByteArray contentType, QByteArray bytes);
+};
+
+// Bytes sent as they are, with their content type.
+struct RawBody {
+    QByteArray bytes;
+    QByteArray contentType;
+};
+
+// A request body: none, JSON (sent as "application/json"), a multipart form or raw bytes.
+using ApiBody = std::variant<std::monostate, Json, MultipartForm, RawBody>;
+
+// How a successful answer is kept: decoded (JSON when it says JSON, else text) or raw bytes only.
+enum class ResponseFormat { Decoded, Bytes };
+
+struct ApiRequest {
+    QByteArray method = "GET";   // GET, POST, PUT, DELETE (any verb is sent as given)
+    QString path;                // relative to the base URL, beginning with "/"
+    QueryParams query;
+    ApiBody body;
+    ResponseFormat format = ResponseFormat::Decoded;
+};
+
+class ApiClient {
+public:
+    // The backend of this build (MORVANTEL_API_BASE_URL) with the default timeouts.
+    ApiClient();
+    // An explicit base URL (an encoded URL ending in the API prefix; one trailing "/" is dropped).
+    explicit ApiClient(QString baseUrl, ApiClientOptions options = {});
+    ~ApiClient();
+    ApiClient(const ApiClient&) = delete;
+    ApiClient& operator=(const ApiClient&) = delete;
+
+    const QString& baseUrl() const noexcept { return m_baseUrl; }
+    const ApiClientOptions& options() const noexcept { return m_options; }
+
+    // With a token installs "Authorization: Bearer <token>", with none removes it. Affects requests
+    // started afterwards only. A token holding a control character is refused (none is installed).
+    void setToken(std::optional<QString> token);
+    bool hasToken() const;
+    // The headers the next request starts with.
+    const HttpHeaders& defaultHeaders() const noexcept { return m_headers; }
+
+    QCoro::Task<ApiResponse> get(QString path, QueryParams query = {},
+                                 ResponseFormat format = ResponseFormat::Decoded);
+    QCoro::Task<ApiResponse> post(QString path, ApiBody body = {}, QueryParams query = {});
+    QCoro::Task<ApiResponse> put(QString path, ApiBody body = {}, QueryParams query = {});
+    QCoro::Task<ApiResponse> del(QString path, ApiBody body = {}, QueryParams query = {});
+    QCoro::Task<ApiResponse> send(ApiRequest request);
+
+    // The URL a path and query are sent to (what the request line will carry).
+    QUrl urlFor(const QString& path, const QueryParams& query = {}) const;
+
+private:
+    QString m_baseUrl;
+    ApiClientOptions m_options;
+    HttpHeaders m_headers;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};

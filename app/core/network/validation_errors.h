@@ -1,0 +1,35 @@
+#pragma once
+// The decoded form of a failed request that screens turn into messages. Immutable.
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+class ApiError;
+
+class ValidationErrors {
+public:
+    // Field name and its first message, in the order the answer's "errors" object gave them.
+    using FieldErrors = QList<std::pair<QString, QString>>;
+
+    static const QString& mensajeGenerico();          // "Ocurrió un error. Intentá de nuevo."
+    static const QString& mensajeRevisarDatos();      // "Revisá los datos ingresados."
+
+    ValidationErrors(FieldErrors errors, QString message);
+
+    // Never throws, whatever the body's shape.
+    static ValidationErrors fromRequestError(const ApiError& error) noexcept;
+    // Any other error than an ApiError gives no fields and the generic message.
+    static ValidationErrors fromRequestError(const std::exception& error) noexcept;
+    static ValidationErrors fromRequestError(const std::exception_ptr& error) noexcept;
+
+    const FieldErrors& errors() const noexcept { return m_errors; }
+    const QString& message() const noexcept { return m_message; }
+    std::optional<QString> forField(const QString& field) const;
+
+private:
+    FieldErrors m_errors;
+    QString m_message;
+};
