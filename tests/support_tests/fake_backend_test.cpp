@@ -162,7 +162,7 @@ TEST_F(FakeBackendTest, LogsEveryPartOfTheRequest) {
     EXPECT_EQ(r.json().dump(), body.toStdString());
 }
 
-TEST_F(FakeBackendTest, KeepAliveServesRequestsInOrderAndBodiesInPieces) {
+TEST_F(FakeBackendTest, KeepAliveServesRequestsInOrderAndSplitBodies) {
     int llamadas = 0;
     backend.on("POST", "/eco", [&llamadas](const FakeRequest& r) {
         ++llamadas;
