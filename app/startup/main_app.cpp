@@ -1,0 +1,47 @@
+#include "startup/main_app.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/app_shell.h"
+#include "core/theme/app_theme.h"
+#include "screens/gates/actualizacion_gate.h"
+#include "screens/gates/contrato_gate.h"
+#include "screens/splash/splash_screen.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+void MainApp::prepararAplicacion() {
+    static bool hecho = false;
+    if (hecho) return;
+    hecho = true;
+
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Morvantel"));
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app) AppTheme::instalar(*app);
+
+    // Spanish of Argentina only; Qt's own Spanish texts for its standard dialogs and menus.
+    const QLocale esAr(QLocale::Spanish, QLocale::Argentina);
+    QLocale::setDefault(esAr);
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* nombre : {"qtbase", "qtmultimedia"}) {
+        auto* traductor = new QTranslator(QCoreApplication::instance());
+        if (traductor->load(esAr, QString::fromLatin1(nombre), QStringLiteral("_"), carpeta))
+            QCoreApplication::installTranslator(traductor);
+        else
+            delete traductor;
+    }
+}
+
+AppShell* MainApp::build() {
+    prepararAplicacion();
+    auto* shell = new AppShell();
+    shell->setWindowTitle(QStringLiteral("Morvantel"));
+    // Both gates cover every page: the update gate outside, the contract gate inside it.
+    auto* contrato = new ContratoGate(shell->area());
+    auto* actualizacion = new ActualizacionGate(contrato, kNumeroDeBuild);
+    shell->setContenido(actualizacion);
+    shell->navegador()->resetTo({new SplashScreen()});
+    return shell;
+}

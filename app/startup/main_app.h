@@ -1,0 +1,16 @@
+#pragma once
+// The root of the interface: the window's shell with the page navigator, the two gates around it, the
+// theme, the locale and the first page.
+class AppShell;
+
+class MainApp {
+public:
+    static constexpr int kNumeroDeBuild = 3;
+
+    // Prepares the application (title, theme, es_AR locale with Qt's own Spanish texts) once and builds the
+    // frame: ActualizacionGate(build 3) around ContratoGate around the navigator, first page SplashScreen.
+    static AppShell* build();
+
+    // Title, light theme, locale and translations; idempotent.
+    static void prepararAplicacion();
+};

@@ -1,0 +1,90 @@
+#include "startup/startup.h"
+
+#include "support/async_test.h"
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/app_shell.h"
+#include "screens/splash/splash_screen.h"
+#include "services/deep_link_service.h"
+
+#include <engine/run_app.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using testing_support::esperar;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        DeepLinkService::reset();
+        delete engine::rootWidget();
+    }
+    void TearDown() override {
+        DeepLinkService::reset();
+        delete engine::rootWidget();
+    }
+    QString env(const QByteArray& contenido) {
+        const QString ruta = dir.filePath(QStringLiteral(".env"));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+        return ruta;
+    }
+    static quint16 puertoLibre() {
+        QTcpServer s;
+        EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
+        return s.serverPort();
+    }
+    static AppShell* raiz() { return qobject_cast<AppShell*>(engine::rootWidget()); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StartupTest, UnaLineaSinClavesUsadasArrancaEnLaPortada) {
+    esperar(startup::iniciar({env("APP_NAME=Morvantel\n"), puertoLibre()}));
+    AppShell* shell = raiz();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->windowTitle(), QStringLiteral("Morvantel"));
+    ASSERT_NE(shell->navegador()->top(), nullptr);
+    EXPECT_NE(qobject_cast<SplashScreen*>(shell->navegador()->top()), nullptr);
+    EXPECT_TRUE(DeepLinkService::isListening());
+}
+
+TEST_F(StartupTest, EnvVacioOAusenteDetieneElInicioSinPagina) {
+    for (const QString& ruta : {env(""), dir.filePath(QStringLiteral("no-existe.env"))}) {
+        EXPECT_THROW(esperar(startup::iniciar({ruta, puertoLibre()})), startup::EnvInvalido) << ruta.toStdString();
+        EXPECT_EQ(engine::rootWidget(), nullptr);
+        EXPECT_FALSE(DeepLinkService::isListening());
+    }
+}
+
+TEST_F(StartupTest, PuertoDelIngresoConGoogleOcupadoNoImpideLaPortada) {
+    QTcpServer ocupado;
+    ASSERT_TRUE(ocupado.listen(QHostAddress::LocalHost, 0));
+    esperar(startup::iniciar({env("X=1"), ocupado.serverPort()}));
+    EXPECT_FALSE(DeepLinkService::isListening());
+    ASSERT_NE(raiz(), nullptr);
+    EXPECT_NE(qobject_cast<SplashScreen*>(raiz()->navegador()->top()), nullptr);
+}
+
+TEST(CargarEnv, LeeLineasClaveValor) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral(".env"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# comentario\nexport A=1\nB = \"dos\"\nsin_igual\n");
+    f.close();
+    const auto tabla = startup::cargarEnv(ruta);
+    EXPECT_EQ(tabla.value(QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_EQ(tabla.value(QStringLiteral("B")), QStringLiteral("dos"));
+    EXPECT_EQ(tabla.size(), 2);
+}
+
+}  // namespace
