@@ -9,6 +9,7 @@
 #include <engine/assets.h>
 #include <engine/run_app.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -44,6 +45,13 @@ ProviderContainer& contenedorRaiz() {
     static ProviderContainer* raiz = [] {
         auto* c = new ProviderContainer();
         ProviderContainer::setCurrent(c);
+        // On quit, while the event loop still runs: first the interface (its subscriptions end), then every
+        // long-lived service (the database closes its file).
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [c] {
+            delete engine::rootWidget();
+            ProviderContainer::setCurrent(nullptr);
+            delete c;
+        });
         return c;
     }();
     return *raiz;
