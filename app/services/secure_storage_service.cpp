@@ -1,0 +1,155 @@
+#include "services/secure_storage_service.h"
+
+#include "services/secure_store/file_secure_store.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <coroutine>
+#include <exception>
+#include <vector>
+
+namespace {
+
+// One creation of the device id in progress on a store; later callers wait for its outcome.
+struct CreacionEnCurso {
+    bool terminada = false;
+    QString id;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> esperando;
+
+    void terminar() {
+        terminada = true;
+        auto aReanudar = std::move(esperando);
+        esperando.clear();
+        for (auto h : aReanudar) h.resume();
+    }
+};
+
+struct EsperarCreacion {
+    std::shared_ptr<CreacionEnCurso> creacion;
+    bool await_ready() const noexcept { return creacion->terminada; }
+    void await_suspend(std::coroutine_handle<> h) { creacion->esperando.push_back(h); }
+    QString await_resume() const {
+        if (creacion->error) std::rethrow_exception(creacion->error);
+        return creacion->id;
+    }
+};
+
+// Process-wide, keyed by store, because each repository and dialog builds its own service.
+// Only the UI thread calls the service.
+QHash<const secure_store::SecureStore*, std::shared_ptr<CreacionEnCurso>>& creacionesEnCurso() {
+    static QHash<const secure_store::SecureStore*, std::shared_ptr<CreacionEnCurso>> enCurso;
+    return enCurso;
+}
+
+// 6ba7b811-9dad-11d1-80b4-00c04fd430c8, the URL namespace of name-based ids.
+constexpr QUuid kNamespaceUrl(0x6ba7b811, 0x9dad, 0x11d1, 0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8);
+
+}  // namespace
+
+SecureStorageService::SecureStorageService()
+    : SecureStorageService(secure_store::FileSecureStore::forCurrentUser(), secure_store::systemMachineIdSource()) {}
+
+SecureStorageService::SecureStorageService(std::shared_ptr<secure_store::SecureStore> store,
+                                           std::shared_ptr<secure_store::MachineIdSource> machineId)
+    : m_store(std::move(store)), m_machineId(std::move(machineId)) {}
+
+// Each operation holds its own reference to the store: the task may outlive this instance.
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getToken() const {
+    auto store = m_store;
+    co_return co_await store->read(kAuthToken);
+}
+
+QCoro::Task<void> SecureStorageService::saveToken(QString token) const {
+    auto store = m_store;
+    co_await store->write(kAuthToken, std::move(token));
+}
+
+QCoro::Task<void> SecureStorageService::deleteToken() const {
+    auto store = m_store;
+    co_await store->remove(kAuthToken);
+}
+
+QCoro::Task<QString> SecureStorageService::getOrCreateDeviceId() const {
+    std::shared_ptr<secure_store::SecureStore> store = m_store;
+    std::shared_ptr<secure_store::MachineIdSource> machineId = m_machineId;
+    auto& enCurso = creacionesEnCurso();
+    std::shared_ptr<CreacionEnCurso> creacion = enCurso.value(store.get());
+    if (creacion) {
+        // Another call is creating it: wait for that one and give its outcome. The awaiter is a named
+        // local: GCC 12 corrupts memory when a temporary awaiter with a shared_ptr is co_awaited.
+        EsperarCreacion espera{creacion};
+        QString id = co_await espera;
+        co_return id;
+    }
+
+    creacion = std::make_shared<CreacionEnCurso>();
+    enCurso.insert(store.get(), creacion);
+    try {
+        QString id = co_await leerOCrearDeviceId(store, machineId);
+        creacion->id = id;
+    } catch (...) {
+        creacion->error = std::current_exception();
+    }
+    enCurso.remove(store.get());
+    creacion->terminar();
+    if (creacion->error) std::rethrow_exception(creacion->error);
+    co_return creacion->id;
+}
+
+QCoro::Task<QString> SecureStorageService::leerOCrearDeviceId(std::shared_ptr<secure_store::SecureStore> store,
+                                                              std::shared_ptr<secure_store::MachineIdSource> machineId) {
+    const std::optional<QString> guardado = co_await store->read(kDeviceId);
+    if (guardado) co_return *guardado;
+    std::optional<QString> id = idEstableDelSistema(machineId.get());
+    if (!id) id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    co_await store->write(kDeviceId, *id);
+    co_return *id;
+}
+
+std::optional<QString> SecureStorageService::idEstableDelSistema(secure_store::MachineIdSource* fuente) {
+    if (!fuente) return std::nullopt;
+    QString identificador;
+    try {
+        identificador = fuente->machineId();
+    } catch (...) {
+        return std::nullopt;  // the machine's information is optional: a random id takes its place
+    }
+    if (identificador.isEmpty()) return std::nullopt;
+    // Taken as the system keeps it: no change of letter case or form before hashing.
+    return QUuid::createUuidV5(kNamespaceUrl, identificador.toUtf8()).toString(QUuid::WithoutBraces);
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getDeviceNombre() const {
+    auto store = m_store;
+    co_return co_await store->read(kDeviceNombre);
+}
+
+QCoro::Task<void> SecureStorageService::saveDeviceNombre(QString nombre) const {
+    auto store = m_store;
+    co_await store->write(kDeviceNombre, std::move(nombre));
+}
+
+QCoro::Task<void> SecureStorageService::savePairingSession(QString sessionId, QString pairingToken) const {
+    auto store = m_store;
+    co_await store->write(kSesionPosId, std::move(sessionId));
+    co_await store->write(kSesionPosPairingToken, std::move(pairingToken));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getPairingSessionId() const {
+    auto store = m_store;
+    co_return co_await store->read(kSesionPosId);
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getPairingSessionToken() const {
+    auto store = m_store;
+    co_return co_await store->read(kSesionPosPairingToken);
+}
+
+QCoro::Task<void> SecureStorageService::deletePairingSession() const {
+    auto store = m_store;
+    co_await store->remove(kSesionPosId);
+    co_await store->remove(kSesionPosPairingToken);
+}

@@ -1,0 +1,53 @@
+#include "services/secure_store/private_files.h"
+
+#include "services/secure_store/secure_store_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shlobj.h>
+#endif
+
+namespace secure_store {
+
+void ensurePrivateFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        throw SecureStoreError(QStringLiteral("No se pudo crear la carpeta del almacén seguro: %1").arg(folder));
+#ifndef _WIN32
+    // The roaming folder of Windows is already private to the user; here the mode says it.
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
+}
+
+bool restrictToOwner(QFileDevice& file) {
+#ifdef _WIN32
+    Q_UNUSED(file);
+    return true;
+#else
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+}
+
+QString userDataBase() {
+#ifdef _WIN32
+    // FOLDERID_RoamingAppData, spelled out so no GUID library is needed.
+    static const GUID kRoamingAppData = {0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3, 0xEF, 0x65, 0x72, 0x9F, 0x3D}};
+    PWSTR ruta = nullptr;
+    QString base;
+    if (SUCCEEDED(SHGetKnownFolderPath(kRoamingAppData, KF_FLAG_DEFAULT, nullptr, &ruta)) && ruta)
+        base = QDir::fromNativeSeparators(QString::fromWCharArray(ruta));
+    CoTaskMemFree(ruta);
+    if (base.isEmpty()) base = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    return base;
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+}
+
+}  // namespace secure_store

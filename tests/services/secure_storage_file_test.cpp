@@ -1,0 +1,212 @@
+// The file behind the secure store: encrypted values, owner-only files, atomic replacement and
+// damaged files reported, never overwritten.
+#include "core/json/json.h"
+#include "morvantel/build_config.h"
+#include "services/secure_store/file_secure_store.h"
+#include "services/secure_store/machine_id_source.h"
+#include "services/secure_store/sodium_secret_cipher.h"
+#include "services/secure_storage_service.h"
+#include "support/secure_store_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using secure_store::FileSecureStore;
+using secure_store::SecureStoreError;
+using secure_store::SodiumSecretCipher;
+using testing_support::esperarTarea;
+
+namespace {
+
+QByteArray contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void escribirArchivo(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+int modo(const QString& ruta) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
+}
+
+// The real store of this platform over a folder of the test.
+class StoreEnDisco : public ::testing::Test {
+protected:
+    std::shared_ptr<FileSecureStore> abrir() const {
+        return std::make_shared<FileSecureStore>(carpeta(),
+                                                 std::make_unique<SodiumSecretCipher>(QDir(carpeta()).filePath(SodiumSecretCipher::kKeyFileName)));
+    }
+    SecureStorageService servicio() const {
+        return SecureStorageService(abrir(), std::make_shared<testing_support::FakeMachineIdSource>());
+    }
+    QString carpeta() const { return raiz.filePath(QStringLiteral("Brumelta/Morvantel")); }
+    QString archivo() const { return QDir(carpeta()).filePath(FileSecureStore::kFileName); }
+    QString clave() const { return QDir(carpeta()).filePath(SodiumSecretCipher::kKeyFileName); }
+
+    QTemporaryDir raiz;
+};
+
+TEST_F(StoreEnDisco, guardaCifradoEnArchivosSoloDelUsuario) {
+    esperarTarea(servicio().saveToken(QStringLiteral("secreto-del-token")));
+
+    EXPECT_EQ(modo(carpeta()), 0700);
+    EXPECT_EQ(modo(archivo()), 0600);
+    EXPECT_EQ(modo(clave()), 0600);
+    const QByteArray bytes = contenido(archivo());
+    EXPECT_TRUE(bytes.contains("\"entries\""));
+    EXPECT_FALSE(bytes.contains("secreto-del-token"));
+    EXPECT_FALSE(bytes.contains(QByteArray("secreto-del-token").toBase64()));
+    // Only the two files: the replacement left no temporary behind.
+    EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // A permissive file from elsewhere becomes owner-only again on the next write.
+    QFile::setPermissions(archivo(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    esperarTarea(servicio().saveDeviceNombre(QStringLiteral("Caja")));
+    EXPECT_EQ(modo(archivo()), 0600);
+}
+
+TEST_F(StoreEnDisco, dosStoresSobreLaMismaCarpetaVenLoQueEscribeElOtro) {
+    const auto a = servicio();
+    const auto b = servicio();
+    esperarTarea(a.saveToken(QStringLiteral("t1")));
+    EXPECT_EQ(esperarTarea(b.getToken()), QStringLiteral("t1"));
+    esperarTarea(b.saveDeviceNombre(QStringLiteral("Caja 1")));
+    esperarTarea(b.deleteToken());
+    EXPECT_EQ(esperarTarea(a.getToken()), std::nullopt);
+    EXPECT_EQ(esperarTarea(a.getDeviceNombre()), QStringLiteral("Caja 1"));
+    const QString id = esperarTarea(a.getOrCreateDeviceId());
+    EXPECT_EQ(esperarTarea(b.getOrCreateDeviceId()), id);
+}
+
+TEST_F(StoreEnDisco, sinArchivoNoHayValoresYBorrarNoCreaNada) {
+    EXPECT_EQ(esperarTarea(servicio().getToken()), std::nullopt);
+    EXPECT_NO_THROW(esperarTarea(servicio().deleteToken()));
+    EXPECT_NO_THROW(esperarTarea(servicio().deletePairingSession()));
+    EXPECT_FALSE(QFile::exists(archivo()));
+}
+
+struct CasoDanado {
+    const char* nombre;
+    std::function<void(const QString& archivo, const QString& clave)> danar;
+};
+
+void PrintTo(const CasoDanado& c, std::ostream* os) { *os << c.nombre; }
+
+class ArchivoDanado : public StoreEnDisco, public ::testing::WithParamInterface<CasoDanado> {};
+
+TEST_P(ArchivoDanado, llegaComoErrorYNoSeSobrescribe) {
+    const auto s = servicio();
+    esperarTarea(s.saveToken(QStringLiteral("tok")));
+    esperarTarea(s.saveDeviceNombre(QStringLiteral("Caja")));
+    GetParam().danar(archivo(), clave());
+    const QByteArray antes = contenido(archivo());
+
+    EXPECT_THROW(esperarTarea(servicio().getToken()), SecureStoreError);
+    EXPECT_THROW(esperarTarea(servicio().getOrCreateDeviceId()), SecureStoreError);
+    EXPECT_THROW(esperarTarea(servicio().saveToken(QStringLiteral("nuevo"))), SecureStoreError);
+    EXPECT_EQ(contenido(archivo()), antes);
+}
+
+QByteArray conEntradas(const QByteArray& entradas) { return R"({"v":1,"entries":)" + entradas + "}"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArchivoDanado,
+    ::testing::Values(
+        CasoDanado{"basura", [](const QString& a, const QString&) { escribirArchivo(a, "\x01\x02 no es json"); }},
+        CasoDanado{"vacio", [](const QString& a, const QString&) { escribirArchivo(a, ""); }},
+        CasoDanado{"otraVersion", [](const QString& a, const QString&) { escribirArchivo(a, R"({"v":2,"entries":{}})"); }},
+        CasoDanado{"sinEntradas", [](const QString& a, const QString&) { escribirArchivo(a, R"({"v":1})"); }},
+        CasoDanado{"entradaNoTexto",
+                   [](const QString& a, const QString&) { escribirArchivo(a, conEntradas(R"({"auth_token":5})")); }},
+        CasoDanado{"entradaNoBase64",
+                   [](const QString& a, const QString&) { escribirArchivo(a, conEntradas(R"({"auth_token":"%%%"})")); }},
+        CasoDanado{"cifradoAlterado",
+                   [](const QString& a, const QString&) {
+                       QByteArray json = contenido(a);
+                       const auto inicio = json.indexOf("\"auth_token\":\"") + 14;
+                       QByteArray valor = QByteArray::fromBase64(json.mid(inicio, json.indexOf('"', inicio) - inicio));
+                       QByteArray alterado = valor;
+                       alterado[alterado.size() - 1] = char(alterado.back() ^ 1);
+                       escribirArchivo(a, json.replace(valor.toBase64(), alterado.toBase64()));
+                   }},
+        CasoDanado{"valorDeOtraClave",
+                   [](const QString& a, const QString&) {
+                       // The name's sealed value copied under the token's key.
+                       const Json raiz = Json::parse(contenido(a).toStdString());
+                       Json cambiado = raiz;
+                       cambiado["entries"]["auth_token"] = raiz["entries"]["device_nombre"];
+                       escribirArchivo(a, QByteArray::fromStdString(cambiado.dump()));
+                   }},
+        CasoDanado{"claveDistinta",
+                   [](const QString&, const QString& c) { escribirArchivo(c, QByteArray(32, 'k')); }},
+        CasoDanado{"claveCorta", [](const QString&, const QString& c) { escribirArchivo(c, "corta"); }},
+        CasoDanado{"sinClave", [](const QString&, const QString& c) { QFile::remove(c); }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+struct CasoCarpeta {
+    const char* empresa;
+    const char* producto;
+    const char* ejecutable;
+    const char* esperada;
+};
+
+void PrintTo(const CasoCarpeta& c, std::ostream* os) { *os << c.empresa << " / " << c.producto; }
+
+class CarpetaDelStore : public ::testing::TestWithParam<CasoCarpeta> {};
+
+TEST_P(CarpetaDelStore, seArmaConNombresSeguros) {
+    const auto c = GetParam();
+    EXPECT_EQ(FileSecureStore::folderFor(QStringLiteral("/base"), QString::fromUtf8(c.empresa), QString::fromUtf8(c.producto),
+                                         QString::fromUtf8(c.ejecutable)),
+              QString::fromUtf8(c.esperada));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CarpetaDelStore,
+                         ::testing::Values(CasoCarpeta{"Brumelta", "Morvantel", "quelvora", "/base/Brumelta/Morvantel"},
+                                           CasoCarpeta{"", "Morvantel", "quelvora", "/base/Morvantel"},
+                                           CasoCarpeta{"Brumelta", "", "quelvora", "/base/Brumelta/quelvora"},
+                                           CasoCarpeta{"A/B: C?", "Caja*1. ", "x", "/base/A_B_ C_/Caja_1"},
+                                           CasoCarpeta{"..", "Morvantel", "x", "/base/Morvantel"}));
+
+TEST(CarpetaDelStore, porDefectoEsLaDeLaEmpresaYElProducto) {
+    EXPECT_TRUE(FileSecureStore::defaultFolder().endsWith(QString::fromUtf8("/" MORVANTEL_COMPANY_NAME "/" MORVANTEL_PRODUCT_NAME)))
+        << FileSecureStore::defaultFolder().toStdString();
+}
+
+struct CasoMachineId {
+    const char* nombre;
+    std::optional<QByteArray> contenido;  // none: there is no file
+    const char* esperado;
+};
+
+void PrintTo(const CasoMachineId& c, std::ostream* os) { *os << c.nombre; }
+
+class ArchivoMachineId : public ::testing::TestWithParam<CasoMachineId> {};
+
+TEST_P(ArchivoMachineId, daElIdentificadorSinElFinDeLinea) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("machine-id"));
+    if (GetParam().contenido) escribirArchivo(ruta, *GetParam().contenido);
+    EXPECT_EQ(secure_store::MachineIdFile(ruta).machineId(), QString::fromLatin1(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArchivoMachineId,
+    ::testing::Values(CasoMachineId{"conFinDeLinea", QByteArray("0123456789abcdef0123456789abcdef\n"), "0123456789abcdef0123456789abcdef"},
+                      CasoMachineId{"sinFinDeLinea", QByteArray("ABCdef"), "ABCdef"},
+                      CasoMachineId{"vacio", QByteArray(""), ""},
+                      CasoMachineId{"sinDefinir", QByteArray("uninitialized\n"), ""},
+                      CasoMachineId{"sinArchivo", std::nullopt, ""}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+}  // namespace
