@@ -1,0 +1,56 @@
+#include "models/user_model.h"
+
+#include "core/json/lectura.h"
+
+#include <utility>
+
+namespace {
+
+struct Rol {
+    QString slug;
+    QString name;
+};
+
+Rol leerRol(const Json& json) { return Rol{leer::texto(json, "slug"), leer::texto(json, "name")}; }
+
+QString leerSlug(const Json& json) { return leer::texto(json, "slug"); }
+
+}  // namespace
+
+UserModel UserModel::fromJson(const Json& json) {
+    leer::objeto(json);
+    UserModel u;
+    u.id = leer::texto(json, "id");
+    u.name = leer::texto(json, "name");
+    u.email = leer::texto(json, "email");
+    u.avatarUrl = leer::textoOpcional(json, "avatar_url");
+
+    if (const auto roles = leer::listaOpcional(json, "roles", leerRol)) {
+        for (const Rol& rol : *roles) {
+            u.roles.append(rol.slug);
+            u.roleNames.append(rol.name);
+        }
+    }
+    if (auto permisos = leer::listaOpcional(json, "permissions", leerSlug)) u.permissions = std::move(*permisos);
+
+    if (const Json* tenant = leer::objetoOpcional(json, "tenant")) {
+        leer::detalle::enRuta("tenant", [&] {
+            u.tenantId = leer::textoOpcional(*tenant, "id");
+            u.nombreComercio = leer::textoOpcional(*tenant, "nombre_comercio");
+            u.logoUrl = leer::textoOpcional(*tenant, "logo_url");
+            u.impresoraFiscalMarca = leer::textoOpcional(*tenant, "impresora_fiscal_marca");
+            u.impresoraFiscalPuerto = leer::textoOpcional(*tenant, "impresora_fiscal_puerto");
+            u.impresoraFiscalBaudRate = leer::enteroOpcional(*tenant, "impresora_fiscal_baud_rate");
+        });
+    }
+    u.contratoPendiente = leer::textoOpcional(json, "contrato_pendiente");
+    return u;
+}
+
+bool UserModel::hasRole(const QString& slug) const { return roles.contains(slug); }
+
+bool UserModel::hasPermission(const QString& slug) const {
+    return hasRole(kRolAdminComercio) || permissions.contains(slug);
+}
+
+QString UserModel::displayRole() const { return roleNames.join(QStringLiteral(", ")); }
