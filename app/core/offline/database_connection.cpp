@@ -1,0 +1,20 @@
+#include "core/offline/database_connection.h"
+
+#include "core/offline/sqlite_api.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+DatabaseConnection DatabaseConnection::standard() {
+    DatabaseConnection c;
+    c.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
+    c.temporaryFolder = [] { return QDir::tempPath(); };
+    c.libraryNames = SqliteApi::defaultLibraryNames();
+    return c;
+}
+
+DatabaseConnection DatabaseConnection::inFolder(const QString& folder) {
+    DatabaseConnection c = standard();
+    c.documentsFolder = [folder] { return folder; };
+    return c;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Where and with what library the database's file is opened. Everything is resolved at the preparation, on the
+// event loop turn after the database is created; the defaults are the user's folders.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct DatabaseConnection {
+    // The folder of the file; empty when it cannot be resolved. Default: the user's Documents folder.
+    std::function<QString()> documentsFolder;
+    // SQLite's folder for temporary files (set once per process); empty when it cannot be resolved.
+    // Default: the user's temporary folder.
+    std::function<QString()> temporaryFolder;
+    // The SQLite libraries tried in order. Default: SqliteApi::defaultLibraryNames().
+    QStringList libraryNames;
+
+    static DatabaseConnection standard();
+    // The standard connection with the file in the given folder (tests, tools).
+    static DatabaseConnection inFolder(const QString& folder);
+};

@@ -1,0 +1,132 @@
+#include "core/offline/database_worker.h"
+
+#include "core/offline/database_exceptions.h"
+
+#include <QDir>
+
+#include <system_error>
+
+DatabaseWorker::DatabaseWorker(Announce announce) : m_announce(std::move(announce)) {}
+
+DatabaseWorker::~DatabaseWorker() { stop(); }
+
+std::exception_ptr DatabaseWorker::closedError() {
+    return std::make_exception_ptr(DatabaseException(QStringLiteral("La base de datos local está cerrada")));
+}
+
+void DatabaseWorker::submit(std::shared_ptr<DatabaseJob> job) {
+    std::exception_ptr refusal;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            refusal = closedError();
+        else if (m_permanent)
+            refusal = m_permanent;
+        else
+            m_queue.push_back(std::move(job));
+    }
+    if (refusal)
+        job->fail(refusal);
+    else
+        m_wake.notify_one();
+}
+
+void DatabaseWorker::start(std::shared_ptr<const SqliteApi> api, QString folder, QString path, MigrationStrategy migration,
+                           int schemaVersion) {
+    std::lock_guard lock(m_mutex);
+    if (m_started || m_stopping || m_permanent) return;
+    m_api = std::move(api);
+    m_folder = std::move(folder);
+    m_path = std::move(path);
+    m_migration = std::move(migration);
+    m_schemaVersion = schemaVersion;
+    m_connection = std::make_unique<SqliteConnection>(m_api);
+    try {
+        m_thread = std::thread([this] { loop(); });
+    } catch (const std::system_error& e) {
+        throw DatabaseException(
+            QStringLiteral("No se pudo iniciar el hilo de la base de datos: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    m_started = true;
+}
+
+void DatabaseWorker::failPermanently(std::exception_ptr error) {
+    std::deque<std::shared_ptr<DatabaseJob>> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_started) return;
+        m_permanent = error;
+        waiting.swap(m_queue);
+    }
+    for (auto& job : waiting) job->fail(error);
+}
+
+void DatabaseWorker::stop() {
+    std::deque<std::shared_ptr<DatabaseJob>> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) return;
+        m_stopping = true;
+        // Without a thread nobody will run what waits.
+        if (!m_started) waiting.swap(m_queue);
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    const auto error = m_permanent ? m_permanent : closedError();
+    for (auto& job : waiting) job->fail(error);
+}
+
+void DatabaseWorker::loop() {
+    for (;;) {
+        std::shared_ptr<DatabaseJob> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty()) break;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        execute(*job);
+    }
+    m_connection->close();
+}
+
+void DatabaseWorker::open() {
+    if (!QDir().mkpath(m_folder)) {
+        throw DatabaseException(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(m_folder)));
+    }
+    m_connection->open(m_path);
+    int recorded = 0;
+    try {
+        // SQLite reads the file only now: a file that is not a database fails here, and is tried again later.
+        recorded = m_connection->userVersion();
+    } catch (...) {
+        m_connection->close();
+        throw;
+    }
+    try {
+        m_migration.run(*m_connection, recorded, m_schemaVersion);
+    } catch (...) {
+        // Every later statement of this run fails with the same error; the next start migrates again.
+        m_migrationError = std::current_exception();
+        m_connection->close();
+        throw;
+    }
+}
+
+void DatabaseWorker::execute(DatabaseJob& job) {
+    std::exception_ptr error;
+    try {
+        if (m_migrationError) std::rethrow_exception(m_migrationError);
+        if (!m_connection->isOpen()) open();
+        job.run(*m_connection);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        job.fail(error);
+        return;
+    }
+    if (!job.writes().isEmpty() && m_announce) m_announce(job.writes());
+    job.complete();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The one thread that owns the connection. Jobs run in the order they were submitted, one at a time; jobs
+// submitted before the thread starts wait for it. The file is opened by the first job.
+#include "core/offline/database_job.h"
+#include "core/offline/migration_strategy.h"
+
+#include <QSet>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class DatabaseWorker {
+public:
+    // Called on the worker after a write job succeeded (after its commit), before its result is published.
+    using Announce = std::function<void(const QSet<QString>& tables)>;
+
+    explicit DatabaseWorker(Announce announce);
+    ~DatabaseWorker();
+    DatabaseWorker(const DatabaseWorker&) = delete;
+    DatabaseWorker& operator=(const DatabaseWorker&) = delete;
+
+    void submit(std::shared_ptr<DatabaseJob> job);
+
+    // Starts the thread. Throws DatabaseException when it cannot be started.
+    void start(std::shared_ptr<const SqliteApi> api, QString folder, QString path, MigrationStrategy migration,
+               int schemaVersion);
+    // Every waiting and later job fails with the error.
+    void failPermanently(std::exception_ptr error);
+    // Runs the jobs submitted so far, closes the connection and ends the thread; later jobs fail.
+    void stop();
+
+private:
+    void loop();
+    void execute(DatabaseJob& job);
+    void open();
+    static std::exception_ptr closedError();
+
+    Announce m_announce;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<DatabaseJob>> m_queue;
+    bool m_started = false;
+    bool m_stopping = false;
+    std::exception_ptr m_permanent;
+    std::thread m_thread;
+
+    // Used by the worker thread only.
+    std::shared_ptr<const SqliteApi> m_api;
+    QString m_folder;
+    QString m_path;
+    MigrationStrategy m_migration;
+    int m_schemaVersion = 0;
+    std::unique_ptr<SqliteConnection> m_connection;
+    std::exception_ptr m_migrationError;
+};

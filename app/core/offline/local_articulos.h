@@ -1,0 +1,88 @@
+#pragma once
+// local_articulos: the copy of the article catalogue.
+#include "core/offline/sql_table.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+struct LocalArticulo {
+    QString id;
+    std::optional<QString> codigoBarras;
+    std::optional<QString> codigoInterno;
+    QString descripcion;
+    std::optional<QString> marca;
+    std::optional<QString> rubro;
+    std::optional<QString> imagenUrl;
+    qint64 precioCosto = 0;
+    qint64 precioVenta = 0;
+    std::optional<qint64> precioPromocional;
+    std::optional<QDateTime> promocionDesde;
+    std::optional<QDateTime> promocionHasta;
+    bool activo = false;
+    std::optional<qint64> stockActual;
+    qint64 version = 0;
+    bool pendienteSync = false;
+
+    bool operator==(const LocalArticulo&) const = default;
+};
+
+struct LocalArticulosCompanion {
+    Value<QString> id{};
+    Value<QString> codigoBarras{};
+    Value<QString> codigoInterno{};
+    Value<QString> descripcion{};
+    Value<QString> marca{};
+    Value<QString> rubro{};
+    Value<QString> imagenUrl{};
+    Value<qint64> precioCosto{};
+    Value<qint64> precioVenta{};
+    Value<qint64> precioPromocional{};
+    Value<QDateTime> promocionDesde{};
+    Value<QDateTime> promocionHasta{};
+    Value<bool> activo{};
+    Value<qint64> stockActual{};
+    Value<qint64> version{};
+    Value<bool> pendienteSync{};
+    Value<qint64> rowid{};
+
+    // The insert form: the required columns; every other slot stays absent until set.
+    static LocalArticulosCompanion insert(QString id, QString descripcion, qint64 precioCosto, qint64 precioVenta);
+
+    bool operator==(const LocalArticulosCompanion&) const = default;
+};
+
+class LocalArticulos : public SqlTable<LocalArticulos, LocalArticulo, LocalArticulosCompanion> {
+public:
+    using SqlTable::SqlTable;
+    static const Schema& schema();
+
+    static constexpr SqlColumn<QString> id{"id"};
+    static constexpr SqlColumn<QString> codigoBarras{"codigo_barras"};
+    static constexpr SqlColumn<QString> codigoInterno{"codigo_interno"};
+    static constexpr SqlColumn<QString> descripcion{"descripcion"};
+    static constexpr SqlColumn<QString> marca{"marca"};
+    static constexpr SqlColumn<QString> rubro{"rubro"};
+    static constexpr SqlColumn<QString> imagenUrl{"imagen_url"};
+    static constexpr SqlColumn<qint64> precioCosto{"precio_costo"};
+    static constexpr SqlColumn<qint64> precioVenta{"precio_venta"};
+    static constexpr SqlColumn<qint64> precioPromocional{"precio_promocional"};
+    static constexpr SqlColumn<QDateTime> promocionDesde{"promocion_desde"};
+    static constexpr SqlColumn<QDateTime> promocionHasta{"promocion_hasta"};
+    static constexpr SqlColumn<bool> activo{"activo"};
+    static constexpr SqlColumn<qint64> stockActual{"stock_actual"};
+    static constexpr SqlColumn<qint64> version{"version"};
+    static constexpr SqlColumn<bool> pendienteSync{"pendiente_sync"};
+};
+
+template <>
+struct SqlRecordTraits<LocalArticulo> {
+    using Table = LocalArticulos;
+    static constexpr bool isRow = true;
+};
+template <>
+struct SqlRecordTraits<LocalArticulosCompanion> {
+    using Table = LocalArticulos;
+    static constexpr bool isRow = false;
+};

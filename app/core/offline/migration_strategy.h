@@ -1,0 +1,29 @@
+#pragma once
+// How a file reaches the schema version: creation of a new file, and the upgrade from a recorded version.
+#include "core/offline/sql_table_info.h"
+
+#include <functional>
+
+class SqliteConnection;
+
+// Runs the creations of a migration on the worker's connection, each statement completing before the next.
+class Migrator {
+public:
+    explicit Migrator(SqliteConnection& connection) : m_connection(connection) {}
+    // CREATE TABLE IF NOT EXISTS: a table of that name that exists already is left as it is.
+    void createTable(const SqlTableInfo& table);
+
+private:
+    SqliteConnection& m_connection;
+};
+
+struct MigrationStrategy {
+    // A new file (recorded version 0).
+    std::function<void(Migrator&)> onCreate;
+    // A file recorded at a version other than 0 and the schema version.
+    std::function<void(Migrator&, int from, int to)> onUpgrade;
+
+    // From the recorded version: runs onCreate or onUpgrade (nothing at the schema version), and records the
+    // schema version when that ran without error. Not wrapped in a transaction.
+    void run(SqliteConnection& connection, int recordedVersion, int schemaVersion) const;
+};

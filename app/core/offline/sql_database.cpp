@@ -1,0 +1,143 @@
+#include "core/offline/sql_database.h"
+
+#include "core/offline/database_exceptions.h"
+#include "core/offline/database_worker.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTimer>
+
+namespace {
+// SQLite's directory for temporary files is one per process and is set once.
+void setTemporaryDirectoryOnce(const SqliteApi& api, const std::function<QString()>& resolve) {
+    static QMutex mutex;
+    static bool done = false;
+    QMutexLocker lock(&mutex);
+    if (done) return;
+    const QString folder = resolve ? resolve() : QString();
+    if (folder.isEmpty()) throw DatabaseException(QStringLiteral("No se pudo ubicar la carpeta temporal del usuario"));
+    if (api.temp_directory && *api.temp_directory == nullptr) {
+        const QByteArray utf8 = QDir::toNativeSeparators(folder).toUtf8();
+        *api.temp_directory = api.mprintf("%s", utf8.constData());
+    }
+    done = true;
+}
+}  // namespace
+
+namespace sql_watch_detail {
+QMetaObject::Connection connectChanges(SqlDatabase* db, std::function<void(const QSet<QString>&)> changed) {
+    if (!db) return {};
+    return QObject::connect(db, &SqlDatabase::tablesUpdated, db, std::move(changed));
+}
+bool isClosed(const QPointer<SqlDatabase>& db) { return !db || db->isClosed(); }
+}  // namespace sql_watch_detail
+
+void SqlSubscription::cancel() {
+    if (!m_state) return;
+    m_state->active = false;
+    QObject::disconnect(m_state->connection);
+    m_state.reset();
+}
+
+bool SqlSubscription::isActive() const { return m_state && m_state->active; }
+
+SqlDatabase::SqlDatabase(DatabaseConnection connection, QString fileName, int schemaVersion, QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_fileName(std::move(fileName)), m_schemaVersion(schemaVersion) {
+    m_worker = std::make_unique<DatabaseWorker>([this](const QSet<QString>& tables) {
+        // On the worker: hand the announcement to the database's thread. The worker ends before the database dies,
+        // and an announcement still queued then is dropped with the object.
+        QMetaObject::invokeMethod(
+            this,
+            [this, tables] {
+                if (!m_closed) emit tablesUpdated(tables);
+            },
+            Qt::QueuedConnection);
+    });
+    QTimer::singleShot(0, this, &SqlDatabase::prepare);
+}
+
+SqlDatabase::~SqlDatabase() { close(); }
+
+void SqlDatabase::prepare() {
+    if (m_closed || m_prepared) return;
+    m_prepared = true;
+    try {
+        const auto api =
+            SqliteApi::load(m_connection.libraryNames.isEmpty() ? SqliteApi::defaultLibraryNames() : m_connection.libraryNames);
+        setTemporaryDirectoryOnce(*api, m_connection.temporaryFolder);
+        const QString folder = m_connection.documentsFolder ? m_connection.documentsFolder() : QString();
+        if (folder.isEmpty()) throw DatabaseException(QStringLiteral("No se pudo ubicar la carpeta Documentos del usuario"));
+        m_filePath = QDir(folder).filePath(m_fileName);
+        m_worker->start(api, folder, m_filePath, migration(), m_schemaVersion);
+    } catch (...) {
+        // Not retried: every statement fails with this error from now on.
+        m_worker->failPermanently(std::current_exception());
+    }
+}
+
+void SqlDatabase::submit(std::shared_ptr<DatabaseJob> job) { m_worker->submit(std::move(job)); }
+
+void SqlDatabase::close() {
+    if (m_closed) return;
+    // What was issued before the preparation still runs.
+    prepare();
+    m_closed = true;
+    m_worker->stop();
+}
+
+QCoro::Task<SqlWriteResult> SqlDatabase::write(const SqlWrite& w) {
+    return run<SqlWriteResult>([w](SqliteConnection& c) { return w.run(c); }, w.tables());
+}
+
+QCoro::Task<void> SqlDatabase::batch(const SqlBatch& b) {
+    return run<void>(
+        [writes = b.writes()](SqliteConnection& c) {
+            if (writes.isEmpty()) return;
+            c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+            try {
+                for (const auto& w : writes) w.run(c);
+                c.execute(QStringLiteral("COMMIT"));
+            } catch (...) {
+                try {
+                    c.execute(QStringLiteral("ROLLBACK"));
+                } catch (...) {
+                    // SQLite may have rolled back on its own already.
+                }
+                throw;
+            }
+        },
+        b.tables());
+}
+
+QCoro::Task<void> SqlDatabase::batch(const std::function<void(SqlBatch&)>& fill) {
+    SqlBatch b;
+    try {
+        fill(b);
+    } catch (...) {
+        return sqlFailedTask<void>(std::current_exception());
+    }
+    return batch(b);
+}
+
+QCoro::Task<QList<SqlRow>> SqlDatabase::customSelect(const QString& sql) { return customSelect(sql, {}); }
+
+QCoro::Task<QList<SqlRow>> SqlDatabase::customSelect(const QString& sql, const QList<SqlValue>& args) {
+    return run<QList<SqlRow>>([sql, args](SqliteConnection& c) { return c.select(sql, args); });
+}
+
+SqlWatch<QList<SqlRow>> SqlDatabase::watchCustomSelect(const QString& sql, const QList<SqlValue>& args,
+                                                       const QSet<QString>& readsFrom) {
+    QPointer<SqlDatabase> self(this);
+    return SqlWatch<QList<SqlRow>>(this, readsFrom, [self, sql, args]() -> QCoro::Task<QList<SqlRow>> {
+        if (!self)
+            return sqlFailedTask<QList<SqlRow>>(
+                std::make_exception_ptr(DatabaseException(QStringLiteral("La base de datos local está cerrada"))));
+        return self->customSelect(sql, args);
+    });
+}
+
+QCoro::Task<qint64> SqlDatabase::customStatement(const QString& sql, const QList<SqlValue>& args, const QSet<QString>& writesTo) {
+    const SqlWrite w = SqlWrite::custom(sql, args, writesTo);
+    return run<qint64>([w](SqliteConnection& c) { return w.run(c).changes; }, w.tables());
+}

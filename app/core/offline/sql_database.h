@@ -1,0 +1,102 @@
+#pragma once
+// The query layer over one SQLite file: every statement is a job of the one worker thread, awaited by the calling
+// thread (the database's own). Opening is lazy: the preparation runs on the next event-loop turn after creation,
+// the file is opened and migrated by the first statement, and statements issued before wait in order.
+#include "core/offline/database_connection.h"
+#include "core/offline/database_job.h"
+#include "core/offline/migration_strategy.h"
+#include "core/offline/sql_batch.h"
+#include "core/offline/sql_table_info.h"
+#include "core/offline/sql_watch.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+class DatabaseWorker;
+
+// A task that fails with the error, for failures found before anything is queued.
+template <typename R>
+QCoro::Task<R> sqlFailedTask(std::exception_ptr error) {
+    std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<R>) co_return R{};
+}
+
+class SqlDatabase : public QObject {
+    Q_OBJECT
+public:
+    ~SqlDatabase() override;
+
+    virtual const MigrationStrategy& migration() const = 0;
+    int schemaVersion() const { return m_schemaVersion; }
+    // The file's full path; empty until the preparation resolved it.
+    QString filePath() const { return m_filePath; }
+
+    // Runs what was already issued, then ends the connection and the worker. Later statements fail.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+    // Every statement below is queued on the worker when the function is called (in call order); the task gives
+    // its result. With GCC 12, name the arguments (or the task) before awaiting: a temporary inside a co_await
+    // expression is destroyed twice.
+
+    // One write as one job; its tables are announced after it.
+    QCoro::Task<SqlWriteResult> write(const SqlWrite& write);
+    // The batch's writes in one transaction (BEGIN IMMEDIATE … COMMIT, rolled back on any failure); its tables are
+    // announced once, after the commit.
+    QCoro::Task<void> batch(const SqlBatch& batch);
+    // Fills a batch and runs it; a value set refused while filling fails the task and nothing runs.
+    QCoro::Task<void> batch(const std::function<void(SqlBatch&)>& fill);
+
+    // Escape hatches for joins and aggregates: constant SQL text with "?" placeholders and bound values.
+    QCoro::Task<QList<SqlRow>> customSelect(const QString& sql);
+    QCoro::Task<QList<SqlRow>> customSelect(const QString& sql, const QList<SqlValue>& args);
+    SqlWatch<QList<SqlRow>> watchCustomSelect(const QString& sql, const QList<SqlValue>& args, const QSet<QString>& readsFrom);
+    // Gives the number of rows changed; writesTo names the tables announced after it.
+    QCoro::Task<qint64> customStatement(const QString& sql, const QList<SqlValue>& args, const QSet<QString>& writesTo);
+
+    // Any work on the worker's connection, as one job. The function runs on the worker thread; writes names the
+    // tables announced after it succeeds.
+    template <typename R>
+    QCoro::Task<R> run(std::function<R(SqliteConnection&)> work) {
+        return run<R>(std::move(work), QSet<QString>());
+    }
+    template <typename R>
+    QCoro::Task<R> run(std::function<R(SqliteConnection&)> work, QSet<QString> writes) {
+        auto job = std::make_shared<DatabaseTaskJob<R>>(std::move(work), std::move(writes));
+        QFuture<R> future = job->future();
+        submit(std::move(job));
+        return awaitFuture(std::move(future));
+    }
+
+signals:
+    // On the database's thread, once per write job, after its commit.
+    void tablesUpdated(const QSet<QString>& tables);
+
+protected:
+    SqlDatabase(DatabaseConnection connection, QString fileName, int schemaVersion, QObject* parent);
+
+private:
+    template <typename R>
+    static QCoro::Task<R> awaitFuture(QFuture<R> future) {
+        if constexpr (std::is_void_v<R>) {
+            co_await future;
+        } else {
+            co_return co_await future;
+        }
+    }
+    void prepare();
+    void submit(std::shared_ptr<DatabaseJob> job);
+
+    DatabaseConnection m_connection;
+    QString m_fileName;
+    int m_schemaVersion;
+    QString m_filePath;
+    bool m_prepared = false;
+    bool m_closed = false;
+    std::unique_ptr<DatabaseWorker> m_worker;
+};

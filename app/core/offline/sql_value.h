@@ -1,0 +1,95 @@
+#pragma once
+// Values as SQLite stores them, result rows, and the conversions of the four column kinds.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+// NULL, INTEGER, REAL, TEXT or BLOB.
+using SqlValue = std::variant<std::monostate, qint64, double, QString, QByteArray>;
+
+inline bool isSqlNull(const SqlValue& v) { return std::holds_alternative<std::monostate>(v); }
+QString sqlValueDebugText(const SqlValue& v);
+size_t qHash(const SqlValue& v, size_t seed = 0);
+
+// The storage kinds of the tables' columns.
+enum class SqlKind { Text, Integer, Boolean, DateTime };
+
+// C++ type of each kind: QString, qint64, bool, QDateTime.
+template <typename T>
+struct SqlKindOf;
+template <>
+struct SqlKindOf<QString> {
+    static constexpr SqlKind kind = SqlKind::Text;
+};
+template <>
+struct SqlKindOf<qint64> {
+    static constexpr SqlKind kind = SqlKind::Integer;
+};
+template <>
+struct SqlKindOf<bool> {
+    static constexpr SqlKind kind = SqlKind::Boolean;
+};
+template <>
+struct SqlKindOf<QDateTime> {
+    static constexpr SqlKind kind = SqlKind::DateTime;
+};
+
+// Writing: booleans as 0/1; date-times as whole seconds since the epoch (the fraction dropped);
+// an invalid date-time counts as null.
+SqlValue toSqlValue(const QString& v);
+SqlValue toSqlValue(qint64 v);
+SqlValue toSqlValue(bool v);
+SqlValue toSqlValue(const QDateTime& v);
+template <typename T>
+SqlValue toSqlValue(const std::optional<T>& v) {
+    return v ? toSqlValue(*v) : SqlValue{};
+}
+
+// Reading, by kind; a date-time comes back in the machine's local time zone. Throws DatabaseException when the
+// stored value cannot be read as the kind (null included: nullable fields go through readOptional).
+template <typename T>
+T fromSqlValue(const SqlValue& v);
+template <>
+QString fromSqlValue<QString>(const SqlValue& v);
+template <>
+qint64 fromSqlValue<qint64>(const SqlValue& v);
+template <>
+bool fromSqlValue<bool>(const SqlValue& v);
+template <>
+QDateTime fromSqlValue<QDateTime>(const SqlValue& v);
+
+// Debug text of a typed field value.
+QString sqlFieldDebugText(const QString& v);
+QString sqlFieldDebugText(qint64 v);
+QString sqlFieldDebugText(bool v);
+QString sqlFieldDebugText(const QDateTime& v);
+template <typename T>
+QString sqlFieldDebugText(const std::optional<T>& v) {
+    return v ? sqlFieldDebugText(*v) : QStringLiteral("null");
+}
+
+// One result row: column names (shared by the rows of one result) and values.
+class SqlRow {
+public:
+    SqlRow() = default;
+    SqlRow(std::shared_ptr<const QStringList> names, QList<SqlValue> values)
+        : m_names(std::move(names)), m_values(std::move(values)) {}
+
+    int size() const { return int(m_values.size()); }
+    QStringList columnNames() const { return m_names ? *m_names : QStringList(); }
+    const QList<SqlValue>& values() const { return m_values; }
+    const SqlValue& value(int index) const { return m_values.at(index); }
+    // The value of the named column; throws DatabaseException when the row has no such column.
+    const SqlValue& value(const QString& name) const;
+    bool contains(const QString& name) const { return m_names && m_names->contains(name); }
+
+private:
+    std::shared_ptr<const QStringList> m_names;
+    QList<SqlValue> m_values;
+};
