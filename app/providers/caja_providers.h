@@ -1,0 +1,18 @@
+#pragma once
+// The cash register's repository over the shared REST client, the secure store and the local database.
+#include "controllers/auth_controller.h"
+#include "core/offline/app_database_provider.h"
+#include "core/state/state.h"
+#include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "repositories/caja_repository.h"
+#include "services/caja_api_service.h"
+
+inline const auto cajaRepositoryProvider = Provider<CajaRepository>([](Ref& ref) {
+    auto client = ref.watchShared(apiClientProvider);
+    auto db = ref.watchShared(appDatabaseProvider);
+    // The repository lives in this container, so the container outlives every call of the function.
+    ProviderContainer* container = &ref.container();
+    return CajaRepository(CajaApiService(std::move(client)), ref.read(secureStorageServiceProvider), std::move(db),
+                          [container] { return negocioActualId(*container); });
+}).named(QStringLiteral("cajaRepository"));

@@ -1,0 +1,299 @@
+#include "repositories/caja_repository.h"
+
+#include "core/json/fecha_iso.h"
+#include "core/network/api_error.h"
+#include "core/offline/database_exceptions.h"
+#include "core/offline/encolar_operacion.h"
+#include "core/offline/negocio_local.h"
+
+#include <QDebug>
+#include <QUuid>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+#include <utility>
+
+// Tasks, and the arguments of the coroutines they run, are named before they are awaited: GCC 12 destroys
+// temporaries of a co_await expression twice.
+
+namespace {
+
+QString nuevoId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString nombreDeTipo(const std::exception& e) {
+    const char* crudo = typeid(e).name();
+    int estado = 0;
+    char* legible = abi::__cxa_demangle(crudo, nullptr, nullptr, &estado);
+    const QString nombre = QString::fromLatin1(estado == 0 && legible ? legible : crudo);
+    std::free(legible);
+    return nombre;
+}
+
+void diagnosticoDeRespuesta(const ApiError& e) {
+    qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló con un error de la petición HTTP (ApiError):")
+                       << QStringLiteral("status=") + QString::number(e.status())
+                       << QStringLiteral("body=") + QString::fromUtf8(e.rawBody())
+                       << QStringLiteral("error=") + e.message();
+}
+
+void diagnosticoDeLectura(const std::exception& e, const std::optional<ApiResponse>& respuesta) {
+    qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló parseando la respuesta: ") + QString::fromUtf8(e.what());
+    qDebug().noquote() << QStringLiteral("Body crudo recibido: ") + (respuesta ? respuesta->text() : QStringLiteral("null"));
+    // No stack trace travels with a C++ exception: its type is what tells where it came from.
+    qDebug().noquote() << QStringLiteral("Tipo de error: ") + nombreDeTipo(e);
+}
+
+}  // namespace
+
+CajaRepository::CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
+                               NegocioActual negocioActual, const Clock& clock)
+    : m_api(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
+      m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
+
+// ---- Read --------------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<CajaModel>> CajaRepository::actual() {
+    auto tareaId = m_storage.getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+
+    std::optional<ApiResponse> respuesta;
+    std::exception_ptr fallo;
+    bool sinRespuesta = false;
+    try {
+        auto tarea = m_api.actual(deviceId);
+        respuesta = co_await std::move(tarea);
+        co_return CajaModel::fromJson(respuesta->json());
+    } catch (const ApiError& e) {
+        if (esSinRespuesta(e)) {
+            sinRespuesta = true;
+        } else if (e.status() != 404) {  // 404: no register is open on this device
+            diagnosticoDeRespuesta(e);
+            fallo = std::current_exception();
+        }
+    } catch (const std::exception& e) {
+        diagnosticoDeLectura(e, respuesta);
+        fallo = std::current_exception();
+    }
+    if (fallo) std::rethrow_exception(fallo);
+    if (!sinRespuesta) co_return std::nullopt;
+    auto offline = actualOffline(deviceId);
+    co_return co_await std::move(offline);
+}
+
+QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString deviceId) {
+    const std::optional<QString> negocio = negocioActual();
+    auto permiso = asegurarNegocioLocal(*m_db, negocio);
+    if (!co_await std::move(permiso)) co_return std::nullopt;  // another business's copy: as if empty
+
+    auto tareaFila = cajaAbiertaLocal(deviceId);
+    const std::optional<LocalCaja> fila = co_await std::move(tareaFila);
+    if (!fila) co_return std::nullopt;
+    CajaModel caja;
+    caja.id = fila->id;
+    caja.montoInicial = fila->montoInicial;
+    caja.montoFinalDeclarado = fila->montoFinalDeclarado;
+    caja.montoFinalCalculado = fila->montoFinalCalculado;
+    caja.diferencia = fila->diferencia;
+    caja.estado = fila->estado;
+    caja.cerradaAt = fila->cerradaEn;
+    caja.nombreDispositivo = fila->nombreDispositivo;
+    caja.pendienteSync = fila->pendienteSync;
+    co_return caja;
+}
+
+QCoro::Task<PaginatedResponse<CajaModel>> CajaRepository::historial() {
+    auto tarea = m_api.historial();
+    const ApiResponse respuesta = co_await std::move(tarea);
+    co_return PaginatedResponse<CajaModel>::fromJson(respuesta.json(), &CajaModel::fromJson);
+}
+
+// ---- Opening -----------------------------------------------------------------------------------
+
+QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
+    auto tareaId = m_storage.getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+    auto tareaNombre = m_storage.getDeviceNombre();
+    std::optional<QString> nombre = co_await std::move(tareaNombre);
+    if (nombre) {
+        *nombre = nombre->trimmed();
+        if (nombre->isEmpty()) nombre.reset();
+    }
+
+    try {
+        auto tarea = m_api.abrir(deviceId, montoInicial, nombre);
+        const ApiResponse respuesta = co_await std::move(tarea);
+        co_return CajaModel::fromJson(respuesta.json());
+    } catch (const std::exception& e) {
+        if (!esSinRespuesta(e)) throw;
+    }
+    auto offline = abrirOffline(deviceId, montoInicial, nombre);
+    co_return co_await std::move(offline);
+}
+
+QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString deviceId, qint64 montoInicial,
+                                                    std::optional<QString> nombreDispositivo) {
+    const std::optional<QString> negocio = negocioActual();
+    auto exigencia = exigirNegocioLocal(*m_db, negocio);
+    co_await std::move(exigencia);
+
+    const QDateTime momento = ahora();
+    const QString id = nuevoId();
+
+    LocalCajasCompanion fila = LocalCajasCompanion::insert(id, montoInicial, CajaModel::kEstadoAbierta, deviceId, momento);
+    fila.nombreDispositivo = nombreDispositivo;
+    fila.pendienteSync = true;
+    auto insercion = m_db->localCajas().insert(fila);
+    co_await std::move(insercion);
+
+    Json payload = Json::object();
+    payload["id"] = id;
+    payload["monto_inicial"] = montoInicial;
+    payload["device_id"] = deviceId;
+    if (nombreDispositivo) payload["nombre_dispositivo"] = *nombreDispositivo;
+    payload["ocurrida_en"] = fechaIsoUtc(momento);
+    const QString tipo = TipoOperacionOffline::abrirCaja;
+    auto cola = encolarOperacion(*m_db, tipo, id, payload, momento);
+    co_await std::move(cola);
+
+    CajaModel caja;
+    caja.id = id;
+    caja.montoInicial = montoInicial;
+    caja.estado = CajaModel::kEstadoAbierta;
+    caja.nombreDispositivo = nombreDispositivo;
+    caja.pendienteSync = true;
+    co_return caja;
+}
+
+// ---- Movements ---------------------------------------------------------------------------------
+
+QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+    auto tareaId = m_storage.getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+
+    try {
+        auto tarea = m_api.registrarMovimiento(deviceId, monto, nota, tipo);
+        const ApiResponse respuesta = co_await std::move(tarea);
+        co_return CajaMovimientoModel::fromJson(respuesta.json());
+    } catch (const std::exception& e) {
+        if (!esSinRespuesta(e)) throw;
+    }
+    auto offline = registrarMovimientoOffline(deviceId, monto, std::move(nota), std::move(tipo));
+    co_return co_await std::move(offline);
+}
+
+QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota,
+                                                                            QString tipo) {
+    const std::optional<QString> negocio = negocioActual();
+    auto exigencia = exigirNegocioLocal(*m_db, negocio);
+    co_await std::move(exigencia);
+
+    const QDateTime momento = ahora();
+    const QString id = nuevoId();
+
+    auto tareaCaja = cajaAbiertaLocal(deviceId);
+    const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    // A register opened online and not pulled yet has no local row: only the queue keeps the movement.
+    if (caja) {
+        const qint64 montoLocal = tipo == CajaMovimientoModel::kTipoRetiro ? -monto : monto;
+        LocalCajaMovimientosCompanion fila = LocalCajaMovimientosCompanion::insert(id, caja->id, tipo, montoLocal, nota, momento);
+        fila.pendienteSync = true;
+        auto insercion = m_db->localCajaMovimientos().insert(fila);
+        co_await std::move(insercion);
+    }
+
+    Json payload = Json::object();
+    payload["id"] = id;
+    payload["tipo"] = tipo;
+    payload["monto"] = monto;  // as the backend takes it: never negated
+    payload["nota"] = nota;
+    payload["device_id"] = deviceId;
+    payload["ocurrida_en"] = fechaIsoUtc(momento);
+    const QString tipoOperacion = TipoOperacionOffline::registrarMovimiento;
+    auto cola = encolarOperacion(*m_db, tipoOperacion, id, payload, momento);
+    co_await std::move(cola);
+
+    CajaMovimientoModel movimiento;
+    movimiento.id = id;
+    co_return movimiento;
+}
+
+// ---- Closing -----------------------------------------------------------------------------------
+
+QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
+    auto tareaId = m_storage.getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+
+    try {
+        auto tarea = m_api.cerrar(montoFinalDeclarado, deviceId);
+        const ApiResponse respuesta = co_await std::move(tarea);
+        co_return CajaModel::fromJson(respuesta.json());
+    } catch (const std::exception& e) {
+        if (!esSinRespuesta(e)) throw;
+    }
+    auto offline = cerrarOffline(deviceId, montoFinalDeclarado);
+    co_return co_await std::move(offline);
+}
+
+QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString deviceId, qint64 montoFinalDeclarado) {
+    const std::optional<QString> negocio = negocioActual();
+    auto exigencia = exigirNegocioLocal(*m_db, negocio);
+    co_await std::move(exigencia);
+
+    const QDateTime momento = ahora();
+
+    auto tareaCaja = cajaAbiertaLocal(deviceId);
+    const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    if (caja) {
+        LocalCajasCompanion cambios;
+        cambios.montoFinalDeclarado = montoFinalDeclarado;
+        cambios.estado = CajaModel::kEstadoCerrada;
+        cambios.cerradaEn = momento;
+        cambios.pendienteSync = true;
+        const SqlFilter deEsaCaja = LocalCajas::id.equals(caja->id);
+        auto actualizacion = m_db->localCajas().update(cambios, deEsaCaja);
+        co_await std::move(actualizacion);
+    }
+
+    // The backend closes the device's open register: the payload names only the device.
+    const QString entidad = caja ? caja->id : nuevoId();
+    Json payload = Json::object();
+    payload["monto_final_declarado"] = montoFinalDeclarado;
+    payload["device_id"] = deviceId;
+    payload["ocurrida_en"] = fechaIsoUtc(momento);
+    const QString tipo = TipoOperacionOffline::cerrarCaja;
+    auto cola = encolarOperacion(*m_db, tipo, entidad, payload, momento);
+    co_await std::move(cola);
+
+    CajaModel cerrada;
+    cerrada.id = caja ? caja->id : QString();
+    cerrada.montoInicial = caja ? caja->montoInicial : 0;
+    cerrada.montoFinalDeclarado = montoFinalDeclarado;
+    cerrada.estado = CajaModel::kEstadoCerrada;
+    cerrada.cerradaAt = momento;
+    cerrada.nombreDispositivo = caja ? caja->nombreDispositivo : std::nullopt;
+    cerrada.pendienteSync = true;
+    co_return cerrada;
+}
+
+// ---- Local copy --------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaLocal(QString deviceId) {
+    const SqlQuery consulta{.where = LocalCajas::estado.equals(CajaModel::kEstadoAbierta) && LocalCajas::deviceId.equals(deviceId)};
+    auto tarea = m_db->localCajas().select(consulta);
+    const QList<LocalCaja> filas = co_await std::move(tarea);
+    if (filas.size() > 1)
+        throw DatabaseException(QStringLiteral("Hay más de una caja abierta de este dispositivo en los datos locales."));
+    if (filas.isEmpty()) co_return std::nullopt;
+    co_return filas.first();
+}
+
+QDateTime CajaRepository::ahora() const {
+    return QDateTime::fromSecsSinceEpoch(m_clock->nowUtc().toSecsSinceEpoch());
+}
+
+std::optional<QString> CajaRepository::negocioActual() const {
+    return m_negocioActual ? m_negocioActual() : std::nullopt;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// This device's cash register: the backend's, or, when the backend does not answer, the local copy's.
+//
+// Every operation first gets this device's id from the secure store (a failure there reaches the caller).
+// Only a request without an answer falls back to the local copy: an offline read answers with this device's
+// open local register; an offline write is done in the local tables, queued for the replay and returned
+// marked pending. Any answer with an error status, and any answer that cannot be read, reaches the caller and
+// nothing is written locally.
+//
+// The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
+#include "core/formato/paginated_response.h"
+#include "core/offline/app_database.h"
+#include "core/platform/clock.h"
+#include "models/caja_model.h"
+#include "models/caja_movimiento_model.h"
+#include "services/caja_api_service.h"
+#include "services/secure_storage_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CajaRepository {
+public:
+    // The business the session is signed in to (none when signed out): the local copy serves one at a time.
+    using NegocioActual = std::function<std::optional<QString>()>;
+
+    CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
+                   NegocioActual negocioActual, const Clock& clock = SystemClock::instance());
+
+    // The register open on this device, or none. A 404 means none is open; without an answer, this device's
+    // open local register (none when the local copy belongs to another business; more than one fails).
+    // Other failures are written to the debug console, then thrown.
+    QCoro::Task<std::optional<CajaModel>> actual();
+    // Opens with the amount in cents and this device's trimmed name (a blank name counts as none).
+    QCoro::Task<CajaModel> abrir(qint64 montoInicial);
+    // `tipo` is CajaMovimientoModel::kTipoIngreso or kTipoRetiro; the amount is always positive.
+    QCoro::Task<CajaMovimientoModel> registrarMovimiento(qint64 monto, QString nota, QString tipo);
+    // Closes with the amount counted; the backend computes the rest.
+    QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
+    // The backend's first page of registers.
+    QCoro::Task<PaginatedResponse<CajaModel>> historial();
+
+private:
+    QCoro::Task<std::optional<CajaModel>> actualOffline(QString deviceId);
+    QCoro::Task<CajaModel> abrirOffline(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo);
+    QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota, QString tipo);
+    QCoro::Task<CajaModel> cerrarOffline(QString deviceId, qint64 montoFinalDeclarado);
+
+    // The local_cajas row of this device whose estado is "abierta"; more than one fails.
+    QCoro::Task<std::optional<LocalCaja>> cajaAbiertaLocal(QString deviceId);
+    // Now, in local time, in whole seconds (what the local tables keep).
+    QDateTime ahora() const;
+    std::optional<QString> negocioActual() const;
+
+    CajaApiService m_api;
+    SecureStorageService m_storage;
+    std::shared_ptr<AppDatabase> m_db;
+    NegocioActual m_negocioActual;
+    const Clock* m_clock;
+};

@@ -1,0 +1,421 @@
+// The cash register's repository against the fake backend, a sandboxed secure store, a local database in a
+// temporary folder and a fixed clock: what is sent, when the local copy answers, and what the offline
+// twins write locally and queue.
+#include "repositories/caja_repository.h"
+
+#include "core/network/api_error.h"
+#include "core/offline/database_exceptions.h"
+#include "core/offline/encolar_operacion.h"
+#include "core/offline/negocio_local.h"
+#include "core/platform/fakes/fake_clock.h"
+
+#include "support/async_test.h"
+#include "support/fake_backend.h"
+#include "support/secure_store_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+using testing_support::esperar;
+using testing_support::FakeBackend;
+using testing_support::FakeResponse;
+using testing_support::SecureStoreSandbox;
+
+namespace {
+
+const QString kDevice = QStringLiteral("dev-1");
+const QDateTime kAhora(QDate(2025, 1, 15), QTime(12, 0), Qt::UTC);
+
+const char* const kCajaAbierta = R"({"id": "c-9", "monto_inicial": 100000, "estado": "abierta",
+                                     "usuario": {"name": "Ana"}, "nombre_dispositivo": "Caja 1",
+                                     "resumen": {"monto_inicial": 100000, "ventas": 0, "ingresos": 0, "retiros": 0,
+                                                 "total_efectivo": 100000, "total_tarjeta": 0}})";
+
+// The debug console while a test runs.
+QStringList* g_consola = nullptr;
+void capturar(QtMsgType, const QMessageLogContext&, const QString& texto) {
+    if (g_consola) g_consola->append(texto);
+}
+
+class Consola {
+public:
+    Consola() {
+        g_consola = &lineas;
+        m_anterior = qInstallMessageHandler(capturar);
+    }
+    ~Consola() {
+        qInstallMessageHandler(m_anterior);
+        g_consola = nullptr;
+    }
+    QStringList lineas;
+
+private:
+    QtMessageHandler m_anterior;
+};
+
+class CajaRepositoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        esperar(sandbox.store->write(SecureStorageService::kDeviceId, kDevice));
+    }
+
+    void nombreDelDispositivo(const QString& nombre) {
+        esperar(sandbox.store->write(SecureStorageService::kDeviceNombre, nombre));
+    }
+    // Every request under "/caja" ends without an answer.
+    void sinRespuesta() { backend.onPrefix("", "/caja", FakeResponse::drop()); }
+
+    QList<LocalCaja> cajas() { return esperar(db->localCajas().select()); }
+    QList<LocalCajaMovimiento> movimientos() { return esperar(db->localCajaMovimientos().select()); }
+    QList<OperacionesPendiente> cola() { return esperar(db->operacionesPendientes().select()); }
+    void insertarCaja(const QString& id, const QString& estado, const QString& device, qint64 monto = 1000) {
+        auto fila = LocalCajasCompanion::insert(id, monto, estado, device, kAhora);
+        esperar(db->localCajas().insert(fila));
+    }
+
+    FakeBackend backend;
+    SecureStoreSandbox sandbox;
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
+    FakeClock clock{kAhora};
+    std::optional<QString> negocio = QStringLiteral("t-1");
+    CajaRepository repo{CajaApiService(std::make_shared<ApiClient>(backend.baseUrl())), sandbox.service(), db,
+                        [this] { return negocio; }, clock};
+};
+
+// ---- The register open now ----------------------------------------------------------------------
+
+TEST_F(CajaRepositoryTest, ActualAsksForThisDeviceAndReadsTheRegister) {
+    backend.on("GET", "/caja/actual", FakeResponse::json(200, Json::parse(kCajaAbierta)));
+    const std::optional<CajaModel> caja = esperar(repo.actual());
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->id, "c-9");
+    EXPECT_EQ(caja->usuarioNombre, QStringLiteral("Ana"));
+    EXPECT_FALSE(caja->pendienteSync);
+    EXPECT_EQ(backend.lastRequest().queryValue("device_id"), kDevice);
+}
+
+TEST_F(CajaRepositoryTest, A404MeansNoRegisterIsOpenAndTheLocalCopyIsNotAsked) {
+    insertarCaja("local-1", "abierta", kDevice);
+    backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja abierta"}}));
+    Consola consola;
+    EXPECT_EQ(esperar(repo.actual()), std::nullopt);
+    EXPECT_TRUE(consola.lineas.isEmpty());
+}
+
+TEST_F(CajaRepositoryTest, AnErrorStatusIsWrittenToTheConsoleAndThrown) {
+    backend.on("GET", "/caja/actual", FakeResponse::json(500, Json{{"message", "boom"}}));
+    Consola consola;
+    try {
+        esperar(repo.actual());
+        FAIL() << "se esperaba un error";
+    } catch (const ApiError& e) {
+        EXPECT_EQ(e.status(), 500);
+    }
+    ASSERT_EQ(consola.lineas.size(), 1);
+    const QString linea = consola.lineas.first();
+    EXPECT_TRUE(linea.startsWith("CajaRepository.actual() falló")) << linea.toStdString();
+    EXPECT_TRUE(linea.contains("ApiError"));
+    EXPECT_TRUE(linea.contains("status=500"));
+    EXPECT_TRUE(linea.contains(R"(body={"message":"boom"})")) << linea.toStdString();
+    EXPECT_TRUE(linea.contains("error="));
+}
+
+TEST_F(CajaRepositoryTest, AMalformedRegisterIsWrittenToTheConsoleWithItsRawBodyAndThrown) {
+    backend.on("GET", "/caja/actual", FakeResponse::json(200, Json{{"id", "c-9"}, {"monto_inicial", 1}}));
+    Consola consola;
+    EXPECT_THROW(esperar(repo.actual()), FormatoInvalido);
+    ASSERT_EQ(consola.lineas.size(), 3);
+    EXPECT_TRUE(consola.lineas[0].startsWith("CajaRepository.actual() falló parseando la respuesta: "));
+    EXPECT_TRUE(consola.lineas[0].contains("estado")) << consola.lineas[0].toStdString();
+    EXPECT_EQ(consola.lineas[1], R"(Body crudo recibido: {"id":"c-9","monto_inicial":1})");
+    EXPECT_TRUE(consola.lineas[2].contains("FormatoInvalido"));
+}
+
+TEST_F(CajaRepositoryTest, WithoutAnAnswerTheOpenLocalRegisterOfThisDeviceAnswers) {
+    sinRespuesta();
+    // Neither another device's open register nor this device's closed one counts.
+    insertarCaja("otra", "abierta", "dev-2");
+    insertarCaja("vieja", "cerrada", kDevice);
+    EXPECT_EQ(esperar(repo.actual()), std::nullopt);
+
+    LocalCajasCompanion fila = LocalCajasCompanion::insert("local-1", 2500, "abierta", kDevice, kAhora);
+    fila.montoFinalDeclarado = 7;
+    fila.montoFinalCalculado = 8;
+    fila.diferencia = -1;
+    fila.nombreDispositivo = QStringLiteral("Caja 1");
+    fila.cerradaEn = kAhora.addSecs(60);
+    esperar(db->localCajas().insert(fila));
+    CajaModel esperada;
+    esperada.id = "local-1";
+    esperada.montoInicial = 2500;
+    esperada.montoFinalDeclarado = 7;
+    esperada.montoFinalCalculado = 8;
+    esperada.diferencia = -1;
+    esperada.estado = "abierta";
+    esperada.cerradaAt = kAhora.addSecs(60);
+    esperada.nombreDispositivo = QStringLiteral("Caja 1");
+    esperada.pendienteSync = false;  // as stored
+    EXPECT_EQ(esperar(repo.actual()), esperada);
+}
+
+TEST_F(CajaRepositoryTest, OpeningAndReadingWithoutAnAnswerGivesTheRowJustWrittenAsPending) {
+    sinRespuesta();
+    const CajaModel abierta = esperar(repo.abrir(5000));
+    const std::optional<CajaModel> leida = esperar(repo.actual());
+    ASSERT_TRUE(leida);
+    EXPECT_EQ(leida->id, abierta.id);
+    EXPECT_EQ(leida->montoInicial, 5000);
+    EXPECT_TRUE(leida->estaAbierta());
+    EXPECT_TRUE(leida->pendienteSync);
+}
+
+TEST_F(CajaRepositoryTest, TwoOpenLocalRegistersOfThisDeviceFailTheOfflineReadMovementAndClose) {
+    insertarCaja("a", "abierta", kDevice);
+    insertarCaja("b", "abierta", kDevice);
+    sinRespuesta();
+    EXPECT_THROW(esperar(repo.actual()), DatabaseException);
+    EXPECT_THROW(esperar(repo.registrarMovimiento(100, "", CajaMovimientoModel::kTipoIngreso)), DatabaseException);
+    EXPECT_THROW(esperar(repo.cerrar(100)), DatabaseException);
+    EXPECT_TRUE(movimientos().isEmpty());
+    EXPECT_TRUE(cola().isEmpty());
+    for (const LocalCaja& c : cajas()) EXPECT_EQ(c.estado, "abierta");
+}
+
+// ---- Opening ------------------------------------------------------------------------------------
+
+TEST_F(CajaRepositoryTest, OpensOnlineWithTheTrimmedDeviceNameOrNullForABlankOne) {
+    backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
+    nombreDelDispositivo("  Caja 1 ");
+    EXPECT_EQ(esperar(repo.abrir(100000)).id, "c-9");
+    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":"Caja 1"})");
+
+    nombreDelDispositivo("   ");
+    esperar(repo.abrir(100000));
+    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":null})");
+    EXPECT_TRUE(cola().isEmpty());
+    EXPECT_TRUE(cajas().isEmpty());
+}
+
+TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerWritesTheRowQueuesThePayloadAndReturnsItPending) {
+    sinRespuesta();
+    nombreDelDispositivo(" Caja 1 ");
+    const CajaModel abierta = esperar(repo.abrir(5000));
+
+    const QUuid uuid = QUuid::fromString(abierta.id);
+    EXPECT_FALSE(uuid.isNull());
+    EXPECT_EQ(uuid.version(), QUuid::Random);
+    CajaModel esperada;
+    esperada.id = abierta.id;
+    esperada.montoInicial = 5000;
+    esperada.estado = "abierta";
+    esperada.nombreDispositivo = QStringLiteral("Caja 1");
+    esperada.pendienteSync = true;
+    EXPECT_EQ(abierta, esperada);
+
+    const LocalCaja fila{abierta.id, 5000, std::nullopt, std::nullopt, std::nullopt, "abierta", kDevice,
+                         QStringLiteral("Caja 1"), kAhora, std::nullopt, true};
+    EXPECT_EQ(cajas(), QList<LocalCaja>{fila});
+
+    const auto operaciones = cola();
+    ASSERT_EQ(operaciones.size(), 1);
+    EXPECT_EQ(operaciones[0].tipoOperacion, TipoOperacionOffline::abrirCaja);
+    EXPECT_EQ(operaciones[0].entidadLocalId, abierta.id);
+    EXPECT_EQ(operaciones[0].ocurridaEn, kAhora);
+    EXPECT_EQ(operaciones[0].payload, QStringLiteral(R"({"id":"%1","monto_inicial":5000,"device_id":"dev-1",)"
+                                                     R"("nombre_dispositivo":"Caja 1","ocurrida_en":"2025-01-15T12:00:00Z"})")
+                                          .arg(abierta.id));
+}
+
+TEST_F(CajaRepositoryTest, ABlankDeviceNameIsLeftOutOfTheOfflinePayloadAndStoredAsNull) {
+    sinRespuesta();
+    nombreDelDispositivo(" \t ");
+    const CajaModel abierta = esperar(repo.abrir(5000));
+    EXPECT_EQ(abierta.nombreDispositivo, std::nullopt);
+    ASSERT_EQ(cajas().size(), 1);
+    EXPECT_EQ(cajas()[0].nombreDispositivo, std::nullopt);
+    const Json payload = Json::parse(cola().at(0).payload.toStdString());
+    EXPECT_FALSE(payload.contains("nombre_dispositivo"));
+}
+
+// ---- Movements ----------------------------------------------------------------------------------
+
+TEST_F(CajaRepositoryTest, RegistersAMovementOnline) {
+    backend.on("POST", "/caja/movimiento",
+               FakeResponse::json(201, Json::parse(R"({"id": "m-1", "tipo": "retiro", "monto": 5000, "nota": "Cambio"})")));
+    EXPECT_EQ(esperar(repo.registrarMovimiento(5000, "Cambio", CajaMovimientoModel::kTipoRetiro)).id, "m-1");
+    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"tipo":"retiro","monto":5000,"nota":"Cambio","device_id":"dev-1"})");
+    EXPECT_TRUE(cola().isEmpty());
+}
+
+TEST_F(CajaRepositoryTest, AnOfflineWithdrawalIsStoredNegativeAndQueuedAsPassedIn) {
+    sinRespuesta();
+    const CajaModel caja = esperar(repo.abrir(10000));
+    clock.advance(std::chrono::minutes(5));
+    const QDateTime despues = kAhora.addSecs(300);
+
+    const CajaMovimientoModel retiro = esperar(repo.registrarMovimiento(5000, "Cambio", CajaMovimientoModel::kTipoRetiro));
+    const CajaMovimientoModel ingreso = esperar(repo.registrarMovimiento(300, "", CajaMovimientoModel::kTipoIngreso));
+
+    EXPECT_EQ(QUuid::fromString(retiro.id).version(), QUuid::Random);
+    const QList<LocalCajaMovimiento> esperados{{retiro.id, caja.id, "retiro", -5000, "Cambio", despues, true},
+                                               {ingreso.id, caja.id, "ingreso", 300, "", despues, true}};
+    EXPECT_EQ(movimientos(), esperados);
+
+    const auto operaciones = cola();
+    ASSERT_EQ(operaciones.size(), 3);
+    EXPECT_EQ(operaciones[1].tipoOperacion, TipoOperacionOffline::registrarMovimiento);
+    EXPECT_EQ(operaciones[1].entidadLocalId, retiro.id);
+    EXPECT_EQ(operaciones[1].ocurridaEn, despues);
+    EXPECT_EQ(operaciones[1].payload, QStringLiteral(R"({"id":"%1","tipo":"retiro","monto":5000,"nota":"Cambio",)"
+                                                     R"("device_id":"dev-1","ocurrida_en":"2025-01-15T12:05:00Z"})")
+                                          .arg(retiro.id));
+    EXPECT_EQ(Json::parse(operaciones[2].payload.toStdString())["monto"], 300);
+}
+
+TEST_F(CajaRepositoryTest, AnOfflineMovementWithoutAnOpenLocalRegisterIsOnlyQueued) {
+    insertarCaja("otra", "abierta", "dev-2");  // another device's register takes no movement of this one
+    sinRespuesta();
+    const CajaMovimientoModel movimiento = esperar(repo.registrarMovimiento(700, "Fondo", CajaMovimientoModel::kTipoIngreso));
+    EXPECT_TRUE(movimientos().isEmpty());
+    const auto operaciones = cola();
+    ASSERT_EQ(operaciones.size(), 1);
+    EXPECT_EQ(operaciones[0].tipoOperacion, TipoOperacionOffline::registrarMovimiento);
+    EXPECT_EQ(operaciones[0].entidadLocalId, movimiento.id);
+}
+
+// ---- Closing ------------------------------------------------------------------------------------
+
+TEST_F(CajaRepositoryTest, ClosesOnline) {
+    Json cerrada = Json::parse(kCajaAbierta);
+    cerrada["estado"] = "cerrada";
+    cerrada["monto_final_declarado"] = 90000;
+    backend.on("POST", "/caja/cerrar", FakeResponse::json(200, cerrada));
+    const CajaModel caja = esperar(repo.cerrar(90000));
+    EXPECT_FALSE(caja.estaAbierta());
+    EXPECT_FALSE(caja.pendienteSync);
+    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"monto_final_declarado":90000,"device_id":"dev-1"})");
+}
+
+TEST_F(CajaRepositoryTest, ClosingOfflineUpdatesTheOpenLocalRegisterAndQueuesOnlyTheDevice) {
+    sinRespuesta();
+    nombreDelDispositivo("Caja 1");
+    const CajaModel abierta = esperar(repo.abrir(10000));
+    clock.advance(std::chrono::hours(8));
+    const QDateTime cierre = kAhora.addSecs(8 * 3600);
+
+    const CajaModel cerrada = esperar(repo.cerrar(42000));
+    CajaModel esperada;
+    esperada.id = abierta.id;
+    esperada.montoInicial = 10000;
+    esperada.montoFinalDeclarado = 42000;
+    esperada.estado = "cerrada";
+    esperada.cerradaAt = cierre;
+    esperada.nombreDispositivo = QStringLiteral("Caja 1");
+    esperada.pendienteSync = true;
+    EXPECT_EQ(cerrada, esperada);
+    ASSERT_TRUE(cerrada.cerradaAt);
+    EXPECT_EQ(cerrada.cerradaAt->timeSpec(), Qt::LocalTime);
+
+    const LocalCaja fila{abierta.id, 10000, 42000, std::nullopt, std::nullopt, "cerrada", kDevice,
+                         QStringLiteral("Caja 1"), kAhora, cierre, true};
+    EXPECT_EQ(cajas(), QList<LocalCaja>{fila});
+
+    const auto operaciones = cola();
+    ASSERT_EQ(operaciones.size(), 2);
+    EXPECT_EQ(operaciones[1].tipoOperacion, TipoOperacionOffline::cerrarCaja);
+    EXPECT_EQ(operaciones[1].entidadLocalId, abierta.id);
+    EXPECT_EQ(operaciones[1].ocurridaEn, cierre);
+    EXPECT_EQ(operaciones[1].payload,
+              R"({"monto_final_declarado":42000,"device_id":"dev-1","ocurrida_en":"2025-01-15T20:00:00Z"})");
+    // Closed: nothing is open on this device any more.
+    EXPECT_EQ(esperar(repo.actual()), std::nullopt);
+}
+
+TEST_F(CajaRepositoryTest, ClosingOfflineWithoutAnOpenLocalRegisterReturnsAnEmptyIdAndQueuesARandomEntity) {
+    insertarCaja("otra", "abierta", "dev-2");
+    sinRespuesta();
+    const CajaModel cerrada = esperar(repo.cerrar(42000));
+    EXPECT_EQ(cerrada.id, "");
+    EXPECT_EQ(cerrada.montoInicial, 0);
+    EXPECT_EQ(cerrada.estado, "cerrada");
+    EXPECT_EQ(cerrada.montoFinalDeclarado, 42000);
+    EXPECT_EQ(cerrada.cerradaAt, kAhora);
+    EXPECT_EQ(cerrada.nombreDispositivo, std::nullopt);
+    EXPECT_TRUE(cerrada.pendienteSync);
+
+    const auto operaciones = cola();
+    ASSERT_EQ(operaciones.size(), 1);
+    EXPECT_EQ(QUuid::fromString(operaciones[0].entidadLocalId).version(), QUuid::Random);
+    EXPECT_EQ(cajas()[0].estado, "abierta");  // another device's register is left alone
+}
+
+// ---- What is never written locally --------------------------------------------------------------
+
+TEST_F(CajaRepositoryTest, AWriteAnsweredWithAnErrorStatusReachesTheCallerAndWritesNothingLocally) {
+    insertarCaja("local-1", "abierta", kDevice);
+    backend.onPrefix("POST", "/caja", FakeResponse::json(422, Json{{"message", "Ya hay una caja abierta"}}));
+    EXPECT_THROW(esperar(repo.abrir(100)), ApiError);
+    EXPECT_THROW(esperar(repo.registrarMovimiento(100, "", CajaMovimientoModel::kTipoRetiro)), ApiError);
+    EXPECT_THROW(esperar(repo.cerrar(100)), ApiError);
+    // An answer that cannot be read is no offline case either.
+    backend.on("POST", "/caja/cerrar", FakeResponse::json(200, Json{{"id", "c-9"}}));
+    EXPECT_THROW(esperar(repo.cerrar(100)), FormatoInvalido);
+
+    EXPECT_EQ(cajas().size(), 1);
+    EXPECT_EQ(cajas()[0].estado, "abierta");
+    EXPECT_TRUE(movimientos().isEmpty());
+    EXPECT_TRUE(cola().isEmpty());
+}
+
+TEST_F(CajaRepositoryTest, ALocalCopyHeldForAnotherBusinessWithPendingWorkIsNotUsed) {
+    sinRespuesta();
+    negocio = QStringLiteral("t-otro");
+    esperar(repo.abrir(100));  // recorded for t-otro, and queued
+
+    negocio = QStringLiteral("t-1");
+    EXPECT_EQ(esperar(repo.actual()), std::nullopt);  // as if the copy were empty
+    for (int paso = 0; paso < 3; ++paso) {
+        try {
+            if (paso == 0) esperar(repo.abrir(100));
+            if (paso == 1) esperar(repo.registrarMovimiento(100, "", CajaMovimientoModel::kTipoIngreso));
+            if (paso == 2) esperar(repo.cerrar(100));
+            ADD_FAILURE() << "paso " << paso << ": se esperaba OtroNegocioPendiente";
+        } catch (const OtroNegocioPendiente& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), kMensajeOtroNegocioPendiente);
+        }
+    }
+    EXPECT_EQ(cola().size(), 1);
+    EXPECT_EQ(cajas().size(), 1);
+    EXPECT_EQ(cajas()[0].estado, "abierta");
+}
+
+// ---- History ------------------------------------------------------------------------------------
+
+TEST_F(CajaRepositoryTest, HistoryIsTheFirstPageOfRegisters) {
+    Json pagina = Json::object();
+    pagina["data"] = Json::array({Json::parse(kCajaAbierta)});
+    pagina["current_page"] = 1;
+    pagina["last_page"] = 3;
+    pagina["total"] = 41;
+    backend.on("GET", "/caja/historial", FakeResponse::json(200, pagina));
+    const PaginatedResponse<CajaModel> historial = esperar(repo.historial());
+    ASSERT_EQ(historial.data().size(), 1);
+    EXPECT_EQ(historial.data()[0].id, "c-9");
+    EXPECT_EQ(historial.lastPage(), 3);
+    EXPECT_TRUE(backend.lastRequest().query.isEmpty());
+
+    pagina["data"].push_back(Json{{"id", "sin-estado"}, {"monto_inicial", 0}});
+    backend.on("GET", "/caja/historial", FakeResponse::json(200, pagina));
+    EXPECT_THROW(esperar(repo.historial()), FormatoInvalido);
+}
+
+}  // namespace
