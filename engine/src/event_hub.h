@@ -10,7 +10,7 @@ class EventHub : public QObject {
 public:
     using QObject::QObject;
 signals:
-    void event(const QVariant& value);
+    void received(const QVariant& value);
 };
 
 }  // namespace engine::detail

@@ -11,14 +11,14 @@ QObject* BinaryMessenger::hub(const QString& channel) {
 }
 
 void BinaryMessenger::sendEvent(const QString& channel, const QVariant& event) {
-    emit static_cast<detail::EventHub*>(hub(channel))->event(event);
+    emit static_cast<detail::EventHub*>(hub(channel))->received(event);
 }
 
 QMetaObject::Connection BinaryMessenger::listenEvents(const QString& channel, QObject* context,
                                                       EventListener listener) {
     auto* h = static_cast<detail::EventHub*>(hub(channel));
     return connect(
-        h, &detail::EventHub::event, context ? context : h,
+        h, &detail::EventHub::received, context ? context : h,
         [listener = std::move(listener)](const QVariant& value) { listener(value); }, Qt::QueuedConnection);
 }
 

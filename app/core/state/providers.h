@@ -103,6 +103,7 @@ QCoro::Task<T> awaitSettled(std::weak_ptr<AsyncElement<T>> weak, std::weak_ptr<R
 
 template <typename T>
 struct PlainKind {
+    static constexpr bool defaultConstructible = false;
     static constexpr bool isPlain = true;
     static constexpr bool isAsync = false;
     static constexpr bool hasNotifier = false;
@@ -164,6 +165,7 @@ struct PlainKind {
 
 template <typename T>
 struct FutureKind {
+    static constexpr bool defaultConstructible = false;
     static constexpr bool isPlain = false;
     static constexpr bool isAsync = true;
     static constexpr bool hasNotifier = false;
@@ -253,6 +255,7 @@ namespace state_internal {
 
 template <typename T>
 struct StreamKind {
+    static constexpr bool defaultConstructible = false;
     static constexpr bool isPlain = false;
     static constexpr bool isAsync = true;
     static constexpr bool hasNotifier = false;

@@ -18,7 +18,7 @@ using testing_support::procesarEventos;
 class Contador : public Notifier<int> {
 public:
     int build(Ref& ref) override {
-        ref.onDispose([this] { ++bajas; });
+        ref.onDispose([] { ++bajas; });
         return 0;
     }
     void set(int v) { setState(v); }
