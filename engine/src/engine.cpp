@@ -137,6 +137,12 @@ QStringList Engine::registeredPlugins() const { return m_registrationOrder; }
 
 BinaryMessenger* Engine::messenger() const { return &BinaryMessenger::instance(); }
 
+void Engine::reportStartupFailure(const QString& reason) {
+    m_startupFailed = true;
+    m_startupFailureReason = reason;
+    emit startupFailed(reason);
+}
+
 void runApp(QWidget* root) {
     if (!root) {
         qWarning("engine: runApp without a root widget");
@@ -155,7 +161,7 @@ void runApp(QWidget* root) {
 
 void failStartup(const QString& reason) {
     qWarning().noquote() << "engine: the application's start-up failed:" << reason;
-    if (Engine* engine = Engine::current()) emit engine->startupFailed(reason);
+    if (Engine* engine = Engine::current()) engine->reportStartupFailure(reason);
 }
 
 QWidget* rootWidget() {

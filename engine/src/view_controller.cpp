@@ -49,7 +49,11 @@ ViewController::ViewController(int width, int height, const Project& project) : 
         fail(QStringLiteral("the application's entry point failed: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
         fail(QStringLiteral("the application's entry point failed"));
+        return;
     }
+    // A start-up that failed before the entry point returned leaves nothing to show.
+    if (m_engine && m_engine->hasStartupFailed())
+        fail(QStringLiteral("the application's start-up failed: %1").arg(m_engine->startupFailureReason()));
 }
 
 ViewController::~ViewController() = default;

@@ -47,6 +47,12 @@ public:
 
     BinaryMessenger* messenger() const;
 
+    // Whether the application gave up its start-up (engine::failStartup), and why; a failure during the entry
+    // point itself is reported this way, before any host could connect to startupFailed.
+    bool hasStartupFailed() const { return m_startupFailed; }
+    QString startupFailureReason() const { return m_startupFailureReason; }
+    void reportStartupFailure(const QString& reason);
+
 signals:
     // The application gave up its start-up (engine::failStartup).
     void startupFailed(const QString& reason);
@@ -64,6 +70,8 @@ private:
     bool m_frameScheduled = false;
     std::map<QString, PluginRegistrar*> m_registrars;
     QStringList m_registrationOrder;
+    bool m_startupFailed = false;
+    QString m_startupFailureReason;
 };
 
 }  // namespace engine
