@@ -1,0 +1,38 @@
+#pragma once
+// One article of the business's catalogue. Amounts are integer cents, quantities whole units.
+#include "core/json/json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+struct ArticuloModel {
+    QString id;
+    QString descripcion;
+    std::optional<QString> codigoBarras;
+    std::optional<QString> marca;
+    std::optional<QString> rubro;
+    std::optional<QString> imagenUrl;
+    qint64 precioCosto = 0;
+    qint64 precioVenta = 0;
+    std::optional<qint64> precioPromocional;
+    // As the backend wrote them: no conversion to local time.
+    std::optional<QDateTime> promocionDesde;
+    std::optional<QDateTime> promocionHasta;
+    std::optional<qint64> stockActual;
+    std::optional<qint64> stockMinimo;
+    double alicuotaIva = kAlicuotaIvaPorDefecto;
+    // The price in effect: what the cart, its total and the offline sale charge.
+    qint64 precio = 0;
+    bool promocionVigente = false;
+
+    static constexpr double kAlicuotaIvaPorDefecto = 21.0;
+
+    // Strict: "id", "descripcion", "precio_costo" and "precio_venta" required; "codigo_interno" (text or null)
+    // and "activo" (bool or null) are checked and not kept. "alicuota_iva" never fails: a number, or a text
+    // holding one; 21.0 otherwise. `precio` is "precio_vigente" when given, else the sale price.
+    static ArticuloModel fromJson(const Json& json);
+
+    bool operator==(const ArticuloModel&) const = default;
+};

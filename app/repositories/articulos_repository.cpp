@@ -1,0 +1,178 @@
+#include "repositories/articulos_repository.h"
+
+#include "core/json/lectura.h"
+#include "core/network/api_error.h"
+#include "core/offline/app_database.h"
+#include "core/offline/negocio_local.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+void exigirObjeto(const Json& body) {
+    if (!body.is_object()) throw std::invalid_argument("El cuerpo de un artículo debe ser un objeto JSON.");
+}
+
+Json textoONulo(const std::optional<QString>& texto) { return texto ? Json(*texto) : Json(nullptr); }
+
+}  // namespace
+
+ArticulosRepository::ArticulosRepository(ArticulosApiService api, std::shared_ptr<AppDatabase> db,
+                                         NegocioActual negocioActual, std::shared_ptr<const Clock> clock) {
+    if (!clock) clock = std::shared_ptr<const Clock>(&SystemClock::instance(), [](const Clock*) {});
+    m_estado = std::make_shared<const Estado>(Estado{std::move(api), std::move(db), std::move(negocioActual), std::move(clock)});
+}
+
+QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::optional<QString> search) const {
+    const auto estado = m_estado;
+    std::optional<ApiResponse> respuesta;
+    try {
+        auto tarea = estado->api.listar(search);
+        respuesta = co_await std::move(tarea);
+    } catch (const std::exception& e) {
+        if (!esSinRespuesta(e)) throw;  // the backend answered (or something else failed): the caller reports it
+    }
+    if (respuesta) co_return PaginatedResponse<ArticuloModel>::fromJson(respuesta->json(), &ArticuloModel::fromJson);
+    // No answer at all: the search box keeps working on the local copy.
+    auto local = buscarLocal(estado, std::move(search));
+    co_return co_await std::move(local);
+}
+
+QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline(std::optional<QString> search) const {
+    return buscarLocal(m_estado, std::move(search));
+}
+
+QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(std::shared_ptr<const Estado> estado,
+                                                                                std::optional<QString> search) {
+    AppDatabase& db = *estado->db;
+    // The local copy holds one business at a time; a refusal reads as an empty copy.
+    const std::optional<QString> negocio = estado->negocioActual ? estado->negocioActual() : std::nullopt;
+    auto asegurar = asegurarNegocioLocal(db, negocio);
+    if (!co_await std::move(asegurar)) co_return PaginatedResponse<ArticuloModel>({}, 1, 1);
+
+    const QString texto = search ? search->trimmed() : QString();
+    SqlQuery consulta;
+    if (!texto.isEmpty()) {
+        // Bound, never spliced; the user's "%" and "_" stay wildcards.
+        const QString patron = QLatin1Char('%') + texto + QLatin1Char('%');
+        consulta.where = LocalArticulos::descripcion.like(patron) || LocalArticulos::codigoBarras.like(patron) ||
+                         LocalArticulos::codigoInterno.like(patron);
+    }
+    auto select = db.localArticulos().select(consulta);
+    const QList<LocalArticulo> filas = co_await std::move(select);
+
+    const QDateTime ahora = estado->clock->nowLocal();
+    QList<ArticuloModel> articulos;
+    articulos.reserve(filas.size());
+    for (const LocalArticulo& fila : filas) articulos.append(articuloModelFromLocal(fila, ahora));
+    co_return PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1);
+}
+
+ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& fila, const QDateTime& ahora) {
+    ArticuloModel a;
+    a.id = fila.id;
+    a.descripcion = fila.descripcion;
+    a.codigoBarras = fila.codigoBarras;
+    a.marca = fila.marca;
+    a.rubro = fila.rubro;
+    a.imagenUrl = fila.imagenUrl;
+    a.precioCosto = fila.precioCosto;
+    a.precioVenta = fila.precioVenta;
+    a.precioPromocional = fila.precioPromocional;
+    a.promocionDesde = fila.promocionDesde;
+    a.promocionHasta = fila.promocionHasta;
+    a.stockActual = fila.stockActual;
+    a.stockMinimo = std::nullopt;
+    a.alicuotaIva = ArticuloModel::kAlicuotaIvaPorDefecto;
+    a.promocionVigente = fila.precioPromocional.has_value() && (!fila.promocionDesde || *fila.promocionDesde <= ahora) &&
+                         (!fila.promocionHasta || *fila.promocionHasta >= ahora);
+    a.precio = a.promocionVigente ? *fila.precioPromocional : fila.precioVenta;
+    return a;
+}
+
+QCoro::Task<ArticuloModel> ArticulosRepository::ver(QString id) const {
+    const auto estado = m_estado;
+    auto tarea = estado->api.ver(std::move(id));
+    const ApiResponse respuesta = co_await std::move(tarea);
+    co_return ArticuloModel::fromJson(respuesta.json());
+}
+
+QCoro::Task<ArticuloModel> ArticulosRepository::crear(Json body) const {
+    const auto estado = m_estado;
+    exigirObjeto(body);
+    auto tarea = estado->api.crear(std::move(body));
+    const ApiResponse respuesta = co_await std::move(tarea);
+    co_return ArticuloModel::fromJson(respuesta.json());
+}
+
+QCoro::Task<ArticuloModel> ArticulosRepository::actualizar(QString id, Json body) const {
+    const auto estado = m_estado;
+    exigirObjeto(body);
+    auto tarea = estado->api.actualizar(std::move(id), std::move(body));
+    const ApiResponse respuesta = co_await std::move(tarea);
+    co_return ArticuloModel::fromJson(respuesta.json());
+}
+
+QCoro::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorCodigo(QString codigo) const {
+    const auto estado = m_estado;
+    // No path segment can carry these (the client refuses "." and ".."; an empty one names another route):
+    // nothing can be known about them.
+    if (codigo.isEmpty() || codigo == QLatin1String(".") || codigo == QLatin1String("..")) co_return std::nullopt;
+    std::optional<ApiResponse> respuesta;
+    try {
+        auto tarea = estado->api.buscarPorCodigo(std::move(codigo));
+        respuesta = co_await std::move(tarea);
+    } catch (const ApiError& e) {
+        if (!e.hasResponse() || e.status() != 404) throw;
+    }
+    // A 404 is the backend's answer that it does not know the code.
+    if (!respuesta) co_return std::nullopt;
+    co_return ProductoLookupResult::fromJson(respuesta->json());
+}
+
+QCoro::Task<ApiResponse> ArticulosRepository::ajustarStock(QString id, qint64 cantidad, QString nota) const {
+    const auto estado = m_estado;
+    auto tarea = estado->api.ajustarStock(std::move(id), cantidad, std::move(nota));
+    co_return co_await std::move(tarea);
+}
+
+QCoro::Task<QList<MovimientoStockModel>> ArticulosRepository::movimientos(QString id) const {
+    const auto estado = m_estado;
+    auto tarea = estado->api.movimientos(std::move(id));
+    const ApiResponse respuesta = co_await std::move(tarea);
+    co_return leer::lista(respuesta.json(), "data", &MovimientoStockModel::fromJson);
+}
+
+QCoro::Task<QByteArray> ArticulosRepository::exportar() const {
+    const auto estado = m_estado;
+    auto tarea = estado->api.exportar();
+    const ApiResponse respuesta = co_await std::move(tarea);
+    co_return respuesta.bytes();
+}
+
+QCoro::Task<ImportacionArticulosResultado> ArticulosRepository::importar(QByteArray bytes, QString fileName) const {
+    const auto estado = m_estado;
+    auto tarea = estado->api.importar(std::move(bytes), std::move(fileName));
+    const ApiResponse respuesta = co_await std::move(tarea);
+    const Json& cuerpo = respuesta.json();
+    ImportacionArticulosResultado resultado;
+    resultado.actualizados = leer::entero(cuerpo, "actualizados");
+    resultado.noEncontrados = leer::lista(cuerpo, "no_encontrados", [](const Json& v) { return leer::texto(v); });
+    co_return resultado;
+}
+
+QCoro::Task<qint64> ArticulosRepository::actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
+                                                                 std::optional<QString> rubro, QString tipo,
+                                                                 qint64 valor) const {
+    const auto estado = m_estado;
+    Json body = Json::object();
+    body["marca"] = textoONulo(marca);
+    body["rubro"] = textoONulo(rubro);
+    body["campo"] = campo;
+    body["tipo"] = tipo;
+    body["valor"] = valor;
+    auto tarea = estado->api.actualizarPreciosMasivo(std::move(body));
+    const ApiResponse respuesta = co_await std::move(tarea);
+    co_return leer::entero(respuesta.json(), "actualizados");
+}

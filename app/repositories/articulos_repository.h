@@ -1,0 +1,92 @@
+#pragma once
+// The article catalogue: the REST calls read into records, and the article search, which falls back to the
+// local copy of the catalogue when the backend gives no answer at all.
+#include "core/formato/paginated_response.h"
+#include "core/json/json.h"
+#include "core/network/api_response.h"
+#include "core/offline/local_articulos.h"
+#include "core/platform/clock.h"
+#include "models/articulo_model.h"
+#include "models/movimiento_stock_model.h"
+#include "models/producto_lookup_result.h"
+#include "services/articulos_api_service.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppDatabase;
+
+// What an import of a catalogue file changed.
+struct ImportacionArticulosResultado {
+    qint64 actualizados = 0;
+    QStringList noEncontrados;
+
+    bool operator==(const ImportacionArticulosResultado&) const = default;
+};
+
+class ArticulosRepository {
+public:
+    // The id of the signed-in user's business, or none.
+    using NegocioActual = std::function<std::optional<QString>()>;
+
+    // `clock` gives the time at which a local article's promotion is judged; the system clock when null.
+    ArticulosRepository(ArticulosApiService api, std::shared_ptr<AppDatabase> db, NegocioActual negocioActual,
+                        std::shared_ptr<const Clock> clock = nullptr);
+
+    // GET "/articulos" read strictly into a page. Without any answer from the backend, the offline search with
+    // the same text; an answer with an error status or an unreadable body reaches the caller.
+    QCoro::Task<PaginatedResponse<ArticuloModel>> listar(std::optional<QString> search) const;
+    // The search over the local copy alone: the rows whose description, barcode or internal code is LIKE the
+    // trimmed text with "%" around it ("%" and "_" typed by the user act as wildcards; ASCII letters match in
+    // either case); every row when the text is absent or blank; inactive articles included; in SQLite's own
+    // order, as one page (1 of 1). The text only ever reaches SQLite as a bound value. When the local copy is
+    // refused for the signed-in business it is searched as if it were empty.
+    QCoro::Task<PaginatedResponse<ArticuloModel>> listarOffline(std::optional<QString> search) const;
+
+    // The article read from the answer's body.
+    QCoro::Task<ArticuloModel> ver(QString id) const;
+    // `body` must be a JSON object (the form's); gives the stored article from the answer.
+    QCoro::Task<ArticuloModel> crear(Json body) const;
+    QCoro::Task<ArticuloModel> actualizar(QString id, Json body) const;
+    // None when the backend does not know the code (404) and, without asking it, for a code that is empty,
+    // "." or ".." (no path can carry those). Every other failure, a missing answer included, reaches the caller.
+    QCoro::Task<std::optional<ProductoLookupResult>> buscarPorCodigo(QString codigo) const;
+    // The raw response: callers only wait for it.
+    QCoro::Task<ApiResponse> ajustarStock(QString id, qint64 cantidad, QString nota) const;
+    // The answer's "data" list, in the order received.
+    QCoro::Task<QList<MovimientoStockModel>> movimientos(QString id) const;
+    // The catalogue file built by the backend; empty when the answer has no body.
+    QCoro::Task<QByteArray> exportar() const;
+    QCoro::Task<ImportacionArticulosResultado> importar(QByteArray bytes, QString fileName) const;
+    // Sends {"marca", "rubro", "campo", "tipo", "valor"} (brand and category null when not given: the whole
+    // catalogue); `campo` "precio_venta" or "precio_costo", `tipo` "porcentaje" (whole percent, negative
+    // lowers) or "monto" (cents). Gives how many articles changed ("actualizados").
+    QCoro::Task<qint64> actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
+                                                std::optional<QString> rubro, QString tipo, qint64 valor) const;
+
+    // A local row as an article at `ahora`: no minimum stock, VAT 21.0; the promotion is in effect when the
+    // row has a promotional price and `ahora` lies within its dates (each inclusive, a missing one unbounded),
+    // and then the promotional price is the price in effect.
+    static ArticuloModel articuloModelFromLocal(const LocalArticulo& fila, const QDateTime& ahora);
+
+private:
+    struct Estado {
+        ArticulosApiService api;
+        std::shared_ptr<AppDatabase> db;
+        NegocioActual negocioActual;
+        std::shared_ptr<const Clock> clock;
+    };
+    static QCoro::Task<PaginatedResponse<ArticuloModel>> buscarLocal(std::shared_ptr<const Estado> estado,
+                                                                     std::optional<QString> search);
+
+    // Every coroutine takes its own reference first: the repository may be rebuilt while a request runs.
+    std::shared_ptr<const Estado> m_estado;
+};
