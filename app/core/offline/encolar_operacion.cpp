@@ -1,0 +1,25 @@
+#include "core/offline/encolar_operacion.h"
+
+#include <stdexcept>
+#include <utility>
+
+bool esTipoOperacionOffline(const QString& tipo) {
+    return tipo == TipoOperacionOffline::crearVenta || tipo == TipoOperacionOffline::crearCliente ||
+           tipo == TipoOperacionOffline::abrirCaja || tipo == TipoOperacionOffline::registrarMovimiento ||
+           tipo == TipoOperacionOffline::cerrarCaja;
+}
+
+QCoro::Task<void> encolarOperacion(AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,
+                                   const Json& payload, const QDateTime& ocurridaEn) {
+    // Everything is read before the first suspension: the arguments are references.
+    if (!esTipoOperacionOffline(tipoOperacion)) {
+        throw std::invalid_argument("Tipo de operación offline desconocido: " + tipoOperacion.toStdString());
+    }
+    if (!payload.is_object()) {
+        throw std::invalid_argument("El contenido de una operación offline debe ser un objeto JSON");
+    }
+    const auto fila = OperacionesPendientesCompanion::insert(tipoOperacion, entidadLocalId,
+                                                             QString::fromStdString(payload.dump()), ocurridaEn);
+    auto insercion = db.operacionesPendientes().insert(fila);  // named before awaiting (GCC 12)
+    co_await std::move(insercion);
+}

@@ -1,0 +1,147 @@
+#include "core/offline/negocio_local.h"
+
+#include "core/offline/database_exceptions.h"
+
+// Tasks, and the arguments of the coroutines they run, are named before they are awaited: GCC 12 destroys
+// temporaries of a co_await expression twice.
+
+#include <utility>
+
+OtroNegocioPendiente::OtroNegocioPendiente() : std::runtime_error(kMensajeOtroNegocioPendiente.toStdString()) {}
+
+namespace {
+
+const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
+const QString kPendiente = QStringLiteral("pendiente");
+
+enum class Paso { Listo, Rechazado, Reintentar };
+
+using Sentencia = std::pair<QString, QList<SqlValue>>;
+
+// The statements of a decision, built on the calling thread and run inside one job on the worker.
+struct Sentencias {
+    Sentencia leerNegocio;
+    Sentencia contarPendientes;
+    QList<SqlWrite> vaciar;     // the six entity tables and the pull marker
+    SqlWrite registrar;         // the new business
+};
+
+Sentencias sentenciasPara(const QString& negocio) {
+    Sentencias s;
+    s.leerNegocio = SyncMeta::schema().info().selectSql({.where = SyncMeta::clave.equals(kClaveNegocioLocal)});
+    s.contarPendientes = OperacionesPendientes::schema().info().countSql(OperacionesPendientes::estado.equals(kPendiente));
+    for (const SqlTableInfo* tabla :
+         {&LocalArticulos::schema().info(), &LocalClientes::schema().info(), &LocalCajas::schema().info(),
+          &LocalCajaMovimientos::schema().info(), &LocalVentas::schema().info(), &LocalVentaItems::schema().info()}) {
+        s.vaciar.append(SqlWrite::remove(*tabla, SqlFilter::all()));
+    }
+    s.vaciar.append(SqlWrite::remove(SyncMeta::schema().info(), SyncMeta::clave.equals(kClaveUltimoPull)));
+    const auto fila = SyncMetaCompanion::insert(kClaveNegocioLocal, negocio);
+    s.registrar = SqlWrite::insertOrUpdate(SyncMeta::schema().info(), SyncMeta::schema().columnMap(fila));
+    return s;
+}
+
+std::optional<QString> negocioRegistrado(SqliteConnection& c, const Sentencia& leer) {
+    std::optional<QString> valor;
+    c.forEachRow(leer.first, leer.second, [&](const QList<SqlValue>& v) { valor = SyncMeta::schema().readValues(v).valor; });
+    return valor;
+}
+
+qint64 pendientes(SqliteConnection& c, const Sentencia& contar) {
+    qint64 n = 0;
+    c.forEachRow(contar.first, contar.second, [&](const QList<SqlValue>& v) { n = fromSqlValue<qint64>(v.at(0)); });
+    return n;
+}
+
+// Runs `decidir` inside one write transaction, so that what it read still holds when it writes.
+template <typename F>
+Paso enTransaccion(SqliteConnection& c, F&& decidir) {
+    c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const Paso paso = decidir();
+        c.execute(QStringLiteral("COMMIT"));
+        return paso;
+    } catch (...) {
+        try {
+            c.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // SQLite may have rolled back on its own already.
+        }
+        throw;
+    }
+}
+
+QSet<QString> tablasVaciadas() {
+    return {LocalArticulos::schema().info().name(),     LocalClientes::schema().info().name(),
+            LocalCajas::schema().info().name(),         LocalCajaMovimientos::schema().info().name(),
+            LocalVentas::schema().info().name(),        LocalVentaItems::schema().info().name(),
+            SyncMeta::schema().info().name()};
+}
+
+// Nothing recorded when looked at: records the business, unless another flow recorded one meanwhile.
+QCoro::Task<Paso> registrar(AppDatabase& db, const QString& negocio) {
+    auto s = std::make_shared<const Sentencias>(sentenciasPara(negocio));
+    auto paso = db.run<Paso>(
+        [s](SqliteConnection& c) {
+            return enTransaccion(c, [&] {
+                if (negocioRegistrado(c, s->leerNegocio)) return Paso::Reintentar;
+                s->registrar.run(c);
+                return Paso::Listo;
+            });
+        },
+        {SyncMeta::schema().info().name()});
+    co_return co_await std::move(paso);
+}
+
+// `anterior` recorded when looked at: switches to the new business when it still holds and nothing is pending.
+QCoro::Task<Paso> cambiar(AppDatabase& db, const QString& anterior, const QString& negocio) {
+    auto s = std::make_shared<const Sentencias>(sentenciasPara(negocio));
+    auto paso = db.run<Paso>(
+        [s, anterior](SqliteConnection& c) {
+            return enTransaccion(c, [&] {
+                if (negocioRegistrado(c, s->leerNegocio) != anterior) return Paso::Reintentar;
+                if (pendientes(c, s->contarPendientes) > 0) return Paso::Rechazado;
+                for (const auto& w : s->vaciar) w.run(c);
+                s->registrar.run(c);
+                return Paso::Listo;
+            });
+        },
+        tablasVaciadas());
+    co_return co_await std::move(paso);
+}
+
+}  // namespace
+
+QCoro::Task<bool> asegurarNegocioLocal(AppDatabase& db, const std::optional<QString>& tenantId) {
+    if (!tenantId || tenantId->isEmpty()) co_return true;
+    const QString negocio = *tenantId;  // copied before the first suspension
+
+    // The decision is taken again inside the writing job; two rounds only when another flow wrote in between.
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        const SqlQuery consulta{.where = SyncMeta::clave.equals(kClaveNegocioLocal)};
+        auto lectura = db.syncMeta().selectSingle(consulta);
+        const auto registrado = co_await std::move(lectura);
+        if (registrado && registrado->valor == negocio) co_return true;
+
+        Paso paso = Paso::Reintentar;
+        if (!registrado) {
+            auto registro = registrar(db, negocio);
+            paso = co_await std::move(registro);
+        } else {
+            const auto filtro = OperacionesPendientes::estado.equals(kPendiente);
+            auto cuenta = db.operacionesPendientes().count(filtro);
+            if (co_await std::move(cuenta) > 0) co_return false;
+            auto cambio = cambiar(db, registrado->valor, negocio);
+            paso = co_await std::move(cambio);
+        }
+        if (paso == Paso::Listo) co_return true;
+        if (paso == Paso::Rechazado) co_return false;
+    }
+    throw DatabaseException(QStringLiteral("No se pudo registrar el negocio de la copia local"));
+}
+
+QCoro::Task<void> exigirNegocioLocal(AppDatabase& db, const std::optional<QString>& tenantId) {
+    const std::optional<QString> negocio = tenantId;  // copied before the first suspension
+    auto asegurar = asegurarNegocioLocal(db, negocio);
+    if (!co_await std::move(asegurar)) throw OtroNegocioPendiente();
+}
