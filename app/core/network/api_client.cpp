@@ -161,6 +161,12 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     for (const auto& pair : r->rawHeaderPairs()) headers.emplaceBack(pair.first, pair.second);
     QByteArray bytes = r->readAll();
 
+    // A body shorter than announced means the connection dropped mid-answer: that is no answer at all.
+    bool longitudOk = false;
+    const qint64 anunciada = headerValue(headers, "Content-Length").trimmed().toLongLong(&longitudOk);
+    if (longitudOk && headerValue(headers, "Content-Encoding").isEmpty() && bytes.size() < anunciada)
+        throw ApiError::sinRespuesta(ApiError::Reason::Dropped, QStringLiteral("respuesta incompleta"));
+
     if (status < 200 || status > 299) throw ApiError::conRespuesta(status, std::move(headers), std::move(bytes));
 
     std::optional<Json> json;
