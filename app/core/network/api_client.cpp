@@ -209,6 +209,9 @@ ApiClient::~ApiClient() {
     const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
     for (QNetworkReply* reply : replies)
         if (reply->isRunning()) reply->abort();
+    // The last owner may be the continuation of one of these replies, still inside its finished signal:
+    // the manager (and with it the replies) goes once that signal has returned.
+    m_manager.release()->deleteLater();
 }
 
 void ApiClient::setToken(std::optional<QString> token) {

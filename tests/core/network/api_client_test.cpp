@@ -437,3 +437,23 @@ TEST_F(ApiClientTest, WritesAreNeverResent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The coroutine that holds the last reference drops the client inside the continuation of its own request.
+QCoro::Task<int> pedirYSoltar(std::shared_ptr<ApiClient> cliente) {
+    const QString ruta = QStringLiteral("/x");
+    const ApiResponse respuesta = co_await cliente->get(ruta);
+    cliente.reset();
+    co_return respuesta.status();
+}
+
+TEST(ApiClientLifetime, ElUltimoDuenoPuedeSoltarloEnLaContinuacionDeSuPedido) {
+    FakeBackend backend;
+    backend.on("GET", QStringLiteral("/x"), FakeResponse::json(200, Json{{"a", 1}}));
+    auto cliente = std::make_shared<ApiClient>(backend.baseUrl());
+    EXPECT_EQ(esperar(pedirYSoltar(std::move(cliente))), 200);
+    testing_support::procesarEventos(20);
+}
+
+}  // namespace
