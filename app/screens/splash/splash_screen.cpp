@@ -1,15 +1,74 @@
 #include "screens/splash/splash_screen.h"
 
+#include "core/breakpoints/breakpoints.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/company_title.h"
 #include "core/widgets/negocio_brand.h"
+#include "core/widgets/spinner.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/login_screen.h"
 
+#include <QMetaObject>
 #include <QVBoxLayout>
 
-SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
+SplashScreen::SplashScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("SplashScreen"));
-    AppTheme::aplicarOscuro(this);
     auto* capa = new QVBoxLayout(this);
-    capa->addStretch();
-    capa->addWidget(new NegocioBrand(112, this), 0, Qt::AlignHCenter);
-    capa->addStretch();
+    capa->setContentsMargins(24, 24, 24, 24);
+    capa->setSpacing(0);
+    capa->addStretch(1);
+    m_marcaGrande = new NegocioBrand(112, this);
+    m_marcaGrande->setObjectName(QStringLiteral("marca"));
+    m_marcaChica = new NegocioBrand(88, this);
+    m_marcaChica->setObjectName(QStringLiteral("marca"));
+    capa->addWidget(m_marcaGrande, 0, Qt::AlignHCenter);
+    capa->addWidget(m_marcaChica, 0, Qt::AlignHCenter);
+    capa->addSpacing(32);
+    m_spinner = new Spinner(28, AppColors::color(AppColors::callToAction), 2.5, this);
+    m_spinner->setObjectName(QStringLiteral("spinner"));
+    capa->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    capa->addStretch(1);
+    m_firma = new CompanyTitle(20, 11, true, this);
+    capa->addWidget(m_firma, 0, Qt::AlignHCenter);
+    AppTheme::aplicarOscuro(this);
+    actualizarMarca();
+
+    // Once the page is in its navigator (the next turn of the event loop): reading the session starts
+    // its restore, and a value already settled must find the page where it can replace itself.
+    QMetaObject::invokeMethod(this, &SplashScreen::escucharSesion, Qt::QueuedConnection);
+}
+
+NegocioBrand* SplashScreen::marca() const { return esEscritorio(this) ? m_marcaGrande : m_marcaChica; }
+
+void SplashScreen::actualizarMarca() {
+    const bool escritorio = esEscritorio(this);
+    m_marcaGrande->setVisible(escritorio);
+    m_marcaChica->setVisible(!escritorio);
+}
+
+void SplashScreen::resizeEvent(QResizeEvent* e) {
+    Screen::resizeEvent(e);
+    actualizarMarca();
+}
+
+void SplashScreen::showEvent(QShowEvent* e) {
+    Screen::showEvent(e);
+    actualizarMarca();
+}
+
+void SplashScreen::escucharSesion() {
+    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) { alCambiarSesion(sesion); });
+}
+
+void SplashScreen::alCambiarSesion(const Sesion& sesion) {
+    if (m_salio || sesion.isLoading()) return;
+    AppNavigator* nav = navegador();
+    if (!nav || !nav->contains(this)) return;
+    m_salio = true;
+    const auto* usuario = sesion.valueOrNull();
+    QWidget* siguiente = usuario && usuario->has_value() ? static_cast<QWidget*>(new HomeScreen())
+                                                          : static_cast<QWidget*>(new LoginScreen());
+    nav->replace(this, siguiente);
 }

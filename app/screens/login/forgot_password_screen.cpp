@@ -1,0 +1,126 @@
+#include "screens/login/forgot_password_screen.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/primary_button.h"
+#include "providers/auth_providers.h"
+#include "screens/login/auth_layout.h"
+#include "screens/login/mensaje_de_login.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+QLabel* texto(const QString& t, const QFont& fuente, QRgb color, QWidget* parent) {
+    auto* l = new QLabel(t, parent);
+    l->setFont(fuente);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(color).name()));
+    return l;
+}
+
+}  // namespace
+
+ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("ForgotPasswordScreen"));
+
+    // Not yet sent.
+    auto* formulario = new QWidget;
+    formulario->setObjectName(QStringLiteral("formulario"));
+    auto* col = new QVBoxLayout(formulario);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* titulo = texto(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::font(24), AppColors::white, formulario);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    col->addWidget(titulo);
+    col->addSpacing(8);
+    col->addWidget(texto(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."), AppFonts::font(14),
+                         AppColors::mint, formulario));
+    col->addSpacing(24);
+    AppTextField::Options email;
+    email.label = QStringLiteral("Email");
+    email.keyboardType = AppTextField::KeyboardType::email;
+    email.keyboardAction = AppTextField::KeyboardAction::done;
+    email.onSubmitted = [this](const QString&) { enviar(); };
+    m_email = new AppTextField(std::move(email), formulario);
+    m_email->setObjectName(QStringLiteral("email"));
+    col->addWidget(m_email);
+    col->addSpacing(20);
+    m_enviar = new PrimaryButton(QStringLiteral("Enviar enlace"), [this] { enviar(); }, false, formulario);
+    m_enviar->setObjectName(QStringLiteral("enviarEnlace"));
+    col->addWidget(m_enviar);
+
+    // Sent.
+    auto* confirmacion = new QWidget;
+    confirmacion->setObjectName(QStringLiteral("confirmacion"));
+    auto* conf = new QVBoxLayout(confirmacion);
+    conf->setContentsMargins(0, 0, 0, 0);
+    conf->setSpacing(0);
+    auto* icono = new QLabel(confirmacion);
+    icono->setObjectName(QStringLiteral("iconoEnviado"));
+    icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppColors::color(AppColors::callToAction), 48,
+                                    devicePixelRatioF()));
+    icono->setStyleSheet(QStringLiteral("background: transparent;"));
+    conf->addWidget(icono, 0, Qt::AlignHCenter);
+    conf->addSpacing(16);
+    auto* aviso = texto(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
+                        AppFonts::font(15), AppColors::white, confirmacion);
+    aviso->setObjectName(QStringLiteral("avisoEnviado"));
+    aviso->setAlignment(Qt::AlignHCenter);
+    conf->addWidget(aviso);
+    conf->addSpacing(20);
+    m_volver = new QPushButton(QStringLiteral("Volver a ingresar"), confirmacion);
+    m_volver->setObjectName(QStringLiteral("volverAIngresar"));
+    m_volver->setProperty("variante", QStringLiteral("texto"));
+    m_volver->setCursor(Qt::PointingHandCursor);
+    conf->addWidget(m_volver, 0, Qt::AlignHCenter);
+    connect(m_volver, &QPushButton::clicked, this, [this] { AuthLayout::cerrarPaginaDe(this); });
+
+    // Form and confirmation one above the other, only one shown: each state is as tall as itself.
+    m_estados = new QWidget;
+    auto* estados = new QVBoxLayout(m_estados);
+    estados->setContentsMargins(0, 0, 0, 0);
+    estados->addWidget(formulario);
+    estados->addWidget(confirmacion);
+    confirmacion->hide();
+    m_formulario = formulario;
+    m_confirmacion = confirmacion;
+
+    m_layout = new AuthLayout(m_estados, true, true, this);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(m_layout);
+
+    connect(this, &Screen::ocupadoChanged, m_enviar, &PrimaryButton::setBusy);
+}
+
+void ForgotPasswordScreen::mostrarEnviado() {
+    m_enviado = true;
+    m_formulario->hide();
+    m_confirmacion->show();
+}
+
+void ForgotPasswordScreen::enviar() {
+    const QString email = m_email->text().trimmed();
+    if (email.isEmpty() || ocupado() || m_enviado) return;
+    // The repository is copied into the request: it stays whole even if the container rebuilds its own.
+    AuthRepository repositorio = m_ref.read(authRepositoryProvider);
+    lanzar([](QPointer<ForgotPasswordScreen> self, AuthRepository repo, QString correo) -> QCoro::Task<void> {
+        auto ocupacion = self->marcarOcupado();
+        std::exception_ptr fallo;
+        try {
+            co_await repo.forgotPassword(correo);
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        if (!self) co_return;
+        if (fallo) self->mostrarSnack(mensajeDeLogin(fallo));
+        else self->mostrarEnviado();
+    }(QPointer<ForgotPasswordScreen>(this), std::move(repositorio), email));
+}

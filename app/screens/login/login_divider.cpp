@@ -1,0 +1,32 @@
+#include "screens/login/login_divider.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+QFrame* linea(QWidget* parent) {
+    auto* l = new QFrame(parent);
+    l->setFixedHeight(1);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    l->setStyleSheet(QStringLiteral("background-color: %1; border: none;")
+                         .arg(AppColors::withOpacity(AppColors::mint, 0.4).name(QColor::HexArgb)));
+    return l;
+}
+}  // namespace
+
+LoginDivider::LoginDivider(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("LoginDivider"));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(12);
+    fila->addWidget(linea(this), 1, Qt::AlignVCenter);
+    auto* o = new QLabel(QStringLiteral("o"), this);
+    o->setFont(AppFonts::font(13));
+    o->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::mint).name()));
+    fila->addWidget(o, 0, Qt::AlignVCenter);
+    fila->addWidget(linea(this), 1, Qt::AlignVCenter);
+}

@@ -1,0 +1,88 @@
+#include "screens/login/login_google_button.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+
+namespace {
+
+const QString kTexto = QStringLiteral("Continuar con Google");
+constexpr int kIcono = 20;
+constexpr int kSeparacion = 10;
+
+// A stylised G in a `lado` square: an open ring with its bar pointing to the centre.
+void pintarG(QPainter& p, const QRectF& caja, const QColor& color) {
+    const qreal lado = caja.width();
+    const qreal trazo = lado * 0.2;
+    const QRectF anillo = caja.adjusted(trazo / 2, trazo / 2, -trazo / 2, -trazo / 2);
+    QPen pen(color, trazo, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    // Qt's angles are counter-clockwise from three o'clock, in 1/16 degree: the ring is open on the upper right.
+    p.drawArc(anillo, 0 * 16, -315 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    const qreal c = caja.center().y();
+    p.drawRect(QRectF(caja.center().x(), c - trazo / 2, caja.right() - caja.center().x(), trazo));
+}
+
+}  // namespace
+
+LoginGoogleButton::LoginGoogleButton(std::function<void()> onPressed, QWidget* parent) : QPushButton(kTexto, parent) {
+    setObjectName(QStringLiteral("LoginGoogleButton"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(kAlto);
+    setFont(AppFonts::font(15, 600));
+    // Painted here: no style sheet rule applies.
+    setStyleSheet(QStringLiteral("LoginGoogleButton { background: transparent; border: none; min-height: 0px; padding: 0px; }"));
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (isEnabled() && m_accion) m_accion();
+    });
+    setOnPressed(std::move(onPressed));
+}
+
+void LoginGoogleButton::setOnPressed(std::function<void()> onPressed) {
+    m_accion = std::move(onPressed);
+    setEnabled(static_cast<bool>(m_accion));
+    update();
+}
+
+QSize LoginGoogleButton::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(kTexto) + kIcono + kSeparacion + 48, kAlto};
+}
+
+QSize LoginGoogleButton::minimumSizeHint() const { return {64, kAlto}; }
+
+void LoginGoogleButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool habilitado = isEnabled();
+    const qreal opacidad = habilitado ? 1.0 : 0.38;
+    const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+
+    if (habilitado && (isDown() || underMouse())) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::withOpacity(AppColors::white, isDown() ? 0.12 : 0.06));
+        p.drawRoundedRect(caja, 10, 10);
+    }
+    p.setPen(QPen(AppColors::withOpacity(AppColors::mint, 0.5 * opacidad), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(caja, 10, 10);
+    if (hasFocus()) {
+        p.setPen(QPen(AppColors::withOpacity(AppColors::mint, 0.9), 2));
+        p.drawRoundedRect(caja.adjusted(1, 1, -1, -1), 9, 9);
+    }
+
+    const QColor blanco = AppColors::withOpacity(AppColors::white, opacidad);
+    const int anchoTexto = fontMetrics().horizontalAdvance(kTexto);
+    const qreal total = kIcono + kSeparacion + anchoTexto;
+    const qreal x = (width() - total) / 2.0;
+    pintarG(p, QRectF(x, (height() - kIcono) / 2.0, kIcono, kIcono), blanco);
+    p.setPen(blanco);
+    p.setFont(font());
+    p.drawText(QRectF(x + kIcono + kSeparacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, kTexto);
+}

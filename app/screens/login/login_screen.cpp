@@ -1,0 +1,213 @@
+#include "screens/login/login_screen.h"
+
+#include "controllers/pending_tenant_selection.h"
+#include "core/async/lanzar.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/primary_button.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/auth_layout.h"
+#include "screens/login/forgot_password_screen.h"
+#include "screens/login/login_divider.h"
+#include "screens/login/login_google_button.h"
+#include "screens/login/mensaje_de_login.h"
+#include "screens/login/select_business_screen.h"
+#include "screens/register/register_screen.h"
+#include "services/deep_link_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDuracionAviso = 4000;
+
+QPushButton* botonDeTexto(const QString& texto, const QString& nombre, QWidget* parent) {
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nombre);
+    b->setProperty("variante", QStringLiteral("texto"));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// Pushes `pagina` on the navigator of `desde`, detached (nobody needs its result).
+void abrir(QWidget* desde, QWidget* pagina) {
+    AppNavigator* nav = AppNavigator::of(desde);
+    if (!nav) {
+        delete pagina;
+        return;
+    }
+    lanzar(nav->push(pagina), QStringLiteral("LoginScreen"));
+}
+
+}  // namespace
+
+LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("LoginScreen"));
+
+    auto* contenido = new QWidget;
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    auto* titulo = new QLabel(QStringLiteral("Iniciar sesión"), contenido);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setFont(AppFonts::font(15));
+    titulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::mint).name()));
+    col->addWidget(titulo);
+    col->addSpacing(12);
+
+    // One autofill group: e-mail then password.
+    AppTextField::Options email;
+    email.label = QStringLiteral("Email");
+    email.keyboardType = AppTextField::KeyboardType::email;
+    email.keyboardAction = AppTextField::KeyboardAction::next;
+    email.autofillHints = {QStringLiteral("email")};
+    m_email = new AppTextField(std::move(email), contenido);
+    m_email->setObjectName(QStringLiteral("email"));
+    col->addWidget(m_email);
+    col->addSpacing(12);
+
+    m_ojo = new QToolButton;
+    m_ojo->setObjectName(QStringLiteral("verContrasena"));
+    m_ojo->setIconSize(QSize(22, 22));
+    m_ojo->setCursor(Qt::PointingHandCursor);
+    m_ojo->setFocusPolicy(Qt::TabFocus);
+    AppTextField::Options clave;
+    clave.label = QStringLiteral("Contraseña");
+    clave.obscured = true;
+    clave.keyboardAction = AppTextField::KeyboardAction::done;
+    clave.autofillHints = {QStringLiteral("password")};
+    clave.onSubmitted = [this](const QString&) { ingresar(); };
+    clave.trailing = m_ojo;
+    m_contrasena = new AppTextField(std::move(clave), contenido);
+    m_contrasena->setObjectName(QStringLiteral("password"));
+    col->addWidget(m_contrasena);
+    connect(m_ojo, &QToolButton::clicked, this, &LoginScreen::alternarContrasena);
+
+    m_olvide = botonDeTexto(QStringLiteral("¿Olvidaste tu contraseña?"), QStringLiteral("olvideContrasena"), contenido);
+    col->addSpacing(4);
+    col->addWidget(m_olvide, 0, Qt::AlignRight);
+    connect(m_olvide, &QPushButton::clicked, this, [this] { abrir(this, new ForgotPasswordScreen()); });
+    col->addSpacing(12);
+
+    m_ingresar = new PrimaryButton(QStringLiteral("Ingresar"), [this] { ingresar(); }, false, contenido);
+    m_ingresar->setObjectName(QStringLiteral("ingresar"));
+    col->addWidget(m_ingresar);
+    col->addSpacing(16);
+
+    col->addWidget(new LoginDivider(contenido));
+    col->addSpacing(16);
+
+    m_google = new LoginGoogleButton({}, contenido);
+    m_google->setObjectName(QStringLiteral("google"));
+    col->addWidget(m_google);
+    col->addSpacing(8);
+
+    m_registrar = botonDeTexto(QStringLiteral("¿No tenés cuenta? Registrá tu negocio"), QStringLiteral("registrarNegocio"),
+                               contenido);
+    col->addWidget(m_registrar, 0, Qt::AlignHCenter);
+    connect(m_registrar, &QPushButton::clicked, this, [this] { abrir(this, new RegisterScreen()); });
+
+    m_layout = new AuthLayout(contenido, false, true, this);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(m_layout);
+
+    mostrarContrasena(false);
+
+    instalarCallbacksDeGoogle();
+
+    m_ref.watch(authControllerProvider, [this](const Sesion& v) { mostrarCarga(v.isLoading()); });
+    m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
+    m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& anterior,
+                                                        const std::optional<PendingTenantSelection>& nueva) {
+        if (!anterior && nueva) abrir(this, new SelectBusinessScreen());
+    });
+}
+
+LoginScreen::~LoginScreen() {
+    // Only what this page installed: a newer sign-in page keeps its own.
+    DeepLinkService::limpiarCallbacks(this);
+}
+
+void LoginScreen::instalarCallbacksDeGoogle() {
+    QPointer<LoginScreen> self(this);
+    DeepLinkService::Callbacks callbacks;
+    callbacks.onToken = [self](const QString& token) {
+        if (!self || !self->abierta()) return;
+        self->lanzar(self->m_ref.read(authControllerProvider.notifier()).completeGoogleLoginDesktop(token));
+    };
+    callbacks.onTenantSelection = [self](const QString& ticket, const QList<TenantOption>& tenants) {
+        if (!self || !self->abierta()) return;
+        self->m_ref.read(authControllerProvider.notifier()).pendingGoogleTenantSelectionDesktop(ticket, tenants);
+    };
+    callbacks.onError = [self](const QString& mensaje) {
+        if (!self || !self->abierta()) return;
+        self->mostrarSnack(mensaje);
+    };
+    DeepLinkService::instalarCallbacks(this, std::move(callbacks));
+}
+
+bool LoginScreen::abierta() const {
+    const AppNavigator* nav = navegador();
+    return nav && nav->contains(this);
+}
+
+bool LoginScreen::sesionCargando() { return m_ref.read(authControllerProvider).isLoading(); }
+
+void LoginScreen::mostrarCarga(bool cargando) {
+    m_ingresar->setBusy(cargando);
+    if (cargando) m_google->setOnPressed({});
+    else m_google->setOnPressed([this] { ingresarConGoogle(); });
+}
+
+void LoginScreen::alternarContrasena() { mostrarContrasena(!m_contrasenaVisible); }
+
+void LoginScreen::mostrarContrasena(bool visible) {
+    m_contrasenaVisible = visible;
+    m_contrasena->setObscured(!m_contrasenaVisible);
+    const QColor menta = AppColors::color(AppColors::mint);
+    if (m_contrasenaVisible) {
+        m_ojo->setIcon(iconoMaterial(QStringLiteral("visibility_off"), menta, 22));
+        m_ojo->setToolTip(QStringLiteral("Ocultar contraseña"));
+    } else {
+        m_ojo->setIcon(iconoMaterial(QStringLiteral("visibility"), menta, 22));
+        m_ojo->setToolTip(QStringLiteral("Ver contraseña"));
+    }
+}
+
+void LoginScreen::ingresar() {
+    // The keyboard's submit reaches here too: while a sign-in runs it is ignored like the button.
+    if (sesionCargando()) return;
+    const QString email = m_email->text().trimmed();
+    const QString password = m_contrasena->text();
+    if (email.isEmpty() || password.isEmpty()) {
+        mostrarSnack(kCompletarCampos, kDuracionAviso);
+        return;
+    }
+    lanzar(m_ref.read(authControllerProvider.notifier()).login(email, password));
+}
+
+void LoginScreen::ingresarConGoogle() {
+    if (sesionCargando()) return;
+    lanzar(m_ref.read(authControllerProvider.notifier()).loginWithGoogleDesktop());
+}
+
+void LoginScreen::alCambiarSesion(const Sesion& nueva) {
+    // A business choice open on top handles its own outcome; so does the registration page.
+    if (!esTopmost() || nueva.isLoading()) return;
+    if (nueva.hasError()) {
+        mostrarSnack(mensajeDeLogin(nueva.error()));
+        return;
+    }
+    const auto* usuario = nueva.valueOrNull();
+    if (usuario && usuario->has_value()) navegador()->replace(this, new HomeScreen());
+}

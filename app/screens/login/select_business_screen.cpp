@@ -1,0 +1,152 @@
+#include "screens/login/select_business_screen.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/auth_layout.h"
+#include "screens/login/mensaje_de_login.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAltoTarjeta = 64;
+constexpr QRgb kFondoResaltado = 0xFF1A4F4A;  // the card under the pointer
+
+// A card of one business: its name, and a chevron (or a small spinner while a sign-in runs).
+class TarjetaNegocio : public QPushButton {
+public:
+    TarjetaNegocio(const TenantOption& negocio, QWidget* parent) : QPushButton(parent) {
+        setObjectName(QStringLiteral("negocio"));
+        setProperty("tenantId", negocio.id);
+        setAccessibleName(negocio.nombreComercio);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(kAltoTarjeta);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        const QString fondo = AppColors::color(AppColors::darkText).name();
+        setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: 12px; "
+                                     "min-height: %2px; padding: 0px; }"
+                                     "QPushButton:hover { background-color: %3; }"
+                                     "QPushButton:disabled { background-color: %1; }")
+                          .arg(fondo)
+                          .arg(kAltoTarjeta)
+                          .arg(QColor::fromRgba(kFondoResaltado).name()));
+
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(20, 0, 16, 0);
+        fila->setSpacing(12);
+        m_nombre = new QLabel(negocio.nombreComercio, this);
+        m_nombre->setObjectName(QStringLiteral("nombre"));
+        m_nombre->setFont(AppFonts::font(16));
+        m_nombre->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::white).name()));
+        m_nombre->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fila->addWidget(m_nombre, 1);
+        m_chevron = new QLabel(this);
+        m_chevron->setObjectName(QStringLiteral("chevron"));
+        m_chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppColors::color(AppColors::mint), 24,
+                                            devicePixelRatioF()));
+        m_chevron->setStyleSheet(QStringLiteral("background: transparent;"));
+        m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fila->addWidget(m_chevron);
+        m_spinner = new Spinner(20, AppColors::color(AppColors::mint), 2, this);
+        m_spinner->setObjectName(QStringLiteral("spinner"));
+        m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fila->addWidget(m_spinner);
+        m_spinner->hide();
+    }
+
+    void setCargando(bool cargando) {
+        setEnabled(!cargando);
+        m_chevron->setVisible(!cargando);
+        m_spinner->setVisible(cargando);
+    }
+
+private:
+    QLabel* m_nombre;
+    QLabel* m_chevron;
+    Spinner* m_spinner;
+};
+
+}  // namespace
+
+SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("SelectBusinessScreen"));
+
+    auto* contenido = new QWidget;
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* titulo = new QLabel(QStringLiteral("Elegí tu negocio"), contenido);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setFont(AppFonts::font(24));
+    titulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::white).name()));
+    col->addWidget(titulo);
+    col->addSpacing(20);
+    m_lista = new QVBoxLayout;
+    m_lista->setContentsMargins(0, 0, 0, 0);
+    m_lista->setSpacing(12);
+    col->addLayout(m_lista);
+
+    m_layout = new AuthLayout(contenido, true, true, this);
+    m_layout->setOnBack([this] { volver(); });
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(m_layout);
+
+    m_ref.watch(pendingTenantSelectionProvider,
+                [this](const std::optional<PendingTenantSelection>& p) { mostrarNegocios(p); });
+    m_ref.watch(authControllerProvider, [this](const Sesion& v) { mostrarCarga(v.isLoading()); });
+    m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
+}
+
+void SelectBusinessScreen::mostrarNegocios(const std::optional<PendingTenantSelection>& pendiente) {
+    for (QPushButton* t : std::as_const(m_tarjetas)) {
+        m_lista->removeWidget(t);
+        t->deleteLater();
+    }
+    m_tarjetas.clear();
+    if (!pendiente) return;
+    for (const TenantOption& negocio : tenantsOf(*pendiente)) {
+        auto* tarjeta = new TarjetaNegocio(negocio, m_lista->parentWidget());
+        tarjeta->setCargando(m_cargando);
+        const QString id = negocio.id;
+        connect(tarjeta, &QPushButton::clicked, this, [this, id] { elegir(id); });
+        m_lista->addWidget(tarjeta);
+        m_tarjetas << tarjeta;
+    }
+}
+
+void SelectBusinessScreen::mostrarCarga(bool cargando) {
+    m_cargando = cargando;
+    for (QPushButton* t : std::as_const(m_tarjetas)) static_cast<TarjetaNegocio*>(t)->setCargando(cargando);
+}
+
+void SelectBusinessScreen::elegir(const QString& tenantId) {
+    if (m_cargando) return;
+    lanzar(m_ref.read(authControllerProvider.notifier()).selectTenant(tenantId));
+}
+
+void SelectBusinessScreen::volver() {
+    // The choice is cleared only once the page has really left its navigator.
+    if (!AuthLayout::cerrarPaginaDe(this)) return;
+    m_ref.read(pendingTenantSelectionProvider.notifier()).clear();
+}
+
+void SelectBusinessScreen::alCambiarSesion(const Sesion& nueva) {
+    AppNavigator* nav = navegador();
+    // Gone back already (and waiting to be deleted): nothing of the session is this page's any more.
+    if (!nav || !nav->contains(this) || nueva.isLoading()) return;
+    if (nueva.hasError()) {
+        mostrarSnack(mensajeDeLogin(nueva.error()));
+        return;
+    }
+    const auto* usuario = nueva.valueOrNull();
+    if (!usuario || !usuario->has_value()) return;
+    nav->resetTo({new HomeScreen()});
+}

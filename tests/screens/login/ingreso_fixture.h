@@ -1,0 +1,217 @@
+#pragma once
+// The pages before the home page in a real window (AppShell) over the real session holder, the fake
+// backend and a sandboxed secure store, with the Google sign-in listener on a free port.
+#include "controllers/auth_controller.h"
+#include "controllers/pending_tenant_selection.h"
+#include "core/async/lanzar.h"
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/app_shell.h"
+#include "core/platform/fakes/fake_url_launcher.h"
+#include "core/state/state.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/snack_host.h"
+#include "core/widgets/ui_fixture.h"
+#include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "providers/google_auth_providers.h"
+#include "services/deep_link_service.h"
+
+#include "support/async_test.h"
+#include "support/fake_backend.h"
+#include "support/secure_store_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoro/QCoroTimer>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace ingreso_test {
+
+using testing_support::esperarHasta;
+using testing_support::FakeBackend;
+using testing_support::FakeRequest;
+using testing_support::FakeResponse;
+using testing_support::procesarEventos;
+using namespace std::chrono_literals;
+
+using Sesion = AsyncValue<std::optional<UserModel>>;
+
+inline Json usuario(const char* email = "ana@ejemplo.com") {
+    Json u = Json::parse(R"({"id": "u-1", "name": "Ana", "roles": [{"slug": "admin_comercio", "name": "Dueño"}]})");
+    u["email"] = email;
+    u["tenant"] = Json{{"id", "t-1"}, {"nombre_comercio", "Casa Central"}};
+    return u;
+}
+
+inline Json sesionIniciada(const char* token = "tok-1") {
+    Json s = Json::object();
+    s["token"] = token;
+    s["user"] = usuario();
+    return s;
+}
+
+inline const char* const kEleccion = R"({"requires_tenant_selection": true, "tenants": [
+    {"id": "t-2", "nombre_comercio": "Sucursal Norte"}, {"id": "t-1", "nombre_comercio": "Casa Central"}]})";
+
+inline Json errores422(std::initializer_list<std::pair<const char*, const char*>> campos, const char* mensaje = nullptr) {
+    Json cuerpo = Json::object();
+    if (mensaje) cuerpo["message"] = mensaje;
+    Json errores = Json::object();
+    for (const auto& [campo, texto] : campos) errores[campo] = Json::array({texto});
+    cuerpo["errors"] = errores;
+    return cuerpo;
+}
+
+// The sandbox's store, yielding before every read and failing the first `fallosDeLectura` of them.
+class StoreControlado final : public secure_store::SecureStore {
+public:
+    explicit StoreControlado(std::shared_ptr<secure_store::SecureStore> inner) : m_inner(std::move(inner)) {}
+    int fallosDeLectura = 0;
+    int lecturas = 0;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        co_await QCoro::sleepFor(0ms);
+        ++lecturas;
+        if (fallosDeLectura > 0) {
+            --fallosDeLectura;
+            throw secure_store::SecureStoreError(QStringLiteral("no se pudo leer el almacén"));
+        }
+        co_return co_await m_inner->read(std::move(key));
+    }
+    QCoro::Task<void> write(QString key, QString value) override { co_await m_inner->write(std::move(key), std::move(value)); }
+    QCoro::Task<void> remove(QString key) override { co_await m_inner->remove(std::move(key)); }
+
+private:
+    std::shared_ptr<secure_store::SecureStore> m_inner;
+};
+
+class IngresoTest : public ui_test::UiTest {
+protected:
+    void SetUp() override {
+        DeepLinkService::reset();
+        ASSERT_TRUE(DeepLinkService::initialize(0));
+        shell->resize(1280, 720);
+        ui_test::mostrarActiva(shell.get());
+    }
+    void TearDown() override {
+        shell.reset();
+        procesarEventos();
+        DeepLinkService::reset();
+    }
+
+    AppNavigator* nav() const { return shell->navegador(); }
+    template <typename T>
+    T* tope() const {
+        return qobject_cast<T*>(nav()->top());
+    }
+    template <typename T>
+    int cuantas() const {
+        int n = 0;
+        for (QWidget* p : nav()->pages()) n += qobject_cast<T*>(p) ? 1 : 0;
+        return n;
+    }
+    // `pagina` as the only page of the window.
+    template <typename T>
+    T* abrir(T* pagina) {
+        nav()->resetTo({pagina});
+        procesarEventos();
+        return pagina;
+    }
+
+    // Pushes `pagina` on top (nobody awaits its result).
+    template <typename T>
+    T* empujar(T* pagina) {
+        lanzar(nav()->push(pagina), QStringLiteral("prueba"));
+        procesarEventos();
+        return pagina;
+    }
+
+    QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
+    void sinSnack() const { shell->snacks()->ocultar(); }
+
+    template <typename T = QAbstractButton>
+    static T* hijo(const QWidget* en, const char* nombre) {
+        T* w = en->findChild<T*>(QString::fromLatin1(nombre));
+        EXPECT_NE(w, nullptr) << nombre;
+        return w;
+    }
+    static void tocar(QAbstractButton* b) {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        procesarEventos();
+    }
+    static void escribir(AppTextField* campo, const QString& texto) {
+        campo->lineEdit()->clear();
+        QTest::keyClicks(campo->lineEdit(), texto);
+    }
+
+    // A stored session whose restore waits on "/me" until soltarRestauracion(); it then succeeds. (No test
+    // ends with a request in flight: the client is destroyed with the container.)
+    void restauracionEnEspera() {
+        guardarToken(QStringLiteral("tok-0"));
+        backend.on("GET", "/me", [n = std::make_shared<int>(0)](const FakeRequest&) {
+            return ++*n == 1 ? FakeResponse::hang() : FakeResponse::json(200, usuario());
+        });
+    }
+    bool soltarRestauracion() {
+        if (!esperarHasta([this] { return !backend.requestsTo("GET", "/me").isEmpty(); })) return false;
+        backend.closeAllConnections();  // the client sends the GET again and gets the user
+        return esperarSesion();
+    }
+
+    const Sesion& sesion() { return c->read(authControllerProvider); }
+    bool esperarSesion() {
+        return esperarHasta([this] { return !sesion().isLoading(); });
+    }
+    void guardarToken(const QString& t) { testing_support::esperar(sandbox.store->write(QStringLiteral("auth_token"), t)); }
+    std::optional<QString> tokenGuardado() {
+        return testing_support::esperar(sandbox.store->read(QStringLiteral("auth_token")));
+    }
+
+    // The browser's redirect to the Google sign-in listener, carrying the attempt in progress.
+    void redirigir(const QString& consulta) {
+        QString state = DeepLinkService::startAttempt();
+        QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(DeepLinkService::port()));
+        url.setQuery(QStringLiteral("state=") + state + (consulta.isEmpty() ? QString() : QStringLiteral("&") + consulta));
+        redirigirA(url);
+    }
+    void redirigirA(const QUrl& url) {
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> r(nam.get(QNetworkRequest(url)));
+        ASSERT_TRUE(esperarHasta([&] { return r->isFinished(); }));
+        procesarEventos(5);
+    }
+    static QString tenantsEnBase64(const QByteArray& json) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(json.toBase64())));
+    }
+
+    FakeBackend backend;
+    testing_support::SecureStoreSandbox sandbox;
+    std::shared_ptr<StoreControlado> store = std::make_shared<StoreControlado>(sandbox.store);
+    std::shared_ptr<FakeUrlLauncher> launcher = std::make_shared<FakeUrlLauncher>();
+    std::vector<std::chrono::milliseconds> esperasPedidas;
+    ScopedContainer c{
+        ProviderContainerOptions{.retries = true,
+                                 .retryDelay =
+                                     [this](std::chrono::milliseconds espera) {
+                                         esperasPedidas.push_back(espera);
+                                         return 1ms;
+                                     }},
+        {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+         secureStorageServiceProvider.overrideWithValue(SecureStorageService(store, sandbox.machineId)),
+         googleAuthServiceProvider.overrideWith(
+             [l = launcher](Ref& ref) { return GoogleAuthService(ref.watch(apiClientProvider).baseUrl(), l); })}};
+    std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
+};
+
+}  // namespace ingreso_test
