@@ -47,12 +47,22 @@ private:
     bool m_sent;
 };
 
-struct DeleteLater {
-    void operator()(QObject* object) const {
-        if (object) object->deleteLater();
+// The reply goes with deleteLater once the request is over; if its manager was destroyed first (the client
+// went while the request ran), the reply is already gone and nothing is touched.
+class ReplyPtr {
+public:
+    explicit ReplyPtr(QNetworkReply* reply) : m_reply(reply) {}
+    ReplyPtr(ReplyPtr&& other) noexcept : m_reply(std::exchange(other.m_reply, nullptr)) {}
+    ReplyPtr(const ReplyPtr&) = delete;
+    ReplyPtr& operator=(const ReplyPtr&) = delete;
+    ~ReplyPtr() {
+        if (m_reply) m_reply->deleteLater();
     }
+    QNetworkReply* get() const { return m_reply.data(); }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
-using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 
 // Which of our own timers aborted a reply, if any.
 struct Watch {
@@ -146,6 +156,8 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
 
     co_await r;
 
+    // The client (and with it the reply) went while the request ran.
+    if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
     connectTimer->stop();
     receiveTimer->stop();
 
