@@ -1,5 +1,7 @@
 #include "core/state/provider_container.h"
 
+#include "core/async/lanzar.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
@@ -8,24 +10,13 @@
 
 namespace {
 
-QString describe(const std::exception_ptr& error) {
-    if (!error) return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("(non-standard exception)");
-}
-
 // Runs a user callback from the container's machinery: an exception there must not unwind through it.
 template <typename F>
 void runShielded(const char* what, const QString& who, F&& f) {
     try {
         f();
     } catch (...) {
-        qCritical().noquote() << "state:" << what << "of" << who << "threw:" << describe(std::current_exception());
+        qCritical().noquote() << "state:" << what << "of" << who << "threw:" << mensajeDeExcepcion(std::current_exception());
     }
 }
 
