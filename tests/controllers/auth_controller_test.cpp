@@ -11,6 +11,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
+#include "support/sesion_de_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 using testing_support::SecureStoreSandbox;
+using testing_support::StoreControlado;
 using namespace std::chrono_literals;
 
 namespace {
@@ -53,31 +55,6 @@ const char* const kEleccion = R"({"requires_tenant_selection": true, "tenants": 
     {"id": "t-2", "nombre_comercio": "Sucursal Norte"}, {"id": "t-1", "nombre_comercio": "Casa Central"}]})";
 const QList<TenantOption> kNegocios{{"t-2", "Sucursal Norte"}, {"t-1", "Casa Central"}};
 
-// The secure store of the sandbox, yielding before every read (so reads land outside the provider's
-// build), counting them and failing the first `fallosDeLectura`.
-class StoreControlado final : public secure_store::SecureStore {
-public:
-    explicit StoreControlado(std::shared_ptr<secure_store::SecureStore> inner) : m_inner(std::move(inner)) {}
-    int fallosDeLectura = 0;
-    int lecturas = 0;
-    std::function<void(int lectura)> alLeer;
-
-    QCoro::Task<std::optional<QString>> read(QString key) override {
-        co_await QCoro::sleepFor(0ms);
-        ++lecturas;
-        if (alLeer) alLeer(lecturas);
-        if (fallosDeLectura > 0) {
-            --fallosDeLectura;
-            throw secure_store::SecureStoreError(QStringLiteral("no se pudo leer el almacén"));
-        }
-        co_return co_await m_inner->read(std::move(key));
-    }
-    QCoro::Task<void> write(QString key, QString value) override { co_await m_inner->write(std::move(key), std::move(value)); }
-    QCoro::Task<void> remove(QString key) override { co_await m_inner->remove(std::move(key)); }
-
-private:
-    std::shared_ptr<secure_store::SecureStore> m_inner;
-};
 
 QString describir(const Sesion& v) {
     if (v.isLoading()) return QStringLiteral("sesion:cargando");
@@ -142,10 +119,7 @@ protected:
                                          esperasPedidas.push_back(espera);
                                          return 1ms;
                                      }},
-        {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
-         secureStorageServiceProvider.overrideWithValue(SecureStorageService(store, sandbox.machineId)),
-         googleAuthServiceProvider.overrideWith(
-             [l = launcher](Ref& ref) { return GoogleAuthService(ref.watch(apiClientProvider).baseUrl(), l); })}};
+        testing_support::overridesDeSesion(backend.baseUrl(), store, sandbox.machineId, launcher)};
     ProviderSubscription subSesion;
     ProviderSubscription subPendiente;
     QStringList log;

@@ -19,6 +19,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
+#include "support/sesion_de_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ using testing_support::FakeBackend;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
+using testing_support::StoreControlado;
 using namespace std::chrono_literals;
 
 using Sesion = AsyncValue<std::optional<UserModel>>;
@@ -72,28 +74,6 @@ inline Json errores422(std::initializer_list<std::pair<const char*, const char*>
     return cuerpo;
 }
 
-// The sandbox's store, yielding before every read and failing the first `fallosDeLectura` of them.
-class StoreControlado final : public secure_store::SecureStore {
-public:
-    explicit StoreControlado(std::shared_ptr<secure_store::SecureStore> inner) : m_inner(std::move(inner)) {}
-    int fallosDeLectura = 0;
-    int lecturas = 0;
-
-    QCoro::Task<std::optional<QString>> read(QString key) override {
-        co_await QCoro::sleepFor(0ms);
-        ++lecturas;
-        if (fallosDeLectura > 0) {
-            --fallosDeLectura;
-            throw secure_store::SecureStoreError(QStringLiteral("no se pudo leer el almacén"));
-        }
-        co_return co_await m_inner->read(std::move(key));
-    }
-    QCoro::Task<void> write(QString key, QString value) override { co_await m_inner->write(std::move(key), std::move(value)); }
-    QCoro::Task<void> remove(QString key) override { co_await m_inner->remove(std::move(key)); }
-
-private:
-    std::shared_ptr<secure_store::SecureStore> m_inner;
-};
 
 class IngresoTest : public ui_test::UiTest {
 protected:
@@ -207,10 +187,7 @@ protected:
                                          esperasPedidas.push_back(espera);
                                          return 1ms;
                                      }},
-        {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
-         secureStorageServiceProvider.overrideWithValue(SecureStorageService(store, sandbox.machineId)),
-         googleAuthServiceProvider.overrideWith(
-             [l = launcher](Ref& ref) { return GoogleAuthService(ref.watch(apiClientProvider).baseUrl(), l); })}};
+        testing_support::overridesDeSesion(backend.baseUrl(), store, sandbox.machineId, launcher)};
     std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
 };
 
