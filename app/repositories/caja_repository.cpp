@@ -1,5 +1,6 @@
 #include "repositories/caja_repository.h"
 
+#include "core/async/en_vuelo.h"
 #include "core/json/fecha_iso.h"
 #include "core/network/api_error.h"
 #include "core/offline/database_exceptions.h"
@@ -113,6 +114,7 @@ QCoro::Task<PaginatedResponse<CajaModel>> CajaRepository::historial() {
 // ---- Opening -----------------------------------------------------------------------------------
 
 QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
+    const EnVuelo escritura;  // quitting waits for the backend's answer or the local copy
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
     auto tareaNombre = m_storage.getDeviceNombre();
@@ -170,6 +172,7 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString deviceId, qint64 mon
 // ---- Movements ---------------------------------------------------------------------------------
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+    const EnVuelo escritura;  // quitting waits for the backend's answer or the local copy
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
@@ -223,6 +226,7 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
 // ---- Closing -----------------------------------------------------------------------------------
 
 QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
+    const EnVuelo escritura;  // quitting waits for the backend's answer or the local copy
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 

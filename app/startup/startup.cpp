@@ -4,6 +4,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/state/state.h"
 #include "services/deep_link_service.h"
+#include "startup/cierre.h"
 #include "startup/main_app.h"
 
 #include <engine/assets.h>
@@ -45,13 +46,9 @@ ProviderContainer& contenedorRaiz() {
     static ProviderContainer* raiz = [] {
         auto* c = new ProviderContainer();
         ProviderContainer::setCurrent(c);
-        // On quit, while the event loop still runs: first the interface (its subscriptions end), then every
-        // long-lived service (the database closes its file).
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [c] {
-            delete engine::rootWidget();
-            ProviderContainer::setCurrent(nullptr);
-            delete c;
-        });
+        // On quit (the main loop has ended): see cerrarAplicacion.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [c] { cerrarAplicacion(engine::rootWidget(), c); });
         return c;
     }();
     return *raiz;

@@ -1,5 +1,6 @@
 #include "api_client.h"
 
+#include "core/async/en_vuelo.h"
 #include "morvantel/build_config.h"
 
 #include <QNetworkAccessManager>
@@ -13,6 +14,25 @@
 #include <algorithm>
 
 namespace {
+
+// Every live client, for cancelarTodo (UI thread only).
+QList<ApiClient*>& clientesVivos() {
+    static QList<ApiClient*> clientes;
+    return clientes;
+}
+
+QList<QPointer<QNetworkReply>> toPointers(const QList<QNetworkReply*>& replies) {
+    QList<QPointer<QNetworkReply>> pointers;
+    for (QNetworkReply* reply : replies) pointers.append(reply);
+    return pointers;
+}
+
+QList<QNetworkReply*> enMarcha(QNetworkAccessManager& manager) {
+    QList<QNetworkReply*> replies;
+    for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+        if (reply->isRunning()) replies.append(reply);
+    return replies;
+}
 
 // The body of one request, which cannot be rewound once any of it went out. Qt resends a request by
 // itself when a connection closes before a complete status line; refusing the rewind makes that
@@ -214,16 +234,32 @@ ApiClient::ApiClient(QString baseUrl, ApiClientOptions options)
     // neither kept nor sent: the session is the bearer token alone.
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_manager->setCookieJar(nullptr);
+    clientesVivos().append(this);
 }
 
 ApiClient::~ApiClient() {
+    clientesVivos().removeAll(this);
     // Whoever still awaits a request gets "cancelled" instead of waiting forever.
-    const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
-    for (QNetworkReply* reply : replies)
-        if (reply->isRunning()) reply->abort();
+    for (const QPointer<QNetworkReply>& reply : toPointers(enMarcha(*m_manager)))
+        if (reply) reply->abort();
     // The last owner may be the continuation of one of these replies, still inside its finished signal:
     // the manager (and with it the replies) goes once that signal has returned.
     m_manager.release()->deleteLater();
+}
+
+void ApiClient::cancelarTodo() {
+    // A continuation may start or end requests, or destroy a client: each step looks again.
+    for (ApiClient* client : QList<ApiClient*>(clientesVivos())) {
+        if (!clientesVivos().contains(client)) continue;
+        for (const QPointer<QNetworkReply>& reply : toPointers(enMarcha(*client->m_manager)))
+            if (reply && reply->isRunning()) reply->abort();
+    }
+}
+
+int ApiClient::enCurso() {
+    int total = 0;
+    for (ApiClient* client : clientesVivos()) total += int(enMarcha(*client->m_manager).size());
+    return total;
 }
 
 void ApiClient::setToken(std::optional<QString> token) {
@@ -273,6 +309,8 @@ QCoro::Task<ApiResponse> ApiClient::del(QString path, ApiBody body, QueryParams 
 }
 
 QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) {
+    std::optional<EnVuelo> escritura;
+    if (request.method.toUpper() != "GET") escritura.emplace();
     const QUrl url = urlFor(request.path, request.query);
     // The network layer resolves "." and ".." segments (also encoded ones) before sending, which
     // would call another URL than the one written: such a request is not sent at all.

@@ -9,6 +9,7 @@
 // - Success is a status 200–299; any other outcome throws ApiError (see api_error.h).
 // - Lives on the UI thread (one QNetworkAccessManager per client) and must outlive its requests;
 //   destroying it cancels what is still in flight (ApiError::Reason::Cancelled).
+// - A write (any method but GET) holds an EnVuelo until it ends, so quitting waits for it.
 #include "core/network/api_error.h"
 #include "core/network/api_response.h"
 
@@ -113,6 +114,12 @@ public:
 
     // The URL a path and query are sent to (what the request line will carry).
     QUrl urlFor(const QString& path, const QueryParams& query = {}) const;
+
+    // Ends every request still running, of every client, as "cancelled" (ApiError::Reason::Cancelled):
+    // at quit, while the services that await them still live. Their continuations run inside this call.
+    static void cancelarTodo();
+    // Requests still running, of every client.
+    static int enCurso();
 
 private:
     QString m_baseUrl;
