@@ -2,6 +2,8 @@
 
 #include "core/json/lectura.h"
 #include "core/network/api_error.h"
+#include "core/network/primero_en_linea.h"
+#include "core/network/rest.h"
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
 
@@ -26,17 +28,10 @@ ArticulosRepository::ArticulosRepository(ArticulosApiService api, std::shared_pt
 
 QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::optional<QString> search) const {
     const auto estado = m_estado;
-    std::optional<ApiResponse> respuesta;
-    try {
-        auto tarea = estado->api.listar(search);
-        respuesta = co_await std::move(tarea);
-    } catch (const std::exception& e) {
-        if (!esSinRespuesta(e)) throw;  // the backend answered (or something else failed): the caller reports it
-    }
-    if (respuesta) co_return PaginatedResponse<ArticuloModel>::fromJson(respuesta->json(), &ArticuloModel::fromJson);
     // No answer at all: the search box keeps working on the local copy.
-    auto local = buscarLocal(estado, std::move(search));
-    co_return co_await std::move(local);
+    co_return co_await primeroEnLinea(
+        [&] { return rest::leido(estado->api.listar(search), rest::pagina(&ArticuloModel::fromJson)); },
+        [&] { return buscarLocal(estado, search); });
 }
 
 QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline(std::optional<QString> search) const {
@@ -92,10 +87,7 @@ ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& f
 }
 
 QCoro::Task<ArticuloModel> ArticulosRepository::ver(QString id) const {
-    const auto estado = m_estado;
-    auto tarea = estado->api.ver(std::move(id));
-    const ApiResponse respuesta = co_await std::move(tarea);
-    co_return ArticuloModel::fromJson(respuesta.json());
+    return rest::leido(m_estado->api.ver(std::move(id)), &ArticuloModel::fromJson);
 }
 
 QCoro::Task<ArticuloModel> ArticulosRepository::crear(Json body) const {
@@ -138,10 +130,8 @@ QCoro::Task<ApiResponse> ArticulosRepository::ajustarStock(QString id, qint64 ca
 }
 
 QCoro::Task<QList<MovimientoStockModel>> ArticulosRepository::movimientos(QString id) const {
-    const auto estado = m_estado;
-    auto tarea = estado->api.movimientos(std::move(id));
-    const ApiResponse respuesta = co_await std::move(tarea);
-    co_return leer::lista(respuesta.json(), "data", &MovimientoStockModel::fromJson);
+    return rest::leido(m_estado->api.movimientos(std::move(id)),
+                       [](const Json& json) { return leer::lista(json, "data", &MovimientoStockModel::fromJson); });
 }
 
 QCoro::Task<QByteArray> ArticulosRepository::exportar() const {

@@ -1,8 +1,8 @@
 #include "repositories/caja_repository.h"
 
-#include "core/async/en_vuelo.h"
 #include "core/json/fecha_iso.h"
 #include "core/network/api_error.h"
+#include "core/network/primero_en_linea.h"
 #include "core/offline/database_exceptions.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
@@ -59,29 +59,26 @@ CajaRepository::CajaRepository(CajaApiService api, SecureStorageService storage,
 QCoro::Task<std::optional<CajaModel>> CajaRepository::actual() {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
+    co_return co_await primeroEnLinea([&] { return actualEnLinea(deviceId); }, [&] { return actualOffline(deviceId); });
+}
 
+QCoro::Task<std::optional<CajaModel>> CajaRepository::actualEnLinea(QString deviceId) {
     std::optional<ApiResponse> respuesta;
     std::exception_ptr fallo;
-    bool sinRespuesta = false;
     try {
         auto tarea = m_api.actual(deviceId);
         respuesta = co_await std::move(tarea);
         co_return CajaModel::fromJson(respuesta->json());
     } catch (const ApiError& e) {
-        if (esSinRespuesta(e)) {
-            sinRespuesta = true;
-        } else if (e.status() != 404) {  // 404: no register is open on this device
-            diagnosticoDeRespuesta(e);
-            fallo = std::current_exception();
-        }
+        if (!e.hasResponse()) throw;  // no answer: the local copy answers
+        if (e.status() == 404) co_return std::nullopt;  // no register is open on this device
+        diagnosticoDeRespuesta(e);
+        fallo = std::current_exception();
     } catch (const std::exception& e) {
         diagnosticoDeLectura(e, respuesta);
         fallo = std::current_exception();
     }
-    if (fallo) std::rethrow_exception(fallo);
-    if (!sinRespuesta) co_return std::nullopt;
-    auto offline = actualOffline(deviceId);
-    co_return co_await std::move(offline);
+    std::rethrow_exception(fallo);
 }
 
 QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString deviceId) {
@@ -105,16 +102,11 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
     co_return caja;
 }
 
-QCoro::Task<PaginatedResponse<CajaModel>> CajaRepository::historial() {
-    auto tarea = m_api.historial();
-    const ApiResponse respuesta = co_await std::move(tarea);
-    co_return PaginatedResponse<CajaModel>::fromJson(respuesta.json(), &CajaModel::fromJson);
-}
+QCoro::Task<PaginatedResponse<CajaModel>> CajaRepository::historial() { return m_api.historial(); }
 
 // ---- Opening -----------------------------------------------------------------------------------
 
 QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
-    const EnVuelo escritura;  // quitting waits for the backend's answer or the local copy
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
     auto tareaNombre = m_storage.getDeviceNombre();
@@ -124,15 +116,8 @@ QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
         if (nombre->isEmpty()) nombre.reset();
     }
 
-    try {
-        auto tarea = m_api.abrir(deviceId, montoInicial, nombre);
-        const ApiResponse respuesta = co_await std::move(tarea);
-        co_return CajaModel::fromJson(respuesta.json());
-    } catch (const std::exception& e) {
-        if (!esSinRespuesta(e)) throw;
-    }
-    auto offline = abrirOffline(deviceId, montoInicial, nombre);
-    co_return co_await std::move(offline);
+    co_return co_await primeroEnLinea([&] { return m_api.abrir(deviceId, montoInicial, nombre); },
+                                      [&] { return abrirOffline(deviceId, montoInicial, nombre); }, Operacion::escritura);
 }
 
 QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString deviceId, qint64 montoInicial,
@@ -172,19 +157,12 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString deviceId, qint64 mon
 // ---- Movements ---------------------------------------------------------------------------------
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
-    const EnVuelo escritura;  // quitting waits for the backend's answer or the local copy
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    try {
-        auto tarea = m_api.registrarMovimiento(deviceId, monto, nota, tipo);
-        const ApiResponse respuesta = co_await std::move(tarea);
-        co_return CajaMovimientoModel::fromJson(respuesta.json());
-    } catch (const std::exception& e) {
-        if (!esSinRespuesta(e)) throw;
-    }
-    auto offline = registrarMovimientoOffline(deviceId, monto, std::move(nota), std::move(tipo));
-    co_return co_await std::move(offline);
+    co_return co_await primeroEnLinea([&] { return m_api.registrarMovimiento(deviceId, monto, nota, tipo); },
+                                      [&] { return registrarMovimientoOffline(deviceId, monto, nota, tipo); },
+                                      Operacion::escritura);
 }
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota,
@@ -226,19 +204,11 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
 // ---- Closing -----------------------------------------------------------------------------------
 
 QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
-    const EnVuelo escritura;  // quitting waits for the backend's answer or the local copy
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    try {
-        auto tarea = m_api.cerrar(montoFinalDeclarado, deviceId);
-        const ApiResponse respuesta = co_await std::move(tarea);
-        co_return CajaModel::fromJson(respuesta.json());
-    } catch (const std::exception& e) {
-        if (!esSinRespuesta(e)) throw;
-    }
-    auto offline = cerrarOffline(deviceId, montoFinalDeclarado);
-    co_return co_await std::move(offline);
+    co_return co_await primeroEnLinea([&] { return m_api.cerrar(montoFinalDeclarado, deviceId); },
+                                      [&] { return cerrarOffline(deviceId, montoFinalDeclarado); }, Operacion::escritura);
 }
 
 QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString deviceId, qint64 montoFinalDeclarado) {

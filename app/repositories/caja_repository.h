@@ -46,6 +46,7 @@ public:
     QCoro::Task<PaginatedResponse<CajaModel>> historial();
 
 private:
+    QCoro::Task<std::optional<CajaModel>> actualEnLinea(QString deviceId);
     QCoro::Task<std::optional<CajaModel>> actualOffline(QString deviceId);
     QCoro::Task<CajaModel> abrirOffline(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo);
     QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota, QString tipo);

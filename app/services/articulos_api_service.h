@@ -1,5 +1,5 @@
 #pragma once
-// The REST calls under "/articulos". Each method issues one request and gives the raw response; failures are
+// The REST calls under "/articulos". Each method issues one request and gives the raw response (the shape of core/network/rest.h); failures are
 // the client's (ApiError, RutaInvalida).
 #include "core/json/json.h"
 #include "core/network/api_client.h"

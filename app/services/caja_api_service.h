@@ -1,6 +1,9 @@
 #pragma once
-// The REST calls of this device's cash register. Each method issues one request and gives the raw answer.
+// The REST calls of this device's cash register (the shape of core/network/rest.h).
+#include "core/formato/paginated_response.h"
 #include "core/network/api_client.h"
+#include "models/caja_model.h"
+#include "models/caja_movimiento_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -12,16 +15,16 @@ class CajaApiService {
 public:
     explicit CajaApiService(std::shared_ptr<ApiClient> client);
 
-    // GET "/caja/actual" with the query "device_id".
+    // GET "/caja/actual" with the query "device_id"; the raw answer (the repository reports a malformed one whole).
     QCoro::Task<ApiResponse> actual(QString deviceId) const;
     // POST "/caja/abrir": "monto_inicial", "device_id", "nombre_dispositivo" (null when there is no name).
-    QCoro::Task<ApiResponse> abrir(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo) const;
+    QCoro::Task<CajaModel> abrir(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo) const;
     // POST "/caja/movimiento": "tipo", "monto", "nota", "device_id".
-    QCoro::Task<ApiResponse> registrarMovimiento(QString deviceId, qint64 monto, QString nota, QString tipo) const;
+    QCoro::Task<CajaMovimientoModel> registrarMovimiento(QString deviceId, qint64 monto, QString nota, QString tipo) const;
     // POST "/caja/cerrar": "monto_final_declarado", "device_id".
-    QCoro::Task<ApiResponse> cerrar(qint64 montoFinalDeclarado, QString deviceId) const;
+    QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado, QString deviceId) const;
     // GET "/caja/historial", the backend's first page.
-    QCoro::Task<ApiResponse> historial() const;
+    QCoro::Task<PaginatedResponse<CajaModel>> historial() const;
 
 private:
     std::shared_ptr<ApiClient> m_client;
