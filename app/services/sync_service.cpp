@@ -47,7 +47,10 @@ QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje) {
     return QStringLiteral("Error desconocido");
 }
 
-bool esRechazoPasajero(int status) { return status == 401 || status == 408 || status == 429 || (status >= 500 && status <= 599); }
+bool esRechazoPasajero(int status) {
+    return (status >= 300 && status <= 399) || status == 401 || status == 408 || status == 429 ||
+           (status >= 500 && status <= 599);
+}
 
 SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, NegocioActual negocioActual)
     : m_db(std::move(db)), m_api(std::move(api)), m_negocioActual(std::move(negocioActual)) {}

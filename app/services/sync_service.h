@@ -21,7 +21,8 @@
 QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje);
 
 // Error answers that say nothing about the operation itself (the session, the backend's load or state): the
-// replay stops at them, as when there is no answer, and tries again in the next cycle. 401, 408, 429 and 5xx.
+// replay stops at them, as when there is no answer, and tries again in the next cycle. 3xx (the client does not
+// follow redirects, so the operation never reached its handler), 401, 408, 429 and 5xx.
 bool esRechazoPasajero(int status);
 
 class SyncService {
@@ -39,7 +40,7 @@ public:
     // Sends the "pendiente" operations, one at a time by increasing id, each as the POST of its type; the list is
     // read once, so an operation queued meanwhile waits for the next replay.
     // - 2xx: the queue row is deleted and the local row marked synchronised, in one transaction;
-    // - no answer, or 401, 408, 429 or 5xx: the replay stops quietly; that row and the rest stay "pendiente";
+    // - no answer, or 3xx, 401, 408, 429 or 5xx: the replay stops quietly; that row and the rest stay "pendiente";
     // - any other error answer: the row turns "fallida" (intentos + 1, ultimo_error) and is never sent again;
     // - a payload that is not a JSON object, an unknown type or a database failure: thrown; the row stays.
     // Nothing is sent without an installed token or a signed-in business, nor when the local copy holds another

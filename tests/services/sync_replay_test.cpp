@@ -182,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRespuesta{"500", FakeResponse::text(500, "Server Error"), Efecto::Detiene},
         CasoRespuesta{"503", FakeResponse::empty(503), Efecto::Detiene},
         CasoRespuesta{"599", FakeResponse::empty(599), Efecto::Detiene},
+        CasoRespuesta{"301", FakeResponse::empty(301).withHeader("Location", "https://otro.example/api/clientes"), Efecto::Detiene},
+        CasoRespuesta{"302", FakeResponse::text(302, "Found").withHeader("Location", "/login"), Efecto::Detiene},
+        CasoRespuesta{"307", FakeResponse::empty(307).withHeader("Location", "/api/v2/clientes"), Efecto::Detiene},
         CasoRespuesta{"422", FakeResponse::json(422, Json::parse(kValidacion)), Efecto::Fallida, kValidacion},
         CasoRespuesta{"400", FakeResponse::text(400, "Solicitud inválida"), Efecto::Fallida, "Solicitud inválida"},
         CasoRespuesta{"403", FakeResponse::json(403, Json::parse(R"({"message":"Sin permiso"})")), Efecto::Fallida,
@@ -215,6 +218,36 @@ TEST_F(SyncReplay, AfterAStopTheNextCycleSendsTheSameOperationAgainFromThatRow) 
     EXPECT_EQ(pendientes(), 0);
     EXPECT_EQ(pendienteSync("local_ventas", "v5"), false);
 }
+
+// The client does not follow redirects, so a 3xx says nothing of the operation: it waits for the next cycle.
+class RedireccionAlReproducir : public SyncReplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RedireccionAlReproducir, LeavesTheRowPendingStopsAndTheNextCycleSendsItAgain) {
+    encolar(5, TipoOperacionOffline::crearVenta, "v5");
+    encolar(6, TipoOperacionOffline::crearCliente, "c6");
+    responderA("v5", FakeResponse::empty(GetParam()).withHeader("Location", "https://otro.example/api/ventas"));
+    const auto quintaAntes = operacion(5);
+
+    reproducir();
+
+    EXPECT_EQ(enviados(), QStringList({"v5"}));
+    EXPECT_EQ(operacion(5), quintaAntes);
+    EXPECT_EQ(operacion(6)->estado, "pendiente");
+    EXPECT_EQ(pendienteSync("local_ventas", "v5"), true);
+
+    backend.clearRoutes();
+    backend.onPrefix("POST", "/", FakeResponse::empty(201));
+    backend.clearRequests();
+    reproducir();
+
+    EXPECT_EQ(enviados(), QStringList({"v5", "c6"}));
+    EXPECT_EQ(pendientes(), 0);
+    EXPECT_EQ(pendienteSync("local_ventas", "v5"), false);
+    EXPECT_EQ(pendienteSync("local_clientes", "c6"), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, RedireccionAlReproducir, ::testing::Values(301, 302, 307),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 // ---- Order, paths, bodies and marks --------------------------------------------------------------------
 
