@@ -143,12 +143,17 @@ RetryPolicy reintentoDeSesion(std::chrono::milliseconds espera) {
         WhileRetrying::stayLoading);
 }
 
-std::optional<QString> negocioActualId(ProviderContainer& container) {
+std::optional<UserModel> usuarioActual(ProviderContainer& container) {
     if (!container.exists(authControllerProvider)) return std::nullopt;
     const auto& sesion = container.read(authControllerProvider);
     const auto* user = sesion.valueOrNull();
-    if (!user || !*user) return std::nullopt;
-    return (*user)->tenantId;
+    if (!user) return std::nullopt;
+    return *user;
+}
+
+std::optional<QString> negocioActualId(ProviderContainer& container) {
+    const std::optional<UserModel> user = usuarioActual(container);
+    return user ? user->tenantId : std::nullopt;
 }
 
 std::optional<QString> negocioActualId(Ref& ref) { return negocioActualId(ref.container()); }

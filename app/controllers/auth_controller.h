@@ -59,7 +59,9 @@ RetryPolicy reintentoDeSesion(std::chrono::milliseconds espera = std::chrono::mi
 inline const auto authControllerProvider =
     AsyncNotifierProvider<AuthController>().retry(reintentoDeSesion()).named(QStringLiteral("authController"));
 
-// The id of the business of the signed-in user, or none; read without watching (and without starting the
-// restore when nothing asked for the session yet).
+// The signed-in user, or none; read without watching (and without starting the restore when nothing asked for
+// the session yet).
+std::optional<UserModel> usuarioActual(ProviderContainer& container);
+// The id of that user's business; none without a user or when its record carries no business id.
 std::optional<QString> negocioActualId(ProviderContainer& container);
 std::optional<QString> negocioActualId(Ref& ref);

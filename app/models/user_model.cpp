@@ -15,6 +15,20 @@ Rol leerRol(const Json& json) { return Rol{leer::texto(json, "slug"), leer::text
 
 QString leerSlug(const Json& json) { return leer::texto(json, "slug"); }
 
+// Not every backend sends the business id, and some send it as a number. Anything but text or a whole number is
+// no id rather than a failure, so it never keeps anybody from signing in; an empty text is no id either.
+std::optional<QString> leerIdDeNegocio(const Json& tenant) {
+    const auto it = tenant.find("id");
+    if (it == tenant.end()) return std::nullopt;
+    if (it->is_string()) {
+        QString id = QString::fromStdString(it->get<std::string>());
+        return id.isEmpty() ? std::nullopt : std::optional<QString>(std::move(id));
+    }
+    if (it->is_number_unsigned()) return QString::number(it->get<quint64>());
+    if (it->is_number_integer()) return QString::number(it->get<qint64>());
+    return std::nullopt;
+}
+
 }  // namespace
 
 UserModel UserModel::fromJson(const Json& json) {
@@ -35,7 +49,7 @@ UserModel UserModel::fromJson(const Json& json) {
 
     if (const Json* tenant = leer::objetoOpcional(json, "tenant")) {
         leer::detalle::enRuta("tenant", [&] {
-            u.tenantId = leer::textoOpcional(*tenant, "id");
+            u.tenantId = leerIdDeNegocio(*tenant);
             u.nombreComercio = leer::textoOpcional(*tenant, "nombre_comercio");
             u.logoUrl = leer::textoOpcional(*tenant, "logo_url");
             u.impresoraFiscalMarca = leer::textoOpcional(*tenant, "impresora_fiscal_marca");

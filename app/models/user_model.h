@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in user as the backend describes it (GET "/me", and "user" of the sign-in and registration
 // answers), with its roles, permissions and the settings of its business. Read strictly: a missing
-// required key or a value of another JSON type fails the whole record.
+// required key or a value of another JSON type fails the whole record; only the business id is read leniently.
 #include "core/json/json.h"
 
 #include <QString>
@@ -21,6 +21,8 @@ struct UserModel {
     QStringList roleNames;    // their display names, same order
     QStringList permissions;  // permission slugs
     // The business ("tenant" object; all none when it is absent or null).
+    // "id" as text, or a whole number written as text (42 -> "42"); none for anything else or an empty text:
+    // then the local copy is tied to no business.
     std::optional<QString> tenantId;
     std::optional<QString> nombreComercio;
     std::optional<QString> logoUrl;

@@ -47,16 +47,19 @@ QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje) {
     return QStringLiteral("Error desconocido");
 }
 
-bool esRechazoPasajero(int status) { return status == 401 || status == 408 || status == 429 || (status >= 500 && status <= 599); }
-
-SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, NegocioActual negocioActual)
-    : m_db(std::move(db)), m_api(std::move(api)), m_negocioActual(std::move(negocioActual)) {}
-
-bool SyncService::puedeEnviar(const QString& negocio) const {
-    if (!m_api->hasToken()) return false;
-    const std::optional<QString> actual = m_negocioActual ? m_negocioActual() : std::nullopt;
-    return actual == negocio;
+bool esRechazoPasajero(int status) {
+    return (status >= 300 && status <= 399) || status == 401 || status == 408 || status == 429 ||
+           (status >= 500 && status <= 599);
 }
+
+SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SesionActual sesionActual)
+    : m_db(std::move(db)), m_api(std::move(api)), m_sesionActual(std::move(sesionActual)) {}
+
+std::optional<SyncService::Sesion> SyncService::sesionActual() const {
+    return m_sesionActual ? m_sesionActual() : std::nullopt;
+}
+
+bool SyncService::puedeEnviar(const Sesion& inicial) const { return m_api->hasToken() && sesionActual() == inicial; }
 
 QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
     if (m_reproduciendo) co_return;
@@ -67,11 +70,12 @@ QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
     } fin{m_reproduciendo};
 
     // Without a session the operations would be rejected and lost: they wait for the next sign-in. Without a known
-    // business (a token restored before its user is read) they could go to another business: they wait as well.
+    // user (a token restored before its user is read) they could go to another business: they wait as well. A user
+    // whose record has no business id is not held back: the backend need not send one.
     if (!m_api->hasToken()) co_return;
-    const std::optional<QString> negocio = m_negocioActual ? m_negocioActual() : std::nullopt;
-    if (!negocio || negocio->isEmpty()) co_return;
-    auto asegurar = asegurarNegocioLocal(*m_db, negocio);
+    const std::optional<Sesion> sesion = sesionActual();
+    if (!sesion) co_return;
+    auto asegurar = asegurarNegocioLocal(*m_db, sesion->negocio);
     if (!co_await std::move(asegurar)) co_return;
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente),
@@ -81,7 +85,7 @@ QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
 
     for (const OperacionesPendiente& fila : filas) {
         // Signed out, or signed in to another business, since the replay began: the rest waits.
-        if (!puedeEnviar(*negocio)) co_return;
+        if (!puedeEnviar(*sesion)) co_return;
 
         auto envio = reproducirUna(fila.tipoOperacion, payloadDe(fila));
         std::optional<ApiError> fallo;

@@ -94,7 +94,6 @@ TEST(UserModelTest, AnyKeyOfAnotherTypeFailsTheRecord) {
         R"({"id": "u", "name": "N", "email": "e", "permissions": ["abrir_caja"]})",
         R"({"id": "u", "name": "N", "email": "e", "tenant": "x"})",
         R"({"id": "u", "name": "N", "email": "e", "tenant": []})",
-        R"({"id": "u", "name": "N", "email": "e", "tenant": {"id": 9}})",
         R"({"id": "u", "name": "N", "email": "e", "tenant": {"nombre_comercio": 1}})",
         R"({"id": "u", "name": "N", "email": "e", "tenant": {"impresora_fiscal_baud_rate": "9600"}})",
         R"({"id": "u", "name": "N", "email": "e", "tenant": {"impresora_fiscal_baud_rate": 9600.0}})",
@@ -103,6 +102,42 @@ TEST(UserModelTest, AnyKeyOfAnotherTypeFailsTheRecord) {
     };
     for (const char* texto : casos) {
         EXPECT_THROW(UserModel::fromJson(parse(texto)), FormatoInvalido) << texto;
+    }
+}
+
+// The business id is what ties the local copy to a business; a value of an unexpected type must not keep
+// anybody from signing in, so it is read leniently and the rest of the record stays strict.
+TEST(UserModelTest, TheBusinessIdIsTextOrAWholeNumberAndAnythingElseIsNone) {
+    struct Caso {
+        const char* tenant;  // the "tenant" object, or nullptr for a record without it
+        std::optional<QString> id;
+    };
+    const Caso casos[] = {
+        {R"({"id": "t-9", "nombre_comercio": "Sur"})", QStringLiteral("t-9")},
+        {R"({"id": 42, "nombre_comercio": "Sur"})", QStringLiteral("42")},
+        {R"({"id": 0, "nombre_comercio": "Sur"})", QStringLiteral("0")},
+        {R"({"id": -7, "nombre_comercio": "Sur"})", QStringLiteral("-7")},
+        {R"({"id": 18446744073709551615, "nombre_comercio": "Sur"})", QStringLiteral("18446744073709551615")},
+        {R"({"id": "", "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"id": 42.5, "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"id": 42.0, "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"id": true, "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"id": null, "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"id": {"id": "t-9"}, "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"id": [], "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"id": ["t-9"], "nombre_comercio": "Sur"})", std::nullopt},
+        {R"({"nombre_comercio": "Sur"})", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tenant ? caso.tenant : "sin tenant");
+        Json json = parse(R"({"id": "u-1", "name": "N", "email": "e", "roles": [{"slug": "cajero", "name": "Empleado"}]})");
+        if (caso.tenant) json["tenant"] = parse(caso.tenant);
+        const UserModel u = UserModel::fromJson(json);
+        EXPECT_EQ(u.tenantId, caso.id);
+        EXPECT_EQ(u.id, "u-1");
+        EXPECT_EQ(u.roles, QStringList({"cajero"}));
+        EXPECT_EQ(u.nombreComercio, caso.tenant ? std::optional<QString>(QStringLiteral("Sur")) : std::nullopt);
     }
 }
 

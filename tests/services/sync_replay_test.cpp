@@ -34,6 +34,13 @@ QString idDe(const FakeRequest& r) {
                                                                                    : QString();
 }
 
+// The sync_meta value of a key, or none.
+std::optional<QString> meta(AppDatabase& db, const char* clave) {
+    const SqlQuery q{.where = SyncMeta::clave.equals(clave)};
+    const auto fila = esperar(db.syncMeta().selectSingle(q));
+    return fila ? std::optional<QString>(fila->valor) : std::nullopt;
+}
+
 class SyncReplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,8 +110,12 @@ protected:
     FakeBackend backend;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
     std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
+    bool conUsuario = true;  // false: no user known yet
     std::optional<QString> negocio = QStringLiteral("t-1");
-    SyncService servicio{db, api, [this] { return negocio; }};
+    SyncService servicio{db, api, [this]() -> std::optional<SyncService::Sesion> {
+                             if (!conUsuario) return std::nullopt;
+                             return SyncService::Sesion{negocio};
+                         }};
 };
 
 // ---- What an answer to operation 5 does, with 4 and 6 around it -----------------------------------------
@@ -182,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRespuesta{"500", FakeResponse::text(500, "Server Error"), Efecto::Detiene},
         CasoRespuesta{"503", FakeResponse::empty(503), Efecto::Detiene},
         CasoRespuesta{"599", FakeResponse::empty(599), Efecto::Detiene},
+        CasoRespuesta{"301", FakeResponse::empty(301).withHeader("Location", "https://otro.example/api/clientes"), Efecto::Detiene},
+        CasoRespuesta{"302", FakeResponse::text(302, "Found").withHeader("Location", "/login"), Efecto::Detiene},
+        CasoRespuesta{"307", FakeResponse::empty(307).withHeader("Location", "/api/v2/clientes"), Efecto::Detiene},
         CasoRespuesta{"422", FakeResponse::json(422, Json::parse(kValidacion)), Efecto::Fallida, kValidacion},
         CasoRespuesta{"400", FakeResponse::text(400, "Solicitud inválida"), Efecto::Fallida, "Solicitud inválida"},
         CasoRespuesta{"403", FakeResponse::json(403, Json::parse(R"({"message":"Sin permiso"})")), Efecto::Fallida,
@@ -215,6 +229,36 @@ TEST_F(SyncReplay, AfterAStopTheNextCycleSendsTheSameOperationAgainFromThatRow) 
     EXPECT_EQ(pendientes(), 0);
     EXPECT_EQ(pendienteSync("local_ventas", "v5"), false);
 }
+
+// The client does not follow redirects, so a 3xx says nothing of the operation: it waits for the next cycle.
+class RedireccionAlReproducir : public SyncReplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RedireccionAlReproducir, LeavesTheRowPendingStopsAndTheNextCycleSendsItAgain) {
+    encolar(5, TipoOperacionOffline::crearVenta, "v5");
+    encolar(6, TipoOperacionOffline::crearCliente, "c6");
+    responderA("v5", FakeResponse::empty(GetParam()).withHeader("Location", "https://otro.example/api/ventas"));
+    const auto quintaAntes = operacion(5);
+
+    reproducir();
+
+    EXPECT_EQ(enviados(), QStringList({"v5"}));
+    EXPECT_EQ(operacion(5), quintaAntes);
+    EXPECT_EQ(operacion(6)->estado, "pendiente");
+    EXPECT_EQ(pendienteSync("local_ventas", "v5"), true);
+
+    backend.clearRoutes();
+    backend.onPrefix("POST", "/", FakeResponse::empty(201));
+    backend.clearRequests();
+    reproducir();
+
+    EXPECT_EQ(enviados(), QStringList({"v5", "c6"}));
+    EXPECT_EQ(pendientes(), 0);
+    EXPECT_EQ(pendienteSync("local_ventas", "v5"), false);
+    EXPECT_EQ(pendienteSync("local_clientes", "c6"), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, RedireccionAlReproducir, ::testing::Values(301, 302, 307),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 // ---- Order, paths, bodies and marks --------------------------------------------------------------------
 
@@ -339,12 +383,12 @@ TEST_F(SyncReplay, DeletingTheQueueRowAndMarkingTheLocalRowHappenTogetherOrNotAt
 
 // ---- When nothing may be sent --------------------------------------------------------------------------
 
-TEST_F(SyncReplay, WithoutATokenOrABusinessNothingIsSentAndTheQueueWaits) {
+TEST_F(SyncReplay, WithoutATokenOrAKnownUserNothingIsSentAndTheQueueWaits) {
     encolar(1, TipoOperacionOffline::crearVenta, "v1");
 
     api->setToken(std::nullopt);
     reproducir();
-    negocio = std::nullopt;
+    conUsuario = false;
     api->setToken(QStringLiteral("tok-1"));
     reproducir();  // a token restored before its user is known
 
@@ -352,9 +396,29 @@ TEST_F(SyncReplay, WithoutATokenOrABusinessNothingIsSentAndTheQueueWaits) {
     EXPECT_EQ(operacion(1)->estado, "pendiente");
     EXPECT_EQ(operacion(1)->intentos, 0);
 
-    negocio = QStringLiteral("t-1");
+    conUsuario = true;
     reproducir();
     EXPECT_EQ(enviados(), QStringList({"v1"}));
+}
+
+// Nothing ties the copy to a business then: no business is recorded, and one recorded before holds nothing back,
+// not even its own pending operations.
+TEST_F(SyncReplay, AUserWithoutABusinessIdSendsTheQueueWithoutAnyGate) {
+    negocio = std::nullopt;
+    encolar(1, TipoOperacionOffline::crearVenta, "v1");
+    reproducir();
+    EXPECT_EQ(enviados(), QStringList({"v1"}));
+    EXPECT_EQ(meta(*db, "tenant_id"), std::nullopt);
+
+    esperar(db->syncMeta().insert(SyncMetaCompanion::insert("tenant_id", "t-0")));
+    encolar(2, TipoOperacionOffline::crearCliente, "c2");
+    encolar(3, TipoOperacionOffline::crearVenta, "v3");
+    backend.clearRequests();
+    reproducir();
+    EXPECT_EQ(enviados(), QStringList({"c2", "v3"}));
+    EXPECT_EQ(pendientes(), 0);
+    EXPECT_EQ(pendienteSync("local_clientes", "c2"), false);
+    EXPECT_EQ(meta(*db, "tenant_id"), "t-0");
 }
 
 TEST_F(SyncReplay, OperationsOfAnotherBusinessAreNotSentUnderThisOne) {
@@ -475,5 +539,80 @@ TEST_F(SyncReplay, TheProvidedServiceReplaysForTheSignedInUsersBusiness) {
     esperar(provisto.reproducirOperacionesPendientes());
     EXPECT_EQ(enviados(), QStringList({"v1"}));
 }
+
+// A user record as "/me" gives it, of this business ("tenant" object as given, or none).
+std::optional<UserModel> usuario(const char* id, const char* tenant) {
+    Json u = Json::parse(R"({"name": "Ana", "email": "ana@ejemplo.com", "roles": []})");
+    u["id"] = id;
+    if (tenant) u["tenant"] = Json::parse(tenant);
+    return UserModel::fromJson(u);
+}
+
+TEST_F(SyncReplay, TheProvidedServiceReplaysForAUserWhoseRecordHasNoBusinessId) {
+    const char* const sinNegocio[] = {nullptr, "null", R"({"nombre_comercio": "Sur"})", R"({"id": null})",
+                                      R"({"id": {"uuid": "t-1"}})", R"({"id": true})", R"({"id": 4.5})"};
+    qint64 id = 0;
+    for (const char* tenant : sinNegocio) {
+        SCOPED_TRACE(tenant ? tenant : "sin tenant");
+        ++id;
+        const QString venta = QStringLiteral("v%1").arg(id);
+        encolar(id, TipoOperacionOffline::crearVenta, venta);
+        backend.clearRequests();
+        ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                                                 authControllerProvider.overrideWithValue(usuario("u-1", tenant))});
+        (void)c.read(authControllerProvider);
+        esperar(c.read(syncServiceProvider).reproducirOperacionesPendientes());
+        EXPECT_EQ(enviados(), QStringList({venta}));
+        EXPECT_EQ(pendienteSync("local_ventas", venta), false);
+        EXPECT_EQ(meta(*db, "tenant_id"), std::nullopt);  // no business to record
+    }
+}
+
+TEST_F(SyncReplay, ANumericBusinessIdIsTheBusinessOfTheReplay) {
+    encolar(1, TipoOperacionOffline::crearVenta, "v1");
+    ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                                             authControllerProvider.overrideWithValue(usuario("u-1", R"({"id": 42})"))});
+    (void)c.read(authControllerProvider);
+    esperar(c.read(syncServiceProvider).reproducirOperacionesPendientes());
+    EXPECT_EQ(enviados(), QStringList({"v1"}));
+    EXPECT_EQ(meta(*db, "tenant_id"), "42");
+}
+
+// The local copy belongs to the business: another user of it, or of no known business, finds the rows, the queue
+// and the pull marker as they were and sends what the first one left.
+class OtroUsuario : public SyncReplay, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OtroUsuario, KeepsTheLocalCopyAndSendsTheQueueOfTheFirst) {
+    const char* tenant = GetParam();
+    esperar(db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "2024-05-01T12:00:00.123456+00:00")));
+    encolar(1, TipoOperacionOffline::crearVenta, "v1");
+    encolar(2, TipoOperacionOffline::crearCliente, "c2");
+    responderA("v1", FakeResponse::drop());
+    const auto reproducirCon = [this](std::optional<UserModel> u) {
+        ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                                                 authControllerProvider.overrideWithValue(std::move(u))});
+        (void)c.read(authControllerProvider);
+        esperar(c.read(syncServiceProvider).reproducirOperacionesPendientes());
+    };
+
+    reproducirCon(usuario("u-1", tenant));
+    EXPECT_EQ(enviados(), QStringList({"v1"}));
+    const auto negocioRegistrado = meta(*db, "tenant_id");
+
+    backend.clearRoutes();
+    backend.onPrefix("POST", "/", FakeResponse::empty(201));
+    backend.clearRequests();
+    reproducirCon(usuario("u-2", tenant));
+
+    EXPECT_EQ(enviados(), QStringList({"v1", "c2"}));
+    EXPECT_EQ(pendientes(), 0);
+    EXPECT_EQ(pendienteSync("local_ventas", "v1"), false);   // the rows are still there, now synchronised
+    EXPECT_EQ(pendienteSync("local_clientes", "c2"), false);
+    EXPECT_EQ(meta(*db, "last_pull_at"), "2024-05-01T12:00:00.123456+00:00");
+    EXPECT_EQ(meta(*db, "tenant_id"), negocioRegistrado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, OtroUsuario, ::testing::Values(R"({"id": "t-1"})", R"({"nombre_comercio": "Sur"})"),
+                         [](const auto& info) { return info.index == 0 ? std::string("mismo_negocio") : std::string("sin_id_de_negocio"); });
 
 }  // namespace

@@ -90,6 +90,22 @@ TEST_F(NegocioLocal, WithoutABusinessIdTheAnswerIsYesAndNothingIsRecorded) {
     EXPECT_TRUE(esperar(asegurarNegocioLocal(*vacia, std::nullopt)));
 }
 
+// A user whose record carries no business id: nothing is gated, not even while the recorded business still has
+// operations to send (the case that refuses a business id), and the copy is left as it is.
+TEST_F(NegocioLocal, WithoutABusinessIdEveryWriteIsLetThroughAndNothingChanges) {
+    registrar("t-1");
+    llenarCopiaLocal("pendiente");
+    ASSERT_FALSE(asegurar(QStringLiteral("t-2")));
+
+    for (const std::optional<QString>& sinNegocio : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        EXPECT_TRUE(asegurar(sinNegocio));
+        EXPECT_NO_THROW(esperar(exigirNegocioLocal(*db, sinNegocio)));
+    }
+    EXPECT_EQ(meta("tenant_id"), "t-1");
+    EXPECT_EQ(meta("last_pull_at"), "2024-05-01T12:00:00.123456+00:00");
+    EXPECT_EQ(cuentas(), todoLleno);
+}
+
 TEST_F(NegocioLocal, AnotherBusinessWithNothingPendingIsReplacedByTheNewOne) {
     registrar("t-1");
     llenarCopiaLocal("fallida");
