@@ -65,7 +65,7 @@ QCoro::Task<void> AuthController::completeGoogleLoginDesktop(QString token) {
     auto tarea = repo->loginWithToken(std::move(token));
     auto resultado = co_await AsyncValue<UserModel>::guard(std::move(tarea));
     if (!mounted()) co_return;
-    setState(resultado.whenData([](const UserModel& u) { return std::optional<UserModel>(u); }));
+    applySignIn(resultado);
 }
 
 QCoro::Task<void> AuthController::registrar(TenantRegistrationData datos) {
@@ -75,7 +75,7 @@ QCoro::Task<void> AuthController::registrar(TenantRegistrationData datos) {
     auto tarea = repo->registrar(std::move(datos));
     auto resultado = co_await AsyncValue<UserModel>::guard(std::move(tarea));
     if (!mounted()) co_return;
-    setState(resultado.whenData([](const UserModel& u) { return std::optional<UserModel>(u); }));
+    applySignIn(resultado);
 }
 
 QCoro::Task<void> AuthController::refrescarUsuario() {
@@ -126,6 +126,16 @@ void AuthController::handleLoginResult(const AsyncValue<LoginResult>& resultado,
         setData(std::nullopt);
         pendiente.set(regla(necesita.tenants));
     }
+}
+
+void AuthController::applySignIn(const AsyncValue<UserModel>& resultado) {
+    // Signed in: a choice left open by an earlier sign-in (and the password it holds) goes first, so
+    // the next choice is seen as new. A failure leaves it, like a failed business choice.
+    if (!resultado.hasError() && resultado.hasValue()) {
+        auto& pendiente = ref().read(pendingTenantSelectionProvider.notifier());
+        if (pendiente.state()) pendiente.clear();
+    }
+    setState(resultado.whenData([](const UserModel& u) { return std::optional<UserModel>(u); }));
 }
 
 RetryPolicy reintentoDeSesion(std::chrono::milliseconds espera) {

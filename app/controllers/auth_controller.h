@@ -36,9 +36,9 @@ public:
     QCoro::Task<void> loginWithGoogleDesktop();
     // The loopback listener's business choice: becomes the pending choice; the state is untouched.
     void pendingGoogleTenantSelectionDesktop(QString ticket, QList<TenantOption> tenants);
-    // Loading, then the user of the token, or error.
+    // Loading, then the user of the token (a pending choice cleared first), or error.
     QCoro::Task<void> completeGoogleLoginDesktop(QString token);
-    // Loading, then the new owner, or error.
+    // Loading, then the new owner (a pending choice cleared first), or error.
     QCoro::Task<void> registrar(TenantRegistrationData datos);
     // Reloads "/me"; the user is replaced only when one came back.
     QCoro::Task<void> refrescarUsuario();
@@ -50,6 +50,8 @@ public:
 private:
     using ReglaPendiente = std::function<std::optional<PendingTenantSelection>(const QList<TenantOption>&)>;
     void handleLoginResult(const AsyncValue<LoginResult>& resultado, const ReglaPendiente& regla);
+    // The outcome of a sign-in that never asks for a choice (Google token, registration).
+    void applySignIn(const AsyncValue<UserModel>& resultado);
 };
 
 // The retry of the first load: one retry after `espera` (500 ms), loading meanwhile, unless the failure

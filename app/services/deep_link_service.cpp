@@ -40,7 +40,9 @@ struct Instalacion {
 };
 
 struct Estado {
-    QPointer<QTcpServer> servidor;
+    // One per loopback address held, on the same port, sharing everything below.
+    std::vector<QPointer<QTcpServer>> servidores;
+    quint16 puerto = 0;
     DeepLinkOptions opciones;
     std::optional<QByteArray> intento;
     std::vector<Instalacion> instalaciones;  // the newest last
@@ -349,59 +351,127 @@ void atender(QTcpSocket* socket, const DeepLinkOptions& opciones) {
     plazo->start();
 }
 
+// ---- The listeners ----
+
+// The browser may send "localhost" to either loopback address, [::1] first: both are held, so that no
+// other local program can take the one left free. Never a wildcard or another interface.
+const std::array<QHostAddress, 2> kLoopbacks{QHostAddress(QHostAddress::LocalHost),
+                                              QHostAddress(QHostAddress::LocalHostIPv6)};
+
+QString direccionConPuerto(const QHostAddress& direccion, quint16 puerto) {
+    const bool ipv6 = direccion.protocol() == QAbstractSocket::IPv6Protocol;
+    return (ipv6 ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2")).arg(direccion.toString()).arg(puerto);
+}
+
+void cerrarServidores() {
+    Estado& e = estado();
+    for (const QPointer<QTcpServer>& s : e.servidores) {
+        if (!s) continue;
+        s->close();
+        delete s.data();
+    }
+    e.servidores.clear();
+    e.puerto = 0;
+}
+
+// Connections being served now, on every address (sockets closed and waiting for deletion do not count).
+qsizetype conexionesAbiertas() {
+    qsizetype abiertas = 0;
+    for (const QPointer<QTcpServer>& s : estado().servidores) {
+        if (!s) continue;
+        const auto hijos = s->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
+        abiertas += std::count_if(hijos.cbegin(), hijos.cend(), [](const QTcpSocket* h) {
+            return h->state() != QAbstractSocket::UnconnectedState;
+        });
+    }
+    return abiertas;
+}
+
+void servir(QTcpServer* s) {
+    QObject::connect(s, &QTcpServer::newConnection, s, [s] {
+        while (QTcpSocket* socket = s->nextPendingConnection()) {
+            // The new socket is already a child of `s`, so it counts itself.
+            if (conexionesAbiertas() > estado().opciones.maxConnections) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            atender(socket, estado().opciones);
+        }
+    });
+}
+
+void avisarFallo(const QHostAddress& direccion, quint16 puerto, const QString& texto) {
+    qWarning().noquote() << QStringLiteral("DeepLinkService: no se pudo escuchar en %1 (%2)")
+                                .arg(direccionConPuerto(direccion, puerto), texto);
+}
+
+// Every loopback address that can be held, on one port. With port 0 the first address picks the port
+// and the other follows it; a pick already taken on the other address is made again a few times.
+std::vector<std::unique_ptr<QTcpServer>> escucharEnLoopbacks(quint16 puerto) {
+    constexpr int kElecciones = 8;
+    for (int vez = 1;; ++vez) {
+        std::vector<std::unique_ptr<QTcpServer>> servidores;
+        std::vector<std::pair<QHostAddress, QString>> fallos;
+        quint16 elegido = puerto;
+        bool ocupadoEnLaOtra = false;
+        for (const QHostAddress& direccion : kLoopbacks) {
+            auto servidor = std::make_unique<QTcpServer>(QCoreApplication::instance());
+            if (servidor->listen(direccion, elegido)) {
+                elegido = servidor->serverPort();
+                servidores.push_back(std::move(servidor));
+            } else {
+                ocupadoEnLaOtra |= !servidores.empty() && servidor->serverError() == QAbstractSocket::AddressInUseError;
+                fallos.emplace_back(direccion, servidor->errorString());
+            }
+        }
+        if (puerto == 0 && ocupadoEnLaOtra && vez < kElecciones) continue;
+        for (const auto& [direccion, texto] : fallos) avisarFallo(direccion, elegido, texto);
+        return servidores;
+    }
+}
+
 }  // namespace
 
 bool DeepLinkService::initialize(quint16 puerto, DeepLinkOptions opciones) {
     Estado& e = estado();
-    if (e.servidor && e.servidor->isListening()) return true;
+    if (isListening()) return true;
     if (!QCoreApplication::instance()) {
         qWarning("DeepLinkService: sin QCoreApplication no hay escucha del ingreso con Google");
         return false;
     }
     try {
-        delete e.servidor.data();
-        auto servidor = std::make_unique<QTcpServer>(QCoreApplication::instance());
-        if (!servidor->listen(QHostAddress(QHostAddress::LocalHost), puerto)) {
-            qWarning().noquote() << QStringLiteral("DeepLinkService: no se pudo escuchar en 127.0.0.1:%1 (%2); "
-                                                   "el ingreso con Google no va a completarse")
-                                        .arg(puerto)
-                                        .arg(servidor->errorString());
+        cerrarServidores();
+        auto servidores = escucharEnLoopbacks(puerto);
+        if (servidores.empty()) {
+            qWarning("DeepLinkService: sin escucha; el ingreso con Google no va a completarse");
             return false;
         }
         e.opciones = opciones;
-        QTcpServer* s = servidor.get();
-        QObject::connect(s, &QTcpServer::newConnection, s, [s] {
-            while (QTcpSocket* socket = s->nextPendingConnection()) {
-                // Sockets already closed and waiting for their deletion do not count.
-                const auto hijos = s->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
-                const auto abiertas = std::count_if(hijos.cbegin(), hijos.cend(), [](const QTcpSocket* h) {
-                    return h->state() != QAbstractSocket::UnconnectedState;
-                });
-                if (abiertas > estado().opciones.maxConnections) {
-                    socket->abort();
-                    socket->deleteLater();
-                    continue;
-                }
-                atender(socket, estado().opciones);
-            }
-        });
-        e.servidor = servidor.release();
+        e.puerto = servidores.front()->serverPort();
+        for (auto& s : servidores) {
+            servir(s.get());
+            e.servidores.emplace_back(s.release());
+        }
         return true;
     } catch (const std::exception& error) {
+        cerrarServidores();
         qWarning("DeepLinkService: no se pudo iniciar la escucha: %s", error.what());
     } catch (...) {
+        cerrarServidores();
         qWarning("DeepLinkService: no se pudo iniciar la escucha");
     }
     return false;
 }
 
 bool DeepLinkService::isListening() {
-    const Estado& e = estado();
-    return e.servidor && e.servidor->isListening();
+    const auto& servidores = estado().servidores;
+    return std::any_of(servidores.cbegin(), servidores.cend(),
+                       [](const QPointer<QTcpServer>& s) { return s && s->isListening(); });
 }
 
 quint16 DeepLinkService::port() {
-    return isListening() ? estado().servidor->serverPort() : 0;
+    return isListening() ? estado().puerto : 0;
 }
 
 QString DeepLinkService::startAttempt() {
@@ -434,10 +504,7 @@ bool DeepLinkService::hasCallbacks() {
 
 void DeepLinkService::reset() {
     Estado& e = estado();
-    if (e.servidor) {
-        e.servidor->close();
-        delete e.servidor.data();
-    }
+    cerrarServidores();
     e.intento.reset();
     e.instalaciones.clear();
     e.opciones = {};

@@ -1,7 +1,8 @@
 #pragma once
 // The loopback HTTP listener that receives the browser's redirect at the end of a Google sign-in.
 //
-// - Bound to 127.0.0.1 only (never another interface). Any method and any path; the query is read with
+// - Bound to both loopback addresses, [::1] and 127.0.0.1, on one port (never a wildcard or another
+//   interface), with the same rules on both. Any method and any path; the query is read with
 //   form decoding ("+" is a space). Every request is answered with status 200 and a short Spanish page.
 // - Only a request whose "state" equals the value of the attempt in progress (compared in constant time)
 //   is acted upon, once: the value is used up when accepted. Anything else gets the page "El ingreso con
@@ -26,7 +27,7 @@ struct DeepLinkOptions {
     qsizetype maxHeadBytes = 8 * 1024;
     // Time a connection has to deliver its whole head (and, once answered, to take the reply).
     std::chrono::milliseconds headTimeout{5000};
-    // Connections served at the same time; a further one is closed at once.
+    // Connections served at the same time, on both addresses together; a further one is closed at once.
     int maxConnections = 16;
 };
 
@@ -47,12 +48,13 @@ public:
 
     DeepLinkService() = delete;
 
-    // Starts listening on 127.0.0.1:`puerto` (0 picks a free port; see port()). Never throws: a port
-    // already taken or a missing loopback interface leaves the application without a listener (false).
-    // While listening, a further call changes nothing and answers true. Needs the QCoreApplication.
+    // Starts listening on [::1]:`puerto` and 127.0.0.1:`puerto` (0 picks a port free on both; see port()).
+    // Never throws: an address that cannot be held (port taken, no such loopback) is logged and left out;
+    // with neither held the application runs without a listener (false). While listening, a further call
+    // changes nothing and answers true. Needs the QCoreApplication.
     static bool initialize(quint16 puerto = kPuerto, DeepLinkOptions opciones = {});
     static bool isListening();
-    // The port listened on, 0 when not listening.
+    // The port listened on (the same on both addresses), 0 when not listening.
     static quint16 port();
 
     // Starts a sign-in attempt: a fresh value of 256 random bits (system CSPRNG), URL-safe Base64 without

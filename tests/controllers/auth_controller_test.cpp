@@ -355,6 +355,96 @@ TEST_F(AuthControllerTest, GoogleTokenAndRegistrationSignInOrFail) {
     EXPECT_EQ(log, QStringList({"sesion:cargando", "sesion:error"}));
 }
 
+// ---- A choice left open by an earlier sign-in ------------------------------------------------------
+
+// A completed sign-in of any kind.
+struct CompletedSignInCase {
+    const char* nombre;
+    bool eleccionDeGoogle;  // the choice left open came from Google, else from a password sign-in
+    std::function<void(FakeBackend&)> rutas;
+    std::function<QCoro::Task<void>(AuthController&)> ingresar;
+    const char* email;  // of the user signed in
+};
+
+void PrintTo(const CompletedSignInCase& caso, std::ostream* os) { *os << caso.nombre; }
+
+std::vector<CompletedSignInCase> completedSignInCases() {
+    auto conUsuario = [](const char* metodo, const char* ruta, int status, Json cuerpo) {
+        return [=](FakeBackend& b) { b.on(metodo, ruta, FakeResponse::json(status, cuerpo)); };
+    };
+    auto google = [](AuthController& a) { return a.completeGoogleLoginDesktop("tok-g"); };
+    auto clave = [](AuthController& a) { return a.login("otro@ejemplo.com", "otra"); };
+    auto registro = [](AuthController& a) {
+        TenantRegistrationData datos;
+        datos.email = "duenio@ejemplo.com";
+        return a.registrar(datos);
+    };
+    return {
+        {"googleTokenOverAGoogleChoice", true, conUsuario("GET", "/me", 200, usuario("g@ejemplo.com")), google,
+         "g@ejemplo.com"},
+        {"googleTokenOverAPasswordChoice", false, conUsuario("GET", "/me", 200, usuario("g@ejemplo.com")), google,
+         "g@ejemplo.com"},
+        {"passwordOverAGoogleChoice", true,
+         conUsuario("POST", "/login", 200, sesion("tok-1", usuario("otro@ejemplo.com"))), clave, "otro@ejemplo.com"},
+        {"passwordOverAPasswordChoice", false,
+         conUsuario("POST", "/login", 200, sesion("tok-1", usuario("otro@ejemplo.com"))), clave, "otro@ejemplo.com"},
+        {"businessChosen", false, conUsuario("POST", "/login", 200, sesion("tok-2")),
+         [](AuthController& a) { return a.selectTenant("t-1"); }, "ana@ejemplo.com"},
+        {"registrationOverAGoogleChoice", true,
+         conUsuario("POST", "/register", 201, sesion("tok-r", usuario("duenio@ejemplo.com"))), registro,
+         "duenio@ejemplo.com"},
+        {"registrationOverAPasswordChoice", false,
+         conUsuario("POST", "/register", 201, sesion("tok-r", usuario("duenio@ejemplo.com"))), registro,
+         "duenio@ejemplo.com"},
+    };
+}
+
+class CompletedSignIn : public AuthControllerTest, public ::testing::WithParamInterface<CompletedSignInCase> {
+protected:
+    // The choice that an earlier sign-in left open.
+    void eleccionAbierta(bool deGoogle) {
+        if (deGoogle) {
+            controller().pendingGoogleTenantSelectionDesktop("tk-viejo", kNegocios);
+        } else {
+            backend.on("POST", "/login", FakeResponse::json(200, Json::parse(kEleccion)));
+            esperar(controller().login("ana@ejemplo.com", "cl@ve-vieja"));
+            backend.clearRoutes();
+        }
+        ASSERT_TRUE(pendiente());
+        log.clear();
+    }
+};
+
+TEST_P(CompletedSignIn, ClearsTheOpenChoiceAndItsPasswordBeforeTheUserAppears) {
+    const CompletedSignInCase& caso = GetParam();
+    sinSesion();
+    eleccionAbierta(caso.eleccionDeGoogle);
+    caso.rutas(backend);
+
+    esperar(caso.ingresar(controller()));
+    EXPECT_EQ(log, QStringList({"sesion:cargando", "eleccion:ninguna", QStringLiteral("sesion:") + caso.email}));
+    // The pending choice was the only holder of the password typed for it.
+    EXPECT_EQ(pendiente(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignIns, CompletedSignIn, ::testing::ValuesIn(completedSignInCases()),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(AuthControllerTest, AFailedGoogleTokenOrRegistrationKeepsTheOpenChoice) {
+    sinSesion();
+    backend.on("POST", "/login", FakeResponse::json(200, Json::parse(kEleccion)));
+    esperar(controller().login("ana@ejemplo.com", "cl@ve"));
+    log.clear();
+
+    backend.on("GET", "/me", FakeResponse::json(401, Json::object()));
+    esperar(controller().completeGoogleLoginDesktop("tok-vencido"));
+    backend.on("POST", "/register", FakeResponse::json(422, Json{{"message", "El e-mail ya existe."}}));
+    esperar(controller().registrar(TenantRegistrationData{}));
+    EXPECT_EQ(log, QStringList({"sesion:cargando", "sesion:error", "sesion:cargando", "sesion:error"}));
+    ASSERT_TRUE(pendiente());
+    EXPECT_EQ(std::get<PendingPasswordSelection>(*pendiente()).password, "cl@ve");
+}
+
 // ---- Signed in -----------------------------------------------------------------------------------
 
 TEST_F(AuthControllerTest, AFailingRefreshKeepsTheUserAndReportsNothing) {

@@ -33,6 +33,9 @@ const QString kInesperado = QStringLiteral("Ocurrió un error inesperado. Probá
 
 // ---- The client side ----
 
+const QHostAddress kIpv4(QHostAddress::LocalHost);
+const QHostAddress kIpv6(QHostAddress::LocalHostIPv6);
+
 struct Intercambio {
     bool conectada = false;
     bool cerrada = false;  // the listener closed the connection
@@ -55,12 +58,12 @@ struct Intercambio {
     QString parrafo() const { return entre("<p>", "</p>"); }
 };
 
-// Sends `bytes` on a new connection and waits until the listener closes it.
-Intercambio enviar(quint16 puerto, const QByteArray& bytes, int espera = 3000) {
+// Sends `bytes` on a new connection to `direccion` and waits until the listener closes it.
+Intercambio enviarA(const QHostAddress& direccion, quint16 puerto, const QByteArray& bytes, int espera = 3000) {
     Intercambio r;
     QTcpSocket socket;
     QObject::connect(&socket, &QIODevice::readyRead, [&] { r.recibido += socket.readAll(); });
-    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), puerto);
+    socket.connectToHost(direccion, puerto);
     bool intentado = false;  // a refused connection may never be seen connected
     QObject::connect(&socket, &QAbstractSocket::errorOccurred, [&] { intentado = true; });
     r.conectada =
@@ -76,6 +79,10 @@ Intercambio enviar(quint16 puerto, const QByteArray& bytes, int espera = 3000) {
     return r;
 }
 
+Intercambio enviar(quint16 puerto, const QByteArray& bytes, int espera = 3000) {
+    return enviarA(kIpv4, puerto, bytes, espera);
+}
+
 QByteArray solicitud(const QByteArray& destino) {
     return "GET " + destino + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/html\r\n\r\n";
 }
@@ -87,6 +94,13 @@ void drenar() {
         QCoreApplication::instance(), [&] { listo = true; }, Qt::QueuedConnection);
     esperarHasta([&] { return listo; });
 }
+
+// Where this machine has no IPv6 loopback, what needs [::1] is skipped.
+bool hayLoopbackIpv6() {
+    QTcpServer prueba;
+    return prueba.listen(kIpv6, 0);
+}
+const char* const kSinIpv6 = "this machine has no IPv6 loopback (::1)";
 
 // ---- What reached the callbacks ----
 
@@ -127,15 +141,15 @@ protected:
         DeepLinkService::instalarCallbacks(&registro, registro.callbacks());
     }
 
-    Intercambio pedir(const QByteArray& destino) {
-        Intercambio r = enviar(puerto, solicitud(destino));
+    Intercambio pedir(const QByteArray& destino, const QHostAddress& direccion = kIpv4) {
+        Intercambio r = enviarA(direccion, puerto, solicitud(destino));
         drenar();
         return r;
     }
     // An answer carrying the value of a new attempt.
-    Intercambio responder(const QByteArray& resto) {
+    Intercambio responder(const QByteArray& resto, const QHostAddress& direccion = kIpv4) {
         const QByteArray state = DeepLinkService::startAttempt().toLatin1();
-        return pedir("/?state=" + state + (resto.isEmpty() ? "" : "&" + resto));
+        return pedir("/?state=" + state + (resto.isEmpty() ? "" : "&" + resto), direccion);
     }
 
     quint16 puerto = 0;
@@ -471,13 +485,26 @@ TEST_F(DeepLinkListener, elCallbackCorreConLaRespuestaYaEscritaYLaConexionCerrad
 
 // ---- The listener ----
 
+// A port taken by other programs on both loopback addresses (only on 127.0.0.1 without IPv6), or 0.
+quint16 puertoOcupadoEnAmbas(QTcpServer& ocupante4, QTcpServer& ocupante6) {
+    for (int vez = 0; vez < 20; ++vez) {
+        ocupante4.close();
+        ocupante6.close();
+        if (!ocupante4.listen(kIpv4, 0)) return 0;
+        if (!hayLoopbackIpv6() || ocupante6.listen(kIpv6, ocupante4.serverPort())) return ocupante4.serverPort();
+    }
+    return 0;
+}
+
 TEST(DeepLinkInitialize, conElPuertoOcupadoNoFallaYSigueSinEscucha) {
     DeepLinkService::reset();
-    QTcpServer ocupante;
-    ASSERT_TRUE(ocupante.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    QTcpServer ocupante4;
+    QTcpServer ocupante6;
+    const quint16 ocupado = puertoOcupadoEnAmbas(ocupante4, ocupante6);
+    ASSERT_NE(ocupado, 0);
 
     bool escucha = true;
-    EXPECT_NO_THROW(escucha = DeepLinkService::initialize(ocupante.serverPort()));
+    EXPECT_NO_THROW(escucha = DeepLinkService::initialize(ocupado));
     EXPECT_FALSE(escucha);
     EXPECT_FALSE(DeepLinkService::isListening());
     EXPECT_EQ(DeepLinkService::port(), 0);
@@ -489,14 +516,23 @@ TEST(DeepLinkInitialize, conElPuertoOcupadoNoFallaYSigueSinEscucha) {
     DeepLinkService::reset();
 }
 
-TEST(DeepLinkInitialize, escuchaSoloEnElLoopbackIpv4YUnaVez) {
+TEST(DeepLinkInitialize, escuchaSoloEnLosLoopbackYUnaVez) {
     DeepLinkService::reset();
     ASSERT_TRUE(DeepLinkService::initialize(0));
     const quint16 puerto = DeepLinkService::port();
     EXPECT_TRUE(DeepLinkService::initialize(0)) << "a second call keeps the listener";
     EXPECT_EQ(DeepLinkService::port(), puerto);
 
-    QList<QHostAddress> otras{QHostAddress(QHostAddress::LocalHostIPv6)};
+    QList<QHostAddress> loopbacks{kIpv4};
+    if (hayLoopbackIpv6()) loopbacks << kIpv6;
+    for (const QHostAddress& direccion : loopbacks) {
+        SCOPED_TRACE(direccion.toString().toStdString());
+        QTcpSocket socket;
+        socket.connectToHost(direccion, puerto);
+        EXPECT_TRUE(socket.waitForConnected(3000));
+    }
+
+    QList<QHostAddress> otras;
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
         if (!a.isLoopback()) otras << a;
     for (const QHostAddress& direccion : otras) {
@@ -670,5 +706,127 @@ TEST_F(DeepLinkListener, nadaDeUnaSolicitudLlegaAlRegistro) {
     EXPECT_EQ(responder("token=tok").titulo(), kListo);
     EXPECT_EQ(registro.tokens.size(), 1);
 }
+
+// ---- Both loopback addresses ----
+
+TEST_F(DeepLinkListener, unaRespuestaPorCualquierLoopbackLlegaALosCallbacks) {
+    if (!hayLoopbackIpv6()) GTEST_SKIP() << kSinIpv6;
+    const QByteArray tenants = QUrl::toPercentEncoding(QString::fromLatin1(base64(kTenantsJson)));
+    for (const QHostAddress& direccion : {kIpv6, kIpv4}) {
+        SCOPED_TRACE(direccion.toString().toStdString());
+        registro = {};
+        EXPECT_EQ(responder("token=tok", direccion).titulo(), kListo);
+        EXPECT_EQ(responder("requires_tenant_selection=1&ticket=tk-9&tenants=" + tenants, direccion).titulo(), kListo);
+        EXPECT_EQ(responder("error=auth_failed", direccion).titulo(), kNoSePudo);
+        EXPECT_EQ(registro.tokens, QStringList{QStringLiteral("tok")});
+        ASSERT_EQ(registro.elecciones.size(), 1);
+        EXPECT_EQ(registro.elecciones[0].second, kTenants);
+        EXPECT_EQ(registro.errores, QStringList{QStringLiteral("Google no pudo confirmar tu cuenta. Probá de nuevo.")});
+    }
+}
+
+TEST_F(DeepLinkListener, lasDosDireccionesTienenUnSoloIntentoYLosMismosLimites) {
+    if (!hayLoopbackIpv6()) GTEST_SKIP() << kSinIpv6;
+    // One attempt for both: refused on one, still open on the other; used up on one, gone on both.
+    const QByteArray state = DeepLinkService::startAttempt().toLatin1();
+    EXPECT_EQ(pedir("/?state=otro&token=tok", kIpv6).parrafo(), kVencido);
+    EXPECT_EQ(pedir("/?state=" + state + "&token=tok", kIpv4).titulo(), kListo);
+    EXPECT_EQ(pedir("/?state=" + state + "&token=tok", kIpv6).parrafo(), kVencido);
+    EXPECT_EQ(registro.tokens, QStringList{QStringLiteral("tok")});
+
+    // The head limit holds on [::1] too.
+    registro = {};
+    const QByteArray nuevo = DeepLinkService::startAttempt().toLatin1();
+    const QByteArray linea = "GET /?state=" + nuevo + "&token=tok HTTP/1.1\r\nX-Relleno: ";
+    const Intercambio r = enviarA(kIpv6, puerto, linea + QByteArray(1025 - linea.size() - 4, 'a') + "\r\n\r\n");
+    drenar();
+    EXPECT_TRUE(r.cerrada);
+    EXPECT_EQ(registro.total(), 0);
+    EXPECT_TRUE(DeepLinkService::attemptInProgress());
+}
+
+TEST_F(DeepLinkListener, elTopeDeConexionesEsUnoParaLasDosDirecciones) {
+    if (!hayLoopbackIpv6()) GTEST_SKIP() << kSinIpv6;
+    reiniciar({.maxHeadBytes = 1024, .headTimeout = 10s, .maxConnections = 2});
+    std::vector<std::unique_ptr<QTcpSocket>> ociosas;
+    for (const QHostAddress& direccion : {kIpv6, kIpv4}) {
+        ociosas.push_back(std::make_unique<QTcpSocket>());
+        ociosas.back()->connectToHost(direccion, puerto);
+        ASSERT_TRUE(ociosas.back()->waitForConnected(3000));
+    }
+    procesarEventos(50);
+
+    for (const QHostAddress& direccion : {kIpv6, kIpv4}) {
+        SCOPED_TRACE(direccion.toString().toStdString());
+        const Intercambio tercera = enviarA(direccion, puerto, solicitud("/favicon.ico"));
+        EXPECT_TRUE(tercera.cerrada);
+        EXPECT_TRUE(tercera.recibido.isEmpty());
+    }
+    for (const auto& s : ociosas) EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+}
+
+struct CasoOcupada {
+    const char* nombre;
+    QHostAddress ocupada;
+    QHostAddress libre;
+    QString enElRegistro;  // how the taken address shows in the log, before ":<port>"
+};
+
+void PrintTo(const CasoOcupada& caso, std::ostream* os) { *os << caso.nombre; }
+
+class UnaDireccionOcupada : public ::testing::TestWithParam<CasoOcupada> {
+protected:
+    void TearDown() override { DeepLinkService::reset(); }
+};
+
+TEST_P(UnaDireccionOcupada, seEscuchaEnLaOtraYElFalloSeRegistra) {
+    if (!hayLoopbackIpv6()) GTEST_SKIP() << kSinIpv6;
+    const CasoOcupada& caso = GetParam();
+    DeepLinkService::reset();
+    // Another program holds the port on one address; it is free on the other.
+    QTcpServer ocupante;
+    quint16 ocupado = 0;
+    for (int vez = 0; vez < 20 && ocupado == 0; ++vez) {
+        ocupante.close();
+        ASSERT_TRUE(ocupante.listen(caso.ocupada, 0));
+        QTcpServer sonda;
+        if (sonda.listen(caso.libre, ocupante.serverPort())) ocupado = ocupante.serverPort();
+    }
+    ASSERT_NE(ocupado, 0);
+
+    QStringList mensajes;
+    g_mensajes = &mensajes;
+    const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+    bool escucha = false;
+    EXPECT_NO_THROW(escucha = DeepLinkService::initialize(ocupado));
+    qInstallMessageHandler(anterior);
+    g_mensajes = nullptr;
+
+    EXPECT_TRUE(escucha);
+    EXPECT_TRUE(DeepLinkService::isListening());
+    EXPECT_EQ(DeepLinkService::port(), ocupado);
+    const QString direccion = caso.enElRegistro + QStringLiteral(":") + QString::number(ocupado);
+    EXPECT_EQ(mensajes.filter(QStringLiteral("no se pudo escuchar en ") + direccion).size(), 1)
+        << mensajes.join(QLatin1Char('\n')).toStdString();
+
+    Registro registro;
+    DeepLinkService::instalarCallbacks(&registro, registro.callbacks());
+    const QByteArray state = DeepLinkService::startAttempt().toLatin1();
+    const Intercambio r = enviarA(caso.libre, ocupado, solicitud("/?state=" + state + "&token=tok"));
+    drenar();
+    EXPECT_EQ(r.titulo(), kListo);
+    EXPECT_EQ(registro.tokens, QStringList{QStringLiteral("tok")});
+
+    // What goes to the taken address reaches the other program, not the listener.
+    QTcpSocket socket;
+    socket.connectToHost(caso.ocupada, ocupado);
+    EXPECT_TRUE(esperarHasta([&] { return ocupante.hasPendingConnections(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loopbacks, UnaDireccionOcupada,
+    ::testing::Values(CasoOcupada{"ipv6Ocupada", kIpv6, kIpv4, QStringLiteral("[::1]")},
+                      CasoOcupada{"ipv4Ocupada", kIpv4, kIpv6, QStringLiteral("127.0.0.1")}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

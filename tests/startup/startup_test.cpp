@@ -66,8 +66,16 @@ TEST_F(StartupTest, EnvVacioOAusenteDetieneElInicioSinPagina) {
 }
 
 TEST_F(StartupTest, PuertoDelIngresoConGoogleOcupadoNoImpideLaPortada) {
+    // Taken on both loopback addresses (on [::1] only where this machine has it).
     QTcpServer ocupado;
-    ASSERT_TRUE(ocupado.listen(QHostAddress::LocalHost, 0));
+    QTcpServer ocupado6;
+    for (int vez = 0; vez < 20; ++vez) {
+        ocupado.close();
+        ASSERT_TRUE(ocupado.listen(QHostAddress::LocalHost, 0));
+        if (ocupado6.listen(QHostAddress::LocalHostIPv6, ocupado.serverPort()) ||
+            ocupado6.serverError() != QAbstractSocket::AddressInUseError)
+            break;
+    }
     esperar(startup::iniciar({env("X=1"), ocupado.serverPort()}));
     EXPECT_FALSE(DeepLinkService::isListening());
     ASSERT_NE(raiz(), nullptr);

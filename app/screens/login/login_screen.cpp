@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDuracionAviso = 4000;
@@ -45,6 +47,14 @@ void abrir(QWidget* desde, QWidget* pagina) {
         return;
     }
     lanzar(nav->push(pagina), QStringLiteral("LoginScreen"));
+}
+
+bool eleccionAbierta(const QWidget* desde) {
+    const AppNavigator* nav = AppNavigator::of(desde);
+    if (!nav) return false;
+    const QList<QWidget*> paginas = nav->pages();
+    return std::any_of(paginas.cbegin(), paginas.cend(),
+                       [](const QWidget* p) { return qobject_cast<const SelectBusinessScreen*>(p) != nullptr; });
 }
 
 }  // namespace
@@ -127,9 +137,9 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
 
     m_ref.watch(authControllerProvider, [this](const Sesion& v) { mostrarCarga(v.isLoading()); });
     m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
-    m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& anterior,
-                                                        const std::optional<PendingTenantSelection>& nueva) {
-        if (!anterior && nueva) abrir(this, new SelectBusinessScreen());
+    // Every new choice opens the page, even over one left pending; an open page shows the new one itself.
+    m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& nueva) {
+        if (nueva && !eleccionAbierta(this)) abrir(this, new SelectBusinessScreen());
     });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The sign-in page: e-mail and password, or Google through the system browser, in the dark frame without
 // back bar. It reacts to the session only while it is the topmost page (an error becomes a snack bar, a
-// user replaces it with the home page), opens the business choice whenever one becomes pending (also
-// while other pages cover it), and owns the Google sign-in callbacks from its construction to its end.
+// user replaces it with the home page), opens the business choice for every new pending choice unless
+// that page is open already (also while other pages cover it), and owns the Google sign-in callbacks
+// from its construction to its end.
 #include "controllers/auth_controller.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"

@@ -215,6 +215,36 @@ TEST_F(Ingreso, unaEleccionEnCursoBloqueaLasTarjetasYSuFalloQuedaEnLaEleccion) {
     EXPECT_NE(c->read(pendingTenantSelectionProvider), std::nullopt);
 }
 
+TEST_F(Ingreso, unaEleccionNuevaAbreLaPaginaAunqueQuedaraOtraPendiente) {
+    // Left over from an earlier sign-in, before this page opened.
+    c->read(pendingTenantSelectionProvider.notifier())
+        .set(PendingGoogleDesktopSelection{QStringLiteral("tk-viejo"), {{QStringLiteral("t-9"), QStringLiteral("Vieja")}}});
+    auto* login = abrirIngreso();
+    EXPECT_EQ(cuantas<SelectBusinessScreen>(), 0);
+    loginConEleccion(FakeResponse::json(200, sesionIniciada()));
+
+    auto* eleccion = abrirEleccion(login);
+    ASSERT_NE(eleccion, nullptr);
+    EXPECT_EQ(nav()->pages(), QList<QWidget*>({login, eleccion}));
+    EXPECT_EQ(nombres(eleccion), QStringList({"Sucursal Norte", "Casa Central"}));
+}
+
+TEST_F(Ingreso, unaEleccionNuevaConLaPaginaAbiertaSeMuestraEnEllaSinAbrirOtra) {
+    auto* login = abrirIngreso();
+    loginConEleccion(FakeResponse::json(200, sesionIniciada()));
+    auto* eleccion = abrirEleccion(login);
+    ASSERT_NE(eleccion, nullptr);
+
+    const QByteArray negocios = R"([{"id":"t-7","nombre_comercio":"Guardia"}])";
+    redirigir(QStringLiteral("requires_tenant_selection=1&ticket=tk-9&tenants=") + tenantsEnBase64(negocios));
+    EXPECT_EQ(nav()->pages(), QList<QWidget*>({login, eleccion}));
+    EXPECT_EQ(nombres(eleccion), QStringList({"Guardia"}));
+
+    tocar(eleccion->layoutDeIngreso()->botonAtras());
+    EXPECT_EQ(nav()->pages(), QList<QWidget*>({login}));
+    EXPECT_EQ(c->read(pendingTenantSelectionProvider), std::nullopt);
+}
+
 // ---- Password reset ------------------------------------------------------------------------------
 
 TEST_F(Ingreso, recuperarContrasenaSinEmailNoHaceNadaYConEmailMuestraLaConfirmacion) {
