@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtDebug>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace secure_store {
@@ -39,28 +41,31 @@ QByteArray textoSellable(const QString& key, const QString& value) {
     return key.toUtf8() + '\0' + value.toUtf8();
 }
 
-SecureStoreError danado(const QString& ruta) {
-    return SecureStoreError(QStringLiteral("El almacén seguro está dañado: %1").arg(ruta));
-}
+SecureStoreError danado(const QString& motivo) { return SecureStoreError(motivo, SecureStoreError::Kind::Damaged); }
 
-Entradas cargar(const QString& ruta) {
+// The file's bytes, none when there is no file. A file that cannot be read now is an error of this operation.
+std::optional<QByteArray> leerArchivo(const QString& ruta) {
     QFile archivo(ruta);
-    if (!archivo.exists()) return {};
+    if (!archivo.exists()) return std::nullopt;
     if (!archivo.open(QIODevice::ReadOnly))
         throw SecureStoreError(QStringLiteral("No se pudo leer el almacén seguro: %1").arg(ruta));
-    const QByteArray bytes = archivo.readAll();
+    QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
         throw SecureStoreError(QStringLiteral("No se pudo leer el almacén seguro: %1").arg(ruta));
+    return bytes;
+}
 
+Entradas decodificar(const QByteArray& bytes) {
     const Json raiz = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
-    if (!raiz.is_object()) throw danado(ruta);
+    if (!raiz.is_object()) throw danado(QStringLiteral("no es JSON"));
     const auto version = raiz.find("v");
     const auto entradas = raiz.find("entries");
-    if (version == raiz.end() || !version->is_number_integer() || *version != kVersion) throw danado(ruta);
-    if (entradas == raiz.end() || !entradas->is_object()) throw danado(ruta);
+    if (version == raiz.end() || !version->is_number_integer() || *version != kVersion || entradas == raiz.end() ||
+        !entradas->is_object())
+        throw danado(QStringLiteral("no tiene la forma de la versión %1").arg(kVersion));
     Entradas resultado;
     for (const auto& [clave, valor] : entradas->items()) {
-        if (!valor.is_string()) throw danado(ruta);
+        if (!valor.is_string()) throw danado(QStringLiteral("un valor no es texto"));
         resultado.emplace(clave, valor.get<std::string>());
     }
     return resultado;
@@ -133,14 +138,13 @@ std::optional<QString> FileSecureStore::leer(const QString& key) {
     const Entradas entradas = cargar(ruta);
     const auto it = entradas.find(key.toStdString());
     if (it == entradas.end()) return std::nullopt;
-    return abrir(ruta, key, it->second);
+    return abrir(key, it->second);
 }
 
 void FileSecureStore::escribir(const QString& key, const QString& value) {
     QMutexLocker lock(&m_mutex);
     const QString ruta = filePath();
     Entradas entradas = cargar(ruta);
-    comprobarTodas(ruta, entradas);
     entradas[key.toStdString()] = m_cipher->encrypt(textoSellable(key, value)).toBase64().toStdString();
     guardar(m_folder, ruta, entradas);
 }
@@ -150,25 +154,43 @@ void FileSecureStore::borrar(const QString& key) {
     const QString ruta = filePath();
     Entradas entradas = cargar(ruta);
     if (entradas.erase(key.toStdString()) == 0) return;
-    comprobarTodas(ruta, entradas);
     guardar(m_folder, ruta, entradas);
 }
 
-QString FileSecureStore::abrir(const QString& ruta, const QString& key, const std::string& sellado) {
-    const auto decodificado =
-        QByteArray::fromBase64Encoding(QByteArray::fromStdString(sellado), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decodificado) throw danado(ruta);
-    const QByteArray plano = m_cipher->decrypt(*decodificado);
-    const QByteArray prefijo = key.toUtf8() + '\0';
-    if (!plano.startsWith(prefijo))
-        throw SecureStoreError(QStringLiteral("No se pudo descifrar un valor del almacén seguro."));
-    return QString::fromUtf8(plano.mid(prefijo.size()));
+// Only a file that cannot be decoded or decrypted is set aside, never one that merely cannot be read now. Its
+// values are lost for good: left in place it would refuse every later write, and rewritten it would mix values
+// sealed with a lost key and new ones.
+FileSecureStore::Entradas FileSecureStore::cargar(const QString& ruta) {
+    for (int intento = 0; intento < 3; ++intento) {
+        const std::optional<QByteArray> bytes = leerArchivo(ruta);
+        if (!bytes) return {};
+        QString motivo;
+        try {
+            Entradas entradas = decodificar(*bytes);
+            for (const auto& [clave, sellado] : entradas) abrir(QString::fromStdString(clave), sellado);
+            return entradas;
+        } catch (const SecureStoreError& e) {
+            if (!e.isDamaged()) throw;
+            motivo = e.message();
+        }
+        if (const std::optional<QString> aparte = keepAside(ruta, *bytes)) {
+            qWarning().noquote() << QStringLiteral("FileSecureStore: %1 está dañado (%2); se apartó como %3 y se empieza uno nuevo")
+                                        .arg(QDir::toNativeSeparators(ruta), motivo, QFileInfo(*aparte).fileName());
+            return {};
+        }
+        // Another process replaced the file meanwhile: its new content is judged again.
+    }
+    throw SecureStoreError(QStringLiteral("El almacén seguro cambia mientras se lee: %1").arg(ruta));
 }
 
-// A file whose values cannot all be opened is never rewritten: that would lose them for good, or mix
-// values sealed with a lost key and a new one.
-void FileSecureStore::comprobarTodas(const QString& ruta, const Entradas& entradas) {
-    for (const auto& [clave, sellado] : entradas) abrir(ruta, QString::fromStdString(clave), sellado);
+QString FileSecureStore::abrir(const QString& key, const std::string& sellado) {
+    const auto decodificado =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(sellado), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decodificado) throw danado(QStringLiteral("un valor no es base64"));
+    const QByteArray plano = m_cipher->decrypt(*decodificado);
+    const QByteArray prefijo = key.toUtf8() + '\0';
+    if (!plano.startsWith(prefijo)) throw danado(QStringLiteral("un valor está sellado bajo otro nombre"));
+    return QString::fromUtf8(plano.mid(prefijo.size()));
 }
 
 }  // namespace secure_store
