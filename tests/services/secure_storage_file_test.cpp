@@ -1,5 +1,5 @@
 // The file behind the secure store: encrypted values, owner-only files, atomic replacement, damaged
-// files kept aside for a new store, passing failures left as they are.
+// files kept aside for a new store, passing failures left as they are, and failures in the log.
 #include "core/json/json.h"
 #include "morvantel/build_config.h"
 #include "services/secure_store/file_secure_store.h"
@@ -246,6 +246,79 @@ TEST_P(FalloPasajero, noApartaNadaYLuegoTodoSigue) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, FalloPasajero, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "laClave" : "elArchivo"); });
+
+// What the log gets while the test runs.
+QStringList* g_registro = nullptr;
+void capturarRegistro(QtMsgType, const QMessageLogContext&, const QString& mensaje) {
+    if (g_registro) g_registro->append(mensaje);
+}
+
+class Registro {
+public:
+    Registro() {
+        g_registro = &lineas;
+        m_anterior = qInstallMessageHandler(capturarRegistro);
+    }
+    ~Registro() {
+        qInstallMessageHandler(m_anterior);
+        g_registro = nullptr;
+    }
+    QStringList lineas;
+
+private:
+    QtMessageHandler m_anterior = nullptr;
+};
+
+struct CasoRegistro {
+    const char* nombre;
+    std::function<void(const QString& archivo)> estropear;
+    const char* tipo;  // the kind of failure the line names
+};
+
+void PrintTo(const CasoRegistro& c, std::ostream* os) { *os << c.nombre; }
+
+class FalloEnElRegistro : public StoreEnDisco, public ::testing::WithParamInterface<CasoRegistro> {};
+
+TEST_P(FalloEnElRegistro, diceQueYDondeSinNingunValor) {
+    const auto s = servicio();
+    esperarTarea(s.saveToken(QStringLiteral("token-que-no-se-muestra")));
+    esperarTarea(s.saveDeviceNombre(QStringLiteral("nombre-que-no-se-muestra")));
+    const Json sellados = Json::parse(contenido(archivo()).toStdString())["entries"];
+    GetParam().estropear(archivo());
+
+    Registro registro;
+    try {
+        esperarTarea(servicio().getToken());
+    } catch (const SecureStoreError&) {
+    }
+
+    const QStringList conLaRuta = registro.lineas.filter(QDir::toNativeSeparators(archivo()));
+    ASSERT_EQ(conLaRuta.size(), 1) << registro.lineas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(conLaRuta.first().contains(QString::fromUtf8(GetParam().tipo))) << conLaRuta.first().toStdString();
+    for (const QString& linea : registro.lineas) {
+        EXPECT_FALSE(linea.contains(QStringLiteral("que-no-se-muestra"))) << linea.toStdString();
+        for (const auto& [clave, sellado] : sellados.items())
+            EXPECT_FALSE(linea.contains(QString::fromStdString(sellado.get<std::string>()))) << linea.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalloEnElRegistro,
+    ::testing::Values(CasoRegistro{"ilegible",
+                                   [](const QString& a) {
+                                       QFile::remove(a);
+                                       QDir().mkdir(a);
+                                   },
+                                   "no disponible"},
+                      CasoRegistro{"danado",
+                                   [](const QString& a) {
+                                       // Every value still there, one of them altered.
+                                       QByteArray json = contenido(a);
+                                       json.replace("\"auth_token\":\"", "\"auth_token\":\"AAAA");
+                                       escribirArchivo(a, json);
+                                   },
+                                   "dañado"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoCarpeta {
     const char* empresa;

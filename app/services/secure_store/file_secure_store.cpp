@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QtDebug>
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ QByteArray textoSellable(const QString& key, const QString& value) {
 
 SecureStoreError danado(const QString& motivo) { return SecureStoreError(motivo, SecureStoreError::Kind::Damaged); }
 
+QString tipoDe(const SecureStoreError& e) {
+    return e.isDamaged() ? QStringLiteral("dañado") : QStringLiteral("no disponible");
+}
+
 // The file's bytes, none when there is no file. A file that cannot be read now is an error of this operation.
 std::optional<QByteArray> leerArchivo(const QString& ruta) {
     QFile archivo(ruta);
@@ -69,6 +74,24 @@ Entradas decodificar(const QByteArray& bytes) {
         resultado.emplace(clave, valor.get<std::string>());
     }
     return resultado;
+}
+
+// Every failure of an operation goes to the log with its kind and the file, never with a value.
+template <typename F>
+auto conRegistro(const QString& ruta, const char* operacion, F&& hacer) {
+    const auto registrar = [&](const QString& tipo, const QString& mensaje) {
+        qWarning().noquote() << QStringLiteral("FileSecureStore: no se pudo %1 %2 (%3): %4")
+                                    .arg(QLatin1String(operacion), QDir::toNativeSeparators(ruta), tipo, mensaje);
+    };
+    try {
+        return hacer();
+    } catch (const SecureStoreError& e) {
+        registrar(tipoDe(e), e.message());
+        throw;
+    } catch (const std::exception& e) {
+        registrar(QStringLiteral("inesperado"), QString::fromLocal8Bit(e.what()));
+        throw;
+    }
 }
 
 void guardar(const QString& carpeta, const QString& ruta, const Entradas& entradas) {
@@ -135,26 +158,32 @@ QCoro::Task<void> FileSecureStore::remove(QString key) {
 std::optional<QString> FileSecureStore::leer(const QString& key) {
     QMutexLocker lock(&m_mutex);
     const QString ruta = filePath();
-    const Entradas entradas = cargar(ruta);
-    const auto it = entradas.find(key.toStdString());
-    if (it == entradas.end()) return std::nullopt;
-    return abrir(key, it->second);
+    return conRegistro(ruta, "leer", [&]() -> std::optional<QString> {
+        const Entradas entradas = cargar(ruta);
+        const auto it = entradas.find(key.toStdString());
+        if (it == entradas.end()) return std::nullopt;
+        return abrir(key, it->second);
+    });
 }
 
 void FileSecureStore::escribir(const QString& key, const QString& value) {
     QMutexLocker lock(&m_mutex);
     const QString ruta = filePath();
-    Entradas entradas = cargar(ruta);
-    entradas[key.toStdString()] = m_cipher->encrypt(textoSellable(key, value)).toBase64().toStdString();
-    guardar(m_folder, ruta, entradas);
+    conRegistro(ruta, "guardar", [&] {
+        Entradas entradas = cargar(ruta);
+        entradas[key.toStdString()] = m_cipher->encrypt(textoSellable(key, value)).toBase64().toStdString();
+        guardar(m_folder, ruta, entradas);
+    });
 }
 
 void FileSecureStore::borrar(const QString& key) {
     QMutexLocker lock(&m_mutex);
     const QString ruta = filePath();
-    Entradas entradas = cargar(ruta);
-    if (entradas.erase(key.toStdString()) == 0) return;
-    guardar(m_folder, ruta, entradas);
+    conRegistro(ruta, "borrar", [&] {
+        Entradas entradas = cargar(ruta);
+        if (entradas.erase(key.toStdString()) == 0) return;
+        guardar(m_folder, ruta, entradas);
+    });
 }
 
 // Only a file that cannot be decoded or decrypted is set aside, never one that merely cannot be read now. Its
