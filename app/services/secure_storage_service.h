@@ -30,7 +30,9 @@ public:
     QCoro::Task<void> deleteToken() const;
 
     // The stored id; else one derived from the machine's identifier; else a random one. Stored once and
-    // never changed. Overlapping calls on one store, from any instance, share one creation.
+    // never changed, unless a damaged store is set aside: then it is made again like the first time (the same
+    // when derived from the machine, a new one when random). Overlapping calls on one store, from any
+    // instance, share one creation.
     QCoro::Task<QString> getOrCreateDeviceId() const;
 
     QCoro::Task<std::optional<QString>> getDeviceNombre() const;

@@ -1,5 +1,5 @@
-// The file behind the secure store: encrypted values, owner-only files, atomic replacement and
-// damaged files reported, never overwritten.
+// The file behind the secure store: encrypted values, owner-only files, atomic replacement, damaged
+// files kept aside for a new store, passing failures left as they are, and failures in the log.
 #include "core/json/json.h"
 #include "morvantel/build_config.h"
 #include "services/secure_store/file_secure_store.h"
@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -98,30 +99,74 @@ TEST_F(StoreEnDisco, sinArchivoNoHayValoresYBorrarNoCreaNada) {
 struct CasoDanado {
     const char* nombre;
     std::function<void(const QString& archivo, const QString& clave)> danar;
+    bool claveInservible = false;  // the key file itself holds no key
 };
 
 void PrintTo(const CasoDanado& c, std::ostream* os) { *os << c.nombre; }
 
-class ArchivoDanado : public StoreEnDisco, public ::testing::WithParamInterface<CasoDanado> {};
+constexpr const char* kMaquina = "0123456789abcdef0123456789abcdef";
 
-TEST_P(ArchivoDanado, llegaComoErrorYNoSeSobrescribe) {
-    const auto s = servicio();
+// Files kept aside next to `ruta`, by their dated name.
+QStringList apartados(const QString& ruta) {
+    const QFileInfo info(ruta);
+    QStringList rutas;
+    for (const QString& n : info.dir().entryList({info.fileName() + QStringLiteral(".danado-*")}, QDir::Files))
+        rutas << info.dir().filePath(n);
+    return rutas;
+}
+
+class ArchivoDanado : public StoreEnDisco, public ::testing::WithParamInterface<std::tuple<CasoDanado, bool>> {
+protected:
+    SecureStorageService servicioDeLaMaquina() const {
+        const bool conMaquina = std::get<1>(GetParam());
+        return SecureStorageService(
+            abrir(), std::make_shared<testing_support::FakeMachineIdSource>(conMaquina ? QString::fromLatin1(kMaquina) : QString()));
+    }
+};
+
+// The damaged file is kept aside as it was and a new store starts: the user signs in again.
+TEST_P(ArchivoDanado, seApartaIntactoYElStoreEmpiezaDeNuevo) {
+    const auto& [caso, conMaquina] = GetParam();
+    const auto s = servicioDeLaMaquina();
     esperarTarea(s.saveToken(QStringLiteral("tok")));
     esperarTarea(s.saveDeviceNombre(QStringLiteral("Caja")));
-    GetParam().danar(archivo(), clave());
+    const QString idAntes = esperarTarea(s.getOrCreateDeviceId());
+    caso.danar(archivo(), clave());
     const QByteArray antes = contenido(archivo());
+    const QByteArray claveInservible = contenido(clave());
 
-    EXPECT_THROW(esperarTarea(servicio().getToken()), SecureStoreError);
-    EXPECT_THROW(esperarTarea(servicio().getOrCreateDeviceId()), SecureStoreError);
-    EXPECT_THROW(esperarTarea(servicio().saveToken(QStringLiteral("nuevo"))), SecureStoreError);
-    EXPECT_EQ(contenido(archivo()), antes);
+    const auto despues = servicioDeLaMaquina();
+    EXPECT_NO_THROW(esperarTarea(despues.saveToken(QStringLiteral("nuevo"))));
+
+    const QStringList aparte = apartados(archivo());
+    ASSERT_EQ(aparte.size(), 1);
+    EXPECT_EQ(contenido(aparte.first()), antes);
+    EXPECT_EQ(modo(aparte.first()), 0600);
+    EXPECT_EQ(esperarTarea(despues.getToken()), QStringLiteral("nuevo"));
+    EXPECT_EQ(esperarTarea(despues.getDeviceNombre()), std::nullopt);
+    const QString idDespues = esperarTarea(despues.getOrCreateDeviceId());
+    if (conMaquina)
+        EXPECT_EQ(idDespues, idAntes);
+    else
+        EXPECT_NE(idDespues, idAntes);
+    // A key file that holds no key is kept aside too; a key that only fails to open the values stays.
+    const QStringList clavesAparte = apartados(clave());
+    if (caso.claveInservible) {
+        ASSERT_EQ(clavesAparte.size(), 1);
+        EXPECT_EQ(contenido(clavesAparte.first()), claveInservible);
+    } else {
+        EXPECT_TRUE(clavesAparte.isEmpty());
+    }
+    // What the new store holds opens again after a restart.
+    EXPECT_EQ(esperarTarea(servicioDeLaMaquina().getToken()), QStringLiteral("nuevo"));
+    EXPECT_EQ(esperarTarea(servicioDeLaMaquina().getOrCreateDeviceId()), idDespues);
 }
 
 QByteArray conEntradas(const QByteArray& entradas) { return R"({"v":1,"entries":)" + entradas + "}"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ArchivoDanado,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         CasoDanado{"basura", [](const QString& a, const QString&) { escribirArchivo(a, "\x01\x02 no es json"); }},
         CasoDanado{"vacio", [](const QString& a, const QString&) { escribirArchivo(a, ""); }},
         CasoDanado{"otraVersion", [](const QString& a, const QString&) { escribirArchivo(a, R"({"v":2,"entries":{}})"); }},
@@ -149,8 +194,130 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         CasoDanado{"claveDistinta",
                    [](const QString&, const QString& c) { escribirArchivo(c, QByteArray(32, 'k')); }},
-        CasoDanado{"claveCorta", [](const QString&, const QString& c) { escribirArchivo(c, "corta"); }},
+        CasoDanado{"claveCorta", [](const QString&, const QString& c) { escribirArchivo(c, "corta"); }, true},
         CasoDanado{"sinClave", [](const QString&, const QString& c) { QFile::remove(c); }}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).nombre) + (std::get<1>(info.param) ? "_conMachineId" : "_sinMachineId");
+    });
+
+// Signing in starts with a read: the first operation of any kind sets the damaged file aside.
+TEST_F(StoreEnDisco, leerOBorrarTambienApartanElArchivoDanado) {
+    esperarTarea(servicio().saveToken(QStringLiteral("tok")));
+    escribirArchivo(archivo(), "no es json");
+
+    EXPECT_EQ(esperarTarea(servicio().getToken()), std::nullopt);
+    EXPECT_EQ(apartados(archivo()).size(), 1);
+    // Nothing to keep yet: the new store is written by its first value.
+    EXPECT_FALSE(QFile::exists(archivo()));
+
+    escribirArchivo(archivo(), "otra vez no es json");
+    EXPECT_NO_THROW(esperarTarea(servicio().deleteToken()));
+    EXPECT_EQ(apartados(archivo()).size(), 2);
+}
+
+// A file or key that cannot be read at the moment: the operation fails and is tried again next time;
+// nothing is set aside and nothing is lost. The path stands in place of the file for a while.
+class FalloPasajero : public StoreEnDisco, public ::testing::WithParamInterface<bool> {
+protected:
+    QString ocupado() const { return GetParam() ? clave() : archivo(); }
+};
+
+TEST_P(FalloPasajero, noApartaNadaYLuegoTodoSigue) {
+    const auto s = servicio();
+    esperarTarea(s.saveToken(QStringLiteral("tok")));
+    const QString id = esperarTarea(s.getOrCreateDeviceId());
+    const QString guardado = ocupado() + QStringLiteral(".guardado");
+    ASSERT_TRUE(QFile::rename(ocupado(), guardado));
+    ASSERT_TRUE(QDir().mkdir(ocupado()));
+
+    EXPECT_THROW(esperarTarea(servicio().getToken()), SecureStoreError);
+    EXPECT_THROW(esperarTarea(servicio().saveToken(QStringLiteral("nuevo"))), SecureStoreError);
+    EXPECT_THROW(esperarTarea(servicio().getOrCreateDeviceId()), SecureStoreError);
+    EXPECT_THROW(esperarTarea(servicio().deleteToken()), SecureStoreError);
+    EXPECT_TRUE(apartados(archivo()).isEmpty());
+    EXPECT_TRUE(apartados(clave()).isEmpty());
+
+    ASSERT_TRUE(QDir().rmdir(ocupado()));
+    ASSERT_TRUE(QFile::rename(guardado, ocupado()));
+    EXPECT_EQ(esperarTarea(servicio().getToken()), QStringLiteral("tok"));
+    EXPECT_EQ(esperarTarea(servicio().getOrCreateDeviceId()), id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FalloPasajero, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "laClave" : "elArchivo"); });
+
+// What the log gets while the test runs.
+QStringList* g_registro = nullptr;
+void capturarRegistro(QtMsgType, const QMessageLogContext&, const QString& mensaje) {
+    if (g_registro) g_registro->append(mensaje);
+}
+
+class Registro {
+public:
+    Registro() {
+        g_registro = &lineas;
+        m_anterior = qInstallMessageHandler(capturarRegistro);
+    }
+    ~Registro() {
+        qInstallMessageHandler(m_anterior);
+        g_registro = nullptr;
+    }
+    QStringList lineas;
+
+private:
+    QtMessageHandler m_anterior = nullptr;
+};
+
+struct CasoRegistro {
+    const char* nombre;
+    std::function<void(const QString& archivo)> estropear;
+    const char* tipo;  // the kind of failure the line names
+};
+
+void PrintTo(const CasoRegistro& c, std::ostream* os) { *os << c.nombre; }
+
+class FalloEnElRegistro : public StoreEnDisco, public ::testing::WithParamInterface<CasoRegistro> {};
+
+TEST_P(FalloEnElRegistro, diceQueYDondeSinNingunValor) {
+    const auto s = servicio();
+    esperarTarea(s.saveToken(QStringLiteral("token-que-no-se-muestra")));
+    esperarTarea(s.saveDeviceNombre(QStringLiteral("nombre-que-no-se-muestra")));
+    const Json sellados = Json::parse(contenido(archivo()).toStdString())["entries"];
+    GetParam().estropear(archivo());
+
+    Registro registro;
+    try {
+        esperarTarea(servicio().getToken());
+    } catch (const SecureStoreError&) {
+    }
+
+    const QStringList conLaRuta = registro.lineas.filter(QDir::toNativeSeparators(archivo()));
+    ASSERT_EQ(conLaRuta.size(), 1) << registro.lineas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(conLaRuta.first().contains(QString::fromUtf8(GetParam().tipo))) << conLaRuta.first().toStdString();
+    for (const QString& linea : registro.lineas) {
+        EXPECT_FALSE(linea.contains(QStringLiteral("que-no-se-muestra"))) << linea.toStdString();
+        for (const auto& [clave, sellado] : sellados.items())
+            EXPECT_FALSE(linea.contains(QString::fromStdString(sellado.get<std::string>()))) << linea.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalloEnElRegistro,
+    ::testing::Values(CasoRegistro{"ilegible",
+                                   [](const QString& a) {
+                                       QFile::remove(a);
+                                       QDir().mkdir(a);
+                                   },
+                                   "no disponible"},
+                      CasoRegistro{"danado",
+                                   [](const QString& a) {
+                                       // Every value still there, one of them altered.
+                                       QByteArray json = contenido(a);
+                                       json.replace("\"auth_token\":\"", "\"auth_token\":\"AAAA");
+                                       escribirArchivo(a, json);
+                                   },
+                                   "dañado"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoCarpeta {

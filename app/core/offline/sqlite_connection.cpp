@@ -3,9 +3,52 @@
 #include "core/offline/database_exceptions.h"
 
 #include <QDir>
+#include <QFile>
+#include <QtDebug>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 constexpr int kCacheLimit = 64;
+
+#ifndef _WIN32
+// Takes the group's and everyone's access away; an owner's own restriction stays.
+void soloDelDueno(int fd, const QString& path) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) return;
+    if (::fchmod(fd, st.st_mode & 0700) != 0)
+        qWarning().noquote() << QStringLiteral("No se pudo dejar %1 solo para su dueño: %2")
+                                    .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// The file holds customers' data: it is made owner-only before SQLite writes anything into it, and an older
+// file is tightened. SQLite gives its journal and WAL files the mode of the database file; left-over ones
+// from an older run are tightened too. Nothing else changes: no umask, no folder.
+void prepararArchivoPrivado(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    int fd = ::open(file.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        // Whatever the umask took away: SQLite must be able to write it.
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        ::close(fd);
+        return;
+    }
+    // Any other failure is SQLite's to report when it opens the file.
+    if (errno != EEXIST) return;
+    for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) {
+        fd = ::open((file + sufijo).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        soloDelDueno(fd, path + QLatin1String(sufijo));
+        ::close(fd);
+    }
+}
+#endif
 
 // Puts a statement back to its initial state whatever happens to the step that used it.
 class StatementReset {
@@ -28,6 +71,9 @@ SqliteConnection::~SqliteConnection() { close(); }
 
 void SqliteConnection::open(const QString& path) {
     close();
+#ifndef _WIN32
+    prepararArchivoPrivado(path);
+#endif
     sqlite::Connection* db = nullptr;
     const QByteArray file = QDir::toNativeSeparators(path).toUtf8();
     const int rc =

@@ -19,6 +19,8 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     // Opens (creating it when missing) the file. Throws SqliteException with SQLite's error.
+    // Outside Windows the file is owner-only (0600) from its creation, and an existing one loses the group's and
+    // everyone's access.
     void open(const QString& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }

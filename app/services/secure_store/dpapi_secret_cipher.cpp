@@ -24,6 +24,12 @@ DATA_BLOB blobDe(const QByteArray& datos) {
     return blob;
 }
 
+// Errors that say the blob itself will never open for this user: not made by DPAPI, altered, or sealed under a
+// master key this user no longer has. Anything else (memory, the system service) may pass.
+bool noSeAbriraNunca(DWORD error) {
+    return error == ERROR_INVALID_DATA || error == DWORD(NTE_BAD_DATA) || error == DWORD(NTE_BAD_KEY_STATE);
+}
+
 }  // namespace
 
 QByteArray DpapiSecretCipher::encrypt(const QByteArray& plain) {
@@ -43,8 +49,11 @@ QByteArray DpapiSecretCipher::decrypt(const QByteArray& sealed) {
     DATA_BLOB entrada = blobDe(sealed);
     DATA_BLOB extra = blobDe(entropia);
     DATA_BLOB salida{0, nullptr};
-    if (!CryptUnprotectData(&entrada, nullptr, &extra, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &salida))
-        throw SecureStoreError(QStringLiteral("No se pudo descifrar un valor del almacén seguro (error %1).").arg(GetLastError()));
+    if (!CryptUnprotectData(&entrada, nullptr, &extra, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &salida)) {
+        const DWORD error = GetLastError();
+        throw SecureStoreError(QStringLiteral("No se pudo descifrar un valor del almacén seguro (error %1).").arg(error),
+                               noSeAbriraNunca(error) ? SecureStoreError::Kind::Damaged : SecureStoreError::Kind::Unavailable);
+    }
     QByteArray plano(reinterpret_cast<const char*>(salida.pbData), qsizetype(salida.cbData));
     SecureZeroMemory(salida.pbData, salida.cbData);
     LocalFree(salida.pbData);

@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtDebug>
 
+#include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace secure_store {
@@ -39,31 +42,56 @@ QByteArray textoSellable(const QString& key, const QString& value) {
     return key.toUtf8() + '\0' + value.toUtf8();
 }
 
-SecureStoreError danado(const QString& ruta) {
-    return SecureStoreError(QStringLiteral("El almacén seguro está dañado: %1").arg(ruta));
+SecureStoreError danado(const QString& motivo) { return SecureStoreError(motivo, SecureStoreError::Kind::Damaged); }
+
+QString tipoDe(const SecureStoreError& e) {
+    return e.isDamaged() ? QStringLiteral("dañado") : QStringLiteral("no disponible");
 }
 
-Entradas cargar(const QString& ruta) {
+// The file's bytes, none when there is no file. A file that cannot be read now is an error of this operation.
+std::optional<QByteArray> leerArchivo(const QString& ruta) {
     QFile archivo(ruta);
-    if (!archivo.exists()) return {};
+    if (!archivo.exists()) return std::nullopt;
     if (!archivo.open(QIODevice::ReadOnly))
         throw SecureStoreError(QStringLiteral("No se pudo leer el almacén seguro: %1").arg(ruta));
-    const QByteArray bytes = archivo.readAll();
+    QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
         throw SecureStoreError(QStringLiteral("No se pudo leer el almacén seguro: %1").arg(ruta));
+    return bytes;
+}
 
+Entradas decodificar(const QByteArray& bytes) {
     const Json raiz = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
-    if (!raiz.is_object()) throw danado(ruta);
+    if (!raiz.is_object()) throw danado(QStringLiteral("no es JSON"));
     const auto version = raiz.find("v");
     const auto entradas = raiz.find("entries");
-    if (version == raiz.end() || !version->is_number_integer() || *version != kVersion) throw danado(ruta);
-    if (entradas == raiz.end() || !entradas->is_object()) throw danado(ruta);
+    if (version == raiz.end() || !version->is_number_integer() || *version != kVersion || entradas == raiz.end() ||
+        !entradas->is_object())
+        throw danado(QStringLiteral("no tiene la forma de la versión %1").arg(kVersion));
     Entradas resultado;
     for (const auto& [clave, valor] : entradas->items()) {
-        if (!valor.is_string()) throw danado(ruta);
+        if (!valor.is_string()) throw danado(QStringLiteral("un valor no es texto"));
         resultado.emplace(clave, valor.get<std::string>());
     }
     return resultado;
+}
+
+// Every failure of an operation goes to the log with its kind and the file, never with a value.
+template <typename F>
+auto conRegistro(const QString& ruta, const char* operacion, F&& hacer) {
+    const auto registrar = [&](const QString& tipo, const QString& mensaje) {
+        qWarning().noquote() << QStringLiteral("FileSecureStore: no se pudo %1 %2 (%3): %4")
+                                    .arg(QLatin1String(operacion), QDir::toNativeSeparators(ruta), tipo, mensaje);
+    };
+    try {
+        return hacer();
+    } catch (const SecureStoreError& e) {
+        registrar(tipoDe(e), e.message());
+        throw;
+    } catch (const std::exception& e) {
+        registrar(QStringLiteral("inesperado"), QString::fromLocal8Bit(e.what()));
+        throw;
+    }
 }
 
 void guardar(const QString& carpeta, const QString& ruta, const Entradas& entradas) {
@@ -130,45 +158,68 @@ QCoro::Task<void> FileSecureStore::remove(QString key) {
 std::optional<QString> FileSecureStore::leer(const QString& key) {
     QMutexLocker lock(&m_mutex);
     const QString ruta = filePath();
-    const Entradas entradas = cargar(ruta);
-    const auto it = entradas.find(key.toStdString());
-    if (it == entradas.end()) return std::nullopt;
-    return abrir(ruta, key, it->second);
+    return conRegistro(ruta, "leer", [&]() -> std::optional<QString> {
+        const Entradas entradas = cargar(ruta);
+        const auto it = entradas.find(key.toStdString());
+        if (it == entradas.end()) return std::nullopt;
+        return abrir(key, it->second);
+    });
 }
 
 void FileSecureStore::escribir(const QString& key, const QString& value) {
     QMutexLocker lock(&m_mutex);
     const QString ruta = filePath();
-    Entradas entradas = cargar(ruta);
-    comprobarTodas(ruta, entradas);
-    entradas[key.toStdString()] = m_cipher->encrypt(textoSellable(key, value)).toBase64().toStdString();
-    guardar(m_folder, ruta, entradas);
+    conRegistro(ruta, "guardar", [&] {
+        Entradas entradas = cargar(ruta);
+        entradas[key.toStdString()] = m_cipher->encrypt(textoSellable(key, value)).toBase64().toStdString();
+        guardar(m_folder, ruta, entradas);
+    });
 }
 
 void FileSecureStore::borrar(const QString& key) {
     QMutexLocker lock(&m_mutex);
     const QString ruta = filePath();
-    Entradas entradas = cargar(ruta);
-    if (entradas.erase(key.toStdString()) == 0) return;
-    comprobarTodas(ruta, entradas);
-    guardar(m_folder, ruta, entradas);
+    conRegistro(ruta, "borrar", [&] {
+        Entradas entradas = cargar(ruta);
+        if (entradas.erase(key.toStdString()) == 0) return;
+        guardar(m_folder, ruta, entradas);
+    });
 }
 
-QString FileSecureStore::abrir(const QString& ruta, const QString& key, const std::string& sellado) {
+// Only a file that cannot be decoded or decrypted is set aside, never one that merely cannot be read now. Its
+// values are lost for good: left in place it would refuse every later write, and rewritten it would mix values
+// sealed with a lost key and new ones.
+FileSecureStore::Entradas FileSecureStore::cargar(const QString& ruta) {
+    for (int intento = 0; intento < 3; ++intento) {
+        const std::optional<QByteArray> bytes = leerArchivo(ruta);
+        if (!bytes) return {};
+        QString motivo;
+        try {
+            Entradas entradas = decodificar(*bytes);
+            for (const auto& [clave, sellado] : entradas) abrir(QString::fromStdString(clave), sellado);
+            return entradas;
+        } catch (const SecureStoreError& e) {
+            if (!e.isDamaged()) throw;
+            motivo = e.message();
+        }
+        if (const std::optional<QString> aparte = keepAside(ruta, *bytes)) {
+            qWarning().noquote() << QStringLiteral("FileSecureStore: %1 está dañado (%2); se apartó como %3 y se empieza uno nuevo")
+                                        .arg(QDir::toNativeSeparators(ruta), motivo, QFileInfo(*aparte).fileName());
+            return {};
+        }
+        // Another process replaced the file meanwhile: its new content is judged again.
+    }
+    throw SecureStoreError(QStringLiteral("El almacén seguro cambia mientras se lee: %1").arg(ruta));
+}
+
+QString FileSecureStore::abrir(const QString& key, const std::string& sellado) {
     const auto decodificado =
         QByteArray::fromBase64Encoding(QByteArray::fromStdString(sellado), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decodificado) throw danado(ruta);
+    if (!decodificado) throw danado(QStringLiteral("un valor no es base64"));
     const QByteArray plano = m_cipher->decrypt(*decodificado);
     const QByteArray prefijo = key.toUtf8() + '\0';
-    if (!plano.startsWith(prefijo))
-        throw SecureStoreError(QStringLiteral("No se pudo descifrar un valor del almacén seguro."));
+    if (!plano.startsWith(prefijo)) throw danado(QStringLiteral("un valor está sellado bajo otro nombre"));
     return QString::fromUtf8(plano.mid(prefijo.size()));
-}
-
-// A file whose values cannot all be opened is never rewritten: that would lose them for good, or mix
-// values sealed with a lost key and a new one.
-void FileSecureStore::comprobarTodas(const QString& ruta, const Entradas& entradas) {
-    for (const auto& [clave, sellado] : entradas) abrir(ruta, QString::fromStdString(clave), sellado);
 }
 
 }  // namespace secure_store

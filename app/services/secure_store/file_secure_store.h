@@ -1,6 +1,7 @@
 #pragma once
 // The secure store kept in one file per user: {"v":1,"entries":{key: base64(sealed value)}}, each value
-// sealed by the cipher together with its key, the file replaced atomically on every change.
+// sealed by the cipher together with its key, the file replaced atomically on every change. A file that cannot be
+// decoded or decrypted is kept aside under a dated name and a new, empty store takes its place.
 #include "services/secure_store/secret_cipher.h"
 #include "services/secure_store/secure_store.h"
 
@@ -42,8 +43,9 @@ private:
     std::optional<QString> leer(const QString& key);
     void escribir(const QString& key, const QString& value);
     void borrar(const QString& key);
-    QString abrir(const QString& ruta, const QString& key, const std::string& sellado);
-    void comprobarTodas(const QString& ruta, const Entradas& entradas);
+    // The file's entries, every one of which opens; empty when there is no file or a damaged one was set aside.
+    Entradas cargar(const QString& ruta);
+    QString abrir(const QString& key, const std::string& sellado);
 
     QString m_folder;
     std::unique_ptr<SecretCipher> m_cipher;

@@ -17,13 +17,14 @@ public:
     SodiumSecretCipher(const SodiumSecretCipher&) = delete;
     SodiumSecretCipher& operator=(const SodiumSecretCipher&) = delete;
 
-    // The key file is made on the first encryption; decrypting without it is an error.
+    // The key file is made on the first encryption, and made again there when it holds no key (that one is kept
+    // aside). Decrypting without a usable key, or what this key did not seal, is a damaged-store error.
     QByteArray encrypt(const QByteArray& plain) override;
     QByteArray decrypt(const QByteArray& sealed) override;
 
 private:
     const QByteArray& key(bool crearSiFalta);
-    bool cargarClave();
+    bool cargarClave(bool apartarDanada);
     void crearClave();
 
     QString m_keyFile;
