@@ -3,7 +3,7 @@
 #include <utility>
 
 // Every method holds keepAlive() and its own reference to the repository across co_await, and checks
-// mounted() before touching state afterwards. Tasks are named before they are awaited (GCC 12).
+// mounted() before touching state afterwards.
 
 QCoro::Task<std::optional<CajaModel>> CajaController::build(Ref& ref) {
     auto repo = ref.readShared(cajaRepositoryProvider);

@@ -17,9 +17,6 @@
 #include <typeinfo>
 #include <utility>
 
-// Tasks, and the arguments of the coroutines they run, are named before they are awaited: GCC 12 destroys
-// temporaries of a co_await expression twice.
-
 namespace {
 
 QString nuevoId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }

@@ -78,8 +78,7 @@ QCoro::Task<QString> SecureStorageService::getOrCreateDeviceId() const {
     auto& enCurso = creacionesEnCurso();
     std::shared_ptr<CreacionEnCurso> creacion = enCurso.value(store.get());
     if (creacion) {
-        // Another call is creating it: wait for that one and give its outcome. The awaiter is a named
-        // local: GCC 12 corrupts memory when a temporary awaiter with a shared_ptr is co_awaited.
+        // Another call is creating it: wait for that one and give its outcome.
         EsperarCreacion espera{creacion};
         QString id = co_await espera;
         co_return id;

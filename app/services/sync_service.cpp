@@ -7,9 +7,6 @@
 #include <type_traits>
 #include <utility>
 
-// Tasks, and the arguments of the coroutines they run, are named before they are awaited: GCC 12 destroys
-// temporaries of a co_await expression twice.
-
 namespace {
 
 const QString kPendiente = QStringLiteral("pendiente");

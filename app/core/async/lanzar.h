@@ -1,4 +1,14 @@
 #pragma once
+// How asynchronous code is written here (core/async):
+// - Every asynchronous step is a QCoro::Task<T>; failures are exceptions that travel through co_await.
+//   C++ forbids co_await inside a catch block: catch, remember, act after the block (see primeroEnLinea).
+// - A task nobody awaits loses its exception: detached work starts only through `lanzar` below; a screen
+//   brings a result back through its guarded continuation (core/navigation/screen.h).
+// - Awaiting a temporary: GCC 12 destroys some temporaries of a co_await expression twice (heap corruption
+//   with an awaiter or an argument holding a shared_ptr). The app is built with clang (the build refuses
+//   GCC 12 for it), where `co_await f(Args{...})` is sound. Older code names the task or its arguments in a
+//   local before awaiting it (`auto tarea = f(args); co_await std::move(tarea);`); both forms are fine.
+//
 // Detached work. A QCoro task that nobody awaits swallows its exception; every fire-and-forget task goes
 // through `lanzar`, which awaits it to the end and reports any failure.
 #include <QCoro/QCoroTask>

@@ -20,6 +20,6 @@ QCoro::Task<void> encolarOperacion(AppDatabase& db, const QString& tipoOperacion
     }
     const auto fila = OperacionesPendientesCompanion::insert(tipoOperacion, entidadLocalId,
                                                              QString::fromStdString(payload.dump()), ocurridaEn);
-    auto insercion = db.operacionesPendientes().insert(fila);  // named before awaiting (GCC 12)
+    auto insercion = db.operacionesPendientes().insert(fila);
     co_await std::move(insercion);
 }

@@ -2,9 +2,6 @@
 
 #include "core/offline/database_exceptions.h"
 
-// Tasks, and the arguments of the coroutines they run, are named before they are awaited: GCC 12 destroys
-// temporaries of a co_await expression twice.
-
 #include <utility>
 
 OtroNegocioPendiente::OtroNegocioPendiente() : std::runtime_error(kMensajeOtroNegocioPendiente.toStdString()) {}

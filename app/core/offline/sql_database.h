@@ -41,8 +41,7 @@ public:
     bool isClosed() const { return m_closed; }
 
     // Every statement below is queued on the worker when the function is called (in call order); the task gives
-    // its result. With GCC 12, name the arguments (or the task) before awaiting: a temporary inside a co_await
-    // expression is destroyed twice.
+    // its result.
 
     // One write as one job; its tables are announced after it.
     QCoro::Task<SqlWriteResult> write(const SqlWrite& write);

@@ -5,10 +5,7 @@
 // Every statement is issued (queued on the worker, in call order) when the function is called; the returned task
 // gives its result. A failed integrity check fails the task without reaching SQLite.
 //
-// With GCC 12, a temporary created inside a co_await expression is destroyed twice. Name the arguments, or the
-// task, before awaiting:
-//     const SqlQuery consulta{.where = LocalArticulos::descripcion.contains(texto)};
-//     const auto filas = co_await db.localArticulos().select(consulta);
+//     const auto filas = co_await db.localArticulos().select({.where = LocalArticulos::descripcion.contains(texto)});
 #include "core/offline/sql_database.h"
 #include "core/offline/sql_table_schema.h"
 

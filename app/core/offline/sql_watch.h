@@ -95,7 +95,6 @@ private:
         std::optional<T> result;
         std::exception_ptr error;
         try {
-            // Named before awaiting: GCC 12 destroys temporaries of a co_await expression twice.
             QCoro::Task<T> run = s->query();
             result.emplace(co_await std::move(run));
         } catch (...) {
