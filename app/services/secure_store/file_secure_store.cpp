@@ -52,7 +52,7 @@ Entradas cargar(const QString& ruta) {
     if (archivo.error() != QFileDevice::NoError)
         throw SecureStoreError(QStringLiteral("No se pudo leer el almacén seguro: %1").arg(ruta));
 
-    const Json raiz = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
+    const Json raiz = parsearJsonExterno(bytes);
     if (!raiz.is_object()) throw danado(ruta);
     const auto version = raiz.find("v");
     const auto entradas = raiz.find("entries");
