@@ -161,7 +161,7 @@ std::optional<QList<TenantOption>> decodificarTenants(QString valor) {
     if (!base64) return std::nullopt;
     try {
         // The parser refuses text that is not valid UTF-8.
-        const Json lista = Json::parse(base64.decoded.toStdString());
+        const Json lista = parsearJsonExterno(base64.decoded);
         QList<TenantOption> tenants = leer::lista(lista, &TenantOption::fromJson);
         if (tenants.isEmpty()) return std::nullopt;
         return tenants;

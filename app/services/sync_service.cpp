@@ -23,7 +23,7 @@ QString rutaDe(const QString& tipo) {
 
 Json payloadDe(const OperacionesPendiente& fila) {
     const std::string texto = fila.payload.toStdString();
-    Json payload = Json::parse(texto, nullptr, false);
+    Json payload = parsearJsonExterno(texto);
     if (payload.is_discarded() || !payload.is_object()) {
         throw FormatoInvalido(QStringLiteral("La operación offline %1 (%2) no tiene un objeto JSON como contenido")
                                   .arg(fila.id)

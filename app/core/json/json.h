@@ -2,13 +2,37 @@
 // The JSON type of the whole application: keeps key order and tells 1 from 1.0.
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 using Json = nlohmann::ordered_json;
+
+// JSON from outside the program (answers, error bodies, stored files, links) is parsed and shown only
+// through parsearJsonExterno and jsonAcotado.
+
+// The deepest nesting of lists and objects accepted from outside. The backend's answers nest a few levels
+// (the sign-in answer, a user with its list of roles, is four); 64 leaves ample room while the recursive
+// copy, comparison and dump of a value stay far from the stack's end.
+inline constexpr int kProfundidadMaximaJson = 64;
+
+// As Json::parse(texto, nullptr, false): the value, or a discarded value (is_discarded()) when the text is
+// not JSON. Also discarded, before anything is built, when lists and objects nest deeper than
+// kProfundidadMaximaJson (the ordered type copies every earlier member as an object grows: on deep nesting
+// that takes quadratic time and overflows the stack), and when the text holds a NUL byte (never part of
+// JSON text; the library would take it for the end).
+Json parsearJsonExterno(std::string_view texto);
+Json parsearJsonExterno(const QByteArray& bytes);
+
+// The compact JSON form of `valor` (as dump() writes it, invalid UTF-8 replaced) for showing to a person:
+// at most `largoMaximo` bytes, cut on a character boundary and ended with "…" when longer. Only what is
+// shown is written, and every level writes at least one byte, so neither a huge nor a deep value costs
+// more than the limit.
+std::string jsonAcotado(const Json& valor, std::size_t largoMaximo = 200);
 
 // A record read strictly from JSON did not have the expected shape.
 // `ruta()` names where (for example "data[2].precio"), `problema()` what was wrong; what() joins both.

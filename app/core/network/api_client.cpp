@@ -204,7 +204,7 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     std::optional<Json> json;
     const bool saysJson = headerValue(headers, "Content-Type").toLower().contains("json");
     if (format == ResponseFormat::Decoded && saysJson && !bytes.isEmpty()) {
-        Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        Json parsed = parsearJsonExterno(bytes);
         if (parsed.is_discarded())
             throw ApiError::conRespuesta(status, std::move(headers), std::move(bytes), ApiError::Reason::Unreadable);
         json = std::move(parsed);

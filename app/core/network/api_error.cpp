@@ -38,7 +38,7 @@ ApiError ApiError::conRespuesta(int status, HttpHeaders headers, QByteArray rawB
     if (reason != Reason::Unreadable) reason = Reason::Answered;
     Body body = QString::fromUtf8(rawBody);
     if (headerValue(headers, "Content-Type").toLower().contains("json") && !rawBody.isEmpty()) {
-        Json parsed = Json::parse(rawBody.constBegin(), rawBody.constEnd(), nullptr, false);
+        Json parsed = parsearJsonExterno(rawBody);
         if (!parsed.is_discarded()) body = std::move(parsed);
     }
     return ApiError(reason, status, std::move(headers), std::move(rawBody), std::move(body), {});

@@ -5,10 +5,10 @@
 namespace {
 
 // The text of a JSON value as the backend's messages are shown: a text as is, anything else in its
-// JSON form (a number gives its decimal text).
+// JSON form (a number gives its decimal text), shortened: the body is outside input of any size.
 QString textoDe(const Json& value) {
     if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return desdeUtf8(jsonAcotado(value));
 }
 
 ValidationErrors generico() { return ValidationErrors({}, ValidationErrors::mensajeGenerico()); }

@@ -61,7 +61,7 @@ std::optional<QByteArray> leerArchivo(const QString& ruta) {
 }
 
 Entradas decodificar(const QByteArray& bytes) {
-    const Json raiz = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
+    const Json raiz = parsearJsonExterno(bytes);
     if (!raiz.is_object()) throw danado(QStringLiteral("no es JSON"));
     const auto version = raiz.find("v");
     const auto entradas = raiz.find("entries");

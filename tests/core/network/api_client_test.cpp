@@ -199,6 +199,32 @@ TEST_F(ApiClientTest, SuccessfulAnswersAreDecodedOnlyWhenTheySayJson) {
     EXPECT_FALSE(vacio.isJson());
 }
 
+// An object member nested so deep that the ordered JSON type would copy it recursively when the next
+// member arrives: it used to overflow the stack inside the parse.
+QByteArray respuestaMuyAnidada() {
+    return "{\"a\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",\"b\":1}";
+}
+
+TEST_F(ApiClientTest, AnswersNestedTooDeepAreUnreadable) {
+    backend.on("GET", "/articulos", FakeResponse::text(200, respuestaMuyAnidada(), "application/json"));
+    backend.on("POST", "/ventas", FakeResponse::text(422, respuestaMuyAnidada(), "application/json"));
+
+    const auto exito = fallo(api.get("/articulos"));
+    ASSERT_TRUE(exito.has_value());
+    EXPECT_TRUE(exito->hasResponse());
+    EXPECT_EQ(exito->status(), 200);
+    EXPECT_EQ(exito->reason(), ApiError::Reason::Unreadable);
+    EXPECT_EQ(exito->rawBody(), respuestaMuyAnidada());
+
+    // An error answer keeps its body undecoded, as one that is not JSON at all.
+    const auto rechazo = fallo(api.post("/ventas", Json::object()));
+    ASSERT_TRUE(rechazo.has_value());
+    EXPECT_EQ(rechazo->status(), 422);
+    EXPECT_EQ(rechazo->reason(), ApiError::Reason::Answered);
+    EXPECT_EQ(rechazo->jsonBody(), nullptr);
+    EXPECT_EQ(rechazo->message(), QStringLiteral("El servidor respondió con el estado 422."));
+}
+
 TEST_F(ApiClientTest, DestroyingTheClientCancelsWhatIsInFlight) {
     backend.on("GET", "/lento", FakeResponse::hang());
     auto propio = std::make_unique<ApiClient>(backend.baseUrl(), ApiClientOptions{5s, 5s});

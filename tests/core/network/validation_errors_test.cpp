@@ -1,7 +1,10 @@
+#include "core/json/json.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -77,6 +80,64 @@ TEST(ValidationErrors, OtherErrorsGiveTheGenericMessage) {
         EXPECT_EQ(v.message(), kGenerico);
     }
     EXPECT_EQ(ValidationErrors::fromRequestError(std::runtime_error("x")).message(), kGenerico);
+}
+
+// ---- Bodies nobody would send: deep or huge values ------------------------------------------------
+
+std::string listasAnidadas(int profundidad, const std::string& dentro = {}) {
+    return std::string(static_cast<std::size_t>(profundidad), '[') + dentro +
+           std::string(static_cast<std::size_t>(profundidad), ']');
+}
+
+std::string objetosAnidados(int profundidad) {
+    std::string texto;
+    for (int i = 0; i < profundidad; ++i) texto += R"({"clave":)";
+    return texto + "1" + std::string(static_cast<std::size_t>(profundidad), '}');
+}
+
+ApiError cuerpo422(const std::string& cuerpo) {
+    return ApiError::conRespuesta(422, {{"Content-Type", "application/json"}}, QByteArray::fromStdString(cuerpo));
+}
+
+TEST(ValidationErrors, DeeplyNestedBodiesGiveTheGenericMessage) {
+    // Too deep to be an answer of this backend: read as an undecoded body, never walked.
+    const std::string hondo = listasAnidadas(200000);
+    for (const std::string& cuerpo : {R"({"message":)" + hondo + "}", R"({"errors":{"nombre":[)" + hondo + "]}}"}) {
+        const ValidationErrors v = ValidationErrors::fromRequestError(cuerpo422(cuerpo));
+        EXPECT_TRUE(v.errors().isEmpty());
+        EXPECT_EQ(v.message(), kGenerico);
+    }
+}
+
+TEST(ValidationErrors, ValuesThatAreNotTextAreShownShortened) {
+    std::string numeros;
+    for (int i = 0; i < 20000; ++i) numeros += (i ? "," : "") + std::to_string(i);
+    const std::string textoLargo(100000, 'x');
+    struct CasoLargo {
+        const char* nombre;
+        std::string cuerpo;
+        std::string comienzo;
+    };
+    const CasoLargo casos[] = {
+        {"a long list as message", R"({"message":[)" + numeros + "]}", "[0,1,2,3,"},
+        {"a long text inside a list", R"({"message":[")" + textoLargo + R"("]})", "[\"xxxx"},
+        {"deep objects", R"({"message":)" + objetosAnidados(60) + "}", R"({"clave":{"clave":)"},
+        {"a long list as first field error", R"({"errors":{"a":[[)" + numeros + "]]}}", "[0,1,2,3,"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ValidationErrors v = ValidationErrors::fromRequestError(cuerpo422(c.cuerpo));
+        const QString mostrado = v.errors().isEmpty() ? v.message() : v.errors().front().second;
+        EXPECT_TRUE(mostrado.startsWith(QString::fromStdString(c.comienzo))) << mostrado.left(40).toStdString();
+        EXPECT_TRUE(mostrado.endsWith(QStringLiteral("…")));
+        EXPECT_LE(mostrado.size(), 201);  // 200 characters and the ellipsis
+    }
+    // Small values that are not text keep their whole JSON form, even at the deepest nesting an answer may have.
+    const std::string permitido = listasAnidadas(kProfundidadMaximaJson - 1, "1");
+    EXPECT_EQ(ValidationErrors::fromRequestError(cuerpo422(R"({"message":)" + permitido + "}")).message(),
+              QString::fromStdString(permitido));
+    EXPECT_EQ(ValidationErrors::fromRequestError(cuerpo422(R"({"message":{"a":[1,2.5,true,null]}})")).message(),
+              QStringLiteral(R"({"a":[1,2.5,true,null]})"));
 }
 
 }  // namespace

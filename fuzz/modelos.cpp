@@ -1,0 +1,48 @@
+// The models read from the backend's answers, over any JSON: each either reads a record or refuses it
+// with FormatoInvalido.
+#include "fuzz_comun.h"
+
+#include "core/formato/paginated_response.h"
+#include "core/json/json.h"
+#include "core/json/lectura.h"
+#include "models/articulo_model.h"
+#include "models/caja_model.h"
+#include "models/caja_movimiento_model.h"
+#include "models/caja_resumen_model.h"
+#include "models/movimiento_stock_model.h"
+#include "models/producto_lookup_result.h"
+#include "models/tenant_option.h"
+#include "models/user_model.h"
+
+namespace {
+
+void leerModelos(const Json& v) {
+    fuzz::leyendo([&] {
+        const UserModel u = UserModel::fromJson(v);
+        (void)u.displayRole();
+        (void)u.hasPermission(QStringLiteral("ingresar_ventas"));
+    });
+    fuzz::leyendo([&] { ArticuloModel::fromJson(v); });
+    fuzz::leyendo([&] { CajaModel::fromJson(v).estaAbierta(); });
+    fuzz::leyendo([&] { CajaMovimientoModel::fromJson(v); });
+    fuzz::leyendo([&] { CajaResumenModel::fromJson(v); });
+    fuzz::leyendo([&] { MovimientoStockModel::fromJson(v); });
+    fuzz::leyendo([&] { ProductoLookupResult::fromJson(v).esArticuloPropio(); });
+    fuzz::leyendo([&] { TenantOption::fromJson(v); });
+    fuzz::leyendo([&] { leer::lista(v, &TenantOption::fromJson); });
+    fuzz::leyendo([&] { PaginatedResponse<ArticuloModel>::fromJson(v, &ArticuloModel::fromJson); });
+    fuzz::leyendo([&] { PaginatedResponse<CajaModel>::fromJson(v, &CajaModel::fromJson); });
+    fuzz::leyendo([&] { leer::lista(v, "data", &MovimientoStockModel::fromJson); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
+    const Json valor = parsearJsonExterno(fuzz::texto(datos, largo));
+    if (valor.is_discarded()) return 0;
+    leerModelos(valor);
+    // Answers wrap records ("user" of the sign-in, the elements of "data"): one level down as well.
+    if (valor.is_structured())
+        for (const Json& hijo : valor) leerModelos(hijo);
+    return 0;
+}
