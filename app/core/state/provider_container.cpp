@@ -102,15 +102,27 @@ void RefState::end() {
     auto callbacks = std::exchange(disposeCallbacks, {});
     for (auto& cb : callbacks) runShielded("onDispose callback", who, cb);
     subscriptions.clear();
-    retained.clear();
 }
 
 void RefState::retain(const void* key, std::shared_ptr<void> object) {
-    for (auto& [k, o] : retained) {
-        if (k == key) {
-            o = std::move(object);
-            return;
+    if (!elementScoped) {
+        // A rebuilt object read again does not replace the first one: a call on it may still be running.
+        for (const auto& [k, o] : retained) {
+            if (o == object) return;
         }
+        retained.emplace_back(key, std::move(object));
+        return;
+    }
+    for (auto& [k, o] : retained) {
+        if (k != key) continue;
+        if (o == object) return;
+        auto older = std::exchange(o, std::move(object));
+        // A method holding keepAlive() may still be inside the older one.
+        std::erase_if(keepers, [](const std::weak_ptr<Keeper>& w) { return w.expired(); });
+        for (const auto& w : keepers) {
+            if (auto keeper = w.lock()) keeper->objects.push_back(older);
+        }
+        return;
     }
     retained.emplace_back(key, std::move(object));
 }

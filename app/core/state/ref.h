@@ -97,7 +97,9 @@ private:
 //   NotifierProvider<N>               const N::State&        p.notifier() -> N&
 //   AsyncNotifierProvider<N>          const AsyncValue<N::State>&   p.notifier() -> N&
 //   p.future() (async kinds)          QCoro::Task<T>: the next settled value (throws its error)
-// References stay valid until the provider changes; copy what you keep across a co_await.
+// References stay valid until the provider changes; copy what you keep across a co_await. A plain
+// provider's object stays alive until the reading evaluation's coroutine ends (for a notifier's ref():
+// while a keepAlive() taken before it was rebuilt is held).
 class Ref {
 public:
     Ref(const Ref&) = delete;

@@ -45,7 +45,8 @@
 //   ref.read(cartProvider.notifier()).vaciar();
 //
 //   // Async notifier: build is a coroutine; state is AsyncValue<State>; a method's state wins over a
-//   // build still pending. Hold keepAlive() across co_await and check mounted() after it.
+//   // build still pending. Hold keepAlive() across co_await (it also keeps what ref() read) and check
+//   // mounted() after it.
 //   class AuthController : public AsyncNotifier<std::optional<UserModel>> {
 //   public:
 //       QCoro::Task<std::optional<UserModel>> build(Ref& ref) override {
