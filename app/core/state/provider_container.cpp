@@ -242,7 +242,7 @@ void ElementBase::dependOn(ElementBase& dependency) {
 }
 
 bool ElementBase::isActive() const {
-    if (!m_listeners.empty()) return true;
+    if (!m_listeners.empty() || hasWaiters()) return true;
     return std::any_of(m_dependents.begin(), m_dependents.end(), [](const ElementBase* d) { return d->isActive(); });
 }
 

@@ -171,7 +171,8 @@ public:
     void ensureFresh();
     void markDirty(BuildReason reason);
     void dependOn(ElementBase& dependency);
-    // Has a listener, or a dependent that has one (then it is rebuilt eagerly).
+    // Has a listener or a reader awaiting its next settled value, or a dependent that has one (then it
+    // is rebuilt eagerly: an awaited future always completes).
     bool isActive() const;
     bool hasListenersOrDependents() const { return !m_listeners.empty() || !m_dependents.empty(); }
     bool hasDependents() const { return !m_dependents.empty(); }
@@ -181,6 +182,7 @@ public:
 
 protected:
     virtual bool hasValue() const = 0;
+    virtual bool hasWaiters() const { return false; }
     virtual void build(BuildReason reason, const std::shared_ptr<RefState>& evaluation) = 0;
     virtual void onDisposed() {}
 
@@ -353,6 +355,7 @@ protected:
     virtual void start(const std::shared_ptr<RefState>& evaluation) = 0;
 
     void onDisposed() override { wakeLater(std::exchange(m_waiters, {})); }
+    bool hasWaiters() const override { return !m_waiters.empty(); }
 
 private:
     void enterLoading(BuildReason reason) {

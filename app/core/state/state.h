@@ -70,7 +70,7 @@
 //
 // Timing: a set value reaches every listener before setState returns, in the order values are set.
 // Invalidations and changes of watched providers rebuild the dependents on the next event-loop turn
-// (or at once when one is read before that).
+// when they are listened to or their future is awaited (or at once when one is read before that).
 #include "core/state/async_value.h"
 #include "core/state/provider_container.h"
 #include "core/state/providers.h"
