@@ -359,14 +359,24 @@ void ProviderContainer::dispose() {
     for (auto& [key, element] : m_elements) remaining.push_back(element);
     // Dependents before what they depend on (a database closes after its users); otherwise newest first.
     std::sort(remaining.begin(), remaining.end(), [](const auto& a, const auto& b) { return a->sequence() > b->sequence(); });
+    std::vector<std::shared_ptr<state_internal::ElementBase>> disposed;
+    disposed.reserve(remaining.size());
     while (!remaining.empty()) {
         auto free = std::stable_partition(remaining.begin(), remaining.end(), [](const auto& e) { return !e->hasDependents(); });
         if (free == remaining.begin()) free = remaining.end();  // cannot happen (no cycles); dispose the rest
         std::vector<std::shared_ptr<state_internal::ElementBase>> now(remaining.begin(), free);
         remaining.erase(remaining.begin(), free);
-        for (auto& element : now) element->dispose();
+        for (auto& element : now) {
+            element->dispose();
+            disposed.push_back(element);
+        }
     }
+    // The values go in the same order (a repository before the client it uses), not in the map's.
     m_elements.clear();
+    for (auto& element : disposed) {
+        element->releaseValue();
+        element.reset();
+    }
     m_pending.clear();
     m_staleQueue.clear();
     m_disposalQueue.clear();

@@ -179,6 +179,8 @@ public:
     void registerListener(std::shared_ptr<ListenerNodeBase> node);
     void removeListener(const ListenerNodeBase* node);
     void dispose();
+    // After disposal: lets the value go (the container does it in the order it disposed).
+    virtual void releaseValue() {}
 
 protected:
     virtual bool hasValue() const = 0;
@@ -265,6 +267,10 @@ public:
             });
         }
         drain();
+    }
+
+    void releaseValue() override {
+        if (this->isDisposed()) m_value.reset();
     }
 
 protected:
