@@ -102,15 +102,27 @@ void RefState::end() {
     auto callbacks = std::exchange(disposeCallbacks, {});
     for (auto& cb : callbacks) runShielded("onDispose callback", who, cb);
     subscriptions.clear();
-    retained.clear();
 }
 
 void RefState::retain(const void* key, std::shared_ptr<void> object) {
-    for (auto& [k, o] : retained) {
-        if (k == key) {
-            o = std::move(object);
-            return;
+    if (!elementScoped) {
+        // A rebuilt object read again does not replace the first one: a call on it may still be running.
+        for (const auto& [k, o] : retained) {
+            if (o == object) return;
         }
+        retained.emplace_back(key, std::move(object));
+        return;
+    }
+    for (auto& [k, o] : retained) {
+        if (k != key) continue;
+        if (o == object) return;
+        auto older = std::exchange(o, std::move(object));
+        // A method holding keepAlive() may still be inside the older one.
+        std::erase_if(keepers, [](const std::weak_ptr<Keeper>& w) { return w.expired(); });
+        for (const auto& w : keepers) {
+            if (auto keeper = w.lock()) keeper->objects.push_back(older);
+        }
+        return;
     }
     retained.emplace_back(key, std::move(object));
 }
@@ -230,7 +242,7 @@ void ElementBase::dependOn(ElementBase& dependency) {
 }
 
 bool ElementBase::isActive() const {
-    if (!m_listeners.empty()) return true;
+    if (!m_listeners.empty() || hasWaiters()) return true;
     return std::any_of(m_dependents.begin(), m_dependents.end(), [](const ElementBase* d) { return d->isActive(); });
 }
 
@@ -347,14 +359,24 @@ void ProviderContainer::dispose() {
     for (auto& [key, element] : m_elements) remaining.push_back(element);
     // Dependents before what they depend on (a database closes after its users); otherwise newest first.
     std::sort(remaining.begin(), remaining.end(), [](const auto& a, const auto& b) { return a->sequence() > b->sequence(); });
+    std::vector<std::shared_ptr<state_internal::ElementBase>> disposed;
+    disposed.reserve(remaining.size());
     while (!remaining.empty()) {
         auto free = std::stable_partition(remaining.begin(), remaining.end(), [](const auto& e) { return !e->hasDependents(); });
         if (free == remaining.begin()) free = remaining.end();  // cannot happen (no cycles); dispose the rest
         std::vector<std::shared_ptr<state_internal::ElementBase>> now(remaining.begin(), free);
         remaining.erase(remaining.begin(), free);
-        for (auto& element : now) element->dispose();
+        for (auto& element : now) {
+            element->dispose();
+            disposed.push_back(element);
+        }
     }
+    // The values go in the same order (a repository before the client it uses), not in the map's.
     m_elements.clear();
+    for (auto& element : disposed) {
+        element->releaseValue();
+        element.reset();
+    }
     m_pending.clear();
     m_staleQueue.clear();
     m_disposalQueue.clear();

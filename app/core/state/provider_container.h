@@ -91,7 +91,8 @@ public:
         return m_elements.find(provider.elementKey()) != m_elements.end();
     }
 
-    // Disposes every provider in the reverse order of creation; later reads throw ProviderDisposedError.
+    // Disposes every provider, dependents before what they depend on (else newest first), then lets
+    // their values go in the same order; later reads throw ProviderDisposedError.
     void dispose();
     bool isDisposed() const { return m_disposed; }
     const ProviderContainerOptions& options() const { return m_options; }

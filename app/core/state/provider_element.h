@@ -106,9 +106,19 @@ struct RefState : std::enable_shared_from_this<RefState> {
 
     ElementBase& live();  // the element, or ProviderDisposedError
     bool mounted() const;
-    void end();           // dispose callbacks, then its ref.listen subscriptions
+    // Dispose callbacks, then its ref.listen subscriptions. What it retained stays: a coroutine of the
+    // evaluation (or a notifier's method) may still be suspended inside it.
+    void end();
     void retain(const void* key, std::shared_ptr<void> object);
+    // A notifier's keepAlive(): the owner, plus every object this ref stops retaining while it is held.
+    template <typename T>
+    std::shared_ptr<T> keepAlive(std::shared_ptr<T> owner);
     std::shared_ptr<RefState> shared() { return shared_from_this(); }
+
+    struct Keeper {
+        std::shared_ptr<void> owner;
+        std::vector<std::shared_ptr<void>> objects;
+    };
 
     std::weak_ptr<ElementBase> element;
     ProviderContainer* container;
@@ -117,12 +127,25 @@ struct RefState : std::enable_shared_from_this<RefState> {
     bool ended = false;
     std::vector<std::function<void()>> disposeCallbacks;
     std::vector<ProviderSubscription> subscriptions;
-    // Objects of plain providers read during this evaluation stay alive until it ends.
+    // Objects of plain providers read through this ref. An evaluation keeps all it read until its
+    // coroutine ends (cleared there, or with this object); a notifier's ref keeps the newest per
+    // provider for the notifier's life and hands older ones to the keepers held at the time.
     std::vector<std::pair<const void*, std::shared_ptr<void>>> retained;
+    std::vector<std::weak_ptr<Keeper>> keepers;
     // The error of a dependency awaited through .future(): a failure that is only that is not retried.
     std::exception_ptr dependencyError;
     Ref ref{*this};
 };
+
+template <typename T>
+std::shared_ptr<T> RefState::keepAlive(std::shared_ptr<T> owner) {
+    auto keeper = std::make_shared<Keeper>();
+    T* object = owner.get();
+    keeper->owner = std::move(owner);
+    std::erase_if(keepers, [](const std::weak_ptr<Keeper>& k) { return k.expired(); });
+    keepers.push_back(keeper);
+    return std::shared_ptr<T>(std::move(keeper), object);  // shares the keeper's life
+}
 
 // ---- Elements --------------------------------------------------------------------------------------
 
@@ -148,16 +171,20 @@ public:
     void ensureFresh();
     void markDirty(BuildReason reason);
     void dependOn(ElementBase& dependency);
-    // Has a listener, or a dependent that has one (then it is rebuilt eagerly).
+    // Has a listener or a reader awaiting its next settled value, or a dependent that has one (then it
+    // is rebuilt eagerly: an awaited future always completes).
     bool isActive() const;
     bool hasListenersOrDependents() const { return !m_listeners.empty() || !m_dependents.empty(); }
     bool hasDependents() const { return !m_dependents.empty(); }
     void registerListener(std::shared_ptr<ListenerNodeBase> node);
     void removeListener(const ListenerNodeBase* node);
     void dispose();
+    // After disposal: lets the value go (the container does it in the order it disposed).
+    virtual void releaseValue() {}
 
 protected:
     virtual bool hasValue() const = 0;
+    virtual bool hasWaiters() const { return false; }
     virtual void build(BuildReason reason, const std::shared_ptr<RefState>& evaluation) = 0;
     virtual void onDisposed() {}
 
@@ -240,6 +267,10 @@ public:
             });
         }
         drain();
+    }
+
+    void releaseValue() override {
+        if (this->isDisposed()) m_value.reset();
     }
 
 protected:
@@ -330,6 +361,7 @@ protected:
     virtual void start(const std::shared_ptr<RefState>& evaluation) = 0;
 
     void onDisposed() override { wakeLater(std::exchange(m_waiters, {})); }
+    bool hasWaiters() const override { return !m_waiters.empty(); }
 
 private:
     void enterLoading(BuildReason reason) {

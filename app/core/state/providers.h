@@ -698,8 +698,13 @@ public:
 
     // Whether its provider still lives (after a co_await, check before touching state).
     bool mounted() const { return m_ref && m_ref->mounted(); }
-    // Hold it across co_await in an asynchronous method: the object outlives its provider's disposal.
-    std::shared_ptr<NotifierBase> keepAlive() { return shared_from_this(); }
+    // Hold it across co_await in an asynchronous method: the object, and the objects its ref() read,
+    // outlive its provider's disposal and a rebuild of what was read.
+    std::shared_ptr<NotifierBase> keepAlive() {
+        auto self = shared_from_this();
+        if (!m_ref) return self;
+        return m_ref->keepAlive(std::move(self));
+    }
 
 protected:
     NotifierBase() = default;

@@ -97,7 +97,11 @@ private:
 //   NotifierProvider<N>               const N::State&        p.notifier() -> N&
 //   AsyncNotifierProvider<N>          const AsyncValue<N::State>&   p.notifier() -> N&
 //   p.future() (async kinds)          QCoro::Task<T>: the next settled value (throws its error)
-// References stay valid until the provider changes; copy what you keep across a co_await.
+// An awaited future always completes: invalidated meanwhile, with the newest evaluation's value or
+// error (it is rebuilt for the waiter, listened to or not); disposed, with ProviderDisposedError.
+// References stay valid until the provider changes; copy what you keep across a co_await. A plain
+// provider's object stays alive until the reading evaluation's coroutine ends (for a notifier's ref():
+// while a keepAlive() taken before it was rebuilt is held).
 class Ref {
 public:
     Ref(const Ref&) = delete;
@@ -131,7 +135,7 @@ public:
     void listen(const P& provider, F&& onChange);
 
     // Marks a provider, a family member or a whole family stale: rebuilt on the next event-loop turn when
-    // someone listens, else on its next read. A result still in flight is dropped.
+    // someone listens or awaits its future, else on its next read. A result still in flight is dropped.
     template <typename P>
     void invalidate(const P& providerOrFamily);
     // Recomputes now. Plain and notifier kinds give the new value; asynchronous kinds give a

@@ -45,7 +45,8 @@
 //   ref.read(cartProvider.notifier()).vaciar();
 //
 //   // Async notifier: build is a coroutine; state is AsyncValue<State>; a method's state wins over a
-//   // build still pending. Hold keepAlive() across co_await and check mounted() after it.
+//   // build still pending. Hold keepAlive() across co_await (it also keeps what ref() read) and check
+//   // mounted() after it.
 //   class AuthController : public AsyncNotifier<std::optional<UserModel>> {
 //   public:
 //       QCoro::Task<std::optional<UserModel>> build(Ref& ref) override {
@@ -69,7 +70,7 @@
 //
 // Timing: a set value reaches every listener before setState returns, in the order values are set.
 // Invalidations and changes of watched providers rebuild the dependents on the next event-loop turn
-// (or at once when one is read before that).
+// when they are listened to or their future is awaited (or at once when one is read before that).
 #include "core/state/async_value.h"
 #include "core/state/provider_container.h"
 #include "core/state/providers.h"

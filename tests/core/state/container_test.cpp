@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 using testing_support::esperar;
@@ -36,6 +39,40 @@ TEST(Container, DisposingRunsEveryOnDisposeDependentsFirst) {
     EXPECT_THROW(c.read(base), ProviderDisposedError);
     EXPECT_FALSE(sub.active());
     EXPECT_EQ(oidos, 0);
+}
+
+// Records its destruction; the repository keeps a plain reference to its client, as services do.
+class Registrado {
+public:
+    Registrado(QStringList& log, QString nombre) : m_log(log), m_nombre(std::move(nombre)) {}
+    Registrado(const Registrado&) = delete;
+    ~Registrado() { m_log << m_nombre; }
+
+private:
+    QStringList& m_log;
+    QString m_nombre;
+};
+class Repositorio : public Registrado {
+public:
+    Repositorio(QStringList& log, Registrado& cliente) : Registrado(log, "repositorio"), m_cliente(cliente) {}
+
+private:
+    [[maybe_unused]] Registrado& m_cliente;
+};
+
+TEST(Container, DisposingDestroysTheValuesDependentsFirst) {
+    QStringList log;
+    const auto cliente = Provider<Registrado>([&](Ref&) { return std::make_unique<Registrado>(log, "cliente"); });
+    const auto repositorio =
+        Provider<Repositorio>([&](Ref& ref) { return std::make_unique<Repositorio>(log, ref.watch(cliente)); });
+    const auto pantalla = Provider<Registrado>([&](Ref& ref) {
+        ref.watch(repositorio);
+        return std::make_unique<Registrado>(log, "pantalla");
+    });
+    ProviderContainer c;
+    c.read(pantalla);  // created first, then what it needs
+    c.dispose();
+    EXPECT_EQ(log, (QStringList{"pantalla", "repositorio", "cliente"}));
 }
 
 TEST(Container, ScopedContainerIsTheCurrentOneForItsLifetime) {
