@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -17,13 +18,16 @@ bool resolve(QLibrary& library, const char* name, F& target) {
 }
 
 std::shared_ptr<const SqliteApi> loadFrom(const QString& name, QString& problem) {
-    // Never unloaded: statements and connections may outlive any owner we could give it.
+    // Never unloaded: statements and connections may outlive any owner we could give it. Kept reachable
+    // here so that leak checkers see it is held on purpose.
+    static std::vector<QLibrary*> cargadas;
     auto* library = new QLibrary(name);
     if (!library->load()) {
         problem = library->errorString();
         delete library;
         return nullptr;
     }
+    cargadas.push_back(library);
     auto api = std::make_shared<SqliteApi>();
     bool ok = true;
     ok &= resolve(*library, "sqlite3_open_v2", api->open_v2);
