@@ -19,15 +19,15 @@ bool resolve(QLibrary& library, const char* name, F& target) {
 
 std::shared_ptr<const SqliteApi> loadFrom(const QString& name, QString& problem) {
     // Never unloaded: statements and connections may outlive any owner we could give it. Kept reachable
-    // here so that leak checkers see it is held on purpose.
-    static std::vector<QLibrary*> cargadas;
+    // (by a list that is never destroyed either) so that leak checkers see it is held on purpose.
+    static auto* cargadas = new std::vector<QLibrary*>();
     auto* library = new QLibrary(name);
     if (!library->load()) {
         problem = library->errorString();
         delete library;
         return nullptr;
     }
-    cargadas.push_back(library);
+    cargadas->push_back(library);
     auto api = std::make_shared<SqliteApi>();
     bool ok = true;
     ok &= resolve(*library, "sqlite3_open_v2", api->open_v2);

@@ -394,7 +394,7 @@ TEST_F(ApiClientTest, JsonBodiesOnPostPutAndDelete) {
 
 TEST_F(ApiClientTest, MultipartFormCarriesFieldsAndFiles) {
     backend.on("POST", "/veterinaria/mascotas/4/adjuntos", FakeResponse::json(201, Json{{"data", {{"id", 1}}}}));
-    const QByteArray png("\x89PNG\r\n\x1a\n\0\x01binario", 18);
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\x01" "binario", 17);  // a NUL inside, counted by hand
     MultipartForm form;
     form.addField("descripcion", QStringLiteral("Radiografía"))
         .addFile("archivo", QStringLiteral("placa.png"), "image/png", png);
@@ -417,7 +417,7 @@ TEST_F(ApiClientTest, MultipartFormCarriesFieldsAndFiles) {
 }
 
 TEST_F(ApiClientTest, RawBytesBodyAndRawBytesAnswer) {
-    const QByteArray csv("codigo;nombre\n779;Alimento \xC3\xB1\n", 32);
+    const QByteArray csv("codigo;nombre\n779;Alimento \xC3\xB1\n");
     backend.on("", "/articulos/importar", FakeResponse::json(200, Json{{"importados", 1}}));
     backend.on("GET", "/articulos/exportar", FakeResponse::bytes(200, csv, "text/csv; charset=utf-8"));
     backend.on("GET", "/articulos/exportar-mal", FakeResponse::bytes(200, "{no es json", "application/json"));
