@@ -19,6 +19,8 @@ struct ProviderContainerOptions {
     bool retries = true;
     // Maps every retry wait before its timer starts (e.g. to 1 ms, or to record the ladder in a test).
     std::function<std::chrono::milliseconds(std::chrono::milliseconds)> retryDelay{};
+    // Where the retry timers come from (a FakeTimerSource in tests); null counts as the real one.
+    TimerSource* timers = &SystemTimerSource::instance();
 };
 
 namespace state_internal {
