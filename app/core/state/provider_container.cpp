@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -292,18 +291,12 @@ std::optional<std::chrono::milliseconds> ElementBase::nextRetryDelay(const std::
 }
 
 void ElementBase::scheduleRetry(std::chrono::milliseconds delay) {
-    if (!m_retryTimer) {
-        m_retryTimer = std::make_unique<QTimer>();
-        m_retryTimer->setSingleShot(true);
-        QObject::connect(m_retryTimer.get(), &QTimer::timeout, [this] { onRetryTimeout(); });
-    }
     m_retryGeneration = m_generation;
-    m_retryTimer->start(std::max(delay, std::chrono::milliseconds(0)));
+    auto& timers = m_container->m_options.timers ? *m_container->m_options.timers : SystemTimerSource::instance();
+    m_retryTimer = timers.singleShot(std::max(delay, std::chrono::milliseconds(0)), [this] { onRetryTimeout(); });
 }
 
-void ElementBase::cancelRetry() {
-    if (m_retryTimer) m_retryTimer->stop();
-}
+void ElementBase::cancelRetry() { m_retryTimer.cancel(); }
 
 void ElementBase::onRetryTimeout() {
     if (m_disposed || m_retryGeneration != m_generation) return;

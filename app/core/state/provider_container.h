@@ -1,6 +1,7 @@
 #pragma once
 // ProviderContainer: where the values of the providers live. See state.h for the whole picture.
-#include "core/state/provider_element.h"
+#include "core/state/detail/overrides.h"
+#include "core/state/detail/provider_element.h"
 
 #include <QObject>
 
@@ -19,30 +20,9 @@ struct ProviderContainerOptions {
     bool retries = true;
     // Maps every retry wait before its timer starts (e.g. to 1 ms, or to record the ladder in a test).
     std::function<std::chrono::milliseconds(std::chrono::milliseconds)> retryDelay{};
+    // Where the retry timers come from (a FakeTimerSource in tests); null counts as the real one.
+    TimerSource* timers = &SystemTimerSource::instance();
 };
-
-namespace state_internal {
-struct OverrideBase {
-    virtual ~OverrideBase() = default;
-};
-template <typename Payload>
-struct TypedOverride final : OverrideBase {
-    explicit TypedOverride(Payload p) : payload(std::move(p)) {}
-    Payload payload;
-};
-// The overrides that apply to one element: its own, else its family's.
-struct OverrideLookup {
-    const OverrideBase* exact = nullptr;
-    const OverrideBase* family = nullptr;
-};
-template <typename Payload>
-const Payload* overridePayload(const OverrideBase* o) {
-    if (!o) return nullptr;
-    const auto* typed = dynamic_cast<const TypedOverride<Payload>*>(o);
-    if (!typed) throw std::logic_error("state: override of another kind of provider");
-    return &typed->payload;
-}
-}  // namespace state_internal
 
 // A replacement for one provider, one family member or a whole family in one container. Made by the
 // providers' overrideWith(...) / overrideWithValue(...).

@@ -19,7 +19,7 @@ constexpr int kMargenAbajo = 10;
 constexpr qreal kRadio = 12.0;
 }  // namespace
 
-SnackHost::SnackHost(QWidget* root) : QWidget(root), m_raiz(root) {
+SnackHost::SnackHost(QWidget* root, TimerSource& timers) : QWidget(root), m_raiz(root), m_timers(timers) {
     setAttribute(Qt::WA_NoMousePropagation);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 14, 8, 14);
@@ -47,8 +47,6 @@ SnackHost::SnackHost(QWidget* root) : QWidget(root), m_raiz(root) {
         if (f) f();
     });
 
-    m_reloj.setSingleShot(true);
-    connect(&m_reloj, &QTimer::timeout, this, &SnackHost::ocultar);
     if (m_raiz) m_raiz->installEventFilter(this);
     hide();
 }
@@ -67,12 +65,12 @@ void SnackHost::mostrar(const QString& text, const QString& actionLabel, std::fu
     reubicar();
     show();
     raise();
-    m_reloj.start(durationMs < 0 ? m_duracion : durationMs);
+    m_reloj = m_timers.singleShot(std::chrono::milliseconds(durationMs < 0 ? m_duracion : durationMs), [this] { ocultar(); });
     emit mostrado(text);
 }
 
 void SnackHost::ocultar() {
-    m_reloj.stop();
+    m_reloj.cancel();
     const bool estaba = isVisible();
     hide();
     m_alAccion = nullptr;

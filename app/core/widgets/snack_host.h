@@ -1,8 +1,9 @@
 #pragma once
 // The snack bar of the window: one message at a time, floating at the bottom above everything else
 // (pages, dialogs and the blocking gates). A new message replaces the one showing.
+#include "core/platform/timers.h"
+
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -15,8 +16,9 @@ class SnackHost : public QWidget {
 public:
     static constexpr int kDuracionMs = 4000;
 
-    // `root` is the widget it floats over (the window's root); it keeps itself at its bottom.
-    explicit SnackHost(QWidget* root);
+    // `root` is the widget it floats over (the window's root); it keeps itself at its bottom. `timers`
+    // times the hiding.
+    explicit SnackHost(QWidget* root, TimerSource& timers = SystemTimerSource::instance());
 
     // Shows `text` for `durationMs` (the default duration when negative).
     void mostrar(const QString& text, int durationMs = -1);
@@ -51,7 +53,8 @@ private:
     QLabel* m_texto;
     QPushButton* m_accion;
     std::function<void()> m_alAccion;
-    QTimer m_reloj;
+    TimerSource& m_timers;
+    TimerHandle m_reloj;
     int m_duracion = kDuracionMs;
 };
 

@@ -1,5 +1,6 @@
 // A failing provider is computed again: the standard ladder, per-provider policies, the container switch.
 #include "core/state/state.h"
+#include "core/platform/fakes/fake_timers.h"
 #include "test_helpers.h"
 #include "support/async_test.h"
 
@@ -202,6 +203,52 @@ TEST(Retry, InvalidateCancelsAPendingRetry) {
     procesarEventos(80);
     EXPECT_EQ(intentos, 2);
     EXPECT_EQ(c.read(p).value(), 2);
+}
+
+// The real ladder, timed by a fake timer source: each attempt comes at its instant, none before.
+TEST(Retry, TheLadderRunsOnTheContainersTimerSourceWithoutWaiting) {
+    FakeTimerSource timers;
+    std::vector<long long> instantes;
+    const auto p = FutureProvider<int>([&](Ref&) -> QCoro::Task<int> {
+        instantes.push_back(timers.ahora().count());
+        throw std::runtime_error("sin conexión");
+        co_return 0;
+    });
+    ProviderContainer c({.retries = true, .timers = &timers});
+    auto sub = c.listen(p, [](const AsyncValue<int>&) {});
+    procesarEventos();
+    EXPECT_EQ(instantes, std::vector<long long>{0});
+    timers.avanzar(199ms);
+    procesarEventos();
+    EXPECT_EQ(instantes, std::vector<long long>{0});
+    for (int i = 0; i < 12; ++i) {
+        timers.avanzar(1s);
+        procesarEventos();
+    }
+    timers.avanzar(60s);
+    procesarEventos();
+    EXPECT_EQ(instantes, (std::vector<long long>{0, 200, 600, 1400, 3000, 6200, 12600, 19000, 25400, 31800, 38200}));
+    EXPECT_EQ(c.read(p).errorText(), "sin conexión");
+    EXPECT_EQ(timers.pendientes(), 0u);
+}
+
+TEST(Retry, DisposingTheContainerStopsAPendingRetry) {
+    FakeTimerSource timers;
+    int intentos = 0;
+    const auto p = FutureProvider<int>([&](Ref&) -> QCoro::Task<int> {
+        ++intentos;
+        throw std::runtime_error("caído");
+        co_return 0;
+    });
+    {
+        ProviderContainer c({.retries = true, .timers = &timers});
+        auto sub = c.listen(p, [](const AsyncValue<int>&) {});
+        procesarEventos();
+        EXPECT_EQ(timers.pendientes(), 1u);
+    }
+    timers.avanzar(1min);
+    EXPECT_EQ(intentos, 1);
+    EXPECT_EQ(timers.pendientes(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // names these types; it goes through Ref, ProviderContainer and WidgetRef.
 #include "core/state/async_value.h"
 #include "core/state/ref.h"
+#include "core/platform/timers.h"
 
 #include <QHash>
 #include <QtGlobal>
@@ -18,8 +19,6 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
-
-class QTimer;
 
 namespace state_internal {
 
@@ -232,7 +231,7 @@ private:
 
     int m_retries = 0;
     quint64 m_retryGeneration = 0;
-    std::unique_ptr<QTimer> m_retryTimer;
+    TimerHandle m_retryTimer;
 };
 
 // An element with a value of type V, kept as a shared snapshot so that listeners see stable values.
