@@ -110,17 +110,10 @@ void ForgotPasswordScreen::enviar() {
     const QString email = m_email->text().trimmed();
     if (email.isEmpty() || ocupado() || m_enviado) return;
     // The repository is copied into the request: it stays whole even if the container rebuilds its own.
-    AuthRepository repositorio = m_ref.read(authRepositoryProvider);
-    lanzar([](QPointer<ForgotPasswordScreen> self, AuthRepository repo, QString correo) -> QCoro::Task<void> {
-        auto ocupacion = self->marcarOcupado();
-        std::exception_ptr fallo;
-        try {
-            co_await repo.forgotPassword(correo);
-        } catch (...) {
-            fallo = std::current_exception();
-        }
-        if (!self) co_return;
-        if (fallo) self->mostrarSnack(mensajeDeLogin(fallo));
-        else self->mostrarEnviado();
-    }(QPointer<ForgotPasswordScreen>(this), std::move(repositorio), email));
+    auto pedido = [](AuthRepository repo, QString correo) -> QCoro::Task<void> {
+        co_await repo.forgotPassword(std::move(correo));
+    };
+    alTerminar(pedido(m_ref.read(authRepositoryProvider), email),
+               [this, ocupacion = marcarOcupado()] { mostrarEnviado(); },
+               [this](const std::exception_ptr& fallo) { mostrarSnack(mensajeDeLogin(fallo)); });
 }

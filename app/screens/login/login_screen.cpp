@@ -149,26 +149,16 @@ LoginScreen::~LoginScreen() {
 }
 
 void LoginScreen::instalarCallbacksDeGoogle() {
-    QPointer<LoginScreen> self(this);
+    // A page that left its navigator (and waits for deletion) ignores the browser's answers.
     DeepLinkService::Callbacks callbacks;
-    callbacks.onToken = [self](const QString& token) {
-        if (!self || !self->abierta()) return;
-        self->lanzar(self->m_ref.read(authControllerProvider.notifier()).completeGoogleLoginDesktop(token));
-    };
-    callbacks.onTenantSelection = [self](const QString& ticket, const QList<TenantOption>& tenants) {
-        if (!self || !self->abierta()) return;
-        self->m_ref.read(authControllerProvider.notifier()).pendingGoogleTenantSelectionDesktop(ticket, tenants);
-    };
-    callbacks.onError = [self](const QString& mensaje) {
-        if (!self || !self->abierta()) return;
-        self->mostrarSnack(mensaje);
-    };
+    callbacks.onToken = mientrasAbierta([this](const QString& token) {
+        lanzar(m_ref.read(authControllerProvider.notifier()).completeGoogleLoginDesktop(token));
+    });
+    callbacks.onTenantSelection = mientrasAbierta([this](const QString& ticket, const QList<TenantOption>& tenants) {
+        m_ref.read(authControllerProvider.notifier()).pendingGoogleTenantSelectionDesktop(ticket, tenants);
+    });
+    callbacks.onError = mientrasAbierta([this](const QString& mensaje) { mostrarSnack(mensaje); });
     DeepLinkService::instalarCallbacks(this, std::move(callbacks));
-}
-
-bool LoginScreen::abierta() const {
-    const AppNavigator* nav = navegador();
-    return nav && nav->contains(this);
 }
 
 bool LoginScreen::sesionCargando() { return m_ref.read(authControllerProvider).isLoading(); }

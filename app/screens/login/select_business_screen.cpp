@@ -139,9 +139,9 @@ void SelectBusinessScreen::volver() {
 }
 
 void SelectBusinessScreen::alCambiarSesion(const Sesion& nueva) {
-    AppNavigator* nav = navegador();
     // Gone back already (and waiting to be deleted): nothing of the session is this page's any more.
-    if (!nav || !nav->contains(this) || nueva.isLoading()) return;
+    AppNavigator* nav = navegador();
+    if (!nav || !abierta() || nueva.isLoading()) return;
     if (nueva.hasError()) {
         mostrarSnack(mensajeDeLogin(nueva.error()));
         return;
