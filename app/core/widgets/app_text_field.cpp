@@ -1,6 +1,5 @@
 #include "core/widgets/app_text_field.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 
@@ -10,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QTextLayout>
 
 namespace {
@@ -26,10 +26,6 @@ constexpr qreal kRadioPlano = 4.0;       // error and disabled outline
 QFont fuenteEntrada() { return AppFonts::font(16); }
 QFont fuenteEtiquetaReposo() { return AppFonts::font(16); }
 QFont fuenteError() { return AppFonts::font(12); }
-
-QString cssColor(const QColor& c) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 Qt::InputMethodHints pistas(std::optional<AppTextField::KeyboardType> tipo, bool oculto) {
     // No auto-correction and no suggestions in any case.
@@ -91,7 +87,8 @@ AppTextField::AppTextField(Options o, QWidget* parent)
     });
     connect(m_edit, &QLineEdit::returnPressed, this, &AppTextField::alEnviar);
     setTrailing(o.trailing);
-    aplicarEstiloEdicion();
+    AppTheme::aplicarRol(m_edit, AppTheme::Rol::edicionDeCampo);
+    seguirTema();
 }
 
 QString AppTextField::text() const { return m_edit->text(); }
@@ -203,15 +200,11 @@ void AppTextField::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
 
-void AppTextField::showEvent(QShowEvent*) { aplicarEstiloEdicion(); }
+void AppTextField::showEvent(QShowEvent*) { seguirTema(); }
 
 void AppTextField::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::EnabledChange) {
-        m_temaAplicado = -1;
-        aplicarEstiloEdicion();
-    } else if (e->type() == QEvent::PaletteChange) {
-        aplicarEstiloEdicion();  // an ancestor may have just been marked dark
-    }
+    // Moved into or out of a dark page, or an ancestor was just marked dark.
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange) seguirTema();
     QWidget::changeEvent(e);
 }
 
@@ -220,18 +213,16 @@ bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void AppTextField::aplicarEstiloEdicion() {
-    // The inner editor draws no frame of its own; its colours follow the theme in force where the field sits.
-    const AppTheme& tema = AppTheme::de(this);
-    const int clave = (tema.esOscuro() ? 1 : 0) + (isEnabled() ? 0 : 2);
-    if (clave == m_temaAplicado) return;
-    m_temaAplicado = clave;
-    const EstiloCampo& c = tema.campo();
-    const QColor texto = isEnabled() ? c.texto : c.deshabilitado;
-    m_edit->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; margin: 0px; color: %1; "
-                       "selection-background-color: %2; selection-color: %3; lineedit-password-character: 8226; }")
-            .arg(cssColor(texto), cssColor(tema.primario()), cssColor(tema.sobrePrimario())));
+void AppTextField::seguirTema() {
+    // The rules of the inner editor differ inside dark pages; an editor polished for the other theme is
+    // polished anew (aplicarOscuro does it for the pages it marks, not for a field that moves).
+    const int oscuro = AppTheme::enPaginaOscura(this) ? 1 : 0;
+    if (oscuro == m_temaAplicado) return;
+    m_temaAplicado = oscuro;
+    if (!m_edit->testAttribute(Qt::WA_WState_Polished)) return;
+    m_edit->style()->unpolish(m_edit);
+    m_edit->style()->polish(m_edit);
+    m_edit->update();
 }
 
 void AppTextField::alEnviar() {
@@ -243,7 +234,6 @@ void AppTextField::alEnviar() {
 }
 
 void AppTextField::paintEvent(QPaintEvent*) {
-    aplicarEstiloEdicion();
     const AppTheme& tema = AppTheme::de(this);
     const EstiloCampo& c = tema.campo();
     const bool foco = m_edit->hasFocus();

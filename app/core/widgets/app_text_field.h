@@ -78,7 +78,7 @@ protected:
 private:
     struct LineasError;
     LineasError lineasError(int width) const;
-    void aplicarEstiloEdicion();
+    void seguirTema();
     void ubicar();
     void alEnviar();
 
@@ -90,5 +90,5 @@ private:
     KeyboardAction m_action;
     std::optional<KeyboardType> m_tipoTeclado;
     std::function<void(const QString&)> m_onSubmitted;
-    int m_temaAplicado = -1;   // 0 light, 1 dark: the theme the inner editor was styled for
+    int m_temaAplicado = -1;   // 0 light, 1 dark: the theme the inner editor was polished for
 };

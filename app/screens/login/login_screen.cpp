@@ -5,6 +5,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -70,7 +71,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     auto* titulo = new QLabel(QStringLiteral("Iniciar sesión"), contenido);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setFont(AppFonts::font(15));
-    titulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::mint).name()));
+    AppTheme::aplicarRol(titulo, AppTheme::Rol::textoSecundario);
     col->addWidget(titulo);
     col->addSpacing(12);
 
