@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 #include <QTextLayout>
 
 namespace {
@@ -87,8 +86,9 @@ AppTextField::AppTextField(Options o, QWidget* parent)
     });
     connect(m_edit, &QLineEdit::returnPressed, this, &AppTextField::alEnviar);
     setTrailing(o.trailing);
+    // No frame of its own (the field paints it); its colours follow the theme where the field sits, also
+    // after the field moves into or out of a dark page (the style sheet is matched anew then).
     AppTheme::aplicarRol(m_edit, AppTheme::Rol::edicionDeCampo);
-    seguirTema();
 }
 
 QString AppTextField::text() const { return m_edit->text(); }
@@ -200,29 +200,9 @@ void AppTextField::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
 
-void AppTextField::showEvent(QShowEvent*) { seguirTema(); }
-
-void AppTextField::changeEvent(QEvent* e) {
-    // Moved into or out of a dark page, or an ancestor was just marked dark.
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange) seguirTema();
-    QWidget::changeEvent(e);
-}
-
 bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
     return QWidget::eventFilter(watched, event);
-}
-
-void AppTextField::seguirTema() {
-    // The rules of the inner editor differ inside dark pages; an editor polished for the other theme is
-    // polished anew (aplicarOscuro does it for the pages it marks, not for a field that moves).
-    const int oscuro = AppTheme::enPaginaOscura(this) ? 1 : 0;
-    if (oscuro == m_temaAplicado) return;
-    m_temaAplicado = oscuro;
-    if (!m_edit->testAttribute(Qt::WA_WState_Polished)) return;
-    m_edit->style()->unpolish(m_edit);
-    m_edit->style()->polish(m_edit);
-    m_edit->update();
 }
 
 void AppTextField::alEnviar() {

@@ -14,7 +14,7 @@ constexpr qreal kArcoMin = 12.0;
 constexpr qreal kArcoMax = 270.0;
 }  // namespace
 
-Spinner::Spinner(int diametro, QWidget* parent) : Spinner(diametro, QColor(), 4.0, parent) {}
+Spinner::Spinner(int diametro, QWidget* parent) : Spinner(diametro, {}, 4.0, parent) {}
 
 Spinner::Spinner(int diametro, const QColor& color, qreal trazo, QWidget* parent)
     : QWidget(parent), m_diametro(diametro), m_color(color), m_trazo(trazo) {
