@@ -17,6 +17,7 @@ inline constexpr QRgb error = 0xFFE0505F;
 inline constexpr QRgb warning = 0xFFE8A23C;
 inline constexpr QRgb callToAction = 0xFFF26B3A;
 inline constexpr QRgb white = 0xFFFFFFFF;
+inline constexpr QRgb scrim = 0x8A000000;         // backdrop under dialogs: black at 54 %
 
 // The same colour with another opacity (0..1).
 inline QColor withOpacity(QRgb rgb, qreal opacity) {

@@ -19,6 +19,7 @@ constexpr QRgb kSuperficieInversaClaro = 0xFF2B3231;  // tooltips
 constexpr QRgb kSobreInversaClaro = 0xFFECF2F0;
 constexpr QRgb kSobreSuperficieOscuro = 0xFFE0E3E1;  // text on dark surfaces
 constexpr QRgb kSobrePrimarioOscuro = 0xFF12403C;    // text on the mint primary
+constexpr QRgb kTarjetaResaltadaOscuro = 0xFF1A4F4A;  // an option card under the pointer
 
 QString css(const QColor& c) {
     if (c.alpha() == 255) return c.name(QColor::HexRgb);
@@ -66,6 +67,125 @@ QPalette paletaCompleta(const std::vector<std::pair<QPalette::ColorRole, QColor>
     return p;
 }
 
+EstiloCampo campoClaro() {
+    using namespace AppColors;
+    return EstiloCampo{
+        .relleno = true,
+        .fondo = color(white),
+        .texto = color(darkText),
+        .etiqueta = color(muted),
+        .etiquetaFlotante = color(primary),
+        .pesoEtiquetaFlotante = 700,
+        .borde = color(border),
+        .anchoBorde = 1.0,
+        .bordeFoco = color(primary),
+        .anchoBordeFoco = 1.6,
+        .radio = 10.0,
+        .error = color(error),
+        .deshabilitado = withOpacity(kSobreSuperficieClaro, 0.38),
+    };
+}
+
+EstiloCampo campoOscuro() {
+    using namespace AppColors;
+    return EstiloCampo{
+        .relleno = false,
+        .fondo = QColor(Qt::transparent),
+        .texto = color(white),
+        .etiqueta = color(mint),
+        .etiquetaFlotante = color(mint),
+        .pesoEtiquetaFlotante = 400,
+        .borde = withOpacity(mint, 0.5),
+        .anchoBorde = 1.0,
+        .bordeFoco = color(callToAction),
+        .anchoBordeFoco = 1.5,
+        .radio = 10.0,
+        .error = color(error),
+        .deshabilitado = withOpacity(kSobreSuperficieOscuro, 0.38),
+    };
+}
+
+// `tipo[rol="nombre"]` followed by `resto` (a pseudo-state or a sub-control), for each comma-separated part.
+QString sel(AppTheme::Rol rol, const char* tipo, const char* resto = "") {
+    return QStringLiteral("%1[%2=\"%3\"]%4")
+        .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol), QLatin1String(resto));
+}
+
+// The roles whose look is the same in both themes. They are repeated in the dark rules so that, inside a
+// dark page, they still win over the dark rules of their widget type.
+std::vector<Regla> rolesComunes() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::botonPintado, "QPushButton"),
+         QStringLiteral("background: transparent; border: none; min-height: 0px; padding: 0px;")},
+        {sel(R::textoDeSnack, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
+        {sel(R::accionDeSnack, "QPushButton"),
+         QStringLiteral("background: transparent; color: %1; border: none; border-radius: 16px; min-height: 32px; "
+                        "min-width: 0px; padding: 0px 12px; font-weight: 700;")
+             .arg(css(mint))},
+        {sel(R::accionDeSnack, "QPushButton", ":hover"),
+         QStringLiteral("background: %1;").arg(css(mint, 30.0 / 255.0))},
+    };
+}
+
+// The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
+std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario, const QColor& sobrePrimario) {
+    using R = AppTheme::Rol;
+    const QString edicion = sel(R::edicionDeCampo, "QLineEdit");
+    return {
+        {edicion + QStringLiteral(", ") + sel(R::edicionDeCampo, "QLineEdit", ":focus"),
+         QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px; color: %1; "
+                        "selection-background-color: %2; selection-color: %3; lineedit-password-character: 8226;")
+             .arg(css(campo.texto), css(primario), css(sobrePrimario))},
+        {sel(R::edicionDeCampo, "QLineEdit", ":disabled"), QStringLiteral("color: %1;").arg(css(campo.deshabilitado))},
+    };
+}
+
+std::vector<Regla> rolesClaros() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    std::vector<Regla> r = {
+        {sel(R::titulo, "QLabel"), QStringLiteral("color: %1;").arg(css(darkText))},
+        {sel(R::textoPrincipal, "QLabel"), QStringLiteral("color: %1;").arg(css(kSobreSuperficieClaro))},
+        {sel(R::textoSecundario, "QLabel"), QStringLiteral("color: %1;").arg(css(muted))},
+    };
+    for (Regla& x : rolesComunes()) r.push_back(std::move(x));
+    for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
+    return r;
+}
+
+std::vector<Regla> rolesOscuros() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    std::vector<Regla> r = {
+        {sel(R::titulo, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
+        {sel(R::textoPrincipal, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
+        {sel(R::textoSecundario, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
+        {sel(R::divisorDeIngreso, "QFrame"), QStringLiteral("background-color: %1; border: none;").arg(css(mint, 0.4))},
+        // 64 high like the card's own minimum height.
+        {sel(R::tarjetaDeOpcion, "QPushButton"),
+         QStringLiteral("background-color: %1; border: none; border-radius: 12px; min-height: 64px; padding: 0px;")
+             .arg(css(darkText))},
+        {sel(R::tarjetaDeOpcion, "QPushButton", ":hover"),
+         QStringLiteral("background-color: %1;").arg(css(kTarjetaResaltadaOscuro))},
+        {sel(R::tarjetaDeOpcion, "QPushButton", ":disabled"), QStringLiteral("background-color: %1;").arg(css(darkText))},
+        {sel(R::barraTenue, "QScrollBar", ":vertical"),
+         QStringLiteral("background: transparent; width: 8px; margin: 2px;")},
+        {sel(R::barraTenue, "QScrollBar", "::handle:vertical"),
+         QStringLiteral("background: %1; border-radius: 2px; min-height: 32px;").arg(css(mint, 0.35))},
+        {sel(R::barraTenue, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") +
+             sel(R::barraTenue, "QScrollBar", "::sub-line:vertical"),
+         QStringLiteral("height: 0px;")},
+        {sel(R::barraTenue, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") +
+             sel(R::barraTenue, "QScrollBar", "::sub-page:vertical"),
+         QStringLiteral("background: transparent;")},
+    };
+    for (Regla& x : rolesComunes()) r.push_back(std::move(x));
+    for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
+    return r;
+}
+
 const QString kCampos = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox");
 const QString kCamposFoco =
     QStringLiteral("QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus");
@@ -73,7 +193,7 @@ const QString kCamposFoco =
 std::vector<Regla> reglasClaras() {
     using namespace AppColors;
     const QString blanco = css(white);
-    return {
+    std::vector<Regla> r = {
         {kCampos, QStringLiteral("background-color: %1; color: %2; border: 1px solid %3; border-radius: 10px; "
                                  "selection-background-color: %4; selection-color: %1;")
                       .arg(blanco, css(kSobreSuperficieClaro), css(border), css(primary))},
@@ -162,13 +282,16 @@ std::vector<Regla> reglasClaras() {
          QStringLiteral("background-color: %1; color: %2; border: none; padding: 4px 8px;")
              .arg(css(kSuperficieInversaClaro), css(kSobreInversaClaro))},
     };
+    // Roles last: at equal specificity the later rule wins.
+    for (Regla& x : rolesClaros()) r.push_back(std::move(x));
+    return r;
 }
 
 std::vector<Regla> reglasOscuras() {
     using namespace AppColors;
     const QString blanco = css(white);
     const QString bordeMenta = css(mint, 0.5);
-    return {
+    std::vector<Regla> r = {
         // Fields are not filled on the dark pages; 1 pixel of mint at 50 % and the call-to-action when focused.
         {kCampos, QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; "
                                  "selection-background-color: %3; selection-color: %4;")
@@ -216,6 +339,8 @@ std::vector<Regla> reglasOscuras() {
          QStringLiteral("background-color: %1; border: none;").arg(css(darkText))},
         {QStringLiteral("QFrame[divisor=\"true\"]"), QStringLiteral("background-color: %1;").arg(css(mint, 0.2))},
     };
+    for (Regla& x : rolesOscuros()) r.push_back(std::move(x));
+    return r;
 }
 
 }  // namespace
@@ -232,21 +357,7 @@ AppTheme AppTheme::light() {
     t.m_textoSecundario = color(muted);
     t.m_divisor = color(border);
     t.m_iconoFila = color(muted);
-    t.m_campo = EstiloCampo{
-        .relleno = true,
-        .fondo = color(white),
-        .texto = color(darkText),
-        .etiqueta = color(muted),
-        .etiquetaFlotante = color(primary),
-        .pesoEtiquetaFlotante = 700,
-        .borde = color(border),
-        .anchoBorde = 1.0,
-        .bordeFoco = color(primary),
-        .anchoBordeFoco = 1.6,
-        .radio = 10.0,
-        .error = color(error),
-        .deshabilitado = withOpacity(kSobreSuperficieClaro, 0.38),
-    };
+    t.m_campo = campoClaro();
 
     t.m_palette = paletaCompleta({
         {QPalette::Window, color(page)},
@@ -288,21 +399,7 @@ AppTheme AppTheme::dark() {
     t.m_textoSecundario = color(mint);
     t.m_divisor = withOpacity(mint, 0.2);
     t.m_iconoFila = color(mint);
-    t.m_campo = EstiloCampo{
-        .relleno = false,
-        .fondo = QColor(Qt::transparent),
-        .texto = color(white),
-        .etiqueta = color(mint),
-        .etiquetaFlotante = color(mint),
-        .pesoEtiquetaFlotante = 400,
-        .borde = withOpacity(mint, 0.5),
-        .anchoBorde = 1.0,
-        .bordeFoco = color(callToAction),
-        .anchoBordeFoco = 1.5,
-        .radio = 10.0,
-        .error = color(error),
-        .deshabilitado = withOpacity(kSobreSuperficieOscuro, 0.38),
-    };
+    t.m_campo = campoOscuro();
 
     t.m_palette = paletaCompleta({
         {QPalette::Window, color(darkPage)},
@@ -380,4 +477,31 @@ const AppTheme& AppTheme::de(const QWidget* w) {
     static const AppTheme claro = light();
     static const AppTheme oscuro = dark();
     return enPaginaOscura(w) ? oscuro : claro;
+}
+
+QString AppTheme::nombreDeRol(Rol rol) {
+    switch (rol) {
+        case Rol::titulo: return QStringLiteral("titulo");
+        case Rol::textoPrincipal: return QStringLiteral("textoPrincipal");
+        case Rol::textoSecundario: return QStringLiteral("textoSecundario");
+        case Rol::divisorDeIngreso: return QStringLiteral("divisorDeIngreso");
+        case Rol::tarjetaDeOpcion: return QStringLiteral("tarjetaDeOpcion");
+        case Rol::barraTenue: return QStringLiteral("barraTenue");
+        case Rol::botonPintado: return QStringLiteral("botonPintado");
+        case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
+        case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
+        case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
+    }
+    return {};
+}
+
+void AppTheme::aplicarRol(QWidget* w, Rol rol) {
+    if (!w) return;
+    w->setProperty(kPropiedadRol, nombreDeRol(rol));
+    // A widget polished already matches the rule only once polished anew.
+    if (w->testAttribute(Qt::WA_WState_Polished)) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+    }
 }

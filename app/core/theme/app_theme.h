@@ -7,6 +7,17 @@
 //   QPushButton  "variante" = "relleno" (filled), "contorno" (outlined), "texto" (text button), "chip" (checkable);
 //                without it a QPushButton is the raised button of the theme.
 //   QFrame       "tarjeta" = true (card), "divisor" = true (1-pixel horizontal divider).
+//   any widget   a role (AppTheme::Rol), set with aplicarRol: the named look of one kind of widget.
+//
+// Screens hold no style sheets and no colour literals: a look that the hooks above do not give becomes a
+// role here, its rule written from the palette of each theme, so that dark and light pages follow it.
+//
+//   auto* titulo = new QLabel(QStringLiteral("Elegí tu negocio"));
+//   titulo->setFont(AppFonts::font(24));                 // sizes and weights stay in code
+//   AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
+//
+// A new role: add it to Rol and nombreDeRol, and write its rules in app_theme.cpp (rolesClaros,
+// rolesOscuros, or rolesComunes when it looks the same in both themes).
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -37,6 +48,26 @@ public:
     // Name and value of the property that marks the root of a dark page.
     static constexpr const char* kPropiedadTema = "tema";
     static constexpr const char* kValorOscuro = "oscuro";
+
+    // The named looks. Each line: the widget type its rules select, and the look (light; dark pages).
+    enum class Rol {
+        titulo,            // QLabel: title of a page or a block (dark text; white)
+        textoPrincipal,    // QLabel: text at full contrast (text colour; white)
+        textoSecundario,   // QLabel: secondary text (muted; mint)
+        divisorDeIngreso,  // QFrame: the line on each side of "o" on the sign-in page (dark pages: mint at 40 %)
+        tarjetaDeOpcion,   // QPushButton: a card that picks one option of a list (dark pages: dark panel,
+                           //   rounded 12, at least 64 high, lighter under the pointer)
+        barraTenue,        // QScrollBar: a thin vertical bar that does not light up the page (dark pages)
+        botonPintado,      // QPushButton that paints itself whole: the button rules of the theme are reset
+        textoDeSnack,      // QLabel on the snack bar: white
+        accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
+        edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
+    };
+    // Name and value of the property the rules of the roles select.
+    static constexpr const char* kPropiedadRol = "rol";
+    static QString nombreDeRol(Rol rol);
+    // Gives `w` the role (also after it was polished).
+    static void aplicarRol(QWidget* w, Rol rol);
 
     // Built anew on each call; neither depends on the system's colours.
     static AppTheme light();

@@ -1,6 +1,5 @@
 #include "core/widgets/app_text_field.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 
@@ -26,10 +25,6 @@ constexpr qreal kRadioPlano = 4.0;       // error and disabled outline
 QFont fuenteEntrada() { return AppFonts::font(16); }
 QFont fuenteEtiquetaReposo() { return AppFonts::font(16); }
 QFont fuenteError() { return AppFonts::font(12); }
-
-QString cssColor(const QColor& c) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 Qt::InputMethodHints pistas(std::optional<AppTextField::KeyboardType> tipo, bool oculto) {
     // No auto-correction and no suggestions in any case.
@@ -91,7 +86,9 @@ AppTextField::AppTextField(Options o, QWidget* parent)
     });
     connect(m_edit, &QLineEdit::returnPressed, this, &AppTextField::alEnviar);
     setTrailing(o.trailing);
-    aplicarEstiloEdicion();
+    // No frame of its own (the field paints it); its colours follow the theme where the field sits, also
+    // after the field moves into or out of a dark page (the style sheet is matched anew then).
+    AppTheme::aplicarRol(m_edit, AppTheme::Rol::edicionDeCampo);
 }
 
 QString AppTextField::text() const { return m_edit->text(); }
@@ -203,35 +200,9 @@ void AppTextField::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
 
-void AppTextField::showEvent(QShowEvent*) { aplicarEstiloEdicion(); }
-
-void AppTextField::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::EnabledChange) {
-        m_temaAplicado = -1;
-        aplicarEstiloEdicion();
-    } else if (e->type() == QEvent::PaletteChange) {
-        aplicarEstiloEdicion();  // an ancestor may have just been marked dark
-    }
-    QWidget::changeEvent(e);
-}
-
 bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
     return QWidget::eventFilter(watched, event);
-}
-
-void AppTextField::aplicarEstiloEdicion() {
-    // The inner editor draws no frame of its own; its colours follow the theme in force where the field sits.
-    const AppTheme& tema = AppTheme::de(this);
-    const int clave = (tema.esOscuro() ? 1 : 0) + (isEnabled() ? 0 : 2);
-    if (clave == m_temaAplicado) return;
-    m_temaAplicado = clave;
-    const EstiloCampo& c = tema.campo();
-    const QColor texto = isEnabled() ? c.texto : c.deshabilitado;
-    m_edit->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0px; margin: 0px; color: %1; "
-                       "selection-background-color: %2; selection-color: %3; lineedit-password-character: 8226; }")
-            .arg(cssColor(texto), cssColor(tema.primario()), cssColor(tema.sobrePrimario())));
 }
 
 void AppTextField::alEnviar() {
@@ -243,7 +214,6 @@ void AppTextField::alEnviar() {
 }
 
 void AppTextField::paintEvent(QPaintEvent*) {
-    aplicarEstiloEdicion();
     const AppTheme& tema = AppTheme::de(this);
     const EstiloCampo& c = tema.campo();
     const bool foco = m_edit->hasFocus();

@@ -71,14 +71,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
-    void showEvent(QShowEvent*) override;
-    void changeEvent(QEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct LineasError;
     LineasError lineasError(int width) const;
-    void aplicarEstiloEdicion();
     void ubicar();
     void alEnviar();
 
@@ -90,5 +87,4 @@ private:
     KeyboardAction m_action;
     std::optional<KeyboardType> m_tipoTeclado;
     std::function<void(const QString&)> m_onSubmitted;
-    int m_temaAplicado = -1;   // 0 light, 1 dark: the theme the inner editor was styled for
 };

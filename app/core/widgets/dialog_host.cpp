@@ -20,7 +20,6 @@ constexpr int kRadioCard = 20;
 constexpr int kMargenH = 40;   // free band around the card
 constexpr int kMargenV = 24;
 constexpr int kAnchoMinimo = 280;
-const QColor kFondoAtenuado(0, 0, 0, 138);  // black at 54 %
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- card
@@ -132,7 +131,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kFondoAtenuado);
+        p.fillRect(rect(), AppColors::color(AppColors::scrim));
     }
     void resizeEvent(QResizeEvent*) override { ubicar(); }
     bool event(QEvent* e) override {

@@ -3,6 +3,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,16 +30,12 @@ SnackHost::SnackHost(QWidget* root, TimerSource& timers) : QWidget(root), m_raiz
     m_texto->setWordWrap(true);
     m_texto->setFont(AppFonts::font(14));
     m_texto->setTextFormat(Qt::PlainText);
-    m_texto->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
+    AppTheme::aplicarRol(m_texto, AppTheme::Rol::textoDeSnack);
     fila->addWidget(m_texto, 1);
 
     m_accion = new QPushButton(this);
     m_accion->setCursor(Qt::PointingHandCursor);
-    m_accion->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; color: %1; border: none; border-radius: 16px; min-height: 32px; "
-        "min-width: 0px; padding: 0px 12px; font-weight: 700; }"
-        "QPushButton:hover { background: rgba(199, 229, 225, 30); }")
-                                .arg(QColor(AppColors::mint).name()));
+    AppTheme::aplicarRol(m_accion, AppTheme::Rol::accionDeSnack);
     m_accion->hide();
     fila->addWidget(m_accion, 0, Qt::AlignVCenter);
     connect(m_accion, &QPushButton::clicked, this, [this] {

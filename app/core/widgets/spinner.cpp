@@ -1,6 +1,6 @@
 #include "core/widgets/spinner.h"
 
-#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +14,7 @@ constexpr qreal kArcoMin = 12.0;
 constexpr qreal kArcoMax = 270.0;
 }  // namespace
 
-Spinner::Spinner(int diametro, QWidget* parent) : Spinner(diametro, QColor(AppColors::primary), 4.0, parent) {}
+Spinner::Spinner(int diametro, QWidget* parent) : Spinner(diametro, {}, 4.0, parent) {}
 
 Spinner::Spinner(int diametro, const QColor& color, qreal trazo, QWidget* parent)
     : QWidget(parent), m_diametro(diametro), m_color(color), m_trazo(trazo) {
@@ -25,6 +25,8 @@ Spinner::Spinner(int diametro, const QColor& color, qreal trazo, QWidget* parent
     connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     m_reloj.start();
 }
+
+QColor Spinner::color() const { return m_color.isValid() ? m_color : AppTheme::de(this).primario(); }
 
 void Spinner::setColor(const QColor& color) {
     m_color = color;
@@ -64,7 +66,7 @@ void Spinner::paintEvent(QPaintEvent*) {
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color, m_trazo, Qt::SolidLine, Qt::SquareCap);
+    QPen pen(color(), m_trazo, Qt::SolidLine, Qt::SquareCap);
     p.setPen(pen);
     // Qt counts angles counter-clockwise from three o'clock, in sixteenths of a degree.
     p.drawArc(r, int((90.0 - inicio) * 16.0), int(-arco * 16.0));

@@ -8,12 +8,14 @@
 class Spinner : public QWidget {
     Q_OBJECT
 public:
-    // `diametro` in logical pixels; stroke 4 like the toolkit's default indicator.
+    // `diametro` in logical pixels; stroke 4 like the toolkit's default indicator, in the primary colour of
+    // the theme where it sits.
     explicit Spinner(int diametro = 36, QWidget* parent = nullptr);
+    // An invalid `color` follows the theme like the constructor above.
     Spinner(int diametro, const QColor& color, qreal trazo, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
-    QColor color() const { return m_color; }
+    QColor color() const;
     void setTrazo(qreal ancho);
     qreal trazo() const { return m_trazo; }
     void setDiametro(int diametro);

@@ -1,7 +1,7 @@
 #include "screens/home/home_screen.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "screens/login/sesion_navegacion.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     auto* titulo = new QLabel(QStringLiteral("Inicio"), this);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setFont(AppFonts::font(24, 700));
-    titulo->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::color(AppColors::darkText).name()));
+    AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
     col->addWidget(titulo);
     col->addStretch(1);
     m_cerrarSesion = new QPushButton(QStringLiteral("Cerrar sesión"), this);

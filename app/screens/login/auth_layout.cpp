@@ -39,8 +39,7 @@ public:
         lema->setFont(AppFonts::font(15));
         lema->setAlignment(Qt::AlignHCenter);
         lema->setWordWrap(true);
-        lema->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                .arg(AppColors::color(AppColors::mint).name()));
+        AppTheme::aplicarRol(lema, AppTheme::Rol::textoSecundario);
         col->addWidget(lema);
         col->addStretch(1);
         col->addWidget(new CompanyTitle(22, 12, true, this), 0, Qt::AlignHCenter);
@@ -73,13 +72,7 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     m_columna->setWidgetResizable(true);
     m_columna->setFrameShape(QFrame::NoFrame);
     m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A thin bar that does not light up the dark page.
-    m_columna->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 32px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-            .arg(AppColors::withOpacity(AppColors::mint, 0.35).name(QColor::HexArgb)));
+    AppTheme::aplicarRol(m_columna->verticalScrollBar(), AppTheme::Rol::barraTenue);
     fila->addWidget(m_columna, 4);
 
     // Centred both ways inside the scrolling area; the column itself is at most 400 wide.

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -17,11 +18,11 @@
 
 namespace {
 
-QLabel* texto(const QString& t, const QFont& fuente, QRgb color, QWidget* parent) {
+QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, QWidget* parent) {
     auto* l = new QLabel(t, parent);
     l->setFont(fuente);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(color).name()));
+    AppTheme::aplicarRol(l, rol);
     return l;
 }
 
@@ -36,12 +37,12 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(formulario);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* titulo = texto(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::font(24), AppColors::white, formulario);
+    auto* titulo = texto(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::font(24), AppTheme::Rol::titulo, formulario);
     titulo->setObjectName(QStringLiteral("titulo"));
     col->addWidget(titulo);
     col->addSpacing(8);
     col->addWidget(texto(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."), AppFonts::font(14),
-                         AppColors::mint, formulario));
+                         AppTheme::Rol::textoSecundario, formulario));
     col->addSpacing(24);
     AppTextField::Options email;
     email.label = QStringLiteral("Email");
@@ -66,11 +67,10 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     icono->setObjectName(QStringLiteral("iconoEnviado"));
     icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppColors::color(AppColors::callToAction), 48,
                                     devicePixelRatioF()));
-    icono->setStyleSheet(QStringLiteral("background: transparent;"));
     conf->addWidget(icono, 0, Qt::AlignHCenter);
     conf->addSpacing(16);
     auto* aviso = texto(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
-                        AppFonts::font(15), AppColors::white, confirmacion);
+                        AppFonts::font(15), AppTheme::Rol::textoPrincipal, confirmacion);
     aviso->setObjectName(QStringLiteral("avisoEnviado"));
     aviso->setAlignment(Qt::AlignHCenter);
     conf->addWidget(aviso);
@@ -110,17 +110,10 @@ void ForgotPasswordScreen::enviar() {
     const QString email = m_email->text().trimmed();
     if (email.isEmpty() || ocupado() || m_enviado) return;
     // The repository is copied into the request: it stays whole even if the container rebuilds its own.
-    AuthRepository repositorio = m_ref.read(authRepositoryProvider);
-    lanzar([](QPointer<ForgotPasswordScreen> self, AuthRepository repo, QString correo) -> QCoro::Task<void> {
-        auto ocupacion = self->marcarOcupado();
-        std::exception_ptr fallo;
-        try {
-            co_await repo.forgotPassword(correo);
-        } catch (...) {
-            fallo = std::current_exception();
-        }
-        if (!self) co_return;
-        if (fallo) self->mostrarSnack(mensajeDeLogin(fallo));
-        else self->mostrarEnviado();
-    }(QPointer<ForgotPasswordScreen>(this), std::move(repositorio), email));
+    auto pedido = [](AuthRepository repo, QString correo) -> QCoro::Task<void> {
+        co_await repo.forgotPassword(std::move(correo));
+    };
+    alTerminar(pedido(m_ref.read(authRepositoryProvider), email),
+               [this, ocupacion = marcarOcupado()] { mostrarEnviado(); },
+               [this](const std::exception_ptr& fallo) { mostrarSnack(mensajeDeLogin(fallo)); });
 }

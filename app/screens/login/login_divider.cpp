@@ -1,7 +1,7 @@
 #include "screens/login/login_divider.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,8 +12,7 @@ QFrame* linea(QWidget* parent) {
     auto* l = new QFrame(parent);
     l->setFixedHeight(1);
     l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    l->setStyleSheet(QStringLiteral("background-color: %1; border: none;")
-                         .arg(AppColors::withOpacity(AppColors::mint, 0.4).name(QColor::HexArgb)));
+    AppTheme::aplicarRol(l, AppTheme::Rol::divisorDeIngreso);
     return l;
 }
 }  // namespace
@@ -26,7 +25,7 @@ LoginDivider::LoginDivider(QWidget* parent) : QWidget(parent) {
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
     auto* o = new QLabel(QStringLiteral("o"), this);
     o->setFont(AppFonts::font(13));
-    o->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::mint).name()));
+    AppTheme::aplicarRol(o, AppTheme::Rol::textoSecundario);
     fila->addWidget(o, 0, Qt::AlignVCenter);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,8 +38,8 @@ LoginGoogleButton::LoginGoogleButton(std::function<void()> onPressed, QWidget* p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kAlto);
     setFont(AppFonts::font(15, 600));
-    // Painted here: no style sheet rule applies.
-    setStyleSheet(QStringLiteral("LoginGoogleButton { background: transparent; border: none; min-height: 0px; padding: 0px; }"));
+    // Painted here: no button rule of the theme applies.
+    AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
     connect(this, &QPushButton::clicked, this, [this] {
         if (isEnabled() && m_accion) m_accion();
     });

@@ -5,6 +5,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -70,7 +71,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     auto* titulo = new QLabel(QStringLiteral("Iniciar sesión"), contenido);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setFont(AppFonts::font(15));
-    titulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::mint).name()));
+    AppTheme::aplicarRol(titulo, AppTheme::Rol::textoSecundario);
     col->addWidget(titulo);
     col->addSpacing(12);
 
@@ -149,26 +150,16 @@ LoginScreen::~LoginScreen() {
 }
 
 void LoginScreen::instalarCallbacksDeGoogle() {
-    QPointer<LoginScreen> self(this);
+    // A page that left its navigator (and waits for deletion) ignores the browser's answers.
     DeepLinkService::Callbacks callbacks;
-    callbacks.onToken = [self](const QString& token) {
-        if (!self || !self->abierta()) return;
-        self->lanzar(self->m_ref.read(authControllerProvider.notifier()).completeGoogleLoginDesktop(token));
-    };
-    callbacks.onTenantSelection = [self](const QString& ticket, const QList<TenantOption>& tenants) {
-        if (!self || !self->abierta()) return;
-        self->m_ref.read(authControllerProvider.notifier()).pendingGoogleTenantSelectionDesktop(ticket, tenants);
-    };
-    callbacks.onError = [self](const QString& mensaje) {
-        if (!self || !self->abierta()) return;
-        self->mostrarSnack(mensaje);
-    };
+    callbacks.onToken = mientrasAbierta([this](const QString& token) {
+        lanzar(m_ref.read(authControllerProvider.notifier()).completeGoogleLoginDesktop(token));
+    });
+    callbacks.onTenantSelection = mientrasAbierta([this](const QString& ticket, const QList<TenantOption>& tenants) {
+        m_ref.read(authControllerProvider.notifier()).pendingGoogleTenantSelectionDesktop(ticket, tenants);
+    });
+    callbacks.onError = mientrasAbierta([this](const QString& mensaje) { mostrarSnack(mensaje); });
     DeepLinkService::instalarCallbacks(this, std::move(callbacks));
-}
-
-bool LoginScreen::abierta() const {
-    const AppNavigator* nav = navegador();
-    return nav && nav->contains(this);
 }
 
 bool LoginScreen::sesionCargando() { return m_ref.read(authControllerProvider).isLoading(); }

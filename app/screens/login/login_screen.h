@@ -44,8 +44,6 @@ private:
     void mostrarCarga(bool cargando);
     void alCambiarSesion(const Sesion& nueva);
     void instalarCallbacksDeGoogle();
-    // The page is still one of its navigator's pages (it may wait for deletion after leaving).
-    bool abierta() const;
     bool sesionCargando();
 
     WidgetRef m_ref{this};

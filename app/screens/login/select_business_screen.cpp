@@ -3,6 +3,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "screens/home/home_screen.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kAltoTarjeta = 64;
-constexpr QRgb kFondoResaltado = 0xFF1A4F4A;  // the card under the pointer
 
 // A card of one business: its name, and a chevron (or a small spinner while a sign-in runs).
 class TarjetaNegocio : public QPushButton {
@@ -29,14 +29,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(kAltoTarjeta);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        const QString fondo = AppColors::color(AppColors::darkText).name();
-        setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: 12px; "
-                                     "min-height: %2px; padding: 0px; }"
-                                     "QPushButton:hover { background-color: %3; }"
-                                     "QPushButton:disabled { background-color: %1; }")
-                          .arg(fondo)
-                          .arg(kAltoTarjeta)
-                          .arg(QColor::fromRgba(kFondoResaltado).name()));
+        AppTheme::aplicarRol(this, AppTheme::Rol::tarjetaDeOpcion);
 
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(20, 0, 16, 0);
@@ -44,14 +37,13 @@ public:
         m_nombre = new QLabel(negocio.nombreComercio, this);
         m_nombre->setObjectName(QStringLiteral("nombre"));
         m_nombre->setFont(AppFonts::font(16));
-        m_nombre->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::white).name()));
+        AppTheme::aplicarRol(m_nombre, AppTheme::Rol::textoPrincipal);
         m_nombre->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_nombre, 1);
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
         m_chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppColors::color(AppColors::mint), 24,
                                             devicePixelRatioF()));
-        m_chevron->setStyleSheet(QStringLiteral("background: transparent;"));
         m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_chevron);
         m_spinner = new Spinner(20, AppColors::color(AppColors::mint), 2, this);
@@ -85,7 +77,7 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     auto* titulo = new QLabel(QStringLiteral("Elegí tu negocio"), contenido);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setFont(AppFonts::font(24));
-    titulo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::color(AppColors::white).name()));
+    AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
     col->addWidget(titulo);
     col->addSpacing(20);
     m_lista = new QVBoxLayout;
@@ -139,9 +131,9 @@ void SelectBusinessScreen::volver() {
 }
 
 void SelectBusinessScreen::alCambiarSesion(const Sesion& nueva) {
-    AppNavigator* nav = navegador();
     // Gone back already (and waiting to be deleted): nothing of the session is this page's any more.
-    if (!nav || !nav->contains(this) || nueva.isLoading()) return;
+    AppNavigator* nav = navegador();
+    if (!nav || !abierta() || nueva.isLoading()) return;
     if (nueva.hasError()) {
         mostrarSnack(mensajeDeLogin(nueva.error()));
         return;

@@ -63,9 +63,8 @@ void SplashScreen::escucharSesion() {
 }
 
 void SplashScreen::alCambiarSesion(const Sesion& sesion) {
-    if (m_salio || sesion.isLoading()) return;
     AppNavigator* nav = navegador();
-    if (!nav || !nav->contains(this)) return;
+    if (m_salio || sesion.isLoading() || !nav || !abierta()) return;
     m_salio = true;
     const auto* usuario = sesion.valueOrNull();
     QWidget* siguiente = usuario && usuario->has_value() ? static_cast<QWidget*>(new HomeScreen())

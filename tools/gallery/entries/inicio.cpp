@@ -1,8 +1,8 @@
 // The first page until the start-up sequence provides its own.
 #include "gallery.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,7 +12,7 @@ GALLERY_ENTRY("inicio", ventana) {
     auto* col = new QVBoxLayout(pagina);
     auto* t = new QLabel(QStringLiteral("Morvantel"));
     t->setFont(AppFonts::font(32, 700));
-    t->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(AppColors::darkText).name()));
+    AppTheme::aplicarRol(t, AppTheme::Rol::titulo);
     col->addWidget(t, 0, Qt::AlignCenter);
     return pagina;
 }

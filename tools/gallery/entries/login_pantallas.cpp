@@ -1,5 +1,6 @@
 // The splash and the sign-in pages with fixture sessions: each entry gets its own state container,
 // made current while its window lives.
+#include "contenedor_de_entrada.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -15,30 +16,12 @@
 #include "screens/login/select_business_screen.h"
 #include "screens/splash/splash_screen.h"
 
-#include <QObject>
-
-#include <vector>
-
 namespace {
 
 using Sesion = AsyncValue<std::optional<UserModel>>;
 
-// Owns the entry's container (a child of the window, so it goes after the pages).
-class ContenedorDeEntrada : public QObject {
-public:
-    ContenedorDeEntrada(QWidget* ventana, std::vector<Override> overrides)
-        : QObject(ventana), m_contenedor({.retries = false}, std::move(overrides)) {
-        m_anterior = ProviderContainer::setCurrent(&m_contenedor);
-    }
-    ~ContenedorDeEntrada() override { ProviderContainer::setCurrent(m_anterior); }
-
-private:
-    ProviderContainer m_contenedor;
-    ProviderContainer* m_anterior;
-};
-
 void conSesion(QWidget* ventana, Sesion sesion, std::optional<PendingTenantSelection> pendiente = std::nullopt) {
-    new ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(std::move(sesion)),
+    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(std::move(sesion)),
                                       pendingTenantSelectionProvider.overrideWithValue(std::move(pendiente))});
 }
 
