@@ -8,16 +8,17 @@
 // not. A screen outside every navigator (not pushed yet, inside a dialog card, in a test) counts as
 // shown while it exists, so a task that ends before the push still lands.
 //
-//   // Await a task and render its value; a failure goes to the log.
+//   // Await a task and render its value; a failure goes to the log. (What a list or detail page shows
+//   // comes from a provider through AsyncPane; this is for one-off requests.)
 //   alTerminar(m_ref.read(cajaRepositoryProvider).estado(), [this](const CajaEstado& e) { render(e); });
 //
 //   // Await a task, then show the error's text in a snack bar; busy until it ends.
 //   alTerminar(m_ref.read(ventasRepositoryProvider).anular(id),
-//              [this, ocupado = marcarOcupado()] { navegador()->pop(); },
+//              [this, ocupado = marcarOcupado()] { navegador()->remove(this); },
 //              [this](const QString& error) { mostrarSnack(error); });
 //
 //   // A result that arrives through a callback rather than a task.
-//   servicio.setAlLlegar(mientrasAbierta([this](const QString& t) { mostrar(t); }));
+//   callbacks.onError = mientrasAbierta([this](const QString& mensaje) { mostrarSnack(mensaje); });
 //
 // No screen writes its own QPointer checks. The task itself must not refer to the screen or its members:
 // it runs to its end even after the screen is gone (a write is never cut short by a closed screen). A

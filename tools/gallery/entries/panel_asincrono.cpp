@@ -47,7 +47,11 @@ public:
 
 private:
     void render(const QStringList& filas) {
-        while (m_filas->count() > 1) delete m_filas->takeAt(0)->widget();
+        while (m_filas->count() > 1) {
+            QLayoutItem* fila = m_filas->takeAt(0);
+            delete fila->widget();
+            delete fila;
+        }
         for (const QString& f : filas) m_filas->insertWidget(m_filas->count() - 1, new QLabel(f));
     }
 
