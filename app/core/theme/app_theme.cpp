@@ -105,7 +105,7 @@ EstiloCampo campoOscuro() {
     };
 }
 
-// `tipo[rol="nombre"]` followed by `resto` (a pseudo-state or a sub-control), for each comma-separated part.
+// `tipo[rol="nombre"]` followed by `resto` (a pseudo-state or a sub-control).
 QString sel(AppTheme::Rol rol, const char* tipo, const char* resto = "") {
     return QStringLiteral("%1[%2=\"%3\"]%4")
         .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol), QLatin1String(resto));
