@@ -31,7 +31,9 @@ function(morvantel_test name)
   endif()
   set(target "test_${name}")
   add_executable(${target} ${sources})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  # QT_TESTCASE_BUILDDIR only feeds QFINDTESTDATA, relative to where ctest runs the test (its build folder):
+  # "." keeps the folder's path out of the flags, so that a second build folder reuses the compiler cache.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON QT_TESTCASE_BUILDDIR ".")
   target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
   morvantel_use_pch(test ${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
