@@ -14,6 +14,7 @@ function(morvantel_module name)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/app" "${CMAKE_BINARY_DIR}/generated")
   target_link_libraries(${target} PUBLIC ${M_DEPS}
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
+  morvantel_use_pch(app ${target})
   set_property(GLOBAL APPEND PROPERTY MORVANTEL_APP_MODULES ${target})
 endfunction()
 
@@ -30,8 +31,11 @@ function(morvantel_test name)
   endif()
   set(target "test_${name}")
   add_executable(${target} ${sources})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  # QT_TESTCASE_BUILDDIR only feeds QFINDTESTDATA, relative to where ctest runs the test (its build folder):
+  # "." keeps the folder's path out of the flags, so that a second build folder reuses the compiler cache.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON QT_TESTCASE_BUILDDIR ".")
   target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
+  morvantel_use_pch(test ${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,6 +1,6 @@
 #pragma once
 // One article of the business's catalogue. Amounts are integer cents, quantities whole units.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 
 #include <QDateTime>
 #include <QString>

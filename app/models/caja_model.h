@@ -1,6 +1,6 @@
 #pragma once
 // One cash register of a device, from its opening to its closing. Amounts in cents.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 #include "models/caja_resumen_model.h"
 
 #include <QDateTime>

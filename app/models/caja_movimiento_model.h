@@ -1,6 +1,6 @@
 #pragma once
 // One cash movement as the backend answers it: only its id is kept.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The totals of one cash register, in cents, as the backend sums them.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 
 #include <QtGlobal>
 

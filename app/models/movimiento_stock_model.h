@@ -1,6 +1,6 @@
 #pragma once
 // One stock movement of an article.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 
 #include <QDateTime>
 #include <QString>

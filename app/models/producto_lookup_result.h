@@ -1,7 +1,7 @@
 #pragma once
 // The answer of a barcode lookup: the business's own article with that code ("origen" "comercio"), or a
 // product suggestion to fill a new article with.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 #include "models/articulo_model.h"
 
 #include <QString>

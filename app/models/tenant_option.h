@@ -1,6 +1,6 @@
 #pragma once
 // One business that an account belonging to several businesses may enter at sign-in.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "models/tenant_registration_data.h"
 
+#include "core/json/json.h"
+
 QString codigoCondicionIva(CondicionIva condicion) {
     switch (condicion) {
     case CondicionIva::monotributista: return QStringLiteral("monotributista");

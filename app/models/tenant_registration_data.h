@@ -1,6 +1,6 @@
 #pragma once
 // What the registration form collects for a new business and its owner, and the body it is sent as.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The signed-in user as the backend describes it (GET "/me", and "user" of the sign-in and registration
 // answers), with its roles, permissions and the settings of its business. Read strictly: a missing
 // required key or a value of another JSON type fails the whole record; only the business id is read leniently.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "api_client.h"
 
 #include "core/async/en_vuelo.h"
-#include "morvantel/build_config.h"
+#include "morvantel/api_base_url.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

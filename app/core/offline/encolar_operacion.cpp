@@ -1,5 +1,7 @@
 #include "core/offline/encolar_operacion.h"
 
+#include "core/json/json.h"
+
 #include <stdexcept>
 #include <utility>
 

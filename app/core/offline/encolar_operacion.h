@@ -1,7 +1,7 @@
 #pragma once
 // The queue of operations made offline: each offline twin of a write stores its local rows first and then queues
 // the request body it would have sent, to be replayed by the synchroniser.
-#include "core/json/json.h"
+#include "core/json/json_fwd.h"
 #include "core/offline/app_database.h"
 
 #include <QCoro/QCoroTask>

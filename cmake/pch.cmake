@@ -1,0 +1,46 @@
+# Precompiled headers, each built once and reused by every target of its group (REUSE_FROM). Clang takes a
+# reused header only when position independence and optimisation match, and accepts extra -D on the reusing
+# side only: so each is held by a small target with the common flags and the fewest definitions. Qt's usage
+# requirements compile every target that links it as PIC, programs too, so one header serves libraries and
+# programs alike:
+#   app   the app modules, the app, the engine, the plug-ins, the host, the tools, the benchmarks
+#   test  the test binaries: the same headers with GoogleTest and QtTest
+# Clang only (GCC is not the default here and checks its headers differently).
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that misses an include.
+set(MORVANTEL_PCH OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  set(MORVANTEL_PCH ON)
+endif()
+
+set(morvantel_pch_dir "${CMAKE_CURRENT_LIST_DIR}/pch")
+
+function(morvantel_pch_holder name header)
+  add_library(${name} OBJECT "${morvantel_pch_dir}/pch_holder.cpp")
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/app")
+  target_link_libraries(${name} PRIVATE
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json ${ARGN})
+  target_precompile_headers(${name} PRIVATE "${morvantel_pch_dir}/${header}")
+  # Without timestamps, as ccache wants clang's precompiled headers.
+  target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+endfunction()
+
+if(MORVANTEL_PCH)
+  morvantel_pch_holder(morvantel_pch_app morvantel_pch.h)
+  if(MORVANTEL_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    morvantel_pch_holder(morvantel_pch_test morvantel_test_pch.h GTest::gtest)
+    # QtTest's headers without its definitions: those name the folder of the target that links it.
+    target_include_directories(morvantel_pch_test SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  endif()
+endif()
+
+# morvantel_use_pch(GROUP target...): the targets reuse the group's precompiled header.
+function(morvantel_use_pch group)
+  if(NOT MORVANTEL_PCH)
+    return()
+  endif()
+  foreach(t IN LISTS ARGN)
+    target_precompile_headers(${t} REUSE_FROM morvantel_pch_${group})
+  endforeach()
+endfunction()
