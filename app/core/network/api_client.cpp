@@ -15,10 +15,11 @@
 
 namespace {
 
-// Every live client, for cancelarTodo (UI thread only).
+// Every live client, for cancelarTodo (UI thread only). Never destroyed: a client may outlive the statics
+// (one held by a coroutine frame freed at exit).
 QList<ApiClient*>& clientesVivos() {
-    static QList<ApiClient*> clientes;
-    return clientes;
+    static auto* clientes = new QList<ApiClient*>();
+    return *clientes;
 }
 
 QList<QPointer<QNetworkReply>> toPointers(const QList<QNetworkReply*>& replies) {
