@@ -1,49 +1,7 @@
-// Headers that nearly every file of the app parses: built once per group into a precompiled header
-// (cmake/pch.cmake). Only stable headers belong here: a change to any of them rebuilds everything.
+// The app's precompiled header: the standard library and Qt, the JSON library, QCoro and the state container.
 #pragma once
 
-#include <algorithm>
-#include <chrono>
-#include <coroutine>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <type_traits>
-#include <utility>
-#include <variant>
-#include <vector>
-
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QList>
-#include <QObject>
-#include <QPointer>
-#include <QSet>
-#include <QString>
-#include <QStringList>
-#include <QTimer>
-#include <QUrl>
-#include <QVariant>
-
-#include <QColor>
-#include <QFont>
-#include <QPainter>
-
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "qt_pch.h"
 
 #include <QCoro/QCoroTask>
 
