@@ -18,6 +18,14 @@ function(morvantel_module name)
   set_property(GLOBAL APPEND PROPERTY MORVANTEL_APP_MODULES ${target})
 endfunction()
 
+# The test code (not the app code it links) builds lighter in RelWithDebInfo: -O1 and line tables take about
+# a third less compile time than -O2 -g, and failures and sanitizer reports still name file and line.
+set(MORVANTEL_TEST_COMPILE_OPTIONS "-O1;-gline-tables-only" CACHE STRING
+  "Compile options of the test code in RelWithDebInfo builds (empty: the same as the app)")
+function(morvantel_test_options target)
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${MORVANTEL_TEST_COMPILE_OPTIONS}>")
+endfunction()
+
 # morvantel_test(NAME DIRS dir... DEPS target...) : one GoogleTest binary per test folder group.
 function(morvantel_test name)
   cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
@@ -35,6 +43,7 @@ function(morvantel_test name)
   # "." keeps the folder's path out of the flags, so that a second build folder reuses the compiler cache.
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON QT_TESTCASE_BUILDDIR ".")
   target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
+  morvantel_test_options(${target})
   morvantel_use_pch(test ${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

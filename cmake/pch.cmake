@@ -33,6 +33,7 @@ if(MORVANTEL_PCH)
     morvantel_pch_holder(test morvantel_test_pch.h Qt6::Network QCoro6::Core nlohmann_json::nlohmann_json GTest::gtest)
     # QtTest's headers without its definitions: those name the folder of the target that links it.
     target_include_directories(morvantel_pch_test PRIVATE "${CMAKE_SOURCE_DIR}/app")
+    morvantel_test_options(morvantel_pch_test)
     target_include_directories(morvantel_pch_test SYSTEM PRIVATE
       $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
   endif()
