@@ -11,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -290,29 +289,45 @@ qsizetype finDeCabecera(const QByteArray& datos, qsizetype limite) {
     return fin;
 }
 
-void responder(QTcpSocket* socket, QTimer* plazo, const QByteArray& respuesta) {
+// The time a connection has left, owned by its socket: it goes, and stops, with the socket.
+class Plazo : public QObject {
+public:
+    Plazo(QTcpSocket* socket, TimerSource& timers, std::chrono::milliseconds limite)
+        : QObject(socket), m_socket(socket), m_timers(timers), m_limite(limite) {}
+
+    // (Re)starts the whole limit; when it runs out the connection is dropped unanswered.
+    void empezar() {
+        m_timer = m_timers.singleShot(m_limite, [socket = m_socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+    }
+
+private:
+    QTcpSocket* m_socket;
+    TimerSource& m_timers;
+    std::chrono::milliseconds m_limite;
+    TimerHandle m_timer;
+};
+
+void responder(QTcpSocket* socket, Plazo* plazo, const QByteArray& respuesta) {
     socket->write(respuesta);
     socket->flush();
     socket->disconnectFromHost();
     // A peer that does not take the reply is dropped after the same delay.
-    plazo->start();
+    plazo->empezar();
 }
 
 void atender(QTcpSocket* socket, const DeepLinkOptions& opciones) {
     socket->setReadBufferSize(opciones.maxHeadBytes + 1);
-    auto* plazo = new QTimer(socket);
-    plazo->setSingleShot(true);
-    plazo->setInterval(opciones.headTimeout);
+    TimerSource& timers = opciones.timers ? *opciones.timers : SystemTimerSource::instance();
+    auto* plazo = new Plazo(socket, timers, opciones.headTimeout);
     auto recibido = std::make_shared<QByteArray>();
     auto respondida = std::make_shared<bool>(false);
     const qsizetype limite = opciones.maxHeadBytes;
 
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    QObject::connect(plazo, &QTimer::timeout, socket, [socket] {
         socket->abort();
         socket->deleteLater();
     });
@@ -348,7 +363,7 @@ void atender(QTcpSocket* socket, const DeepLinkOptions& opciones) {
             },
             Qt::QueuedConnection);
     });
-    plazo->start();
+    plazo->empezar();
 }
 
 // ---- The listeners ----

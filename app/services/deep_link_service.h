@@ -14,6 +14,7 @@
 //   event loop, one at a time, on the UI thread.
 // - Nothing of a request (its line, a query value: the session token travels there) is ever logged.
 // - Everything is static: one listener and one attempt per process, used from the UI thread only.
+#include "core/platform/timers.h"
 #include "models/tenant_option.h"
 
 #include <QList>
@@ -29,6 +30,8 @@ struct DeepLinkOptions {
     std::chrono::milliseconds headTimeout{5000};
     // Connections served at the same time, on both addresses together; a further one is closed at once.
     int maxConnections = 16;
+    // Where the time limits come from; none: the system's timers.
+    TimerSource* timers = nullptr;
 };
 
 class DeepLinkService {

@@ -1,5 +1,6 @@
 // DeepLinkService over a real socket: what each request is answered, which answer reaches which callback,
 // and how the listener stands up to input that is not a browser's redirect.
+#include "core/platform/fakes/fake_timers.h"
 #include "services/deep_link_service.h"
 #include "support/async_test.h"
 
@@ -610,34 +611,52 @@ TEST_F(DeepLinkListener, unaCabeceraDeMasDelLimiteSeCortaSinAceptarse) {
 }
 
 TEST_F(DeepLinkListener, unaConexionLentaSeCortaSinRespuestaYElListenerSigue) {
-    reiniciar({.maxHeadBytes = 1024, .headTimeout = 200ms, .maxConnections = 16});
+    FakeTimerSource reloj;
+    reiniciar({.maxHeadBytes = 1024, .headTimeout = 200ms, .maxConnections = 16, .timers = &reloj});
     const QByteArray state = DeepLinkService::startAttempt().toLatin1();
     const QByteArray completa = solicitud("/?state=" + state + "&token=tok");
 
-    // Silent, and stopped half way through the head.
+    // Opens a connection, sends `bytes` and waits until the listener has taken it (its limit is running).
+    const auto abrir = [&](QTcpSocket& socket, const QByteArray& bytes) {
+        const std::size_t antes = reloj.pendientes();
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), puerto);
+        ASSERT_TRUE(socket.waitForConnected(3000));
+        socket.write(bytes);
+        ASSERT_TRUE(esperarHasta([&] { return reloj.pendientes() > antes; }));
+    };
+    // Long enough for a close by the listener to reach the socket.
+    const auto pausa = [](int ms) { esperarHasta([] { return false; }, ms); };
+    const auto cerrada = [](QTcpSocket& socket) {
+        return esperarHasta([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+    };
+
+    // Silent, and stopped half way through the head: still served just before the limit, cut at it.
     for (const QByteArray& bytes : {QByteArray(), completa.left(completa.indexOf("\r\n") + 2)}) {
-        const Intercambio r = enviar(puerto, bytes);
-        EXPECT_TRUE(r.cerrada);
-        EXPECT_TRUE(r.recibido.isEmpty());
+        QTcpSocket socket;
+        abrir(socket, bytes);
+        reloj.avanzar(199ms);
+        pausa(20);
+        EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+        reloj.avanzar(1ms);
+        EXPECT_TRUE(cerrada(socket));
+        EXPECT_TRUE(socket.readAll().isEmpty());
     }
 
     // Dribbling a byte at a time does not extend the time: the cap is on the whole head.
-    QTcpSocket socket;
-    QByteArray recibido;
-    QObject::connect(&socket, &QIODevice::readyRead, [&] { recibido += socket.readAll(); });
-    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), puerto);
-    ASSERT_TRUE(socket.waitForConnected(3000));
-    qsizetype enviados = 0;
-    QTimer goteo;
-    QObject::connect(&goteo, &QTimer::timeout, [&] {
-        if (enviados < completa.size() && socket.state() == QAbstractSocket::ConnectedState)
+    {
+        QTcpSocket socket;
+        abrir(socket, completa.left(1));
+        qsizetype enviados = 1;
+        for (int paso = 0; paso < 4 && socket.state() == QAbstractSocket::ConnectedState; ++paso) {
             socket.write(completa.mid(enviados++, 1));
-    });
-    goteo.start(20);
-    EXPECT_TRUE(esperarHasta([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
-    goteo.stop();
-    EXPECT_LT(enviados, completa.size());
-    EXPECT_TRUE(recibido.isEmpty());
+            socket.flush();
+            pausa(5);
+            reloj.avanzar(50ms);
+        }
+        EXPECT_TRUE(cerrada(socket));
+        EXPECT_LT(enviados, completa.size());
+        EXPECT_TRUE(socket.readAll().isEmpty());
+    }
 
     drenar();
     EXPECT_EQ(registro.total(), 0);
