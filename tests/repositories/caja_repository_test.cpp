@@ -10,6 +10,7 @@
 #include "core/platform/fakes/fake_clock.h"
 
 #include "support/async_test.h"
+#include "support/registro_capturado.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
 
@@ -37,28 +38,6 @@ const char* const kCajaAbierta = R"({"id": "c-9", "monto_inicial": 100000, "esta
                                      "usuario": {"name": "Ana"}, "nombre_dispositivo": "Caja 1",
                                      "resumen": {"monto_inicial": 100000, "ventas": 0, "ingresos": 0, "retiros": 0,
                                                  "total_efectivo": 100000, "total_tarjeta": 0}})";
-
-// The debug console while a test runs.
-QStringList* g_consola = nullptr;
-void capturar(QtMsgType, const QMessageLogContext&, const QString& texto) {
-    if (g_consola) g_consola->append(texto);
-}
-
-class Consola {
-public:
-    Consola() {
-        g_consola = &lineas;
-        m_anterior = qInstallMessageHandler(capturar);
-    }
-    ~Consola() {
-        qInstallMessageHandler(m_anterior);
-        g_consola = nullptr;
-    }
-    QStringList lineas;
-
-private:
-    QtMessageHandler m_anterior;
-};
 
 class CajaRepositoryTest : public ::testing::Test {
 protected:
@@ -106,22 +85,22 @@ TEST_F(CajaRepositoryTest, ActualAsksForThisDeviceAndReadsTheRegister) {
 TEST_F(CajaRepositoryTest, A404MeansNoRegisterIsOpenAndTheLocalCopyIsNotAsked) {
     insertarCaja("local-1", "abierta", kDevice);
     backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja abierta"}}));
-    Consola consola;
+    testing_support::RegistroCapturado consola;
     EXPECT_EQ(esperar(repo.actual()), std::nullopt);
-    EXPECT_TRUE(consola.lineas.isEmpty());
+    EXPECT_TRUE(consola.lineas().isEmpty());
 }
 
 TEST_F(CajaRepositoryTest, AnErrorStatusIsWrittenToTheConsoleAndThrown) {
     backend.on("GET", "/caja/actual", FakeResponse::json(500, Json{{"message", "boom"}}));
-    Consola consola;
+    testing_support::RegistroCapturado consola;
     try {
         esperar(repo.actual());
         FAIL() << "se esperaba un error";
     } catch (const ApiError& e) {
         EXPECT_EQ(e.status(), 500);
     }
-    ASSERT_EQ(consola.lineas.size(), 1);
-    const QString linea = consola.lineas.first();
+    ASSERT_EQ(consola.lineas().size(), 1);
+    const QString linea = consola.lineas().first();
     EXPECT_TRUE(linea.startsWith("CajaRepository.actual() falló")) << linea.toStdString();
     EXPECT_TRUE(linea.contains("ApiError"));
     EXPECT_TRUE(linea.contains("status=500"));
@@ -131,13 +110,13 @@ TEST_F(CajaRepositoryTest, AnErrorStatusIsWrittenToTheConsoleAndThrown) {
 
 TEST_F(CajaRepositoryTest, AMalformedRegisterIsWrittenToTheConsoleWithItsRawBodyAndThrown) {
     backend.on("GET", "/caja/actual", FakeResponse::json(200, Json{{"id", "c-9"}, {"monto_inicial", 1}}));
-    Consola consola;
+    testing_support::RegistroCapturado consola;
     EXPECT_THROW(esperar(repo.actual()), FormatoInvalido);
-    ASSERT_EQ(consola.lineas.size(), 3);
-    EXPECT_TRUE(consola.lineas[0].startsWith("CajaRepository.actual() falló parseando la respuesta: "));
-    EXPECT_TRUE(consola.lineas[0].contains("estado")) << consola.lineas[0].toStdString();
-    EXPECT_EQ(consola.lineas[1], R"(Body crudo recibido: {"id":"c-9","monto_inicial":1})");
-    EXPECT_TRUE(consola.lineas[2].contains("FormatoInvalido"));
+    ASSERT_EQ(consola.lineas().size(), 3);
+    EXPECT_TRUE(consola.lineas()[0].startsWith("CajaRepository.actual() falló parseando la respuesta: "));
+    EXPECT_TRUE(consola.lineas()[0].contains("estado")) << consola.lineas()[0].toStdString();
+    EXPECT_EQ(consola.lineas()[1], R"(Body crudo recibido: {"id":"c-9","monto_inicial":1})");
+    EXPECT_TRUE(consola.lineas()[2].contains("FormatoInvalido"));
 }
 
 TEST_F(CajaRepositoryTest, WithoutAnAnswerTheOpenLocalRegisterOfThisDeviceAnswers) {

@@ -3,6 +3,7 @@
 #include "core/platform/fakes/fake_timers.h"
 #include "services/deep_link_service.h"
 #include "support/async_test.h"
+#include "support/registro_capturado.h"
 
 #include <gtest/gtest.h>
 
@@ -688,15 +689,8 @@ TEST_F(DeepLinkListener, lasConexionesSimultaneasTienenTope) {
 
 // ---- Logs ----
 
-QStringList* g_mensajes = nullptr;
-void capturar(QtMsgType, const QMessageLogContext&, const QString& mensaje) {
-    if (g_mensajes) *g_mensajes << mensaje;
-}
-
 TEST_F(DeepLinkListener, nadaDeUnaSolicitudLlegaAlRegistro) {
-    QStringList mensajes;
-    g_mensajes = &mensajes;
-    const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+    auto log = std::make_unique<testing_support::RegistroCapturado>();
 
     DeepLinkService::instalarCallbacks(&registro,
                                        {[](const QString& token) { throw std::runtime_error(token.toStdString()); },
@@ -713,8 +707,8 @@ TEST_F(DeepLinkListener, nadaDeUnaSolicitudLlegaAlRegistro) {
            "GET /?state=" + state + "&token=" + secreto + " HTTP/1.1\r\nX: " + QByteArray(4096, 'a') + "\r\n\r\n");
     drenar();
 
-    qInstallMessageHandler(anterior);
-    g_mensajes = nullptr;
+    const QStringList mensajes = log->lineas();
+    log.reset();
     for (const QString& m : mensajes) {
         EXPECT_FALSE(m.contains(QStringLiteral("sesion-secreta"))) << m.toStdString();
         EXPECT_FALSE(m.contains(QString::fromLatin1(state))) << m.toStdString();
@@ -813,13 +807,11 @@ TEST_P(UnaDireccionOcupada, seEscuchaEnLaOtraYElFalloSeRegistra) {
     }
     ASSERT_NE(ocupado, 0);
 
-    QStringList mensajes;
-    g_mensajes = &mensajes;
-    const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+    auto log = std::make_unique<testing_support::RegistroCapturado>();
     bool escucha = false;
     EXPECT_NO_THROW(escucha = DeepLinkService::initialize(ocupado));
-    qInstallMessageHandler(anterior);
-    g_mensajes = nullptr;
+    const QStringList mensajes = log->lineas();
+    log.reset();
 
     EXPECT_TRUE(escucha);
     EXPECT_TRUE(DeepLinkService::isListening());

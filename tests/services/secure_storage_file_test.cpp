@@ -7,6 +7,7 @@
 #include "services/secure_store/sodium_secret_cipher.h"
 #include "services/secure_storage_service.h"
 #include "support/secure_store_fakes.h"
+#include "support/registro_capturado.h"
 
 #include <gtest/gtest.h>
 
@@ -247,28 +248,6 @@ TEST_P(FalloPasajero, noApartaNadaYLuegoTodoSigue) {
 INSTANTIATE_TEST_SUITE_P(Casos, FalloPasajero, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "laClave" : "elArchivo"); });
 
-// What the log gets while the test runs.
-QStringList* g_registro = nullptr;
-void capturarRegistro(QtMsgType, const QMessageLogContext&, const QString& mensaje) {
-    if (g_registro) g_registro->append(mensaje);
-}
-
-class Registro {
-public:
-    Registro() {
-        g_registro = &lineas;
-        m_anterior = qInstallMessageHandler(capturarRegistro);
-    }
-    ~Registro() {
-        qInstallMessageHandler(m_anterior);
-        g_registro = nullptr;
-    }
-    QStringList lineas;
-
-private:
-    QtMessageHandler m_anterior = nullptr;
-};
-
 struct CasoRegistro {
     const char* nombre;
     std::function<void(const QString& archivo)> estropear;
@@ -286,16 +265,16 @@ TEST_P(FalloEnElRegistro, diceQueYDondeSinNingunValor) {
     const Json sellados = Json::parse(contenido(archivo()).toStdString())["entries"];
     GetParam().estropear(archivo());
 
-    Registro registro;
+    testing_support::RegistroCapturado registro;
     try {
         esperarTarea(servicio().getToken());
     } catch (const SecureStoreError&) {
     }
 
-    const QStringList conLaRuta = registro.lineas.filter(QDir::toNativeSeparators(archivo()));
-    ASSERT_EQ(conLaRuta.size(), 1) << registro.lineas.join(QLatin1Char('\n')).toStdString();
+    const QStringList conLaRuta = registro.lineas().filter(QDir::toNativeSeparators(archivo()));
+    ASSERT_EQ(conLaRuta.size(), 1) << registro.lineas().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(conLaRuta.first().contains(QString::fromUtf8(GetParam().tipo))) << conLaRuta.first().toStdString();
-    for (const QString& linea : registro.lineas) {
+    for (const QString& linea : registro.lineas()) {
         EXPECT_FALSE(linea.contains(QStringLiteral("que-no-se-muestra"))) << linea.toStdString();
         for (const auto& [clave, sellado] : sellados.items())
             EXPECT_FALSE(linea.contains(QString::fromStdString(sellado.get<std::string>()))) << linea.toStdString();

@@ -6,6 +6,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/state/test_helpers.h"
 #include "core/widgets/ui_fixture.h"
+#include "support/registro_capturado.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -18,12 +19,6 @@ namespace {
 
 using testing_support::procesarEventos;
 
-QStringList* avisos = nullptr;
-
-void capturar(QtMsgType tipo, const QMessageLogContext&, const QString& mensaje) {
-    if (tipo == QtWarningMsg && avisos) avisos->append(mensaje);
-}
-
 class Pantalla : public Screen {
 public:
     using Screen::Screen;
@@ -32,14 +27,12 @@ public:
 class ScreenTest : public ui_test::UiTest {
 public:
     void SetUp() override {
-        avisos = &m_avisos;
-        m_anterior = qInstallMessageHandler(capturar);
+        m_registro.emplace(testing_support::RegistroCapturado::Nivel::avisos);
         shell.navegador()->resetTo({inicio});
         pantalla = empujar(new Pantalla);
     }
     void TearDown() override {
-        qInstallMessageHandler(m_anterior);
-        avisos = nullptr;
+        m_registro.reset();
     }
 
     template <typename T>
@@ -49,7 +42,7 @@ public:
         return pagina;
     }
     bool avisado(const QString& texto) const {
-        for (const QString& a : m_avisos)
+        for (const QString& a : m_registro->lineas())
             if (a.contains(texto)) return true;
         return false;
     }
@@ -58,8 +51,7 @@ public:
     QWidget* inicio = new QWidget;
     QPointer<Pantalla> pantalla;
     Gate<int> gate;
-    QStringList m_avisos;
-    QtMessageHandler m_anterior = nullptr;
+    std::optional<testing_support::RegistroCapturado> m_registro;
 };
 
 // What happens to the screen while the task runs, and whether it still counts as shown afterwards.
@@ -98,7 +90,7 @@ TEST_P(ScreenDestino, elValorLlegaSoloSiLaPantallaSigueAbierta) {
     if (pantalla) EXPECT_EQ(pantalla->abierta(), d.abierta);
     gate.open(0, 7);
     EXPECT_EQ(recibido, d.abierta ? std::optional<int>(7) : std::nullopt);
-    EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join('\n').toStdString();
+    EXPECT_TRUE(m_registro->lineas().isEmpty()) << m_registro->lineas().join('\n').toStdString();
 }
 
 TEST_P(ScreenDestino, unFalloVaALaContinuacionDeErrorOAlRegistroNuncaSePierde) {
@@ -140,14 +132,14 @@ TEST_F(ScreenTest, laContinuacionDeErrorRecibeElErrorEnCualquieraDeSusFormas) {
     ASSERT_TRUE(error);
     EXPECT_EQ(mensajeDeExcepcion(error), QStringLiteral("rechazado"));
     EXPECT_EQ(sinArgumentos, 1);
-    EXPECT_TRUE(m_avisos.isEmpty());
+    EXPECT_TRUE(m_registro->lineas().isEmpty());
 }
 
 TEST_F(ScreenTest, sinContinuacionDeErrorElFalloSeRegistraConElNombreDeLaPantalla) {
     pantalla->alTerminar(gate.wait(), [](int) { FAIL(); });
     gate.fail(0, "sin red");
-    ASSERT_EQ(m_avisos.size(), 1);
-    EXPECT_EQ(m_avisos[0], QStringLiteral("Screen: sin red"));
+    ASSERT_EQ(m_registro->lineas().size(), 1);
+    EXPECT_EQ(m_registro->lineas()[0], QStringLiteral("Screen: sin red"));
 }
 
 TEST_F(ScreenTest, unaContinuacionQueFallaTambienSeRegistra) {
