@@ -18,9 +18,10 @@ function(morvantel_module name)
   set_property(GLOBAL APPEND PROPERTY MORVANTEL_APP_MODULES ${target})
 endfunction()
 
-# The test code (not the app code it links) builds lighter in RelWithDebInfo: -O1 and line tables take about
-# a third less compile time than -O2 -g, and failures and sanitizer reports still name file and line.
-set(MORVANTEL_TEST_COMPILE_OPTIONS "-O1;-gline-tables-only" CACHE STRING
+# The test code (not the app code it links) builds lighter in RelWithDebInfo: unoptimised with line tables it
+# compiles in about half the time of -O1 (a third of -O2 -g), and failures and sanitizer reports still name file
+# and line. The app's libraries under test stay optimised.
+set(MORVANTEL_TEST_COMPILE_OPTIONS "-O0;-gline-tables-only" CACHE STRING
   "Compile options of the test code in RelWithDebInfo builds (empty: the same as the app)")
 function(morvantel_test_options target)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${MORVANTEL_TEST_COMPILE_OPTIONS}>")
