@@ -18,13 +18,14 @@ function(morvantel_module name)
   set_property(GLOBAL APPEND PROPERTY MORVANTEL_APP_MODULES ${target})
 endfunction()
 
-# The test code (not the app code it links) builds lighter in RelWithDebInfo: unoptimised with line tables it
-# compiles in about half the time of -O1 (a third of -O2 -g), and failures and sanitizer reports still name file
-# and line. The app's libraries under test stay optimised.
-set(MORVANTEL_TEST_COMPILE_OPTIONS "-O0;-gline-tables-only" CACHE STRING
+# The test code (not the app code it links) builds unoptimised in RelWithDebInfo: half the compile time of -O1
+# (a third of -O2), with the same line tables; the app's libraries under test stay optimised.
+set(MORVANTEL_TEST_OPTIONS "-O0" CACHE STRING
   "Compile options of the test code in RelWithDebInfo builds (empty: the same as the app)")
+include("${CMAKE_CURRENT_LIST_DIR}/gtest_suites.cmake")
+
 function(morvantel_test_options target)
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${MORVANTEL_TEST_COMPILE_OPTIONS}>")
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${MORVANTEL_TEST_OPTIONS}>")
 endfunction()
 
 # morvantel_test(NAME DIRS dir... DEPS target...) : one GoogleTest binary per test folder group.
@@ -46,6 +47,5 @@ function(morvantel_test name)
   target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
   morvantel_test_options(${target})
   morvantel_use_pch(test ${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  morvantel_gtest_suites(${target} ${name})
 endfunction()

@@ -1,0 +1,18 @@
+# Registers one ctest test per GoogleTest suite of a test binary, named "<group>/<Suite>" (so `ctest -R
+# core_state` runs a group): each process starts Qt and the app's libraries, about 0.1 s, which per test case
+# would be most of the suite's time. The suites are listed after every build of the binary; a failing suite's
+# output names its failing cases.
+set(MORVANTEL_GTEST_SUITES_LISTER "${CMAKE_CURRENT_LIST_DIR}/gtest_suites_list.cmake")
+
+function(morvantel_gtest_suites target group)
+  set(lista "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(inclusion "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DBINARIO=$<TARGET_FILE:${target}>" "-DGRUPO=${group}" "-DSALIDA=${lista}"
+            -P "${MORVANTEL_GTEST_SUITES_LISTER}"
+    BYPRODUCTS "${lista}"
+    VERBATIM)
+  file(WRITE "${inclusion}"
+    "if(EXISTS \"${lista}\")\n  include(\"${lista}\")\nelse()\n  add_test(${target}_SIN_COMPILAR ${target}_SIN_COMPILAR)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${inclusion}")
+endfunction()
