@@ -1,5 +1,6 @@
 #pragma once
 // The dashboard notices and the low-stock list, over the session's REST client.
+#include "core/async/valor_o_si_falla.h"
 #include "core/state/state.h"
 #include "models/faltante_model.h"
 #include "models/notificacion_model.h"
@@ -18,12 +19,9 @@ inline const auto notificacionesRepositoryProvider = Provider<NotificacionesRepo
 // failure gives the empty model, so the bell shows no badge while the backend cannot be reached.
 inline const auto notificacionesProvider = FutureProvider<NotificacionesModel>(
     [](Ref& ref) -> QCoro::Task<NotificacionesModel> {
-        auto tarea = ref.watch(notificacionesRepositoryProvider).listar();
-        try {
-            co_return co_await std::move(tarea);
-        } catch (...) {
-        }
-        co_return NotificacionesModel{};
+        auto tarea =
+            valorOSiFalla([&] { return ref.watch(notificacionesRepositoryProvider).listar(); }, NotificacionesModel{});
+        co_return co_await std::move(tarea);
     }).named(QStringLiteral("notificaciones"));
 
 // Loaded again at each opening of the stock-shortage screen (disposed when nothing watches it); a failure
