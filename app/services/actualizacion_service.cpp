@@ -29,6 +29,9 @@ QCoro::Task<std::optional<InfoVersion>> ActualizacionService::consultar() const 
     } catch (...) {
         fallo = QStringLiteral("error desconocido");
     }
+    // The text may carry the backend's own message: only its beginning is written.
+    constexpr qsizetype kLargoMaximo = 300;
+    if (fallo.size() > kLargoMaximo) fallo = fallo.left(kLargoMaximo) + QStringLiteral("…");
     qDebug().noquote() << QStringLiteral("No se pudo consultar la versión: ") + fallo;
     co_return std::nullopt;
 }

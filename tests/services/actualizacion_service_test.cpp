@@ -86,6 +86,15 @@ TEST_F(ActualizacionServiceTest, NeverThrowsAndLogsWhatFailed) {
         EXPECT_TRUE(registro.mensajes[0].second.startsWith("No se pudo consultar la versión: ")) << caso.nombre;
         EXPECT_GT(registro.mensajes[0].second.size(), QStringLiteral("No se pudo consultar la versión: ").size());
     }
+    // The backend's message is written, but only its beginning.
+    backend.on("GET", "/app-version", FakeResponse::json(503, Json{{"message", std::string(5000, 'x')}}));
+    {
+        RegistroDeMensajes registro;
+        EXPECT_EQ(esperar(servicio(backend.baseUrl()).consultar()), std::nullopt);
+        ASSERT_EQ(registro.mensajes.size(), 1);
+        EXPECT_TRUE(registro.mensajes[0].second.contains("503: xxx"));
+        EXPECT_LT(registro.mensajes[0].second.size(), 400);
+    }
     // A closed port: refused at once.
     RegistroDeMensajes registro;
     EXPECT_EQ(esperar(servicio(FakeBackend::closedBaseUrl()).consultar()), std::nullopt);
