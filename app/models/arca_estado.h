@@ -1,6 +1,6 @@
 #pragma once
 // The short ARCA status that the sale screens need (GET "/arca/estado"): whether electronic invoicing is on,
-// in which environment, and the issuer's fiscal data for the printed invoice.
+// in which environment, and the business's fiscal data for the printed invoice.
 #include "core/json/json_fwd.h"
 #include "models/comprobante_arca_model.h"
 
