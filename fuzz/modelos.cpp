@@ -5,11 +5,18 @@
 #include "core/formato/paginated_response.h"
 #include "core/json/json.h"
 #include "core/json/lectura.h"
+#include "models/arca_configuracion_model.h"
+#include "models/arca_estado.h"
+#include "models/arca_resultados.h"
 #include "models/articulo_model.h"
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
 #include "models/caja_resumen_model.h"
+#include "models/comprobante_arca_model.h"
+#include "models/faltante_model.h"
+#include "models/info_version.h"
 #include "models/movimiento_stock_model.h"
+#include "models/notificacion_model.h"
 #include "models/producto_lookup_result.h"
 #include "models/tenant_option.h"
 #include "models/user_model.h"
@@ -33,6 +40,14 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { PaginatedResponse<ArticuloModel>::fromJson(v, &ArticuloModel::fromJson); });
     fuzz::leyendo([&] { PaginatedResponse<CajaModel>::fromJson(v, &CajaModel::fromJson); });
     fuzz::leyendo([&] { leer::lista(v, "data", &MovimientoStockModel::fromJson); });
+    fuzz::leyendo([&] { ComprobanteArcaModel::fromJson(v).esPrueba(); });
+    fuzz::leyendo([&] { ArcaEstado::fromJson(v); });
+    fuzz::leyendo([&] { ArcaConfiguracionModel::fromJson(v); });
+    fuzz::leyendo([&] { ArcaPruebaResultado::fromJson(v); });
+    fuzz::leyendo([&] { NotificacionesModel::fromJson(v); });
+    fuzz::leyendo([&] { (void)FaltantesModel::fromJson(v).aCsv(); });
+    // Never refuses with an exception: anything it does not accept is none.
+    (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
 // The root of the interface: the window's shell with the page navigator, the two gates around it, the
 // theme, the locale and the first page.
+#include "models/info_version.h"
+
 class AppShell;
 
 class MainApp {
 public:
-    static constexpr int kNumeroDeBuild = 3;
+    // The one build number of the application (the MORVANTEL_BUILD_NUMBER build setting).
+    static constexpr int kNumeroDeBuild = static_cast<int>(kBuildDeLaAplicacion);
 
     // Prepares the application (title, theme, es_AR locale with Qt's own Spanish texts) once and builds the
     // frame: ActualizacionGate(build 3) around ContratoGate around the navigator, first page SplashScreen.

@@ -29,6 +29,8 @@ QString articuloMovimientos(const QString& id) { return QStringLiteral("/articul
 QString venta(const QString& id) { return QStringLiteral("/ventas/") + id; }
 QString ventaAnular(const QString& id) { return QStringLiteral("/ventas/") + id + QStringLiteral("/anular"); }
 QString ventaNotasCredito(const QString& id) { return QStringLiteral("/ventas/") + id + QStringLiteral("/notas-credito"); }
+QString ventaFacturar(const QString& id) { return QStringLiteral("/ventas/") + id + QStringLiteral("/facturar"); }
+QString ventaFacturaEnlace(const QString& id) { return QStringLiteral("/ventas/") + id + QStringLiteral("/factura/enlace"); }
 QString cliente(const QString& id) { return QStringLiteral("/clientes/") + id; }
 QString clientePagos(const QString& id) { return QStringLiteral("/clientes/") + id + QStringLiteral("/pagos"); }
 QString clienteCuentaCorriente(const QString& id) { return QStringLiteral("/clientes/") + id + QStringLiteral("/cuenta-corriente"); }

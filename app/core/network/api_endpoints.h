@@ -14,6 +14,8 @@ QString articuloMovimientos(const QString& id);
 QString venta(const QString& id);
 QString ventaAnular(const QString& id);
 QString ventaNotasCredito(const QString& id);
+QString ventaFacturar(const QString& id);
+QString ventaFacturaEnlace(const QString& id);
 QString cliente(const QString& id);
 QString clientePagos(const QString& id);
 QString clienteCuentaCorriente(const QString& id);
