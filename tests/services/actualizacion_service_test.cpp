@@ -7,7 +7,7 @@
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
-#include "support/registro_de_mensajes.h"
+#include "support/registro_capturado.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 using testing_support::esperar;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
-using testing_support::RegistroDeMensajes;
+using testing_support::RegistroCapturado;
 
 namespace {
 
@@ -75,30 +75,30 @@ TEST_F(ActualizacionServiceTest, NeverThrowsAndLogsWhatFailed) {
     };
     for (const Caso& caso : casos) {
         backend.on("GET", "/app-version", caso.respuesta);
-        RegistroDeMensajes registro;
+        RegistroCapturado registro;
         EXPECT_EQ(esperar(servicio(backend.baseUrl()).consultar()), std::nullopt) << caso.nombre;
         if (!caso.seRegistra) {
-            EXPECT_TRUE(registro.mensajes.isEmpty()) << caso.nombre;
+            EXPECT_TRUE(registro.lineas().isEmpty()) << caso.nombre;
             continue;
         }
-        ASSERT_EQ(registro.mensajes.size(), 1) << caso.nombre;
-        EXPECT_EQ(registro.mensajes[0].first, QtDebugMsg) << caso.nombre;
-        EXPECT_TRUE(registro.mensajes[0].second.startsWith("No se pudo consultar la versión: ")) << caso.nombre;
-        EXPECT_GT(registro.mensajes[0].second.size(), QStringLiteral("No se pudo consultar la versión: ").size());
+        ASSERT_EQ(registro.lineas().size(), 1) << caso.nombre;
+        EXPECT_EQ(registro.niveles()[0], QtDebugMsg) << caso.nombre;
+        EXPECT_TRUE(registro.lineas()[0].startsWith("No se pudo consultar la versión: ")) << caso.nombre;
+        EXPECT_GT(registro.lineas()[0].size(), QStringLiteral("No se pudo consultar la versión: ").size());
     }
     // The backend's message is written, but only its beginning.
     backend.on("GET", "/app-version", FakeResponse::json(503, Json{{"message", std::string(5000, 'x')}}));
     {
-        RegistroDeMensajes registro;
+        RegistroCapturado registro;
         EXPECT_EQ(esperar(servicio(backend.baseUrl()).consultar()), std::nullopt);
-        ASSERT_EQ(registro.mensajes.size(), 1);
-        EXPECT_TRUE(registro.mensajes[0].second.contains("503: xxx"));
-        EXPECT_LT(registro.mensajes[0].second.size(), 400);
+        ASSERT_EQ(registro.lineas().size(), 1);
+        EXPECT_TRUE(registro.lineas()[0].contains("503: xxx"));
+        EXPECT_LT(registro.lineas()[0].size(), 400);
     }
     // A closed port: refused at once.
-    RegistroDeMensajes registro;
+    RegistroCapturado registro;
     EXPECT_EQ(esperar(servicio(FakeBackend::closedBaseUrl()).consultar()), std::nullopt);
-    EXPECT_EQ(registro.mensajes.size(), 1);
+    EXPECT_EQ(registro.lineas().size(), 1);
 }
 
 TEST_F(ActualizacionServiceTest, OpensTheDownloadPageAndAnswersWhetherItOpened) {
