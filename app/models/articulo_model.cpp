@@ -6,9 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The value's text form read as a decimal number; the default when absent, null or not a number.
 double leerAlicuotaIva(const Json& obj) {
     const auto it = obj.find("alicuota_iva");
     if (it == obj.end() || it->is_null()) return ArticuloModel::kAlicuotaIvaPorDefecto;
@@ -24,8 +21,6 @@ double leerAlicuotaIva(const Json& obj) {
     if (!leido || !std::isfinite(*leido)) return ArticuloModel::kAlicuotaIvaPorDefecto;
     return *leido;
 }
-
-}  // namespace
 
 ArticuloModel ArticuloModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);

@@ -36,3 +36,8 @@ struct ArticuloModel {
 
     bool operator==(const ArticuloModel&) const = default;
 };
+
+// The VAT rate under "alicuota_iva" of `obj` (an article, or the article of a sale line): the value's text form
+// read as a decimal number (10.5 and "10.5" alike); ArticuloModel::kAlicuotaIvaPorDefecto when absent, null or
+// not a number. Never fails.
+double leerAlicuotaIva(const Json& obj);

@@ -11,17 +11,32 @@ bool esTipoOperacionOffline(const QString& tipo) {
            tipo == TipoOperacionOffline::cerrarCaja;
 }
 
-QCoro::Task<void> encolarOperacion(AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,
-                                   const Json& payload, const QDateTime& ocurridaEn) {
-    // Everything is read before the first suspension: the arguments are references.
+namespace {
+
+// The queue row after the checks that keep every queued operation replayable.
+OperacionesPendientesCompanion filaDeCola(const QString& tipoOperacion, const QString& entidadLocalId, const Json& payload,
+                                          const QDateTime& ocurridaEn) {
     if (!esTipoOperacionOffline(tipoOperacion)) {
         throw std::invalid_argument("Tipo de operación offline desconocido: " + tipoOperacion.toStdString());
     }
     if (!payload.is_object()) {
         throw std::invalid_argument("El contenido de una operación offline debe ser un objeto JSON");
     }
-    const auto fila = OperacionesPendientesCompanion::insert(tipoOperacion, entidadLocalId,
-                                                             QString::fromStdString(payload.dump()), ocurridaEn);
+    return OperacionesPendientesCompanion::insert(tipoOperacion, entidadLocalId, QString::fromStdString(payload.dump()),
+                                                  ocurridaEn);
+}
+
+}  // namespace
+
+QCoro::Task<void> encolarOperacion(AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,
+                                   const Json& payload, const QDateTime& ocurridaEn) {
+    // Everything is read before the first suspension: the arguments are references.
+    const auto fila = filaDeCola(tipoOperacion, entidadLocalId, payload, ocurridaEn);
     auto insercion = db.operacionesPendientes().insert(fila);
     co_await std::move(insercion);
+}
+
+void encolarOperacion(SqlBatch& lote, AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,
+                      const Json& payload, const QDateTime& ocurridaEn) {
+    lote.insert(db.operacionesPendientes(), filaDeCola(tipoOperacion, entidadLocalId, payload, ocurridaEn));
 }

@@ -3,6 +3,7 @@
 // the request body it would have sent, to be replayed by the synchroniser.
 #include "core/json/json_fwd.h"
 #include "core/offline/app_database.h"
+#include "core/offline/sql_batch.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -28,3 +29,8 @@ bool esTipoOperacionOffline(const QString& tipo);
 // nothing is stored: such a row could never be replayed and would stop every later replay at itself.
 QCoro::Task<void> encolarOperacion(AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,
                                    const Json& payload, const QDateTime& ocurridaEn);
+
+// The same row added to `lote`, so that an offline twin stores its local rows and its queue entry in one
+// transaction (all of them or none). The same checks, thrown at once: nothing is added to the batch then.
+void encolarOperacion(SqlBatch& lote, AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,
+                      const Json& payload, const QDateTime& ocurridaEn);

@@ -71,5 +71,32 @@ TEST_F(EncolarOperacion, RefusesAnUnknownTypeOrAPayloadThatIsNotAnObject) {
     EXPECT_TRUE(filas().isEmpty());
 }
 
+
+// The batch form: the queue row goes with the other writes of the batch, and a refused one stops all of them.
+TEST_F(EncolarOperacion, TheBatchFormCommitsTheRowWithTheOtherWritesOrNothingAtAll) {
+    const QDateTime ocurrida(QDate(2024, 5, 10), QTime(10, 15, 30));
+    const auto venta = LocalVentasCompanion::insert("v-1", "efectivo", "X", 100, 0, 100, ocurrida);
+    esperar(db->batch([&](SqlBatch& lote) {
+        lote.insert(db->localVentas(), venta);
+        encolarOperacion(lote, *db, TipoOperacionOffline::crearVenta, "v-1", Json{{"id", "v-1"}}, ocurrida);
+    }));
+    ASSERT_EQ(filas().size(), 1);
+    EXPECT_EQ(filas().at(0).payload, R"({"id":"v-1"})");
+    EXPECT_EQ(filas().at(0).estado, "pendiente");
+    EXPECT_EQ(esperar(db->localVentas().count()), 1);
+
+    const auto otra = LocalVentasCompanion::insert("v-2", "efectivo", "X", 100, 0, 100, ocurrida);
+    const auto conError = [&](const QString& tipo, const Json& payload) {
+        return db->batch([&](SqlBatch& lote) {
+            lote.insert(db->localVentas(), otra);
+            encolarOperacion(lote, *db, tipo, "v-2", payload, ocurrida);
+        });
+    };
+    EXPECT_THROW(esperar(conError("anular_venta", Json::object())), std::invalid_argument);
+    EXPECT_THROW(esperar(conError(TipoOperacionOffline::crearVenta, Json::array())), std::invalid_argument);
+    EXPECT_EQ(filas().size(), 1);
+    EXPECT_EQ(esperar(db->localVentas().count()), 1);
+}
+
 }  // namespace
 }  // namespace offline_test
