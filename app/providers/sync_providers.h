@@ -1,11 +1,23 @@
 #pragma once
-// The synchroniser of the application: built at its first read over the one AppDatabase and the shared REST
-// client, and kept while the container lives. The session it works for is the signed-in user's, read at each
-// replay (without starting the session's restore).
+// The synchroniser of the application and what decides when it runs, all kept while the container lives:
+// - syncServiceProvider: built at its first read over the one AppDatabase, the shared REST client and the secure
+//   store. The session it works for is the signed-in user's, read at each cycle (without starting the session's
+//   restore);
+// - syncControllerProvider: the cycles and their state, first built by the first reader (the top bar's indicator);
+// - connectivityServiceProvider: the machine's connection, over the platform's monitor;
+// - operacionesPendientesCountProvider: the number of "pendiente" operations of the offline queue, again after
+//   every change of the queue;
+// - syncTimersProvider and syncClockProvider: the controller's timers and clock (tests give fakes).
 #include "controllers/auth_controller.h"
+#include "controllers/sync_controller.h"
 #include "core/offline/app_database_provider.h"
+#include "core/offline/sql_watch_stream.h"
+#include "core/platform/clock.h"
+#include "core/platform/timers.h"
 #include "core/state/state.h"
 #include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "services/connectivity_service.h"
 #include "services/sync_service.h"
 
 #include <memory>
@@ -13,10 +25,30 @@
 inline const auto syncServiceProvider = Provider<SyncService>([](Ref& ref) {
     ProviderContainer* container = &ref.container();
     return std::make_shared<SyncService>(
-        ref.watchShared(appDatabaseProvider), ref.watchShared(apiClientProvider),
+        ref.watchShared(appDatabaseProvider), ref.watchShared(apiClientProvider), ref.read(secureStorageServiceProvider),
         [container]() -> std::optional<SyncService::Sesion> {
             const std::optional<UserModel> user = usuarioActual(*container);
             if (!user) return std::nullopt;
             return SyncService::Sesion{user->tenantId};
         });
 }).named(QStringLiteral("syncService"));
+
+inline const auto syncTimersProvider = Provider<TimerSource>([](Ref&) {
+    return std::shared_ptr<TimerSource>(&SystemTimerSource::instance(), [](TimerSource*) {});
+}).named(QStringLiteral("syncTimers"));
+
+inline const auto syncClockProvider = Provider<Clock>([](Ref&) {
+    return std::shared_ptr<Clock>(&SystemClock::instance(), [](Clock*) {});
+}).named(QStringLiteral("syncClock"));
+
+inline const auto connectivityServiceProvider = Provider<ConnectivityService>([](Ref&) {
+    return std::make_shared<ConnectivityService>(std::make_shared<PlatformConnectivityMonitor>());
+}).named(QStringLiteral("connectivityService"));
+
+inline const auto syncControllerProvider = NotifierProvider<SyncController>().named(QStringLiteral("syncController"));
+
+inline const auto operacionesPendientesCountProvider = StreamProvider<qint64>([](Ref& ref, StreamSink<qint64> sink) {
+    AppDatabase& db = ref.watch(appDatabaseProvider);
+    const SqlFilter pendientes = OperacionesPendientes::estado.equals(QStringLiteral("pendiente"));
+    streamWatch(ref, db.operacionesPendientes().watchCount(pendientes), std::move(sink));
+}).named(QStringLiteral("operacionesPendientesCount"));

@@ -2,6 +2,15 @@
 
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "core/offline/sql_transaccion.h"
+#include "core/offline/sql_transaccion.h"
+#include "services/sync_pull.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <QSet>
+#include <QThreadPool>
 
 #include <stdexcept>
 #include <type_traits>
@@ -36,6 +45,85 @@ Json payloadDe(const OperacionesPendiente& fila) {
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
 
+// Runs `trabajo` on a thread of the pool and gives its result to the awaiting coroutine.
+template <typename R>
+QCoro::Task<R> fueraDelHiloDeLaInterfaz(std::function<R()> trabajo) {
+    auto promesa = std::make_shared<QPromise<R>>();
+    QFuture<R> futuro = promesa->future();
+    promesa->start();
+    QThreadPool::globalInstance()->start([promesa, trabajo = std::move(trabajo)] {
+        try {
+            promesa->addResult(trabajo());
+        } catch (...) {
+            promesa->setException(std::current_exception());
+        }
+        promesa->finish();
+    });
+    co_return co_await futuro;
+}
+
+using Sentencia = std::pair<QString, QList<SqlValue>>;
+
+// The column of every entity table but the sale lines.
+constexpr SqlColumn<bool> kPendienteSync{"pendiente_sync"};
+
+// `escribir` inside one write transaction on the worker, after checking that the local copy still belongs to the
+// business the cycle began with (an offline write of another business may have switched it meanwhile).
+template <typename F>
+void enLaCopiaDelNegocio(SqliteConnection& c, const std::optional<Sentencia>& leerNegocio, const QString& negocio,
+                         F&& escribir) {
+    enTransaccion(c, [&] {
+        if (leerNegocio) {
+            std::optional<QString> registrado;
+            c.forEachRow(leerNegocio->first, leerNegocio->second,
+                         [&](const QList<SqlValue>& v) { registrado = SyncMeta::schema().readValues(v).valor; });
+            if (registrado != negocio)
+                throw DatabaseException(QStringLiteral("La copia local pasó a otro negocio durante la sincronización."));
+        }
+        escribir();
+    });
+}
+
+// The read of the recorded business, when the session has one.
+std::optional<Sentencia> lecturaDelNegocio(const std::optional<QString>& negocio) {
+    if (!negocio || negocio->isEmpty()) return std::nullopt;
+    return SyncMeta::schema().info().selectSql({.where = SyncMeta::clave.equals(kClaveNegocioLocal)});
+}
+
+// Writes one pulled list in one job: the ids of the table's pending rows are read in the same transaction, so an
+// offline write can never land between that read and the rows that would overwrite it.
+QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPull> respuesta, std::size_t indice,
+                                std::optional<QString> negocio) {
+    const ListaDelPull& lista = respuesta->listas.at(indice);
+    if (lista.fallo) throw *lista.fallo;
+    if (lista.filas.isEmpty()) co_return;
+    std::optional<Sentencia> pendientes;
+    if (lista.conPendientes) {
+        pendientes = lista.tabla->selectSql({.where = kPendienteSync.equals(true)});
+    }
+    auto trabajo = db.run<void>(
+        [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](
+            SqliteConnection& c) {
+            ListaDelPull& lista = respuesta->listas.at(indice);
+            enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
+                QSet<QString> ids;
+                if (pendientes) {
+                    // The key is the first column of every entity table.
+                    c.forEachRow(pendientes->first, pendientes->second,
+                                 [&](const QList<SqlValue>& v) { ids.insert(fromSqlValue<QString>(v.at(0))); });
+                }
+                for (const QList<SqlValue>& fila : lista.filas) {
+                    if (!ids.isEmpty() && ids.contains(lista.idDe(fila))) continue;
+                    c.execute(lista.sql, fila);
+                }
+            });
+            // Written: its memory goes now, here rather than on the UI thread.
+            lista.filas = {};
+        },
+        {lista.tabla->name()});
+    co_await std::move(trabajo);
+}
+
 }  // namespace
 
 QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje) {
@@ -49,8 +137,18 @@ bool esRechazoPasajero(int status) {
            (status >= 500 && status <= 599);
 }
 
+SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SecureStorageService storage,
+                         SesionActual sesionActual)
+    : m_db(std::move(db)), m_api(std::move(api)), m_syncApi(m_api), m_storage(std::move(storage)),
+      m_sesionActual(std::move(sesionActual)) {}
+
 SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SesionActual sesionActual)
-    : m_db(std::move(db)), m_api(std::move(api)), m_sesionActual(std::move(sesionActual)) {}
+    : m_db(std::move(db)), m_api(std::move(api)), m_syncApi(m_api), m_sesionActual(std::move(sesionActual)) {}
+
+SecureStorageService& SyncService::storage() {
+    if (!m_storage) m_storage.emplace();
+    return *m_storage;
+}
 
 std::optional<SyncService::Sesion> SyncService::sesionActual() const {
     return m_sesionActual ? m_sesionActual() : std::nullopt;
@@ -143,4 +241,130 @@ void SyncService::marcarEntidadSincronizada(SqlBatch& lote, const QString& tipo,
     } else if (tipo == TipoOperacionOffline::registrarMovimiento) {
         marcar(m_db->localCajaMovimientos(), LocalCajaMovimientos::id);
     }
+}
+
+// ---- The cycle -------------------------------------------------------------------------------------------
+
+SyncService::Sesion SyncService::sesionParaEnviar() const {
+    const std::optional<Sesion> sesion = sesionActual();
+    // Signed out, or a restored token whose user is not read yet: nothing goes out, nothing is written into a copy
+    // that may belong to another business.
+    if (!m_api->hasToken() || !sesion) throw std::runtime_error(kMensajeSinSesion.toStdString());
+    return *sesion;
+}
+
+QCoro::Task<void> SyncService::sincronizar() {
+    auto replay = reproducirOperacionesPendientes();
+    co_await std::move(replay);
+    const Sesion sesion = sesionParaEnviar();
+    auto push = pushPendientes(sesion);
+    co_await std::move(push);
+    auto traida = pull(sesion);
+    co_await std::move(traida);
+}
+
+QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
+    auto negocio = exigirNegocioLocal(*m_db, sesion.negocio);
+    co_await std::move(negocio);
+
+    const SqlQuery consulta{.where = SyncQueueItems::tabla.equals(QStringLiteral("articulos")),
+                            .orderBy = {SyncQueueItems::id.asc()}};
+    auto lectura = m_db->syncQueueItems().select(consulta);
+    const QList<SyncQueueItem> filas = co_await std::move(lectura);
+    if (filas.isEmpty()) co_return;
+
+    auto tareaId = storage().getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+
+    Json articulos = Json::array();
+    for (const SyncQueueItem& fila : filas) {
+        Json payload = parsearJsonExterno(fila.payload.toStdString());
+        if (payload.is_discarded() || !payload.is_object()) {
+            throw FormatoInvalido(QStringLiteral("El cambio de artículo %1 (%2) no tiene un objeto JSON como contenido")
+                                      .arg(fila.id)
+                                      .arg(fila.entidadId)
+                                      .toStdString());
+        }
+        articulos.push_back(std::move(payload));
+    }
+    auto envio = m_syncApi.push(Json{{"articulos", std::move(articulos)}}, deviceId);
+    co_await std::move(envio);
+
+    // Built here, run together on the worker.
+    QList<SqlWrite> borrar;
+    QList<QString> enviados;
+    for (const SyncQueueItem& fila : filas) {
+        borrar.append(SqlWrite::remove(SyncQueueItems::schema().info(), SyncQueueItems::id.equals(fila.id)));
+        if (!enviados.contains(fila.entidadId)) enviados.append(fila.entidadId);
+    }
+    LocalArticulosCompanion sincronizado;
+    sincronizado.pendienteSync = false;
+    QList<std::pair<QString, SqlWrite>> marcar;
+    for (const QString& id : enviados) {
+        marcar.append({id, SqlWrite::update(LocalArticulos::schema().info(), LocalArticulos::schema().columnMap(sincronizado),
+                                            LocalArticulos::id.equals(id))});
+    }
+    const Sentencia encolados = SyncQueueItems::schema().info().selectSql({});
+    auto confirmacion = m_db->run<void>(
+        [borrar, marcar, encolados, leerNegocio = lecturaDelNegocio(sesion.negocio),
+         negocio = sesion.negocio.value_or(QString())](SqliteConnection& c) {
+            enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
+                for (const SqlWrite& w : borrar) w.run(c);
+                // An article queued again while the push ran keeps its flag: its change is still to be sent.
+                QSet<QString> siguenEnCola;
+                c.forEachRow(encolados.first, encolados.second, [&](const QList<SqlValue>& v) {
+                    siguenEnCola.insert(SyncQueueItems::schema().readValues(v).entidadId);
+                });
+                for (const auto& [id, w] : marcar)
+                    if (!siguenEnCola.contains(id)) w.run(c);
+            });
+        },
+        {SyncQueueItems::schema().info().name(), LocalArticulos::schema().info().name()});
+    co_await std::move(confirmacion);
+}
+
+QCoro::Task<std::optional<QString>> SyncService::leerUltimoPull() {
+    const SqlQuery consulta{.where = SyncMeta::clave.equals(kClaveUltimoPull)};
+    auto lectura = m_db->syncMeta().selectSingle(consulta);
+    const std::optional<SyncMetaData> fila = co_await std::move(lectura);
+    co_return fila ? std::optional<QString>(fila->valor) : std::nullopt;
+}
+
+QCoro::Task<void> SyncService::guardarUltimoPull(QString serverTime, std::optional<QString> negocio) {
+    const SqlWrite w = SqlWrite::insertOrUpdate(SyncMeta::schema().info(),
+                                                SyncMeta::schema().columnMap(SyncMetaCompanion::insert(kClaveUltimoPull, serverTime)));
+    auto trabajo = m_db->run<void>(
+        [w, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](SqliteConnection& c) {
+            enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] { w.run(c); });
+        },
+        w.tables());
+    co_await std::move(trabajo);
+}
+
+QCoro::Task<void> SyncService::pull(Sesion sesion) {
+    auto exigencia = exigirNegocioLocal(*m_db, sesion.negocio);
+    co_await std::move(exigencia);
+
+    auto lecturaMarca = leerUltimoPull();
+    const std::optional<QString> marca = co_await std::move(lecturaMarca);
+    auto pedido = m_syncApi.pull(marca);
+    std::optional<ApiResponse> respuesta = co_await std::move(pedido);
+
+    // A large answer takes a while to read, and to free: never on the UI thread.
+    auto cuerpo = std::make_shared<QByteArray>(respuesta->bytes());
+    respuesta.reset();
+    auto lectura = fueraDelHiloDeLaInterfaz<std::shared_ptr<RespuestaDelPull>>([cuerpo]() mutable {
+        auto leida = std::make_shared<RespuestaDelPull>(leerRespuestaDelPull(*cuerpo));
+        cuerpo.reset();
+        return leida;
+    });
+    cuerpo.reset();
+    const std::shared_ptr<RespuestaDelPull> leida = co_await std::move(lectura);
+
+    for (std::size_t i = 0; i < leida->listas.size(); ++i) {
+        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio);
+        co_await std::move(escritura);
+    }
+    auto guardado = guardarUltimoPull(leida->serverTime, sesion.negocio);
+    co_await std::move(guardado);
 }

@@ -1,12 +1,15 @@
 #pragma once
-// Keeps the local copy in step with the backend. For now it replays the queue of operations made offline; the
-// synchronisation cycle (replay, push of article changes, incremental pull) is built on it.
+// Keeps the local copy in step with the backend. One cycle replays the queue of operations made offline, sends the
+// article changes of the schema-1 queue, and pulls what the backend recorded since the previous pull.
 //
-// It holds the AppDatabase, the shared ApiClient (whose installed token every request carries) and a function
-// that gives the signed-in user's business.
+// It holds the AppDatabase, the shared ApiClient (whose installed token every request carries), the sync calls over
+// that client, the secure store (for the device id of the push) and a function that gives the signed-in user's
+// business.
 #include "core/json/json.h"
 #include "core/network/api_client.h"
 #include "core/offline/app_database.h"
+#include "services/secure_storage_service.h"
+#include "services/sync_api_service.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -35,6 +38,9 @@ public:
     // None while no user is known: signed out, or a restored token whose user is not read yet.
     using SesionActual = std::function<std::optional<Sesion>()>;
 
+    SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SecureStorageService storage,
+                SesionActual sesionActual);
+    // Over the current user's secure store, opened only when a push needs the device id.
     SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SesionActual sesionActual);
     SyncService(const SyncService&) = delete;
     SyncService& operator=(const SyncService&) = delete;
@@ -54,7 +60,31 @@ public:
     // returns at once: that replay sends the queue.
     QCoro::Task<void> reproducirOperacionesPendientes();
 
+    // One cycle: the replay, then the push, then the pull, each awaited before the next; fails with the first failure
+    // of any step, and the later steps do not run. A replay that gets no answer ends quietly and the cycle goes on.
+    // The push and the pull need a known user with a token (else the cycle fails with kMensajeSinSesion and sends
+    // nothing) and go through asegurarNegocioLocal: while another business still has pending operations nothing
+    // changes and the cycle fails with kMensajeOtroNegocioPendiente.
+    QCoro::Task<void> sincronizar();
+
+    static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
+    static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
+
 private:
+    // The "articulos" rows of sync_queue_items, sent in one POST with the device id (asked only when there is
+    // something to send); then, in one transaction, the sent rows are deleted and the sent articles that were not
+    // queued again meanwhile lose pendiente_sync.
+    QCoro::Task<void> pushPendientes(Sesion sesion);
+    // GET "/sync/pull" with the stored marker; the answer is read off the UI thread, then its six lists are written
+    // in order, each in one job that reads the ids of the pending local rows and writes the rest in one transaction;
+    // the marker is stored, exactly as received, only after the six.
+    QCoro::Task<void> pull(Sesion sesion);
+    QCoro::Task<std::optional<QString>> leerUltimoPull();
+    QCoro::Task<void> guardarUltimoPull(QString serverTime, std::optional<QString> negocio);
+    // The signed-in user that the push and the pull work for; throws when there is none or no token.
+    Sesion sesionParaEnviar() const;
+    SecureStorageService& storage();
+
     // The POST of one operation, by type; its answer's body is not read. Another type fails with
     // "Tipo de operación offline desconocido: <type>".
     QCoro::Task<ApiResponse> reproducirUna(QString tipo, Json payload);
@@ -67,6 +97,8 @@ private:
 
     std::shared_ptr<AppDatabase> m_db;
     std::shared_ptr<ApiClient> m_api;
+    SyncApiService m_syncApi;
+    std::optional<SecureStorageService> m_storage;
     SesionActual m_sesionActual;
     bool m_reproduciendo = false;
 };

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
 
 #include <algorithm>
 
@@ -88,6 +89,33 @@ private:
 // Which of our own timers aborted a reply, if any.
 struct Watch {
     std::optional<ApiError::Reason> expired;
+};
+
+// The body as it is taken from the reply: a slice at a time, each on its own turn of the event loop, so that a
+// large answer never holds the UI thread for the time of one copy of all of it.
+struct Cuerpo {
+    static constexpr qint64 kTramo = 1 << 20;
+    QByteArray bytes;
+    bool programado = false;
+
+    // Moves at most one slice of what the reply holds into `bytes`; tells whether more is left.
+    bool tomarTramo(QNetworkReply& r) {
+        const qint64 n = std::min(r.bytesAvailable(), kTramo);
+        if (n <= 0) return false;
+        const qsizetype antes = bytes.size();
+        bytes.resize(antes + qsizetype(n));
+        const qint64 leidos = r.read(bytes.data() + antes, n);
+        bytes.resize(antes + qsizetype(std::max<qint64>(leidos, 0)));
+        return leidos > 0 && r.bytesAvailable() > 0;
+    }
+    // One slice now and, while more is left, one on each later turn.
+    static void seguir(QNetworkReply* r, const std::shared_ptr<Cuerpo>& c) {
+        c->programado = false;
+        if (c->tomarTramo(*r)) {
+            c->programado = true;
+            QTimer::singleShot(0, r, [r, c] { seguir(r, c); });
+        }
+    }
 };
 
 QByteArray quoted(const QString& text) {
@@ -173,6 +201,10 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     QObject::connect(r, &QNetworkReply::metaDataChanged, receiveTimer, connected);
     QObject::connect(r, &QNetworkReply::downloadProgress, receiveTimer, connected);
     QObject::connect(r, &QNetworkReply::readyRead, receiveTimer, connected);
+    auto cuerpo = std::make_shared<Cuerpo>();
+    QObject::connect(r, &QNetworkReply::readyRead, r, [r, cuerpo] {
+        if (!cuerpo->programado) Cuerpo::seguir(r, cuerpo);
+    });
     receiveTimer->start();   // also bounds name resolution and waiting for a free connection
 
     co_await r;
@@ -192,7 +224,12 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     const int status = statusAttribute.toInt();
     HttpHeaders headers;
     for (const auto& pair : r->rawHeaderPairs()) headers.emplaceBack(pair.first, pair.second);
-    QByteArray bytes = r->readAll();
+    // What is left, in slices as well.
+    while (cuerpo->tomarTramo(*r)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
+    }
+    QByteArray bytes = std::move(cuerpo->bytes);
 
     // A body shorter than announced means the connection dropped mid-answer: that is no answer at all.
     bool longitudOk = false;

@@ -1,6 +1,7 @@
 #include "core/offline/negocio_local.h"
 
 #include "core/offline/database_exceptions.h"
+#include "core/offline/sql_transaccion.h"
 
 #include <utility>
 
@@ -48,24 +49,6 @@ qint64 pendientes(SqliteConnection& c, const Sentencia& contar) {
     qint64 n = 0;
     c.forEachRow(contar.first, contar.second, [&](const QList<SqlValue>& v) { n = fromSqlValue<qint64>(v.at(0)); });
     return n;
-}
-
-// Runs `decidir` inside one write transaction, so that what it read still holds when it writes.
-template <typename F>
-Paso enTransaccion(SqliteConnection& c, F&& decidir) {
-    c.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        const Paso paso = decidir();
-        c.execute(QStringLiteral("COMMIT"));
-        return paso;
-    } catch (...) {
-        try {
-            c.execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-            // SQLite may have rolled back on its own already.
-        }
-        throw;
-    }
 }
 
 QSet<QString> tablasVaciadas() {

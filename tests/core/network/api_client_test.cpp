@@ -199,6 +199,22 @@ TEST_F(ApiClientTest, SuccessfulAnswersAreDecodedOnlyWhenTheySayJson) {
     EXPECT_FALSE(vacio.isJson());
 }
 
+// A body of several of the client's slices (it takes an answer a slice per event-loop turn), success and error alike.
+TEST_F(ApiClientTest, ALargeBodyArrivesWholeAndInOrder) {
+    QByteArray grande;
+    for (int i = 0; grande.size() < 5 * 1024 * 1024 + 321; ++i) grande += QByteArray::number(i) + ',';
+    backend.on("GET", "/grande", FakeResponse::bytes(200, grande, "application/octet-stream"));
+    backend.on("GET", "/grande-error", FakeResponse::bytes(500, grande, "text/plain"));
+
+    EXPECT_EQ(esperar(api.get("/grande", {}, ResponseFormat::Bytes)).bytes(), grande);
+    try {
+        esperar(api.get("/grande-error"));
+        ADD_FAILURE() << "se esperaba un error";
+    } catch (const ApiError& e) {
+        EXPECT_EQ(e.rawBody(), grande);
+    }
+}
+
 // An object member nested so deep that the ordered JSON type would copy it recursively when the next
 // member arrives: it used to overflow the stack inside the parse.
 QByteArray respuestaMuyAnidada() {

@@ -14,7 +14,7 @@ public:
     QCoro::Task<QStringList> check() override {
         ++checks;
         if (failure) throw *failure;
-        co_return kinds;
+        co_return QStringList(kinds);  // a copy: QCoro's co_return moves from any lvalue it is given
     }
 
     void setKinds(const QStringList& next) {

@@ -1,0 +1,58 @@
+#pragma once
+// When a synchronisation cycle runs, and its outcome as a SyncState: one cycle right after the controller is built,
+// then every 120 s and whenever the connection comes back; never two at a time (a trigger that arrives while one
+// is checking the connection or running a cycle is dropped, not queued), and never without a connection.
+//
+// The triggers start with the first build and last until the provider is disposed (the container's end). A failed
+// cycle becomes the state `error`; it never escapes sincronizar. A failed connectivity query does: the state stays
+// as it was (the triggers log it).
+#include "core/state/state.h"
+#include "core/platform/timers.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QMetaObject>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+enum class SyncEstado {
+    desconocido,    // nothing has run yet
+    sincronizando,  // a cycle is running
+    sincronizado,   // the last cycle succeeded
+    sinConexion,    // the last trigger found no connection
+    error,          // the last cycle failed
+};
+
+struct SyncState {
+    SyncEstado estado = SyncEstado::desconocido;
+    // Local time at which the last cycle ended well; none before the first success; carried into every later state.
+    std::optional<QDateTime> ultimaSincronizacion;
+    // The failure's text; only in the state `error`.
+    std::optional<QString> error;
+
+    bool operator==(const SyncState&) const = default;
+};
+
+class SyncController : public Notifier<SyncState> {
+public:
+    static constexpr std::chrono::seconds kIntervalo{120};
+
+    // `desconocido`; subscribes to connectivity changes, starts the periodic timer and schedules the first cycle
+    // for the next turn of the event loop (timers of syncTimersProvider).
+    SyncState build(Ref& ref) override;
+
+    // One trigger: dropped while another runs; without a connection the state becomes `sinConexion`; else
+    // `sincronizando`, then `sincronizado` (last success = now) or `error` (last success kept, the failure's text).
+    QCoro::Task<void> sincronizar();
+
+private:
+    // A trigger of the timers and of connectivity: runs detached, a failure is logged.
+    void disparar();
+
+    TimerHandle m_primero;
+    TimerHandle m_periodico;
+    QMetaObject::Connection m_cambios;
+    bool m_enCurso = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The answer of GET "/sync/pull" read into rows for the six local entity tables. The whole answer is read before
+// anything is written: a "server_time" that is missing or not text, or an answer of another shape, fails here.
+// A malformed entry fails only its own list (kept as the list's failure, raised when that list's turn comes).
+//
+// Runs on any thread (the pull runs it off the UI thread). The answer is never built whole in memory: each entry
+// is built as a small JSON object, turned into its row and dropped, so a large catalogue costs its rows only.
+// Outside JSON nesting deeper than kProfundidadMaximaJson is refused, as parsearJsonExterno does.
+#include "core/json/json.h"
+#include "core/offline/local_articulos.h"
+#include "core/offline/sql_table_info.h"
+#include "core/offline/sql_value.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One pulled list, ready for its table.
+struct ListaDelPull {
+    QString nombre;                        // the key under "changes", as "articulos"
+    const SqlTableInfo* tabla = nullptr;
+    bool conPendientes = true;             // rows of the table with pendiente_sync set are not overwritten
+    QString sql;                           // INSERT OR REPLACE of the mapped columns (empty while there is no row)
+    QList<QList<SqlValue>> filas;          // each row's values in column order; the id is the first
+    std::optional<FormatoInvalido> fallo;  // the first malformed entry: nothing of the list is written
+
+    const QString& idDe(const QList<SqlValue>& fila) const { return std::get<QString>(fila.front()); }
+};
+
+struct RespuestaDelPull {
+    QString serverTime;               // exactly as received
+    std::vector<ListaDelPull> listas;  // in the order they are applied
+};
+
+// The lists in the order they are applied: "articulos", "clientes", "cajas", "caja_movimientos", "ventas",
+// "venta_items".
+RespuestaDelPull leerRespuestaDelPull(const QByteArray& cuerpo);
+
+// A pulled article as its row: the keys of the answer mapped to the columns, the defaults of the mapping applied
+// (stock_actual and pendiente_sync are left to the table's defaults). Throws FormatoInvalido.
+LocalArticulosCompanion companionArticuloFromServerJson(const Json& articulo);

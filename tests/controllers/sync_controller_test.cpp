@@ -1,0 +1,228 @@
+// The sync controller over the real synchroniser, the fake backend, a database file, fake timers, a fake clock and a
+// fake connectivity monitor: when cycles run, what state they leave, and the pending count of the offline queue.
+#include "controllers/sync_controller.h"
+
+#include "core/async/lanzar.h"
+#include "core/offline/encolar_operacion.h"
+#include "core/offline/negocio_local.h"
+#include "core/platform/fakes/fake_clock.h"
+#include "core/platform/fakes/fake_connectivity_monitor.h"
+#include "core/platform/fakes/fake_timers.h"
+#include "models/user_model.h"
+#include "providers/sync_providers.h"
+#include "support/async_test.h"
+#include "support/fake_backend.h"
+#include "support/secure_store_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+using testing_support::esperar;
+using testing_support::esperarHasta;
+using testing_support::FakeBackend;
+using testing_support::FakeRequest;
+using testing_support::FakeResponse;
+using testing_support::SecureStoreSandbox;
+
+namespace {
+
+Json pullVacio() { return Json::parse(R"({"changes": null, "server_time": "2024-05-01T12:00:00Z"})"); }
+
+std::optional<UserModel> usuario() {
+    return UserModel::fromJson(Json::parse(R"({"id": "u-1", "name": "Ana", "email": "ana@ejemplo.com", "roles": [],
+                                               "tenant": {"id": "t-1", "nombre_comercio": "Veterinaria Sur"}})"));
+}
+
+class SyncControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        api->setToken(QStringLiteral("tok-1"));
+        backend.on("GET", "/sync/pull", FakeResponse::json(200, pullVacio()));
+    }
+
+    ProviderContainer& contenedor() {
+        if (!m_contenedor) {
+            m_contenedor = std::make_unique<ProviderContainer>(
+                ProviderContainerOptions{.retries = false, .timers = &timers},
+                std::vector<Override>{appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                                      authControllerProvider.overrideWithValue(usuario()),
+                                      secureStorageServiceProvider.overrideWithValue(sandbox.service()),
+                                      connectivityServiceProvider.overrideWithValue(conectividad),
+                                      syncTimersProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
+                                      syncClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {}))});
+            (void)m_contenedor->read(authControllerProvider);
+        }
+        return *m_contenedor;
+    }
+    // Builds the controller and records every state it sets.
+    void construir() {
+        m_escucha = contenedor().listen(syncControllerProvider, [this](const SyncState& s) { estados.append(s); });
+        estados.append(contenedor().read(syncControllerProvider));
+    }
+    SyncController& controlador() { return contenedor().read(syncControllerProvider.notifier()); }
+    const SyncState& estado() { return contenedor().read(syncControllerProvider); }
+    // Lets what falls due within `tiempo` fire, then runs the event loop until no cycle is running.
+    void avanzar(std::chrono::milliseconds tiempo) {
+        timers.avanzar(tiempo);
+        ASSERT_TRUE(esperarHasta([this] { return estado().estado != SyncEstado::sincronizando; }));
+    }
+    QList<SyncEstado> recorrido() const {
+        QList<SyncEstado> r;
+        for (const auto& s : estados) r << s.estado;
+        return r;
+    }
+    int ciclos() const { return int(backend.requestsTo("GET", "/sync/pull").size()); }
+
+    QTemporaryDir dir;
+    FakeBackend backend;
+    SecureStoreSandbox sandbox;
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
+    std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
+    std::shared_ptr<FakeConnectivityMonitor> monitor = std::make_shared<FakeConnectivityMonitor>();
+    std::shared_ptr<ConnectivityService> conectividad = std::make_shared<ConnectivityService>(monitor);
+    FakeClock reloj;
+    FakeTimerSource timers{&reloj};
+    QList<SyncState> estados;
+
+private:
+    std::unique_ptr<ProviderContainer> m_contenedor;
+    ProviderSubscription m_escucha;
+};
+
+TEST_F(SyncControllerTest, TheFirstCycleRunsRightAfterTheBuildThenEvery120Seconds) {
+    construir();
+    EXPECT_EQ(recorrido(), QList<SyncEstado>({SyncEstado::desconocido}));
+    EXPECT_EQ(ciclos(), 0);
+
+    avanzar(0ms);
+
+    EXPECT_EQ(recorrido(), QList<SyncEstado>({SyncEstado::desconocido, SyncEstado::sincronizando, SyncEstado::sincronizado}));
+    EXPECT_EQ(estado().ultimaSincronizacion, reloj.nowLocal());
+    EXPECT_EQ(estado().error, std::nullopt);
+    EXPECT_EQ(ciclos(), 1);
+
+    avanzar(119s);
+    EXPECT_EQ(ciclos(), 1);
+    avanzar(1s);
+    EXPECT_EQ(ciclos(), 2);
+}
+
+// The first run, a change to online in the same instant, and triggers of every kind while the cycle runs: one cycle.
+TEST_F(SyncControllerTest, TriggersThatArriveWhileOneRunsAreDropped) {
+    backend.on("GET", "/sync/pull", [this](const FakeRequest&) {
+        monitor->setKinds({QStringLiteral("ethernet")});
+        timers.avanzar(SyncController::kIntervalo);
+        lanzar(controlador().sincronizar(), QStringLiteral("prueba"));
+        return FakeResponse::json(200, pullVacio());
+    });
+    construir();
+    monitor->setKinds({QStringLiteral("wifi")});
+    avanzar(0ms);
+
+    EXPECT_EQ(ciclos(), 1);
+    EXPECT_EQ(recorrido(), QList<SyncEstado>({SyncEstado::desconocido, SyncEstado::sincronizando, SyncEstado::sincronizado}));
+}
+
+TEST_F(SyncControllerTest, WithoutAConnectionTheStateSaysSoKeepsTheLastSuccessAndNothingIsSent) {
+    construir();
+    avanzar(0ms);
+    const auto exito = estado().ultimaSincronizacion;
+    ASSERT_TRUE(exito.has_value());
+    reloj.advance(5min);
+
+    monitor->setKinds({QStringLiteral("none")});  // going offline triggers nothing
+    EXPECT_EQ(estado().estado, SyncEstado::sincronizado);
+    avanzar(SyncController::kIntervalo);
+
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sinConexion, exito, std::nullopt}));
+    EXPECT_EQ(ciclos(), 1);
+
+    monitor->setKinds({QStringLiteral("wifi")});  // back online: a cycle at once
+    avanzar(0ms);
+    EXPECT_EQ(ciclos(), 2);
+    EXPECT_EQ(estado().estado, SyncEstado::sincronizado);
+}
+
+TEST_F(SyncControllerTest, AFailedCycleShowsItsTextWithTheEarlierSuccessAndTheNextSuccessClearsIt) {
+    construir();
+    avanzar(0ms);
+    const auto exito = estado().ultimaSincronizacion;
+
+    backend.on("GET", "/sync/pull", FakeResponse::json(500, Json::parse(R"({"message": "Server Error"})")));
+    reloj.advance(1min);
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado().estado, SyncEstado::error);
+    EXPECT_EQ(estado().ultimaSincronizacion, exito);
+    ASSERT_TRUE(estado().error.has_value());
+    EXPECT_FALSE(estado().error->isEmpty());
+
+    backend.on("GET", "/sync/pull", FakeResponse::json(200, pullVacio()));
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
+}
+
+TEST_F(SyncControllerTest, ARefusalForAnotherBusinessEndsInErrorWithItsMessage) {
+    esperar(db->syncMeta().insert(SyncMetaCompanion::insert(kClaveNegocioLocal, "t-0")));
+    esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v0", Json{{"id", "v0"}}, reloj.nowLocal()));
+    construir();
+    avanzar(0ms);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, std::nullopt, kMensajeOtroNegocioPendiente}));
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(SyncControllerTest, APlatformWithoutConnectivityBackendCountsAsConnected) {
+    monitor->failure = PlatformException(QStringLiteral("MissingPluginException"), QStringLiteral("sin plug-in"));
+    construir();
+    avanzar(0ms);
+    EXPECT_EQ(estado().estado, SyncEstado::sincronizado);
+    EXPECT_EQ(ciclos(), 1);
+}
+
+// A failure of the query itself leaves the state as it was, and the next trigger runs again.
+TEST_F(SyncControllerTest, AFailedConnectivityQueryChangesNothingAndTheNextTriggerRuns) {
+    monitor->failure = PlatformException(QStringLiteral("error"), QStringLiteral("servicio de red caído"));
+    construir();
+    avanzar(0ms);
+    EXPECT_EQ(recorrido(), QList<SyncEstado>({SyncEstado::desconocido}));
+    EXPECT_EQ(ciclos(), 0);
+
+    monitor->failure.reset();
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado().estado, SyncEstado::sincronizado);
+    EXPECT_EQ(ciclos(), 1);
+}
+
+// Queueing raises the count at once; the replay lowers it on acceptance and on rejection alike.
+TEST_F(SyncControllerTest, ThePendingCountFollowsTheQueueThroughTheWatch) {
+    QList<qint64> cuentas;
+    auto escucha = contenedor().listen(operacionesPendientesCountProvider, [&](const AsyncValue<qint64>& v) {
+        if (v.hasValue() && !v.isLoading()) cuentas.append(v.value());
+    });
+    ASSERT_TRUE(esperarHasta([&] { return cuentas == QList<qint64>({0}); }));
+
+    esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v1", Json{{"id", "v1"}}, reloj.nowLocal()));
+    ASSERT_TRUE(esperarHasta([&] { return cuentas.last() == 1; }));
+    esperar(encolarOperacion(*db, TipoOperacionOffline::crearCliente, "c2", Json{{"id", "c2"}}, reloj.nowLocal()));
+    ASSERT_TRUE(esperarHasta([&] { return cuentas.last() == 2; }));
+    EXPECT_EQ(cuentas, QList<qint64>({0, 1, 2}));
+
+    backend.on("POST", "/ventas", FakeResponse::empty(201));
+    backend.on("POST", "/clientes", [&](const FakeRequest&) {
+        EXPECT_TRUE(esperarHasta([&] { return cuentas.last() == 1; }));  // the acceptance is counted first
+        return FakeResponse::json(422, Json::parse(R"({"message": "El nombre ya existe."})"));
+    });
+    construir();
+    avanzar(0ms);
+
+    ASSERT_TRUE(esperarHasta([&] { return cuentas.last() == 0; }));
+    EXPECT_EQ(cuentas, QList<qint64>({0, 1, 2, 1, 0}));
+}
+
+}  // namespace

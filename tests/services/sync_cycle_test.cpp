@@ -1,0 +1,476 @@
+// One synchronisation cycle against the fake backend and a real database file: the push of the schema-1 article
+// queue, the incremental pull with its mappings and markers, and when the cycle refuses to run.
+#include "services/sync_service.h"
+
+#include "core/json/fecha_iso.h"
+#include "core/offline/negocio_local.h"
+#include "services/sync_pull.h"
+#include "support/async_test.h"
+#include "support/fake_backend.h"
+#include "support/secure_store_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+using testing_support::esperar;
+using testing_support::FakeBackend;
+using testing_support::FakeRequest;
+using testing_support::FakeResponse;
+using testing_support::SecureStoreSandbox;
+
+namespace {
+
+const QDateTime kAntes = QDateTime::fromSecsSinceEpoch(1700000000);
+const char* const kServerTime = "2024-05-01T12:00:00.123456+00:00";
+
+Json respuesta(const char* changes, const char* serverTime = kServerTime) {
+    Json r = Json::object();
+    r["changes"] = Json::parse(changes);
+    if (serverTime) r["server_time"] = serverTime;
+    return r;
+}
+
+// Entries as the backend sends them, complete; `mas` merges further keys over them.
+Json articulo(const char* id, const char* mas = "{}") {
+    Json a = Json::parse(R"({"descripcion": "Alimento 3 kg", "precio_costo": 1000, "precio_venta": 1800})");
+    a["id"] = id;
+    a.update(Json::parse(mas));
+    return a;
+}
+Json cliente(const char* id) { return Json{{"id", id}, {"nombre", "Ana"}}; }
+Json caja(const char* id, const char* estado, const char* mas = "{}") {
+    Json k = Json{{"id", id}, {"monto_inicial", 5000}, {"estado", estado}, {"device_id", "dev-1"},
+                  {"created_at", "2024-05-01T09:00:00Z"}};
+    k.update(Json::parse(mas));
+    return k;
+}
+Json movimiento(const char* id, const char* tipo = "ingreso") {
+    return Json{{"id", id}, {"caja_id", "k1"}, {"tipo", tipo}, {"monto", -700}, {"created_at", "2024-05-01T10:00:00Z"}};
+}
+Json venta(const char* id) {
+    return Json{{"id", id},        {"numero", 41},   {"forma_pago", "efectivo"}, {"tipo_comprobante", "X"}, {"subtotal", 2000},
+                {"descuento", 200}, {"total", 1800}, {"created_at", "2024-05-01T11:30:00-03:00"}};
+}
+Json item(const char* id) {
+    return Json{{"id", id}, {"venta_id", "v1"}, {"articulo_id", "a1"}, {"cantidad", 2}, {"precio_unitario", 900}, {"subtotal", 1800}};
+}
+
+// One entry of each list.
+Json cambiosCompletos() {
+    return Json{{"articulos", Json::array({articulo("a1")})},   {"clientes", Json::array({cliente("c1")})},
+                {"cajas", Json::array({caja("k1", "abierta")})}, {"caja_movimientos", Json::array({movimiento("m1")})},
+                {"ventas", Json::array({venta("v1")})},          {"venta_items", Json::array({item("i1")})}};
+}
+
+class SyncCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        api->setToken(QStringLiteral("tok-1"));
+        backend.on("POST", "/sync/push", FakeResponse::json(200, Json::parse(R"({"ok": true})")));
+        responderPull(respuesta("null"));
+    }
+
+    void responderPull(const Json& cuerpo) { backend.on("GET", "/sync/pull", FakeResponse::json(200, cuerpo)); }
+    void sincronizar() { esperar(servicio.sincronizar()); }
+    // The failure's text of a cycle that must fail.
+    QString fallo() {
+        try {
+            sincronizar();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        ADD_FAILURE() << "el ciclo debía fallar";
+        return {};
+    }
+
+    std::optional<QString> marca() {
+        const auto fila = esperar(db->syncMeta().selectSingle({.where = SyncMeta::clave.equals("last_pull_at")}));
+        return fila ? std::optional<QString>(fila->valor) : std::nullopt;
+    }
+    qint64 filas(const char* tabla) {
+        return fromSqlValue<qint64>(
+            esperar(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(tabla)))).first().value(0));
+    }
+    void encolarArticulo(const char* tabla, const char* entidad, const char* payload) {
+        esperar(db->customStatement(QStringLiteral("INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES (?, ?, ?)"),
+                                    {QString::fromLatin1(tabla), QString::fromLatin1(entidad), QString::fromLatin1(payload)},
+                                    {QStringLiteral("sync_queue_items")}));
+    }
+    QList<FakeRequest> pulls() const { return backend.requestsTo("GET", "/sync/pull"); }
+    QList<FakeRequest> pushes() const { return backend.requestsTo("POST", "/sync/push"); }
+
+    QTemporaryDir dir;
+    FakeBackend backend;
+    SecureStoreSandbox sandbox;
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
+    std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
+    bool conUsuario = true;
+    std::optional<QString> negocio = QStringLiteral("t-1");
+    SyncService servicio{db, api, sandbox.service(), [this]() -> std::optional<SyncService::Sesion> {
+                             if (!conUsuario) return std::nullopt;
+                             return SyncService::Sesion{negocio};
+                         }};
+};
+
+// ---- The marker -----------------------------------------------------------------------------------------
+
+TEST_F(SyncCycle, TheFirstPullAsksWithoutSinceAndTheMarkerGoesBackExactlyAsReceived) {
+    sincronizar();
+    ASSERT_EQ(pulls().size(), 1);
+    EXPECT_TRUE(pulls().first().query.isEmpty());
+    EXPECT_EQ(marca(), QString::fromLatin1(kServerTime));
+
+    responderPull(respuesta("null", "2024-05-01T12:05:00+00:00"));
+    sincronizar();
+
+    ASSERT_EQ(pulls().size(), 2);
+    // Decoded as the backend does, a "+" sent as it is would arrive as a blank.
+    EXPECT_EQ(pulls().last().queryValue("since"), QString::fromLatin1(kServerTime));
+    EXPECT_TRUE(pulls().last().rawTarget.contains("%2B00%3A00"));
+    EXPECT_EQ(marca(), "2024-05-01T12:05:00+00:00");
+}
+
+TEST_F(SyncCycle, WithoutChangesOnlyTheMarkerIsStored) {
+    for (const char* cuerpo : {R"({"changes": null, "server_time": "s1"})", R"({"server_time": "s2"})",
+                               R"({"changes": {"articulos": null, "otra_cosa": [1, 2]}, "server_time": "s3"})"}) {
+        SCOPED_TRACE(cuerpo);
+        backend.on("GET", "/sync/pull", FakeResponse::json(200, Json::parse(cuerpo)));
+        sincronizar();
+        EXPECT_EQ(marca(), QString::fromStdString(Json::parse(cuerpo)["server_time"].get<std::string>()));
+        for (const char* tabla : {"local_articulos", "local_clientes", "local_cajas", "local_caja_movimientos", "local_ventas",
+                                  "local_venta_items"})
+            EXPECT_EQ(filas(tabla), 0) << tabla;
+    }
+}
+
+TEST_F(SyncCycle, AnAnswerWithoutATextServerTimeWritesNothingAndKeepsTheMarker) {
+    esperar(db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "anterior")));
+    for (const std::optional<Json>& serverTime : {std::optional<Json>(), std::optional<Json>(1714564800),
+                                                  std::optional<Json>(Json(nullptr)), std::optional<Json>(Json::array())}) {
+        SCOPED_TRACE(serverTime ? serverTime->dump() : "ausente");
+        Json cuerpo = Json{{"changes", cambiosCompletos()}};
+        if (serverTime) cuerpo["server_time"] = *serverTime;
+        responderPull(cuerpo);
+
+        EXPECT_FALSE(fallo().isEmpty());
+
+        EXPECT_EQ(marca(), "anterior");
+        EXPECT_EQ(filas("local_articulos"), 0);
+        EXPECT_EQ(filas("local_venta_items"), 0);
+    }
+}
+
+// ---- What the lists write ---------------------------------------------------------------------------------
+
+TEST_F(SyncCycle, EachListIsWrittenByItsMapping) {
+    Json cambios = cambiosCompletos();
+    cambios["articulos"] = Json::array({articulo("a1", R"({"codigo_barras": "779123", "precio_promocional": 1999.9,
+                                                           "promocion_desde": "2024-05-01T00:00:00Z", "activo": null, "version": 3})")});
+    cambios["clientes"] = Json::array({Json{{"id", "c1"}, {"nombre", "Ana"}, {"limite_cuenta_corriente", -150.7}}});
+    cambios["cajas"] = Json::array({Json{{"id", "k1"}, {"monto_inicial", 5000}, {"estado", "cerrada"}, {"created_at", "2024-05-01T09:00:00Z"},
+                                         {"cerrada_at", "2024-05-01T18:00:00Z"}, {"diferencia", -20}}});
+    cambios["caja_movimientos"] = Json::array({movimiento("m1", "retiro"), movimiento("m-venta", "venta")});
+    responderPull(respuesta(cambios.dump().c_str()));
+
+    sincronizar();
+
+    const auto articulos = esperar(db->localArticulos().select());
+    ASSERT_EQ(articulos.size(), 1);
+    EXPECT_EQ(articulos[0].codigoBarras, "779123");
+    EXPECT_EQ(articulos[0].precioPromocional, 1999);  // truncated toward zero
+    EXPECT_EQ(articulos[0].promocionDesde, parsearFechaIso(u"2024-05-01T00:00:00Z"));
+    EXPECT_EQ(articulos[0].promocionHasta, std::nullopt);
+    EXPECT_TRUE(articulos[0].activo);
+    EXPECT_EQ(articulos[0].version, 3);
+    EXPECT_FALSE(articulos[0].pendienteSync);
+
+    const auto clientes = esperar(db->localClientes().select());
+    ASSERT_EQ(clientes.size(), 1);
+    EXPECT_EQ(clientes[0].condicionIva, "consumidor_final");
+    EXPECT_EQ(clientes[0].porcentajeDescuento, 0);
+    EXPECT_EQ(clientes[0].limiteCuentaCorriente, -150);
+    EXPECT_EQ(clientes[0].version, 1);
+
+    const auto cajas = esperar(db->localCajas().select());
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_EQ(cajas[0].deviceId, "");
+    EXPECT_EQ(cajas[0].ocurridaEn, parsearFechaIso(u"2024-05-01T09:00:00Z"));
+    EXPECT_EQ(cajas[0].cerradaEn, parsearFechaIso(u"2024-05-01T18:00:00Z"));
+    EXPECT_EQ(cajas[0].diferencia, -20);
+    EXPECT_EQ(cajas[0].montoFinalDeclarado, std::nullopt);
+
+    const auto movimientos = esperar(db->localCajaMovimientos().select());
+    ASSERT_EQ(movimientos.size(), 1);  // the sale's movement is not kept
+    EXPECT_EQ(movimientos[0].id, "m1");
+    EXPECT_EQ(movimientos[0].nota, "");
+    EXPECT_EQ(movimientos[0].monto, -700);  // as received
+
+    const auto ventas = esperar(db->localVentas().select());
+    ASSERT_EQ(ventas.size(), 1);
+    EXPECT_EQ(ventas[0].numero, 41);
+    EXPECT_EQ(ventas[0].clienteId, std::nullopt);
+    EXPECT_EQ(ventas[0].total, 1800);
+    EXPECT_EQ(ventas[0].ocurridaEn.toSecsSinceEpoch(), parsearFechaIso(u"2024-05-01T14:30:00Z")->toSecsSinceEpoch());
+
+    const auto items = esperar(db->localVentaItems().select());
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0], (LocalVentaItem{"i1", "v1", "a1", 2, 900, 1800}));
+}
+
+// A row made or changed offline and not accepted yet is never overwritten; the others are replaced whole.
+TEST_F(SyncCycle, PendingLocalRowsAreKeptAndTheOthersReplacedWhole) {
+    auto a1 = LocalArticulosCompanion::insert("a1", "Local pendiente", 1, 2);
+    a1.pendienteSync = true;
+    esperar(db->localArticulos().insert(a1));
+    auto a2 = LocalArticulosCompanion::insert("a2", "Local viejo", 1, 2);
+    a2.stockActual = 7;
+    esperar(db->localArticulos().insert(a2));
+    auto c1 = LocalClientesCompanion::insert("c1", "Cliente offline");
+    c1.pendienteSync = true;
+    esperar(db->localClientes().insert(c1));
+    auto k1 = LocalCajasCompanion::insert("k1", 100, "cerrada", "dev-1", kAntes);
+    k1.pendienteSync = true;
+    esperar(db->localCajas().insert(k1));
+    auto m1 = LocalCajaMovimientosCompanion::insert("m1", "k1", "ingreso", 5, "offline", kAntes);
+    m1.pendienteSync = true;
+    esperar(db->localCajaMovimientos().insert(m1));
+    auto v1 = LocalVentasCompanion::insert("v1", "efectivo", "X", 1, 0, 1, kAntes);
+    v1.pendienteSync = true;
+    esperar(db->localVentas().insert(v1));
+    const auto antes = std::make_tuple(esperar(db->localClientes().select()), esperar(db->localCajas().select()),
+                                       esperar(db->localCajaMovimientos().select()), esperar(db->localVentas().select()));
+
+    Json cambios = cambiosCompletos();
+    cambios["articulos"] = Json::array({articulo("a1"), articulo("a2")});
+    responderPull(respuesta(cambios.dump().c_str()));
+    sincronizar();
+
+    const auto articulos = esperar(db->localArticulos().select({.orderBy = {LocalArticulos::id.asc()}}));
+    ASSERT_EQ(articulos.size(), 2);
+    EXPECT_EQ(articulos[0].descripcion, "Local pendiente");
+    EXPECT_TRUE(articulos[0].pendienteSync);
+    EXPECT_EQ(articulos[1].descripcion, "Alimento 3 kg");
+    EXPECT_EQ(articulos[1].stockActual, std::nullopt);
+    EXPECT_EQ(std::make_tuple(esperar(db->localClientes().select()), esperar(db->localCajas().select()),
+                              esperar(db->localCajaMovimientos().select()), esperar(db->localVentas().select())),
+              antes);
+    EXPECT_EQ(filas("local_venta_items"), 1);
+    EXPECT_EQ(marca(), QString::fromLatin1(kServerTime));
+}
+
+// ---- A malformed entry fails its own list ----------------------------------------------------------------
+
+struct CasoMalformado {
+    const char* lista;
+    Json entrada;
+};
+
+void PrintTo(const CasoMalformado& c, std::ostream* os) { *os << c.lista << " " << c.entrada.dump(); }
+
+class EntradaMalformada : public SyncCycle, public ::testing::WithParamInterface<CasoMalformado> {};
+
+TEST_P(EntradaMalformada, FailsTheCycleAtItsListAndLeavesTheEarlierListsWritten) {
+    const CasoMalformado& caso = GetParam();
+    const char* const orden[] = {"articulos", "clientes", "cajas", "caja_movimientos", "ventas", "venta_items"};
+    const char* const tablas[] = {"local_articulos", "local_clientes", "local_cajas", "local_caja_movimientos", "local_ventas",
+                                  "local_venta_items"};
+    esperar(db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "anterior")));
+    Json cambios = cambiosCompletos();
+    cambios[caso.lista].push_back(caso.entrada);  // after a good entry: that one is not written either
+    responderPull(respuesta(cambios.dump().c_str()));
+
+    EXPECT_TRUE(fallo().contains(QString::fromLatin1(caso.lista) + "[1]"));
+
+    bool antes = true;
+    for (int i = 0; i < 6; ++i) {
+        if (std::string(orden[i]) == caso.lista) antes = false;
+        EXPECT_EQ(filas(tablas[i]), antes ? 1 : 0) << tablas[i];
+    }
+    EXPECT_EQ(marca(), "anterior");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pull, EntradaMalformada,
+    ::testing::Values(CasoMalformado{"ventas", Json::parse(R"({"id": "v2", "forma_pago": "efectivo", "tipo_comprobante": "X",
+                                                               "subtotal": 1, "descuento": 0, "created_at": "2024-05-01T11:00:00Z"})")},
+                      CasoMalformado{"articulos", articulo("a2", R"({"precio_costo": 10.5})")},
+                      CasoMalformado{"clientes", Json(7)},
+                      CasoMalformado{"cajas", caja("k2", "abierta", R"({"created_at": "ayer"})")},
+                      CasoMalformado{"caja_movimientos", Json::array({movimiento("m2")})},
+                      CasoMalformado{"venta_items", Json{{"id", "i2"}, {"venta_id", "v1"}}}),
+    [](const auto& info) { return std::string(info.param.lista); });
+
+TEST_F(SyncCycle, AnAnswerThatIsNotAJsonObjectOrNestsTooDeepWritesNothing) {
+    std::string profundo = R"({"changes": {"articulos": [{"id": "a1", "x": )";
+    for (int i = 0; i < 200; ++i) profundo += "[";
+    for (int i = 0; i < 200; ++i) profundo += "]";
+    profundo += R"(}]}, "server_time": "s"})";
+    for (const std::string& cuerpo : {profundo, std::string("[1, 2]"), std::string(R"({"changes": [], "server_time": "s"})"),
+                                      std::string("{\"server_time\": ")}) {
+        SCOPED_TRACE(cuerpo.substr(0, 60));
+        backend.on("GET", "/sync/pull", FakeResponse::bytes(200, QByteArray::fromStdString(cuerpo), "application/json"));
+        EXPECT_THROW(sincronizar(), FormatoInvalido);
+        EXPECT_EQ(filas("local_articulos"), 0);
+        EXPECT_EQ(marca(), std::nullopt);
+    }
+}
+
+// ---- The push of the schema-1 article queue ----------------------------------------------------------------
+
+TEST_F(SyncCycle, ThePushSendsTheArticleChangesWithTheDeviceIdThenClearsThem) {
+    for (const char* id : {"a1", "a2"}) {
+        auto a = LocalArticulosCompanion::insert(id, "Cambiado", 1, 2);
+        a.pendienteSync = true;
+        esperar(db->localArticulos().insert(a));
+    }
+    encolarArticulo("articulos", "a1", R"({"id": "a1", "precio_venta": 2500})");
+    encolarArticulo("clientes", "c1", R"({"id": "c1"})");
+    encolarArticulo("articulos", "a2", R"({"id": "a2", "activo": false})");
+
+    sincronizar();
+
+    ASSERT_EQ(pushes().size(), 1);
+    const QString deviceId = esperar(sandbox.service().getOrCreateDeviceId());
+    EXPECT_EQ(pushes().first().json(), (Json{{"device_id", deviceId},
+                                             {"changes", Json{{"articulos", Json::parse(R"([{"id": "a1", "precio_venta": 2500},
+                                                                                              {"id": "a2", "activo": false}])")}}}}));
+    const auto quedan = esperar(db->syncQueueItems().select());
+    ASSERT_EQ(quedan.size(), 1);
+    EXPECT_EQ(quedan.first().tabla, "clientes");
+    EXPECT_EQ(esperar(db->localArticulos().count(LocalArticulos::pendienteSync.equals(true))), 0);
+    EXPECT_EQ(pulls().size(), 1);  // the pull follows
+}
+
+TEST_F(SyncCycle, WithoutArticleChangesNothingIsPushedAndNoDeviceIdIsAsked) {
+    encolarArticulo("clientes", "c1", R"({"id": "c1"})");
+    sincronizar();
+    EXPECT_TRUE(pushes().isEmpty());
+    EXPECT_EQ(sandbox.machineId->calls, 0);
+    EXPECT_EQ(esperar(sandbox.store->read(SecureStorageService::kDeviceId)), std::nullopt);
+    EXPECT_EQ(pulls().size(), 1);
+}
+
+TEST_F(SyncCycle, AFailedPushKeepsTheQueueAndSkipsThePull) {
+    for (const FakeResponse& respuestaPush : {FakeResponse::empty(500), FakeResponse::drop()}) {
+        backend.clearRequests();
+        encolarArticulo("articulos", "a1", R"({"id": "a1"})");
+        backend.on("POST", "/sync/push", respuestaPush);
+
+        EXPECT_THROW(sincronizar(), ApiError);
+
+        EXPECT_EQ(pushes().size(), 1);
+        EXPECT_TRUE(pulls().isEmpty());
+        EXPECT_GE(esperar(db->syncQueueItems().count()), 1);
+    }
+}
+
+// ---- When the cycle refuses ------------------------------------------------------------------------------
+
+TEST_F(SyncCycle, WhileAnotherBusinessHasPendingOperationsNothingChangesAndTheCycleSaysWhy) {
+    esperar(db->syncMeta().insert(SyncMetaCompanion::insert(kClaveNegocioLocal, "t-0")));
+    esperar(db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "de t-0")));
+    esperar(db->operacionesPendientes().insert(
+        OperacionesPendientesCompanion::insert("crear_venta", "v0", R"({"id": "v0"})", kAntes)));
+    esperar(db->localArticulos().insert(LocalArticulosCompanion::insert("a0", "De t-0", 1, 2)));
+    encolarArticulo("articulos", "a0", R"({"id": "a0"})");
+    responderPull(respuesta(cambiosCompletos().dump().c_str()));
+
+    EXPECT_EQ(fallo(), kMensajeOtroNegocioPendiente);
+
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_EQ(marca(), "de t-0");
+    EXPECT_EQ(filas("local_articulos"), 1);
+    EXPECT_EQ(filas("sync_queue_items"), 1);
+    EXPECT_EQ(filas("operaciones_pendientes"), 1);
+}
+
+TEST_F(SyncCycle, WithoutAKnownUserOrATokenNothingIsSentAndTheCycleSaysWhy) {
+    encolarArticulo("articulos", "a1", R"({"id": "a1"})");
+    conUsuario = false;
+    EXPECT_EQ(fallo(), SyncService::kMensajeSinSesion);
+    conUsuario = true;
+    api->setToken(std::nullopt);
+    EXPECT_EQ(fallo(), SyncService::kMensajeSinSesion);
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(SyncCycle, AReplayWithoutAnswerStillPushesAndPulls) {
+    esperar(db->operacionesPendientes().insert(
+        OperacionesPendientesCompanion::insert("crear_venta", "v0", R"({"id": "v0"})", kAntes)));
+    backend.on("POST", "/ventas", FakeResponse::drop());
+    encolarArticulo("articulos", "a1", R"({"id": "a1"})");
+
+    sincronizar();
+
+    EXPECT_EQ(pushes().size(), 1);
+    EXPECT_EQ(pulls().size(), 1);
+    EXPECT_EQ(filas("operaciones_pendientes"), 1);
+}
+
+// ---- The cash registers -----------------------------------------------------------------------------------
+
+// A register left open in the local copy (closed on the backend since) and one opened offline: after the cycle only
+// one register is open, also when the offline close and open land while the pull's request is on its way (the
+// pending ids are read in the same job that writes the list).
+TEST_F(SyncCycle, APullOfTheRegistersAfterAnOfflineOpenLeavesOneOpen) {
+    for (const bool duranteElPedido : {false, true}) {
+        SCOPED_TRACE(duranteElPedido ? "durante el pedido" : "antes del ciclo");
+        esperar(db->localCajas().deleteWhere(SqlFilter::all()));
+        esperar(db->localCajas().insert(LocalCajasCompanion::insert("k-vieja", 1000, "abierta", "dev-1", kAntes)));
+        const auto trabajoOffline = [this]() -> QCoro::Task<void> {
+            LocalCajasCompanion cierre;
+            cierre.estado = QStringLiteral("cerrada");
+            cierre.pendienteSync = true;
+            co_await db->localCajas().update(cierre, LocalCajas::id.equals("k-vieja"));
+            auto nueva = LocalCajasCompanion::insert("k-nueva", 3000, "abierta", "dev-1", kAntes);
+            nueva.pendienteSync = true;
+            co_await db->localCajas().insert(nueva);
+        };
+        // The backend has not heard of the close yet: it still sends the old register open.
+        const Json cuerpo = respuesta(Json{{"cajas", Json::array({caja("k-vieja", "abierta")})}}.dump().c_str());
+        if (duranteElPedido) {
+            backend.on("GET", "/sync/pull", [&](const FakeRequest&) {
+                esperar(trabajoOffline());
+                return FakeResponse::json(200, cuerpo);
+            });
+        } else {
+            esperar(trabajoOffline());
+            responderPull(cuerpo);
+        }
+
+        sincronizar();
+
+        const auto abiertas = esperar(db->localCajas().select({.where = LocalCajas::estado.equals("abierta")}));
+        ASSERT_EQ(abiertas.size(), 1);
+        EXPECT_EQ(abiertas.first().id, "k-nueva");
+    }
+}
+
+// ---- Reading the answer ----------------------------------------------------------------------------------
+
+TEST(RespuestaDelPull, TheArticleMappingGivesEveryColumnButStockAndPendingFlag) {
+    const auto c = companionArticuloFromServerJson(articulo("a1", R"({"imagen_url": null, "precio_promocional": -3.7})"));
+    EXPECT_EQ(c.id, Value<QString>("a1"));
+    EXPECT_TRUE(c.imagenUrl.isNull());
+    EXPECT_EQ(c.precioPromocional, Value<qint64>(-3));
+    EXPECT_EQ(c.activo, Value<bool>(true));
+    EXPECT_EQ(c.version, Value<qint64>(1));
+    EXPECT_FALSE(c.stockActual.present());
+    EXPECT_FALSE(c.pendienteSync.present());
+}
+
+TEST(RespuestaDelPull, LaterListsOfADuplicatedKeyReplaceEarlierOnesAsTheParserWould) {
+    const auto r = leerRespuestaDelPull(
+        R"({"changes": {"articulos": [{"id": "x"}], "articulos": [)" + QByteArray(articulo("a1").dump().c_str()) +
+        R"(]}, "server_time": "s"})");
+    EXPECT_FALSE(r.listas[0].fallo.has_value());
+    ASSERT_EQ(r.listas[0].filas.size(), 1);
+    EXPECT_EQ(r.listas[0].idDe(r.listas[0].filas.first()), "a1");
+}
+
+}  // namespace
