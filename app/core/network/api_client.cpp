@@ -262,7 +262,11 @@ MultipartForm& MultipartForm::addFile(QString name, QString filename, QByteArray
     return *this;
 }
 
-ApiClient::ApiClient() : ApiClient(QStringLiteral(MORVANTEL_API_BASE_URL)) {}
+ApiClient::ApiClient() : ApiClient(defaultBaseUrl()) {}
+
+QString ApiClient::defaultBaseUrl() {
+    return QStringLiteral(MORVANTEL_API_BASE_URL);
+}
 
 ApiClient::ApiClient(QString baseUrl, ApiClientOptions options)
     : m_baseUrl(std::move(baseUrl)), m_options(options), m_manager(std::make_unique<QNetworkAccessManager>()) {

@@ -91,6 +91,8 @@ public:
     ApiClient();
     // An explicit base URL (an encoded URL ending in the API prefix; one trailing "/" is dropped).
     explicit ApiClient(QString baseUrl, ApiClientOptions options = {});
+    // The backend of this build (MORVANTEL_API_BASE_URL), for what derives other addresses from it.
+    static QString defaultBaseUrl();
     ~ApiClient();
     ApiClient(const ApiClient&) = delete;
     ApiClient& operator=(const ApiClient&) = delete;
