@@ -65,8 +65,9 @@ protected:
         SetEnvironmentVariableW(L"MORVANTEL_STANDIN_REPORT", nullptr);
     }
 
-    // The program's exit code; started from another folder, so that its paths come from its own folder.
-    DWORD run(const std::vector<std::wstring>& arguments, const wchar_t* mode = L"") {
+    // The program's exit code. Started as from the desktop (no console) and from another folder, so that its
+    // paths come from its own folder; with debug, under this test as its debugger.
+    DWORD run(const std::vector<std::wstring>& arguments, const wchar_t* mode = L"", bool debug = false) {
         SetEnvironmentVariableW(L"MORVANTEL_STANDIN_MODE", mode);
         SetEnvironmentVariableW(L"MORVANTEL_STANDIN_REPORT", reportPath.c_str());
         std::wstring commandLine = quoted(folder + L"\\quelvora.exe");
@@ -76,11 +77,13 @@ protected:
         PROCESS_INFORMATION process{};
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, temp, &startup,
+        const DWORD flags = DETACHED_PROCESS | (debug ? DEBUG_ONLY_THIS_PROCESS : 0);
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, temp, &startup,
                             &process)) {
             ADD_FAILURE() << "quelvora.exe did not start: " << GetLastError();
             return ~0u;
         }
+        if (debug) debugUntilExit();
         // A safety net against a hung program, not a speed check.
         if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
             TerminateProcess(process.hProcess, 99);
@@ -91,6 +94,31 @@ protected:
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return code;
+    }
+
+    // The debugger's side: lets every event go on (the program's own exceptions to the program).
+    static void debugUntilExit() {
+        DEBUG_EVENT event;
+        while (WaitForDebugEvent(&event, 60000)) {
+            DWORD status = DBG_CONTINUE;
+            switch (event.dwDebugEventCode) {
+                case EXCEPTION_DEBUG_EVENT:
+                    if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                        status = DBG_EXCEPTION_NOT_HANDLED;
+                    break;
+                case CREATE_PROCESS_DEBUG_EVENT:
+                    CloseHandle(event.u.CreateProcessInfo.hFile);
+                    break;
+                case LOAD_DLL_DEBUG_EVENT:
+                    CloseHandle(event.u.LoadDll.hFile);
+                    break;
+                default:
+                    break;
+            }
+            ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+            if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) return;
+        }
+        ADD_FAILURE() << "no end of the debugged program";
     }
 
     // The stand-in engine's lines, in order.
@@ -184,7 +212,16 @@ TEST_F(ProgramTest, StartsTheEngineOnTheDataFolderAndShowsTheWindowAtTheFirstFra
     EXPECT_LT(at("offered"), at("fonts"));
     EXPECT_LT(at("fonts"), static_cast<long>(order.size()));
     EXPECT_EQ(order.back(), "destroyed");
-    EXPECT_TRUE(values("streams").empty());  // no console was asked for
+}
+
+TEST_F(ProgramTest, AConsoleOnlyUnderADebuggerWhenThereIsNoParentConsole) {
+    for (const bool debug : {false, true}) {
+        DeleteFileW(reportPath.c_str());
+        ASSERT_EQ(run({}, L"", debug), 0u) << debug;
+        // The engine is asked to put its streams on the console once one was allocated.
+        EXPECT_EQ(values("streams"), debug ? std::vector<std::string>{"resynced"} : std::vector<std::string>{})
+            << debug;
+    }
 }
 
 TEST_F(ProgramTest, TheWindowRectangleIsScaledByTheMonitorsDpi) {
