@@ -64,7 +64,8 @@ MorvantelViewControllerRef morvantel_view_controller_create(int width, int heigh
     if (!project || project->struct_size < sizeof(MorvantelEngineProject)) return nullptr;
     ensureApplication();
     engine::Project p;
-    if (project->app_library_path && *project->app_library_path) p.setApplicationLibrary(text(project->app_library_path));
+    if (project->app_library_path && *project->app_library_path)
+        p.setApplicationLibrary(text(project->app_library_path));
     if (project->assets_path && *project->assets_path) p.setAssetsFolder(text(project->assets_path));
     if (project->entrypoint) p.setEntrypoint(QByteArray(project->entrypoint));
     QStringList arguments;

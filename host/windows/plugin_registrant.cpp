@@ -26,5 +26,6 @@ void registerPlugins(MorvantelEngineRef engine) {
         {kSqliteCarrierPlugin, morvantel_sqlite_carrier_register},
         {kUrlLauncherPlugin, morvantel_url_launcher_register},
     };
-    for (const auto& plugin : plugins) plugin.registerPlugin(morvantel_engine_get_plugin_registrar(engine, plugin.name));
+    for (const auto& plugin : plugins)
+        plugin.registerPlugin(morvantel_engine_get_plugin_registrar(engine, plugin.name));
 }

@@ -80,7 +80,8 @@ TEST_F(EngineCApiTest, StartsTheApplicationOnTheProjectAndHandsOutTheEnginesObje
     const QJsonObject r = report();
     QStringList received;
     for (const auto& a : r.value(QStringLiteral("args")).toArray()) received << a.toString();
-    EXPECT_EQ(received, (QStringList{QStringLiteral("año"), QStringLiteral("😀"), QString(), QStringLiteral("-reverse")}));
+    EXPECT_EQ(received,
+              (QStringList{QStringLiteral("año"), QStringLiteral("😀"), QString(), QStringLiteral("-reverse")}));
     EXPECT_EQ(r.value(QStringLiteral("assetsFolder")).toString(), QString::fromStdString(assets));
 
     // A registrar is the engine's own, one per name, and gives the plug-in the view.

@@ -100,9 +100,9 @@ TEST_F(ResourcesFromModuleTest, OneManifestRunsAsInvokerPerMonitorAwareOnWindows
     // A second manifest (a default one linked by the toolchain) would make the program fail to start.
     EXPECT_EQ(names, std::vector<ULONG_PTR>{1});
     const std::string manifest = bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-    for (const char* part : {"level=\"asInvoker\"", "uiAccess=\"false\"", ">PerMonitorV2</dpiAwareness>",
+    for (const char* expected : {"level=\"asInvoker\"", "uiAccess=\"false\"", ">PerMonitorV2</dpiAwareness>",
                              "supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\""})
-        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+        EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
 }
 
 #pragma pack(push, 2)

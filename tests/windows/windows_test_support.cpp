@@ -28,7 +28,8 @@ std::wstring programFolder() {
 
 UserRegistryValue::UserRegistryValue(const wchar_t* key, const wchar_t* name) : m_key(key), m_name(name) {
     DWORD size = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &m_type, nullptr, &size) != ERROR_SUCCESS) return;
+    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &m_type, nullptr, &size) != ERROR_SUCCESS)
+        return;
     std::vector<BYTE> bytes(size);
     if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &m_type, bytes.data(), &size) ==
         ERROR_SUCCESS) {

@@ -44,14 +44,15 @@ typedef void (*MorvantelCallback)(void* user_data);
 /* The one export of every native plug-in library, called with the registrar for the plug-in's name. */
 typedef void (*MorvantelPluginRegisterFunction)(MorvantelPluginRegistrarRef registrar);
 
-/* Starts the engine on the project with a view of width x height physical pixels and calls the application's
- * entry point. NULL only when nothing could be created at all; a controller whose engine failed to start has
- * no engine and no view. */
+/* Starts the engine on the project with a view of width x height pixels (the host's client area) and calls the
+ * application's entry point. NULL only when nothing could be created at all; a controller whose engine failed to
+ * start has no engine and no view. */
 MORVANTEL_ENGINE_C_EXPORT MorvantelViewControllerRef morvantel_view_controller_create(
     int width, int height, const MorvantelEngineProject* project);
 /* Destroys the view and stops the engine (its plug-ins go first). NULL is ignored. */
 MORVANTEL_ENGINE_C_EXPORT void morvantel_view_controller_destroy(MorvantelViewControllerRef controller);
-MORVANTEL_ENGINE_C_EXPORT MorvantelEngineRef morvantel_view_controller_get_engine(MorvantelViewControllerRef controller);
+MORVANTEL_ENGINE_C_EXPORT MorvantelEngineRef morvantel_view_controller_get_engine(
+    MorvantelViewControllerRef controller);
 MORVANTEL_ENGINE_C_EXPORT MorvantelViewRef morvantel_view_controller_get_view(MorvantelViewControllerRef controller);
 MORVANTEL_ENGINE_C_EXPORT void morvantel_view_controller_force_redraw(MorvantelViewControllerRef controller);
 /* Offers a message of the host's top-level window to the engine first. True when the engine handled it; the

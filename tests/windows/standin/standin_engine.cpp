@@ -230,7 +230,8 @@ void morvantel_engine_reload_system_fonts(MorvantelEngineRef) { record("fonts", 
 MorvantelPluginRegistrarRef morvantel_engine_get_plugin_registrar(MorvantelEngineRef engine, const char* plugin_name) {
     if (!engine || !plugin_name) return nullptr;
     auto& registrar = engine->registrars[plugin_name];
-    if (!registrar) registrar = std::make_unique<MorvantelPluginRegistrarState>(MorvantelPluginRegistrarState{plugin_name, engine});
+    if (!registrar)
+        registrar = std::make_unique<MorvantelPluginRegistrarState>(MorvantelPluginRegistrarState{plugin_name, engine});
     return registrar.get();
 }
 
