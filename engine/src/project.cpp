@@ -15,12 +15,25 @@ QString executableFolder() {
     return QDir::currentPath();
 }
 
-Project::Project(const QString& dataFolder)
-    : m_dataFolder(QDir::cleanPath(QDir(executableFolder()).absoluteFilePath(dataFolder))) {}
+namespace {
+QString besideExecutable(const QString& path) {
+    return QDir::cleanPath(QDir(executableFolder()).absoluteFilePath(path));
+}
+}  // namespace
 
-QString Project::assetsFolder() const { return QDir(m_dataFolder).filePath(QStringLiteral("assets")); }
+Project::Project(const QString& dataFolder) : m_dataFolder(besideExecutable(dataFolder)) {}
+
+QString Project::assetsFolder() const {
+    if (!m_assetsFolder.isEmpty()) return m_assetsFolder;
+    return QDir(m_dataFolder).filePath(QStringLiteral("assets"));
+}
+
+void Project::setAssetsFolder(const QString& folder) { m_assetsFolder = besideExecutable(folder); }
+
+void Project::setApplicationLibrary(const QString& library) { m_applicationLibrary = besideExecutable(library); }
 
 QString Project::applicationLibrary() const {
+    if (!m_applicationLibrary.isEmpty()) return m_applicationLibrary;
 #if defined(Q_OS_WIN)
     return QDir(m_dataFolder).filePath(QStringLiteral("app.dll"));
 #else

@@ -31,9 +31,10 @@ ViewController::ViewController(int width, int height, const Project& project) : 
         fail(QStringLiteral("cannot load the application library: %1").arg(library.errorString()));
         return;
     }
-    auto entry = reinterpret_cast<EntryPoint>(library.resolve(Project::kEntrypoint));
+    const QByteArray entrypoint = project.entrypoint();
+    auto entry = reinterpret_cast<EntryPoint>(library.resolve(entrypoint.constData()));
     if (!entry) {
-        fail(QStringLiteral("no entry point %1 in %2").arg(QLatin1String(Project::kEntrypoint), path));
+        fail(QStringLiteral("no entry point %1 in %2").arg(QString::fromUtf8(entrypoint), path));
         return;
     }
 

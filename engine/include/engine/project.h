@@ -3,6 +3,7 @@
 // for the application's entry point.
 #include "engine/export.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,17 +15,26 @@ public:
     explicit Project(const QString& dataFolder = QStringLiteral("data"));
 
     QString dataFolder() const { return m_dataFolder; }  // absolute
-    QString assetsFolder() const;                         // <data>/assets
-    QString applicationLibrary() const;                   // <data>/libapp.so (app.dll on Windows)
+    QString assetsFolder() const;                         // <data>/assets unless set
+    QString applicationLibrary() const;                   // <data>/libapp.so (app.dll on Windows) unless set
+
+    // A host of the C interface names both itself; relative paths are resolved like the data folder.
+    void setAssetsFolder(const QString& folder);
+    void setApplicationLibrary(const QString& library);
 
     const QStringList& entrypointArguments() const { return m_arguments; }
     void setEntrypointArguments(const QStringList& arguments) { m_arguments = arguments; }
 
-    // Name of the entry point resolved in the application library.
+    // Name of the entry point resolved in the application library: kEntrypoint unless set (empty: the default).
     static constexpr const char* kEntrypoint = "morvantel_app_main";
+    QByteArray entrypoint() const { return m_entrypoint.isEmpty() ? QByteArray(kEntrypoint) : m_entrypoint; }
+    void setEntrypoint(const QByteArray& name) { m_entrypoint = name; }
 
 private:
     QString m_dataFolder;
+    QString m_assetsFolder;
+    QString m_applicationLibrary;
+    QByteArray m_entrypoint;
     QStringList m_arguments;
 };
 

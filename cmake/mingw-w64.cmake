@@ -1,0 +1,22 @@
+# Cross-build for 64-bit Windows with Debian's mingw-w64, POSIX threads (GoogleTest needs std::mutex).
+# cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64.cmake  (scripts/install-deps-windows installs it)
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+find_program(MORVANTEL_MINGW_CC x86_64-w64-mingw32-gcc-posix)
+find_program(MORVANTEL_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+find_program(MORVANTEL_MINGW_RC x86_64-w64-mingw32-windres)
+if(NOT MORVANTEL_MINGW_CC OR NOT MORVANTEL_MINGW_CXX OR NOT MORVANTEL_MINGW_RC)
+  message(FATAL_ERROR "mingw-w64 not found (x86_64-w64-mingw32-g++-posix, -windres): run scripts/install-deps-windows")
+endif()
+set(CMAKE_C_COMPILER "${MORVANTEL_MINGW_CC}")
+set(CMAKE_CXX_COMPILER "${MORVANTEL_MINGW_CXX}")
+set(CMAKE_RC_COMPILER "${MORVANTEL_MINGW_RC}")
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The run-times of gcc, of the C++ library and of the threads go into each program and library: nothing of
+# the toolchain is shipped beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
