@@ -3,7 +3,8 @@
 // the same two statements run through SQLite's C API on the same file with the same connection settings.
 // Goals: a word in the middle of the descriptions under 12 ms and within 1.0-1.2x of the raw statements; the UI
 // thread busy under 2 ms for a search of 10,000 results (its CPU time over the call and its continuation: the wait
-// for the worker costs it nothing). The program ends with one summary line per case.
+// for the worker costs it nothing; freeing the page when the caller lets it go is shown apart). The program ends with
+// one summary line per case.
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
 #include "raw_sqlite.h"
@@ -68,7 +69,7 @@ struct Catalogo {
         for (int desde = 0; desde < kArticulos; desde += 5000) {
             SqlBatch lote;
             for (int i = desde; i < std::min(kArticulos, desde + 5000); ++i) lote.insertOrReplace(db->localArticulos(), articulo(i));
-            QCoro::waitFor(db->batch(lote));
+            QCoro::waitFor(db->batch(std::move(lote)));
         }
         // The first search records the business; the timed ones only check it.
         QCoro::waitFor(repo.listarOffline(QStringLiteral("-")));
@@ -142,11 +143,18 @@ std::vector<std::string>& resumenes() {
 void buscar(benchmark::State& state, const char* caso, const QString& texto) {
     Catalogo& c = catalogo();
     BusquedaRaw raw(*c.raw);
-    std::vector<double> ms, rawMs, uiMs;
+    std::vector<double> ms, rawMs, uiMs, liberarMs;
     qsizetype encontrados = 0;
     long long encontradosRaw = 0;
     for (auto _ : state) {
-        // Each iteration runs both sides, so that a change of the machine's load touches both alike.
+        // Each iteration runs both sides, in turn first, so that a change of the machine's load touches both alike.
+        double msRaw = 0;
+        const auto correrRaw = [&] {
+            const auto inicioRaw = std::chrono::steady_clock::now();
+            encontradosRaw = raw.buscar(texto);
+            msRaw = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicioRaw).count();
+        };
+        if (ms.size() % 2) correrRaw();
         const auto inicio = std::chrono::steady_clock::now();
         const double cpuInicio = bench::cpuDelHiloMs();
         auto pagina = QCoro::waitFor(c.repo.listarOffline(texto));
@@ -154,16 +162,17 @@ void buscar(benchmark::State& state, const char* caso, const QString& texto) {
         const std::chrono::duration<double, std::milli> duracion = std::chrono::steady_clock::now() - inicio;
         encontrados = pagina.data().size();
         benchmark::DoNotOptimize(pagina);
-        // The caller's copy of the result goes outside the measure: freeing it is the caller's business.
+        // Freeing the result is the caller's business, whenever it lets the page go: measured on its own. The last
+        // copy may be the future's, held by a watcher that goes at the next turn of the event loop.
+        const double cpuLiberar = bench::cpuDelHiloMs();
         pagina = {};
-
-        const auto inicioRaw = std::chrono::steady_clock::now();
-        encontradosRaw = raw.buscar(texto);
-        const std::chrono::duration<double, std::milli> duracionRaw = std::chrono::steady_clock::now() - inicioRaw;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        liberarMs.push_back(bench::cpuDelHiloMs() - cpuLiberar);
+        if (ms.size() % 2 == 0) correrRaw();
 
         state.SetIterationTime(duracion.count() / 1000.0);
         ms.push_back(duracion.count());
-        rawMs.push_back(duracionRaw.count());
+        rawMs.push_back(msRaw);
         uiMs.push_back(cpuFin - cpuInicio);
     }
     if (ms.empty()) return;
@@ -174,8 +183,9 @@ void buscar(benchmark::State& state, const char* caso, const QString& texto) {
     state.counters["ui_ms"] = bench::mediana(uiMs);
     state.counters["peor_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["articulos"] = double(encontrados);
-    char extra[96];
-    std::snprintf(extra, sizeof extra, ", UI %.2f ms (%lld artículos)", bench::mediana(uiMs), static_cast<long long>(encontrados));
+    char extra[128];
+    std::snprintf(extra, sizeof extra, ", UI %.2f ms (%lld artículos; liberarlos %.2f ms)", bench::mediana(uiMs),
+                  static_cast<long long>(encontrados), bench::mediana(liberarMs));
     resumenes().push_back(bench::resumen(std::string("buscar ") + caso, mediana, bench::mediana(rawMs), extra));
 }
 

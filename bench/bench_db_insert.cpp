@@ -2,7 +2,7 @@
 // the same statements run through SQLite's C API on a fresh file with the same connection settings (goal: within
 // 1.5x of the raw side). The second case is the pull's form: insert or replace. The rows are made before the clock
 // runs on both sides; the timed part is the batches, from filling the first to the commit of the last. The program
-// ends with one summary line per case.
+// ends with one summary line per case. Commits of small batches wait for the disk: their figures vary the most.
 #include "core/offline/app_database.h"
 #include "raw_sqlite.h"
 
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -142,13 +143,17 @@ void insertArticulos(benchmark::State& state) {
                 else
                     lote.insert(db->localArticulos(), filas[size_t(i)]);
             }
-            QCoro::waitFor(db->batch(lote));
+            QCoro::waitFor(db->batch(std::move(lote)));
         }
         const std::chrono::duration<double, std::milli> duracion = std::chrono::steady_clock::now() - inicio;
 
         if (QCoro::waitFor(db->localArticulos().count()) != kArticulos) state.SkipWithError("faltan filas");
         db->close();
-        rawMs.push_back(insertarRaw(dir.path(), ajustes, replace, porLote));
+        // On a thread of its own, as the application's statements run on the database's worker: both sides then
+        // get their memory from the allocator the same way.
+        double raw = 0;
+        std::thread([&] { raw = insertarRaw(dir.path(), ajustes, replace, porLote); }).join();
+        rawMs.push_back(raw);
         ms.push_back(duracion.count());
         state.SetIterationTime(duracion.count() / 1000.0);
     }
