@@ -6,6 +6,7 @@
 // gives its result. A failed integrity check fails the task without reaching SQLite.
 //
 //     const auto filas = co_await db.localArticulos().select({.where = LocalArticulos::descripcion.contains(texto)});
+//     const auto ids = co_await db.localArticulos().selectMapped({}, [](const LocalArticulo& a) { return a.id; });
 #include "core/offline/sql_database.h"
 #include "core/offline/sql_table_schema.h"
 
@@ -169,7 +170,7 @@ private:
         std::pair<SqlText, QList<SqlValue>> statement{SqlText(std::move(built.first)), std::move(built.second)};
         return m_db->run<qint64>([statement = std::move(statement)](SqliteConnection& c) {
             qint64 n = 0;
-            c.readRows(statement.first, argsOf(statement.second), [&](const SqliteRow& r) { n = r.integer(0); });
+            c.readRows(statement.first, argsOf(statement.second), [&](const SqliteRow& r) { n = r.integer(0).value_or(0); });
             return n;
         });
     }

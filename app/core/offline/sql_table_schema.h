@@ -193,11 +193,12 @@ public:
             }
         };
         m_column.read = [field, name](Row& r, const SqliteRow& row, int i) {
+            std::optional<T> v = row.get<T>(i);
             if constexpr (nullable) {
-                r.*field = row.isNull(i) ? std::optional<T>() : std::optional<T>(row.get<T>(i));
+                r.*field = std::move(v);
             } else {
-                if (row.isNull(i)) throw DatabaseException(QStringLiteral("Valor nulo en la columna %1").arg(name));
-                r.*field = row.get<T>(i);
+                if (!v) throw DatabaseException(QStringLiteral("Valor nulo en la columna %1").arg(name));
+                r.*field = std::move(*v);
             }
         };
         m_column.debug = [field](const Row& r) { return sqlFieldDebugText(r.*field); };

@@ -95,7 +95,7 @@ void SqliteConnection::open(const QString& path) {
         // Settings of this connection only: the file, its journal and its durability stay as they are. A library
         // built without memory maps ignores the second.
         execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kCacheSizeKib));
-        select(QStringLiteral("PRAGMA mmap_size = %1").arg(kMmapSizeBytes));
+        execute(QStringLiteral("PRAGMA mmap_size = %1").arg(kMmapSizeBytes));
     } catch (...) {
         close();
         throw;
@@ -289,24 +289,39 @@ bool SqliteRow::isNull(int column) const { return m_connection.m_api->column_typ
 
 SqlValue SqliteRow::value(int column) const { return m_connection.column(m_stmt, column); }
 
-QString SqliteRow::text(int column) const {
+std::optional<QString> SqliteRow::text(int column) const {
     const SqliteApi& api = *m_connection.m_api;
-    if (api.column_type(m_stmt, column) == sqlite::kText) {
-        const auto* text = reinterpret_cast<const char*>(api.column_text(m_stmt, column));
-        return QString::fromUtf8(text, api.column_bytes(m_stmt, column));
+    switch (api.column_type(m_stmt, column)) {
+        case sqlite::kNull:
+            return std::nullopt;
+        case sqlite::kText:
+            return QString::fromUtf8(reinterpret_cast<const char*>(api.column_text(m_stmt, column)),
+                                     api.column_bytes(m_stmt, column));
+        default:
+            return fromSqlValue<QString>(value(column));
     }
-    return fromSqlValue<QString>(value(column));
 }
 
-qint64 SqliteRow::integer(int column) const {
+std::optional<qint64> SqliteRow::integer(int column) const {
     const SqliteApi& api = *m_connection.m_api;
-    if (api.column_type(m_stmt, column) == sqlite::kInteger) return api.column_int64(m_stmt, column);
-    return fromSqlValue<qint64>(value(column));
+    switch (api.column_type(m_stmt, column)) {
+        case sqlite::kNull:
+            return std::nullopt;
+        case sqlite::kInteger:
+            return api.column_int64(m_stmt, column);
+        default:
+            return fromSqlValue<qint64>(value(column));
+    }
 }
 
-QDateTime SqliteRow::dateTime(int column) const {
+std::optional<QDateTime> SqliteRow::dateTime(int column) const {
     const SqliteApi& api = *m_connection.m_api;
-    if (api.column_type(m_stmt, column) == sqlite::kInteger)
-        return m_connection.m_zone.fromSecsSinceEpoch(api.column_int64(m_stmt, column));
-    return fromSqlValue(value(column), m_connection.m_zone);
+    switch (api.column_type(m_stmt, column)) {
+        case sqlite::kNull:
+            return std::nullopt;
+        case sqlite::kInteger:
+            return m_connection.m_zone.fromSecsSinceEpoch(api.column_int64(m_stmt, column));
+        default:
+            return fromSqlValue(value(column), m_connection.m_zone);
+    }
 }

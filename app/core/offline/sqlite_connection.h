@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -24,21 +25,22 @@ public:
     int size() const { return m_count; }
     bool isNull(int column) const;
     SqlValue value(int column) const;
-    // Typed reads by the column kinds, converted as fromSqlValue converts; a date-time in the connection's zone.
-    QString text(int column) const;
-    qint64 integer(int column) const;
-    bool boolean(int column) const { return integer(column) != 0; }
-    QDateTime dateTime(int column) const;
+    // Typed reads by the column kinds, none for NULL, otherwise converted as fromSqlValue converts; a date-time in
+    // the connection's zone. The stored type is looked at once.
+    std::optional<QString> text(int column) const;
+    std::optional<qint64> integer(int column) const;
+    std::optional<QDateTime> dateTime(int column) const;
     // By the kind's C++ type: QString, qint64, bool or QDateTime.
     template <typename T>
-    T get(int column) const {
+    std::optional<T> get(int column) const {
         if constexpr (std::is_same_v<T, QString>)
             return text(column);
         else if constexpr (std::is_same_v<T, qint64>)
             return integer(column);
-        else if constexpr (std::is_same_v<T, bool>)
-            return boolean(column);
-        else {
+        else if constexpr (std::is_same_v<T, bool>) {
+            const auto n = integer(column);
+            return n ? std::optional<bool>(*n != 0) : std::nullopt;
+        } else {
             static_assert(std::is_same_v<T, QDateTime>, "a column kind's type");
             return dateTime(column);
         }
