@@ -1,7 +1,7 @@
 // Insert of 50,000 local articles into a fresh file, in batches, through AppDatabase's public API, side by side with
 // the same statements run through SQLite's C API on a fresh file with the same connection settings (goal: within
 // 1.5x of the raw side). The second case is the pull's form: insert or replace. The rows are made before the clock
-// runs on both sides; the timed part is the batches, from filling the first to the commit of the last. The program
+// runs on both sides; what is timed is the batches, from filling the first to the commit of the last. The program
 // ends with one summary line per case. Commits of small batches wait for the disk: their figures vary the most.
 #include "core/offline/app_database.h"
 #include "raw_sqlite.h"
