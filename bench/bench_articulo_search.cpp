@@ -1,8 +1,13 @@
 // The offline article search (the point of sale's search box without the backend) over 50,000 local articles,
-// through ArticulosRepository's public API, the check of the local copy's business included. Each case prints
-// the median and the worst latency of one search and how many articles it gave (goal: under 20 ms for a word in
-// the middle of the descriptions).
+// through ArticulosRepository's public API, the check of the local copy's business included, side by side with
+// the same two statements run through SQLite's C API on the same file with the same connection settings.
+// Goals: a word in the middle of the descriptions under 12 ms and within 1.0-1.2x of the raw statements; the UI
+// thread busy under 2 ms for a search of 10,000 results (its CPU time over the call and its continuation: the wait
+// for the worker costs it nothing; freeing the page when the caller lets it go is shown apart). The program ends with
+// one summary line per case.
 #include "core/offline/app_database.h"
+#include "core/offline/negocio_local.h"
+#include "raw_sqlite.h"
 #include "repositories/articulos_repository.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,28 +48,39 @@ LocalArticulosCompanion articulo(int i) {
     c.rubro = QStringLiteral("Mascotas");
     if (i % 10 == 0) {
         c.precioPromocional = 150 * (1 + i % 977);
-        c.promocionDesde = QDateTime::currentDateTime().addDays(-3);
-        c.promocionHasta = QDateTime::currentDateTime().addDays(4);
+        c.promocionDesde = QDateTime::currentDateTime().addDays(-3 - i % 5);
+        c.promocionHasta = QDateTime::currentDateTime().addDays(4 + i % 7);
     }
     c.activo = i % 50 != 0;
     return c;
 }
+
+const QString kNegocio = QStringLiteral("t-bench");
 
 struct Catalogo {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
     // No request is ever sent: the benchmark calls the local search itself.
     ArticulosRepository repo{ArticulosApiService(std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:9/api"))), db,
-                             [] { return std::optional<QString>(QStringLiteral("t-bench")); }};
+                             [] { return std::optional<QString>(kNegocio); }};
+    std::unique_ptr<bench::RawSqlite> raw;
 
     Catalogo() {
         for (int desde = 0; desde < kArticulos; desde += 5000) {
             SqlBatch lote;
             for (int i = desde; i < std::min(kArticulos, desde + 5000); ++i) lote.insertOrReplace(db->localArticulos(), articulo(i));
-            QCoro::waitFor(db->batch(lote));
+            QCoro::waitFor(db->batch(std::move(lote)));
         }
         // The first search records the business; the timed ones only check it.
         QCoro::waitFor(repo.listarOffline(QStringLiteral("-")));
+        raw = std::make_unique<bench::RawSqlite>(db->filePath(), ajustes());
+    }
+
+    bench::Ajustes ajustes() {
+        const auto leer = [&](const char* pragma) {
+            return fromSqlValue<qint64>(QCoro::waitFor(db->customSelect(QString::fromLatin1(pragma))).value(0).value(0));
+        };
+        return {leer("PRAGMA cache_size"), leer("PRAGMA mmap_size")};
     }
 };
 
@@ -72,39 +89,111 @@ Catalogo& catalogo() {
     return c;
 }
 
+// The repository's two statements, through the C API: the business of the local copy, then the articles whose
+// description, barcode or internal code is like the text, every column of each row read.
+class BusquedaRaw {
+public:
+    explicit BusquedaRaw(bench::RawSqlite& raw) : m_raw(raw) {
+        const auto negocio = SyncMeta::schema().info().selectSql({.where = SyncMeta::clave.equals(kClaveNegocioLocal)});
+        m_negocio = raw.prepare(negocio.first);
+        m_todos = raw.prepare(LocalArticulos::schema().info().selectSql({}).first);
+        const QString patron = QStringLiteral("%x%");
+        const auto filtro = LocalArticulos::descripcion.like(patron) || LocalArticulos::codigoBarras.like(patron) ||
+                            LocalArticulos::codigoInterno.like(patron);
+        m_filtrados = raw.prepare(LocalArticulos::schema().info().selectSql({.where = filtro}).first);
+    }
+
+    // How many articles it read.
+    long long buscar(const QString& texto) {
+        sqlite3_bind_text(m_negocio, 1, m_clave.constData(), int(m_clave.size()), SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(m_negocio)) == SQLITE_ROW) m_suma += bench::leerFila(m_negocio);
+        m_raw.done(m_negocio, rc);
+
+        const QByteArray patron = ("%" + texto.trimmed() + "%").toUtf8();
+        sqlite3_stmt* s = m_todos;
+        if (!texto.trimmed().isEmpty()) {
+            s = m_filtrados;
+            for (int i = 1; i <= 3; ++i) sqlite3_bind_text(s, i, patron.constData(), int(patron.size()), SQLITE_STATIC);
+        }
+        long long filas = 0;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            m_suma += bench::leerFila(s);
+            ++filas;
+        }
+        m_raw.done(s, rc);
+        benchmark::DoNotOptimize(m_suma);
+        return filas;
+    }
+
+private:
+    const QByteArray m_clave = kClaveNegocioLocal.toUtf8();
+    bench::RawSqlite& m_raw;
+    sqlite3_stmt* m_negocio = nullptr;
+    sqlite3_stmt* m_todos = nullptr;
+    sqlite3_stmt* m_filtrados = nullptr;
+    unsigned long long m_suma = 0;
+};
+
+std::vector<std::string>& resumenes() {
+    static std::vector<std::string> lineas;
+    return lineas;
+}
+
 void buscar(benchmark::State& state, const char* caso, const QString& texto) {
     Catalogo& c = catalogo();
-    std::vector<double> ms;
+    BusquedaRaw raw(*c.raw);
+    std::vector<double> ms, rawMs, uiMs, liberarMs;
     qsizetype encontrados = 0;
+    long long encontradosRaw = 0;
     for (auto _ : state) {
+        // Each iteration runs both sides, in turn first, so that a change of the machine's load touches both alike.
+        double msRaw = 0;
+        const auto correrRaw = [&] {
+            const auto inicioRaw = std::chrono::steady_clock::now();
+            encontradosRaw = raw.buscar(texto);
+            msRaw = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicioRaw).count();
+        };
+        if (ms.size() % 2) correrRaw();
         const auto inicio = std::chrono::steady_clock::now();
-        const auto pagina = QCoro::waitFor(c.repo.listarOffline(texto));
-        const std::chrono::duration<double> duracion = std::chrono::steady_clock::now() - inicio;
-        state.SetIterationTime(duracion.count());
-        ms.push_back(duracion.count() * 1000.0);
+        const double cpuInicio = bench::cpuDelHiloMs();
+        auto pagina = QCoro::waitFor(c.repo.listarOffline(texto));
+        const double cpuFin = bench::cpuDelHiloMs();
+        const std::chrono::duration<double, std::milli> duracion = std::chrono::steady_clock::now() - inicio;
         encontrados = pagina.data().size();
         benchmark::DoNotOptimize(pagina);
+        // Freeing the result is the caller's business, whenever it lets the page go: measured on its own. The last
+        // copy may be the future's, held by a watcher that goes at the next turn of the event loop.
+        const double cpuLiberar = bench::cpuDelHiloMs();
+        pagina = {};
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        liberarMs.push_back(bench::cpuDelHiloMs() - cpuLiberar);
+        if (ms.size() % 2 == 0) correrRaw();
+
+        state.SetIterationTime(duracion.count() / 1000.0);
+        ms.push_back(duracion.count());
+        rawMs.push_back(msRaw);
+        uiMs.push_back(cpuFin - cpuInicio);
     }
     if (ms.empty()) return;
-    // The first search of a case is also shown on its own: the program's first ones run just after the catalogue
-    // was written, still cold, and they make the worst figure.
-    const double primera = ms.front();
-    std::sort(ms.begin(), ms.end());
-    const double mediana = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2.0;
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    if (encontrados != encontradosRaw) state.SkipWithError("los dos lados no encontraron lo mismo");
+    const double mediana = bench::mediana(ms);
     state.counters["mediana_ms"] = mediana;
-    state.counters["p99_ms"] = p99;
-    state.counters["peor_ms"] = ms.back();
+    state.counters["raw_ms"] = bench::mediana(rawMs);
+    state.counters["ui_ms"] = bench::mediana(uiMs);
+    state.counters["peor_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["articulos"] = double(encontrados);
-    std::printf("%-18s mediana %7.2f ms  p99 %7.2f ms  peor %7.2f ms  primera %7.2f ms  (%lld artículos, %zu búsquedas)\n",
-                caso, mediana, p99, ms.back(), primera, static_cast<long long>(encontrados), ms.size());
+    char extra[128];
+    std::snprintf(extra, sizeof extra, ", UI %.2f ms (%lld artículos; liberarlos %.2f ms)", bench::mediana(uiMs),
+                  static_cast<long long>(encontrados), bench::mediana(liberarMs));
+    resumenes().push_back(bench::resumen(std::string("buscar ") + caso, mediana, bench::mediana(rawMs), extra));
 }
 
 }  // namespace
 
 // The goal's case: a word in the middle of the descriptions (about 1% of the catalogue).
 BENCHMARK_CAPTURE(buscar, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-// A word of every fifth description, a text nobody has, and the empty box (every article).
+// A word of every fifth description (10,000 results), a text nobody has, and the empty box (every article).
 BENCHMARK_CAPTURE(buscar, palabra_frecuente, "palabra_frecuente", QStringLiteral("gato"))->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buscar, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buscar, texto_vacio, "texto_vacio", QString())->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -115,5 +204,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
     return 0;
 }

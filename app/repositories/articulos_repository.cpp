@@ -54,13 +54,12 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(s
         consulta.where = LocalArticulos::descripcion.like(patron) || LocalArticulos::codigoBarras.like(patron) ||
                          LocalArticulos::codigoInterno.like(patron);
     }
-    auto select = db.localArticulos().select(consulta);
-    const QList<LocalArticulo> filas = co_await std::move(select);
-
-    const QDateTime ahora = estado->clock->nowLocal();
-    QList<ArticuloModel> articulos;
-    articulos.reserve(filas.size());
-    for (const LocalArticulo& fila : filas) articulos.append(articuloModelFromLocal(fila, ahora));
+    // The rows become articles on the worker: this thread only gets the finished list. The time is compared as an
+    // instant; in UTC it needs no time-zone look-up per comparison.
+    const QDateTime ahora = estado->clock->nowLocal().toUTC();
+    auto select = db.localArticulos().selectMapped(
+        consulta, [ahora](const LocalArticulo& fila) { return articuloModelFromLocal(fila, ahora); });
+    QList<ArticuloModel> articulos = co_await std::move(select);
     co_return PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1);
 }
 

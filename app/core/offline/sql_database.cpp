@@ -90,13 +90,17 @@ QCoro::Task<SqlWriteResult> SqlDatabase::write(const SqlWrite& w) {
     return run<SqlWriteResult>([w](SqliteConnection& c) { return w.run(c); }, w.tables());
 }
 
-QCoro::Task<void> SqlDatabase::batch(const SqlBatch& b) {
+QCoro::Task<void> SqlDatabase::batch(const SqlBatch& b) { return batch(SqlBatch(b)); }
+
+QCoro::Task<void> SqlDatabase::batch(SqlBatch&& b) {
+    const QSet<QString> tables = b.tables();
+    auto lote = std::make_shared<const SqlBatch>(std::move(b));
     return run<void>(
-        [writes = b.writes()](SqliteConnection& c) {
-            if (writes.isEmpty()) return;
+        [lote](SqliteConnection& c) {
+            if (lote->isEmpty()) return;
             c.execute(QStringLiteral("BEGIN IMMEDIATE"));
             try {
-                for (const auto& w : writes) w.run(c);
+                lote->run(c);
                 c.execute(QStringLiteral("COMMIT"));
             } catch (...) {
                 try {
@@ -107,7 +111,7 @@ QCoro::Task<void> SqlDatabase::batch(const SqlBatch& b) {
                 throw;
             }
         },
-        b.tables());
+        tables);
 }
 
 QCoro::Task<void> SqlDatabase::batch(const std::function<void(SqlBatch&)>& fill) {
@@ -117,7 +121,7 @@ QCoro::Task<void> SqlDatabase::batch(const std::function<void(SqlBatch&)>& fill)
     } catch (...) {
         return sqlFailedTask<void>(std::current_exception());
     }
-    return batch(b);
+    return batch(std::move(b));
 }
 
 QCoro::Task<QList<SqlRow>> SqlDatabase::customSelect(const QString& sql) { return customSelect(sql, {}); }

@@ -48,6 +48,8 @@ public:
     // The batch's writes in one transaction (BEGIN IMMEDIATE … COMMIT, rolled back on any failure); its tables are
     // announced once, after the commit.
     QCoro::Task<void> batch(const SqlBatch& batch);
+    // The same, the batch handed over: the worker lets it go after the result is given, off the calling thread.
+    QCoro::Task<void> batch(SqlBatch&& batch);
     // Fills a batch and runs it; a value set refused while filling fails the task and nothing runs.
     QCoro::Task<void> batch(const std::function<void(SqlBatch&)>& fill);
 

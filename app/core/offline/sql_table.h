@@ -6,12 +6,16 @@
 // gives its result. A failed integrity check fails the task without reaching SQLite.
 //
 //     const auto filas = co_await db.localArticulos().select({.where = LocalArticulos::descripcion.contains(texto)});
+//     const auto ids = co_await db.localArticulos().selectMapped({}, [](const LocalArticulo& a) { return a.id; });
 #include "core/offline/sql_database.h"
 #include "core/offline/sql_table_schema.h"
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
+#include <span>
+#include <type_traits>
 
 class SqlTableBase {
 public:
@@ -49,17 +53,32 @@ public:
     // The matching rows, in the query's order (SQLite's own order when it gives none).
     QCoro::Task<QList<Row>> select() const { return select(SqlQuery{}); }
     QCoro::Task<QList<Row>> select(const SqlQuery& query) const {
+        return selectMapped(query, [](Row&& row) { return std::move(row); });
+    }
+
+    // The matching rows, each made into what `map` gives for its row record, on the worker as the row is read: the
+    // calling thread gets the finished list. `map` runs on the worker thread, so it may use only what it holds (its
+    // captures by value); an exception it throws fails the task.
+    template <typename Map>
+    auto selectMapped(const SqlQuery& query, Map map) const -> QCoro::Task<QList<std::decay_t<std::invoke_result_t<Map&, Row&&>>>> {
+        using T = std::decay_t<std::invoke_result_t<Map&, Row&&>>;
         const Schema* schema = &Self::schema();
-        std::pair<QString, QList<SqlValue>> statement;
+        std::pair<SqlText, QList<SqlValue>> statement;
         try {
-            statement = schema->info().selectSql(query);
+            auto built = schema->info().selectSql(query);
+            statement = {SqlText(std::move(built.first)), std::move(built.second)};
         } catch (...) {
-            return sqlFailedTask<QList<Row>>(std::current_exception());
+            return sqlFailedTask<QList<T>>(std::current_exception());
         }
-        return m_db->run<QList<Row>>([schema, statement = std::move(statement)](SqliteConnection& c) {
-            QList<Row> rows;
-            c.forEachRow(statement.first, statement.second,
-                         [&](const QList<SqlValue>& values) { rows.append(schema->readValues(values)); });
+        return m_db->run<QList<T>>([schema, statement = std::move(statement), map = std::move(map)](SqliteConnection& c) mutable {
+            QList<T> rows;
+            // As many as the statement gave last time: a search usually follows one of about the same size.
+            const qsizetype expected = c.lastRowCount(statement.first);
+            rows.reserve(expected);
+            c.readRows(statement.first, argsOf(statement.second),
+                       [&](const SqliteRow& r) { rows.append(std::invoke(map, schema->readRow(r))); });
+            // A much smaller result gives the room back rather than keep it for as long as the list lives.
+            if (expected > 2 * rows.size() + 64) rows.squeeze();
             return rows;
         });
     }
@@ -68,17 +87,17 @@ public:
     QCoro::Task<std::optional<Row>> selectSingle() const { return selectSingle(SqlQuery{}); }
     QCoro::Task<std::optional<Row>> selectSingle(const SqlQuery& query) const {
         const Schema* schema = &Self::schema();
-        std::pair<QString, QList<SqlValue>> statement;
+        std::pair<SqlText, QList<SqlValue>> statement;
         try {
-            statement = schema->info().selectSql(query);
+            auto built = schema->info().selectSql(query);
+            statement = {SqlText(std::move(built.first)), std::move(built.second)};
         } catch (...) {
             return sqlFailedTask<std::optional<Row>>(std::current_exception());
         }
         return m_db->run<std::optional<Row>>([schema, statement = std::move(statement)](SqliteConnection& c) {
             std::optional<Row> row;
-            int found = 0;
-            c.forEachRow(statement.first, statement.second, [&](const QList<SqlValue>& values) {
-                if (++found == 1) row = schema->readValues(values);
+            const qsizetype found = c.readRows(statement.first, argsOf(statement.second), [&](const SqliteRow& r) {
+                if (!row) row = schema->readRow(r);
             });
             if (found > 1) {
                 throw DatabaseException(
@@ -144,12 +163,14 @@ private:
     static qint64 rowid(const SqlWriteResult& r) { return r.lastInsertRowid; }
     static qint64 changes(const SqlWriteResult& r) { return r.changes; }
 
+    static std::span<const SqlValue> argsOf(const QList<SqlValue>& args) { return {args.constData(), size_t(args.size())}; }
+
     QCoro::Task<qint64> countRows(const std::optional<SqlFilter>& where) const {
-        auto statement = info().countSql(where);
+        auto built = info().countSql(where);
+        std::pair<SqlText, QList<SqlValue>> statement{SqlText(std::move(built.first)), std::move(built.second)};
         return m_db->run<qint64>([statement = std::move(statement)](SqliteConnection& c) {
             qint64 n = 0;
-            c.forEachRow(statement.first, statement.second,
-                         [&](const QList<SqlValue>& values) { n = fromSqlValue<qint64>(values.at(0)); });
+            c.readRows(statement.first, argsOf(statement.second), [&](const SqliteRow& r) { n = r.integer(0).value_or(0); });
             return n;
         });
     }

@@ -8,14 +8,15 @@ QString quote(const QString& name) { return QLatin1Char('"') + name + QLatin1Cha
 
 QString storage(SqlKind kind) { return kind == SqlKind::Text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER"); }
 
-QString insertSql(const SqlTableInfo& table, const SqlColumnMap& columns, SqlTableInfo::InsertVerb verb, QList<SqlValue>& args) {
+SqlText insertSql(const SqlTableInfo& table, const SqlColumnMap& columns, SqlTableInfo::InsertVerb verb, QList<SqlValue>& args) {
     QStringList names;
     names.reserve(columns.size());
+    args.reserve(args.size() + columns.size());
     for (const auto& [name, value] : columns) {
         names << name;
         args << value;
     }
-    return table.insertSql(verb, names);
+    return SqlText(table.insertSql(verb, names));
 }
 }  // namespace
 
@@ -51,6 +52,11 @@ SqlTableInfo::SqlTableInfo(QString name, QList<SqlColumnInfo> columns) : m_name(
         }
     }
     Q_ASSERT_X(keys == 1, "SqlTableInfo", "every table has a single-column key");
+    Q_ASSERT_X(m_columns.size() < 63, "SqlTableInfo", "a set of columns fits the bits of insertText");
+    QStringList names;
+    names.reserve(m_columns.size());
+    for (const auto& c : m_columns) names << quote(c.name);
+    m_selectAll = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(m_name);
 }
 
 int SqlTableInfo::indexOf(const QString& column) const {
@@ -78,9 +84,7 @@ QString SqlTableInfo::createSql() const {
 }
 
 std::pair<QString, QList<SqlValue>> SqlTableInfo::selectSql(const SqlQuery& query) const {
-    QStringList names;
-    for (const auto& c : m_columns) names << quote(c.name);
-    QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(m_name);
+    QString sql = m_selectAll;
     QList<SqlValue> args;
     if (query.where) {
         sql += QStringLiteral(" WHERE ") + query.where->sql();
@@ -122,17 +126,28 @@ QString SqlTableInfo::insertSql(InsertVerb verb, const QStringList& columns) con
     int next = 0;
     for (const QString& name : columns) {
         if (name == QLatin1String("rowid")) {
-            mask |= quint64(1) << 63;
+            mask |= kRowidBit;
             continue;
         }
         while (next < m_columns.size() && m_columns[next].name != name) ++next;
-        if (next >= m_columns.size() || next >= 63) return buildInsertSql(verb, columns);
+        if (next >= m_columns.size()) return buildInsertSql(verb, columns);
         mask |= quint64(1) << next++;
     }
+    return insertText(verb, mask).sql();
+}
+
+SqlText SqlTableInfo::insertText(InsertVerb verb, quint64 columns) const {
     auto& texts = m_insertCache->texts[verb == InsertVerb::Insert ? 0 : 1];
     std::lock_guard lock(m_insertCache->mutex);
-    auto it = texts.find(mask);
-    if (it == texts.end()) it = texts.insert(mask, buildInsertSql(verb, columns));
+    auto it = texts.find(columns);
+    if (it == texts.end()) {
+        QStringList names;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (columns & (quint64(1) << i)) names << m_columns[i].name;
+        }
+        if (columns & kRowidBit) names << QStringLiteral("rowid");
+        it = texts.insert(columns, SqlText(buildInsertSql(verb, names)));
+    }
     return it.value();
 }
 
@@ -180,8 +195,8 @@ SqlWrite SqlWrite::insertOrUpdate(const SqlTableInfo& table, const SqlColumnMap&
     }
     // With only the key present the update still counts the row, so the insert does not run for an existing key.
     if (sets.isEmpty()) sets << quote(key) + QStringLiteral(" = ") + quote(key);
-    w.m_sql = QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-              QStringLiteral(" WHERE ") + quote(key) + QStringLiteral(" = ?");
+    w.m_sql = SqlText(QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE ") + quote(key) + QStringLiteral(" = ?"));
     w.m_args << *keyValue;
     w.m_fallbackSql = insertSql(table, columns, SqlTableInfo::InsertVerb::Insert, w.m_fallbackArgs);
     w.m_tables = {table.name()};
@@ -196,8 +211,8 @@ SqlWrite SqlWrite::update(const SqlTableInfo& table, const SqlColumnMap& columns
         sets << quote(name) + QStringLiteral(" = ?");
         w.m_args << value;
     }
-    w.m_sql = QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-              QStringLiteral(" WHERE ") + where.sql();
+    w.m_sql = SqlText(QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE ") + where.sql());
     w.m_args += where.args();
     w.m_tables = {table.name()};
     return w;
@@ -205,7 +220,7 @@ SqlWrite SqlWrite::update(const SqlTableInfo& table, const SqlColumnMap& columns
 
 SqlWrite SqlWrite::remove(const SqlTableInfo& table, const SqlFilter& where) {
     SqlWrite w;
-    w.m_sql = QStringLiteral("DELETE FROM ") + quote(table.name()) + QStringLiteral(" WHERE ") + where.sql();
+    w.m_sql = SqlText(QStringLiteral("DELETE FROM ") + quote(table.name()) + QStringLiteral(" WHERE ") + where.sql());
     w.m_args = where.args();
     w.m_tables = {table.name()};
     return w;
@@ -213,7 +228,7 @@ SqlWrite SqlWrite::remove(const SqlTableInfo& table, const SqlFilter& where) {
 
 SqlWrite SqlWrite::custom(QString sql, QList<SqlValue> args, QSet<QString> tables) {
     SqlWrite w;
-    w.m_sql = std::move(sql);
+    w.m_sql = SqlText(std::move(sql));
     w.m_args = std::move(args);
     w.m_tables = std::move(tables);
     return w;
@@ -222,8 +237,9 @@ SqlWrite SqlWrite::custom(QString sql, QList<SqlValue> args, QSet<QString> table
 SqlWriteResult SqlWrite::run(SqliteConnection& connection) const {
     SqlWriteResult result;
     if (m_sql.isEmpty()) return result;
-    result.changes = connection.execute(m_sql, m_args);
-    if (!m_fallbackSql.isEmpty() && result.changes == 0) result.changes = connection.execute(m_fallbackSql, m_fallbackArgs);
+    const auto span = [](const QList<SqlValue>& args) { return std::span<const SqlValue>(args.constData(), size_t(args.size())); };
+    result.changes = connection.execute(m_sql, span(m_args));
+    if (!m_fallbackSql.isEmpty() && result.changes == 0) result.changes = connection.execute(m_fallbackSql, span(m_fallbackArgs));
     result.lastInsertRowid = connection.lastInsertRowid();
     return result;
 }

@@ -2,6 +2,7 @@
 // The declaration of a table: its SQL name, its columns in order (kind, nullability, default, check) and its key,
 // and the SQL built from it. No SQL is written by hand per table.
 #include "core/offline/sql_query.h"
+#include "core/offline/sql_text.h"
 #include "core/offline/sql_value.h"
 
 #include <QHash>
@@ -54,6 +55,9 @@ public:
     // INSERT of the given columns (SQL names, in declaration order; "rowid" last), with one placeholder each.
     // The text is kept per set of columns: a batch of rows builds it once.
     QString insertSql(InsertVerb verb, const QStringList& columns) const;
+    // The same by the set of columns: bit i for the i-th declared column, kRowidBit for rowid.
+    static constexpr quint64 kRowidBit = quint64(1) << 63;
+    SqlText insertText(InsertVerb verb, quint64 columns) const;
 
 private:
     QString buildInsertSql(InsertVerb verb, const QStringList& columns) const;
@@ -61,9 +65,11 @@ private:
     QString m_name;
     QList<SqlColumnInfo> m_columns;
     int m_key = 0;
+    // "SELECT <every column> FROM <table>", the start of every select of the table.
+    QString m_selectAll;
     struct InsertCache {
         std::mutex mutex;
-        QHash<quint64, QString> texts[2];
+        QHash<quint64, SqlText> texts[2];
     };
     std::unique_ptr<InsertCache> m_insertCache = std::make_unique<InsertCache>();
 };
@@ -75,6 +81,8 @@ struct SqlWriteResult {
     qint64 changes = 0;
     qint64 lastInsertRowid = 0;
 };
+
+class SqlBatch;
 
 // One write, built on the calling thread and run on the worker: a statement and, for insert-or-update, the insert
 // that runs when the update matched no row.
@@ -93,14 +101,15 @@ public:
 
     // The tables this write touches; empty when it writes nothing.
     const QSet<QString>& tables() const { return m_tables; }
-    const QString& sql() const { return m_sql; }
+    const QString& sql() const { return m_sql.sql(); }
     const QList<SqlValue>& args() const { return m_args; }
     SqlWriteResult run(SqliteConnection& connection) const;
 
 private:
-    QString m_sql;
+    friend class SqlBatch;
+    SqlText m_sql;
     QList<SqlValue> m_args;
-    QString m_fallbackSql;
+    SqlText m_fallbackSql;
     QList<SqlValue> m_fallbackArgs;
     QSet<QString> m_tables;
 };

@@ -5,6 +5,7 @@
 #include "core/offline/database_exceptions.h"
 #include "core/offline/sql_query.h"
 #include "core/offline/sql_table_info.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/value.h"
 
 #include <QDebug>
@@ -25,6 +26,8 @@ public:
         SqlColumnInfo info;
         std::function<SqlValue(const Row&)> get;
         std::function<void(Row&, const SqlValue&)> set;
+        // The same from the column at that index of a result row read in place.
+        std::function<void(Row&, const SqliteRow&, int)> read;
         std::function<QString(const Row&)> debug;
         // std::nullopt when the slot is absent.
         std::function<std::optional<SqlValue>(const Companion&)> slot;
@@ -47,6 +50,13 @@ public:
         for (int i = 0; i < m_columns.size(); ++i) m_columns[i].set(row, values.at(i));
         return row;
     }
+    // Row record from a row read in place whose columns are every column in declaration order (a select of the
+    // table), date-times in the connection's zone.
+    Row readRow(const SqliteRow& values) const {
+        Row row{};
+        for (int i = 0; i < m_columns.size(); ++i) m_columns[i].read(row, values, i);
+        return row;
+    }
     // Row record from a result row, each column found by its name.
     Row read(const SqlRow& result) const {
         Row row{};
@@ -61,6 +71,34 @@ public:
         }
         if (values.rowid.present()) out.append({QStringLiteral("rowid"), toSqlValue(values.rowid.toOptional())});
         return out;
+    }
+
+    // The integrity check of an insert and the column map in one pass: the present slots' values appended to `out`
+    // in column order, and their columns as the bits of SqlTableInfo::insertText. On a refusal nothing is appended.
+    quint64 collectInsert(const Companion& values, QList<SqlValue>& out) const requires(!std::is_same_v<Companion, NoCompanion>) {
+        const qsizetype before = out.size();
+        quint64 columns = 0;
+        QList<InvalidDataException::Failure> failures;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const auto& c = m_columns[i];
+            auto v = c.slot(values);
+            if (!v) {
+                if (c.info.requiredOnInsert()) failures.append({c.info.name, InvalidDataException::Reason::Missing});
+                continue;
+            }
+            if (!c.info.nullable && isSqlNull(*v)) failures.append({c.info.name, InvalidDataException::Reason::Null});
+            columns |= quint64(1) << i;
+            out.append(std::move(*v));
+        }
+        if (!failures.isEmpty()) {
+            out.resize(before);
+            throw InvalidDataException(m_info.name(), std::move(failures));
+        }
+        if (values.rowid.present()) {
+            columns |= SqlTableInfo::kRowidBit;
+            out.append(toSqlValue(values.rowid.toOptional()));
+        }
+        return columns;
     }
 
     // Insert: every required column present, and no present null in a NOT NULL column.
@@ -152,6 +190,15 @@ public:
             } else {
                 if (isSqlNull(v)) throw DatabaseException(QStringLiteral("Valor nulo en la columna %1").arg(name));
                 r.*field = fromSqlValue<T>(v);
+            }
+        };
+        m_column.read = [field, name](Row& r, const SqliteRow& row, int i) {
+            std::optional<T> v = row.get<T>(i);
+            if constexpr (nullable) {
+                r.*field = std::move(v);
+            } else {
+                if (!v) throw DatabaseException(QStringLiteral("Valor nulo en la columna %1").arg(name));
+                r.*field = std::move(*v);
             }
         };
         m_column.debug = [field](const Row& r) { return sqlFieldDebugText(r.*field); };

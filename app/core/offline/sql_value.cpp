@@ -86,6 +86,16 @@ QDateTime fromSqlValue<QDateTime>(const SqlValue& v) {
     return QDateTime::fromSecsSinceEpoch(readInteger(v, "fecha y hora"), Qt::LocalTime);
 }
 
+QDateTime fromSqlValue(const SqlValue& v, const SqlLocalZone& zone) {
+    return zone.fromSecsSinceEpoch(readInteger(v, "fecha y hora"));
+}
+
+SqlLocalZone SqlLocalZone::system() {
+    SqlLocalZone z;
+    z.m_zone = QTimeZone::systemTimeZone();
+    return z;
+}
+
 QString sqlFieldDebugText(const QString& v) { return v; }
 QString sqlFieldDebugText(qint64 v) { return QString::number(v); }
 QString sqlFieldDebugText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <memory>
 #include <optional>
@@ -51,10 +52,29 @@ SqlValue toSqlValue(const std::optional<T>& v) {
     return v ? toSqlValue(*v) : SqlValue{};
 }
 
+// The machine's time zone, read once, for reading stored date-times. A read is then a look-up in the zone's own
+// table of offsets (daylight saving included), where Qt's local time asks the C library on every conversion, and the
+// C library checks the zone's file again each time. Without a usable system zone it falls back to Qt's local time.
+class SqlLocalZone {
+public:
+    // The zone the machine is in now.
+    static SqlLocalZone system();
+
+    // The instant `secs` seconds after the epoch, as a date-time in this zone.
+    QDateTime fromSecsSinceEpoch(qint64 secs) const {
+        return m_zone.isValid() ? QDateTime::fromSecsSinceEpoch(secs, m_zone) : QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
+    }
+
+private:
+    QTimeZone m_zone;
+};
+
 // Reading, by kind; a date-time comes back in the machine's local time zone. Throws DatabaseException when the
 // stored value cannot be read as the kind (null included: nullable fields go through readOptional).
 template <typename T>
 T fromSqlValue(const SqlValue& v);
+// A date-time in the given zone (the connection's: the zone is not looked up again).
+QDateTime fromSqlValue(const SqlValue& v, const SqlLocalZone& zone);
 template <>
 QString fromSqlValue<QString>(const SqlValue& v);
 template <>

@@ -39,6 +39,8 @@ inline constexpr int kOpenNoMutex = 0x00008000;
 
 // SQLITE_TRANSIENT: SQLite copies the bound bytes before the call returns.
 inline Destructor transient() { return reinterpret_cast<Destructor>(static_cast<std::intptr_t>(-1)); }
+// SQLITE_STATIC: SQLite uses the bound bytes where they are; they must stay until the binding is cleared.
+inline Destructor staticText() { return nullptr; }
 }  // namespace sqlite
 
 struct SqliteApi {

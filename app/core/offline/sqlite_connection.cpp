@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtDebug>
 
+#include <cstring>
+
 #ifndef _WIN32
 #include <cerrno>
 #include <cstring>
@@ -50,7 +52,8 @@ void prepararArchivoPrivado(const QString& path) {
 }
 #endif
 
-// Puts a statement back to its initial state whatever happens to the step that used it.
+// Puts a statement back to its initial state whatever happens to the step that used it. Clearing the bindings also
+// lets go of the texts bound without a copy.
 class StatementReset {
 public:
     StatementReset(const SqliteApi& api, sqlite::Statement* stmt) : m_api(api), m_stmt(stmt) {}
@@ -87,6 +90,16 @@ void SqliteConnection::open(const QString& path) {
     // Another instance of the application may hold the file for a moment.
     m_api->busy_timeout(db, 5000);
     m_db = db;
+    m_zone = SqlLocalZone::system();
+    try {
+        // Settings of this connection only: the file, its journal and its durability stay as they are. A library
+        // built without memory maps ignores the second.
+        execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kCacheSizeKib));
+        execute(QStringLiteral("PRAGMA mmap_size = %1").arg(kMmapSizeBytes));
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 void SqliteConnection::close() {
@@ -97,35 +110,50 @@ void SqliteConnection::close() {
 }
 
 void SqliteConnection::finalizeAll() {
-    for (auto* stmt : std::as_const(m_cache)) m_api->finalize(stmt);
+    for (const Cached& c : std::as_const(m_cache)) m_api->finalize(c.stmt);
     m_cache.clear();
+    m_last = nullptr;
+    m_lastText = {};
 }
 
 void SqliteConnection::fail(const QString& context) const {
     throw SqliteException(m_api->extended_errcode(m_db), QString::fromUtf8(m_api->errmsg(m_db)), context);
 }
 
-sqlite::Statement* SqliteConnection::prepare(const QString& sql) {
+SqliteConnection::Cached& SqliteConnection::prepare(const SqlText& sql) {
     if (!m_db) throw DatabaseException(QStringLiteral("La base de datos no está abierta"));
-    if (auto it = m_cache.constFind(sql); it != m_cache.constEnd()) return it.value();
-    const QByteArray text = sql.toUtf8();
-    sqlite::Statement* stmt = nullptr;
-    const int rc = m_api->prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != sqlite::kOk) fail({});
-    if (!stmt) throw DatabaseException(QStringLiteral("Sentencia vacía"));
-    if (m_cache.size() >= kCacheLimit) finalizeAll();
-    m_cache.insert(sql, stmt);
-    return stmt;
+    if (m_last && m_lastText.sharesTextWith(sql)) return *m_last;
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        const QByteArray text = sql.sql().toUtf8();
+        sqlite::Statement* stmt = nullptr;
+        const int rc = m_api->prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+        if (rc != sqlite::kOk) fail({});
+        if (!stmt) throw DatabaseException(QStringLiteral("Sentencia vacía"));
+        if (m_cache.size() >= kCacheLimit) finalizeAll();
+        it = m_cache.insert(sql, Cached{stmt, 0});
+    }
+    // Taken after any insert: an insert may move the cache's entries.
+    m_last = &it.value();
+    m_lastText = sql;
+    return *m_last;
 }
 
-void SqliteConnection::bind(sqlite::Statement* stmt, const QList<SqlValue>& args) {
+void SqliteConnection::bind(sqlite::Statement* stmt, std::span<const SqlValue> args) {
     const int expected = m_api->bind_parameter_count(stmt);
-    if (expected != args.size()) {
+    if (expected != qsizetype(args.size())) {
         throw DatabaseException(QStringLiteral("La sentencia espera %1 valores y recibió %2").arg(expected).arg(args.size()));
     }
-    for (int i = 0; i < args.size(); ++i) {
-        const int index = i + 1;
-        const SqlValue& v = args.at(i);
+    // Room for every text first: the buffer must not move once a text in it is bound.
+    qsizetype room = 0;
+    for (const SqlValue& v : args) {
+        if (const auto* s = std::get_if<QString>(&v)) room += m_utf8.requiredSpace(s->size());
+    }
+    if (m_texts.size() < room) m_texts.resize(room);
+    char* out = m_texts.data();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const int index = int(i) + 1;
+        const SqlValue& v = args[i];
         int rc = sqlite::kOk;
         if (std::holds_alternative<std::monostate>(v)) {
             rc = m_api->bind_null(stmt, index);
@@ -134,11 +162,25 @@ void SqliteConnection::bind(sqlite::Statement* stmt, const QList<SqlValue>& args
         } else if (const auto* d = std::get_if<double>(&v)) {
             rc = m_api->bind_double(stmt, index, *d);
         } else if (const auto* s = std::get_if<QString>(&v)) {
-            // A null QString is the empty text, never SQL NULL.
-            const QByteArray utf8 = s->toUtf8();
-            rc = m_api->bind_text(stmt, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), sqlite::transient());
+            if (s->isEmpty()) {
+                // A null QString is the empty text, never SQL NULL: the pointer is never null.
+                rc = m_api->bind_text(stmt, index, "", 0, sqlite::staticText());
+                if (rc != sqlite::kOk) fail({});
+                continue;
+            }
+            char* const start = out;
+            out = m_utf8.appendToBuffer(start, *s);
+            if (m_utf8.hasError()) {
+                // A lone surrogate: written as QString::toUtf8 writes it, as it always was.
+                const QByteArray utf8 = s->toUtf8();
+                std::memcpy(start, utf8.constData(), size_t(utf8.size()));
+                out = start + utf8.size();
+                m_utf8.resetState();
+            }
+            rc = m_api->bind_text(stmt, index, start, int(out - start), sqlite::staticText());
         } else if (const auto* b = std::get_if<QByteArray>(&v)) {
-            rc = m_api->bind_blob(stmt, index, b->isNull() ? "" : b->constData(), int(b->size()), sqlite::transient());
+            // The bound values outlive the step.
+            rc = m_api->bind_blob(stmt, index, b->isNull() ? "" : b->constData(), int(b->size()), sqlite::staticText());
         }
         if (rc != sqlite::kOk) fail({});
     }
@@ -164,7 +206,11 @@ SqlValue SqliteConnection::column(sqlite::Statement* stmt, int index) const {
 }
 
 qint64 SqliteConnection::execute(const QString& sql, const QList<SqlValue>& args) {
-    sqlite::Statement* stmt = prepare(sql);
+    return execute(SqlText(sql), std::span<const SqlValue>(args.constData(), size_t(args.size())));
+}
+
+qint64 SqliteConnection::execute(const SqlText& sql, std::span<const SqlValue> args) {
+    sqlite::Statement* stmt = prepare(sql).stmt;
     StatementReset reset(*m_api, stmt);
     bind(stmt, args);
     int rc;
@@ -177,22 +223,46 @@ qint64 SqliteConnection::execute(const QString& sql, const QList<SqlValue>& args
 void SqliteConnection::forEachRow(const QString& sql, const QList<SqlValue>& args,
                                   const std::function<void(const QList<SqlValue>&)>& row,
                                   std::shared_ptr<const QStringList>* names) {
-    sqlite::Statement* stmt = prepare(sql);
-    StatementReset reset(*m_api, stmt);
-    bind(stmt, args);
-    const int count = m_api->column_count(stmt);
+    const SqlText text(sql);
     if (names) {
+        // From the prepared statement, so also for a query without rows; readRows finds it again as the last one.
+        sqlite::Statement* stmt = prepare(text).stmt;
+        const int count = m_api->column_count(stmt);
         QStringList list;
+        list.reserve(count);
         for (int i = 0; i < count; ++i) list << QString::fromUtf8(m_api->column_name(stmt, i));
         *names = std::make_shared<const QStringList>(std::move(list));
     }
-    QList<SqlValue> values(count);
+    QList<SqlValue> values;
+    readRows(text, std::span<const SqlValue>(args.constData(), size_t(args.size())), [&](const SqliteRow& r) {
+        values.resize(r.size());
+        for (int i = 0; i < r.size(); ++i) values[i] = r.value(i);
+        row(values);
+    });
+}
+
+qsizetype SqliteConnection::readRows(const SqlText& sql, std::span<const SqlValue> args,
+                                     const std::function<void(const SqliteRow&)>& row) {
+    sqlite::Statement* stmt = prepare(sql).stmt;
+    StatementReset reset(*m_api, stmt);
+    bind(stmt, args);
+    const SqliteRow current(*this, stmt, m_api->column_count(stmt));
+    qsizetype rows = 0;
     int rc;
     while ((rc = m_api->step(stmt)) == sqlite::kRow) {
-        for (int i = 0; i < count; ++i) values[i] = column(stmt, i);
-        row(values);
+        row(current);
+        ++rows;
     }
     if (rc != sqlite::kDone) fail({});
+    // Found again: a statement run by the callback may have moved the cache's entries.
+    if (const auto it = m_cache.find(sql); it != m_cache.end()) it->lastRows = rows;
+    return rows;
+}
+
+qsizetype SqliteConnection::lastRowCount(const SqlText& sql) const {
+    if (m_last && m_lastText.sharesTextWith(sql)) return m_last->lastRows;
+    const auto it = m_cache.constFind(sql);
+    return it == m_cache.constEnd() ? 0 : it->lastRows;
 }
 
 QList<SqlRow> SqliteConnection::select(const QString& sql, const QList<SqlValue>& args) {
@@ -213,4 +283,45 @@ int SqliteConnection::userVersion() {
 void SqliteConnection::setUserVersion(int version) {
     // PRAGMA takes no bound values; the number is ours, never outside input.
     execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+bool SqliteRow::isNull(int column) const { return m_connection.m_api->column_type(m_stmt, column) == sqlite::kNull; }
+
+SqlValue SqliteRow::value(int column) const { return m_connection.column(m_stmt, column); }
+
+std::optional<QString> SqliteRow::text(int column) const {
+    const SqliteApi& api = *m_connection.m_api;
+    switch (api.column_type(m_stmt, column)) {
+        case sqlite::kNull:
+            return std::nullopt;
+        case sqlite::kText:
+            return QString::fromUtf8(reinterpret_cast<const char*>(api.column_text(m_stmt, column)),
+                                     api.column_bytes(m_stmt, column));
+        default:
+            return fromSqlValue<QString>(value(column));
+    }
+}
+
+std::optional<qint64> SqliteRow::integer(int column) const {
+    const SqliteApi& api = *m_connection.m_api;
+    switch (api.column_type(m_stmt, column)) {
+        case sqlite::kNull:
+            return std::nullopt;
+        case sqlite::kInteger:
+            return api.column_int64(m_stmt, column);
+        default:
+            return fromSqlValue<qint64>(value(column));
+    }
+}
+
+std::optional<QDateTime> SqliteRow::dateTime(int column) const {
+    const SqliteApi& api = *m_connection.m_api;
+    switch (api.column_type(m_stmt, column)) {
+        case sqlite::kNull:
+            return std::nullopt;
+        case sqlite::kInteger:
+            return m_connection.m_zone.fromSecsSinceEpoch(api.column_int64(m_stmt, column));
+        default:
+            return fromSqlValue(value(column), m_connection.m_zone);
+    }
 }

@@ -63,7 +63,7 @@ TEST_F(Statements, DateTimesAreWholeSecondsReadBackInLocalTime) {
     const auto caja = esperar(db->localCajas().selectSingle());
     ASSERT_TRUE(caja.has_value());
     EXPECT_EQ(caja->ocurridaEn, QDateTime(QDate(2024, 5, 10), QTime(10, 15, 30)));
-    EXPECT_EQ(caja->ocurridaEn.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(caja->ocurridaEn.timeZone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(caja->cerradaEn, QDateTime(QDate(2024, 5, 10), QTime(10, 16, 30)));
     db->close();
 
