@@ -9,17 +9,23 @@
 //                          &CajaModel::fromJson);
 //   }
 //   // A list page: rest::pagina(&CajaModel::fromJson) reads the backend's envelope.
+//   // GET "/notas-credito" with "page", then "estado" only when given:
+//   return rest::leido(m_client->get("/notas-credito", rest::consulta({{"page", page}, {"estado", estado}})),
+//                      rest::pagina(&NotaCreditoModel::fromJson));
 //
 // The client's request methods start at once and keep nothing of the caller, so a service method is a plain
 // function returning the task (no coroutine of its own, no copy of the client to hold).
 #include "core/formato/paginated_response.h"
 #include "core/json/json.h"
+#include "core/json/lectura.h"
+#include "core/network/api_client.h"
 #include "core/network/api_response.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -43,6 +49,44 @@ template <typename Fabrica>
 auto pagina(Fabrica fabrica) {
     using T = std::decay_t<std::invoke_result_t<Fabrica&, const Json&>>;
     return [fabrica](const Json& json) { return PaginatedResponse<T>::fromJson(json, fabrica); };
+}
+
+// A reader of an answer that is a plain JSON list, each element made by `fabrica`; an object fails.
+template <typename Fabrica>
+auto lista(Fabrica fabrica) {
+    return [fabrica](const Json& json) { return leer::lista(json, fabrica); };
+}
+
+// A reader of the list under `clave` of the answer's object (required), each element made by `fabrica`.
+template <typename Fabrica>
+auto listaEn(const char* clave, Fabrica fabrica) {
+    return [clave, fabrica](const Json& json) { return leer::lista(leer::objeto(json), clave, fabrica); };
+}
+
+// One query parameter; a value of none leaves the parameter out of the query.
+struct Parametro {
+    Parametro(const char* clave, QString valor) : clave(QString::fromUtf8(clave)), valor(std::move(valor)) {}
+    Parametro(const char* clave, std::optional<QString> valor) : clave(QString::fromUtf8(clave)), valor(std::move(valor)) {}
+    Parametro(const char* clave, qint64 valor) : clave(QString::fromUtf8(clave)), valor(QString::number(valor)) {}
+    Parametro(const char* clave, std::optional<qint64> valor)
+        : clave(QString::fromUtf8(clave)), valor(valor ? std::optional(QString::number(*valor)) : std::nullopt) {}
+
+    QString clave;
+    std::optional<QString> valor;
+};
+
+// The query in the order written, without the parameters whose value is none.
+inline QueryParams consulta(std::initializer_list<Parametro> parametros) {
+    QueryParams query;
+    for (const Parametro& p : parametros) {
+        if (p.valor) query.append({p.clave, *p.valor});
+    }
+    return query;
+}
+
+// `valor` only when `condicion` holds: a flag sent as a parameter only when set ("sin_venta" = 1).
+inline std::optional<qint64> soloSi(bool condicion, qint64 valor) {
+    return condicion ? std::optional<qint64>(valor) : std::nullopt;
 }
 
 // An optional text as a JSON value: the text, or null.

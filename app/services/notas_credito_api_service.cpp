@@ -1,0 +1,26 @@
+#include "services/notas_credito_api_service.h"
+
+#include "core/json/json.h"
+#include "core/network/api_endpoints.h"
+#include "core/network/rest.h"
+
+#include <utility>
+
+NotasCreditoApiService::NotasCreditoApiService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
+
+QCoro::Task<NotaCreditoModel> NotasCreditoApiService::crear(QString ventaId, QList<NotaCreditoItemDraft> items,
+                                                            QString motivo) const {
+    Json lineas = Json::array();
+    for (const NotaCreditoItemDraft& l : items) lineas.push_back(Json{{"venta_item_id", l.ventaItemId}, {"cantidad", l.cantidad}});
+    return rest::leido(m_client->post(ApiEndpoints::ventaNotasCredito(ventaId), Json{{"motivo", motivo}, {"items", std::move(lineas)}}),
+                       &NotaCreditoModel::fromJson);
+}
+
+QCoro::Task<QList<NotaCreditoModel>> NotasCreditoApiService::porVenta(QString ventaId) const {
+    return rest::leido(m_client->get(ApiEndpoints::ventaNotasCredito(ventaId)), rest::lista(&NotaCreditoModel::fromJson));
+}
+
+QCoro::Task<PaginatedResponse<NotaCreditoModel>> NotasCreditoApiService::listar() const {
+    return rest::leido(m_client->get(QStringLiteral("/notas-credito"), rest::consulta({{"page", 1}})),
+                       rest::pagina(&NotaCreditoModel::fromJson));
+}
