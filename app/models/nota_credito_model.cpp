@@ -6,7 +6,8 @@ NotaCreditoItemModel NotaCreditoItemModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);
     NotaCreditoItemModel item;
     item.ventaItemId = leer::texto(obj, "venta_item_id");
-    item.articuloDescripcion = leer::objeto(obj, "articulo", [](const Json& a) { return leer::texto(a, "descripcion"); });
+    item.articuloDescripcion =
+        leer::objeto(obj, "articulo", [](const Json& articulo) { return leer::texto(articulo, "descripcion"); });
     item.cantidad = leer::entero(obj, "cantidad");
     item.precioUnitario = leer::entero(obj, "precio_unitario");
     (void)leer::entero(obj, "subtotal");

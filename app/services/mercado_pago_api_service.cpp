@@ -30,7 +30,8 @@ QCoro::Task<QList<PointDeviceModel>> MercadoPagoApiService::listarDispositivos()
 
 QCoro::Task<QList<PointDeviceModel>> MercadoPagoApiService::listarDispositivosNoIntegrados() const {
     return rest::leido(m_client->get(QStringLiteral("/tenant/mercadopago/devices")), [](const Json& r) {
-        return leer::listaOpcional(leer::objeto(r), "otros_dispositivos", &PointDeviceModel::fromJson).value_or(QList<PointDeviceModel>());
+        return leer::listaOpcional(leer::objeto(r), "otros_dispositivos", &PointDeviceModel::fromJson)
+            .value_or(QList<PointDeviceModel>());
     });
 }
 
@@ -39,22 +40,27 @@ QCoro::Task<void> MercadoPagoApiService::activarModoIntegrado(QString deviceId) 
 }
 
 QCoro::Task<QString> MercadoPagoApiService::crearCobro(QString deviceId, qint64 monto) const {
-    return rest::leido(m_client->post(QStringLiteral("/tenant/mercadopago/payment-intent"), Json{{"device_id", deviceId}, {"monto", monto}}),
+    return rest::leido(m_client->post(QStringLiteral("/tenant/mercadopago/payment-intent"),
+                                      Json{{"device_id", deviceId}, {"monto", monto}}),
                        [](const Json& r) { return leer::texto(leer::objeto(r), "payment_intent_id"); });
 }
 
 QCoro::Task<PointPaymentEstado> MercadoPagoApiService::consultarEstado(QString paymentIntentId) const {
     return rest::leido(m_client->get(ApiEndpoints::mercadoPagoPaymentIntentStatus(paymentIntentId)),
-                       [](const Json& r) { return pointPaymentEstadoDeStatus(leer::textoOpcional(leer::objeto(r), "status")); });
+                       [](const Json& r) {
+                           return pointPaymentEstadoDeStatus(leer::textoOpcional(leer::objeto(r), "status"));
+                       });
 }
 
 QCoro::Task<void> MercadoPagoApiService::cancelarCobro(QString deviceId, QString paymentIntentId) const {
-    return rest::sinCuerpo(m_client->del(ApiEndpoints::mercadoPagoPaymentIntentStatus(paymentIntentId), Json{{"device_id", deviceId}}));
+    return rest::sinCuerpo(
+        m_client->del(ApiEndpoints::mercadoPagoPaymentIntentStatus(paymentIntentId), Json{{"device_id", deviceId}}));
 }
 
-QCoro::Task<PaginatedResponse<PointCobroModel>> MercadoPagoApiService::listarCobros(std::optional<QString> estado, qint64 page,
-                                                                                    bool sinVenta) const {
-    return rest::leido(m_client->get(QStringLiteral("/tenant/mercadopago/cobros"),
-                                     rest::consulta({{"page", page}, {"estado", estado}, {"sin_venta", rest::soloSi(sinVenta, 1)}})),
+QCoro::Task<PaginatedResponse<PointCobroModel>> MercadoPagoApiService::listarCobros(std::optional<QString> estado,
+                                                                                    qint64 page, bool sinVenta) const {
+    const QueryParams query =
+        rest::consulta({{"page", page}, {"estado", std::move(estado)}, {"sin_venta", rest::soloSi(sinVenta, 1)}});
+    return rest::leido(m_client->get(QStringLiteral("/tenant/mercadopago/cobros"), query),
                        rest::pagina(&PointCobroModel::fromJson));
 }

@@ -11,13 +11,17 @@ NotasCreditoApiService::NotasCreditoApiService(std::shared_ptr<ApiClient> client
 QCoro::Task<NotaCreditoModel> NotasCreditoApiService::crear(QString ventaId, QList<NotaCreditoItemDraft> items,
                                                             QString motivo) const {
     Json lineas = Json::array();
-    for (const NotaCreditoItemDraft& l : items) lineas.push_back(Json{{"venta_item_id", l.ventaItemId}, {"cantidad", l.cantidad}});
-    return rest::leido(m_client->post(ApiEndpoints::ventaNotasCredito(ventaId), Json{{"motivo", motivo}, {"items", std::move(lineas)}}),
+    for (const NotaCreditoItemDraft& linea : items) {
+        lineas.push_back(Json{{"venta_item_id", linea.ventaItemId}, {"cantidad", linea.cantidad}});
+    }
+    return rest::leido(m_client->post(ApiEndpoints::ventaNotasCredito(ventaId),
+                                      Json{{"motivo", motivo}, {"items", std::move(lineas)}}),
                        &NotaCreditoModel::fromJson);
 }
 
 QCoro::Task<QList<NotaCreditoModel>> NotasCreditoApiService::porVenta(QString ventaId) const {
-    return rest::leido(m_client->get(ApiEndpoints::ventaNotasCredito(ventaId)), rest::lista(&NotaCreditoModel::fromJson));
+    return rest::leido(m_client->get(ApiEndpoints::ventaNotasCredito(ventaId)),
+                       rest::lista(&NotaCreditoModel::fromJson));
 }
 
 QCoro::Task<PaginatedResponse<NotaCreditoModel>> NotasCreditoApiService::listar() const {

@@ -66,7 +66,8 @@ auto listaEn(const char* clave, Fabrica fabrica) {
 // One query parameter; a value of none leaves the parameter out of the query.
 struct Parametro {
     Parametro(const char* clave, QString valor) : clave(QString::fromUtf8(clave)), valor(std::move(valor)) {}
-    Parametro(const char* clave, std::optional<QString> valor) : clave(QString::fromUtf8(clave)), valor(std::move(valor)) {}
+    Parametro(const char* clave, std::optional<QString> valor)
+        : clave(QString::fromUtf8(clave)), valor(std::move(valor)) {}
     Parametro(const char* clave, qint64 valor) : clave(QString::fromUtf8(clave)), valor(QString::number(valor)) {}
     Parametro(const char* clave, std::optional<qint64> valor)
         : clave(QString::fromUtf8(clave)), valor(valor ? std::optional(QString::number(*valor)) : std::nullopt) {}
