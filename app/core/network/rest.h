@@ -9,9 +9,11 @@
 //                          &CajaModel::fromJson);
 //   }
 //   // A list page: rest::pagina(&CajaModel::fromJson) reads the backend's envelope.
-//   // GET "/notas-credito" with "page", then "estado" only when given:
-//   return rest::leido(m_client->get("/notas-credito", rest::consulta({{"page", page}, {"estado", estado}})),
-//                      rest::pagina(&NotaCreditoModel::fromJson));
+//   // A filtered page: "page", then "estado" only when given, then "sin_venta" = 1 only when asked.
+//   return rest::leido(m_client->get("/tenant/mercadopago/cobros",
+//                                    rest::consulta({{"page", page}, {"estado", estado},
+//                                                    {"sin_venta", rest::soloSi(sinVenta, 1)}})),
+//                      rest::pagina(&PointCobroModel::fromJson));
 //
 // The client's request methods start at once and keep nothing of the caller, so a service method is a plain
 // function returning the task (no coroutine of its own, no copy of the client to hold).
