@@ -7,14 +7,21 @@
 #include "core/json/lectura.h"
 #include "models/arca_configuracion_model.h"
 #include "models/arca_estado.h"
+#include "models/adjunto_model.h"
+#include "models/aplicacion_model.h"
 #include "models/arca_resultados.h"
 #include "models/articulo_model.h"
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
 #include "models/caja_resumen_model.h"
 #include "models/comprobante_arca_model.h"
+#include "models/consulta_model.h"
+#include "models/dosis_pendiente_model.h"
+#include "models/dueno_model.h"
 #include "models/faltante_model.h"
 #include "models/info_version.h"
+#include "models/mascota_model.h"
+#include "models/medicacion_model.h"
 #include "models/movimiento_stock_model.h"
 #include "models/notificacion_model.h"
 #include "models/producto_lookup_result.h"
@@ -46,6 +53,26 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { ArcaPruebaResultado::fromJson(v); });
     fuzz::leyendo([&] { NotificacionesModel::fromJson(v); });
     fuzz::leyendo([&] { (void)FaltantesModel::fromJson(v).aCsv(); });
+    fuzz::leyendo([&] {
+        const MascotaModel m = MascotaModel::fromJson(v);
+        (void)m.edad();
+        (void)m.descripcion();
+    });
+    fuzz::leyendo([&] {
+        for (const MascotaResumenModel& r : DuenoModel::fromJson(v).mascotas) (void)r.descripcion();
+    });
+    fuzz::leyendo([&] { PaginatedResponse<DuenoModel>::fromJson(v, &DuenoModel::fromJson); });
+    fuzz::leyendo([&] {
+        for (const RecetaItemModel& r : ConsultaModel::fromJson(v).receta) {
+            (void)r.detalle();
+            (void)r.toJson();
+        }
+    });
+    fuzz::leyendo([&] { leer::lista(v, "data", &ConsultaModel::fromJson); });
+    fuzz::leyendo([&] { leer::lista(v, &AdjuntoModel::fromJson); });
+    fuzz::leyendo([&] { leer::lista(v, &MedicacionModel::fromJson); });
+    fuzz::leyendo([&] { leer::lista(v, &AplicacionModel::fromJson); });
+    fuzz::leyendo([&] { DosisPendientesModel::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }
