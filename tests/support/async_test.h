@@ -1,5 +1,6 @@
 #pragma once
 // Helpers to drive coroutines and the event loop from tests.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -62,9 +63,13 @@ inline bool esperarHasta(const std::function<bool()>& condicion, int milisegundo
 // Lets queued work run for a while (deferred deletes included).
 inline void procesarEventos(int milisegundos = 0) {
     QDeadlineTimer limite(milisegundos);
+    QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
     do {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Until nothing more is ready, not for a slice of time: a chain of continuations posts its next step
+        // while it runs, and on a busy machine a time slice ends before the chain does.
+        for (int pasada = 0; pasada < 1000 && despachador->processEvents(QEventLoop::AllEvents); ++pasada) {
+        }
     } while (!limite.hasExpired());
 }
 
