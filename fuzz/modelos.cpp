@@ -17,6 +17,7 @@
 #include "models/info_version.h"
 #include "models/movimiento_stock_model.h"
 #include "models/notificacion_model.h"
+#include "models/presupuesto_model.h"
 #include "models/producto_lookup_result.h"
 #include "models/tenant_option.h"
 #include "models/user_model.h"
@@ -46,6 +47,8 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { ArcaPruebaResultado::fromJson(v); });
     fuzz::leyendo([&] { NotificacionesModel::fromJson(v); });
     fuzz::leyendo([&] { (void)FaltantesModel::fromJson(v).aCsv(); });
+    fuzz::leyendo([&] { (void)PresupuestoModel::fromJson(v).etiquetaEstado(); });
+    fuzz::leyendo([&] { EnlacePresupuesto::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }
