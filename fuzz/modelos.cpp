@@ -24,6 +24,7 @@
 #include "models/medicacion_model.h"
 #include "models/movimiento_stock_model.h"
 #include "models/notificacion_model.h"
+#include "models/presupuesto_model.h"
 #include "models/producto_lookup_result.h"
 #include "models/tenant_option.h"
 #include "models/user_model.h"
@@ -73,6 +74,8 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { leer::lista(v, &MedicacionModel::fromJson); });
     fuzz::leyendo([&] { leer::lista(v, &AplicacionModel::fromJson); });
     fuzz::leyendo([&] { DosisPendientesModel::fromJson(v); });
+    fuzz::leyendo([&] { (void)PresupuestoModel::fromJson(v).etiquetaEstado(); });
+    fuzz::leyendo([&] { EnlacePresupuesto::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }

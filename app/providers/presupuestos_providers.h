@@ -1,0 +1,34 @@
+#pragma once
+// The quotes data of the screens: the repository, the list and one quote. None is disposed when unwatched;
+// the screens invalidate them after each write.
+#include "core/formato/paginated_response.h"
+#include "core/state/state.h"
+#include "models/presupuesto_model.h"
+#include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "repositories/presupuestos_repository.h"
+#include "services/presupuestos_api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+inline const auto presupuestosRepositoryProvider = Provider<PresupuestosRepository>([](Ref& ref) {
+    return PresupuestosRepository(PresupuestosApiService(ref.watchShared(apiClientProvider)),
+                                  ref.read(secureStorageServiceProvider));
+}).named(QStringLiteral("presupuestosRepository"));
+
+// The first page.
+inline const auto presupuestosListProvider = FutureProvider<PaginatedResponse<PresupuestoModel>>(
+    [](Ref& ref) -> QCoro::Task<PaginatedResponse<PresupuestoModel>> {
+        auto repo = ref.readShared(presupuestosRepositoryProvider);
+        auto tarea = repo->listar();
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("presupuestosList"));
+
+// Keyed by the quote's id.
+inline const auto presupuestoDetailProvider = FutureProviderFamily<PresupuestoModel, QString>(
+    [](Ref& ref, const QString& id) -> QCoro::Task<PresupuestoModel> {
+        auto repo = ref.readShared(presupuestosRepositoryProvider);
+        auto tarea = repo->ver(id);
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("presupuestoDetail"));

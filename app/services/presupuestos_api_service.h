@@ -1,0 +1,49 @@
+#pragma once
+// The REST calls of quotes (the shape of core/network/rest.h). Online only; every answer is read strictly into
+// its records; failures are the client's (ApiError) or the record's (FormatoInvalido).
+#include "core/formato/paginated_response.h"
+#include "core/network/api_client.h"
+#include "models/presupuesto_linea.h"
+#include "models/presupuesto_model.h"
+#include "models/venta_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// What a new or edited quote sends; the same body for both.
+struct DatosPresupuesto {
+    std::optional<QString> clienteId;
+    std::optional<qint64> diasValidez;
+    QList<LineaPresupuesto> lineas;  // in the form's order
+    QString observaciones;           // trimmed before sending
+    double descuentoPorcentaje = 0.0;
+};
+
+class PresupuestosApiService {
+public:
+    explicit PresupuestosApiService(std::shared_ptr<ApiClient> client);
+
+    // GET "/presupuestos" with "page" = 1.
+    QCoro::Task<PaginatedResponse<PresupuestoModel>> listar() const;
+    // GET "/presupuestos/{id}".
+    QCoro::Task<PresupuestoModel> ver(QString id) const;
+    // POST "/presupuestos" with {"cliente_id", "dias_validez", "observaciones", "descuento_porcentaje", "items"}.
+    QCoro::Task<PresupuestoModel> crear(DatosPresupuesto datos) const;
+    // PUT "/presupuestos/{id}" with the same body as `crear`.
+    QCoro::Task<PresupuestoModel> actualizar(QString id, DatosPresupuesto datos) const;
+    // POST "/presupuestos/{id}/anular" with {"motivo"}.
+    QCoro::Task<PresupuestoModel> anular(QString id, QString motivo) const;
+    // POST "/presupuestos/{id}/duplicar", no body: the new copy.
+    QCoro::Task<PresupuestoModel> duplicar(QString id) const;
+    // POST "/presupuestos/{id}/enlace", no body.
+    QCoro::Task<EnlacePresupuesto> enlace(QString id) const;
+    // POST "/presupuestos/{id}/convertir-venta" with {"tipo_comprobante": "X", "forma_pago", "device_id"}.
+    QCoro::Task<VentaModel> convertirAVenta(QString id, QString formaPago, QString deviceId) const;
+
+private:
+    std::shared_ptr<ApiClient> m_client;
+};
