@@ -24,6 +24,7 @@
 #include "core/network/api_response.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -73,6 +74,9 @@ struct Parametro {
     Parametro(const char* clave, qint64 valor) : clave(QString::fromUtf8(clave)), valor(QString::number(valor)) {}
     Parametro(const char* clave, std::optional<qint64> valor)
         : clave(QString::fromUtf8(clave)), valor(valor ? std::optional(QString::number(*valor)) : std::nullopt) {}
+    // A calendar date as year-month-day ("2024-02-29").
+    Parametro(const char* clave, QDate valor)
+        : clave(QString::fromUtf8(clave)), valor(valor.toString(QStringLiteral("yyyy-MM-dd"))) {}
 
     QString clave;
     std::optional<QString> valor;
@@ -94,5 +98,7 @@ inline std::optional<qint64> soloSi(bool condicion, qint64 valor) {
 
 // An optional text as a JSON value: the text, or null.
 inline Json oNulo(const std::optional<QString>& texto) { return texto ? Json(*texto) : Json(nullptr); }
+// An optional integer as a JSON value: the number, or null.
+inline Json oNulo(std::optional<qint64> numero) { return numero ? Json(*numero) : Json(nullptr); }
 
 }  // namespace rest

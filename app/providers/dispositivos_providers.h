@@ -1,0 +1,21 @@
+#pragma once
+// The devices data of the screens: the repository and the list, kept until the screen invalidates it.
+#include "core/state/state.h"
+#include "models/dispositivo_model.h"
+#include "providers/api_client_provider.h"
+#include "repositories/dispositivos_repository.h"
+#include "services/dispositivos_api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+inline const auto dispositivosRepositoryProvider = Provider<DispositivosRepository>([](Ref& ref) {
+    return DispositivosRepository(DispositivosApiService(ref.watchShared(apiClientProvider)));
+}).named(QStringLiteral("dispositivosRepository"));
+
+inline const auto dispositivosListProvider =
+    FutureProvider<QList<DispositivoModel>>([](Ref& ref) -> QCoro::Task<QList<DispositivoModel>> {
+        auto repo = ref.readShared(dispositivosRepositoryProvider);
+        auto tarea = repo->listar();
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("dispositivosList"));
