@@ -12,12 +12,16 @@
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
 #include "models/caja_resumen_model.h"
+#include "models/compra_model.h"
 #include "models/comprobante_arca_model.h"
 #include "models/faltante_model.h"
 #include "models/info_version.h"
 #include "models/movimiento_stock_model.h"
 #include "models/notificacion_model.h"
 #include "models/producto_lookup_result.h"
+#include "models/proveedor_cuenta_corriente_model.h"
+#include "models/proveedor_model.h"
+#include "models/remito_model.h"
 #include "models/tenant_option.h"
 #include "models/user_model.h"
 
@@ -46,6 +50,10 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { ArcaPruebaResultado::fromJson(v); });
     fuzz::leyendo([&] { NotificacionesModel::fromJson(v); });
     fuzz::leyendo([&] { (void)FaltantesModel::fromJson(v).aCsv(); });
+    fuzz::leyendo([&] { (void)CompraModel::fromJson(v).estaAnulada(); });
+    fuzz::leyendo([&] { (void)RemitoModel::fromJson(v).estaVigente(); });
+    fuzz::leyendo([&] { ProveedorModel::fromJson(v); });
+    fuzz::leyendo([&] { ProveedorCuentaCorrienteModel::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }
