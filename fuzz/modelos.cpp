@@ -43,6 +43,10 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { leer::lista(v, &TenantOption::fromJson); });
     fuzz::leyendo([&] { PaginatedResponse<ArticuloModel>::fromJson(v, &ArticuloModel::fromJson); });
     fuzz::leyendo([&] { PaginatedResponse<CajaModel>::fromJson(v, &CajaModel::fromJson); });
+    fuzz::leyendo([&] { (void)CompraModel::fromJson(v).estaAnulada(); });
+    fuzz::leyendo([&] { (void)RemitoModel::fromJson(v).estaVigente(); });
+    fuzz::leyendo([&] { ProveedorModel::fromJson(v); });
+    fuzz::leyendo([&] { ProveedorCuentaCorrienteModel::fromJson(v); });
     fuzz::leyendo([&] { leer::lista(v, "data", &MovimientoStockModel::fromJson); });
     fuzz::leyendo([&] { ComprobanteArcaModel::fromJson(v).esPrueba(); });
     fuzz::leyendo([&] { ArcaEstado::fromJson(v); });
@@ -50,10 +54,6 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { ArcaPruebaResultado::fromJson(v); });
     fuzz::leyendo([&] { NotificacionesModel::fromJson(v); });
     fuzz::leyendo([&] { (void)FaltantesModel::fromJson(v).aCsv(); });
-    fuzz::leyendo([&] { (void)CompraModel::fromJson(v).estaAnulada(); });
-    fuzz::leyendo([&] { (void)RemitoModel::fromJson(v).estaVigente(); });
-    fuzz::leyendo([&] { ProveedorModel::fromJson(v); });
-    fuzz::leyendo([&] { ProveedorCuentaCorrienteModel::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }
