@@ -14,6 +14,7 @@
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
 #include "models/caja_resumen_model.h"
+#include "models/compra_model.h"
 #include "models/comprobante_arca_model.h"
 #include "models/consulta_model.h"
 #include "models/dosis_pendiente_model.h"
@@ -26,6 +27,9 @@
 #include "models/notificacion_model.h"
 #include "models/presupuesto_model.h"
 #include "models/producto_lookup_result.h"
+#include "models/proveedor_cuenta_corriente_model.h"
+#include "models/proveedor_model.h"
+#include "models/remito_model.h"
 #include "models/tenant_option.h"
 #include "models/user_model.h"
 
@@ -47,6 +51,10 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { leer::lista(v, &TenantOption::fromJson); });
     fuzz::leyendo([&] { PaginatedResponse<ArticuloModel>::fromJson(v, &ArticuloModel::fromJson); });
     fuzz::leyendo([&] { PaginatedResponse<CajaModel>::fromJson(v, &CajaModel::fromJson); });
+    fuzz::leyendo([&] { (void)CompraModel::fromJson(v).estaAnulada(); });
+    fuzz::leyendo([&] { (void)RemitoModel::fromJson(v).estaVigente(); });
+    fuzz::leyendo([&] { ProveedorModel::fromJson(v); });
+    fuzz::leyendo([&] { ProveedorCuentaCorrienteModel::fromJson(v); });
     fuzz::leyendo([&] { leer::lista(v, "data", &MovimientoStockModel::fromJson); });
     fuzz::leyendo([&] { ComprobanteArcaModel::fromJson(v).esPrueba(); });
     fuzz::leyendo([&] { ArcaEstado::fromJson(v); });

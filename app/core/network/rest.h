@@ -96,6 +96,11 @@ inline std::optional<qint64> soloSi(bool condicion, qint64 valor) {
     return condicion ? std::optional<qint64>(valor) : std::nullopt;
 }
 
+// `texto` only when it is given and not empty: a search sent only when something was typed.
+inline std::optional<QString> noVacio(const std::optional<QString>& texto) {
+    return texto && !texto->isEmpty() ? texto : std::nullopt;
+}
+
 // An optional text as a JSON value: the text, or null.
 inline Json oNulo(const std::optional<QString>& texto) { return texto ? Json(*texto) : Json(nullptr); }
 // An optional integer as a JSON value: the number, or null.

@@ -1,0 +1,27 @@
+#include "models/remito_model.h"
+
+#include "core/json/lectura.h"
+
+RemitoModel RemitoModel::fromJson(const Json& json) {
+    const Json& obj = leer::objeto(json);
+    RemitoModel remito;
+    remito.id = leer::texto(obj, "id");
+    remito.numero = leer::entero(obj, "numero");
+    remito.total = leer::entero(obj, "total");
+    remito.estado = leer::texto(obj, "estado", QString::fromLatin1(kEstadoVigente));
+    if (const auto creado = leer::fechaHoraOpcional(obj, "created_at")) remito.createdAt = creado->toLocalTime();
+    remito.clienteNombre =
+        leer::objetoOpcional(obj, "cliente", [](const Json& c) { return leer::textoOpcional(c, "nombre"); })
+            .value_or(std::nullopt);
+    remito.vendedorNombre =
+        leer::objetoOpcional(obj, "vendedor", [](const Json& v) { return leer::textoOpcional(v, "name"); })
+            .value_or(std::nullopt);
+    remito.motivoAnulacion = leer::textoOpcional(obj, "motivo_anulacion");
+    remito.items = leer::listaOpcional(obj, "items", &RemitoItemModel::fromJson);
+    // Read for their types only.
+    (void)leer::enteroOpcional(obj, "subtotal");
+    (void)leer::enteroOpcional(obj, "descuento");
+    (void)leer::textoOpcional(obj, "venta_id");
+    (void)leer::fechaHoraOpcional(obj, "anulado_at");
+    return remito;
+}

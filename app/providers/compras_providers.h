@@ -1,0 +1,34 @@
+#pragma once
+// The purchases data of the screens: the repository, the first page of purchases and one purchase. None is
+// disposed when unwatched; the screens invalidate them after a write. The future providers read the
+// repository at each evaluation (they do not watch it).
+#include "core/formato/paginated_response.h"
+#include "core/state/state.h"
+#include "models/compra_model.h"
+#include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "repositories/compras_repository.h"
+#include "services/compras_api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+inline const auto comprasRepositoryProvider = Provider<ComprasRepository>([](Ref& ref) {
+    return ComprasRepository(ComprasApiService(ref.watchShared(apiClientProvider)),
+                             ref.read(secureStorageServiceProvider));
+}).named(QStringLiteral("comprasRepository"));
+
+inline const auto comprasListProvider = FutureProvider<PaginatedResponse<CompraModel>>(
+    [](Ref& ref) -> QCoro::Task<PaginatedResponse<CompraModel>> {
+        auto repo = ref.readShared(comprasRepositoryProvider);
+        auto tarea = repo->listar();
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("comprasList"));
+
+// Keyed by the purchase's id.
+inline const auto compraDetailProvider = FutureProviderFamily<CompraModel, QString>(
+    [](Ref& ref, const QString& id) -> QCoro::Task<CompraModel> {
+        auto repo = ref.readShared(comprasRepositoryProvider);
+        auto tarea = repo->ver(id);
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("compraDetail"));

@@ -1,0 +1,65 @@
+#pragma once
+// The suppliers data of the screens: the repository, the list and its search filter, one supplier, its
+// current account and its purchases. None is disposed when unwatched; the list reloads when the filter
+// changes, the rest when the screens invalidate them after a write. The future providers read the repository
+// at each evaluation (they do not watch it).
+#include "core/formato/paginated_response.h"
+#include "core/state/state.h"
+#include "models/compra_model.h"
+#include "models/proveedor_cuenta_corriente_model.h"
+#include "models/proveedor_model.h"
+#include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "repositories/proveedores_repository.h"
+#include "services/proveedores_api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+inline const auto proveedoresRepositoryProvider = Provider<ProveedoresRepository>([](Ref& ref) {
+    return ProveedoresRepository(ProveedoresApiService(ref.watchShared(apiClientProvider)),
+                                 ref.read(secureStorageServiceProvider));
+}).named(QStringLiteral("proveedoresRepository"));
+
+// The supplier list's search, without text at the start. The list replaces it as the user types.
+class ProveedorFiltrosNotifier : public Notifier<ProveedorFiltros> {
+public:
+    ProveedorFiltros build(Ref&) override { return ProveedorFiltros{}; }
+
+    void buscar(std::optional<QString> texto) { setState(state().copyWith(std::move(texto))); }
+};
+
+inline const auto proveedorFiltrosProvider =
+    NotifierProvider<ProveedorFiltrosNotifier>().named(QStringLiteral("proveedorFiltros"));
+
+inline const auto proveedoresListProvider = FutureProvider<PaginatedResponse<ProveedorModel>>(
+    [](Ref& ref) -> QCoro::Task<PaginatedResponse<ProveedorModel>> {
+        const ProveedorFiltros filtros = ref.watch(proveedorFiltrosProvider);
+        auto repo = ref.readShared(proveedoresRepositoryProvider);
+        auto tarea = repo->listar(filtros.search);
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("proveedoresList"));
+
+// The families below are keyed by the supplier's id.
+inline const auto proveedorDetailProvider = FutureProviderFamily<ProveedorModel, QString>(
+    [](Ref& ref, const QString& id) -> QCoro::Task<ProveedorModel> {
+        auto repo = ref.readShared(proveedoresRepositoryProvider);
+        auto tarea = repo->ver(id);
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("proveedorDetail"));
+
+inline const auto proveedorCuentaCorrienteProvider = FutureProviderFamily<ProveedorCuentaCorrienteModel, QString>(
+    [](Ref& ref, const QString& id) -> QCoro::Task<ProveedorCuentaCorrienteModel> {
+        auto repo = ref.readShared(proveedoresRepositoryProvider);
+        auto tarea = repo->cuentaCorriente(id);
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("proveedorCuentaCorriente"));
+
+inline const auto proveedorComprasProvider = FutureProviderFamily<PaginatedResponse<CompraModel>, QString>(
+    [](Ref& ref, const QString& id) -> QCoro::Task<PaginatedResponse<CompraModel>> {
+        auto repo = ref.readShared(proveedoresRepositoryProvider);
+        auto tarea = repo->compras(id);
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("proveedorCompras"));

@@ -1,0 +1,34 @@
+#pragma once
+// The delivery-notes data of the screens: the repository, the first page of notes and one note. None is
+// disposed when unwatched; the screens invalidate them after a write. The future providers read the
+// repository at each evaluation (they do not watch it).
+#include "core/formato/paginated_response.h"
+#include "core/state/state.h"
+#include "models/remito_model.h"
+#include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "repositories/remitos_repository.h"
+#include "services/remitos_api_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+inline const auto remitosRepositoryProvider = Provider<RemitosRepository>([](Ref& ref) {
+    return RemitosRepository(RemitosApiService(ref.watchShared(apiClientProvider)),
+                             ref.read(secureStorageServiceProvider));
+}).named(QStringLiteral("remitosRepository"));
+
+inline const auto remitosListProvider = FutureProvider<PaginatedResponse<RemitoModel>>(
+    [](Ref& ref) -> QCoro::Task<PaginatedResponse<RemitoModel>> {
+        auto repo = ref.readShared(remitosRepositoryProvider);
+        auto tarea = repo->listar();
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("remitosList"));
+
+// Keyed by the note's id.
+inline const auto remitoDetailProvider = FutureProviderFamily<RemitoModel, QString>(
+    [](Ref& ref, const QString& id) -> QCoro::Task<RemitoModel> {
+        auto repo = ref.readShared(remitosRepositoryProvider);
+        auto tarea = repo->ver(id);
+        co_return co_await std::move(tarea);
+    }).named(QStringLiteral("remitoDetail"));
