@@ -1,0 +1,17 @@
+#include "models/cuenta_corriente_movimiento_model.h"
+
+#include "core/json/lectura.h"
+
+CuentaCorrienteMovimientoModel CuentaCorrienteMovimientoModel::fromJson(const Json& json) {
+    const Json& obj = leer::objeto(json);
+    CuentaCorrienteMovimientoModel movimiento;
+    movimiento.id = leer::texto(obj, "id");
+    movimiento.tipo = leer::texto(obj, "tipo");
+    movimiento.monto = leer::entero(obj, "monto");
+    movimiento.createdAt = leer::fechaHora(obj, "created_at").toLocalTime();
+    movimiento.usuarioNombre =
+        leer::objetoOpcional(obj, "usuario", [](const Json& u) { return leer::textoOpcional(u, "name"); })
+            .value_or(std::nullopt);
+    movimiento.nota = leer::textoOpcional(obj, "nota");
+    return movimiento;
+}
