@@ -12,6 +12,9 @@
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
 #include "models/caja_resumen_model.h"
+#include "models/cliente_cuenta_corriente_model.h"
+#include "models/cliente_estadisticas_model.h"
+#include "models/cliente_model.h"
 #include "models/comprobante_arca_model.h"
 #include "models/faltante_model.h"
 #include "models/info_version.h"
@@ -46,6 +49,9 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { ArcaPruebaResultado::fromJson(v); });
     fuzz::leyendo([&] { NotificacionesModel::fromJson(v); });
     fuzz::leyendo([&] { (void)FaltantesModel::fromJson(v).aCsv(); });
+    fuzz::leyendo([&] { ClienteModel::fromJson(v); });
+    fuzz::leyendo([&] { ClienteCuentaCorrienteModel::fromJson(v); });
+    fuzz::leyendo([&] { ClienteEstadisticasModel::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }
