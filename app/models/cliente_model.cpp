@@ -2,6 +2,16 @@
 
 #include "core/json/lectura.h"
 
+const QList<CondicionIvaCliente>& CondicionIvaCliente::todas() {
+    static const QList<CondicionIvaCliente> condiciones = {
+        {QStringLiteral("consumidor_final"), QStringLiteral("Consumidor Final")},
+        {QStringLiteral("responsable_inscripto"), QStringLiteral("Responsable Inscripto")},
+        {QStringLiteral("monotributista"), QStringLiteral("Monotributista")},
+        {QStringLiteral("exento"), QStringLiteral("Exento")},
+    };
+    return condiciones;
+}
+
 ClienteModel ClienteModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);
     ClienteModel cliente;

@@ -3,9 +3,19 @@
 // limit is in cents, none meaning no limit set.
 #include "core/json/json_fwd.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
+
+// A VAT condition of a customer: the code sent and stored, and its label.
+struct CondicionIvaCliente {
+    QString codigo;
+    QString etiqueta;
+
+    // In the order the customer form offers them; a new customer starts with the first.
+    static const QList<CondicionIvaCliente>& todas();
+};
 
 struct ClienteModel {
     QString id;
