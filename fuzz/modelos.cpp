@@ -15,6 +15,9 @@
 #include "models/caja_movimiento_model.h"
 #include "models/caja_resumen_model.h"
 #include "models/compra_model.h"
+#include "models/cliente_cuenta_corriente_model.h"
+#include "models/cliente_estadisticas_model.h"
+#include "models/cliente_model.h"
 #include "models/comprobante_arca_model.h"
 #include "models/consulta_model.h"
 #include "models/dosis_pendiente_model.h"
@@ -84,6 +87,9 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { DosisPendientesModel::fromJson(v); });
     fuzz::leyendo([&] { (void)PresupuestoModel::fromJson(v).etiquetaEstado(); });
     fuzz::leyendo([&] { EnlacePresupuesto::fromJson(v); });
+    fuzz::leyendo([&] { ClienteModel::fromJson(v); });
+    fuzz::leyendo([&] { ClienteCuentaCorrienteModel::fromJson(v); });
+    fuzz::leyendo([&] { ClienteEstadisticasModel::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }

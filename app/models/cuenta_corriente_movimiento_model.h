@@ -1,5 +1,5 @@
 #pragma once
-// One movement of a current account (a customer's or a supplier's). Amounts in cents.
+// One movement of a current account (of a customer or of a supplier). Amounts in cents.
 #include "core/json/json_fwd.h"
 
 #include <QDateTime>
@@ -8,15 +8,18 @@
 #include <optional>
 
 struct CuentaCorrienteMovimientoModel {
+    inline static const QString kTipoVenta = QStringLiteral("venta");  // a sale on account
+    inline static const QString kTipoPago = QStringLiteral("pago");    // other types are adjustments
+
     QString id;
-    QString tipo;  // "venta" for a sale on account, "pago" for a payment; other values are adjustments
+    QString tipo;
     qint64 monto = 0;
-    QDateTime createdAt;  // in the machine's local time
+    QDateTime createdAt;                   // in the machine's local time
     std::optional<QString> usuarioNombre;  // "name" of "usuario"
     std::optional<QString> nota;
 
-    // Strict: "id" and "tipo" texts, "monto" integer and "created_at" ISO-8601 text, all required; "usuario"
-    // an object or null; "nota" text or null. Throws FormatoInvalido.
+    // Strict: "id" and "tipo" texts, "monto" an integer and "created_at" ISO-8601 text, all required; "usuario"
+    // an object or null, its "name" text or null; "nota" text or null. Throws FormatoInvalido.
     static CuentaCorrienteMovimientoModel fromJson(const Json& json);
 
     bool operator==(const CuentaCorrienteMovimientoModel&) const = default;

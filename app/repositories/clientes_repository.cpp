@@ -1,0 +1,145 @@
+#include "repositories/clientes_repository.h"
+
+#include "core/json/lectura.h"
+#include "core/network/primero_en_linea.h"
+#include "core/offline/encolar_operacion.h"
+#include "core/offline/negocio_local.h"
+
+#include <QUuid>
+
+#include <utility>
+
+namespace {
+
+const QString kCondicionIvaPorDefecto = QStringLiteral("consumidor_final");
+
+// The customer body read for the local row, every key checked for its type before anything is written.
+struct CuerpoDeCliente {
+    QString nombre;
+    std::optional<QString> dniCuit;
+    std::optional<QString> condicionIva;
+    std::optional<QString> direccion;
+    std::optional<QString> telefono;
+    std::optional<QString> email;
+    std::optional<QString> zona;
+    std::optional<qint64> porcentajeDescuento;
+    std::optional<qint64> limiteCuentaCorriente;
+
+    static CuerpoDeCliente leer(const Json& body) {
+        const Json& obj = leer::objeto(body);
+        CuerpoDeCliente c;
+        c.nombre = leer::texto(obj, "nombre");
+        c.dniCuit = leer::textoOpcional(obj, "dni_cuit");
+        c.condicionIva = leer::textoOpcional(obj, "condicion_iva");
+        c.direccion = leer::textoOpcional(obj, "direccion");
+        c.telefono = leer::textoOpcional(obj, "telefono");
+        c.email = leer::textoOpcional(obj, "email");
+        c.zona = leer::textoOpcional(obj, "zona");
+        c.porcentajeDescuento = leer::enteroOpcional(obj, "porcentaje_descuento");
+        c.limiteCuentaCorriente = leer::enteroOpcional(obj, "limite_cuenta_corriente");
+        // Sent as it stands in the payload; the local row is active whatever it says.
+        (void)leer::booleanoOpcional(obj, "activo");
+        return c;
+    }
+};
+
+}  // namespace
+
+ClientesRepository::ClientesRepository(ClientesApiService api, SecureStorageService storage,
+                                       std::shared_ptr<AppDatabase> db, NegocioActual negocioActual,
+                                       const Clock& clock)
+    : m_api(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
+      m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
+
+QCoro::Task<PaginatedResponse<ClienteModel>> ClientesRepository::listar(std::optional<QString> search) {
+    return m_api.listar(std::move(search));
+}
+
+QCoro::Task<ClienteModel> ClientesRepository::ver(QString id) { return m_api.ver(std::move(id)); }
+
+// ---- Creating -----------------------------------------------------------------------------------------------
+
+QCoro::Task<ClienteModel> ClientesRepository::crear(Json body) {
+    co_return co_await primeroEnLinea([&] { return m_api.crear(body); }, [&] { return crearOffline(body); },
+                                      Operacion::escritura);
+}
+
+QCoro::Task<ClienteModel> ClientesRepository::crearOffline(Json body) {
+    const CuerpoDeCliente cuerpo = CuerpoDeCliente::leer(body);
+
+    const std::optional<QString> negocio = negocioActual();
+    auto exigencia = exigirNegocioLocal(*m_db, negocio);
+    co_await std::move(exigencia);
+
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // One instant for the payload and the queue entry.
+    const QDateTime momento = m_clock->nowUtc();
+
+    ClienteModel cliente;
+    cliente.id = id;
+    cliente.nombre = cuerpo.nombre;
+    cliente.dniCuit = cuerpo.dniCuit;
+    cliente.condicionIva = cuerpo.condicionIva.value_or(kCondicionIvaPorDefecto);
+    cliente.direccion = cuerpo.direccion;
+    cliente.telefono = cuerpo.telefono;
+    cliente.email = cuerpo.email;
+    cliente.zona = cuerpo.zona;
+    cliente.porcentajeDescuento = cuerpo.porcentajeDescuento.value_or(0);
+    cliente.activo = true;
+    cliente.limiteCuentaCorriente = cuerpo.limiteCuentaCorriente;
+
+    // activo and version keep their column defaults.
+    LocalClientesCompanion fila = LocalClientesCompanion::insert(id, cliente.nombre);
+    fila.dniCuit = cliente.dniCuit;
+    fila.condicionIva = cliente.condicionIva;
+    fila.direccion = cliente.direccion;
+    fila.telefono = cliente.telefono;
+    fila.email = cliente.email;
+    fila.zona = cliente.zona;
+    fila.porcentajeDescuento = cliente.porcentajeDescuento;
+    fila.limiteCuentaCorriente = cliente.limiteCuentaCorriente;
+    fila.pendienteSync = true;
+
+    // The body as the caller built it: keys left out stay out, "activo" as sent.
+    Json payload = std::move(body);
+    payload["id"] = id;
+    payload["ocurrida_en"] = momento.toUTC().toString(Qt::ISODateWithMs);
+
+    // The row and its queue entry together: a customer never stays pending with nothing queued to send it.
+    auto escritura = m_db->batch([&](SqlBatch& lote) {
+        lote.insert(m_db->localClientes(), fila);
+        encolarOperacion(lote, *m_db, TipoOperacionOffline::crearCliente, id, payload, momento);
+    });
+    co_await std::move(escritura);
+    co_return cliente;
+}
+
+std::optional<QString> ClientesRepository::negocioActual() const {
+    return m_negocioActual ? m_negocioActual() : std::nullopt;
+}
+
+// ---- Update, account, statistics and sales (no fallback) ----------------------------------------------------
+
+QCoro::Task<ClienteModel> ClientesRepository::actualizar(QString id, Json body) {
+    return m_api.actualizar(std::move(id), std::move(body));
+}
+
+QCoro::Task<qint64> ClientesRepository::registrarPago(QString clienteId, QString formaPago, qint64 monto,
+                                                      std::optional<QString> nota) {
+    auto tareaId = m_storage.getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+    auto tarea = m_api.registrarPago(std::move(clienteId), deviceId, std::move(formaPago), monto, std::move(nota));
+    co_return co_await std::move(tarea);
+}
+
+QCoro::Task<ClienteCuentaCorrienteModel> ClientesRepository::cuentaCorriente(QString id) {
+    return m_api.cuentaCorriente(std::move(id));
+}
+
+QCoro::Task<ClienteEstadisticasModel> ClientesRepository::estadisticas(QString id) {
+    return m_api.estadisticas(std::move(id));
+}
+
+QCoro::Task<PaginatedResponse<VentaModel>> ClientesRepository::ventas(QString id) {
+    return m_api.ventas(std::move(id));
+}

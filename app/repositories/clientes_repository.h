@@ -1,0 +1,62 @@
+#pragma once
+// The customers: the list and search, one customer, creating (with the offline twin that lets the counter
+// register a customer without the backend and sell to it at once) and updating, and the current account, its
+// payments, the statistics and the sales of one customer.
+//
+// Only creating has a fallback, and only a request without any answer triggers it: an error status or an
+// unreadable answer reaches the caller and nothing is stored locally. The customer search of the point of sale
+// needs the backend.
+//
+// The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
+#include "core/formato/paginated_response.h"
+#include "core/json/json.h"
+#include "core/offline/app_database.h"
+#include "core/platform/clock.h"
+#include "models/cliente_cuenta_corriente_model.h"
+#include "models/cliente_estadisticas_model.h"
+#include "models/cliente_model.h"
+#include "models/venta_model.h"
+#include "services/clientes_api_service.h"
+#include "services/secure_storage_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClientesRepository {
+public:
+    // The business the session is signed in to (none when signed out): the local copy serves one at a time.
+    using NegocioActual = std::function<std::optional<QString>()>;
+
+    ClientesRepository(ClientesApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
+                       NegocioActual negocioActual, const Clock& clock = SystemClock::instance());
+
+    // GET "/clientes" with "search" only when the text is not empty.
+    QCoro::Task<PaginatedResponse<ClienteModel>> listar(std::optional<QString> search);
+    QCoro::Task<ClienteModel> ver(QString id);
+    // The customer body ("nombre", "dni_cuit", "condicion_iva", "direccion", "telefono", "email", "zona",
+    // "porcentaje_descuento", "limite_cuenta_corriente", "activo"; any may be left out) is sent as given. Without
+    // an answer the customer is kept offline: its local_clientes row and its queued "crear_cliente" in one
+    // transaction, and the record returned at once. A body of the wrong types fails before anything is written.
+    QCoro::Task<ClienteModel> crear(Json body);
+    QCoro::Task<ClienteModel> actualizar(QString id, Json body);
+    // Sends this device's id; the result is the account's new balance in cents. Failing to read the device id
+    // reaches the caller before anything is sent.
+    QCoro::Task<qint64> registrarPago(QString clienteId, QString formaPago, qint64 monto, std::optional<QString> nota);
+    QCoro::Task<ClienteCuentaCorrienteModel> cuentaCorriente(QString id);
+    QCoro::Task<ClienteEstadisticasModel> estadisticas(QString id);
+    QCoro::Task<PaginatedResponse<VentaModel>> ventas(QString id);
+
+private:
+    QCoro::Task<ClienteModel> crearOffline(Json body);
+    std::optional<QString> negocioActual() const;
+
+    ClientesApiService m_api;
+    SecureStorageService m_storage;
+    std::shared_ptr<AppDatabase> m_db;
+    NegocioActual m_negocioActual;
+    const Clock* m_clock;
+};
