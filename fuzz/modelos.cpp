@@ -18,6 +18,7 @@
 #include "models/consulta_model.h"
 #include "models/dosis_pendiente_model.h"
 #include "models/dueno_model.h"
+#include "models/enlace_receta_model.h"
 #include "models/faltante_model.h"
 #include "models/info_version.h"
 #include "models/mascota_model.h"
@@ -73,6 +74,7 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { leer::lista(v, &MedicacionModel::fromJson); });
     fuzz::leyendo([&] { leer::lista(v, &AplicacionModel::fromJson); });
     fuzz::leyendo([&] { DosisPendientesModel::fromJson(v); });
+    fuzz::leyendo([&] { EnlaceRecetaModel::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }
