@@ -22,6 +22,7 @@
 #include "models/consulta_model.h"
 #include "models/dosis_pendiente_model.h"
 #include "models/dueno_model.h"
+#include "models/enlace_receta_model.h"
 #include "models/faltante_model.h"
 #include "models/info_version.h"
 #include "models/mascota_model.h"
@@ -90,6 +91,7 @@ void leerModelos(const Json& v) {
     fuzz::leyendo([&] { ClienteModel::fromJson(v); });
     fuzz::leyendo([&] { ClienteCuentaCorrienteModel::fromJson(v); });
     fuzz::leyendo([&] { ClienteEstadisticasModel::fromJson(v); });
+    fuzz::leyendo([&] { EnlaceRecetaModel::fromJson(v); });
     // Never refuses with an exception: anything it does not accept is none.
     (void)estadoActualizacion(InfoVersion::desdeJson(v));
 }

@@ -23,6 +23,7 @@
 #include "core/network/api_client.h"
 #include "core/network/api_response.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QString>
@@ -46,6 +47,12 @@ auto leido(QCoro::Task<ApiResponse> respuesta, Lector lector)
 
 // The request's outcome only (a failure is thrown; the body is not read).
 inline QCoro::Task<void> sinCuerpo(QCoro::Task<ApiResponse> respuesta) { co_await std::move(respuesta); }
+
+// The answer's raw bytes (a download asked with ResponseFormat::Bytes); empty when it has no body.
+inline QCoro::Task<QByteArray> crudo(QCoro::Task<ApiResponse> respuesta) {
+    const ApiResponse r = co_await std::move(respuesta);
+    co_return r.bytes();
+}
 
 // A reader of the backend's list envelope whose items `fabrica` makes.
 template <typename Fabrica>
