@@ -7,6 +7,7 @@
 #include "models/compra_model.h"
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/del_repositorio.h"
 #include "repositories/compras_repository.h"
 #include "services/compras_api_service.h"
 
@@ -19,16 +20,12 @@ inline const auto comprasRepositoryProvider = Provider<ComprasRepository>([](Ref
 }).named(QStringLiteral("comprasRepository"));
 
 inline const auto comprasListProvider = FutureProvider<PaginatedResponse<CompraModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<CompraModel>> {
-        auto repo = ref.readShared(comprasRepositoryProvider);
-        auto tarea = repo->listar();
-        co_return co_await std::move(tarea);
+    [](Ref& ref) {
+        return delRepositorio(ref, comprasRepositoryProvider, &ComprasRepository::listar);
     }).named(QStringLiteral("comprasList"));
 
 // Keyed by the purchase's id.
 inline const auto compraDetailProvider = FutureProviderFamily<CompraModel, QString>(
-    [](Ref& ref, const QString& id) -> QCoro::Task<CompraModel> {
-        auto repo = ref.readShared(comprasRepositoryProvider);
-        auto tarea = repo->ver(id);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& id) {
+        return delRepositorio(ref, comprasRepositoryProvider, &ComprasRepository::ver, id);
     }).named(QStringLiteral("compraDetail"));

@@ -3,6 +3,7 @@
 #include "core/state/state.h"
 #include "models/dispositivo_model.h"
 #include "providers/api_client_provider.h"
+#include "providers/del_repositorio.h"
 #include "repositories/dispositivos_repository.h"
 #include "services/dispositivos_api_service.h"
 
@@ -14,8 +15,6 @@ inline const auto dispositivosRepositoryProvider = Provider<DispositivosReposito
 }).named(QStringLiteral("dispositivosRepository"));
 
 inline const auto dispositivosListProvider =
-    FutureProvider<QList<DispositivoModel>>([](Ref& ref) -> QCoro::Task<QList<DispositivoModel>> {
-        auto repo = ref.readShared(dispositivosRepositoryProvider);
-        auto tarea = repo->listar();
-        co_return co_await std::move(tarea);
+    FutureProvider<QList<DispositivoModel>>([](Ref& ref) {
+        return delRepositorio(ref, dispositivosRepositoryProvider, &DispositivosRepository::listar);
     }).named(QStringLiteral("dispositivosList"));

@@ -5,6 +5,7 @@
 #include "models/comisiones_reporte_model.h"
 #include "models/empleado_model.h"
 #include "providers/api_client_provider.h"
+#include "providers/del_repositorio.h"
 #include "providers/periodo_mensual_providers.h"
 #include "repositories/empleados_repository.h"
 #include "services/empleados_api_service.h"
@@ -17,10 +18,8 @@ inline const auto empleadosRepositoryProvider = Provider<EmpleadosRepository>([]
 }).named(QStringLiteral("empleadosRepository"));
 
 inline const auto empleadosListProvider =
-    FutureProvider<QList<EmpleadoModel>>([](Ref& ref) -> QCoro::Task<QList<EmpleadoModel>> {
-        auto repo = ref.readShared(empleadosRepositoryProvider);
-        auto tarea = repo->listar();
-        co_return co_await std::move(tarea);
+    FutureProvider<QList<EmpleadoModel>>([](Ref& ref) {
+        return delRepositorio(ref, empleadosRepositoryProvider, &EmpleadosRepository::listar);
     }).named(QStringLiteral("empleadosList"));
 
 // The month of the commission report; it lives as long as the application.

@@ -5,6 +5,7 @@
 #include "core/state/state.h"
 #include "models/nota_credito_model.h"
 #include "providers/api_client_provider.h"
+#include "providers/del_repositorio.h"
 #include "repositories/notas_credito_repository.h"
 #include "services/notas_credito_api_service.h"
 
@@ -18,16 +19,12 @@ inline const auto notasCreditoRepositoryProvider = Provider<NotasCreditoReposito
 
 // Keyed by the sale's id.
 inline const auto notasCreditoPorVentaProvider = FutureProviderFamily<QList<NotaCreditoModel>, QString>(
-    [](Ref& ref, const QString& ventaId) -> QCoro::Task<QList<NotaCreditoModel>> {
-        auto repo = ref.readShared(notasCreditoRepositoryProvider);
-        auto tarea = repo->porVenta(ventaId);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& ventaId) {
+        return delRepositorio(ref, notasCreditoRepositoryProvider, &NotasCreditoRepository::porVenta, ventaId);
     }).named(QStringLiteral("notasCreditoPorVenta"));
 
 // The first page.
 inline const auto notasCreditoListProvider = FutureProvider<PaginatedResponse<NotaCreditoModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<NotaCreditoModel>> {
-        auto repo = ref.readShared(notasCreditoRepositoryProvider);
-        auto tarea = repo->listar();
-        co_return co_await std::move(tarea);
+    [](Ref& ref) {
+        return delRepositorio(ref, notasCreditoRepositoryProvider, &NotasCreditoRepository::listar);
     }).named(QStringLiteral("notasCreditoList"));

@@ -6,6 +6,7 @@
 #include "models/presupuesto_model.h"
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/del_repositorio.h"
 #include "repositories/presupuestos_repository.h"
 #include "services/presupuestos_api_service.h"
 
@@ -19,16 +20,12 @@ inline const auto presupuestosRepositoryProvider = Provider<PresupuestosReposito
 
 // The first page.
 inline const auto presupuestosListProvider = FutureProvider<PaginatedResponse<PresupuestoModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<PresupuestoModel>> {
-        auto repo = ref.readShared(presupuestosRepositoryProvider);
-        auto tarea = repo->listar();
-        co_return co_await std::move(tarea);
+    [](Ref& ref) {
+        return delRepositorio(ref, presupuestosRepositoryProvider, &PresupuestosRepository::listar);
     }).named(QStringLiteral("presupuestosList"));
 
 // Keyed by the quote's id.
 inline const auto presupuestoDetailProvider = FutureProviderFamily<PresupuestoModel, QString>(
-    [](Ref& ref, const QString& id) -> QCoro::Task<PresupuestoModel> {
-        auto repo = ref.readShared(presupuestosRepositoryProvider);
-        auto tarea = repo->ver(id);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& id) {
+        return delRepositorio(ref, presupuestosRepositoryProvider, &PresupuestosRepository::ver, id);
     }).named(QStringLiteral("presupuestoDetail"));

@@ -10,6 +10,7 @@
 #include "models/proveedor_model.h"
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/del_repositorio.h"
 #include "repositories/proveedores_repository.h"
 #include "services/proveedores_api_service.h"
 
@@ -44,22 +45,16 @@ inline const auto proveedoresListProvider = FutureProvider<PaginatedResponse<Pro
 
 // The families below are keyed by the supplier's id.
 inline const auto proveedorDetailProvider = FutureProviderFamily<ProveedorModel, QString>(
-    [](Ref& ref, const QString& id) -> QCoro::Task<ProveedorModel> {
-        auto repo = ref.readShared(proveedoresRepositoryProvider);
-        auto tarea = repo->ver(id);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& id) {
+        return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::ver, id);
     }).named(QStringLiteral("proveedorDetail"));
 
 inline const auto proveedorCuentaCorrienteProvider = FutureProviderFamily<ProveedorCuentaCorrienteModel, QString>(
-    [](Ref& ref, const QString& id) -> QCoro::Task<ProveedorCuentaCorrienteModel> {
-        auto repo = ref.readShared(proveedoresRepositoryProvider);
-        auto tarea = repo->cuentaCorriente(id);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& id) {
+        return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::cuentaCorriente, id);
     }).named(QStringLiteral("proveedorCuentaCorriente"));
 
 inline const auto proveedorComprasProvider = FutureProviderFamily<PaginatedResponse<CompraModel>, QString>(
-    [](Ref& ref, const QString& id) -> QCoro::Task<PaginatedResponse<CompraModel>> {
-        auto repo = ref.readShared(proveedoresRepositoryProvider);
-        auto tarea = repo->compras(id);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& id) {
+        return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::compras, id);
     }).named(QStringLiteral("proveedorCompras"));

@@ -7,6 +7,7 @@
 #include "models/remito_model.h"
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/del_repositorio.h"
 #include "repositories/remitos_repository.h"
 #include "services/remitos_api_service.h"
 
@@ -19,16 +20,12 @@ inline const auto remitosRepositoryProvider = Provider<RemitosRepository>([](Ref
 }).named(QStringLiteral("remitosRepository"));
 
 inline const auto remitosListProvider = FutureProvider<PaginatedResponse<RemitoModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<RemitoModel>> {
-        auto repo = ref.readShared(remitosRepositoryProvider);
-        auto tarea = repo->listar();
-        co_return co_await std::move(tarea);
+    [](Ref& ref) {
+        return delRepositorio(ref, remitosRepositoryProvider, &RemitosRepository::listar);
     }).named(QStringLiteral("remitosList"));
 
 // Keyed by the note's id.
 inline const auto remitoDetailProvider = FutureProviderFamily<RemitoModel, QString>(
-    [](Ref& ref, const QString& id) -> QCoro::Task<RemitoModel> {
-        auto repo = ref.readShared(remitosRepositoryProvider);
-        auto tarea = repo->ver(id);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& id) {
+        return delRepositorio(ref, remitosRepositoryProvider, &RemitosRepository::ver, id);
     }).named(QStringLiteral("remitoDetail"));

@@ -13,6 +13,7 @@
 #include "models/venta_model.h"
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/del_repositorio.h"
 #include "repositories/ventas_repository.h"
 #include "services/ventas_api_service.h"
 
@@ -60,24 +61,18 @@ inline const auto ventasListProvider = FutureProvider<PaginatedResponse<VentaMod
     }).named(QStringLiteral("ventasList"));
 
 inline const auto ventaDetailProvider = FutureProviderFamily<VentaModel, QString>(
-    [](Ref& ref, const QString& id) -> QCoro::Task<VentaModel> {
-        auto repo = ref.readShared(ventasRepositoryProvider);
-        auto tarea = repo->ver(id);
-        co_return co_await std::move(tarea);
+    [](Ref& ref, const QString& id) {
+        return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::ver, id);
     }).named(QStringLiteral("ventaDetail"));
 
 inline const auto ventasEstadisticasProvider = FutureProvider<VentasEstadisticasModel>(
-    [](Ref& ref) -> QCoro::Task<VentasEstadisticasModel> {
-        auto repo = ref.readShared(ventasRepositoryProvider);
-        auto tarea = repo->estadisticas();
-        co_return co_await std::move(tarea);
+    [](Ref& ref) {
+        return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::estadisticas);
     }).named(QStringLiteral("ventasEstadisticas"));
 
 inline const auto ventasEstadisticasMensualesProvider = FutureProvider<QList<EstadisticaMensualModel>>(
-    [](Ref& ref) -> QCoro::Task<QList<EstadisticaMensualModel>> {
-        auto repo = ref.readShared(ventasRepositoryProvider);
-        auto tarea = repo->estadisticasMensuales();
-        co_return co_await std::move(tarea);
+    [](Ref& ref) {
+        return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::estadisticasMensuales);
     }).named(QStringLiteral("ventasEstadisticasMensuales"));
 
 // The best sellers of the chosen period.

@@ -12,6 +12,7 @@
 #include "models/mascota_model.h"
 #include "models/medicacion_model.h"
 #include "providers/api_client_provider.h"
+#include "providers/del_repositorio.h"
 #include "repositories/veterinaria_repository.h"
 #include "services/veterinaria_api_service.h"
 
@@ -44,59 +45,48 @@ inline const auto duenosProvider = FutureProvider<PaginatedResponse<DuenoModel>>
         co_return co_await std::move(tarea);
     }).autoDispose().named(QStringLiteral("duenos"));
 
-namespace veterinaria_detalle {
-
-// One record (or one pet's list) read by id; the repository is held until the answer lands.
-template <typename T>
-QCoro::Task<T> porId(Ref& ref, QCoro::Task<T> (VeterinariaRepository::*operacion)(QString), QString id) {
-    auto repo = ref.readShared(veterinariaRepositoryProvider);
-    auto tarea = ((*repo).*operacion)(std::move(id));
-    co_return co_await std::move(tarea);
-}
-
-}  // namespace veterinaria_detalle
 
 // Keyed by the owner's id.
 inline const auto duenoProvider = FutureProviderFamily<DuenoModel, QString>([](Ref& ref, const QString& id) {
-    return veterinaria_detalle::porId(ref, &VeterinariaRepository::dueno, id);
+    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::dueno, id);
 }).autoDispose().named(QStringLiteral("dueno"));
 
 // Keyed by the pet's id.
 inline const auto mascotaProvider = FutureProviderFamily<MascotaModel, QString>([](Ref& ref, const QString& id) {
-    return veterinaria_detalle::porId(ref, &VeterinariaRepository::mascota, id);
+    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::mascota, id);
 }).autoDispose().named(QStringLiteral("mascota"));
 
 // Keyed by the pet's id.
 inline const auto consultasProvider =
     FutureProviderFamily<QList<ConsultaModel>, QString>([](Ref& ref, const QString& mascotaId) {
-        return veterinaria_detalle::porId(ref, &VeterinariaRepository::consultas, mascotaId);
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::consultas, mascotaId);
     }).autoDispose().named(QStringLiteral("consultas"));
 
 // Keyed by the consultation's id.
 inline const auto consultaProvider = FutureProviderFamily<ConsultaModel, QString>([](Ref& ref, const QString& id) {
-    return veterinaria_detalle::porId(ref, &VeterinariaRepository::consulta, id);
+    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::consulta, id);
 }).autoDispose().named(QStringLiteral("consulta"));
 
 // Keyed by the pet's id.
 inline const auto medicacionesProvider =
     FutureProviderFamily<QList<MedicacionModel>, QString>([](Ref& ref, const QString& mascotaId) {
-        return veterinaria_detalle::porId(ref, &VeterinariaRepository::medicaciones, mascotaId);
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::medicaciones, mascotaId);
     }).autoDispose().named(QStringLiteral("medicaciones"));
 
 // Keyed by the pet's id.
 inline const auto aplicacionesProvider =
     FutureProviderFamily<QList<AplicacionModel>, QString>([](Ref& ref, const QString& mascotaId) {
-        return veterinaria_detalle::porId(ref, &VeterinariaRepository::aplicaciones, mascotaId);
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::aplicaciones, mascotaId);
     }).autoDispose().named(QStringLiteral("aplicaciones"));
 
 // Keyed by the pet's id.
 inline const auto adjuntosProvider =
     FutureProviderFamily<QList<AdjuntoModel>, QString>([](Ref& ref, const QString& mascotaId) {
-        return veterinaria_detalle::porId(ref, &VeterinariaRepository::adjuntos, mascotaId);
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::adjuntos, mascotaId);
     }).autoDispose().named(QStringLiteral("adjuntos"));
 
 // Keyed by the list choice: DosisPendientesModel::kPorVencer or kVencidas.
 inline const auto dosisPendientesProvider =
     FutureProviderFamily<DosisPendientesModel, QString>([](Ref& ref, const QString& estado) {
-        return veterinaria_detalle::porId(ref, &VeterinariaRepository::dosisPendientes, estado);
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::dosisPendientes, estado);
     }).autoDispose().named(QStringLiteral("dosisPendientes"));
