@@ -1,0 +1,59 @@
+#pragma once
+// The frame of every section page and main form: the top bar of the home page, a teal title band with a
+// back button, the title and the page's actions, the body centred at most 1400 wide, and on wide windows
+// (more than 900) the side menu marking the page's section.
+//
+//   CajaScreen::CajaScreen() {
+//       auto* marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
+//       marco->agregarAccion(botonDispositivos);
+//       marco->setCuerpo(cuerpo);
+//   }
+#include "screens/shell/app_section.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+class AppScaffold : public QWidget {
+    Q_OBJECT
+public:
+    // Frames `pagina`: the scaffold becomes its only child and fills it.
+    AppScaffold(QWidget* pagina, const QString& titulo, std::optional<AppSection> seccion = std::nullopt);
+
+    // The page content (ownership taken; a previous body is deleted).
+    void setCuerpo(QWidget* cuerpo);
+    QWidget* cuerpo() const { return m_cuerpo; }
+    // A control at the right of the title band (ownership taken).
+    void agregarAccion(QWidget* accion);
+    // A button floating over the bottom right corner of the page (ownership taken).
+    void setBotonFlotante(QWidget* boton);
+    QWidget* botonFlotante() const { return m_botonFlotante; }
+    // Only the point of sale sets it: on a narrow window the top bar hides while the on-screen keyboard is up.
+    void setOcultarBarraAlEscribir(bool ocultar);
+    bool ocultarBarraAlEscribir() const { return m_ocultarBarraAlEscribir; }
+
+    QString titulo() const;
+    void setTitulo(const QString& titulo);
+    std::optional<AppSection> seccion() const { return m_seccion; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void colocarBotonFlotante();
+
+    std::optional<AppSection> m_seccion;
+    bool m_ocultarBarraAlEscribir = false;
+    QVBoxLayout* m_columna = nullptr;
+    QHBoxLayout* m_acciones = nullptr;
+    QLabel* m_titulo = nullptr;
+    QToolButton* m_volver = nullptr;
+    QWidget* m_cuerpo = nullptr;
+    QWidget* m_botonFlotante = nullptr;
+};

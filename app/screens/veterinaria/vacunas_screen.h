@@ -1,0 +1,9 @@
+#pragma once
+// Placeholder until the page is built: framed as its section, it says that it is not available yet.
+#include "screens/shell/pagina_pendiente.h"
+
+class VacunasScreen : public PaginaPendiente {
+    Q_OBJECT
+public:
+    explicit VacunasScreen(QWidget* parent = nullptr);
+};
