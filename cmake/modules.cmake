@@ -11,6 +11,13 @@ function(morvantel_module name)
   set(target "app_${name}")
   add_library(${target} STATIC ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/module_anchor.cpp")
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  # CMake 3.25 with Ninja reruns moc only when a file it already knew changes: a header added to a folder
+  # (found by the glob above at the next configure) would get no moc file. The list of sources, written
+  # only when it changes and read back as a CMake file, is one of the files moc's step depends on.
+  string(REPLACE ";" "\n#  " listado "${sources}")
+  set(archivo "${CMAKE_BINARY_DIR}/modulos/${target}.cmake")
+  file(CONFIGURE OUTPUT "${archivo}" CONTENT "# Sources of ${target}\n#  ${listado}\n" @ONLY)
+  include("${archivo}")
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/app" "${CMAKE_BINARY_DIR}/generated")
   target_link_libraries(${target} PUBLIC ${M_DEPS}
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
