@@ -31,15 +31,14 @@ SyncStatusIndicator::SyncStatusIndicator(QWidget* parent) : QWidget(parent) {
 }
 
 QColor SyncStatusIndicator::colorDe(SyncEstado estado) {
-    using namespace AppColors;
     switch (estado) {
-        case SyncEstado::desconocido: return color(mint);
-        case SyncEstado::sincronizando: return color(warning);
-        case SyncEstado::sincronizado: return color(success);
+        case SyncEstado::desconocido: return AppColors::color(AppColors::mint);
+        case SyncEstado::sincronizando: return AppColors::color(AppColors::warning);
+        case SyncEstado::sincronizado: return AppColors::color(AppColors::success);
         case SyncEstado::sinConexion:
-        case SyncEstado::error: return color(error);
+        case SyncEstado::error: return AppColors::color(AppColors::error);
     }
-    return color(mint);
+    return AppColors::color(AppColors::mint);
 }
 
 QString SyncStatusIndicator::textoDe(const SyncState& estado, qint64 pendientes) {
@@ -52,8 +51,10 @@ QString SyncStatusIndicator::textoDe(const SyncState& estado, qint64 pendientes)
         case SyncEstado::error: texto = QStringLiteral("Error al sincronizar: ") + estado.error.value_or(QString()); break;
     }
     if (pendientes == 0) return texto;
-    return texto + QLatin1Char('\n') + QString::number(pendientes) + QStringLiteral(" operación") +
-           (pendientes == 1 ? QString() : QStringLiteral("es")) + QStringLiteral(" sin sincronizar");
+    // The plural loses the accent: "operación", "operaciones".
+    return texto + QLatin1Char('\n') + QString::number(pendientes) +
+           (pendientes == 1 ? QStringLiteral(" operación") : QStringLiteral(" operaciones")) +
+           QStringLiteral(" sin sincronizar");
 }
 
 void SyncStatusIndicator::mostrar() {

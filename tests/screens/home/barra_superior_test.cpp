@@ -2,6 +2,7 @@
 // and pictures, and the two layouts of the bar.
 #include "screens/home/barra_superior_fixture.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/asset_image.h"
 #include "core/widgets/company_title.h"
 #include "core/widgets/texto_recortado.h"
@@ -129,14 +130,14 @@ TEST_F(BarraTest, elIndicadorSigueElEstadoYLaCuentaQueCuentaCeroMientrasCargaOFa
 
 TEST(UserAvatarIniciales, reglaDeIniciales) {
     const std::pair<const char*, const char*> casos[] = {
-        {"  ana  mar\xC3\xADa p\xC3\xA9rez ", "AP"},
+        {"  ana  maría pérez ", "AP"},
         {"Ana", "A"},
         {"", "?"},
         {"   \t ", "?"},
-        {"\xC3\xA9rica", "\xC3\x89"},
+        {"érica", "É"},
         {"Juan\tCarlos\nGómez", "JG"},
         {"ana maria", "AM"},
-        {"\xF0\x9F\x90\xB6 Toby", "\xF0\x9F\x90\xB6T"},  // a character outside the basic plane stays whole
+        {"🐶 Toby", "🐶T"},  // a character outside the basic plane stays whole
     };
     for (const auto& [nombre, esperadas] : casos)
         EXPECT_EQ(UserAvatar::iniciales(QString::fromUtf8(nombre)), QString::fromUtf8(esperadas)) << nombre;
@@ -301,9 +302,10 @@ TEST_F(Barra, usuarioRolYCierreDeSesion) {
 }
 
 TEST_F(Barra, unNombreLargoSeCortaEnLaBarraAngosta) {
-    auto* barra = abrir(800, usuario("María Fernanda de los Ángeles Gutiérrez Echeverría del Valle Montenegro",
+    auto* barra = abrir(480, usuario("María Fernanda de los Ángeles Gutiérrez Echeverría del Valle Montenegro",
                                      {QStringLiteral("Administrador")},
                                      QStringLiteral("Veterinaria y Pet Shop Los Cuatro Vientos del Sur Sucursal Centro")));
+    EXPECT_EQ(barra->width(), 480);
     for (TextoRecortado* t : {barra->nombre(), barra->nombreNegocio()}) {
         EXPECT_LE(t->mapTo(barra, QPoint(t->width(), 0)).x(), barra->width());
         EXPECT_TRUE(t->textoVisible().endsWith(QChar(0x2026))) << t->textoVisible().toStdString();
