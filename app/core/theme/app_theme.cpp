@@ -129,6 +129,18 @@ std::vector<Regla> rolesComunes() {
     };
 }
 
+// The top bar is dark on every page, so its rules are the same in both themes.
+std::vector<Regla> rolesDeBarraSuperior() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::botonDeBarraSuperior, "QToolButton"),
+         QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px;")},
+        {sel(R::botonDeBarraSuperior, "QToolButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(white, 0.10))},
+        {sel(R::botonDeBarraSuperior, "QToolButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(white, 0.16))},
+    };
+}
+
 // The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
 std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario, const QColor& sobrePrimario) {
     using R = AppTheme::Rol;
@@ -152,6 +164,7 @@ std::vector<Regla> rolesClaros() {
     };
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
+    for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
     return r;
 }
 
@@ -183,6 +196,7 @@ std::vector<Regla> rolesOscuros() {
     };
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
+    for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
     return r;
 }
 
@@ -491,6 +505,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
+        case Rol::botonDeBarraSuperior: return QStringLiteral("botonDeBarraSuperior");
     }
     return {};
 }
