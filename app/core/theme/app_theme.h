@@ -62,6 +62,9 @@ public:
         textoDeSnack,      // QLabel on the snack bar: white
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
+        // Day summary of the home page.
+        textoSobreColor,        // QLabel: white text on a dark or coloured block (both themes)
+        textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
