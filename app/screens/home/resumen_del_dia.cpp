@@ -54,6 +54,13 @@ QLabel* texto(QWidget* padre, const char* nombre, qreal px, int peso, R rol, con
     return l;
 }
 
+// What a block shows of a value: the data (also kept while it refreshes), none while it loads or after a failure.
+template <typename T>
+const T* disponible(const AsyncValue<T>& v) {
+    const auto ninguno = [] { return static_cast<const T*>(nullptr); };
+    return v.when([](const T& x) { return &x; }, ninguno, ninguno);
+}
+
 // Pushes a new page of type P on top of the page that holds `desde`.
 template <typename P>
 void abrir(QWidget* desde) {
@@ -248,18 +255,18 @@ public:
 
 private:
     void mostrar(const AsyncValue<DosisPendientesModel>& v) {
-        const auto* dosis = v.when([](const DosisPendientesModel& m) { return &m; },
-                                   [] { return static_cast<const DosisPendientesModel*>(nullptr); },
-                                   [] { return static_cast<const DosisPendientesModel*>(nullptr); });
+        const DosisPendientesModel* dosis = disponible(v);
         const qint64 d = dosis ? dosis->porVencer : 0;
         const qint64 atrasadas = dosis ? dosis->vencidas : 0;
         const QRgb color = atrasadas >= 1 ? AppColors::error : d >= 1 ? AppColors::warning : AppColors::success;
         setAcento(d + atrasadas >= 1 ? std::optional<QRgb>(color) : std::nullopt);
+        const QString porAplicar = QStringLiteral("dosis por aplicar");
         const QString titulo = !dosis  ? QStringLiteral("Vacunas")
                                : d == 0 ? QStringLiteral("Sin vacunas próximas")
-                                        : conCantidad(d, QStringLiteral("dosis por aplicar"), QStringLiteral("dosis por aplicar"));
-        const QString linea = atrasadas == 0 ? QStringLiteral("Ninguna atrasada")
-                                             : conCantidad(atrasadas, QStringLiteral("atrasada"), QStringLiteral("atrasadas"));
+                                        : conCantidad(d, porAplicar, porAplicar);
+        const QString linea = atrasadas == 0
+                                  ? QStringLiteral("Ninguna atrasada")
+                                  : conCantidad(atrasadas, QStringLiteral("atrasada"), QStringLiteral("atrasadas"));
         m_fila->mostrar(QStringLiteral("vaccines"), color, titulo, linea);
     }
 };
@@ -296,14 +303,11 @@ private:
 
     void mostrar(const AsyncValue<NotificacionesModel>& v) {
         // Loading and failed notices count as none (the provider gives the empty model on failure).
-        static const NotificacionesModel kNinguna;
-        const NotificacionesModel& avisos = v.when([](const NotificacionesModel& m) -> const NotificacionesModel& { return m; },
-                                                   []() -> const NotificacionesModel& { return kNinguna; },
-                                                   []() -> const NotificacionesModel& { return kNinguna; });
+        const NotificacionesModel* avisos = disponible(v);
         qint64 stock = 0;
         qint64 otros = 0;
         bool alerta = false;
-        for (const NotificacionModel& n : avisos.data) {
+        for (const NotificacionModel& n : avisos ? avisos->data : QList<NotificacionModel>()) {
             if (n.tipo == TipoNotificacion::kStock) {
                 stock += n.cantidad;
                 alerta = alerta || n.esAlerta();
@@ -314,8 +318,9 @@ private:
         const QRgb colorStock = stock == 0 ? AppColors::success : alerta ? AppColors::error : AppColors::warning;
         m_stock.second->mostrar(
             QStringLiteral("inventory_2"), colorStock,
-            stock == 0 ? QStringLiteral("Stock en orden")
-                       : conCantidad(stock, QStringLiteral("producto para reponer"), QStringLiteral("productos para reponer")),
+            stock == 0
+                ? QStringLiteral("Stock en orden")
+                : conCantidad(stock, QStringLiteral("producto para reponer"), QStringLiteral("productos para reponer")),
             stock > 0 ? QStringLiteral("Ver el informe de faltantes") : QStringLiteral("Nada llegó a su mínimo"));
         m_otros.second->mostrar(QStringLiteral("notifications"), otros > 0 ? AppColors::error : AppColors::muted,
                                 otros == 0 ? QStringLiteral("Sin otros avisos")
@@ -361,9 +366,8 @@ protected:
 
 private:
     void mostrar(const AsyncValue<VentasEstadisticasModel>& v) {
-        const auto* hoy = v.when([](const VentasEstadisticasModel& m) { return &m.hoy; },
-                                 [] { return static_cast<const VentaResumenPeriodo*>(nullptr); },
-                                 [] { return static_cast<const VentaResumenPeriodo*>(nullptr); });
+        const VentasEstadisticasModel* estadisticas = disponible(v);
+        const VentaResumenPeriodo* hoy = estadisticas ? &estadisticas->hoy : nullptr;
         m_total->setText(hoy ? pesosDeCentavos(hoy->total) : QStringLiteral("—"));
         m_cantidad->setText(hoy ? conCantidad(hoy->cantidad, QStringLiteral("venta"), QStringLiteral("ventas"))
                                 : QStringLiteral("Cargando…"));
