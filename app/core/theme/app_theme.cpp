@@ -126,6 +126,9 @@ std::vector<Regla> rolesComunes() {
              .arg(css(mint))},
         {sel(R::accionDeSnack, "QPushButton", ":hover"),
          QStringLiteral("background: %1;").arg(css(mint, 30.0 / 255.0))},
+        // Day summary of the home page.
+        {sel(R::textoSobreColor, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
+        {sel(R::textoTenueSobreOscuro, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
     };
 }
 
@@ -506,6 +509,8 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
         case Rol::botonDeBarraSuperior: return QStringLiteral("botonDeBarraSuperior");
+        case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
+        case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
     }
     return {};
 }

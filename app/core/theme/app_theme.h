@@ -64,6 +64,9 @@ public:
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
         // Top bar
         botonDeBarraSuperior,  // QToolButton on the dark top bar: no frame, a light layer under the pointer
+        // Day summary of the home page.
+        textoSobreColor,        // QLabel: white text on a dark or coloured block (both themes)
+        textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
