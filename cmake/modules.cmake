@@ -1,3 +1,13 @@
+# CMake 3.25 with Ninja reruns moc only when a file it already knew changes: a header (or a .cpp with its own
+# Q_OBJECT) added to a globbed folder would get no moc file at the next configure. The target's source list,
+# written only when it changes and read back as a CMake file, is one of the files moc's step depends on.
+function(morvantel_moc_ve_nuevos target sources)
+  string(REPLACE ";" "\n#  " listado "${sources}")
+  set(archivo "${CMAKE_BINARY_DIR}/modulos/${target}.cmake")
+  file(CONFIGURE OUTPUT "${archivo}" CONTENT "# Sources of ${target}\n#  ${listado}\n" @ONLY)
+  include("${archivo}")
+endfunction()
+
 # One static library per folder group of the app, so that a module and its tests build on their own.
 # morvantel_module(NAME DIRS dir... [DEPS target...])
 function(morvantel_module name)
@@ -11,13 +21,7 @@ function(morvantel_module name)
   set(target "app_${name}")
   add_library(${target} STATIC ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/module_anchor.cpp")
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
-  # CMake 3.25 with Ninja reruns moc only when a file it already knew changes: a header added to a folder
-  # (found by the glob above at the next configure) would get no moc file. The list of sources, written
-  # only when it changes and read back as a CMake file, is one of the files moc's step depends on.
-  string(REPLACE ";" "\n#  " listado "${sources}")
-  set(archivo "${CMAKE_BINARY_DIR}/modulos/${target}.cmake")
-  file(CONFIGURE OUTPUT "${archivo}" CONTENT "# Sources of ${target}\n#  ${listado}\n" @ONLY)
-  include("${archivo}")
+  morvantel_moc_ve_nuevos(${target} "${sources}")
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/app" "${CMAKE_BINARY_DIR}/generated")
   target_link_libraries(${target} PUBLIC ${M_DEPS}
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
@@ -48,6 +52,7 @@ function(morvantel_test name)
   endif()
   set(target "test_${name}")
   add_executable(${target} ${sources})
+  morvantel_moc_ve_nuevos(${target} "${sources}")
   # QT_TESTCASE_BUILDDIR only feeds QFINDTESTDATA, relative to where ctest runs the test (its build folder):
   # "." keeps the folder's path out of the flags, so that a second build folder reuses the compiler cache.
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON QT_TESTCASE_BUILDDIR ".")
