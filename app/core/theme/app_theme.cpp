@@ -126,6 +126,8 @@ std::vector<Regla> rolesComunes() {
              .arg(css(mint))},
         {sel(R::accionDeSnack, "QPushButton", ":hover"),
          QStringLiteral("background: %1;").arg(css(mint, 30.0 / 255.0))},
+        // Gates
+        {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
     };
 }
 
@@ -491,6 +493,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
+        case Rol::textoDeError: return QStringLiteral("textoDeError");
     }
     return {};
 }

@@ -62,6 +62,8 @@ public:
         textoDeSnack,      // QLabel on the snack bar: white
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
+        // Gates
+        textoDeError,      // QLabel: a form's error text under a control (error colour in both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
