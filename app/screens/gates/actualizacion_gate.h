@@ -7,15 +7,16 @@
 #include "core/platform/timers.h"
 #include "core/state/widget_ref.h"
 #include "models/info_version.h"
+#include "screens/gates/cubierta_oscura.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
 class Clock;
-class CubiertaOscura;
 class QLabel;
 class QPushButton;
 class PrimaryButton;

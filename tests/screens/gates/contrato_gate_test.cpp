@@ -21,6 +21,7 @@ protected:
     // Signed in as `u`, the window open and the session restored.
     void abrirCon(const Json& u) {
         sesionCon(u);
+        c->invalidate(authControllerProvider);  // restored anew from the stored token
         abrir();
         ASSERT_TRUE(esperarSesion());
         procesarEventos();
@@ -52,8 +53,9 @@ TEST_F(Contrato, soloElDuenoVeElContratoPendienteYTapaPaginasYDialogos) {
 
         // The backend now reports the version: the next resume brings it in.
         backend.on("GET", "/me", FakeResponse::json(200, usuario(caso.rol, caso.pendiente)));
+        const int antes = refrescos();
         ciclo->resume();
-        ASSERT_TRUE(esperarHasta([this] { return refrescos() == 2; }));
+        ASSERT_TRUE(esperarHasta([&] { return refrescos() == antes + 1; }));
         procesarEventos(20);
         EXPECT_EQ(cubierta(), caso.tapa);
         EXPECT_EQ(pantalla() != nullptr, caso.tapa);
@@ -170,7 +172,7 @@ TEST_F(Contrato, refrescaCadaTreintaTicksYAlVolverSoloConSesion) {
     EXPECT_EQ(refrescos(), 1);
 
     // A failing refresh keeps the user (and the screen); the next one comes 30 ticks later.
-    backend.on("GET", "/me", FakeResponse::drop());
+    backend.on("GET", "/me", FakeResponse::json(500, Json::object()));
     timers.avanzar(29min);
     procesarEventos(20);
     EXPECT_EQ(refrescos(), 1);
