@@ -129,6 +129,8 @@ std::vector<Regla> rolesComunes() {
         // Day summary of the home page.
         {sel(R::textoSobreColor, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
         {sel(R::textoTenueSobreOscuro, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
+        // Gates
+        {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
     };
 }
 
@@ -511,6 +513,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::botonDeBarraSuperior: return QStringLiteral("botonDeBarraSuperior");
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
+        case Rol::textoDeError: return QStringLiteral("textoDeError");
     }
     return {};
 }

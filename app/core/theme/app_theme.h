@@ -67,6 +67,8 @@ public:
         // Day summary of the home page.
         textoSobreColor,        // QLabel: white text on a dark or coloured block (both themes)
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
+        // Gates
+        textoDeError,      // QLabel: a form's error text under a control (error colour in both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

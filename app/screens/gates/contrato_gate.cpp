@@ -1,9 +1,189 @@
 #include "screens/gates/contrato_gate.h"
 
+#include "controllers/auth_controller.h"
+#include "core/async/lanzar.h"
+#include "core/json/json.h"
+#include "core/navigation/app_shell.h"
+#include "core/network/api_error.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/primary_button.h"
+#include "providers/plataforma_providers.h"
+#include "screens/gates/contrato_checkbox.h"
+#include "screens/gates/cubierta_oscura.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-ContratoGate::ContratoGate(QWidget* contenido, QWidget* parent) : QWidget(parent), m_contenido(contenido) {
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Sesion = AsyncValue<std::optional<UserModel>>;
+
+// Above the pages and dialogs; below the update banner and the mandatory-update screen.
+constexpr int kOrdenCubierta = 10;
+constexpr int kTicksPorRefresco = 30;  // one tick a minute: every 30 minutes
+
+const QString kSinAceptar = QStringLiteral("Tenés que aceptar el contrato para continuar.");
+
+}  // namespace
+
+// ---- ContratoScreen ------------------------------------------------------------------------------
+
+ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent), m_version(std::move(version)) {
+    setObjectName(QStringLiteral("ContratoScreen"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    agregarEncabezado(col, this, QStringLiteral("description"), QStringLiteral("Contrato de uso"));
+
+    auto* texto = new QLabel(QStringLiteral("Para seguir usando la app necesitamos que leas y aceptes el contrato. "
+                                            "Tus datos siguen como estaban."),
+                             this);
+    texto->setObjectName(QStringLiteral("explicacion"));
+    texto->setFont(AppFonts::font(15));
+    texto->setWordWrap(true);
+    texto->setAlignment(Qt::AlignCenter);
+    AppTheme::aplicarRol(texto, AppTheme::Rol::textoSecundario);
+    col->addWidget(texto);
+    col->addSpacing(28);
+
+    m_casilla = new ContratoCheckbox(false, [this](bool marcado) {
+        m_aceptado = marcado;
+        m_mostrarError = false;
+        render();
+    }, std::nullopt, this);
+    col->addWidget(m_casilla);
+    col->addSpacing(24);
+
+    m_aceptar = new PrimaryButton(QStringLiteral("Aceptar y continuar"), [this] { aceptar(); }, false, this);
+    m_aceptar->setObjectName(QStringLiteral("aceptarContrato"));
+    col->addWidget(m_aceptar);
+    col->addSpacing(8);
+
+    m_cerrarSesion = new QPushButton(QStringLiteral("Cerrar sesión"), this);
+    m_cerrarSesion->setObjectName(QStringLiteral("cerrarSesion"));
+    m_cerrarSesion->setProperty("variante", QStringLiteral("texto"));
+    m_cerrarSesion->setCursor(Qt::PointingHandCursor);
+    col->addWidget(m_cerrarSesion, 0, Qt::AlignHCenter);
+    connect(m_cerrarSesion, &QPushButton::clicked, this,
+            [this] { lanzar(m_ref.read(authControllerProvider.notifier()).logout()); });
+
+    connect(this, &Screen::ocupadoChanged, this, [this] { render(); });
+    render();
+}
+
+void ContratoScreen::render() {
+    m_casilla->setError(m_mostrarError ? std::optional<QString>(kSinAceptar) : std::nullopt);
+    m_aceptar->setBusy(ocupado());
+    m_cerrarSesion->setEnabled(!ocupado());
+}
+
+void ContratoScreen::aceptar() {
+    if (ocupado()) return;
+    if (!m_aceptado) {
+        m_mostrarError = true;
+        render();
+        return;
+    }
+    // On success the session's user no longer has the version pending and the gate takes this screen away.
+    alTerminar(m_ref.read(authControllerProvider.notifier()).aceptarContrato(m_version),
+               [ocupacion = marcarOcupado()] {},
+               [this](const std::exception_ptr& fallo) { mostrarSnack(mensajeDeFallo(fallo)); });
+}
+
+QString ContratoScreen::mensajeDeFallo(const std::exception_ptr& fallo) {
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const ApiError& e) {
+        const Json* cuerpo = e.hasResponse() ? e.jsonBody() : nullptr;
+        if (cuerpo && cuerpo->is_object()) {
+            const auto it = cuerpo->find("message");
+            if (it != cuerpo->end() && it->is_string()) {
+                const QString mensaje = QString::fromStdString(it->get<std::string>()).trimmed();
+                if (!mensaje.isEmpty()) return mensaje;
+            }
+        }
+    } catch (...) {
+    }
+    return QStringLiteral("No pudimos guardar tu aceptación. Revisá tu conexión y probá de nuevo.");
+}
+
+// ---- ContratoGate --------------------------------------------------------------------------------
+
+ContratoGate::ContratoGate(QWidget* contenido, QWidget* parent)
+    : QWidget(parent), m_contenido(contenido ? contenido : new QWidget) {
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(contenido);
+    capa->addWidget(m_contenido);
+
+    // The ticker counts also while signed out; only a signed-in user is refreshed.
+    m_ticker = m_ref.read(temporizadoresProvider).periodic(60s, [this] {
+        if (++m_ticks % kTicksPorRefresco == 0) refrescar();
+    });
+    connect(&m_ref.read(cicloDeVidaProvider), &AppLifecycle::resumed, this, [this] { refrescar(); });
+    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) {
+        const auto* usuario = sesion.valueOrNull();
+        render(usuario ? *usuario : std::nullopt);
+    });
+}
+
+ContratoGate::~ContratoGate() { delete m_cubierta.data(); }
+
+void ContratoGate::render(const std::optional<UserModel>& usuario) {
+    // Employees never see the contract, whatever the backend says.
+    m_pendiente = usuario && usuario->hasRole(QStringLiteral("admin_comercio")) ? usuario->contratoPendiente : std::nullopt;
+    asegurarCubierta();
+    if (!m_cubierta) return;  // not in a window yet: shown when it is
+    if (m_pendiente) {
+        if (m_pantalla) {
+            m_pantalla->setVersion(*m_pendiente);
+        } else {
+            m_pantalla = new ContratoScreen(*m_pendiente, m_cubierta->contenidoDeColumna());
+            m_cubierta->columna()->addWidget(m_pantalla);
+        }
+        m_contenido->setEnabled(false);
+        m_cubierta->mostrar(true);
+    } else {
+        if (m_pantalla) {
+            m_pantalla->hide();
+            m_pantalla->deleteLater();
+            m_pantalla = nullptr;
+        }
+        m_cubierta->mostrar(false);
+        m_contenido->setEnabled(true);
+    }
+}
+
+void ContratoGate::refrescar() {
+    if (!usuarioActual(m_ref.container())) return;
+    lanzar(m_ref.read(authControllerProvider.notifier()).refrescarUsuario(), QStringLiteral("ContratoGate"));
+}
+
+void ContratoGate::asegurarCubierta() {
+    if (m_cubierta) return;
+    AppShell* shell = AppShell::of(this);
+    if (!shell) return;
+    m_cubierta = new CubiertaOscura(kOrdenCubierta);
+    m_cubierta->setObjectName(QStringLiteral("cubiertaContrato"));
+    m_cubierta->setEnabled(isEnabled());
+    shell->agregarCubierta(m_cubierta, kOrdenCubierta);
+}
+
+void ContratoGate::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_cubierta) return;
+    const auto* usuario = m_ref.read(authControllerProvider).valueOrNull();
+    render(usuario ? *usuario : std::nullopt);
+}
+
+void ContratoGate::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // Beneath the mandatory-update screen the contract screen takes no input either.
+    if (e->type() == QEvent::EnabledChange && m_cubierta) m_cubierta->setEnabled(isEnabled());
 }

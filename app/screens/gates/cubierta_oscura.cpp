@@ -1,0 +1,80 @@
+#include "screens/gates/cubierta_oscura.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/material_icon.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kAnchoMaximo = 420;
+}
+
+CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent), m_orden(orden) {
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* desplazable = new QScrollArea(this);
+    desplazable->setObjectName(QStringLiteral("desplazable"));
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppTheme::aplicarRol(desplazable->verticalScrollBar(), AppTheme::Rol::barraTenue);
+    capa->addWidget(desplazable);
+
+    auto* lienzo = new QWidget;
+    auto* centro = new QVBoxLayout(lienzo);
+    centro->setContentsMargins(24, 24, 24, 24);
+    auto* fila = new QHBoxLayout;
+    m_contenido = new QWidget(lienzo);
+    m_contenido->setObjectName(QStringLiteral("columna"));
+    m_contenido->setMaximumWidth(kAnchoMaximo);
+    m_contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_columna = new QVBoxLayout(m_contenido);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(0);
+    fila->addStretch(1);
+    fila->addWidget(m_contenido, 100);
+    fila->addStretch(1);
+    centro->addStretch(1);
+    centro->addLayout(fila);
+    centro->addStretch(1);
+    desplazable->setWidget(lienzo);
+
+    AppTheme::aplicarOscuro(this);
+    hide();
+}
+
+void CubiertaOscura::mostrar(bool visible) {
+    if (visible == !isHidden()) return;
+    setVisible(visible);
+    if (!visible) return;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        auto* otra = qobject_cast<CubiertaOscura*>(w);
+        if (otra && otra != this && otra->isVisible() && otra->orden() > m_orden) return;
+    }
+    enfocarPrimero(m_contenido);
+}
+
+QLabel* agregarEncabezado(QVBoxLayout* columna, QWidget* parent, const QString& icono, const QString& titulo) {
+    auto* imagen = new QLabel(parent);
+    imagen->setObjectName(QStringLiteral("icono"));
+    imagen->setPixmap(pixmapMaterial(icono, AppColors::color(AppColors::mint), 56, parent->devicePixelRatioF()));
+    imagen->setAlignment(Qt::AlignCenter);
+    columna->addWidget(imagen);
+    columna->addSpacing(16);
+    auto* texto = new QLabel(titulo, parent);
+    texto->setObjectName(QStringLiteral("titulo"));
+    texto->setFont(AppFonts::font(24, 700));
+    texto->setWordWrap(true);
+    texto->setAlignment(Qt::AlignCenter);
+    AppTheme::aplicarRol(texto, AppTheme::Rol::titulo);
+    columna->addWidget(texto);
+    columna->addSpacing(12);
+    return texto;
+}
