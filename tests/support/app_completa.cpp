@@ -156,7 +156,7 @@ QString AppCompleta::archivoDeBaseDeDatos() const {
 std::optional<QString> AppCompleta::guardadoSeguro(const QString& clave) {
     const QString carpeta = secure_store::FileSecureStore::defaultFolder();
     secure_store::FileSecureStore store(carpeta, secure_store::makePlatformCipher(carpeta));
-    return esperar(store.read(clave));
+    return testing_support::esperar(store.read(clave));
 }
 
 // ---- Plug-ins ------------------------------------------------------------------------------------------------
