@@ -126,6 +126,9 @@ std::vector<Regla> rolesComunes() {
              .arg(css(mint))},
         {sel(R::accionDeSnack, "QPushButton", ":hover"),
          QStringLiteral("background: %1;").arg(css(mint, 30.0 / 255.0))},
+        // Notifications and low-stock report: the level colours of notices and rows.
+        {sel(R::textoDeAlerta, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
     };
 }
 
@@ -491,6 +494,8 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
+        case Rol::textoDeAlerta: return QStringLiteral("textoDeAlerta");
+        case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
     }
     return {};
 }

@@ -62,6 +62,9 @@ public:
         textoDeSnack,      // QLabel on the snack bar: white
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
+        // Notifications and low-stock report
+        textoDeAlerta,       // QLabel: text in the error colour (both themes)
+        textoDeAdvertencia,  // QLabel: text in the warning colour (both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

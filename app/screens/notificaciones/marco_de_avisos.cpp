@@ -1,0 +1,97 @@
+#include "screens/notificaciones/marco_de_avisos.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace avisos {
+
+Marco armar(QWidget* pagina, const QString& titulo, QWidget* contenido, AreaRefrescable::Accion refrescar) {
+    auto* capa = columna(pagina, {}, 0);
+    auto* barra = new BarraDePagina(pagina, titulo);
+    capa->addWidget(barra);
+
+    auto* area = new AreaRefrescable(std::move(refrescar), pagina);
+    area->setObjectName(QStringLiteral("area"));
+    auto* lienzo = new QWidget;
+    auto* centro = new QHBoxLayout(lienzo);
+    centro->setContentsMargins(0, 0, 0, 0);
+    contenido->setMaximumWidth(kAnchoMaximo);
+    contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    centro->addWidget(contenido, 1, Qt::AlignHCenter);
+    area->setContenido(lienzo);
+    capa->addWidget(area, 1);
+    return {barra, area};
+}
+
+QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto) {
+    auto* bloque = new QWidget;
+    bloque->setObjectName(QStringLiteral("vacio"));
+    auto* col = columna(bloque, {24, 48, 24, 24}, 0);
+    auto* imagen = new QLabel(bloque);
+    imagen->setObjectName(QStringLiteral("icono"));
+    imagen->setPixmap(pixmapMaterial(icono, AppColors::color(color), 64, bloque->devicePixelRatioF()));
+    imagen->setAlignment(Qt::AlignCenter);
+    col->addWidget(imagen);
+    col->addSpacing(12);
+    auto* t = new QLabel(titulo, bloque);
+    t->setObjectName(QStringLiteral("titulo"));
+    t->setFont(AppFonts::font(18, 700));
+    t->setAlignment(Qt::AlignCenter);
+    AppTheme::aplicarRol(t, AppTheme::Rol::textoPrincipal);
+    col->addWidget(t);
+    col->addSpacing(6);
+    auto* linea = new QLabel(texto, bloque);
+    linea->setObjectName(QStringLiteral("texto"));
+    linea->setFont(AppFonts::font(14));
+    linea->setAlignment(Qt::AlignCenter);
+    linea->setWordWrap(true);
+    AppTheme::aplicarRol(linea, AppTheme::Rol::textoSecundario);
+    col->addWidget(linea);
+    return bloque;
+}
+
+QVBoxLayout* columna(QWidget* w, const QMargins& margenes, int espacio) {
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(margenes);
+    col->setSpacing(espacio);
+    return col;
+}
+
+void reemplazar(QVBoxLayout* capa, QWidget*& viejo, QWidget* nuevo) {
+    int indice = 0;
+    if (viejo) {
+        indice = capa->indexOf(viejo);
+        capa->removeWidget(viejo);
+        viejo->hide();
+        viejo->setParent(nullptr);
+        viejo->deleteLater();
+    }
+    capa->insertWidget(indice, nuevo);
+    viejo = nuevo;
+}
+
+Tocable::Tocable(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);  // a click does not leave the focus layer behind
+    setAttribute(Qt::WA_Hover);
+}
+
+void Tocable::pintarCapa(QPainter& p, const QRectF& r, qreal radio) const {
+    qreal opacidad = isDown() ? 0.10 : underMouse() ? 0.05 : 0.0;
+    if (hasFocus()) opacidad = std::max(opacidad, 0.08);
+    if (opacidad == 0.0) return;
+    QPainterPath forma;
+    forma.addRoundedRect(r, radio, radio);
+    p.fillPath(forma, AppColors::withOpacity(AppColors::darkText, opacidad));
+}
+
+}  // namespace avisos
