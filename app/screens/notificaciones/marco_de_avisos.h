@@ -6,6 +6,7 @@
 #include "core/widgets/area_refrescable.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QMargins>
 
@@ -27,6 +28,9 @@ Marco armar(QWidget* pagina, const QString& titulo, QWidget* contenido, AreaRefr
 // An icon in `color`, a bold title and a centred line: what a page shows when it has nothing to list.
 QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto);
 
+// Pushes `pagina` on the navigator of `desde` (nobody awaits its result); without a navigator it is dropped.
+void empujar(const QWidget* desde, QWidget* pagina);
+
 // A vertical layout set on `w`, with these margins and spacing.
 QVBoxLayout* columna(QWidget* w, const QMargins& margenes, int espacio);
 
@@ -43,6 +47,27 @@ public:
 
 protected:
     void pintarCapa(QPainter& p, const QRectF& r, qreal radio) const;
+};
+
+// The 40-pixel disc that leads a card or a row: filled with `relleno`, and in `tinta` either a Material
+// glyph or a short text (extra bold).
+class Disco : public QWidget {
+public:
+    static Disco* conIcono(const QColor& relleno, const QString& icono, const QColor& tinta, QWidget* parent);
+    static Disco* conTexto(const QColor& relleno, const QString& texto, const QColor& tinta, QWidget* parent);
+
+    const QString& texto() const { return m_texto; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Disco(const QColor& relleno, const QColor& tinta, QWidget* parent);
+
+    QColor m_relleno;
+    QColor m_tinta;
+    QString m_icono;
+    QString m_texto;
 };
 
 namespace detalle {

@@ -1,13 +1,12 @@
 #include "screens/notificaciones/notificaciones_boton.h"
 
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/material_icon.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/plataforma_providers.h"
+#include "screens/notificaciones/marco_de_avisos.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 
 #include <QFontMetrics>
@@ -26,7 +25,7 @@ NotificacionesBoton::NotificacionesBoton(QWidget* parent) : QToolButton(parent) 
 
     // Watching keeps the notices loaded; the previous value stays shown while they reload.
     m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) {
-        mostrar(v.valueOrNull() ? *v.valueOrNull() : NotificacionesModel{});
+        mostrar(v.valueOr(NotificacionesModel{}));
     });
     m_reloj = m_ref.read(temporizadoresProvider).periodic(kIntervalo, [this] { recargar(); });
     connect(&m_ref.read(cicloDeVidaProvider), &AppLifecycle::resumed, this, &NotificacionesBoton::recargar);
@@ -51,8 +50,7 @@ void NotificacionesBoton::mostrar(const NotificacionesModel& avisos) {
 void NotificacionesBoton::recargar() { m_ref.invalidate(notificacionesProvider); }
 
 void NotificacionesBoton::abrir() {
-    if (AppNavigator* nav = AppNavigator::of(this))
-        lanzar(nav->push(new NotificacionesScreen()), QStringLiteral("NotificacionesBoton"));
+    avisos::empujar(this, new NotificacionesScreen());
 }
 
 QSize NotificacionesBoton::sizeHint() const { return QSize(40, 40); }

@@ -1,7 +1,5 @@
 #include "screens/notificaciones/notificaciones_screen.h"
 
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -23,31 +21,6 @@
 namespace {
 
 constexpr int kRadioTarjeta = 16;
-constexpr int kCirculo = 40;
-
-// The leading disc of a card: filled with the level's colour, the kind's icon in white.
-class DiscoDeIcono : public QWidget {
-public:
-    DiscoDeIcono(QRgb color, const QString& icono, QWidget* parent) : QWidget(parent), m_color(color), m_icono(icono) {
-        setFixedSize(kCirculo, kCirculo);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::color(m_color));
-        p.drawEllipse(rect());
-        const QPixmap glifo = pixmapMaterial(m_icono, AppColors::color(AppColors::white), 22, devicePixelRatioF());
-        p.drawPixmap((width() - 22) / 2, (height() - 22) / 2, glifo);
-    }
-
-private:
-    QRgb m_color;
-    QString m_icono;
-};
 
 // What a card opens, by kind; null for a kind without a page.
 QWidget* paginaDe(const NotificacionModel& n) {
@@ -68,7 +41,7 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 12, 12, 12);
     fila->setSpacing(16);
-    fila->addWidget(new DiscoDeIcono(colorDe(notificacion), icono(), this), 0, Qt::AlignVCenter);
+    fila->addWidget(avisos::Disco::conIcono(color(), icono(), AppColors::color(AppColors::white), this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
@@ -135,9 +108,7 @@ NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {
     m_marco = avisos::armar(this, QStringLiteral("Notificaciones"), m_paginas,
                             [this] { return avisos::refrescarYEsperar(m_ref, notificacionesProvider); });
 
-    connect(m_botonInforme, &QPushButton::clicked, this, [this] {
-        if (AppNavigator* nav = navegador()) lanzar(nav->push(new StockFaltanteScreen()));
-    });
+    connect(m_botonInforme, &QPushButton::clicked, this, [this] { avisos::empujar(this, new StockFaltanteScreen()); });
     m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) { mostrar(v); });
 }
 
@@ -175,7 +146,5 @@ void NotificacionesScreen::mostrarLista(const NotificacionesModel& avisos) {
 }
 
 void NotificacionesScreen::abrir(const NotificacionModel& notificacion) {
-    AppNavigator* nav = navegador();
-    if (!nav) return;
-    if (QWidget* pagina = paginaDe(notificacion)) lanzar(nav->push(pagina));
+    if (QWidget* pagina = paginaDe(notificacion)) avisos::empujar(this, pagina);
 }

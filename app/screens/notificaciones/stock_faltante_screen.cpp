@@ -1,7 +1,5 @@
 #include "screens/notificaciones/stock_faltante_screen.h"
 
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
@@ -18,8 +16,6 @@
 
 namespace {
 
-constexpr int kCirculo = 40;
-
 AppTheme::Rol rolDeColor(QRgb color) {
     return color == AppColors::error ? AppTheme::Rol::textoDeAlerta : AppTheme::Rol::textoDeAdvertencia;
 }
@@ -32,32 +28,6 @@ QLabel* etiqueta(const QString& texto, const char* nombre, const QFont& fuente, 
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
-
-// The leading disc of a row: the colour at 15 %, the stock left in the colour, extra bold.
-class DiscoDeStock : public QWidget {
-public:
-    DiscoDeStock(QRgb color, qint64 stock, QWidget* parent) : QWidget(parent), m_color(color), m_texto(QString::number(stock)) {
-        setObjectName(QStringLiteral("stock"));
-        setFixedSize(kCirculo, kCirculo);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(m_color, 0.15));
-        p.drawEllipse(rect());
-        p.setPen(AppColors::color(m_color));
-        p.setFont(AppFonts::font(m_texto.size() > 3 ? 12 : 15, 800));
-        p.drawText(rect(), Qt::AlignCenter, m_texto);
-    }
-
-private:
-    QRgb m_color;
-    QString m_texto;
-};
 
 }  // namespace
 
@@ -90,7 +60,11 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 10, 16, 10);
     fila->setSpacing(16);
-    fila->addWidget(new DiscoDeStock(c, faltante.stockActual, this), 0, Qt::AlignVCenter);
+    // The disc: the colour at 15 %, the stock left in the colour.
+    auto* disco = avisos::Disco::conTexto(AppColors::withOpacity(c, 0.15), QString::number(faltante.stockActual),
+                                          AppColors::color(c), this);
+    disco->setObjectName(QStringLiteral("stock"));
+    fila->addWidget(disco, 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
@@ -204,9 +178,7 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
             }
             auto* fila = new FilaDeFaltante(informe.data[i], contenido);
             const QString id = informe.data[i].id;
-            connect(fila, &QAbstractButton::clicked, this, [this, id] {
-                if (AppNavigator* nav = navegador()) lanzar(nav->push(new ArticuloDetailScreen(id)));
-            });
+            connect(fila, &QAbstractButton::clicked, this, [this, id] { avisos::empujar(this, new ArticuloDetailScreen(id)); });
             col->addWidget(fila);
         }
     }

@@ -29,7 +29,8 @@ namespace avisos_test {
 using testing_support::esperarHasta;
 using testing_support::procesarEventos;
 
-// What the two providers answer, and how often they were built.
+// What the two providers answer, and how often they were built. (Each answer is a copy: QCoro moves out of
+// an lvalue given to co_return.)
 struct Fuente {
     NotificacionesModel avisos;
     FaltantesModel informe;
@@ -40,13 +41,13 @@ struct Fuente {
 
 inline QCoro::Task<NotificacionesModel> servirAvisos(std::shared_ptr<Fuente> f) {
     ++f->lecturasDeAvisos;
-    co_return f->avisos;
+    co_return NotificacionesModel(f->avisos);
 }
 
 inline QCoro::Task<FaltantesModel> servirInforme(std::shared_ptr<Fuente> f) {
     ++f->lecturasDelInforme;
     if (f->falloDelInforme) throw std::runtime_error(f->falloDelInforme->toStdString());
-    co_return f->informe;
+    co_return FaltantesModel(f->informe);
 }
 
 inline NotificacionModel aviso(const char* tipo, const char* nivel = "aviso", const char* detalle = "") {

@@ -2,6 +2,7 @@
 // foreground) and the page it opens.
 #include "screens/notificaciones/notificaciones_boton.h"
 
+#include "core/widgets/barra_de_pagina.h"
 #include "screens/notificaciones/avisos_fixture.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 
@@ -83,11 +84,16 @@ TEST_F(Campana, recargaCada180SegundosYAlVolverAlFrente) {
     EXPECT_EQ(fuente->lecturasDeAvisos, 4);
 }
 
-TEST_F(Campana, alPulsarlaAbreLasNotificaciones) {
+TEST_F(Campana, alPulsarlaAbreLasNotificacionesYLaFlechaVuelve) {
     auto* boton = ponerCampana();
     tocar(boton);
-    EXPECT_NE(tope<NotificacionesScreen>(), nullptr);
+    auto* pagina = tope<NotificacionesScreen>();
+    ASSERT_NE(pagina, nullptr);
     EXPECT_EQ(nav()->depth(), 2);
+
+    ASSERT_TRUE(pagina->barra()->botonVolver()->isVisible());
+    tocar(pagina->barra()->botonVolver());
+    EXPECT_EQ(nav()->depth(), 1);
 }
 
 }  // namespace

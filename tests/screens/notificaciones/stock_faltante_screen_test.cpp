@@ -67,6 +67,8 @@ TEST_F(Informe, cadaFilaMuestraSuColorLoQueQuedaYCuantoReponer) {
         SCOPED_TRACE(caso.subtitulo);
         auto* fila = filas[i];
         EXPECT_EQ(texto(fila, "titulo"), fuente->informe.data[i].descripcion);
+        EXPECT_EQ(fila->findChild<avisos::Disco*>(QStringLiteral("stock"))->texto(),
+                  QString::number(fuente->informe.data[i].stockActual));
         EXPECT_EQ(texto(fila, "subtitulo"), QString::fromUtf8(caso.subtitulo));
         EXPECT_EQ(fila->color(), AppColors::color(caso.color));
         EXPECT_EQ(texto(fila, "reponer"), QString::fromUtf8(caso.reponer));
