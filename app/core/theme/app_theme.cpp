@@ -143,6 +143,9 @@ std::vector<Regla> rolesDeBarraSuperior() {
          QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px;")},
         {sel(R::botonDeBarraSuperior, "QToolButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(white, 0.10))},
         {sel(R::botonDeBarraSuperior, "QToolButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(white, 0.16))},
+        // Notifications and low-stock report: the level colours of notices and rows.
+        {sel(R::textoDeAlerta, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
     };
 }
 
@@ -514,6 +517,8 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::textoDeError: return QStringLiteral("textoDeError");
+        case Rol::textoDeAlerta: return QStringLiteral("textoDeAlerta");
+        case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
     }
     return {};
 }

@@ -69,6 +69,9 @@ public:
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
         // Gates
         textoDeError,      // QLabel: a form's error text under a control (error colour in both themes)
+        // Notifications and low-stock report
+        textoDeAlerta,       // QLabel: text in the error colour (both themes)
+        textoDeAdvertencia,  // QLabel: text in the warning colour (both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
