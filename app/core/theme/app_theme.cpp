@@ -126,6 +126,16 @@ std::vector<Regla> rolesComunes() {
              .arg(css(mint))},
         {sel(R::accionDeSnack, "QPushButton", ":hover"),
          QStringLiteral("background: %1;").arg(css(mint, 30.0 / 255.0))},
+        // Electronic invoice of a sale.
+        {sel(R::facturaTextoError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::facturaChip, "QLabel"),
+         QStringLiteral("background-color: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
+             .arg(css(warning, 0.25), css(darkText))},
+        {sel(R::facturaBotonTonal, "QPushButton"),
+         QStringLiteral("background-color: %1; color: %2; border: none;").arg(css(primary, 0.12), css(darkText))},
+        {sel(R::facturaBotonTonal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.2))},
+        {sel(R::facturaBotonTonal, "QPushButton", ":disabled"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(darkText, 0.12), css(darkText, 0.38))},
     };
 }
 
@@ -491,6 +501,9 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
+        case Rol::facturaTextoError: return QStringLiteral("facturaTextoError");
+        case Rol::facturaChip: return QStringLiteral("facturaChip");
+        case Rol::facturaBotonTonal: return QStringLiteral("facturaBotonTonal");
     }
     return {};
 }

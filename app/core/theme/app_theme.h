@@ -62,6 +62,10 @@ public:
         textoDeSnack,      // QLabel on the snack bar: white
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
+        // Electronic invoice of a sale
+        facturaTextoError,   // QLabel: the error of a rejected voucher (error colour)
+        facturaChip,         // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
+        facturaBotonTonal,   // QPushButton: tonal action (primary text on the primary at 12 %)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
