@@ -68,6 +68,10 @@ struct Ancho {
 // (same order; 0 for the others), flexible ones sharing what is left by weight.
 std::vector<qreal> repartirAncho(const std::vector<Ancho>& anchos, const std::vector<qreal>& naturales, qreal total);
 
+// Qt::TextWordWrap, or nothing for a text that fits on one line at `ancho` (what is measured on one line is
+// painted on one line: the painter's own wrapping could differ by a fraction of a point and break it).
+int ajusteDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho);
+
 struct Hijo {
     BloquePtr bloque;
     Ancho ancho = Ancho::flex();

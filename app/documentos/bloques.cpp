@@ -31,6 +31,12 @@ std::vector<qreal> repartirAncho(const std::vector<Ancho>& anchos, const std::ve
     return r;
 }
 
+int ajusteDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho) {
+    if (texto.contains(QLatin1Char('\n'))) return Qt::TextWordWrap;
+    const QFontMetricsF fm(fuente, const_cast<QPaintDevice*>(&dispositivo));
+    return fm.horizontalAdvance(texto) <= ancho ? 0 : Qt::TextWordWrap;
+}
+
 std::vector<Trozo> Bloque::partir(qreal ancho, const QPaintDevice& dispositivo) const {
     Trozo t;
     t.alto = alto(ancho, dispositivo);
@@ -43,7 +49,6 @@ std::vector<Trozo> Bloque::partir(qreal ancho, const QPaintDevice& dispositivo) 
 namespace {
 
 constexpr qreal kSinLimite = 1e7;
-constexpr int kBanderasTexto = Qt::TextWordWrap;
 
 // The metrics of a paint device only depend on its resolution: the one measured with stays valid for painting.
 QFontMetricsF metricas(const QFont& f, const QPaintDevice& d) { return QFontMetricsF(f, const_cast<QPaintDevice*>(&d)); }
@@ -55,20 +60,22 @@ public:
 
     qreal alto(qreal ancho, const QPaintDevice& d) const override {
         const QFontMetricsF fm = metricas(m_estilo.fuente, d);
-        if (m_contenido.isEmpty()) return fm.height();
-        const QRectF r = fm.boundingRect(QRectF(0, 0, std::max<qreal>(ancho, 1), kSinLimite),
-                                         kBanderasTexto | int(m_alineacion), m_contenido);
+        const int ajuste = ajusteDeTexto(m_contenido, m_estilo.fuente, d, ancho);
+        if (m_contenido.isEmpty() || !ajuste) return fm.height();
+        const QRectF r =
+            fm.boundingRect(QRectF(0, 0, std::max<qreal>(ancho, 1), kSinLimite), ajuste | int(m_alineacion), m_contenido);
         return std::max(r.height(), fm.height());
     }
     qreal anchoNatural(const QPaintDevice& d) const override {
-        // A little over the advance, so that measuring at this width never wraps it.
+        // A little over the advance, so that a text given its natural width stays on one line.
         return std::ceil(metricas(m_estilo.fuente, d).horizontalAdvance(m_contenido)) + 0.5;
     }
     void pintar(QPainter& p, const QRectF& area) const override {
         if (m_contenido.isEmpty()) return;
         p.setFont(m_estilo.fuente);
         p.setPen(m_estilo.color);
-        p.drawText(area, kBanderasTexto | int(m_alineacion | Qt::AlignTop), m_contenido);
+        const int ajuste = ajusteDeTexto(m_contenido, m_estilo.fuente, *p.device(), area.width());
+        p.drawText(area, ajuste | int(m_alineacion | Qt::AlignTop), m_contenido);
     }
 
 private:

@@ -29,8 +29,10 @@ qreal Tabla::altoDeFila(int fila, const std::vector<qreal>& anchos, const QPaint
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const QString t = fila < 0 ? m_columnas[c].titulo : m_filas[size_t(fila)].value(int(c));
         if (t.isEmpty()) continue;
-        const QRectF caja(0, 0, std::max<qreal>(1, anchos[c] - 2 * r), kSinLimite);
-        maximo = std::max(maximo, fm.boundingRect(caja, Qt::TextWordWrap | int(m_columnas[c].alineacion), t).height());
+        const qreal ancho = std::max<qreal>(1, anchos[c] - 2 * r);
+        const int ajuste = ajusteDeTexto(t, e.fuente, d, ancho);
+        if (!ajuste) continue;
+        maximo = std::max(maximo, fm.boundingRect(QRectF(0, 0, ancho, kSinLimite), ajuste | int(m_columnas[c].alineacion), t).height());
     }
     return maximo + 2 * r;
 }
@@ -45,7 +47,8 @@ void Tabla::pintarFila(QPainter& p, int fila, const std::vector<qreal>& anchos, 
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const QString t = fila < 0 ? m_columnas[c].titulo : m_filas[size_t(fila)].value(int(c));
         const QRectF celda(x + r, area.top() + r, std::max<qreal>(0, anchos[c] - 2 * r), area.height() - 2 * r);
-        if (!t.isEmpty()) p.drawText(celda, Qt::TextWordWrap | Qt::AlignTop | int(m_columnas[c].alineacion), t);
+        if (!t.isEmpty())
+            p.drawText(celda, ajusteDeTexto(t, e.fuente, *p.device(), celda.width()) | Qt::AlignTop | int(m_columnas[c].alineacion), t);
         x += anchos[c];
     }
 }

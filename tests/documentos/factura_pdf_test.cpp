@@ -118,10 +118,11 @@ TEST_F(FacturaPdfTest, LetraAConDescuentoDelBackendLlevaBonificacionYNoDescuento
 TEST_F(FacturaPdfTest, LetrasByCConDescuento) {
     const VentaModel v = venta({linea(QStringLiteral("Pipeta antipulgas"), 1, 24700, 24700)}, 500);
     const QString b = leer(comprobante("B"), v).todo();
+    EXPECT_GE(posicion(leer(comprobante("B"), v).plano(), "IVA contenido: $ 42"), 0);
     ASSERT_GE(posicion(b, "Descuento"), 0);
     EXPECT_GE(posicion(b, "-$ 5"), 0);
-    EXPECT_LT(posicion(b, "Descuento"), posicion(b, "TOTAL"));
-    EXPECT_LT(posicion(b, "TOTAL"), posicion(b, "IVA contenido: $ 42"));
+    EXPECT_LT(posicion(b, "Descuento"), posicion(b, "\nTOTAL $ 242"));
+    EXPECT_LT(posicion(b, "\nTOTAL"), posicion(b, "IVA contenido:"));
     EXPECT_GE(posicion(b, "Régimen de Transparencia Fiscal al Consumidor (Ley 27.743)"), 0);
     EXPECT_GE(posicion(b, "$ 247"), 0);   // gross amounts
     EXPECT_LT(posicion(b, "IVA 21%"), 0);
@@ -221,11 +222,12 @@ TEST_F(FacturaPdfTest, UnaVentaLargaSigueEnOtrasPaginasConEncabezadoYPie) {
     const QString todo = pdf.todo();
     qsizetype anterior = -1;
     for (int i = 1; i <= 60; ++i) {
-        const qsizetype aqui = todo.indexOf(QStringLiteral("Artículo número %1\n").arg(i));
+        const qsizetype aqui = todo.indexOf(QStringLiteral("\n1 Artículo número %1 $ 10 $ 10\n").arg(i));
         ASSERT_GT(aqui, anterior) << i;
         anterior = aqui;
     }
-    EXPECT_GT(posicion(pdf.textos.last(), "TOTAL"), 0);
+    EXPECT_GT(posicion(pdf.textos.last(), "\nTOTAL $ 242"), 0);
+    EXPECT_LT(posicion(pdf.textos.first(), "\nTOTAL"), 0);
 }
 
 TEST_F(FacturaPdfTest, ElRolloEsUnaPaginaDeOchentaMilimetrosQueCreceConLasLineas) {

@@ -17,7 +17,10 @@ struct PdfLeido {
     int paginas = 0;
     QList<QSizeF> tamanos;   // in points
     QList<QString> textos;   // per page
+    // Every page's text, its lines ended by "\n".
     QString todo() const { return textos.join(QLatin1Char('\n')); }
+    // The same with every run of white space as one space (a text that wraps reads as on one line).
+    QString plano() const { return todo().simplified(); }
 };
 
 inline PdfLeido leerPdf(const QByteArray& bytes) {
@@ -37,7 +40,7 @@ inline PdfLeido leerPdf(const QByteArray& bytes) {
     r.paginas = doc.pageCount();
     for (int i = 0; i < r.paginas; ++i) {
         r.tamanos << doc.pagePointSize(i);
-        r.textos << doc.getAllText(i).text();
+        r.textos << doc.getAllText(i).text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
     return r;
 }
