@@ -3,6 +3,7 @@
 // each. The program ends with one summary line per case.
 #include "documentos/factura_pdf.h"
 #include "engine/assets.h"
+#include "support/factura_de_muestra.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,15 +39,9 @@ VentaModel venta(int lineas) {
     return v;
 }
 
+// The sample voucher with the totals of the sale.
 ComprobanteArcaModel comprobante(const VentaModel& v) {
-    ComprobanteArcaModel c;
-    c.id = QStringLiteral("c-bench");
-    c.estado = QStringLiteral("autorizado");
-    c.letra = QStringLiteral("A");
-    c.tipo = 1;
-    c.nombreTipo = QStringLiteral("Factura A");
-    c.numeroCompleto = QStringLiteral("0003-00000123");
-    c.fecha = QDate(2025, 3, 5);
+    ComprobanteArcaModel c = muestra::comprobanteDeMuestra("A");
     c.importeTotal = v.total;
     c.importeNeto = qint64(double(v.total) / 1.21);
     c.importeIva = v.total - c.importeNeto;
@@ -54,25 +49,7 @@ ComprobanteArcaModel comprobante(const VentaModel& v) {
     c.docTipo = 80;
     c.docNro = QStringLiteral("20123456789");
     c.condicionIvaReceptor = 1;
-    c.cae = QStringLiteral("75123456789012");
-    c.caeVence = QDate(2025, 3, 15);
-    c.qrUrl = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=eyJ2ZXIiOjEsImZlY2hhIjoiMjAyNS0wMy0wNSIsImN1aXQiOjMwNzEyMzQ1"
-                             "Njc4LCJwdG9WdGEiOjMsInRpcG9DbXAiOjEsIm5yb0NtcCI6MTIzLCJpbXBvcnRlIjoyNDIwMCwibW9uZWRhIjoiUEVT"
-                             "IiwiY3R6IjoxLCJ0aXBvQ29kQXV0IjoiRSIsImNvZEF1dCI6NzUxMjM0NTY3ODkwMTJ9");
     return c;
-}
-
-ArcaEstado emisor() {
-    ArcaEstado e;
-    e.activo = true;
-    e.ambiente = QStringLiteral("produccion");
-    e.condicionIva = QStringLiteral("responsable_inscripto");
-    e.razonSocial = QStringLiteral("Veterinaria Sur SRL");
-    e.cuit = QStringLiteral("30-71234567-8");
-    e.domicilio = QStringLiteral("Av. San Martín 1234, Córdoba");
-    e.ingresosBrutos = QStringLiteral("280-123456-7");
-    e.inicioActividades = QStringLiteral("2019-08-01");
-    return e;
 }
 
 double mediana(std::vector<double> v) {
@@ -88,7 +65,7 @@ std::vector<std::string>& resumenes() {
 void factura(benchmark::State& state, const char* caso, int lineas, bool ticket) {
     const VentaModel v = venta(lineas);
     const ComprobanteArcaModel c = comprobante(v);
-    const ArcaEstado e = emisor();
+    const ArcaEstado e = muestra::emisorDeMuestra();
     std::vector<double> ms;
     qsizetype bytes = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 
 #include "pdf_leido.h"
 #include "support/async_test.h"
+#include "support/factura_de_muestra.h"
 
 #include <gtest/gtest.h>
 
@@ -15,67 +16,17 @@ using documentos_test::leerPdf;
 using documentos_test::PdfLeido;
 using testing_support::esperar;
 
-VentaItemModel linea(QString descripcion, qint64 cantidad, qint64 unitario, qint64 subtotal, double alicuota = 21) {
-    VentaItemModel l;
-    l.id = QStringLiteral("l-") + descripcion;
-    l.articuloDescripcion = std::move(descripcion);
-    l.cantidad = cantidad;
-    l.precioUnitario = unitario;
-    l.subtotal = subtotal;
-    l.alicuotaIva = alicuota;
-    return l;
-}
-
-ComprobanteArcaModel comprobante(const char* letra) {
-    ComprobanteArcaModel c;
-    c.id = QStringLiteral("c-1");
-    c.estado = QStringLiteral("autorizado");
-    c.letra = QString::fromLatin1(letra);
-    c.tipo = c.letra == QStringLiteral("A") ? 1 : c.letra == QStringLiteral("C") ? 11 : 6;
-    c.nombreTipo = QStringLiteral("Factura ") + c.letra;
-    c.numeroCompleto = QStringLiteral("0003-00000123");
-    c.fecha = QDate(2025, 3, 5);
-    c.importeTotal = 24200;
-    c.importeNeto = 20000;
-    c.importeIva = 4200;
-    c.ivaDetalle = {{21, 20000, 4200}};
-    c.ambiente = QStringLiteral("produccion");
-    c.cae = QStringLiteral("75123456789012");
-    c.caeVence = QDate(2025, 3, 15);
-    c.qrUrl = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=eyJ2ZXIiOjF9");
-    return c;
-}
-
-ArcaEstado emisor() {
-    ArcaEstado e;
-    e.activo = true;
-    e.ambiente = QStringLiteral("produccion");
-    e.condicionIva = QStringLiteral("responsable_inscripto");
-    e.razonSocial = QStringLiteral("Veterinaria Sur SRL");
-    e.cuit = QStringLiteral("30-71234567-8");
-    e.domicilio = QStringLiteral("Av. San Martín 1234, Córdoba");
-    e.ingresosBrutos = QStringLiteral("280-123456-7");
-    e.inicioActividades = QStringLiteral("2019-08-01");
-    return e;
-}
-
-VentaModel venta(QList<VentaItemModel> items, std::optional<qint64> descuento = std::nullopt) {
-    VentaModel v;
-    v.id = QStringLiteral("v-1");
-    v.numero = 42;
-    v.total = 24200;
-    v.formaPago = QStringLiteral("efectivo");
-    v.descuento = descuento;
-    v.items = std::move(items);
-    return v;
-}
+using muestra::comprobanteDeMuestra;
+using muestra::emisorDeMuestra;
+using muestra::lineaDeVenta;
+using muestra::ventaCon;
 
 class FacturaPdfTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::setAssetsFolder(QStringLiteral(MORVANTEL_TEST_ASSETS_DIR)); }
 
     static PdfLeido leer(const ComprobanteArcaModel& c, const VentaModel& v, bool ticket = false,
-                         const ArcaEstado& e = emisor()) {
+                         const ArcaEstado& e = emisorDeMuestra()) {
         return leerPdf(esperar(facturaPdf(c, e, v, {.ticket = ticket})));
     }
 };
@@ -83,7 +34,7 @@ protected:
 qsizetype posicion(const QString& texto, const char* buscado) { return texto.indexOf(QString::fromUtf8(buscado)); }
 
 TEST_F(FacturaPdfTest, LetraAMuestraLosNetosDeCadaLinea) {
-    const PdfLeido pdf = leer(comprobante("A"), venta({linea(QStringLiteral("Alimento balanceado 3 kg"), 2, 12100, 24200)}));
+    const PdfLeido pdf = leer(comprobanteDeMuestra("A"), ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado 3 kg"), 2, 12100)}));
     ASSERT_EQ(pdf.paginas, 1);
     const QString t = pdf.todo();
     EXPECT_GE(posicion(t, "P. UNIT. S/IVA"), 0);
@@ -105,9 +56,9 @@ TEST_F(FacturaPdfTest, LetraAMuestraLosNetosDeCadaLinea) {
 }
 
 TEST_F(FacturaPdfTest, LetraAConDescuentoDelBackendLlevaBonificacionYNoDescuento) {
-    ComprobanteArcaModel c = comprobante("A");
+    ComprobanteArcaModel c = comprobanteDeMuestra("A");
     c.importeNeto = 18000;
-    const QString t = leer(c, venta({linea(QStringLiteral("Collar"), 2, 12100, 24200)}, 2420)).todo();
+    const QString t = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Collar"), 2, 12100)}, 2420)).todo();
     const auto bonificacion = posicion(t, "Bonificación");
     ASSERT_GE(bonificacion, 0);
     EXPECT_LT(bonificacion, posicion(t, "Importe neto gravado"));
@@ -116,9 +67,9 @@ TEST_F(FacturaPdfTest, LetraAConDescuentoDelBackendLlevaBonificacionYNoDescuento
 }
 
 TEST_F(FacturaPdfTest, LetrasByCConDescuento) {
-    const VentaModel v = venta({linea(QStringLiteral("Pipeta antipulgas"), 1, 24700, 24700)}, 500);
-    const QString b = leer(comprobante("B"), v).todo();
-    EXPECT_GE(posicion(leer(comprobante("B"), v).plano(), "IVA contenido: $ 42"), 0);
+    const VentaModel v = ventaCon({lineaDeVenta(QStringLiteral("Pipeta antipulgas"), 1, 24700)}, 500);
+    const QString b = leer(comprobanteDeMuestra("B"), v).todo();
+    EXPECT_GE(posicion(leer(comprobanteDeMuestra("B"), v).plano(), "IVA contenido: $ 42"), 0);
     ASSERT_GE(posicion(b, "Descuento"), 0);
     EXPECT_GE(posicion(b, "-$ 5"), 0);
     EXPECT_LT(posicion(b, "Descuento"), posicion(b, "\nTOTAL $ 242"));
@@ -130,7 +81,7 @@ TEST_F(FacturaPdfTest, LetrasByCConDescuento) {
     EXPECT_GE(posicion(b, "P. UNIT."), 0);
     EXPECT_LT(posicion(b, "S/IVA"), 0);
 
-    const QString c = leer(comprobante("C"), v).todo();
+    const QString c = leer(comprobanteDeMuestra("C"), v).todo();
     EXPECT_GE(posicion(c, "Descuento"), 0);
     EXPECT_GE(posicion(c, "COD. 011"), 0);
     EXPECT_LT(posicion(c, "IVA contenido"), 0);
@@ -182,9 +133,9 @@ TEST_F(FacturaPdfTest, TextosQueDependenDelComprobante) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        ComprobanteArcaModel c = comprobante("A");
+        ComprobanteArcaModel c = comprobanteDeMuestra("A");
         caso.cambio(c);
-        const QString t = leer(c, venta({linea(QStringLiteral("Consulta"), 1, 12100, 12100)})).todo();
+        const QString t = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Consulta"), 1, 12100)})).todo();
         for (const char* s : caso.esta) EXPECT_GE(posicion(t, s), 0) << s;
         for (const char* s : caso.noEsta) EXPECT_LT(posicion(t, s), 0) << s;
     }
@@ -192,9 +143,9 @@ TEST_F(FacturaPdfTest, TextosQueDependenDelComprobante) {
 
 TEST_F(FacturaPdfTest, EmisorYClienteAusentes) {
     ArcaEstado e;
-    ComprobanteArcaModel c = comprobante("B");
+    ComprobanteArcaModel c = comprobanteDeMuestra("B");
     c.ambiente = QStringLiteral("otro");
-    const QString t = leer(c, venta({}), false, e).todo();
+    const QString t = leer(c, ventaCon({}), false, e).todo();
     EXPECT_GE(posicion(t, "COMPROBANTE DE PRUEBA"), 0);
     EXPECT_GE(posicion(t, "Consumidor final"), 0);
     EXPECT_LT(posicion(t, "Ingresos Brutos"), 0);
@@ -204,10 +155,10 @@ TEST_F(FacturaPdfTest, EmisorYClienteAusentes) {
 
 TEST_F(FacturaPdfTest, UnaVentaLargaSigueEnOtrasPaginasConEncabezadoYPie) {
     QList<VentaItemModel> items;
-    for (int i = 1; i <= 60; ++i) items << linea(QStringLiteral("Artículo número %1").arg(i), 1, 1000, 1000);
-    ComprobanteArcaModel c = comprobante("B");
+    for (int i = 1; i <= 60; ++i) items << lineaDeVenta(QStringLiteral("Artículo número %1").arg(i), 1, 1000);
+    ComprobanteArcaModel c = comprobanteDeMuestra("B");
     c.ambiente = QStringLiteral("homologacion");
-    const PdfLeido pdf = leer(c, venta(items));
+    const PdfLeido pdf = leer(c, ventaCon(items));
     ASSERT_GT(pdf.paginas, 1);
     for (int p = 0; p < pdf.paginas; ++p) {
         SCOPED_TRACE(p);
@@ -232,10 +183,10 @@ TEST_F(FacturaPdfTest, UnaVentaLargaSigueEnOtrasPaginasConEncabezadoYPie) {
 
 TEST_F(FacturaPdfTest, ElRolloEsUnaPaginaDeOchentaMilimetrosQueCreceConLasLineas) {
     QList<VentaItemModel> pocas, muchas;
-    for (int i = 1; i <= 3; ++i) pocas << linea(QStringLiteral("Producto %1").arg(i), 2, 12100, 24200);
-    for (int i = 1; i <= 40; ++i) muchas << linea(QStringLiteral("Producto %1").arg(i), 2, 12100, 24200);
-    const PdfLeido corto = leer(comprobante("A"), venta(pocas), true);
-    const PdfLeido largo = leer(comprobante("A"), venta(muchas), true);
+    for (int i = 1; i <= 3; ++i) pocas << lineaDeVenta(QStringLiteral("Producto %1").arg(i), 2, 12100);
+    for (int i = 1; i <= 40; ++i) muchas << lineaDeVenta(QStringLiteral("Producto %1").arg(i), 2, 12100);
+    const PdfLeido corto = leer(comprobanteDeMuestra("A"), ventaCon(pocas), true);
+    const PdfLeido largo = leer(comprobanteDeMuestra("A"), ventaCon(muchas), true);
     ASSERT_EQ(corto.paginas, 1);
     ASSERT_EQ(largo.paginas, 1);
     EXPECT_NEAR(corto.tamanos[0].width(), 226.77, 1);
@@ -249,7 +200,7 @@ TEST_F(FacturaPdfTest, ElRolloEsUnaPaginaDeOchentaMilimetrosQueCreceConLasLineas
     EXPECT_GE(posicion(t, "Importe neto gravado"), 0);
     EXPECT_GE(posicion(t, "CAE: 75123456789012"), 0);
 
-    const PdfLeido vacio = leer(comprobante("B"), venta({}), true);
+    const PdfLeido vacio = leer(comprobanteDeMuestra("B"), ventaCon({}), true);
     ASSERT_EQ(vacio.paginas, 1);
     EXPECT_LT(vacio.tamanos[0].height(), corto.tamanos[0].height());
 }
@@ -260,7 +211,7 @@ TEST_F(FacturaPdfTest, SinFuenteNoHayDocumento) {
                  documentos::FuenteNoDisponible);
     const QString antes = engine::assetsFolder();
     engine::setAssetsFolder(QDir::temp().filePath(QStringLiteral("sin-assets")));
-    EXPECT_THROW(esperar(facturaPdf(comprobante("B"), emisor(), venta({}))), documentos::FuenteNoDisponible);
+    EXPECT_THROW(esperar(facturaPdf(comprobanteDeMuestra("B"), emisorDeMuestra(), ventaCon({}))), documentos::FuenteNoDisponible);
     engine::setAssetsFolder(antes);
 }
 

@@ -11,9 +11,11 @@
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
 #include "providers/api_client_provider.h"
+#include "providers/arca_providers.h"
 #include "providers/plataforma_providers.h"
 
 #include "support/async_test.h"
+#include "support/factura_de_muestra.h"
 #include "support/fake_backend.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +35,7 @@ using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 using namespace std::chrono_literals;
 
-Json comprobanteJson(const char* estado, const char* ambiente = "produccion", const char* error = nullptr) {
-    Json c = Json::parse(R"({"id": "c-1", "letra": "B", "tipo": 6, "punto_venta": 3, "numero": 123,
-        "numero_completo": "0003-00000123", "importe_total": 24200, "importe_neto": 20000, "importe_iva": 4200,
-        "cae": "75123456789012", "cae_vence": "2025-03-15", "fecha": "2025-03-05"})");
-    c["estado"] = estado;
-    c["ambiente"] = ambiente;
-    if (error) c["error"] = error;
-    return c;
-}
+using muestra::comprobanteJson;
 
 VentaModel venta(std::optional<Json> comprobante = std::nullopt, const char* estado = "completada") {
     VentaModel v;
@@ -111,7 +105,7 @@ protected:
     int actualizaciones = 0;
 };
 
-TEST_F(FacturaArcaSeccionTest, SinComprobanteElBotonAparecePocoCuandoCorresponde) {
+TEST_F(FacturaArcaSeccionTest, SinComprobanteElBotonApareceSoloCuandoCorresponde) {
     struct Caso {
         const char* nombre;
         bool activa;

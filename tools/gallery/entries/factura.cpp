@@ -9,6 +9,7 @@
 #include "documentos/factura_pdf.h"
 #include "providers/arca_providers.h"
 #include "screens/pos/factura_arca_seccion.h"
+#include "support/factura_de_muestra.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,42 +21,21 @@
 
 namespace {
 
-VentaItemModel linea(const char* descripcion, qint64 cantidad, qint64 unitario, double alicuota = 21) {
-    VentaItemModel l;
-    l.id = QString::fromUtf8(descripcion);
-    l.articuloDescripcion = QString::fromUtf8(descripcion);
-    l.cantidad = cantidad;
-    l.precioUnitario = unitario;
-    l.subtotal = unitario * cantidad;
-    l.alicuotaIva = alicuota;
-    return l;
-}
-
 VentaModel ventaDeMuestra(bool conCliente) {
-    VentaModel v;
-    v.id = QStringLiteral("v-1234");
-    v.numero = 1234;
-    v.formaPago = QStringLiteral("efectivo");
+    using muestra::lineaDeVenta;
+    VentaModel v = muestra::ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado perro adulto 15 kg"), 1, 4830000),
+                                      lineaDeVenta(QStringLiteral("Pipeta antipulgas gato 4-8 kg"), 3, 685000),
+                                      lineaDeVenta(QStringLiteral("Vacuna antirrábica (aplicación)"), 1, 1210000, 10.5),
+                                      lineaDeVenta(QStringLiteral("Collar antiparasitario 70 cm"), 2, 920000)},
+                                     conCliente ? std::nullopt : std::optional<qint64>(250000));
     if (conCliente) v.clienteNombre = QStringLiteral("Agroveterinaria Los Álamos SRL");
-    v.items = QList<VentaItemModel>{linea("Alimento balanceado perro adulto 15 kg", 1, 4830000),
-                                    linea("Pipeta antipulgas gato 4-8 kg", 3, 685000),
-                                    linea("Vacuna antirrábica (aplicación)", 1, 1210000, 10.5),
-                                    linea("Collar antiparasitario 70 cm", 2, 920000)};
-    for (const VentaItemModel& l : *v.items) v.total += l.subtotal;
-    v.descuento = conCliente ? std::nullopt : std::optional<qint64>(250000);
     return v;
 }
 
-ComprobanteArcaModel comprobanteDeMuestra(const char* letra, const VentaModel& v, const char* ambiente = "produccion") {
-    ComprobanteArcaModel c;
-    c.id = QStringLiteral("c-1");
-    c.estado = QStringLiteral("autorizado");
-    c.letra = QString::fromLatin1(letra);
-    c.tipo = c.letra == QStringLiteral("A") ? 1 : c.letra == QStringLiteral("C") ? 11 : 6;
-    c.nombreTipo = QStringLiteral("Factura ") + c.letra;
-    c.numeroCompleto = QStringLiteral("0003-00000123");
-    c.fecha = QDate(2025, 3, 5);
-    c.importeTotal = v.total - v.descuento.value_or(0);
+// The sample voucher with the totals of this sale: letter A to a registered business, B and C to a final consumer.
+ComprobanteArcaModel comprobanteDe(const char* letra, const VentaModel& v, const char* ambiente = "produccion") {
+    ComprobanteArcaModel c = muestra::comprobanteDeMuestra(letra);
+    c.importeTotal = v.total;
     c.importeNeto = 9776860;
     c.importeIva = c.importeTotal - c.importeNeto;
     c.ivaDetalle = {{21, 8681818, 1823182}, {10.5, 1095042, 114958}};
@@ -65,24 +45,7 @@ ComprobanteArcaModel comprobanteDeMuestra(const char* letra, const VentaModel& v
         c.docNro = QStringLiteral("30712345678");
         c.condicionIvaReceptor = 1;
     }
-    c.cae = QStringLiteral("75123456789012");
-    c.caeVence = QDate(2025, 3, 15);
-    c.qrUrl = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=eyJ2ZXIiOjEsImZlY2hhIjoiMjAyNS0wMy0wNSIsImN1aXQiOjMwNzEy"
-                             "MzQ1Njc4LCJwdG9WdGEiOjMsInRpcG9DbXAiOjEsIm5yb0NtcCI6MTIzfQ==");
     return c;
-}
-
-ArcaEstado emisorDeMuestra(const char* condicion) {
-    ArcaEstado e;
-    e.activo = true;
-    e.ambiente = QStringLiteral("produccion");
-    e.condicionIva = QString::fromLatin1(condicion);
-    e.razonSocial = QStringLiteral("Veterinaria Sur SRL");
-    e.cuit = QStringLiteral("30-71234567-8");
-    e.domicilio = QStringLiteral("Av. San Martín 1234, Córdoba");
-    e.ingresosBrutos = QStringLiteral("280-123456-7");
-    e.inicioActividades = QStringLiteral("2019-08-01");
-    return e;
 }
 
 // The first page of the document as an image on a grey page, the scale fitting the window's height (the roll:
@@ -120,15 +83,8 @@ QWidget* paginaDe(const QByteArray& pdf, QWidget* ventana, bool rollo) {
     return pagina;
 }
 
-Json comprobanteJson(const char* estado, const char* ambiente, const char* error = nullptr) {
-    Json c = Json::parse(R"({"id": "c-1", "letra": "B", "tipo": 6, "punto_venta": 3, "numero": 123,
-        "numero_completo": "0003-00000123", "importe_total": 24200, "importe_neto": 20000, "importe_iva": 4200,
-        "cae": "75123456789012", "cae_vence": "2025-03-15", "fecha": "2025-03-05"})");
-    c["estado"] = estado;
-    c["ambiente"] = ambiente;
-    if (error) c["error"] = error;
-    return c;
-}
+using muestra::comprobanteJson;
+using muestra::emisorDeMuestra;
 
 // The section on a white card, as the sale detail holds it.
 QWidget* detalleCon(QWidget* ventana, std::optional<Json> comprobante, bool ocupada = false) {
@@ -165,24 +121,24 @@ QWidget* detalleCon(QWidget* ventana, std::optional<Json> comprobante, bool ocup
 
 GALLERY_ENTRY("factura-a4-letra-a", ventana) {
     const VentaModel v = ventaDeMuestra(true);
-    return paginaDe(construirFacturaPdf(comprobanteDeMuestra("A", v), emisorDeMuestra("responsable_inscripto"), v), ventana,
+    return paginaDe(construirFacturaPdf(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v), ventana,
                     false);
 }
 
 GALLERY_ENTRY("factura-a4-letra-b", ventana) {
     const VentaModel v = ventaDeMuestra(false);
-    return paginaDe(construirFacturaPdf(comprobanteDeMuestra("B", v, "homologacion"), emisorDeMuestra("responsable_inscripto"), v),
+    return paginaDe(construirFacturaPdf(comprobanteDe("B", v, "homologacion"), emisorDeMuestra("responsable_inscripto"), v),
                     ventana, false);
 }
 
 GALLERY_ENTRY("factura-a4-letra-c", ventana) {
     const VentaModel v = ventaDeMuestra(false);
-    return paginaDe(construirFacturaPdf(comprobanteDeMuestra("C", v), emisorDeMuestra("monotributista"), v), ventana, false);
+    return paginaDe(construirFacturaPdf(comprobanteDe("C", v), emisorDeMuestra("monotributista"), v), ventana, false);
 }
 
 GALLERY_ENTRY("factura-rollo-80mm", ventana) {
     const VentaModel v = ventaDeMuestra(true);
-    return paginaDe(construirFacturaPdf(comprobanteDeMuestra("A", v), emisorDeMuestra("responsable_inscripto"), v,
+    return paginaDe(construirFacturaPdf(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v,
                                         {.ticket = true}),
                     ventana, true);
 }
