@@ -53,20 +53,33 @@ void FlowLayout::setGeometry(const QRect& rect) {
 int FlowLayout::disponer(const QRect& rect, bool aplicar) const {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
-    int x = area.x();
     int y = area.y();
+    QList<QLayoutItem*> run;
+    int anchoDeRun = 0;
     int altoDeRun = 0;
+    // Each run's items are centred on its height.
+    const auto cerrarRun = [&] {
+        int x = area.x();
+        for (QLayoutItem* item : std::as_const(run)) {
+            const QSize s = item->sizeHint();
+            if (aplicar) item->setGeometry(QRect(QPoint(x, y + (altoDeRun - s.height()) / 2), s));
+            x += s.width() + m_espacio;
+        }
+    };
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty()) continue;
         const QSize s = item->sizeHint();
-        if (x > area.x() && x + s.width() > area.right() + 1) {
-            x = area.x();
+        if (!run.isEmpty() && anchoDeRun + m_espacio + s.width() > area.width()) {
+            cerrarRun();
             y += altoDeRun + m_espacio;
+            run.clear();
+            anchoDeRun = 0;
             altoDeRun = 0;
         }
-        if (aplicar) item->setGeometry(QRect(QPoint(x, y), s));
-        x += s.width() + m_espacio;
+        anchoDeRun += (run.isEmpty() ? 0 : m_espacio) + s.width();
         altoDeRun = std::max(altoDeRun, s.height());
+        run << item;
     }
+    cerrarRun();
     return y + altoDeRun - rect.y() + m.bottom();
 }

@@ -54,7 +54,8 @@ private:
 class BotonConEspera : public QPushButton {
 public:
     BotonConEspera(const QString& texto, const QString& icono, QWidget* parent) : QPushButton(texto, parent), m_icono(icono) {
-        m_spinner = new Spinner(kLado, AppColors::color(AppColors::white), 2, this);
+        // Muted: the button is disabled while it spins.
+        m_spinner = new Spinner(kLado, AppColors::color(AppColors::muted), 2, this);
         m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_spinner->hide();
         setIconSize(QSize(kLado, kLado));
@@ -189,14 +190,14 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     m_titulo = new QLabel(m_caja);
     m_titulo->setObjectName(QStringLiteral("titulo"));
     m_titulo->setFont(AppFonts::font(15, 700));
-    m_titulo->setWordWrap(true);
     AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoPrincipal);
-    filaTitulo->addWidget(m_titulo, 1);
+    filaTitulo->addWidget(m_titulo);
     m_prueba = new QLabel(QStringLiteral("Prueba"), m_caja);
     m_prueba->setObjectName(QStringLiteral("prueba"));
     m_prueba->setFont(AppFonts::font(12, 600));
     AppTheme::aplicarRol(m_prueba, AppTheme::Rol::facturaChip);
     filaTitulo->addWidget(m_prueba);
+    filaTitulo->addStretch(1);
     col->addLayout(filaTitulo);
     m_detalle = new QLabel(m_caja);
     m_detalle->setObjectName(QStringLiteral("detalle"));

@@ -36,9 +36,12 @@ VentaModel ventaDeMuestra(bool conCliente) {
 ComprobanteArcaModel comprobanteDe(const char* letra, const VentaModel& v, const char* ambiente = "produccion") {
     ComprobanteArcaModel c = muestra::comprobanteDeMuestra(letra);
     c.importeTotal = v.total;
-    c.importeNeto = 9776860;
+    // Net and VAT of the four lines (three at 21 %, one at 10,5 %), less the discount where there is one.
+    const qint64 neto21 = 7210744 - (v.descuento ? 206612 : 0);
+    const qint64 neto105 = 1095023;
+    c.importeNeto = neto21 + neto105;
+    c.ivaDetalle = {{21, neto21, v.total - 1210000 - neto21}, {10.5, neto105, 1210000 - neto105}};
     c.importeIva = c.importeTotal - c.importeNeto;
-    c.ivaDetalle = {{21, 8681818, 1823182}, {10.5, 1095042, 114958}};
     c.ambiente = QString::fromLatin1(ambiente);
     if (c.letra == QStringLiteral("A")) {
         c.docTipo = 80;
