@@ -146,6 +146,16 @@ std::vector<Regla> rolesDeBarraSuperior() {
         // Notifications and low-stock report: the level colours of notices and rows.
         {sel(R::textoDeAlerta, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
         {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
+        // Electronic invoice of a sale.
+        {sel(R::facturaTextoError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::facturaChip, "QLabel"),
+         QStringLiteral("background-color: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
+             .arg(css(warning, 0.25), css(darkText))},
+        {sel(R::facturaBotonTonal, "QPushButton"),
+         QStringLiteral("background-color: %1; color: %2; border: none;").arg(css(primary, 0.12), css(darkText))},
+        {sel(R::facturaBotonTonal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.2))},
+        {sel(R::facturaBotonTonal, "QPushButton", ":disabled"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(darkText, 0.12), css(darkText, 0.38))},
     };
 }
 
@@ -519,6 +529,9 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoDeError: return QStringLiteral("textoDeError");
         case Rol::textoDeAlerta: return QStringLiteral("textoDeAlerta");
         case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
+        case Rol::facturaTextoError: return QStringLiteral("facturaTextoError");
+        case Rol::facturaChip: return QStringLiteral("facturaChip");
+        case Rol::facturaBotonTonal: return QStringLiteral("facturaBotonTonal");
     }
     return {};
 }

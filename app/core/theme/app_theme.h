@@ -72,6 +72,10 @@ public:
         // Notifications and low-stock report
         textoDeAlerta,       // QLabel: text in the error colour (both themes)
         textoDeAdvertencia,  // QLabel: text in the warning colour (both themes)
+        // Electronic invoice of a sale
+        facturaTextoError,   // QLabel: the error of a rejected voucher (error colour)
+        facturaChip,         // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
+        facturaBotonTonal,   // QPushButton: tonal action (primary text on the primary at 12 %)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
