@@ -147,7 +147,7 @@ std::vector<Regla> rolesDeVenta() {
     using namespace AppColors;
     using R = AppTheme::Rol;
     return {
-        {sel(R::listaDeResultados, "QScrollArea"),
+        {sel(R::listaDeResultados, "QListView"),
          QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 8px;").arg(css(white), css(border))},
         {sel(R::textoPromocion, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
         {sel(R::segmento, "QPushButton"),

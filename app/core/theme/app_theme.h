@@ -63,7 +63,7 @@ public:
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
         // Sale-line entry controls and pickers
-        listaDeResultados,  // QScrollArea: the result box under a search box (white, light grey border, rounded 8)
+        listaDeResultados,  // QListView: the result box under a search box (white, light grey border, rounded 8)
         textoPromocion,     // QLabel: a price on promotion (success green)
         segmento,           // QPushButton: a segment of a segmented control (outlined, the checked one tinted;
                             //   "extremo" = "inicio" / "medio" / "fin" / "unico": its place in the row)

@@ -9,35 +9,19 @@
 #include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
 #include "providers/plataforma_providers.h"
-#include "screens/pos/piezas_de_lista.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
 
-// The result box: its own height up to 240; in compact mode it also gives way to what the parent leaves.
-class ListaResultados : public QScrollArea {
-public:
-    explicit ListaResultados(bool compacto, QWidget* parent) : QScrollArea(parent) {
-        setObjectName(QStringLiteral("resultados"));
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-        AppTheme::aplicarRol(this, AppTheme::Rol::listaDeResultados);
-        setMaximumHeight(ArticuloSearchField::kAltoMaximoLista);
-        setSizePolicy(QSizePolicy::Preferred, compacto ? QSizePolicy::Maximum : QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override {
-        const int contenido = widget() ? widget()->sizeHint().height() + 2 : 0;  // + the border
-        return QSize(QScrollArea::sizeHint().width(), qMin(contenido, ArticuloSearchField::kAltoMaximoLista));
-    }
-    QSize minimumSizeHint() const override { return QSize(0, 0); }
-};
+constexpr int kRellenoH = 16;
+constexpr int kRellenoV = 8;
+constexpr int kIcono = 24;
 
 QString subtitulo(const ArticuloModel& a) {
     QString texto = pesosPlano(a.precioVenta);
@@ -46,30 +30,101 @@ QString subtitulo(const ArticuloModel& a) {
     return texto;
 }
 
-// One result: description, price (and stock), and the add icon; a click chooses it.
-QPushButton* filaDeResultado(const ArticuloModel& a, QWidget* parent) {
-    auto* fila = piezas::filaTocable("resultado", a.descripcion, parent);
-    fila->setProperty("articuloId", a.id);
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(16, 8, 16, 8);
-    h->setSpacing(12);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(piezas::texto(a.descripcion, AppFonts::font(17, 600), AppTheme::Rol::textoPrincipal, "titulo", fila));
-    textos->addWidget(piezas::texto(subtitulo(a), AppFonts::font(15, a.promocionVigente ? 700 : 400),
-                                    a.promocionVigente ? AppTheme::Rol::textoPromocion : AppTheme::Rol::textoSecundario,
-                                    "subtitulo", fila));
-    h->addLayout(textos, 1);
-    auto* icono = new QLabel(fila);
-    icono->setPixmap(pixmapMaterial(QStringLiteral("add_circle_outline"), AppColors::color(AppColors::primary), 24,
-                                    fila->devicePixelRatioF()));
-    icono->setAttribute(Qt::WA_TransparentForMouseEvents);
-    h->addWidget(icono);
-    fila->setMinimumHeight(h->sizeHint().height());
-    return fila;
-}
+QFont fuenteTitulo() { return AppFonts::font(17, 600); }
+QFont fuenteSubtitulo(bool promocion) { return AppFonts::font(15, promocion ? 700 : 400); }
+
+// A row: description, price (and stock) in green and bold on promotion, the add icon at the end, and a divider
+// 1 high under every row but the last.
+class DelegadoResultado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static int alto() {
+        return kRellenoV + QFontMetrics(fuenteTitulo()).height() + 2 + QFontMetrics(fuenteSubtitulo(true)).height() + kRellenoV + 1;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(0, alto()); }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+        p->save();
+        const QRect r = opcion.rect;
+        if (opcion.state & QStyle::State_MouseOver) p->fillRect(r, AppColors::withOpacity(AppColors::primary, 0.06));
+        const bool promocion = indice.data(ArticuloSearchField::kRolPromocion).toBool();
+        const QRect textos = r.adjusted(kRellenoH, kRellenoV, -(kRellenoH + kIcono + 12), -kRellenoV - 1);
+        const int altoTitulo = QFontMetrics(fuenteTitulo()).height();
+
+        p->setFont(fuenteTitulo());
+        p->setPen(AppColors::color(AppColors::darkText));
+        const QString titulo = indice.data(Qt::DisplayRole).toString();
+        p->drawText(QRect(textos.left(), textos.top(), textos.width(), altoTitulo), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(fuenteTitulo()).elidedText(titulo, Qt::ElideRight, textos.width()));
+        p->setFont(fuenteSubtitulo(promocion));
+        p->setPen(AppColors::color(promocion ? AppColors::success : AppColors::muted));
+        const QRect abajo(textos.left(), textos.top() + altoTitulo + 2, textos.width(), textos.bottom() - textos.top() - altoTitulo - 2);
+        p->drawText(abajo, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(fuenteSubtitulo(promocion))
+                        .elidedText(indice.data(ArticuloSearchField::kRolSubtitulo).toString(), Qt::ElideRight, textos.width()));
+
+        const QPixmap icono = pixmapMaterial(QStringLiteral("add_circle_outline"), AppColors::color(AppColors::primary), kIcono,
+                                             p->device() ? p->device()->devicePixelRatioF() : 1.0);
+        p->drawPixmap(r.right() - kRellenoH - kIcono + 1, r.top() + (r.height() - kIcono) / 2, icono);
+        if (indice.row() + 1 < indice.model()->rowCount()) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), AppColors::color(AppColors::border));
+        p->restore();
+    }
+};
+
+// The box of results: its own height up to 240; in compact mode it also gives way to what the parent leaves.
+class ListaResultados : public QListView {
+public:
+    explicit ListaResultados(bool compacto, QWidget* parent) : QListView(parent) {
+        setObjectName(QStringLiteral("resultados"));
+        setUniformItemSizes(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);
+        viewport()->setCursor(Qt::PointingHandCursor);
+        AppTheme::aplicarRol(this, AppTheme::Rol::listaDeResultados);
+        setMaximumHeight(ArticuloSearchField::kAltoMaximoLista);
+        setSizePolicy(QSizePolicy::Preferred, compacto ? QSizePolicy::Maximum : QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const int filas = model() ? model()->rowCount() : 0;
+        const int alto = filas * DelegadoResultado::alto() + 2 * frameWidth();
+        return QSize(QListView::sizeHint().width(), qMin(alto, ArticuloSearchField::kAltoMaximoLista));
+    }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
 
 }  // namespace
+
+// The records of the answer, as the list shows them.
+class ModeloResultadosArticulos : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void poner(QList<ArticuloModel> articulos) {
+        beginResetModel();
+        m_articulos = std::move(articulos);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(m_articulos.size()); }
+    QVariant data(const QModelIndex& indice, int rol) const override {
+        if (!indice.isValid() || indice.row() >= m_articulos.size()) return {};
+        const ArticuloModel& a = m_articulos[indice.row()];
+        switch (rol) {
+            case Qt::DisplayRole:
+            case Qt::AccessibleTextRole: return a.descripcion;
+            case ArticuloSearchField::kRolSubtitulo: return subtitulo(a);
+            case ArticuloSearchField::kRolPromocion: return a.promocionVigente;
+            default: return {};
+        }
+    }
+
+private:
+    QList<ArticuloModel> m_articulos;
+};
 
 void FocoDeBusqueda::enfocar() const {
     if (m_caja) m_caja->setFocus(Qt::ShortcutFocusReason);
@@ -102,17 +157,15 @@ ArticuloSearchField::ArticuloSearchField(AlElegir alElegir, bool compacto, FocoD
     connect(m_caja, &QLineEdit::textEdited, this, [this](const QString& texto) { m_busqueda.alCambiar(texto); });
     connect(m_caja, &QLineEdit::returnPressed, this, [this] { agregarPrimero(); });
 
+    m_modelo = new ModeloResultadosArticulos(this);
     m_lista = new ListaResultados(compacto, this);
+    m_lista->setModel(m_modelo);
+    m_lista->setItemDelegate(new DelegadoResultado(m_lista));
     m_lista->hide();
+    connect(m_lista, &QListView::clicked, this, [this](const QModelIndex& indice) {
+        if (indice.isValid() && indice.row() < m_resultados.size()) seleccionar(m_resultados[indice.row()]);
+    });
     col->addWidget(m_lista);
-}
-
-QList<QWidget*> ArticuloSearchField::filas() const {
-    QList<QWidget*> r;
-    if (!m_contenidoLista) return r;
-    for (QPushButton* b : m_contenidoLista->findChildren<QPushButton*>(QStringLiteral("resultado"), Qt::FindDirectChildrenOnly))
-        r << b;
-    return r;
 }
 
 void ArticuloSearchField::buscar(const QString& texto, bool elegirPrimero) {
@@ -161,27 +214,9 @@ void ArticuloSearchField::seleccionar(const ArticuloModel& articulo) {
 
 void ArticuloSearchField::mostrar(QList<ArticuloModel> resultados) {
     m_resultados = std::move(resultados);
-    piezas::soltarFilas(m_lista, m_contenidoLista);
-    if (m_resultados.isEmpty()) {
-        m_lista->hide();
-        updateGeometry();
-        return;
-    }
-    auto* contenido = new QWidget;
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    for (int i = 0; i < m_resultados.size(); ++i) {
-        if (i > 0) col->addWidget(piezas::divisor(contenido));
-        const ArticuloModel articulo = m_resultados[i];
-        auto* fila = filaDeResultado(articulo, contenido);
-        connect(fila, &QPushButton::clicked, this, [this, articulo] { seleccionar(articulo); });
-        col->addWidget(fila);
-    }
-    col->addStretch(1);
-    m_contenidoLista = contenido;
-    m_lista->setWidget(contenido);
-    m_lista->show();
+    m_modelo->poner(m_resultados);
+    m_lista->scrollToTop();
+    m_lista->setVisible(!m_resultados.isEmpty());
     m_lista->updateGeometry();
     updateGeometry();
 }

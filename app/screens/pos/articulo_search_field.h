@@ -8,15 +8,15 @@
 #include "screens/pos/busqueda_diferida.h"
 
 #include <QList>
+#include <QListView>
 #include <QPointer>
-#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
 
 class CampoDeBusqueda;
+class ModeloResultadosArticulos;
 class QLineEdit;
-class QVBoxLayout;
 
 // The caller's handle on the focus of the search box (the point of sale's F2 puts the cursor there). With
 // one, the box takes the focus back after every choice; without one a choice takes the focus away.
@@ -37,19 +37,20 @@ public:
 
     static constexpr std::chrono::milliseconds kEspera{350};
     static constexpr int kAltoMaximoLista = 240;
+    // What the rows of the list hold besides the description (Qt::DisplayRole).
+    static constexpr int kRolSubtitulo = Qt::UserRole + 1;   // price (and stock), as shown
+    static constexpr int kRolPromocion = Qt::UserRole + 2;   // bool: shown in green and bold
 
     // `compacto`: the narrow layout of the point of sale (the list takes at most what the parent leaves it);
     // `foco`, owned by the caller, outlives the field or is null.
     ArticuloSearchField(AlElegir alElegir, bool compacto = false, FocoDeBusqueda* foco = nullptr, QWidget* parent = nullptr);
 
     CampoDeBusqueda* caja() const { return m_caja; }
-    QScrollArea* lista() const { return m_lista; }
+    // The result list: one row per result, painted (a long answer costs no widgets).
+    QListView* lista() const { return m_lista; }
     const QList<ArticuloModel>& resultados() const { return m_resultados; }
     bool buscando() const { return m_busqueda.buscando(); }
     bool compacto() const { return m_compacto; }
-
-    // The rows of the list, in order (object name "resultado").
-    QList<QWidget*> filas() const;
 
 private:
     void buscar(const QString& texto, bool elegirPrimero);
@@ -63,8 +64,8 @@ private:
     FocoDeBusqueda* m_foco;
     WidgetRef m_ref{this};
     CampoDeBusqueda* m_caja;
-    QScrollArea* m_lista;
-    QWidget* m_contenidoLista = nullptr;
+    QListView* m_lista;
+    ModeloResultadosArticulos* m_modelo;
     QList<ArticuloModel> m_resultados;
     BusquedaDiferida m_busqueda;
 };

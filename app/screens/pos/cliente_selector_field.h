@@ -76,9 +76,11 @@ public:
     QPushButton* botonConsumidorFinal() const { return m_consumidorFinal; }
     QPushButton* botonCancelar() const { return m_cancelar; }
 
+    // Shows `resultados` as an answer does (the gallery shows its fixture rows with it).
+    void mostrar(QList<ClienteModel> resultados);
+
 private:
     void buscar(const QString& texto);
-    void mostrar(QList<ClienteModel> resultados);
     void nuevoCliente();
     void elegido(const std::optional<ClienteModel>& cliente);
 

@@ -32,6 +32,14 @@ protected:
         QTest::keyClick(caja(), Qt::Key_Return);
         procesarEventos();
     }
+    QString dato(int fila, int rol) const { return campo->lista()->model()->index(fila, 0).data(rol).toString(); }
+    void tocarFila(int fila) {
+        QListView* lista = campo->lista();
+        const QRect r = lista->visualRect(lista->model()->index(fila, 0));
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        procesarEventos();
+    }
     // Waits for the search in flight to end.
     void esperarRespuesta() { ASSERT_TRUE(esperarHasta([this] { return !campo->buscando(); })); }
 
@@ -151,7 +159,7 @@ TEST_F(BusquedaArticulos, SoloCuentaLaRespuestaDeLaBusquedaMasNueva) {
     esperarUnPoco(350ms);
     ASSERT_TRUE(esperarHasta([&] { return tardias("gatox") == 1; }));
     EXPECT_TRUE(campo->buscando());
-    tocar(qobject_cast<QAbstractButton*>(campo->filas().value(0)));
+    tocarFila(0);
     EXPECT_EQ(elegidos, QStringList{QStringLiteral("nuevo")});
     EXPECT_FALSE(campo->caja()->spinner()->isVisible());
     backend.closeAllConnections();
@@ -189,19 +197,15 @@ TEST_F(BusquedaArticulos, LasFilasMuestranPrecioPromocionYStock) {
     escribir(caja(), QStringLiteral("a"));
     esperarUnPoco(350ms);
     esperarRespuesta();
-    const auto filas = campo->filas();
-    ASSERT_EQ(filas.size(), 2);
-    auto* conPromo = filas[0]->findChild<QLabel*>(QStringLiteral("subtitulo"));
-    EXPECT_EQ(filas[0]->findChild<QLabel*>(QStringLiteral("titulo"))->text(), QStringLiteral("Alimento gato 7,5 kg"));
-    EXPECT_EQ(conPromo->text(), QStringLiteral("$1234.56 → $999.00 · stock: 12"));
-    EXPECT_EQ(conPromo->property("rol").toString(), AppTheme::nombreDeRol(AppTheme::Rol::textoPromocion));
-    EXPECT_EQ(conPromo->font().weight(), QFont::Bold);
-    auto* sinPromo = filas[1]->findChild<QLabel*>(QStringLiteral("subtitulo"));
-    EXPECT_EQ(sinPromo->text(), QStringLiteral("$25.00"));
-    EXPECT_NE(sinPromo->property("rol").toString(), AppTheme::nombreDeRol(AppTheme::Rol::textoPromocion));
+    ASSERT_EQ(campo->lista()->model()->rowCount(), 2);
+    EXPECT_EQ(dato(0, Qt::DisplayRole), QStringLiteral("Alimento gato 7,5 kg"));
+    EXPECT_EQ(dato(0, ArticuloSearchField::kRolSubtitulo), QStringLiteral("$1234.56 → $999.00 · stock: 12"));
+    EXPECT_TRUE(campo->lista()->model()->index(0, 0).data(ArticuloSearchField::kRolPromocion).toBool());
+    EXPECT_EQ(dato(1, ArticuloSearchField::kRolSubtitulo), QStringLiteral("$25.00"));
+    EXPECT_FALSE(campo->lista()->model()->index(1, 0).data(ArticuloSearchField::kRolPromocion).toBool());
     EXPECT_LE(campo->lista()->height(), ArticuloSearchField::kAltoMaximoLista);
 
-    tocar(qobject_cast<QAbstractButton*>(filas[1]));
+    tocarFila(1);
     EXPECT_EQ(elegidos, QStringList{QStringLiteral("c")});
 }
 

@@ -2,10 +2,12 @@
 // The sale-entry controls in a real window (AppShell) over the fake backend: the article and customer
 // repositories on it (or on a closed port: no answer at all) with a local database in a temporary folder, and
 // the debounce timers driven by hand.
+#include "controllers/cart_controller.h"
 #include "core/json/json.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/offline/app_database.h"
+#include "core/platform/fakes/fake_audio_player.h"
 #include "core/platform/fakes/fake_timers.h"
 #include "core/state/state.h"
 #include "core/widgets/dialog_host.h"
@@ -116,6 +118,7 @@ protected:
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
     testing_support::SecureStoreSandbox sandbox;
     FakeTimerSource timers;
+    std::shared_ptr<FakeAudioPlayer> audio = std::make_shared<FakeAudioPlayer>();
     // Set before the first search to send the requests to a closed port instead.
     bool sinConexion = false;
 
@@ -126,6 +129,7 @@ protected:
              return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url())), db,
                                         [] { return std::optional<QString>(QStringLiteral("t-1")); });
          }),
+         cartProvider.overrideWith([this] { return std::make_shared<CartNotifier>(audio); }),
          clientesRepositoryProvider.overrideWith([this](Ref&) {
              return ClientesRepository(ClientesApiService(std::make_shared<ApiClient>(url())), sandbox.service(), db,
                                        [] { return std::optional<QString>(QStringLiteral("t-1")); });
