@@ -47,8 +47,8 @@ struct Mostrador {
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
     FakeTimerSource timers;
     ProviderContainer container{
-        {.retries = false},
-        {temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
+        ProviderContainerOptions{.retries = false},
+        std::vector<Override>{temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
          articulosRepositoryProvider.overrideWith([this, url = sinBackend()](Ref&) {
              return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url)), db,
                                         [] { return std::optional<QString>(QStringLiteral("t-bench")); });

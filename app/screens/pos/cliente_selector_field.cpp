@@ -43,15 +43,15 @@ ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, 
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
 
-    auto* final = new QWidget;
-    auto* h = new QHBoxLayout(final);
+    auto* fin = new QWidget;
+    auto* h = new QHBoxLayout(fin);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    m_lupa = new QLabel(final);
+    m_lupa = new QLabel(fin);
     m_lupa->setObjectName(QStringLiteral("iconoBuscar"));
     m_lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppColors::color(AppColors::muted), 24, devicePixelRatioF()));
     h->addWidget(m_lupa);
-    m_quitar = new QToolButton(final);
+    m_quitar = new QToolButton(fin);
     m_quitar->setObjectName(QStringLiteral("quitarCliente"));
     m_quitar->setIcon(iconoMaterial(QStringLiteral("clear")));
     m_quitar->setIconSize(QSize(22, 22));
@@ -63,7 +63,7 @@ ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, 
 
     AppTextField::Options opciones;
     opciones.label = QStringLiteral("Cliente");
-    opciones.trailing = final;
+    opciones.trailing = fin;
     m_campo = new AppTextField(std::move(opciones), this);
     m_campo->setObjectName(QStringLiteral("campoCliente"));
     m_campo->lineEdit()->setReadOnly(true);

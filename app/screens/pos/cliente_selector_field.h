@@ -23,6 +23,7 @@ class QPushButton;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
+class Spinner;
 
 using AlCambiarCliente = std::function<void(const std::optional<ClienteModel>&)>;
 
@@ -90,7 +91,6 @@ private:
     QStackedLayout* m_area;
     QLabel* m_vacio;
     QWidget* m_lista = nullptr;
-    QVBoxLayout* m_columnaLista = nullptr;
     QPushButton* m_nuevo;
     QPushButton* m_consumidorFinal;
     QPushButton* m_cancelar;
@@ -123,7 +123,7 @@ private:
     AppTextField* m_telefono;
     QPushButton* m_cancelar;
     QPushButton* m_guardar;
-    class Spinner* m_spinner;
+    Spinner* m_spinner;
     bool m_guardando = false;
     // Where the created customer waits for abrir(), which reads it once the card has closed.
     std::shared_ptr<std::optional<ClienteModel>> m_creado = std::make_shared<std::optional<ClienteModel>>();

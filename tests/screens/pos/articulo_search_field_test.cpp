@@ -4,6 +4,7 @@
 
 #include "core/offline/local_articulos.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/spinner.h"
 #include "screens/pos/venta_controles_fixture.h"
 
 #include <QLabel>
@@ -134,7 +135,8 @@ TEST_F(BusquedaArticulos, SoloCuentaLaRespuestaDeLaBusquedaMasNueva) {
         return FakeResponse::json(200, paginaDe(Json::array({articulo("nuevo", "Gato adulto")})));
     });
     const auto tardias = [this](const char* texto) {
-        return std::count_if(busquedas().begin(), busquedas().end(), [texto](const FakeRequest& r) {
+        const auto pedidos = busquedas();
+        return std::count_if(pedidos.begin(), pedidos.end(), [texto](const FakeRequest& r) {
             return r.queryValue(QStringLiteral("search")) == QString::fromLatin1(texto);
         });
     };

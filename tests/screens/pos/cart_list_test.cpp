@@ -34,7 +34,7 @@ protected:
     static QToolButton* boton(QWidget* fila, const char* nombre) {
         return fila ? fila->findChild<QToolButton*>(QString::fromLatin1(nombre)) : nullptr;
     }
-    QList<qint64> cantidades() const {
+    QList<qint64> cantidades() {
         QList<qint64> r;
         for (const CartItem& i : c->read(cartProvider)) r << i.cantidad;
         return r;

@@ -4,6 +4,7 @@
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/spinner.h"
 #include "screens/pos/venta_controles_fixture.h"
 
 #include <QLabel>
@@ -39,8 +40,8 @@ protected:
         return nuevo;
     }
     void completar(NuevoClienteDialog* d, const QString& nombre, const QString& telefono) {
-        QTest::keyClicks(d->campoNombre()->lineEdit(), nombre);
-        QTest::keyClicks(d->campoTelefono()->lineEdit(), telefono);
+        d->campoNombre()->lineEdit()->insert(nombre);  // as typed (keyClicks takes ASCII only)
+        d->campoTelefono()->lineEdit()->insert(telefono);
     }
     static ClienteModel clienteDe(const char* id, const char* nombre) { return ClienteModel::fromJson(cliente(id, nombre)); }
 

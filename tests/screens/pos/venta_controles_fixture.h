@@ -123,8 +123,8 @@ protected:
     bool sinConexion = false;
 
     ScopedContainer c{
-        {.retries = false},
-        {temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
+        ProviderContainerOptions{.retries = false},
+        std::vector<Override>{temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
          articulosRepositoryProvider.overrideWith([this](Ref&) {
              return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url())), db,
                                         [] { return std::optional<QString>(QStringLiteral("t-1")); });
