@@ -2,7 +2,8 @@
 // ArticuloSearchField in a window, its repository on a closed port (no answer at all, so every search falls back
 // to the local table on the database worker). Per case: the time from the debounce firing to the result list
 // shown (goal: within 50 ms), and the longest stall of the UI thread while the search runs (one turn of its
-// event loop: the query must not run there). The program ends with one summary line per case.
+// event loop, the first paint of the list included: the query must not run there), as the median over the
+// iterations and the worst one. The program ends with one summary line per case.
 #include "catalogo_de_prueba.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
@@ -103,9 +104,14 @@ struct Mostrador {
     }
 };
 
-Mostrador& mostrador() {
-    static Mostrador m;
+// Made at the first case and gone before the application object (its window needs it).
+std::unique_ptr<Mostrador>& elMostrador() {
+    static std::unique_ptr<Mostrador> m;
     return m;
+}
+Mostrador& mostrador() {
+    if (!elMostrador()) elMostrador() = std::make_unique<Mostrador>();
+    return *elMostrador();
 }
 
 std::vector<std::string>& resumenes() {
@@ -131,9 +137,11 @@ void escribirEnLaCaja(benchmark::State& state, const char* caso, const QString& 
     state.counters["peor_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["pausa_ui_ms"] = peorPausa;
     state.counters["articulos"] = double(encontrados);
-    char linea[200];
-    std::snprintf(linea, sizeof linea, "caja %s: %.1f ms hasta la lista (meta 50 ms), mayor pausa de la UI %.1f ms, %lld artículos",
-                  caso, mediana, peorPausa, static_cast<long long>(encontrados));
+    state.counters["pausa_ui_mediana_ms"] = bench::mediana(pausas);
+    char linea[240];
+    std::snprintf(linea, sizeof linea,
+                  "caja %s: %.1f ms hasta la lista (meta 50 ms), pausa de la UI %.1f ms (la mayor %.1f ms), %lld artículos",
+                  caso, mediana, bench::mediana(pausas), peorPausa, static_cast<long long>(encontrados));
     resumenes().push_back(linea);
 }
 
@@ -154,6 +162,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    elMostrador().reset();
     for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
     return 0;
 }

@@ -93,12 +93,13 @@ void CartList::reconstruir() {
         if (i > 0) col->addWidget(piezas::divisor(columna));
         col->addWidget(m_compacto ? filaCompacta(m_items[i], columna) : fila(m_items[i], columna));
     }
+    // Given more height than the lines need, they stay at the top.
+    col->addStretch(1);
     if (m_compacto) {
         m_contenido = columna;
         m_capa->addWidget(columna);
         return;
     }
-    col->addStretch(1);
     auto* lista = new QScrollArea(this);
     lista->setObjectName(QStringLiteral("lineas"));
     lista->setWidgetResizable(true);
@@ -141,10 +142,10 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
     auto* primera = new QHBoxLayout;
     primera->setSpacing(8);
     auto* descripcion = piezas::texto(item.articulo.descripcion, AppFonts::font(17, 600), AppTheme::Rol::textoPrincipal, "descripcion", f);
-    descripcion->setWordWrap(true);
+    // One line that gives way to the price: it takes the free width and no more.
+    descripcion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     primera->addWidget(descripcion, 1);
-    primera->addWidget(piezas::texto(precioUnitario(item), AppFonts::font(14), AppTheme::Rol::textoSecundario, "precioUnitario", f),
-                       0, Qt::AlignTop);
+    primera->addWidget(piezas::texto(precioUnitario(item), AppFonts::font(14), AppTheme::Rol::textoSecundario, "precioUnitario", f));
     col->addLayout(primera);
 
     auto* segunda = new QHBoxLayout;

@@ -167,9 +167,9 @@ ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget
     m_cancelar->setObjectName(QStringLiteral("cancelar"));
 }
 
-QList<QPushButton*> ClienteBuscadorDialog::filas() const {
+QList<QAbstractButton*> ClienteBuscadorDialog::filas() const {
     if (!m_lista) return {};
-    return m_lista->findChildren<QPushButton*>(QStringLiteral("cliente"), Qt::FindDirectChildrenOnly);
+    return m_lista->findChildren<QAbstractButton*>(QStringLiteral("cliente"), Qt::FindDirectChildrenOnly);
 }
 
 void ClienteBuscadorDialog::buscar(const QString& texto) {
@@ -205,7 +205,7 @@ void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
     for (int i = 0; i < m_resultados.size(); ++i) {
         const ClienteModel cliente = m_resultados[i];
         if (i > 0) col->addWidget(piezas::divisor(m_lista));
-        auto* fila = piezas::filaTocable("cliente", cliente.nombre, m_lista);
+        auto* fila = new piezas::FilaTocable("cliente", cliente.nombre, m_lista);
         fila->setProperty("clienteId", cliente.id);
         auto* textos = new QVBoxLayout(fila);
         textos->setContentsMargins(16, 10, 16, 10);
@@ -213,8 +213,7 @@ void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
         textos->addWidget(piezas::texto(cliente.nombre, AppFonts::font(16), AppTheme::Rol::textoPrincipal, "nombre", fila));
         if (cliente.dniCuit && !cliente.dniCuit->isEmpty())
             textos->addWidget(piezas::texto(*cliente.dniCuit, AppFonts::font(14), AppTheme::Rol::textoSecundario, "dniCuit", fila));
-        fila->setMinimumHeight(textos->sizeHint().height());
-        connect(fila, &QPushButton::clicked, this, [this, cliente] { elegido(cliente); });
+        connect(fila, &QAbstractButton::clicked, this, [this, cliente] { elegido(cliente); });
         col->addWidget(fila);
     }
     col->addStretch(1);

@@ -17,6 +17,7 @@
 #include <optional>
 
 class AppTextField;
+class QAbstractButton;
 class CampoDeBusqueda;
 class QLabel;
 class QPushButton;
@@ -72,7 +73,7 @@ public:
     bool buscando() const { return m_busqueda.buscando(); }
     QLabel* textoVacio() const { return m_vacio; }
     // The rows (object name "cliente", property "clienteId").
-    QList<QPushButton*> filas() const;
+    QList<QAbstractButton*> filas() const;
     QPushButton* botonNuevo() const { return m_nuevo; }
     QPushButton* botonConsumidorFinal() const { return m_consumidorFinal; }
     QPushButton* botonCancelar() const { return m_cancelar; }

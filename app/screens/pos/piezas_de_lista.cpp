@@ -1,8 +1,11 @@
 #include "screens/pos/piezas_de_lista.h"
 
+#include "core/theme/app_colors.h"
+
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
+#include <QLayout>
+#include <QPainter>
 #include <QScrollArea>
 
 namespace piezas {
@@ -23,15 +26,21 @@ QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, const ch
     return l;
 }
 
-QPushButton* filaTocable(const char* nombre, const QString& nombreAccesible, QWidget* parent) {
-    auto* fila = new QPushButton(parent);
-    fila->setObjectName(QString::fromLatin1(nombre));
-    fila->setAccessibleName(nombreAccesible);
-    fila->setCursor(Qt::PointingHandCursor);
-    fila->setFocusPolicy(Qt::NoFocus);
-    fila->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    AppTheme::aplicarRol(fila, AppTheme::Rol::botonPintado);
-    return fila;
+FilaTocable::FilaTocable(const char* nombre, const QString& nombreAccesible, QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QString::fromLatin1(nombre));
+    setAccessibleName(nombreAccesible);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize FilaTocable::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(0, 48); }
+
+void FilaTocable::paintEvent(QPaintEvent*) {
+    if (!underMouse() && !isDown()) return;
+    QPainter p(this);
+    p.fillRect(rect(), AppColors::withOpacity(AppColors::primary, isDown() ? 0.12 : 0.06));
 }
 
 void soltarFilas(QScrollArea* lista, QWidget*& contenido) {
