@@ -57,10 +57,10 @@ TEST_F(BusquedaArticulos, EscribirEsperaLaPausaYBuscaElTextoComoSeEscribio) {
     escribir(caja(), QStringLiteral("l"));
     esperarUnPoco(349ms);  // every key starts the wait again
     EXPECT_TRUE(busquedas().isEmpty());
-    esperarUnPoco(1ms);
-    ASSERT_TRUE(backend.waitForRequests(1));
+    timers.avanzar(1ms);  // the search starts now: the spinner shows until its answer
     EXPECT_TRUE(campo->buscando());
     EXPECT_TRUE(campo->caja()->spinner()->isVisible());
+    ASSERT_TRUE(backend.waitForRequests(1));
     esperarRespuesta();
     ASSERT_EQ(busquedas().size(), 1);
     EXPECT_EQ(busquedas()[0].queryValue(QStringLiteral("search")), QStringLiteral(" coll"));
@@ -236,13 +236,19 @@ TEST_F(BusquedaArticulos, ConFocoLaCajaLoRecuperaYSinFocoLoSuelta) {
 }
 
 TEST_F(BusquedaArticulos, UnaRespuestaQueLlegaConElCampoCerradoNoHaceNada) {
-    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDe(Json::array({articulo("a1", "Collar")}))).withDelay(20ms));
+    // Held until the field is gone; asked again once its connection drops, it is answered.
+    auto veces = std::make_shared<int>(0);
+    backend.on("GET", "/articulos", [veces](const FakeRequest&) {
+        return ++*veces == 1 ? FakeResponse::hang() : FakeResponse::json(200, paginaDe(Json::array({articulo("a1", "Collar")})));
+    });
     abrir();
     escribir(caja(), QStringLiteral("collar"));
     enter();
     ASSERT_TRUE(backend.waitForRequests(1));
     delete campo;
-    procesarEventos(60);
+    backend.closeAllConnections();
+    ASSERT_TRUE(backend.waitForRequests(2));
+    procesarEventos(50);
     EXPECT_TRUE(elegidos.isEmpty());
     EXPECT_EQ(timers.pendientes(), 0u);
 }
