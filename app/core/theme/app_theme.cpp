@@ -172,6 +172,33 @@ std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario
     };
 }
 
+// The sale-line entry controls and the pickers (light pages only).
+std::vector<Regla> rolesDeVenta() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::listaDeResultados, "QListView"),
+         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 8px;").arg(css(white), css(border))},
+        {sel(R::textoPromocion, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
+        {sel(R::segmento, "QPushButton"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; border-radius: 0px; "
+                        "min-height: 40px; min-width: 0px; padding: 0px 16px;")
+             .arg(css(kSobreSuperficieClaro), css(border))},
+        {sel(R::segmento, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.06))},
+        {sel(R::segmento, "QPushButton", ":checked"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(primary, 0.12), css(darkText))},
+        {sel(R::segmento, "QPushButton", "[extremo=\"inicio\"]"),
+         QStringLiteral("border-top-left-radius: 20px; border-bottom-left-radius: 20px;")},
+        {sel(R::segmento, "QPushButton", "[extremo=\"fin\"]"),
+         QStringLiteral("border-top-right-radius: 20px; border-bottom-right-radius: 20px;")},
+        {sel(R::segmento, "QPushButton", "[extremo=\"unico\"]"), QStringLiteral("border-radius: 20px;")},
+        // Neighbours share one line.
+        {sel(R::segmento, "QPushButton", "[extremo=\"medio\"]") + QStringLiteral(", ") +
+             sel(R::segmento, "QPushButton", "[extremo=\"fin\"]"),
+         QStringLiteral("border-left: none;")},
+    };
+}
+
 std::vector<Regla> rolesClaros() {
     using namespace AppColors;
     using R = AppTheme::Rol;
@@ -183,6 +210,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDeVenta()) r.push_back(std::move(x));
     return r;
 }
 
@@ -532,6 +560,9 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::facturaTextoError: return QStringLiteral("facturaTextoError");
         case Rol::facturaChip: return QStringLiteral("facturaChip");
         case Rol::facturaBotonTonal: return QStringLiteral("facturaBotonTonal");
+        case Rol::listaDeResultados: return QStringLiteral("listaDeResultados");
+        case Rol::textoPromocion: return QStringLiteral("textoPromocion");
+        case Rol::segmento: return QStringLiteral("segmento");
     }
     return {};
 }

@@ -76,6 +76,11 @@ public:
         facturaTextoError,   // QLabel: the error of a rejected voucher (error colour)
         facturaChip,         // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
         facturaBotonTonal,   // QPushButton: tonal action (primary text on the primary at 12 %)
+        // Sale-line entry controls and pickers
+        listaDeResultados,  // QListView: the result box under a search box (white, light grey border, rounded 8)
+        textoPromocion,     // QLabel: a price on promotion (success green)
+        segmento,           // QPushButton: a segment of a segmented control (outlined, the checked one tinted;
+                            //   "extremo" = "inicio" / "medio" / "fin" / "unico": its place in the row)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

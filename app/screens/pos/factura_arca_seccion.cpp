@@ -7,7 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/flow_layout.h"
+#include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "documentos/nombre_de_archivo.h"
@@ -207,7 +207,7 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     col->addWidget(m_detalle);
 
     auto* acciones = new QWidget(m_caja);
-    auto* flujo = new FlowLayout(acciones, 8);
+    auto* flujo = new FilaEnvolvente(acciones, 8, 8);
     m_imprimirA4 = accion(QStringLiteral("Imprimir A4"), QStringLiteral("print"), "relleno", acciones, "imprimirA4");
     m_ticket = accion(QStringLiteral("Ticket 80 mm"), QStringLiteral("receipt"), "contorno", acciones, "ticket");
     m_whatsapp = accion(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), "tonal", acciones, "whatsapp");
