@@ -1,0 +1,61 @@
+// The section frame around a section page, for a cashier and for the owner, and the home page, each with
+// its own state container holding the fixture session.
+#include "contenedor_de_entrada.h"
+#include "gallery.h"
+
+#include "controllers/auth_controller.h"
+#include "screens/articulos/articulos_list_screen.h"
+#include "screens/caja/caja_screen.h"
+#include "screens/home/home_screen.h"
+
+namespace {
+
+using Sesion = AsyncValue<std::optional<UserModel>>;
+
+UserModel usuario(const QString& nombre, const QString& rol, const QString& rolVisible, QStringList permisos) {
+    UserModel u;
+    u.id = QStringLiteral("u-1");
+    u.name = nombre;
+    u.email = QStringLiteral("mostrador@veterinariasur.com.ar");
+    u.roles = {rol};
+    u.roleNames = {rolVisible};
+    u.permissions = std::move(permisos);
+    u.tenantId = QStringLiteral("t-1");
+    u.nombreComercio = QStringLiteral("Veterinaria Sur");
+    return u;
+}
+
+UserModel cajera() {
+    return usuario(QStringLiteral("Lucía Fernández"), UserModel::kRolCajero, QStringLiteral("Empleado"),
+                   {QStringLiteral("ingresar_ventas"), QStringLiteral("consultar_ventas")});
+}
+
+UserModel duenio() {
+    return usuario(QStringLiteral("Martín Gómez"), UserModel::kRolAdminComercio, QStringLiteral("Administrador"), {});
+}
+
+void conUsuario(QWidget* ventana, UserModel u) {
+    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(std::move(u)))});
+}
+
+}  // namespace
+
+GALLERY_ENTRY("marco-seccion-cajero", ventana) {
+    conUsuario(ventana, cajera());
+    return new ArticulosListScreen();
+}
+
+GALLERY_ENTRY("marco-seccion-duenio", ventana) {
+    conUsuario(ventana, duenio());
+    return new CajaScreen();
+}
+
+GALLERY_ENTRY("marco-inicio-cajero", ventana) {
+    conUsuario(ventana, cajera());
+    return new HomeScreen();
+}
+
+GALLERY_ENTRY("marco-inicio-duenio", ventana) {
+    conUsuario(ventana, duenio());
+    return new HomeScreen();
+}
