@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QRectF>
 
 QtTecladoEnPantalla::QtTecladoEnPantalla(QObject* parent) : TecladoEnPantalla(parent) {
     QInputMethod* im = QGuiApplication::inputMethod();

@@ -111,12 +111,43 @@ QString sel(AppTheme::Rol rol, const char* tipo, const char* resto = "") {
         .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol), QLatin1String(resto));
 }
 
+// A thin vertical scroll bar without arrows: `ancho` wide, a handle of `manija` rounded `radio`.
+std::vector<Regla> barraDelgada(AppTheme::Rol rol, int ancho, const QString& manija, int radio) {
+    return {
+        {sel(rol, "QScrollBar", ":vertical"),
+         QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
+        {sel(rol, "QScrollBar", "::handle:vertical"),
+         QStringLiteral("background: %1; border-radius: %2px; min-height: 32px;").arg(manija).arg(radio)},
+        {sel(rol, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-line:vertical"),
+         QStringLiteral("height: 0px;")},
+        {sel(rol, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-page:vertical"),
+         QStringLiteral("background: transparent;")},
+    };
+}
+
+// The section frame: the buttons of the teal title band and the side menu's scroll bar.
+std::vector<Regla> rolesDelMarco() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    std::vector<Regla> r = {
+        {sel(R::accionDeBanda, "QToolButton"),
+         QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px; color: %1;")
+             .arg(css(white))},
+        {sel(R::accionDeBanda, "QToolButton", ":hover") + QStringLiteral(", ") +
+             sel(R::accionDeBanda, "QToolButton", ":focus"),
+         QStringLiteral("background: %1;").arg(css(white, 0.16))},
+        {sel(R::accionDeBanda, "QToolButton", ":pressed"), QStringLiteral("background: %1;").arg(css(white, 0.24))},
+    };
+    for (Regla& x : barraDelgada(R::barraDeMenu, 6, css(border), 3)) r.push_back(std::move(x));
+    return r;
+}
+
 // The roles whose look is the same in both themes. They are repeated in the dark rules so that, inside a
 // dark page, they still win over the dark rules of their widget type.
 std::vector<Regla> rolesComunes() {
     using namespace AppColors;
     using R = AppTheme::Rol;
-    return {
+    std::vector<Regla> r = {
         {sel(R::botonPintado, "QPushButton"),
          QStringLiteral("background: transparent; border: none; min-height: 0px; padding: 0px;")},
         {sel(R::textoDeSnack, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
@@ -127,6 +158,8 @@ std::vector<Regla> rolesComunes() {
         {sel(R::accionDeSnack, "QPushButton", ":hover"),
          QStringLiteral("background: %1;").arg(css(mint, 30.0 / 255.0))},
     };
+    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
+    return r;
 }
 
 // The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
@@ -170,17 +203,8 @@ std::vector<Regla> rolesOscuros() {
         {sel(R::tarjetaDeOpcion, "QPushButton", ":hover"),
          QStringLiteral("background-color: %1;").arg(css(kTarjetaResaltadaOscuro))},
         {sel(R::tarjetaDeOpcion, "QPushButton", ":disabled"), QStringLiteral("background-color: %1;").arg(css(darkText))},
-        {sel(R::barraTenue, "QScrollBar", ":vertical"),
-         QStringLiteral("background: transparent; width: 8px; margin: 2px;")},
-        {sel(R::barraTenue, "QScrollBar", "::handle:vertical"),
-         QStringLiteral("background: %1; border-radius: 2px; min-height: 32px;").arg(css(mint, 0.35))},
-        {sel(R::barraTenue, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") +
-             sel(R::barraTenue, "QScrollBar", "::sub-line:vertical"),
-         QStringLiteral("height: 0px;")},
-        {sel(R::barraTenue, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") +
-             sel(R::barraTenue, "QScrollBar", "::sub-page:vertical"),
-         QStringLiteral("background: transparent;")},
     };
+    for (Regla& x : barraDelgada(R::barraTenue, 8, css(mint, 0.35), 2)) r.push_back(std::move(x));
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
     return r;
@@ -491,6 +515,8 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
+        case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
+        case Rol::barraDeMenu: return QStringLiteral("barraDeMenu");
     }
     return {};
 }

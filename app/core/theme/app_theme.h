@@ -62,6 +62,9 @@ public:
         textoDeSnack,      // QLabel on the snack bar: white
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
+        // section frame
+        accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
+        barraDeMenu,       // QScrollBar: a thin vertical bar on white panels (the side menu)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

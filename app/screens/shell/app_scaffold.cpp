@@ -78,6 +78,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppColors::color(AppColors::white)));
     m_volver->setIconSize(QSize(24, 24));
     m_volver->setAutoRaise(true);
+    AppTheme::aplicarRol(m_volver, AppTheme::Rol::accionDeBanda);
     enBanda->addWidget(m_volver);
     m_titulo = new QLabel(titulo, banda);
     m_titulo->setObjectName(QStringLiteral("titulo"));

@@ -35,7 +35,8 @@ public:
     // The page content (ownership taken; a previous body is deleted).
     void setCuerpo(QWidget* cuerpo);
     QWidget* cuerpo() const { return m_cuerpo; }
-    // A control at the right of the title band (ownership taken).
+    // A control at the right of the title band (ownership taken); a QToolButton there takes the role
+    // AppTheme::Rol::accionDeBanda, like the back button.
     void agregarAccion(QWidget* accion);
     // A button floating over the bottom right corner of the page (ownership taken).
     void setBotonFlotante(QWidget* boton);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWidget(parent), m_seccion(seccion) {
@@ -28,6 +29,7 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppTheme::aplicarRol(desplazable->verticalScrollBar(), AppTheme::Rol::barraDeMenu);
     raiz->addWidget(desplazable);
 
     auto* contenido = new QWidget;

@@ -4,9 +4,18 @@
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
+#include "core/async/lanzar.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/area_refrescable.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/home/home_screen.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <chrono>
 
 namespace {
 
@@ -58,4 +67,22 @@ GALLERY_ENTRY("marco-inicio-cajero", ventana) {
 GALLERY_ENTRY("marco-inicio-duenio", ventana) {
     conUsuario(ventana, duenio());
     return new HomeScreen();
+}
+
+// The refreshing area while its refresh runs (one that outlasts the capture).
+GALLERY_ENTRY("marco-area-refrescando", ventana) {
+    auto* area = new AreaRefrescable([]() -> QCoro::Task<void> { co_await dormir(std::chrono::hours(1)); });
+    auto* contenido = new QWidget;
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(28, 28, 28, 28);
+    for (const char* texto : {"Venta #1042 · $ 12.500,00", "Venta #1041 · $ 3.200,00", "Venta #1040 · $ 860,00"}) {
+        auto* fila = new QLabel(QString::fromUtf8(texto));
+        fila->setFont(AppFonts::font(15));
+        AppTheme::aplicarRol(fila, AppTheme::Rol::textoPrincipal);
+        col->addWidget(fila);
+    }
+    col->addStretch(1);
+    area->setContenido(contenido);
+    area->refrescar();
+    return area;
 }
