@@ -125,7 +125,8 @@ std::vector<Regla> barraDelgada(AppTheme::Rol rol, int ancho, const QString& man
     };
 }
 
-// The section frame: the buttons of the teal title band and the side menu's scroll bar.
+// The section frame: the buttons of the teal title band and the side menu's scroll bar; the same in both
+// themes, like the top bar.
 std::vector<Regla> rolesDelMarco() {
     using namespace AppColors;
     using R = AppTheme::Rol;
@@ -147,7 +148,7 @@ std::vector<Regla> rolesDelMarco() {
 std::vector<Regla> rolesComunes() {
     using namespace AppColors;
     using R = AppTheme::Rol;
-    std::vector<Regla> r = {
+    return {
         {sel(R::botonPintado, "QPushButton"),
          QStringLiteral("background: transparent; border: none; min-height: 0px; padding: 0px;")},
         {sel(R::textoDeSnack, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
@@ -157,9 +158,22 @@ std::vector<Regla> rolesComunes() {
              .arg(css(mint))},
         {sel(R::accionDeSnack, "QPushButton", ":hover"),
          QStringLiteral("background: %1;").arg(css(mint, 30.0 / 255.0))},
+        // Day summary of the home page.
+        {sel(R::textoSobreColor, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
+        {sel(R::textoTenueSobreOscuro, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
     };
-    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
-    return r;
+}
+
+// The top bar is dark on every page, so its rules are the same in both themes.
+std::vector<Regla> rolesDeBarraSuperior() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::botonDeBarraSuperior, "QToolButton"),
+         QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px;")},
+        {sel(R::botonDeBarraSuperior, "QToolButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(white, 0.10))},
+        {sel(R::botonDeBarraSuperior, "QToolButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(white, 0.16))},
+    };
 }
 
 // The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
@@ -185,6 +199,8 @@ std::vector<Regla> rolesClaros() {
     };
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
+    for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     return r;
 }
 
@@ -207,6 +223,8 @@ std::vector<Regla> rolesOscuros() {
     for (Regla& x : barraDelgada(R::barraTenue, 8, css(mint, 0.35), 2)) r.push_back(std::move(x));
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
+    for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     return r;
 }
 
@@ -515,6 +533,9 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
+        case Rol::botonDeBarraSuperior: return QStringLiteral("botonDeBarraSuperior");
+        case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
+        case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
         case Rol::barraDeMenu: return QStringLiteral("barraDeMenu");
     }

@@ -62,6 +62,11 @@ public:
         textoDeSnack,      // QLabel on the snack bar: white
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
+        // Top bar
+        botonDeBarraSuperior,  // QToolButton on the dark top bar: no frame, a light layer under the pointer
+        // Day summary of the home page.
+        textoSobreColor,        // QLabel: white text on a dark or coloured block (both themes)
+        textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
         // section frame
         accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
         barraDeMenu,       // QScrollBar: a thin vertical bar on white panels (the side menu)

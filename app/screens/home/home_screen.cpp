@@ -18,7 +18,7 @@
 #include "screens/shell/app_section.h"
 #include "screens/shell/app_sidebar.h"
 
-#include <QAbstractButton>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -91,11 +91,7 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     aplicarReglaDeSesionCerrada(this);
 }
 
-QAbstractButton* HomeScreen::botonCerrarSesion() const {
-    for (QAbstractButton* b : m_barra->findChildren<QAbstractButton*>())
-        if (b->toolTip() == QStringLiteral("Cerrar sesión")) return b;
-    return nullptr;
-}
+QToolButton* HomeScreen::botonCerrarSesion() const { return m_barra->botonCerrarSesion(); }
 
 void HomeScreen::mostrarAccesos(const std::optional<UserModel>& usuario) {
     if (m_accesosPara && *m_accesosPara == usuario) return;

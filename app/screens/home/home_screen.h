@@ -15,7 +15,7 @@ class AreaRefrescable;
 class ColumnaCentrada;
 class GrillaDeAccesos;
 class HomeTopBar;
-class QAbstractButton;
+class QToolButton;
 class QVBoxLayout;
 class ResumenDelDia;
 
@@ -30,8 +30,8 @@ public:
     AreaRefrescable* area() const { return m_area; }
     ResumenDelDia* resumen() const { return m_resumen; }
     GrillaDeAccesos* grilla() const { return m_grilla; }
-    // The top bar's sign-out button (tooltip "Cerrar sesión").
-    QAbstractButton* botonCerrarSesion() const;
+    // The top bar's sign-out button.
+    QToolButton* botonCerrarSesion() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

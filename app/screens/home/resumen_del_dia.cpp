@@ -1,5 +1,535 @@
 #include "screens/home/resumen_del_dia.h"
 
+#include "controllers/auth_controller.h"
+#include "controllers/caja_controller.h"
+#include "core/async/lanzar.h"
+#include "core/formato/dinero.h"
+#include "core/formato/fechas.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/fila_envolvente.h"
+#include "core/widgets/material_icon.h"
+#include "models/dosis_pendiente_model.h"
+#include "providers/notificaciones_providers.h"
+#include "providers/plataforma_providers.h"
+#include "providers/ventas_providers.h"
+#include "providers/veterinaria_providers.h"
+#include "screens/caja/caja_screen.h"
+#include "screens/notificaciones/notificaciones_screen.h"
+#include "screens/notificaciones/stock_faltante_screen.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/veterinaria/vacunas_screen.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace {
+
+using Sesion = AsyncValue<std::optional<UserModel>>;
+using R = AppTheme::Rol;
+
+constexpr int kEntreBloques = 16;
+constexpr int kEntreTarjetas = 12;
+
+// "1 venta", "0 ventas", "3 ventas".
+QString conCantidad(qint64 n, const QString& singular, const QString& plural) {
+    return n == 1 ? QStringLiteral("1 ") + singular : QString::number(n) + QLatin1Char(' ') + plural;
+}
+
+QLabel* texto(QWidget* padre, const char* nombre, qreal px, int peso, R rol, const QString& inicial = {}) {
+    auto* l = new QLabel(inicial, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(px, peso));
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+// What a block shows of a value: the data (also kept while it refreshes), none while it loads or after a failure.
+template <typename T>
+const T* disponible(const AsyncValue<T>& v) {
+    const auto ninguno = [] { return static_cast<const T*>(nullptr); };
+    return v.when([](const T& x) { return &x; }, ninguno, ninguno);
+}
+
+// Pushes a new page of type P on top of the page that holds `desde`.
+template <typename P>
+void abrir(QWidget* desde) {
+    AppNavigator* nav = AppNavigator::of(desde);
+    if (!nav) return;
+    lanzar(nav->push(new P()), QStringLiteral("ResumenDelDia"));
+}
+
+// Fills the whole of `w` with a rounded block of `color`.
+void pintarBloque(QPainter& p, const QWidget* w, QRgb color, qreal radio) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppColors::color(color));
+    p.drawRoundedRect(QRectF(w->rect()), radio, radio);
+}
+
+// A Material glyph in a colour. The glyph's name and colour stay readable as the properties "icono" and
+// "color".
+class Icono : public QLabel {
+public:
+    Icono(int px, QWidget* parent) : QLabel(parent), m_px(px) {
+        setObjectName(QStringLiteral("icono"));
+        setFixedSize(px, px);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void mostrar(const QString& nombre, const QColor& color) {
+        setProperty("icono", nombre);
+        setProperty("color", color);
+        setPixmap(pixmapMaterial(nombre, color, m_px, devicePixelRatioF()));
+    }
+
+private:
+    int m_px;
+};
+
+// A surface that paints itself; with an action it can be tapped (and lights up under the pointer),
+// without one it lets presses through to what is beneath.
+class Tocable : public QAbstractButton {
+public:
+    Tocable(qreal radio, QWidget* parent) : QAbstractButton(parent), m_radio(radio) {
+        // Unlike a button's fixed height: blocks in one row share its height.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (m_accion) m_accion();
+        });
+    }
+    void setAccion(std::function<void()> accion) {
+        m_accion = std::move(accion);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+    bool tocable() const { return bool(m_accion); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        pintarResalte(p, AppColors::darkText);
+    }
+    // The hover and pressed layer over the surface.
+    void pintarResalte(QPainter& p, QRgb tinte) {
+        if (!m_accion || !(underMouse() || isDown() || hasFocus())) return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::withOpacity(tinte, isDown() ? 0.10 : 0.05));
+        p.drawRoundedRect(QRectF(rect()), m_radio, m_radio);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (!m_accion) {
+            e->ignore();
+            return;
+        }
+        QAbstractButton::mousePressEvent(e);
+    }
+    qreal radio() const { return m_radio; }
+
+private:
+    qreal m_radio;
+    std::function<void()> m_accion;
+};
+
+// Icon, title and line of a status card or block.
+class FilaDeEstado : public QWidget {
+public:
+    explicit FilaDeEstado(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(12);
+        m_icono = new Icono(26, this);
+        fila->addWidget(m_icono, 0, Qt::AlignTop);
+        auto* col = new QVBoxLayout;
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(2);
+        m_titulo = texto(this, "titulo", 16, 700, R::titulo);
+        m_linea = texto(this, "linea", 14, 400, R::textoSecundario);
+        for (QLabel* l : {m_titulo, m_linea}) {
+            l->setWordWrap(true);
+            col->addWidget(l);
+        }
+        col->addStretch(1);
+        fila->addLayout(col, 1);
+    }
+    void mostrar(const QString& icono, QRgb color, const QString& titulo, const QString& linea) {
+        m_icono->mostrar(icono, AppColors::color(color));
+        m_titulo->setText(titulo);
+        m_linea->setText(linea);
+    }
+
+private:
+    Icono* m_icono;
+    QLabel* m_titulo;
+    QLabel* m_linea;
+};
+
+// A white status card with a 1-pixel border, in the accent at 45 % when one is given. The accent stays
+// readable as the property "acento" (an invalid colour without one).
+class Tarjeta : public Tocable {
+public:
+    explicit Tarjeta(QWidget* parent) : Tocable(16, parent) { setAcento(std::nullopt); }
+    void setAcento(std::optional<QRgb> acento) {
+        m_acento = acento;
+        setProperty("acento", acento ? AppColors::color(*acento) : QColor());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_acento ? AppColors::withOpacity(*m_acento, 0.45) : AppColors::color(AppColors::border), 1));
+        p.setBrush(AppColors::color(AppColors::white));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radio(), radio());
+        pintarResalte(p, AppColors::darkText);
+    }
+
+private:
+    std::optional<QRgb> m_acento;
+};
+
+// A card holding one FilaDeEstado.
+class TarjetaDeEstado : public Tarjeta {
+public:
+    TarjetaDeEstado(const char* nombre, QWidget* parent) : Tarjeta(parent) {
+        setObjectName(QString::fromLatin1(nombre));
+        auto* capa = new QVBoxLayout(this);
+        capa->setContentsMargins(16, 16, 16, 16);
+        m_fila = new FilaDeEstado(this);
+        capa->addWidget(m_fila);
+    }
+
+protected:
+    FilaDeEstado* m_fila;
+    WidgetRef m_ref{this};
+};
+
+// The cash register of this device: open or closed, and the cash in it.
+class EstadoCaja : public TarjetaDeEstado {
+public:
+    explicit EstadoCaja(QWidget* parent) : TarjetaDeEstado("tarjetaCaja", parent) {
+        setAccion([this] { abrir<CajaScreen>(this); });
+        m_ref.watch(cajaControllerProvider,
+                    [this](const AsyncValue<std::optional<CajaModel>>& v) { mostrar(v); });
+    }
+
+private:
+    void mostrar(const AsyncValue<std::optional<CajaModel>>& v) {
+        // A failed load counts as closed, also when an earlier register is still held.
+        const CajaModel* caja = !v.hasError() && v.valueOrNull() && v.valueOrNull()->has_value() ? &**v.valueOrNull()
+                                                                                                 : nullptr;
+        const QString titulo = v.isLoading() ? QStringLiteral("Caja")
+                               : caja        ? QStringLiteral("Caja abierta")
+                                             : QStringLiteral("Caja cerrada");
+        QString linea = QStringLiteral("Abrila para empezar a vender");
+        if (caja)
+            linea = caja->resumen ? QStringLiteral("En efectivo: ") + pesosDeCentavos(caja->resumen->totalEfectivo)
+                                  : QStringLiteral("Sin datos del efectivo");
+        m_fila->mostrar(caja ? QStringLiteral("lock_open") : QStringLiteral("lock"),
+                        caja ? AppColors::success : AppColors::muted, titulo, linea);
+    }
+};
+
+// The doses due soon and overdue.
+class EstadoVacunas : public TarjetaDeEstado {
+public:
+    explicit EstadoVacunas(QWidget* parent) : TarjetaDeEstado("tarjetaVacunas", parent) {
+        setAccion([this] { abrir<VacunasScreen>(this); });
+        m_ref.watch(dosisPendientesProvider(DosisPendientesModel::kPorVencer),
+                    [this](const AsyncValue<DosisPendientesModel>& v) { mostrar(v); });
+    }
+
+private:
+    void mostrar(const AsyncValue<DosisPendientesModel>& v) {
+        const DosisPendientesModel* dosis = disponible(v);
+        const qint64 d = dosis ? dosis->porVencer : 0;
+        const qint64 atrasadas = dosis ? dosis->vencidas : 0;
+        const QRgb color = atrasadas >= 1 ? AppColors::error : d >= 1 ? AppColors::warning : AppColors::success;
+        setAcento(d + atrasadas >= 1 ? std::optional<QRgb>(color) : std::nullopt);
+        const QString porAplicar = QStringLiteral("dosis por aplicar");
+        const QString titulo = !dosis  ? QStringLiteral("Vacunas")
+                               : d == 0 ? QStringLiteral("Sin vacunas próximas")
+                                        : conCantidad(d, porAplicar, porAplicar);
+        const QString linea = atrasadas == 0
+                                  ? QStringLiteral("Ninguna atrasada")
+                                  : conCantidad(atrasadas, QStringLiteral("atrasada"), QStringLiteral("atrasadas"));
+        m_fila->mostrar(QStringLiteral("vaccines"), color, titulo, linea);
+    }
+};
+
+// The notices: the articles to restock and the other notices, each block opening its own page.
+class EstadoAvisos : public Tarjeta {
+public:
+    explicit EstadoAvisos(QWidget* parent) : Tarjeta(parent) {
+        setObjectName(QStringLiteral("tarjetaAvisos"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(6, 6, 6, 6);
+        fila->setSpacing(6);
+        m_stock = bloque("bloqueStock", [this] { abrir<StockFaltanteScreen>(this); });
+        m_otros = bloque("bloqueAvisos", [this] { abrir<NotificacionesScreen>(this); });
+        fila->addWidget(m_stock.first, 1);
+        fila->addWidget(m_otros.first, 1);
+        m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) { mostrar(v); });
+    }
+
+private:
+    using Bloque = std::pair<Tocable*, FilaDeEstado*>;
+
+    Bloque bloque(const char* nombre, std::function<void()> accion) {
+        auto* b = new Tocable(12, this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setAccion(std::move(accion));
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // both share the width equally
+        auto* capa = new QVBoxLayout(b);
+        capa->setContentsMargins(10, 10, 10, 10);
+        auto* contenido = new FilaDeEstado(b);
+        capa->addWidget(contenido);
+        return {b, contenido};
+    }
+
+    void mostrar(const AsyncValue<NotificacionesModel>& v) {
+        // Loading and failed notices count as none (the provider gives the empty model on failure).
+        const NotificacionesModel* avisos = disponible(v);
+        qint64 stock = 0;
+        qint64 otros = 0;
+        bool alerta = false;
+        for (const NotificacionModel& n : avisos ? avisos->data : QList<NotificacionModel>()) {
+            if (n.tipo == TipoNotificacion::kStock) {
+                stock += n.cantidad;
+                alerta = alerta || n.esAlerta();
+            } else {
+                otros += n.cantidad;
+            }
+        }
+        const QRgb colorStock = stock == 0 ? AppColors::success : alerta ? AppColors::error : AppColors::warning;
+        m_stock.second->mostrar(
+            QStringLiteral("inventory_2"), colorStock,
+            stock == 0
+                ? QStringLiteral("Stock en orden")
+                : conCantidad(stock, QStringLiteral("producto para reponer"), QStringLiteral("productos para reponer")),
+            stock > 0 ? QStringLiteral("Ver el informe de faltantes") : QStringLiteral("Nada llegó a su mínimo"));
+        m_otros.second->mostrar(QStringLiteral("notifications"), otros > 0 ? AppColors::error : AppColors::muted,
+                                otros == 0 ? QStringLiteral("Sin otros avisos")
+                                           : conCantidad(otros, QStringLiteral("aviso"), QStringLiteral("avisos")),
+                                QStringLiteral("Notificaciones"));
+        setAcento(stock > 0 ? std::optional<QRgb>(colorStock) : std::nullopt);
+    }
+
+    Bloque m_stock;
+    Bloque m_otros;
+    WidgetRef m_ref{this};
+};
+
+// Today's sales on a dark block: the total, how many, and the amount of each payment method.
+class PanelVentas : public QWidget {
+public:
+    PanelVentas(bool ancho, QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("panelVentas"));
+        auto* col = new QVBoxLayout(this);
+        const int margen = ancho ? 24 : 20;
+        col->setContentsMargins(margen, margen, margen, margen);
+        col->setSpacing(4);
+        col->addStretch(1);
+        col->addWidget(texto(this, "vendidoHoy", 15, 400, R::textoTenueSobreOscuro, QStringLiteral("Vendido hoy")));
+        m_total = texto(this, "totalHoy", 40, 700, R::textoSobreColor);
+        col->addWidget(m_total);
+        m_cantidad = texto(this, "cantidadHoy", 14, 400, R::textoTenueSobreOscuro);
+        col->addWidget(m_cantidad);
+        m_desglose = new QWidget(this);
+        m_desglose->setObjectName(QStringLiteral("desglose"));
+        m_filaDesglose = new FilaEnvolvente(m_desglose, 28, 10);
+        col->addSpacing(8);
+        col->addWidget(m_desglose);
+        col->addStretch(1);
+        m_ref.watch(ventasEstadisticasProvider, [this](const AsyncValue<VentasEstadisticasModel>& v) { mostrar(v); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        pintarBloque(p, this, AppColors::darkText, 20);
+    }
+
+private:
+    void mostrar(const AsyncValue<VentasEstadisticasModel>& v) {
+        const VentasEstadisticasModel* estadisticas = disponible(v);
+        const VentaResumenPeriodo* hoy = estadisticas ? &estadisticas->hoy : nullptr;
+        m_total->setText(hoy ? pesosDeCentavos(hoy->total) : QStringLiteral("—"));
+        m_cantidad->setText(hoy ? conCantidad(hoy->cantidad, QStringLiteral("venta"), QStringLiteral("ventas"))
+                                : QStringLiteral("Cargando…"));
+        while (QLayoutItem* item = m_filaDesglose->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const bool conDesglose = hoy && hoy->total > 0;
+        if (conDesglose) {
+            const std::pair<const char*, std::pair<QString, qint64>> medios[] = {
+                {"efectivo", {QStringLiteral("Efectivo"), hoy->efectivo}},
+                {"tarjeta", {QStringLiteral("Tarjeta"), hoy->tarjeta}},
+                {"transferencia", {QStringLiteral("Transferencia"), hoy->transferencia}},
+                {"mercado_pago_directo", {QStringLiteral("Mercado Pago"), hoy->mercadoPagoDirecto}},
+                {"cuenta_corriente", {QStringLiteral("Cuenta corriente"), hoy->cuentaCorriente}},
+            };
+            for (const auto& [clave, medio] : medios)
+                if (medio.second > 0) m_filaDesglose->addWidget(item(clave, medio.first, medio.second));
+        }
+        m_desglose->setVisible(conDesglose);
+    }
+
+    QWidget* item(const char* clave, const QString& etiqueta, qint64 centavos) {
+        auto* w = new QWidget(m_desglose);
+        w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
+        auto* col = new QVBoxLayout(w);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(2);
+        col->addWidget(texto(w, "etiqueta", 12, 400, R::textoTenueSobreOscuro, etiqueta));
+        col->addWidget(texto(w, "monto", 16, 700, R::textoSobreColor, pesosDeCentavos(centavos)));
+        return w;
+    }
+
+    QLabel* m_total;
+    QLabel* m_cantidad;
+    QWidget* m_desglose;
+    FilaEnvolvente* m_filaDesglose;
+    WidgetRef m_ref{this};
+};
+
+// The large orange button that opens the point of sale.
+class BotonNuevaVenta : public Tocable {
+public:
+    BotonNuevaVenta(bool ancho, QWidget* parent) : Tocable(20, parent) {
+        setObjectName(QStringLiteral("botonNuevaVenta"));
+        setAccessibleName(QStringLiteral("Nueva Venta"));
+        setAccion([this] { abrir<PosScreen>(this); });
+        auto* fila = new QHBoxLayout(this);
+        const int vertical = ancho ? 24 : 18;
+        fila->setContentsMargins(24, vertical, 24, vertical);
+        fila->setSpacing(16);
+        auto* icono = new Icono(34, this);
+        icono->mostrar(QStringLiteral("point_of_sale"), AppColors::color(AppColors::white));
+        fila->addWidget(icono);
+        auto* etiqueta = texto(this, "etiqueta", 26, 700, R::textoSobreColor, QStringLiteral("Nueva Venta"));
+        etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fila->addWidget(etiqueta, 1);
+        auto* flecha = new Icono(28, this);
+        flecha->setObjectName(QStringLiteral("flecha"));
+        flecha->mostrar(QStringLiteral("arrow_forward"), AppColors::withOpacity(AppColors::white, 0.85));
+        fila->addWidget(flecha);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        pintarBloque(p, this, AppColors::callToAction, radio());
+        pintarResalte(p, AppColors::white);
+    }
+};
+
+// A row (wide) or a column (narrow) of blocks in `contenedor`; in a row each block takes exactly its parts of
+// the width, whatever its contents ask for.
+class Fila {
+public:
+    Fila(const char* nombre, bool ancho, int espacio, QWidget* parent) : m_ancho(ancho) {
+        m_contenedor = new QWidget(parent);
+        m_contenedor->setObjectName(QString::fromLatin1(nombre));
+        m_capa = ancho ? static_cast<QBoxLayout*>(new QHBoxLayout(m_contenedor))
+                       : static_cast<QBoxLayout*>(new QVBoxLayout(m_contenedor));
+        m_capa->setContentsMargins(0, 0, 0, 0);
+        m_capa->setSpacing(espacio);
+    }
+    QWidget* contenedor() const { return m_contenedor; }
+    void agregar(QWidget* bloque, int partes) {
+        if (m_ancho) bloque->setSizePolicy(QSizePolicy::Ignored, bloque->sizePolicy().verticalPolicy());
+        m_capa->addWidget(bloque, m_ancho ? partes : 0);
+    }
+
+private:
+    bool m_ancho;
+    QWidget* m_contenedor;
+    QBoxLayout* m_capa;
+};
+
+}  // namespace
+
 ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_ancho(ancho) {
     setObjectName(QStringLiteral("ResumenDelDia"));
+    m_columna = new QVBoxLayout(this);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(kEntreBloques);
+
+    auto* encabezado = new FilaEnvolvente(nullptr, 16, 4, FilaEnvolvente::Reparto::aLosExtremos);
+    encabezado->setAlineacionVertical(Qt::AlignBottom);
+    m_saludo = texto(this, "saludo", ancho ? 30 : 24, 700, R::titulo);
+    m_fecha = texto(this, "fecha", 15, 400, R::textoSecundario);
+    encabezado->addWidget(m_saludo);
+    encabezado->addWidget(m_fecha);
+    m_columna->addLayout(encabezado);
+
+    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) {
+        const UserModel* usuario =
+            sesion.valueOrNull() && sesion.valueOrNull()->has_value() ? &**sesion.valueOrNull() : nullptr;
+        m_nombre = usuario ? usuario->name.section(QLatin1Char(' '), 0, 0) : QString();
+        mostrarEncabezado();
+        Permisos p;
+        if (usuario) {
+            p.consultarVentas = usuario->hasPermission(QStringLiteral("consultar_ventas"));
+            p.ingresarVentas = usuario->hasPermission(QStringLiteral("ingresar_ventas"));
+            p.verHistoriaClinica = usuario->hasPermission(QStringLiteral("ver_historia_clinica"));
+        }
+        if (m_permisos != p) construirBloques(p);
+    });
+}
+
+void ResumenDelDia::showEvent(QShowEvent* event) {
+    // Back on the home page later in the day: the greeting follows the time.
+    mostrarEncabezado();
+    QWidget::showEvent(event);
+}
+
+void ResumenDelDia::mostrarEncabezado() {
+    // The machine's local time, not the Argentina time of the top bar's clock.
+    const QDateTime ahora = m_ref.read(relojProvider).nowLocal();
+    const QString saludoDeAhora = saludo(ahora);
+    m_saludo->setText(m_nombre.isEmpty() ? saludoDeAhora : saludoDeAhora + QStringLiteral(", ") + m_nombre);
+    m_fecha->setText(fechaLarga(ahora));
+}
+
+void ResumenDelDia::construirBloques(const Permisos& permisos) {
+    m_permisos = permisos;
+    // The old blocks go at once, and with them their subscriptions: a permission taken away stops its requests.
+    delete m_bloques;
+    m_bloques = new QWidget(this);
+    m_bloques->setObjectName(QStringLiteral("bloques"));
+    auto* col = new QVBoxLayout(m_bloques);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(kEntreBloques);
+
+    if (permisos.consultarVentas || permisos.ingresarVentas) {
+        Fila ventas("filaVentas", m_ancho, kEntreBloques, m_bloques);
+        if (permisos.consultarVentas) ventas.agregar(new PanelVentas(m_ancho, ventas.contenedor()), 3);
+        if (permisos.ingresarVentas) ventas.agregar(new BotonNuevaVenta(m_ancho, ventas.contenedor()), 2);
+        col->addWidget(ventas.contenedor());
+    }
+
+    Fila tarjetas("filaTarjetas", m_ancho, kEntreTarjetas, m_bloques);
+    tarjetas.agregar(new EstadoCaja(tarjetas.contenedor()), 1);
+    if (permisos.verHistoriaClinica) tarjetas.agregar(new EstadoVacunas(tarjetas.contenedor()), 1);
+    tarjetas.agregar(new EstadoAvisos(tarjetas.contenedor()), 2);
+    col->addWidget(tarjetas.contenedor());
+
+    m_columna->addWidget(m_bloques);
 }

@@ -8,14 +8,10 @@
 #include "screens/shell/app_scaffold.h"
 #include "screens/splash/splash_screen.h"
 
+#include <QToolButton>
+
 namespace ingreso_test {
 namespace {
-
-QAbstractButton* cerrarSesionDe(const QWidget* barra) {
-    for (QAbstractButton* b : barra->findChildren<QAbstractButton*>())
-        if (b->toolTip() == QStringLiteral("Cerrar sesión")) return b;
-    return nullptr;
-}
 
 class CerrarSesion : public IngresoTest {};
 
@@ -28,7 +24,7 @@ TEST_F(CerrarSesion, desdeLaBarraDeUnaSeccionVuelveAlIngreso) {
     // The register's page does not apply the signed-out rule itself.
     auto* caja = empujar(new CajaScreen());
 
-    tocar(cerrarSesionDe(caja->marco()->barraSuperior()));
+    tocar(caja->marco()->barraSuperior()->botonCerrarSesion());
     ASSERT_TRUE(esperarHasta([this] { return tope<LoginScreen>() != nullptr; }));
     EXPECT_EQ(nav()->depth(), 1);
     EXPECT_EQ(backend.requestsTo("POST", "/logout").size(), 1);

@@ -1,8 +1,9 @@
 #pragma once
 // The section frame, the side menu and the home page in a real window (AppShell) over a container whose
 // session holds a fixture user, an on-screen keyboard the test moves, the fake backend behind the shared
-// client (nothing is scripted unless a test says so), a sandboxed secure store and a local database in a
-// temporary folder.
+// client (nothing is scripted unless a test says so), a sandboxed secure store, a local database in a
+// temporary folder, and the top bar's fakes (still clock and timers, a sync state that runs no cycle, no
+// pending operations, pictures drawn here).
 #include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
@@ -16,6 +17,7 @@
 #include "providers/plataforma_providers.h"
 #include "screens/shell/app_sidebar.h"
 #include "screens/shell/sidebar_tile.h"
+#include "screens/home/barra_superior_fixture.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -95,6 +97,9 @@ protected:
     }
 
     std::shared_ptr<FakeTecladoEnPantalla> teclado = std::make_shared<FakeTecladoEnPantalla>();
+    std::shared_ptr<FakeClock> reloj = std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC));
+    std::shared_ptr<FakeTimerSource> tics = std::make_shared<FakeTimerSource>(reloj.get());
+    std::shared_ptr<barra_test::DescargaFalsa> descarga = std::make_shared<barra_test::DescargaFalsa>();
     testing_support::FakeBackend backend;
     testing_support::SecureStoreSandbox sandbox;
     QTemporaryDir carpeta;
@@ -102,6 +107,12 @@ protected:
         ProviderContainerOptions{.retries = false},
         {authControllerProvider.overrideWithValue(Sesion::data(cajero())),
          tecladoEnPantallaProvider.overrideWithValue(std::shared_ptr<TecladoEnPantalla>(teclado)),
+         relojProvider.overrideWithValue(std::shared_ptr<Clock>(reloj)),
+         temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(tics)),
+         syncControllerProvider.overrideWith([] { return std::make_shared<barra_test::SyncFijo>(); }),
+         operacionesPendientesCountProvider.overrideWithValue(qint64(0)),
+         imagenesDeRedProvider.overrideWithValue(
+             std::make_shared<ImagenesDeRed>(std::shared_ptr<DescargaDeImagenes>(descarga, descarga.get()))),
          apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
          secureStorageServiceProvider.overrideWithValue(sandbox.service()),
          appDatabaseProvider.overrideWith([dir = carpeta.path()](Ref&) {
