@@ -139,7 +139,7 @@ std::vector<Regla> rolesDelMarco() {
          QStringLiteral("background: %1;").arg(css(white, 0.16))},
         {sel(R::accionDeBanda, "QToolButton", ":pressed"), QStringLiteral("background: %1;").arg(css(white, 0.24))},
     };
-    for (Regla& x : barraDelgada(R::barraDeMenu, 6, css(border), 3)) r.push_back(std::move(x));
+    for (Regla& x : barraDelgada(R::barraFina, 6, css(border), 3)) r.push_back(std::move(x));
     return r;
 }
 
@@ -537,7 +537,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
-        case Rol::barraDeMenu: return QStringLiteral("barraDeMenu");
+        case Rol::barraFina: return QStringLiteral("barraFina");
     }
     return {};
 }

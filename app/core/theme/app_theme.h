@@ -69,7 +69,7 @@ public:
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
         // section frame
         accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
-        barraDeMenu,       // QScrollBar: a thin vertical bar on white panels (the side menu)
+        barraFina,         // QScrollBar: a thin vertical bar without arrows on light pages (side menu, refreshing areas)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

@@ -29,7 +29,7 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppTheme::aplicarRol(desplazable->verticalScrollBar(), AppTheme::Rol::barraDeMenu);
+    AppTheme::aplicarRol(desplazable->verticalScrollBar(), AppTheme::Rol::barraFina);
     raiz->addWidget(desplazable);
 
     auto* contenido = new QWidget;

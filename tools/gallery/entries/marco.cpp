@@ -1,13 +1,23 @@
 // The section frame around a section page, for a cashier and for the owner, and the home page, each with
-// its own state container holding the fixture session.
+// its own state container: the fixture session, a still clock, a settled sync state and the day's figures,
+// so that nothing reaches the network or the local database.
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/caja_controller.h"
+#include "controllers/sync_controller.h"
+#include "core/platform/fakes/fake_clock.h"
+#include "core/platform/fakes/fake_timers.h"
 #include "core/async/lanzar.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
+#include "providers/notificaciones_providers.h"
+#include "providers/plataforma_providers.h"
+#include "providers/sync_providers.h"
+#include "providers/ventas_providers.h"
+#include "providers/veterinaria_providers.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/home/home_screen.h"
@@ -43,8 +53,33 @@ UserModel duenio() {
     return usuario(QStringLiteral("Martín Gómez"), UserModel::kRolAdminComercio, QStringLiteral("Administrador"), {});
 }
 
+// A Friday at 10:05 in Argentina, synchronised a minute ago; a summary of a quiet morning.
 void conUsuario(QWidget* ventana, UserModel u) {
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(std::move(u)))});
+    const QDateTime ahora(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC);
+    VentasEstadisticasModel ventas;
+    ventas.hoy.total = 4731000;
+    ventas.hoy.cantidad = 9;
+    ventas.hoy.efectivo = 2150000;
+    ventas.hoy.tarjeta = 1981000;
+    ventas.hoy.transferencia = 600000;
+    CajaModel caja;
+    caja.id = QStringLiteral("c-7");
+    caja.montoInicial = 1500000;
+    caja.estado = CajaModel::kEstadoAbierta;
+    DosisPendientesModel dosis;
+    dosis.porVencer = 3;
+    NotificacionesModel avisos;
+    new gallery::ContenedorDeEntrada(
+        ventana,
+        {authControllerProvider.overrideWithValue(Sesion::data(std::move(u))),
+         relojProvider.overrideWithValue(std::shared_ptr<Clock>(std::make_shared<FakeClock>(ahora))),
+         temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(std::make_shared<FakeTimerSource>())),
+         syncControllerProvider.overrideWithValue(SyncState{SyncEstado::sincronizado, ahora.addSecs(-60), std::nullopt}),
+         operacionesPendientesCountProvider.overrideWithValue(qint64(0)),
+         ventasEstadisticasProvider.overrideWithValue(ventas),
+         cajaControllerProvider.overrideWithValue(AsyncValue<std::optional<CajaModel>>::data(caja)),
+         dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(dosis),
+         notificacionesProvider.overrideWithValue(avisos)});
 }
 
 }  // namespace
