@@ -111,6 +111,38 @@ QString sel(AppTheme::Rol rol, const char* tipo, const char* resto = "") {
         .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol), QLatin1String(resto));
 }
 
+// A thin vertical scroll bar without arrows: `ancho` wide, a handle of `manija` rounded `radio`.
+std::vector<Regla> barraDelgada(AppTheme::Rol rol, int ancho, const QString& manija, int radio) {
+    return {
+        {sel(rol, "QScrollBar", ":vertical"),
+         QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
+        {sel(rol, "QScrollBar", "::handle:vertical"),
+         QStringLiteral("background: %1; border-radius: %2px; min-height: 32px;").arg(manija).arg(radio)},
+        {sel(rol, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-line:vertical"),
+         QStringLiteral("height: 0px;")},
+        {sel(rol, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-page:vertical"),
+         QStringLiteral("background: transparent;")},
+    };
+}
+
+// The section frame: the buttons of the teal title band and the side menu's scroll bar; the same in both
+// themes, like the top bar.
+std::vector<Regla> rolesDelMarco() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    std::vector<Regla> r = {
+        {sel(R::accionDeBanda, "QToolButton"),
+         QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px; color: %1;")
+             .arg(css(white))},
+        {sel(R::accionDeBanda, "QToolButton", ":hover") + QStringLiteral(", ") +
+             sel(R::accionDeBanda, "QToolButton", ":focus"),
+         QStringLiteral("background: %1;").arg(css(white, 0.16))},
+        {sel(R::accionDeBanda, "QToolButton", ":pressed"), QStringLiteral("background: %1;").arg(css(white, 0.24))},
+    };
+    for (Regla& x : barraDelgada(R::barraFina, 6, css(border), 3)) r.push_back(std::move(x));
+    return r;
+}
+
 // The roles whose look is the same in both themes. They are repeated in the dark rules so that, inside a
 // dark page, they still win over the dark rules of their widget type.
 std::vector<Regla> rolesComunes() {
@@ -211,6 +243,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
     for (Regla& x : rolesDeVenta()) r.push_back(std::move(x));
+    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     return r;
 }
 
@@ -229,20 +262,12 @@ std::vector<Regla> rolesOscuros() {
         {sel(R::tarjetaDeOpcion, "QPushButton", ":hover"),
          QStringLiteral("background-color: %1;").arg(css(kTarjetaResaltadaOscuro))},
         {sel(R::tarjetaDeOpcion, "QPushButton", ":disabled"), QStringLiteral("background-color: %1;").arg(css(darkText))},
-        {sel(R::barraTenue, "QScrollBar", ":vertical"),
-         QStringLiteral("background: transparent; width: 8px; margin: 2px;")},
-        {sel(R::barraTenue, "QScrollBar", "::handle:vertical"),
-         QStringLiteral("background: %1; border-radius: 2px; min-height: 32px;").arg(css(mint, 0.35))},
-        {sel(R::barraTenue, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") +
-             sel(R::barraTenue, "QScrollBar", "::sub-line:vertical"),
-         QStringLiteral("height: 0px;")},
-        {sel(R::barraTenue, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") +
-             sel(R::barraTenue, "QScrollBar", "::sub-page:vertical"),
-         QStringLiteral("background: transparent;")},
     };
+    for (Regla& x : barraDelgada(R::barraTenue, 8, css(mint, 0.35), 2)) r.push_back(std::move(x));
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     return r;
 }
 
@@ -563,6 +588,8 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::listaDeResultados: return QStringLiteral("listaDeResultados");
         case Rol::textoPromocion: return QStringLiteral("textoPromocion");
         case Rol::segmento: return QStringLiteral("segmento");
+        case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
+        case Rol::barraFina: return QStringLiteral("barraFina");
     }
     return {};
 }

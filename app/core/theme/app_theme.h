@@ -81,6 +81,9 @@ public:
         textoPromocion,     // QLabel: a price on promotion (success green)
         segmento,           // QPushButton: a segment of a segmented control (outlined, the checked one tinted;
                             //   "extremo" = "inicio" / "medio" / "fin" / "unico": its place in the row)
+        // section frame
+        accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
+        barraFina,         // QScrollBar: a thin vertical bar without arrows on light pages (side menu, refreshing areas)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
