@@ -141,6 +141,21 @@ std::vector<Regla> rolesDeBarraSuperior() {
     };
 }
 
+// Point charge and phone pairing (dialog cards, light pages only).
+std::vector<Regla> rolesDePointYEmparejamiento() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::filaDeTerminal, "QPushButton"),
+         QStringLiteral("background-color: transparent; color: %1; border: none; border-radius: 12px; min-height: 48px; "
+                        "padding: 0px 12px; text-align: left;")
+             .arg(css(kSobreSuperficieClaro))},
+        {sel(R::filaDeTerminal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
+        {sel(R::filaDeTerminal, "QPushButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
+        {sel(R::errorDeEmparejamiento, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+    };
+}
+
 // The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
 std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario, const QColor& sobrePrimario) {
     using R = AppTheme::Rol;
@@ -165,6 +180,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDePointYEmparejamiento()) r.push_back(std::move(x));
     return r;
 }
 
@@ -506,6 +522,8 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
         case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
         case Rol::botonDeBarraSuperior: return QStringLiteral("botonDeBarraSuperior");
+        case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
+        case Rol::errorDeEmparejamiento: return QStringLiteral("errorDeEmparejamiento");
     }
     return {};
 }

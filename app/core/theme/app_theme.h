@@ -64,6 +64,9 @@ public:
         edicionDeCampo,    // QLineEdit inside AppTextField: no frame, the field's text and selection colours
         // Top bar
         botonDeBarraSuperior,  // QToolButton on the dark top bar: no frame, a light layer under the pointer
+        // Point charge and phone pairing
+        filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
+        errorDeEmparejamiento,  // QLabel: a failure told in the error colour
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
