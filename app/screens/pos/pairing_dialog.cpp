@@ -116,6 +116,8 @@ PairingDialog::PairingDialog(QWidget* parent)
     m_lista->setFrameShape(QFrame::NoFrame);
     m_lista->setFocusPolicy(Qt::NoFocus);
     m_lista->setSelectionMode(QAbstractItemView::NoSelection);
+    m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // one line per entry, cut at the end
+    m_lista->setTextElideMode(Qt::ElideRight);
     colReg->addWidget(m_lista);
     col->addWidget(m_vistaRegistro);
 
