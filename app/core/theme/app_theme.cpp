@@ -191,6 +191,21 @@ std::vector<Regla> rolesDeBarraSuperior() {
     };
 }
 
+// Point charge and phone pairing (dialog cards, light pages only).
+std::vector<Regla> rolesDePointYEmparejamiento() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::filaDeTerminal, "QPushButton"),
+         QStringLiteral("background-color: transparent; color: %1; border: none; border-radius: 12px; min-height: 48px; "
+                        "padding: 0px 12px; text-align: left;")
+             .arg(css(kSobreSuperficieClaro))},
+        {sel(R::filaDeTerminal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
+        {sel(R::filaDeTerminal, "QPushButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
+        {sel(R::errorDeEmparejamiento, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+    };
+}
+
 // The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
 std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario, const QColor& sobrePrimario) {
     using R = AppTheme::Rol;
@@ -244,6 +259,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
     for (Regla& x : rolesDeVenta()) r.push_back(std::move(x));
     for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
+    for (Regla& x : rolesDePointYEmparejamiento()) r.push_back(std::move(x));
     return r;
 }
 
@@ -590,6 +606,8 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::segmento: return QStringLiteral("segmento");
         case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
         case Rol::barraFina: return QStringLiteral("barraFina");
+        case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
+        case Rol::errorDeEmparejamiento: return QStringLiteral("errorDeEmparejamiento");
     }
     return {};
 }

@@ -84,6 +84,9 @@ public:
         // section frame
         accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
         barraFina,         // QScrollBar: a thin vertical bar without arrows on light pages (side menu, refreshing areas)
+        // Point charge and phone pairing
+        filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
+        errorDeEmparejamiento,  // QLabel: a failure told in the error colour
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
