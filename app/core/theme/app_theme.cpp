@@ -157,6 +157,19 @@ std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario
     };
 }
 
+// The cash register pages are light only.
+std::vector<Regla> rolesDeCaja() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::montoSinDiferencia, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
+        {sel(R::montoFaltante, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::montoSobrante, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
+        {sel(R::avisoSinConexion, "QFrame"),
+         QStringLiteral("background-color: %1; border: none; border-radius: 12px;").arg(css(warning, 0.15))},
+    };
+}
+
 std::vector<Regla> rolesClaros() {
     using namespace AppColors;
     using R = AppTheme::Rol;
@@ -168,6 +181,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDeCaja()) r.push_back(std::move(x));
     return r;
 }
 
@@ -511,6 +525,10 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::botonDeBarraSuperior: return QStringLiteral("botonDeBarraSuperior");
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
+        case Rol::montoSinDiferencia: return QStringLiteral("montoSinDiferencia");
+        case Rol::montoFaltante: return QStringLiteral("montoFaltante");
+        case Rol::montoSobrante: return QStringLiteral("montoSobrante");
+        case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
     }
     return {};
 }

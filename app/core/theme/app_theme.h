@@ -67,6 +67,11 @@ public:
         // Day summary of the home page.
         textoSobreColor,        // QLabel: white text on a dark or coloured block (both themes)
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
+        // Cash register
+        montoSinDiferencia,  // QLabel: a register that closed even (success colour)
+        montoFaltante,       // QLabel: cash missing at closing (error colour)
+        montoSobrante,       // QLabel: more cash than expected (warning colour)
+        avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
