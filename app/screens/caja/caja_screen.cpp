@@ -180,9 +180,9 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
     m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
     connect(m_dispositivos, &QToolButton::clicked, this,
-            [this] { if (auto* nav = navegador()) lanzar(nav->push(new DispositivosListScreen())); });
+            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new DispositivosListScreen()), QStringLiteral("CajaScreen")); });
     connect(m_historial, &QToolButton::clicked, this,
-            [this] { if (auto* nav = navegador()) lanzar(nav->push(new CajaHistorialScreen())); });
+            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new CajaHistorialScreen()), QStringLiteral("CajaScreen")); });
     m_marco->agregarAccion(m_dispositivos);
     m_marco->agregarAccion(m_historial);
 

@@ -5,6 +5,7 @@
 
 #include "caja_fixture.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/cerrar_caja_dialog.h"
@@ -195,7 +196,8 @@ TEST_F(CajaScreenTest, AbrirYCerrarSinConexion) {
     movimiento->campoMonto()->setText(QStringLiteral("50"));
     movimiento->campoMotivo()->setText(QStringLiteral("Cambio"));
     QTest::mouseClick(movimiento->botonConfirmar(), Qt::LeftButton);
-    ASSERT_TRUE(esperarHasta([this] { return !dialogos()->abiertos() && !pantalla->ocupado(); }));
+    ASSERT_TRUE(esperarHasta(
+        [this] { return backend.requestsTo("POST", "/caja/movimiento").size() == 1 && !pantalla->ocupado(); }));
     esperarCaja();
     EXPECT_TRUE(visible("avisoSinConexion"));
     EXPECT_TRUE(snack().isEmpty());
