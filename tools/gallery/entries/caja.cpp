@@ -93,7 +93,11 @@ void contenedor(QWidget* ventana, const UserModel& u, Caja caja) {
                                                secureStorageServiceProvider.overrideWithValue(almacen())});
 }
 
-void mostrar(QWidget* ventana, DialogCard* card) { lanzar(DialogHost::of(ventana)->mostrar(card), QStringLiteral("galería")); }
+// `card` over the page, with the focus where the dialog puts it when the register screen opens it.
+void mostrar(QWidget* ventana, DialogCard* card, QWidget* foco = nullptr) {
+    lanzar(DialogHost::of(ventana)->mostrar(card), QStringLiteral("galería"));
+    if (foco) foco->setFocus(Qt::OtherFocusReason);
+}
 
 // The empty register page under the result of a closing that the backend answered with `diferencia`.
 QWidget* cierre(QWidget* ventana, qint64 diferencia, CajaResumenModel r) {
@@ -172,7 +176,7 @@ GALLERY_ENTRY("caja-dialogo-abrir", ventana) {
     contenedor(ventana, usuario(UserModel::kRolAdminComercio), Caja::data(std::nullopt));
     auto* d = new AbrirCajaDialog(almacen());
     d->campoMonto()->setText(QStringLiteral("20000"));
-    mostrar(ventana, d);
+    mostrar(ventana, d, d->campoMonto());
     return new CajaScreen();
 }
 
@@ -188,13 +192,15 @@ GALLERY_ENTRY("caja-dialogo-movimiento", ventana) {
 
 GALLERY_ENTRY("caja-dialogo-cerrar", ventana) {
     contenedor(ventana, usuario(UserModel::kRolAdminComercio), Caja::data(abierta()));
-    mostrar(ventana, new CerrarCajaDialog(resumen()));
+    auto* d = new CerrarCajaDialog(resumen());
+    mostrar(ventana, d, d->campoMonto());
     return new CajaScreen();
 }
 
 GALLERY_ENTRY("caja-dialogo-cerrar-sin-resumen", ventana) {
     contenedor(ventana, usuario(UserModel::kRolAdminComercio), Caja::data(std::nullopt));
-    mostrar(ventana, new CerrarCajaDialog(std::nullopt));
+    auto* d = new CerrarCajaDialog(std::nullopt);
+    mostrar(ventana, d, d->campoMonto());
     return new CajaScreen();
 }
 
