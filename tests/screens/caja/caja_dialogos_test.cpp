@@ -164,6 +164,10 @@ TEST_F(CajaDialogosTest, AperturaRecuerdaElNombreDelMostrador) {
         auto* d = dialogo<AbrirCajaDialog>();
         ASSERT_TRUE(d);
         EXPECT_TRUE(d->campoMonto()->lineEdit()->hasFocus());
+        // The hint shows only in the focused field: unfocused, the label rests where it would be.
+        EXPECT_TRUE(d->campoNombre()->lineEdit()->placeholderText().isEmpty());
+        d->campoNombre()->setFocus();
+        EXPECT_EQ(d->campoNombre()->lineEdit()->placeholderText(), QStringLiteral("Ej: Mostrador 1"));
         d->campoNombre()->setText(QString::fromUtf8(caso.escrito));
         d->campoMonto()->setText(QStringLiteral("1000"));
         pulsar(d->botonAbrir());

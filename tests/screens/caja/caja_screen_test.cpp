@@ -115,6 +115,19 @@ TEST_F(CajaScreenTest, PermisosDecidenLosBotones) {
     EXPECT_FALSE(visible("dispositivos"));
 }
 
+TEST_F(CajaScreenTest, AccionesDeLaBandaAbrenSusPaginas) {
+    abrir(duena(), {cajaControllerProvider.overrideWithValue(Caja::data(std::nullopt)),
+                    cajaHistorialProvider.overrideWithValue(PaginatedResponse<CajaModel>())});
+    pulsar("dispositivos");
+    EXPECT_EQ(QString::fromLatin1(shell->navegador()->top()->metaObject()->className()),
+              QStringLiteral("DispositivosListScreen"));
+    shell->navegador()->pop();
+    procesarEventos();
+    pulsar("historial");
+    EXPECT_EQ(QString::fromLatin1(shell->navegador()->top()->metaObject()->className()),
+              QStringLiteral("CajaHistorialScreen"));
+}
+
 TEST_F(CajaScreenTest, ResumenDeUnaCajaAbierta) {
     Json caja = cajaJson("abierta", resumenJson(150000, 4500050, 0, 120000, 2500));
     caja["nombre_dispositivo"] = "Mostrador 1";
