@@ -243,6 +243,16 @@ std::vector<Regla> rolesDeVenta() {
         {sel(R::segmento, "QPushButton", "[extremo=\"medio\"]") + QStringLiteral(", ") +
              sel(R::segmento, "QPushButton", "[extremo=\"fin\"]"),
          QStringLiteral("border-left: none;")},
+// The cash register pages are light only.
+std::vector<Regla> rolesDeCaja() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::montoSinDiferencia, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
+        {sel(R::montoFaltante, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::montoSobrante, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
+        {sel(R::avisoSinConexion, "QFrame"),
+         QStringLiteral("background-color: %1; border: none; border-radius: 12px;").arg(css(warning, 0.15))},
     };
 }
 
@@ -260,6 +270,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesDeVenta()) r.push_back(std::move(x));
     for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     for (Regla& x : rolesDePointYEmparejamiento()) r.push_back(std::move(x));
+    for (Regla& x : rolesDeCaja()) r.push_back(std::move(x));
     return r;
 }
 
@@ -608,6 +619,10 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::barraFina: return QStringLiteral("barraFina");
         case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
         case Rol::errorDeEmparejamiento: return QStringLiteral("errorDeEmparejamiento");
+        case Rol::montoSinDiferencia: return QStringLiteral("montoSinDiferencia");
+        case Rol::montoFaltante: return QStringLiteral("montoFaltante");
+        case Rol::montoSobrante: return QStringLiteral("montoSobrante");
+        case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
     }
     return {};
 }

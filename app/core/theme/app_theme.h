@@ -87,6 +87,11 @@ public:
         // Point charge and phone pairing
         filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
         errorDeEmparejamiento,  // QLabel: a failure told in the error colour
+        // Cash register
+        montoSinDiferencia,  // QLabel: a register that closed even (success colour)
+        montoFaltante,       // QLabel: cash missing at closing (error colour)
+        montoSobrante,       // QLabel: more cash than expected (warning colour)
+        avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

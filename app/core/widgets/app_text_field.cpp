@@ -63,6 +63,8 @@ AppTextField::AppTextField(Options o, QWidget* parent)
       m_edit(new QLineEdit(this)),
       m_label(o.label),
       m_error(o.errorText),
+      m_prefijo(o.prefix),
+      m_pista(o.hint),
       m_autofill(o.autofillHints),
       m_action(o.keyboardAction),
       m_tipoTeclado(o.keyboardType),
@@ -181,7 +183,8 @@ void AppTextField::ubicar() {
     const int anchoTrailing = m_trailing ? qMax(48, m_trailing->sizeHint().width()) : 0;
     const int altoEdicion = qCeil(QFontMetricsF(m_edit->font()).height()) + 4;
     const int yCaja = int(kMargenSuperior);
-    const int x = int(kRellenoIzq);
+    // The edit starts after the prefix, which is drawn only while the label floats (the field is empty otherwise).
+    const int x = int(kRellenoIzq) + (m_prefijo.isEmpty() ? 0 : qCeil(QFontMetricsF(m_edit->font()).horizontalAdvance(m_prefijo)));
     const int derecha = width() - (m_trailing ? anchoTrailing + 4 : int(kRellenoDer));
     // Outlined box: the label floats on the border, so the text stays centred in the box.
     const int yTexto = yCaja + (int(kAltoCaja) - altoEdicion) / 2;
@@ -201,7 +204,11 @@ void AppTextField::mousePressEvent(QMouseEvent* e) {
 }
 
 bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Without focus the resting label sits where the hint would show.
+        m_edit->setPlaceholderText(event->type() == QEvent::FocusIn ? m_pista : QString());
+        update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -286,6 +293,14 @@ void AppTextField::paintEvent(QPaintEvent*) {
             p.drawText(QRectF(kRellenoIzq, kMargenSuperior, derecha - kRellenoIzq, kAltoCaja),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, visible);
         }
+    }
+
+    if (!m_prefijo.isEmpty() && flotante) {
+        p.setFont(m_edit->font());
+        p.setPen(habilitado ? c.texto : c.deshabilitado);
+        const QRect g = m_edit->geometry();
+        p.drawText(QRectF(kRellenoIzq, g.top(), g.left() - kRellenoIzq, g.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_prefijo);
     }
 
     const LineasError e = lineasError(width());

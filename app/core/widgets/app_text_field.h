@@ -26,6 +26,8 @@ public:
         std::function<void(const QString&)> onSubmitted;
         QWidget* trailing = nullptr;                  // taken over by the field
         QString errorText;                            // empty: no error
+        QString prefix;                               // before the text while the label floats ("$ ")
+        QString hint;                                 // shown in the empty field while it has focus
     };
 
     explicit AppTextField(Options options, QWidget* parent = nullptr);
@@ -58,6 +60,9 @@ public:
     // The label floats on the top border while the field has focus or content.
     bool labelFloating() const;
 
+    QString prefix() const { return m_prefijo; }
+    QString hint() const { return m_pista; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -83,6 +88,8 @@ private:
     QWidget* m_trailing = nullptr;
     QString m_label;
     QString m_error;
+    QString m_prefijo;
+    QString m_pista;
     QStringList m_autofill;
     KeyboardAction m_action;
     std::optional<KeyboardType> m_tipoTeclado;

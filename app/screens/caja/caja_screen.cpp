@@ -1,4 +1,381 @@
 #include "screens/caja/caja_screen.h"
 
-CajaScreen::CajaScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("CajaScreen"), QStringLiteral("Caja"), AppSection::caja, false}, parent) {}
+#include "core/formato/dinero.h"
+#include "core/navigation/app_navigator.h"
+#include "core/network/api_error.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/area_refrescable.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/material_icon.h"
+#include "providers/auth_providers.h"
+#include "screens/caja/abrir_caja_dialog.h"
+#include "screens/caja/caja_historial_screen.h"
+#include "screens/caja/cerrar_caja_dialog.h"
+#include "screens/caja/movimiento_dialog.h"
+#include "screens/dispositivos/dispositivos_list_screen.h"
+#include "screens/shell/app_scaffold.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Sesion = AsyncValue<std::optional<UserModel>>;
+using R = AppTheme::Rol;
+
+const QString kAbrirCaja = QStringLiteral("abrir_caja");
+const QString kActualizarCaja = QStringLiteral("actualizar_caja");
+constexpr int kAnchoMaximo = 720;
+
+struct FilaDeResumen {
+    const char* nombre;
+    const char* etiqueta;
+    qint64 CajaResumenModel::*valor;
+    bool total;  // bold 16 instead of regular 14
+};
+// A divider follows the fourth row.
+constexpr FilaDeResumen kFilas[] = {
+    {"monto_inicial", "Monto inicial", &CajaResumenModel::montoInicial, false},
+    {"ventas", "Ventas", &CajaResumenModel::ventas, false},
+    {"ingresos", "Ingresos", &CajaResumenModel::ingresos, false},
+    {"retiros", "Retiros", &CajaResumenModel::retiros, false},
+    {"total_efectivo", "Total efectivo", &CajaResumenModel::totalEfectivo, true},
+    {"total_tarjeta", "Total tarjeta", &CajaResumenModel::totalTarjeta, true},
+    {"total_transferencia", "Total transferencia", &CajaResumenModel::totalTransferencia, true},
+    {"total_mercado_pago", "Total Mercado Pago", &CajaResumenModel::totalMercadoPago, true},
+    {"total_cuenta_corriente", "Total cuenta corriente", &CajaResumenModel::totalCuentaCorriente, true},
+};
+
+QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, int peso, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(px, peso));
+    return l;
+}
+
+QFrame* divisor(QWidget* padre) {
+    auto* d = new QFrame(padre);
+    d->setProperty("divisor", true);
+    return d;
+}
+
+QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono,
+                   QRgb colorIcono, QWidget* padre) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setProperty("variante", QString::fromLatin1(variante));
+    b->setCursor(Qt::PointingHandCursor);
+    if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppColors::color(colorIcono), 20));
+    return b;
+}
+
+QToolButton* accionDeBanda(const QString& icono, const QString& tooltip, const char* nombre, QWidget* padre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);
+    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::white)));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// `contenido` centred in a column at most kAnchoMaximo wide.
+QWidget* centrado(QWidget* contenido) {
+    auto* marco = new QWidget;
+    auto* fila = new QHBoxLayout(marco);
+    fila->setContentsMargins(16, 16, 16, 16);
+    contenido->setMaximumWidth(kAnchoMaximo);
+    fila->addWidget(contenido, 1, Qt::AlignTop);
+    return marco;
+}
+
+// The signed difference of a closing and its role: even, missing or more than expected.
+R rolDeDiferencia(qint64 diferencia) {
+    return diferencia == 0 ? R::montoSinDiferencia : diferencia < 0 ? R::montoFaltante : R::montoSobrante;
+}
+
+QLabel* lineaDeResultado(const QString& texto, const char* nombre, QWidget* padre) {
+    auto* l = etiqueta(texto, nombre, 15, 400, padre);
+    l->setWordWrap(true);
+    return l;
+}
+
+}  // namespace
+
+DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
+    auto* card = new DialogCard;
+    card->setObjectName(QStringLiteral("resultadoCierre"));
+    auto* contenido = new QWidget(card);
+    contenido->setMinimumWidth(320);
+    contenido->setMaximumWidth(440);
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    const QString declarado = QStringLiteral("Declarado: ") + pesosPlano(caja.montoFinalDeclarado.value_or(0));
+    if (caja.pendienteSync) {
+        card->setTitle(QStringLiteral("Caja cerrada sin conexión"));
+        col->addWidget(lineaDeResultado(
+            declarado + QLatin1Char('\n') +
+                QStringLiteral("El total calculado y la diferencia se van a ver una vez que sincronice."),
+            "texto", contenido));
+    } else {
+        card->setTitle(QStringLiteral("Caja cerrada"));
+        col->addWidget(lineaDeResultado(
+            QStringLiteral("Calculado: ") + pesosPlano(caja.montoFinalCalculado.value_or(0)), "calculado", contenido));
+        col->addWidget(lineaDeResultado(declarado, "declarado", contenido));
+        if (const auto& r = caja.resumen) {
+            col->addSpacing(8);
+            col->addWidget(lineaDeResultado(QStringLiteral("Tarjeta: ") + pesosPlano(r->totalTarjeta), "tarjeta", contenido));
+            if (r->totalTransferencia != 0)
+                col->addWidget(lineaDeResultado(QStringLiteral("Transferencia: ") + pesosPlano(r->totalTransferencia),
+                                                "transferencia", contenido));
+            if (r->totalMercadoPago != 0)
+                col->addWidget(lineaDeResultado(QStringLiteral("Mercado Pago: ") + pesosPlano(r->totalMercadoPago),
+                                                "mercadoPago", contenido));
+            col->addWidget(lineaDeResultado(QStringLiteral("Cuenta corriente: ") + pesosPlano(r->totalCuentaCorriente),
+                                            "cuentaCorriente", contenido));
+        }
+        col->addSpacing(8);
+        const qint64 d = caja.diferencia.value_or(0);
+        const QString texto = d == 0  ? QStringLiteral("La caja cerró sin diferencia.")
+                              : d < 0 ? QStringLiteral("Faltan ") + pesosPlano(-d)
+                                      : QStringLiteral("Sobran ") + pesosPlano(d);
+        auto* diferencia = etiqueta(texto, "diferencia", 15, 700, contenido);
+        AppTheme::aplicarRol(diferencia, rolDeDiferencia(d));
+        col->addWidget(diferencia);
+    }
+    card->body()->addWidget(contenido);
+    card->addAction(QStringLiteral("Aceptar"));
+    return card;
+}
+
+namespace {
+
+// The text of a failed open, movement or close: the backend's message for a request error.
+QString textoDeError(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const ApiError& api) {
+        return ValidationErrors::fromRequestError(api).message();
+    } catch (...) {
+    }
+    return mensajeDeExcepcion(error);
+}
+
+}  // namespace
+
+CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("CajaScreen"));
+    m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
+    m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
+    m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
+    connect(m_dispositivos, &QToolButton::clicked, this,
+            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new DispositivosListScreen()), QStringLiteral("CajaScreen")); });
+    connect(m_historial, &QToolButton::clicked, this,
+            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new CajaHistorialScreen()), QStringLiteral("CajaScreen")); });
+    m_marco->agregarAccion(m_dispositivos);
+    m_marco->agregarAccion(m_historial);
+
+    // No register open.
+    m_sinCaja = new QWidget;
+    {
+        auto* col = new QVBoxLayout(m_sinCaja);
+        col->setContentsMargins(24, 48, 24, 24);
+        col->setSpacing(0);
+        col->addStretch(1);
+        auto* icono = new QLabel(m_sinCaja);
+        icono->setObjectName(QStringLiteral("iconoSinCaja"));
+        icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::muted), 72,
+                                        devicePixelRatioF()));
+        col->addWidget(icono, 0, Qt::AlignHCenter);
+        col->addSpacing(16);
+        auto* texto = etiqueta(QStringLiteral("No hay una caja abierta."), "sinCaja", 16, 400, m_sinCaja);
+        texto->setAlignment(Qt::AlignCenter);
+        AppTheme::aplicarRol(texto, R::textoSecundario);
+        col->addWidget(texto);
+        col->addSpacing(24);
+        m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), AppColors::white, m_sinCaja);
+        connect(m_abrir, &QPushButton::clicked, this, &CajaScreen::abrirCaja);
+        col->addWidget(m_abrir, 0, Qt::AlignHCenter);
+        col->addStretch(2);
+    }
+
+    // An open register.
+    auto* columna = new QWidget;
+    {
+        auto* col = new QVBoxLayout(columna);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+
+        auto* aviso = new QFrame(columna);
+        aviso->setObjectName(QStringLiteral("avisoSinConexion"));
+        AppTheme::aplicarRol(aviso, R::avisoSinConexion);
+        auto* filaAviso = new QHBoxLayout(aviso);
+        filaAviso->setContentsMargins(16, 12, 16, 12);
+        filaAviso->setSpacing(12);
+        auto* iconoAviso = new QLabel(aviso);
+        iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppColors::color(AppColors::warning), 24,
+                                             devicePixelRatioF()));
+        filaAviso->addWidget(iconoAviso);
+        auto* textoAviso = etiqueta(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."), "texto", 14,
+                                    400, aviso);
+        textoAviso->setWordWrap(true);
+        AppTheme::aplicarRol(textoAviso, R::textoPrincipal);
+        filaAviso->addWidget(textoAviso, 1);
+        m_avisoSinConexion = aviso;
+        col->addWidget(aviso);
+        col->addSpacing(12);
+
+        auto* tarjeta = new QFrame(columna);
+        tarjeta->setObjectName(QStringLiteral("tarjetaResumen"));
+        tarjeta->setProperty("tarjeta", true);
+        auto* colTarjeta = new QVBoxLayout(tarjeta);
+        colTarjeta->setContentsMargins(20, 16, 20, 16);
+        colTarjeta->setSpacing(10);
+        m_tituloResumen = etiqueta(QStringLiteral("Resumen"), "tituloResumen", 18, 700, tarjeta);
+        AppTheme::aplicarRol(m_tituloResumen, R::titulo);
+        colTarjeta->addWidget(m_tituloResumen);
+        colTarjeta->addWidget(divisor(tarjeta));
+        m_sinResumen = etiqueta(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."), "sinResumen",
+                                14, 400, tarjeta);
+        m_sinResumen->setWordWrap(true);
+        AppTheme::aplicarRol(m_sinResumen, R::textoSecundario);
+        colTarjeta->addWidget(m_sinResumen);
+        m_filas = new QWidget(tarjeta);
+        auto* colFilas = new QVBoxLayout(m_filas);
+        colFilas->setContentsMargins(0, 0, 0, 0);
+        colFilas->setSpacing(8);
+        for (size_t i = 0; i < std::size(kFilas); ++i) {
+            const FilaDeResumen& f = kFilas[i];
+            auto* fila = new QWidget(m_filas);
+            fila->setObjectName(QString::fromLatin1(f.nombre));
+            auto* h = new QHBoxLayout(fila);
+            h->setContentsMargins(0, 0, 0, 0);
+            const qreal px = f.total ? 16 : 14;
+            const int peso = f.total ? 700 : 400;
+            h->addWidget(etiqueta(QString::fromUtf8(f.etiqueta), "etiqueta", px, peso, fila), 1);
+            m_montos[i] = etiqueta(QString(), "monto", px, peso, fila);
+            m_montos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            h->addWidget(m_montos[i]);
+            colFilas->addWidget(fila);
+            if (i == 3) colFilas->addWidget(divisor(m_filas));
+        }
+        colTarjeta->addWidget(m_filas);
+        col->addWidget(tarjeta);
+        col->addSpacing(16);
+
+        m_registrarMovimiento = boton(QStringLiteral("Registrar movimiento"), "registrarMovimiento", "contorno",
+                                      QStringLiteral("swap_vert"), AppColors::primary, columna);
+        connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
+        col->addWidget(m_registrarMovimiento);
+        col->addSpacing(12);
+        m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
+                             AppColors::white, columna);
+        connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {
+            if (m_caja) cerrarCaja(*m_caja);
+        });
+        col->addWidget(m_cerrarCaja);
+        col->addStretch(1);
+    }
+    m_conCaja = centrado(columna);
+
+    m_estados = new QStackedWidget;
+    m_estados->addWidget(m_sinCaja);
+    m_estados->addWidget(m_conCaja);
+    m_pane = new AsyncPane(m_estados);
+    m_pane->setTextoDeError(QStringLiteral("No pudimos cargar el estado de la caja."));
+    m_area = new AreaRefrescable([this] { return controlador().refresh(); });
+    m_area->setObjectName(QStringLiteral("area"));
+    m_area->setContenido(m_pane);
+    m_marco->setCuerpo(m_area);
+
+    connect(this, &Screen::ocupadoChanged, this, &CajaScreen::alCambiarOcupado);
+    m_ref.watch(authControllerProvider, [this](const Sesion& s) {
+        const auto* u = s.valueOrNull();
+        m_usuario = u ? *u : std::nullopt;
+        aplicarPermisos();
+    });
+    m_pane->watch(m_ref, cajaControllerProvider, [this](const std::optional<CajaModel>& c) { render(c); });
+}
+
+CajaController& CajaScreen::controlador() { return m_ref.read(cajaControllerProvider.notifier()); }
+
+void CajaScreen::render(const std::optional<CajaModel>& caja) {
+    m_caja = caja && caja->estaAbierta() ? caja : std::nullopt;
+    if (!m_caja) {
+        m_estados->setCurrentWidget(m_sinCaja);
+        return;
+    }
+    renderResumen(*m_caja);
+    m_estados->setCurrentWidget(m_conCaja);
+}
+
+void CajaScreen::renderResumen(const CajaModel& caja) {
+    m_avisoSinConexion->setVisible(caja.pendienteSync);
+    const bool conNombre = caja.nombreDispositivo && !caja.nombreDispositivo->isEmpty();
+    m_tituloResumen->setText(conNombre ? QStringLiteral("Resumen — ") + *caja.nombreDispositivo : QStringLiteral("Resumen"));
+    m_sinResumen->setVisible(!caja.resumen);
+    m_filas->setVisible(caja.resumen.has_value());
+    if (caja.resumen)
+        for (size_t i = 0; i < std::size(kFilas); ++i) m_montos[i]->setText(pesosPlano((*caja.resumen).*kFilas[i].valor));
+}
+
+void CajaScreen::aplicarPermisos() {
+    // Without a user every permission counts as absent.
+    const auto tiene = [this](const QString& permiso) { return m_usuario && m_usuario->hasPermission(permiso); };
+    m_dispositivos->setVisible(m_usuario && m_usuario->hasRole(UserModel::kRolAdminComercio));
+    m_abrir->setVisible(tiene(kAbrirCaja));
+    m_registrarMovimiento->setVisible(tiene(kActualizarCaja));
+    m_cerrarCaja->setVisible(tiene(kActualizarCaja));
+    alCambiarOcupado();
+}
+
+void CajaScreen::alCambiarOcupado() {
+    for (QPushButton* b : {m_abrir, m_registrarMovimiento, m_cerrarCaja}) b->setEnabled(!ocupado());
+}
+
+void CajaScreen::abrirCaja() {
+    alTerminar(AbrirCajaDialog::mostrar(this, m_ref.read(secureStorageServiceProvider)),
+               [this](const std::optional<AperturaDeCaja>& apertura) {
+                   if (!apertura) return;
+                   // The name reaches the backend through the secure store, where the dialog left it.
+                   alTerminar(controlador().abrir(apertura->montoInicial), [ocupado = marcarOcupado()] {},
+                              [this](const std::exception_ptr& e) { mostrarError(e); });
+               });
+}
+
+void CajaScreen::registrarMovimiento() {
+    alTerminar(MovimientoDialog::mostrar(this), [this](const std::optional<MovimientoDeCaja>& m) {
+        if (!m) return;
+        alTerminar(controlador().registrarMovimiento(m->monto, m->nota, m->tipo), [ocupado = marcarOcupado()] {},
+                   [this](const std::exception_ptr& e) { mostrarError(e); });
+    });
+}
+
+void CajaScreen::cerrarCaja(const CajaModel& caja) {
+    alTerminar(CerrarCajaDialog::mostrar(this, caja.resumen), [this](const std::optional<qint64>& contado) {
+        if (!contado) return;
+        alTerminar(
+            controlador().cerrar(*contado),
+            [this, ocupado = marcarOcupado()](const CajaModel& cerrada) { mostrarResultadoCierre(cerrada); },
+            [this](const std::exception_ptr& e) { mostrarError(e); });
+    });
+}
+
+void CajaScreen::mostrarResultadoCierre(const CajaModel& caja) {
+    DialogHost* host = dialogos();
+    if (!host) return;
+    ::lanzar(host->mostrar(resultadoDeCierre(caja)), QStringLiteral("CajaScreen"));
+}
+
+void CajaScreen::mostrarError(const std::exception_ptr& error) { mostrarSnack(textoDeError(error)); }

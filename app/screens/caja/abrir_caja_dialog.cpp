@@ -1,0 +1,57 @@
+#include "screens/caja/abrir_caja_dialog.h"
+
+#include "core/navigation/screen.h"
+#include "core/widgets/app_text_field.h"
+#include "screens/caja/dialogo_de_caja.h"
+#include "screens/caja/leer_monto.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AbrirCajaDialog::AbrirCajaDialog(SecureStorageService storage, QWidget* parent)
+    : DialogCard(parent), m_storage(std::move(storage)) {
+    setObjectName(QStringLiteral("AbrirCajaDialog"));
+    setTitle(QStringLiteral("Abrir caja"));
+
+    m_contenido = new Screen(this);
+    QVBoxLayout* col = dialogo_de_caja::columna(this, m_contenido);
+    AppTextField::Options o;
+    o.label = QStringLiteral("Nombre de este mostrador (opcional)");
+    o.hint = QStringLiteral("Ej: Mostrador 1");
+    o.keyboardType = AppTextField::KeyboardType::text;
+    m_nombre = new AppTextField(std::move(o), m_contenido);
+    m_nombre->setObjectName(QStringLiteral("nombre"));
+    col->addWidget(m_nombre);
+    col->addSpacing(16);
+    m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto inicial"), "monto", m_contenido);
+    col->addWidget(m_monto);
+    m_abrir = dialogo_de_caja::acciones(this, QStringLiteral("Abrir"), "abrir", [this] { confirmar(); });
+
+    // A stored name replaces whatever was typed meanwhile; a failed read leaves the field as it is.
+    m_contenido->alTerminar(
+        m_storage.getDeviceNombre(),
+        [this](const std::optional<QString>& nombre) {
+            if (nombre) m_nombre->setText(*nombre);
+        },
+        [] {});
+}
+
+QCoro::Task<std::optional<AperturaDeCaja>> AbrirCajaDialog::mostrar(QWidget* desde, SecureStorageService storage) {
+    auto* dialogo = new AbrirCajaDialog(std::move(storage));
+    co_return co_await dialogo_de_caja::mostrar<AperturaDeCaja>(desde, dialogo, dialogo->campoMonto());
+}
+
+void AbrirCajaDialog::confirmar() {
+    if (m_guardando) return;
+    const std::optional<qint64> monto = leerMonto(m_monto->text(), CotaDeMonto::ceroOMas);
+    if (!monto) return;
+    const QString nombre = m_nombre->text().trimmed();
+    m_guardando = true;
+    // Stored also when empty, so that the next opening starts empty. A failed write keeps the dialog open.
+    m_contenido->alTerminar(
+        m_storage.saveDeviceNombre(nombre),
+        [this, apertura = AperturaDeCaja{*monto, nombre.isEmpty() ? std::nullopt : std::optional<QString>(nombre)}] {
+            cerrar(QVariant::fromValue(apertura));
+        },
+        [this] { m_guardando = false; });
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The history of this business's registers (the backend's first page), one row per register in the order
+// received. A plain page with its own title bar and back arrow; pulling down reloads it.
+#include "core/navigation/screen.h"
+#include "core/state/state.h"
+#include "models/caja_model.h"
+
+#include <QList>
+
+class AreaRefrescable;
+class AsyncPane;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+// One register of the history: its state and closing time, who and where, and the difference.
+class CajaHistorialItem : public QWidget {
+    Q_OBJECT
+public:
+    explicit CajaHistorialItem(const CajaModel& caja, QWidget* parent = nullptr);
+
+    QLabel* titulo() const { return m_titulo; }
+    QLabel* subtitulo() const { return m_subtitulo; }
+    // The difference of a closed register; none for an open one, which shows a dot in the success colour.
+    QLabel* diferencia() const { return m_diferencia; }
+    QWidget* punto() const { return m_punto; }
+
+    static QString textoDeTitulo(const CajaModel& caja);
+    static QString textoDeSubtitulo(const CajaModel& caja);
+
+private:
+    QLabel* m_titulo;
+    QLabel* m_subtitulo;
+    QLabel* m_diferencia = nullptr;
+    QWidget* m_punto = nullptr;
+};
+
+class CajaHistorialScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit CajaHistorialScreen(QWidget* parent = nullptr);
+
+    AsyncPane* panel() const { return m_pane; }
+    AreaRefrescable* area() const { return m_area; }
+    QList<CajaHistorialItem*> filas() const { return m_filas; }
+
+private:
+    void render(const QList<CajaModel>& cajas);
+
+    WidgetRef m_ref{this};
+    AreaRefrescable* m_area;
+    AsyncPane* m_pane;
+    QStackedWidget* m_estados;
+    QLabel* m_vacio;
+    QWidget* m_lista;
+    QVBoxLayout* m_columna;
+    QList<CajaHistorialItem*> m_filas;
+};

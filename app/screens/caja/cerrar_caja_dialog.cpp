@@ -1,0 +1,58 @@
+#include "screens/caja/cerrar_caja_dialog.h"
+
+#include "core/formato/dinero.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "screens/caja/dialogo_de_caja.h"
+#include "screens/caja/leer_monto.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* lineaGris(const QString& texto, const char* nombre, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(14));
+    l->setWordWrap(true);
+    AppTheme::aplicarRol(l, AppTheme::Rol::textoSecundario);
+    return l;
+}
+
+}  // namespace
+
+CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWidget* parent) : DialogCard(parent) {
+    setObjectName(QStringLiteral("CerrarCajaDialog"));
+    setTitle(QStringLiteral("Cerrar caja"));
+
+    auto* contenido = new QWidget(this);
+    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    m_esperado = lineaGris(resumen ? QStringLiteral("Efectivo esperado: ") + pesosPlano(resumen->totalEfectivo)
+                                   : QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."),
+                           "esperado", contenido);
+    col->addWidget(m_esperado);
+    if (resumen && resumen->totalCuentaCorriente > 0) {
+        col->addSpacing(4);
+        m_cuentaCorriente = lineaGris(QStringLiteral("A cuenta corriente: ") + pesosPlano(resumen->totalCuentaCorriente) +
+                                          QStringLiteral(" (no está en el cajón)"),
+                                      "cuentaCorriente", contenido);
+        col->addWidget(m_cuentaCorriente);
+    }
+    col->addSpacing(12);
+    m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto final contado"), "monto", contenido);
+    col->addWidget(m_monto);
+    m_cerrar = dialogo_de_caja::acciones(this, QStringLiteral("Cerrar caja"), "cerrar", [this] { confirmar(); });
+}
+
+QCoro::Task<std::optional<qint64>> CerrarCajaDialog::mostrar(QWidget* desde, std::optional<CajaResumenModel> resumen) {
+    auto* dialogo = new CerrarCajaDialog(std::move(resumen));
+    co_return co_await dialogo_de_caja::mostrar<qint64>(desde, dialogo, dialogo->campoMonto());
+}
+
+void CerrarCajaDialog::confirmar() {
+    if (const std::optional<qint64> monto = leerMonto(m_monto->text(), CotaDeMonto::ceroOMas))
+        cerrar(QVariant::fromValue(*monto));
+}

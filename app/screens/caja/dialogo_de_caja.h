@@ -1,0 +1,43 @@
+#pragma once
+// What the three cash register dialogs share: the amount field, the filled confirm button, and showing a
+// card over the window with the focus in a given field.
+#include "core/widgets/dialog_host.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppTextField;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace dialogo_de_caja {
+
+// An amount in pesos: the label, the prefix "$ " and the decimal keyboard.
+AppTextField* campoDeMonto(const QString& etiqueta, const char* nombre, QWidget* padre);
+
+// `contenido` put in the card's body, at least 340 wide, with a column layout of no margins or spacing.
+QVBoxLayout* columna(DialogCard* card, QWidget* contenido);
+
+// "Cancelar" (no answer), then the confirm action as a filled button named `nombre`; pressing it runs
+// `alPresionar`, which closes the card or leaves it open.
+QPushButton* acciones(DialogCard* card, const QString& texto, const char* nombre, std::function<void()> alPresionar);
+
+// Shows `card` over the window that holds `desde`, moves the focus into `foco`, and gives the card's answer
+// as a T (none when cancelled, dismissed, or when there is no window to show it in).
+template <typename T>
+QCoro::Task<std::optional<T>> mostrar(QWidget* desde, DialogCard* card, QWidget* foco) {
+    DialogHost* host = DialogHost::of(desde);
+    if (!host) {
+        delete card;
+        co_return std::nullopt;
+    }
+    auto resultado = host->mostrarPara<T>(card);  // shown once this returns
+    if (foco) foco->setFocus(Qt::OtherFocusReason);
+    co_return co_await std::move(resultado);
+}
+
+}  // namespace dialogo_de_caja

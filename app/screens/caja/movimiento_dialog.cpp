@@ -1,0 +1,71 @@
+#include "screens/caja/movimiento_dialog.h"
+
+#include "core/widgets/app_text_field.h"
+#include "models/caja_movimiento_model.h"
+#include "screens/caja/dialogo_de_caja.h"
+#include "screens/caja/leer_monto.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* segmento(const QString& texto, const char* nombre, QWidget* padre) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setProperty("variante", QStringLiteral("chip"));
+    b->setCheckable(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setMinimumHeight(40);
+    return b;
+}
+
+}  // namespace
+
+MovimientoDialog::MovimientoDialog(QWidget* parent) : DialogCard(parent) {
+    setObjectName(QStringLiteral("MovimientoDialog"));
+    setTitle(QStringLiteral("Registrar movimiento"));
+
+    auto* contenido = new QWidget(this);
+    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    auto* segmentos = new QHBoxLayout;
+    segmentos->setSpacing(8);
+    m_ingreso = segmento(QStringLiteral("Ingreso"), "ingreso", contenido);
+    m_retiro = segmento(QStringLiteral("Retiro"), "retiro", contenido);
+    auto* grupo = new QButtonGroup(this);
+    grupo->setExclusive(true);
+    grupo->addButton(m_ingreso);
+    grupo->addButton(m_retiro);
+    m_ingreso->setChecked(true);
+    segmentos->addWidget(m_ingreso);
+    segmentos->addWidget(m_retiro);
+    col->addLayout(segmentos);
+    col->addSpacing(16);
+    m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto"), "monto", contenido);
+    col->addWidget(m_monto);
+    col->addSpacing(16);
+    AppTextField::Options o;
+    o.label = QStringLiteral("Motivo (obligatorio)");
+    o.keyboardType = AppTextField::KeyboardType::text;
+    m_motivo = new AppTextField(std::move(o), contenido);
+    m_motivo->setObjectName(QStringLiteral("motivo"));
+    col->addWidget(m_motivo);
+    m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
+}
+
+QCoro::Task<std::optional<MovimientoDeCaja>> MovimientoDialog::mostrar(QWidget* desde) {
+    co_return co_await dialogo_de_caja::mostrar<MovimientoDeCaja>(desde, new MovimientoDialog(), nullptr);
+}
+
+bool MovimientoDialog::esIngreso() const { return m_ingreso->isChecked(); }
+
+void MovimientoDialog::confirmar() {
+    const std::optional<qint64> monto = leerMonto(m_monto->text(), CotaDeMonto::mayorACero);
+    const QString nota = m_motivo->text().trimmed();
+    if (!monto || nota.isEmpty()) return;
+    cerrar(QVariant::fromValue(MovimientoDeCaja{
+        *monto, nota, esIngreso() ? CajaMovimientoModel::kTipoIngreso : CajaMovimientoModel::kTipoRetiro}));
+}
