@@ -131,6 +131,8 @@ std::vector<Regla> rolesComunes() {
         {sel(R::textoTenueSobreOscuro, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
         // Gates
         {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        // Sales
+        {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
     };
 }
 
@@ -514,6 +516,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::textoDeError: return QStringLiteral("textoDeError");
+        case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
     }
     return {};
 }

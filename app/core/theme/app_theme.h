@@ -69,6 +69,8 @@ public:
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
         // Gates
         textoDeError,      // QLabel: a form's error text under a control (error colour in both themes)
+        // Sales
+        textoDeAdvertencia,  // QLabel: a warning line of a list row (warning colour in both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
