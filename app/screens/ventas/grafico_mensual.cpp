@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -115,14 +114,13 @@ void GraficoMensual::paintEvent(QPaintEvent*) {
         const qreal altoTexto = altoEtiqueta();
         p.drawText(QRectF(celda.left(), 0, columna, altoTexto), Qt::AlignHCenter | Qt::AlignVCenter, etiqueta);
 
-        QPainterPath forma;
-        forma.addRoundedRect(barra, kRadio, kRadio);
-        // Only the top corners are rounded: square off the bottom ones.
-        forma.addRect(QRectF(barra.left(), barra.bottom() - std::min(kRadio, barra.height() / 2), barra.width(),
-                             std::min(kRadio, barra.height() / 2)));
+        // Rounded at the top only: the rounded bottom corners fall outside the clip.
+        p.save();
+        p.setClipRect(barra);
         p.setPen(Qt::NoPen);
         p.setBrush(actual ? AppColors::color(AppColors::ventas) : AppColors::withOpacity(AppColors::ventas, 0.4));
-        p.drawPath(forma.simplified());
+        p.drawRoundedRect(barra.adjusted(0, 0, 0, kRadio), kRadio, kRadio);
+        p.restore();
     }
 
     p.setPen(QPen(AppColors::color(AppColors::border), 1));

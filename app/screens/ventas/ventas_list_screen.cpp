@@ -114,6 +114,8 @@ public:
         contenido->setParent(this);
         col->addWidget(contenido, 1);
     }
+    // The wrapping chips would make the grid share out by what the panels ask for.
+    bool hasHeightForWidth() const override { return false; }
 };
 
 // The title of a section of the single column.
@@ -319,7 +321,7 @@ const QList<Opcion>& estadosDeVenta() {
 // A list of rows separated by dividers, or its centred empty text.
 class ListaConVacio : public QWidget {
 public:
-    ListaConVacio(const QString& textoVacio, bool desplazable_, QWidget* parent) : QWidget(parent) {
+    ListaConVacio(const QString& textoVacio, bool conDesplazamiento, QWidget* parent) : QWidget(parent) {
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(0);
@@ -327,18 +329,15 @@ public:
         col->addWidget(m_vacio, 1);
         auto* filas = new QWidget;
         filas->setObjectName(QStringLiteral("filas"));
-        m_filas = new QVBoxLayout(filas);
+        auto* columna = new QVBoxLayout(filas);
+        columna->setContentsMargins(0, 0, 0, 0);
+        m_filas = new QVBoxLayout;
         m_filas->setContentsMargins(0, 0, 0, 0);
         m_filas->setSpacing(0);
-        auto* columna = new QVBoxLayout;
-        columna->setContentsMargins(0, 0, 0, 0);
-        if (desplazable_) {
-            auto* contenido = new QWidget;
-            auto* c = new QVBoxLayout(contenido);
-            c->setContentsMargins(0, 0, 0, 0);
-            c->addWidget(filas);
-            c->addStretch(1);
-            m_contenedor = desplazable(contenido, this);
+        columna->addLayout(m_filas);
+        columna->addStretch(1);  // rows keep their height in a taller box
+        if (conDesplazamiento) {
+            m_contenedor = desplazable(filas, this);
         } else {
             m_contenedor = filas;
             filas->setParent(this);

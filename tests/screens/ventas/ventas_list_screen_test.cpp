@@ -2,6 +2,7 @@
 // the chart's labels and bars, the sales rows, the two layouts on each side of 900 and the signed-out rule.
 #include "screens/ventas/ventas_list_screen.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/texto_recortado.h"
 #include "providers/ventas_providers.h"
@@ -14,6 +15,8 @@
 #include "ventas_fixture.h"
 
 #include <QLayout>
+
+#include <cstdlib>
 
 namespace ventas_test {
 namespace {
@@ -192,7 +195,8 @@ TEST_F(VentasListTest, lasFilasDeVentasDicenSuVentaYAbrenSuDetalle) {
     c->container().invalidate(ventasListProvider);
     auto* otra = abrirVentas();
     EXPECT_TRUE(otra->findChildren<VentaHistorialItem*>().isEmpty());
-    EXPECT_TRUE(otra->findChild<QLabel*>(QStringLiteral("textoVacio"))->isVisible());
+    const QWidget* operaciones = otra->findChild<QWidget*>(QStringLiteral("operaciones"));
+    EXPECT_TRUE(operaciones->findChild<QLabel*>(QStringLiteral("textoVacio"))->isVisible());
 }
 
 TEST_F(VentasListTest, elGraficoRotulaPesosEnterosYResaltaElMesActual) {
@@ -228,7 +232,9 @@ TEST_F(VentasListTest, hasta900EsUnaColumnaYDesde901SonCuatroCuadrantes) {
     EXPECT_EQ(p->findChildren<QWidget*>(QStringLiteral("StackedLayout")).size(), 0);
     const QWidget* arriba = p->findChild<QWidget*>(QStringLiteral("panelEstadisticas"));
     const QWidget* abajo = p->findChild<QWidget*>(QStringLiteral("panelTendencia"));
-    EXPECT_EQ(arriba->size(), abajo->size());
+    // Equal shares, but for the odd pixel.
+    EXPECT_LE(std::abs(arriba->width() - abajo->width()), 1);
+    EXPECT_LE(std::abs(arriba->height() - abajo->height()), 1);
     EXPECT_LT(arriba->geometry().right(), abajo->geometry().left());
     EXPECT_LT(arriba->geometry().bottom(), abajo->geometry().top());
     EXPECT_EQ(p->findChildren<VentaHistorialItem*>().size(), 2);  // the panels show what was loaded

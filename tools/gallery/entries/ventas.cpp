@@ -13,6 +13,8 @@
 #include "screens/ventas/ventas_list_screen.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 #include <stdexcept>
@@ -153,9 +155,7 @@ ListarCobrosPoint fuente() {
     };
 }
 
-}  // namespace
-
-GALLERY_ENTRY("ventas-resumen", ventana) {
+QWidget* resumenDelMes(QWidget* ventana) {
     auto o = sesionYReloj();
     o.push_back(ventasEstadisticasProvider.overrideWithValue(estadisticas()));
     o.push_back(productosMasVendidosProvider.overrideWithValue(ranking()));
@@ -164,6 +164,20 @@ GALLERY_ENTRY("ventas-resumen", ventana) {
     new gallery::ContenedorDeEntrada(ventana, std::move(o));
     return new VentasListScreen();
 }
+
+// The single column scrolled to its end: the sales list and the chart.
+const gallery::Registro kResumenAbajo(gallery::GalleryEntry{
+    QStringLiteral("ventas-resumen-abajo"), &resumenDelMes, [](QWidget* pagina) {
+        auto* columna = pagina->findChild<QScrollArea*>(QStringLiteral("StackedLayout"));
+        if (!columna) return true;
+        QScrollBar* barra = columna->verticalScrollBar();
+        barra->setValue(barra->maximum());
+        return barra->maximum() > 0;
+    }});
+
+}  // namespace
+
+GALLERY_ENTRY("ventas-resumen", ventana) { return resumenDelMes(ventana); }
 
 GALLERY_ENTRY("ventas-resumen-sin-datos", ventana) {
     auto o = sesionYReloj();
