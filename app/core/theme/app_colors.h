@@ -18,6 +18,10 @@ inline constexpr QRgb warning = 0xFFE8A23C;
 inline constexpr QRgb callToAction = 0xFFF26B3A;
 inline constexpr QRgb white = 0xFFFFFFFF;
 inline constexpr QRgb scrim = 0x8A000000;         // backdrop under dialogs: black at 54 %
+// Sales
+inline constexpr QRgb ventas = 0xFF1FA6A6;           // the sales teal of the "Ventas" section
+inline constexpr QRgb pointCancelado = 0xFF6C7A94;   // a cancelled Point charge: grey-blue
+inline constexpr QRgb pointDevuelto = 0xFFCC5B5B;    // a refunded Point charge: muted red
 
 // The same colour with another opacity (0..1).
 inline QColor withOpacity(QRgb rgb, qreal opacity) {

@@ -163,6 +163,8 @@ std::vector<Regla> rolesComunes() {
         {sel(R::textoTenueSobreOscuro, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
         // Gates
         {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        // Sales
+        {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
     };
 }
 
@@ -623,6 +625,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::montoFaltante: return QStringLiteral("montoFaltante");
         case Rol::montoSobrante: return QStringLiteral("montoSobrante");
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
+        case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
     }
     return {};
 }

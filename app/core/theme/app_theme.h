@@ -92,6 +92,8 @@ public:
         montoFaltante,       // QLabel: cash missing at closing (error colour)
         montoSobrante,       // QLabel: more cash than expected (warning colour)
         avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
+        // Sales
+        textoDeAdvertencia,  // QLabel: a warning line of a list row (warning colour in both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

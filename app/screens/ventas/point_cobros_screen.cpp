@@ -1,4 +1,263 @@
 #include "screens/ventas/point_cobros_screen.h"
 
-PointCobrosScreen::PointCobrosScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("PointCobrosScreen"), QStringLiteral("Cobros con Point"), AppSection::ventas, false}, parent) {}
+#include "core/async/lanzar.h"
+#include "core/formato/dinero.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/area_refrescable.h"
+#include "core/widgets/spinner.h"
+#include "screens/shell/app_scaffold.h"
+#include "screens/ventas/fila_de_chips.h"
+#include "screens/ventas/fila_de_lista.h"
+#include "screens/ventas/venta_detail_screen.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct EstadoDeCobro {
+    QString etiqueta;
+    QRgb color;
+    QString icono;
+};
+
+EstadoDeCobro estadoDe(const QString& estado) {
+    if (estado == QLatin1String("aprobado"))
+        return {QStringLiteral("Aprobado"), AppColors::success, QStringLiteral("check_circle")};
+    if (estado == QLatin1String("rechazado"))
+        return {QStringLiteral("Rechazado"), AppColors::error, QStringLiteral("cancel")};
+    if (estado == QLatin1String("cancelado"))
+        return {QStringLiteral("Cancelado"), AppColors::pointCancelado, QStringLiteral("block")};
+    if (estado == QLatin1String("devuelto"))
+        return {QStringLiteral("Devuelto"), AppColors::pointDevuelto, QStringLiteral("undo")};
+    return {QStringLiteral("Pendiente"), AppColors::warning, QStringLiteral("schedule")};
+}
+
+QPushButton* botonDeTexto(const QString& texto, const char* nombre, QWidget* padre) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setProperty("variante", QStringLiteral("texto"));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// Completes `hecho` when the last holder lets go: the continuations of a request hold it, and they go
+// once the request has ended, shown or dropped.
+struct AvisoAlTerminar {
+    ResultadoPendiente<bool> hecho;
+    ~AvisoAlTerminar() { hecho.completar(true); }
+};
+
+QCoro::Task<void> esperarFin(ResultadoPendiente<bool> hecho) { co_await hecho; }
+
+}  // namespace
+
+const QList<PointCobrosScreen::Filtro>& PointCobrosScreen::filtros() {
+    static const QList<Filtro> lista = {
+        {std::nullopt, QStringLiteral("Todos")},
+        {QStringLiteral("aprobado"), QStringLiteral("Aprobados")},
+        {QStringLiteral("rechazado"), QStringLiteral("Rechazados")},
+        {QStringLiteral("cancelado"), QStringLiteral("Cancelados")},
+        {QStringLiteral("esperando"), QStringLiteral("Pendientes")},
+        {QStringLiteral("devuelto"), QStringLiteral("Devueltos")},
+        {kSinVenta, QStringLiteral("Sin venta")},
+    };
+    return lista;
+}
+
+PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("PointCobrosScreen"));
+    auto* marco = new AppScaffold(this, QStringLiteral("Cobros con Point"), AppSection::ventas);
+
+    auto* cuerpo = new QWidget;
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    QStringList etiquetas;
+    for (const Filtro& f : filtros()) etiquetas << f.etiqueta;
+    m_chips = new FilaDeChips(etiquetas, [this](int i) { elegirFiltro(filtros().at(i).clave); }, cuerpo);
+    m_chips->setContentsMargins(16, 12, 16, 12);
+    col->addWidget(m_chips);
+
+    m_area = new AreaRefrescable([this] { return esperarFin(cargar(true)); }, cuerpo);
+    m_area->setObjectName(QStringLiteral("listaCobros"));
+    auto* contenido = new QWidget;
+    auto* capa = new QVBoxLayout(contenido);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+
+    // No charges: the spinner in the middle, or the text 80 from the top with its retry.
+    m_vacio = new QWidget(contenido);
+    m_vacio->setObjectName(QStringLiteral("vacio"));
+    auto* vacio = new QVBoxLayout(m_vacio);
+    vacio->setContentsMargins(16, 0, 16, 0);
+    m_spinnerVacio = new Spinner(36, m_vacio);
+    m_spinnerVacio->setObjectName(QStringLiteral("spinner"));
+    vacio->addWidget(m_spinnerVacio, 1, Qt::AlignCenter);
+    m_avisoVacio = new QWidget(m_vacio);
+    auto* aviso = new QVBoxLayout(m_avisoVacio);
+    aviso->setContentsMargins(0, 80, 0, 0);
+    aviso->setSpacing(8);
+    m_textoVacio = new QLabel(m_avisoVacio);
+    m_textoVacio->setObjectName(QStringLiteral("textoVacio"));
+    m_textoVacio->setFont(AppFonts::font(15));
+    m_textoVacio->setAlignment(Qt::AlignCenter);
+    m_textoVacio->setWordWrap(true);
+    AppTheme::aplicarRol(m_textoVacio, AppTheme::Rol::textoSecundario);
+    aviso->addWidget(m_textoVacio);
+    m_reintentarVacio = botonDeTexto(QStringLiteral("Reintentar"), "reintentar", m_avisoVacio);
+    connect(m_reintentarVacio, &QPushButton::clicked, this, [this] { cargar(true); });
+    aviso->addWidget(m_reintentarVacio, 0, Qt::AlignHCenter);
+    aviso->addStretch(1);
+    vacio->addWidget(m_avisoVacio, 1);
+    capa->addWidget(m_vacio, 1);
+
+    m_lista = new QWidget(contenido);
+    m_lista->setObjectName(QStringLiteral("filas"));
+    auto* lista = new QVBoxLayout(m_lista);
+    lista->setContentsMargins(0, 0, 0, 0);
+    lista->setSpacing(0);
+    m_filas = new QVBoxLayout;
+    m_filas->setContentsMargins(0, 0, 0, 0);
+    m_filas->setSpacing(0);
+    lista->addLayout(m_filas);
+    auto* pie = new QWidget(m_lista);
+    pie->setObjectName(QStringLiteral("pie"));
+    auto* filaPie = new QVBoxLayout(pie);
+    filaPie->setContentsMargins(16, 8, 16, 8);
+    m_spinnerPie = new Spinner(24, pie);
+    m_spinnerPie->setObjectName(QStringLiteral("spinnerPie"));
+    filaPie->addWidget(m_spinnerPie, 0, Qt::AlignHCenter);
+    m_botonPie = botonDeTexto({}, "botonPie", pie);
+    connect(m_botonPie, &QPushButton::clicked, this, [this] { cargar(false); });
+    filaPie->addWidget(m_botonPie, 0, Qt::AlignHCenter);
+    lista->addWidget(pie);
+    capa->addWidget(m_lista);
+    capa->addStretch(0);
+
+    m_area->setContenido(contenido);
+    col->addWidget(m_area, 1);
+    marco->setCuerpo(cuerpo);
+
+    cargar(true);
+}
+
+ResultadoPendiente<bool> PointCobrosScreen::cargar(bool reiniciar) {
+    const int solicitud = ++m_solicitud;
+    m_cargando = true;
+    m_error = false;
+    const bool sinVenta = m_filtro == kSinVenta;
+    auto tarea = m_ref.read(listarCobrosPointProvider)(sinVenta ? std::nullopt : m_filtro,
+                                                        reiniciar ? 1 : m_pagina + 1, sinVenta);
+    mostrar();
+    auto aviso = std::make_shared<AvisoAlTerminar>();
+    const ResultadoPendiente<bool> hecho = aviso->hecho;
+    alTerminar(
+        std::move(tarea),
+        [this, solicitud, reiniciar, aviso](const PaginatedResponse<PointCobroModel>& pagina) {
+            alRecibir(solicitud, reiniciar, pagina);
+        },
+        [this, solicitud, aviso] { alFallar(solicitud); });
+    return hecho;
+}
+
+void PointCobrosScreen::elegirFiltro(const std::optional<QString>& clave) {
+    m_filtro = clave;
+    m_cobros.clear();
+    quitarFilas();
+    cargar(true);
+}
+
+void PointCobrosScreen::alRecibir(int solicitud, bool reiniciar, const PaginatedResponse<PointCobroModel>& pagina) {
+    if (solicitud != m_solicitud) return;  // overtaken by a newer request
+    if (reiniciar) {
+        m_cobros.clear();
+        quitarFilas();
+    }
+    m_cobros << pagina.data();
+    m_pagina = pagina.currentPage();
+    m_hayMas = pagina.currentPage() < pagina.lastPage();
+    m_cargando = false;
+    mostrar();
+}
+
+void PointCobrosScreen::alFallar(int solicitud) {
+    if (solicitud != m_solicitud) return;
+    m_cargando = false;
+    m_error = true;
+    mostrar();
+}
+
+void PointCobrosScreen::quitarFilas() {
+    while (QLayoutItem* item = m_filas->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_filasMostradas = 0;
+}
+
+void PointCobrosScreen::mostrar() {
+    int seleccion = -1;
+    for (int i = 0; i < filtros().size(); ++i)
+        if (filtros().at(i).clave == m_filtro) seleccion = i;
+    m_chips->setSeleccion(seleccion);
+
+    // Pages only ever add charges; a new first page has emptied the rows before.
+    for (; m_filasMostradas < m_cobros.size(); ++m_filasMostradas) {
+        if (m_filasMostradas > 0) m_filas->addWidget(divisorDeLista(m_lista));
+        m_filas->addWidget(filaDe(m_cobros.at(m_filasMostradas)));
+    }
+
+    const bool conCobros = !m_cobros.isEmpty();
+    m_lista->setVisible(conCobros);
+    m_vacio->setVisible(!conCobros);
+    if (conCobros) {
+        const bool pie = m_hayMas || m_error;
+        m_spinnerPie->setVisible(pie && m_cargando);
+        m_botonPie->setVisible(pie && !m_cargando);
+        m_botonPie->setText(m_error ? QStringLiteral("Reintentar") : QStringLiteral("Cargar más"));
+    } else {
+        m_spinnerVacio->setVisible(m_cargando);
+        m_avisoVacio->setVisible(!m_cargando);
+        m_textoVacio->setText(m_error ? QStringLiteral("No pudimos cargar los cobros.")
+                                      : QStringLiteral("No hay cobros para mostrar."));
+        m_reintentarVacio->setVisible(m_error);
+    }
+}
+
+QWidget* PointCobrosScreen::filaDe(const PointCobroModel& cobro) {
+    auto* fila = new FilaDeLista(m_lista);
+    fila->setObjectName(QStringLiteral("cobro"));
+    fila->setProperty("cobroId", cobro.id);
+    const EstadoDeCobro estado = estadoDe(cobro.estado);
+    fila->setIcono(estado.icono, AppColors::color(estado.color));
+    fila->setTitulo(pesosPlano(cobro.monto) + QStringLiteral(" · ") + estado.etiqueta);
+
+    QString cuando = cobro.createdAt ? cobro.createdAt->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    if (cobro.usuarioNombre) cuando += QStringLiteral(" · ") + *cobro.usuarioNombre;
+    fila->agregarLinea(cuando);
+
+    if (cobro.cobradoSinVenta()) {
+        fila->agregarLinea(QStringLiteral("Cobrado sin venta registrada"), AppTheme::Rol::textoDeAdvertencia, 600);
+    } else if (!cobro.ventaId) {
+        fila->agregarLinea(QStringLiteral("Sin venta"));
+    } else {
+        const QString numero = cobro.ventaNumero ? QString::number(*cobro.ventaNumero) : QStringLiteral("-");
+        fila->agregarLinea(QStringLiteral("Venta #") + numero +
+                           (cobro.ventaAnulada ? QStringLiteral(" (anulada)") : QString()));
+    }
+    if (cobro.mpPaymentId) fila->agregarLinea(QStringLiteral("Pago en Mercado Pago: ") + *cobro.mpPaymentId);
+
+    if (cobro.ventaId) fila->setAccion([this, id = *cobro.ventaId] { abrirVenta(id); });
+    return fila;
+}
+
+void PointCobrosScreen::abrirVenta(const QString& ventaId) {
+    if (AppNavigator* nav = navegador()) ::lanzar(nav->push(new VentaDetailScreen(ventaId)), QStringLiteral("PointCobrosScreen"));
+}

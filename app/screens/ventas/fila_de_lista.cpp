@@ -1,0 +1,136 @@
+#include "screens/ventas/fila_de_lista.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/widgets/material_icon.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIcono = 24;
+
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, qreal px, int peso, AppTheme::Rol rol) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(px, peso));
+    l->setTextFormat(Qt::PlainText);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+}  // namespace
+
+FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("fila"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    m_fila = new QHBoxLayout(this);
+    m_fila->setContentsMargins(16, 10, 16, 10);
+    m_fila->setSpacing(16);
+    m_textos = new QVBoxLayout;
+    m_textos->setContentsMargins(0, 0, 0, 0);
+    m_textos->setSpacing(2);
+    m_titulo = etiqueta(this, "titulo", {}, 15, 600, AppTheme::Rol::textoPrincipal);
+    m_titulo->setWordWrap(true);
+    m_textos->addWidget(m_titulo);
+    m_fila->addLayout(m_textos, 1);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_accion) m_accion();
+    });
+}
+
+void FilaDeLista::setIcono(const QString& nombre, const QColor& color) {
+    auto* icono = new QLabel;
+    icono->setObjectName(QStringLiteral("icono"));
+    icono->setFixedSize(kIcono, kIcono);
+    icono->setProperty("icono", nombre);
+    icono->setProperty("color", color);
+    icono->setPixmap(pixmapMaterial(nombre, color, kIcono, devicePixelRatioF()));
+    setInicio(icono);
+}
+
+void FilaDeLista::setInicio(QWidget* inicio) {
+    delete m_inicio;
+    m_inicio = inicio;
+    inicio->setParent(this);
+    inicio->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_fila->insertWidget(0, inicio, 0, Qt::AlignVCenter);
+}
+
+void FilaDeLista::setTitulo(const QString& texto) {
+    m_titulo->setText(texto);
+    setAccessibleName(texto);
+}
+
+QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, int peso) {
+    QLabel* l = etiqueta(this, "linea", texto, 13, peso, rol);
+    l->setWordWrap(true);
+    m_textos->addWidget(l);
+    m_lineas << l;
+    return l;
+}
+
+void FilaDeLista::setFinal(const QString& texto) {
+    if (!m_final) {
+        m_final = etiqueta(this, "final", {}, 15, 700, AppTheme::Rol::textoPrincipal);
+        m_fila->addWidget(m_final, 0, Qt::AlignVCenter);
+    }
+    m_final->setText(texto);
+}
+
+void FilaDeLista::setAccion(std::function<void()> accion) {
+    m_accion = std::move(accion);
+    setCursor(m_accion ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_accion ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void FilaDeLista::setCompacta() {
+    m_fila->setContentsMargins(4, 6, 4, 6);
+    m_fila->setSpacing(12);
+}
+
+QString FilaDeLista::titulo() const { return m_titulo->text(); }
+
+QStringList FilaDeLista::lineas() const {
+    QStringList r;
+    for (const QLabel* l : m_lineas) r << l->text();
+    return r;
+}
+
+void FilaDeLista::paintEvent(QPaintEvent*) {
+    if (!m_accion || !(underMouse() || isDown() || hasFocus())) return;
+    QPainter p(this);
+    p.fillRect(rect(), AppColors::withOpacity(AppColors::darkText, isDown() ? 0.10 : 0.05));
+}
+
+void FilaDeLista::mousePressEvent(QMouseEvent* e) {
+    if (!m_accion) {
+        e->ignore();
+        return;
+    }
+    QAbstractButton::mousePressEvent(e);
+}
+
+void FilaDeLista::keyPressEvent(QKeyEvent* e) {
+    if (m_accion && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+QFrame* divisorDeLista(QWidget* padre) {
+    auto* d = new QFrame(padre);
+    d->setObjectName(QStringLiteral("divisor"));
+    d->setProperty("divisor", true);
+    return d;
+}
