@@ -1,8 +1,12 @@
-// Common main of every test binary: a QApplication on the offscreen platform, a pinned time zone and the es_AR locale.
+// Common main of every test binary: a QApplication on the offscreen platform, a pinned time zone, the es_AR locale
+// and a home folder of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <ctime>
 
@@ -13,6 +17,17 @@ int main(int argc, char** argv) {
     if (zona.isEmpty()) zona = "<-03>3";
     qputenv("TZ", zona);
     tzset();
+    // Whatever a test forgets to point elsewhere (the local database in Documents, the secure store, the
+    // settings) lands in a temporary home, never in the files of the user who runs the tests.
+    QTemporaryDir casa(QDir::tempPath() + QStringLiteral("/morvantel-test-home-XXXXXX"));
+    if (casa.isValid()) {
+        const QByteArray ruta = QFile::encodeName(casa.path());
+        qputenv("HOME", ruta);
+        qputenv("XDG_CONFIG_HOME", ruta + "/.config");
+        qputenv("XDG_DATA_HOME", ruta + "/.local/share");
+        qputenv("XDG_CACHE_HOME", ruta + "/.cache");
+        qputenv("XDG_DOCUMENTS_DIR", ruta + "/Documents");
+    }
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     ::testing::InitGoogleTest(&argc, argv);

@@ -161,10 +161,10 @@ std::vector<Regla> rolesComunes() {
         // Day summary of the home page.
         {sel(R::textoSobreColor, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
         {sel(R::textoTenueSobreOscuro, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
-        // Gates
+        // Text in the colours of a state.
         {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
-        // Sales
         {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
+        {sel(R::textoDeExito, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
     };
 }
 
@@ -177,11 +177,7 @@ std::vector<Regla> rolesDeBarraSuperior() {
          QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px;")},
         {sel(R::botonDeBarraSuperior, "QToolButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(white, 0.10))},
         {sel(R::botonDeBarraSuperior, "QToolButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(white, 0.16))},
-        // Notifications and low-stock report: the level colours of notices and rows.
-        {sel(R::textoDeAlerta, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
-        {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
         // Electronic invoice of a sale.
-        {sel(R::facturaTextoError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
         {sel(R::facturaChip, "QLabel"),
          QStringLiteral("background-color: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
              .arg(css(warning, 0.25), css(darkText))},
@@ -204,7 +200,6 @@ std::vector<Regla> rolesDePointYEmparejamiento() {
              .arg(css(kSobreSuperficieClaro))},
         {sel(R::filaDeTerminal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
         {sel(R::filaDeTerminal, "QPushButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
-        {sel(R::errorDeEmparejamiento, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
     };
 }
 
@@ -228,7 +223,6 @@ std::vector<Regla> rolesDeVenta() {
     return {
         {sel(R::listaDeResultados, "QListView"),
          QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 8px;").arg(css(white), css(border))},
-        {sel(R::textoPromocion, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
         {sel(R::segmento, "QPushButton"),
          QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; border-radius: 0px; "
                         "min-height: 40px; min-width: 0px; padding: 0px 16px;")
@@ -245,14 +239,14 @@ std::vector<Regla> rolesDeVenta() {
         {sel(R::segmento, "QPushButton", "[extremo=\"medio\"]") + QStringLiteral(", ") +
              sel(R::segmento, "QPushButton", "[extremo=\"fin\"]"),
          QStringLiteral("border-left: none;")},
+    };
+}
+
 // The cash register pages are light only.
 std::vector<Regla> rolesDeCaja() {
     using namespace AppColors;
     using R = AppTheme::Rol;
     return {
-        {sel(R::montoSinDiferencia, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
-        {sel(R::montoFaltante, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
-        {sel(R::montoSobrante, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
         {sel(R::avisoSinConexion, "QFrame"),
          QStringLiteral("background-color: %1; border: none; border-radius: 12px;").arg(css(warning, 0.15))},
     };
@@ -609,23 +603,16 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::textoDeError: return QStringLiteral("textoDeError");
-        case Rol::textoDeAlerta: return QStringLiteral("textoDeAlerta");
+        case Rol::textoDeExito: return QStringLiteral("textoDeExito");
         case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
-        case Rol::facturaTextoError: return QStringLiteral("facturaTextoError");
         case Rol::facturaChip: return QStringLiteral("facturaChip");
         case Rol::facturaBotonTonal: return QStringLiteral("facturaBotonTonal");
         case Rol::listaDeResultados: return QStringLiteral("listaDeResultados");
-        case Rol::textoPromocion: return QStringLiteral("textoPromocion");
         case Rol::segmento: return QStringLiteral("segmento");
         case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
         case Rol::barraFina: return QStringLiteral("barraFina");
         case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
-        case Rol::errorDeEmparejamiento: return QStringLiteral("errorDeEmparejamiento");
-        case Rol::montoSinDiferencia: return QStringLiteral("montoSinDiferencia");
-        case Rol::montoFaltante: return QStringLiteral("montoFaltante");
-        case Rol::montoSobrante: return QStringLiteral("montoSobrante");
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
-        case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
     }
     return {};
 }

@@ -67,18 +67,15 @@ public:
         // Day summary of the home page.
         textoSobreColor,        // QLabel: white text on a dark or coloured block (both themes)
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
-        // Gates
-        textoDeError,      // QLabel: a form's error text under a control (error colour in both themes)
-        // Notifications and low-stock report
-        textoDeAlerta,       // QLabel: text in the error colour (both themes)
-        textoDeAdvertencia,  // QLabel: text in the warning colour (both themes)
+        // Text in the colours of a state, on light and dark pages alike
+        textoDeError,        // QLabel: error colour (a form's error, an alert, a shortfall)
+        textoDeAdvertencia,  // QLabel: warning colour
+        textoDeExito,        // QLabel: success colour (a price on promotion, a register that closed even)
         // Electronic invoice of a sale
-        facturaTextoError,   // QLabel: the error of a rejected voucher (error colour)
         facturaChip,         // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
         facturaBotonTonal,   // QPushButton: tonal action (primary text on the primary at 12 %)
         // Sale-line entry controls and pickers
         listaDeResultados,  // QListView: the result box under a search box (white, light grey border, rounded 8)
-        textoPromocion,     // QLabel: a price on promotion (success green)
         segmento,           // QPushButton: a segment of a segmented control (outlined, the checked one tinted;
                             //   "extremo" = "inicio" / "medio" / "fin" / "unico": its place in the row)
         // section frame
@@ -86,14 +83,8 @@ public:
         barraFina,         // QScrollBar: a thin vertical bar without arrows on light pages (side menu, refreshing areas)
         // Point charge and phone pairing
         filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
-        errorDeEmparejamiento,  // QLabel: a failure told in the error colour
         // Cash register
-        montoSinDiferencia,  // QLabel: a register that closed even (success colour)
-        montoFaltante,       // QLabel: cash missing at closing (error colour)
-        montoSobrante,       // QLabel: more cash than expected (warning colour)
         avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
-        // Sales
-        textoDeAdvertencia,  // QLabel: a warning line of a list row (warning colour in both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

@@ -142,7 +142,7 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     m_diferencia = new QLabel(pesosPlano(d), this);
     m_diferencia->setObjectName(QStringLiteral("diferencia"));
     m_diferencia->setFont(AppFonts::font(15, 700));
-    AppTheme::aplicarRol(m_diferencia, d == 0 ? R::montoSinDiferencia : d < 0 ? R::montoFaltante : R::montoSobrante);
+    AppTheme::aplicarRol(m_diferencia, d == 0 ? R::textoDeExito : d < 0 ? R::textoDeError : R::textoDeAdvertencia);
     fila->addWidget(m_diferencia, 0, Qt::AlignVCenter);
 }
 

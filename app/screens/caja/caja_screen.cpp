@@ -101,7 +101,7 @@ QWidget* centrado(QWidget* contenido) {
 
 // The signed difference of a closing and its role: even, missing or more than expected.
 R rolDeDiferencia(qint64 diferencia) {
-    return diferencia == 0 ? R::montoSinDiferencia : diferencia < 0 ? R::montoFaltante : R::montoSobrante;
+    return diferencia == 0 ? R::textoDeExito : diferencia < 0 ? R::textoDeError : R::textoDeAdvertencia;
 }
 
 QLabel* lineaDeResultado(const QString& texto, const char* nombre, QWidget* padre) {

@@ -17,7 +17,7 @@
 namespace {
 
 AppTheme::Rol rolDeColor(QRgb color) {
-    return color == AppColors::error ? AppTheme::Rol::textoDeAlerta : AppTheme::Rol::textoDeAdvertencia;
+    return color == AppColors::error ? AppTheme::Rol::textoDeError : AppTheme::Rol::textoDeAdvertencia;
 }
 
 QLabel* etiqueta(const QString& texto, const char* nombre, const QFont& fuente, AppTheme::Rol rol, QWidget* padre) {

@@ -270,7 +270,7 @@ void FacturaArcaSeccion::render() {
         icono = QStringLiteral("error_outline");
         titulo = c->nombreTipo + QStringLiteral(": ARCA la rechazó");
         detalle = c->error.value_or(QString());
-        rolDetalle = AppTheme::Rol::facturaTextoError;
+        rolDetalle = AppTheme::Rol::textoDeError;
     } else if (c->pendiente()) {
         detalle = textoNoVacio(c->error).value_or(QStringLiteral("Se pide sola apenas ARCA responda."));
     }

@@ -60,7 +60,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     auto* col = columna(m_vista);
     body()->addWidget(m_vista);
 
-    m_textoError = texto(QString(), AppTheme::Rol::errorDeEmparejamiento, m_vista);
+    m_textoError = texto(QString(), AppTheme::Rol::textoDeError, m_vista);
     m_textoError->setObjectName(QStringLiteral("errorEmparejamiento"));
     m_textoError->setTextFormat(Qt::PlainText);  // the error's text may come from the backend
     col->addWidget(m_textoError);

@@ -299,7 +299,8 @@ TEST_F(CajaScreenTest, PaginaCerradaDuranteElCierre) {
     ASSERT_TRUE(d);
     d->campoMonto()->setText(QStringLiteral("100"));
     QTest::mouseClick(d->botonCerrar(), Qt::LeftButton);
-    ASSERT_TRUE(backend.waitForRequests(2));
+    // The frame's top bar makes requests of its own: wait for the closing itself.
+    ASSERT_TRUE(esperarHasta([this] { return !backend.requestsTo("POST", QStringLiteral("/caja/cerrar")).isEmpty(); }));
     // Busy while the request runs: the actions are disabled, the top bar is not.
     EXPECT_FALSE(hijo<QPushButton>("cerrarCaja")->isEnabled());
     EXPECT_FALSE(hijo<QPushButton>("registrarMovimiento")->isEnabled());
