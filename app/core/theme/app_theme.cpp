@@ -252,6 +252,16 @@ std::vector<Regla> rolesDeCaja() {
     };
 }
 
+// The ARCA set-up page is light only.
+std::vector<Regla> rolesDeArca() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::cajaDePedido, "QPlainTextEdit"),
+         QStringLiteral("background-color: %1; border: none; border-radius: 8px; padding: 8px;").arg(css(page))},
+    };
+}
+
 std::vector<Regla> rolesClaros() {
     using namespace AppColors;
     using R = AppTheme::Rol;
@@ -267,6 +277,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     for (Regla& x : rolesDePointYEmparejamiento()) r.push_back(std::move(x));
     for (Regla& x : rolesDeCaja()) r.push_back(std::move(x));
+    for (Regla& x : rolesDeArca()) r.push_back(std::move(x));
     return r;
 }
 
@@ -613,6 +624,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::barraFina: return QStringLiteral("barraFina");
         case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
+        case Rol::cajaDePedido: return QStringLiteral("cajaDePedido");
     }
     return {};
 }
