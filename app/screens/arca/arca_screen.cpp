@@ -428,7 +428,7 @@ void ArcaScreen::pedirCertificado() {
         if (!host) return;
         auto* dialogo = new PedidoDialog(pedido.csr, pedido.archivo, m_ref.read(portapapelesProvider),
                                          m_ref.read(dialogosDeArchivoProvider));
-        lanzar(host->mostrar(dialogo));
+        ::lanzar(host->mostrar(dialogo), QStringLiteral("ArcaScreen"));
     });
 }
 
