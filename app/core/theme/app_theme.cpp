@@ -131,6 +131,10 @@ std::vector<Regla> rolesComunes() {
         {sel(R::textoTenueSobreOscuro, "QLabel"), QStringLiteral("color: %1;").arg(css(mint))},
         // Gates
         {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        // Sale detail and credit notes
+        {sel(R::chipAnulada, "QLabel"),
+         QStringLiteral("color: %1; background-color: %2; border-radius: 8px; padding: 3px 10px;")
+             .arg(css(white), css(error))},
     };
 }
 
@@ -514,6 +518,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::textoDeError: return QStringLiteral("textoDeError");
+        case Rol::chipAnulada: return QStringLiteral("chipAnulada");
     }
     return {};
 }

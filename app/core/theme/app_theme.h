@@ -69,6 +69,8 @@ public:
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
         // Gates
         textoDeError,      // QLabel: a form's error text under a control (error colour in both themes)
+        // Sale detail and credit notes
+        chipAnulada,       // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

@@ -1,0 +1,62 @@
+#include "core/widgets/barra_de_pagina.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+BarraDePagina::BarraDePagina(QWidget* pagina, const QString& titulo) : QWidget(pagina), m_pagina(pagina) {
+    setObjectName(QStringLiteral("BarraDePagina"));
+    setFixedHeight(kAlto);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(4, 0, 8, 1);  // the bottom pixel is the border
+    fila->setSpacing(4);
+    m_volver = new QToolButton(this);
+    m_volver->setObjectName(QStringLiteral("volver"));
+    m_volver->setToolTip(QStringLiteral("Volver"));
+    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppColors::color(AppColors::darkText)));
+    m_volver->setIconSize(QSize(24, 24));
+    m_volver->setCursor(Qt::PointingHandCursor);
+    fila->addWidget(m_volver);
+    fila->addSpacing(4);
+    m_titulo = new QLabel(titulo, this);
+    m_titulo->setObjectName(QStringLiteral("titulo"));
+    m_titulo->setFont(AppFonts::font(19, 700));
+    AppTheme::aplicarRol(m_titulo, AppTheme::Rol::titulo);
+    fila->addWidget(m_titulo, 1);
+    m_acciones = new QHBoxLayout;
+    m_acciones->setSpacing(4);
+    fila->addLayout(m_acciones);
+
+    connect(m_volver, &QToolButton::clicked, this, &BarraDePagina::volver);
+}
+
+void BarraDePagina::agregarAccion(QWidget* accion) { m_acciones->addWidget(accion); }
+
+QString BarraDePagina::titulo() const { return m_titulo->text(); }
+void BarraDePagina::setTitulo(const QString& titulo) { m_titulo->setText(titulo); }
+
+void BarraDePagina::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), AppColors::color(AppColors::white));
+    p.fillRect(QRect(0, height() - 1, width(), 1), AppColors::color(AppColors::border));
+}
+
+void BarraDePagina::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The arrow only where there is a page to go back to, as the toolkit's own bar does.
+    const AppNavigator* nav = AppNavigator::of(m_pagina);
+    m_volver->setVisible(!nav || nav->canPop());
+}
+
+void BarraDePagina::volver() {
+    if (auto* nav = AppNavigator::of(m_pagina); nav && nav->canPop()) nav->remove(m_pagina);
+}
