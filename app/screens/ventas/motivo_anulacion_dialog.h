@@ -23,7 +23,8 @@ public:
     QPushButton* botonCancelar() const { return m_cancelar; }
     QPushButton* botonAnular() const { return m_anular; }
 
-    // Shows the dialog in the window of `desde` and awaits it; none when the window has no dialog layer.
+    // Shows the dialog in the window of `desde` and awaits it: none when the window has no dialog layer, and
+    // none as soon as `desde` is destroyed (the dialog closes with the page that asked).
     static QCoro::Task<std::optional<QString>> pedir(QWidget* desde, QString titulo);
 
 private:

@@ -3,6 +3,7 @@
 #include "screens/notas_credito/nota_credito_form_screen.h"
 
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/primary_button.h"
 #include "models/venta_model.h"
 #include "providers/notas_credito_providers.h"
@@ -105,7 +106,7 @@ TEST_F(NotaCreditoForm, primeroLaCantidadDespuesElMotivo) {
         {1, "   ", "Contá el motivo de la devolución"},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(QString::number(caso.cantidad) + QStringLiteral(" '") + QString::fromUtf8(caso.motivo) + "'");
+        SCOPED_TRACE(std::to_string(caso.cantidad) + " '" + caso.motivo + "'");
         shell->snacks()->ocultar();
         while (f->cantidadADevolver("i-2") > caso.cantidad) tocar(boton(f, "i-2", "menos"));
         while (f->cantidadADevolver("i-2") < caso.cantidad) tocar(boton(f, "i-2", "mas"));

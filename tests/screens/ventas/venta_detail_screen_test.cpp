@@ -4,6 +4,7 @@
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/barra_de_pagina.h"
 #include "providers/ventas_providers.h"
 #include "screens/login/login_screen.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
@@ -28,6 +29,7 @@ protected:
     }
     VentaDetailScreen* abrirCargado(std::optional<UserModel> u = duena()) {
         iniciar(std::move(u));
+        backend.clearRequests();
         auto* d = abrir(new VentaDetailScreen(QStringLiteral("v-1")));
         EXPECT_TRUE(esperarHasta([&] { return d->panel()->pagina() != AsyncPane::Pagina::cargando; }));
         EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/ventas/v-1/notas-credito").size() == 1; }));
