@@ -48,6 +48,14 @@ QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QS
     return b;
 }
 
+// The page's main button is taller than the shared one.
+class BotonGenerar : public PrimaryButton {
+public:
+    using PrimaryButton::PrimaryButton;
+    QSize sizeHint() const override { return {PrimaryButton::sizeHint().width(), kAltoBoton}; }
+    QSize minimumSizeHint() const override { return {PrimaryButton::minimumSizeHint().width(), kAltoBoton}; }
+};
+
 }  // namespace
 
 NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) : Screen(parent), m_venta(std::move(venta)) {
@@ -128,7 +136,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     m_motivo->setObjectName(QStringLiteral("motivo"));
     col->addWidget(m_motivo);
     col->addSpacing(16);
-    m_generar = new PrimaryButton(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, false, contenido);
+    m_generar = new BotonGenerar(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, false, contenido);
     m_generar->setObjectName(QStringLiteral("generar"));
     m_generar->setFixedHeight(kAltoBoton);
     col->addWidget(m_generar);

@@ -232,8 +232,7 @@ void VentaDetailScreen::render(const VentaModel& venta) {
         icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 18,
                                         devicePixelRatioF()));
         h->addWidget(icono);
-        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), "texto", 14, AppTheme::Rol::textoPrincipal));
-        h->addStretch(1);
+        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), "texto", 14, AppTheme::Rol::textoPrincipal), 1);
         col->addWidget(marca);
     }
     if (venta.estaAnulada() && venta.motivoAnulacion) {
