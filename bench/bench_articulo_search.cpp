@@ -5,6 +5,7 @@
 // thread busy under 2 ms for a search of 10,000 results (its CPU time over the call and its continuation: the wait
 // for the worker costs it nothing; freeing the page when the caller lets it go is shown apart). The program ends with
 // one summary line per case.
+#include "catalogo_de_prueba.h"
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
 #include "raw_sqlite.h"
@@ -25,36 +26,6 @@
 
 namespace {
 
-constexpr int kArticulos = 50000;
-
-// Descriptions "<tipo> <especie> <linea> <marca> <n> kg": the line is the word in the middle; one of 100
-// lines, so a search for one finds about 500 articles.
-const char* const kTipos[] = {"Alimento", "Snack", "Pipeta", "Shampoo", "Collar", "Correa", "Juguete", "Cama",
-                              "Comedero", "Arena", "Vitaminas", "Antipulgas"};
-const char* const kEspecies[] = {"perro", "gato", "ave", "roedor", "pez"};
-const char* const kMarcas[] = {"Nutrican", "Vitalcan", "Felinex", "Petmax", "Agrovet", "Holliday", "Tiernitos", "Ladrido"};
-
-QString linea(int i) { return QStringLiteral("linea%1").arg(i % 100, 3, 10, QLatin1Char('0')); }
-
-LocalArticulosCompanion articulo(int i) {
-    const QString descripcion = QStringLiteral("%1 %2 %3 %4 %5 kg")
-                                    .arg(QLatin1String(kTipos[i % 12]), QLatin1String(kEspecies[(i / 12) % 5]), linea(i / 7),
-                                         QLatin1String(kMarcas[i % 8]))
-                                    .arg(1 + i % 25);
-    auto c = LocalArticulosCompanion::insert(QStringLiteral("art-%1").arg(i), descripcion, 100 * (1 + i % 977), 180 * (1 + i % 977));
-    c.codigoBarras = QStringLiteral("779%1").arg(i, 10, 10, QLatin1Char('0'));
-    c.codigoInterno = QStringLiteral("INT-%1").arg(i);
-    c.marca = QLatin1String(kMarcas[i % 8]);
-    c.rubro = QStringLiteral("Mascotas");
-    if (i % 10 == 0) {
-        c.precioPromocional = 150 * (1 + i % 977);
-        c.promocionDesde = QDateTime::currentDateTime().addDays(-3 - i % 5);
-        c.promocionHasta = QDateTime::currentDateTime().addDays(4 + i % 7);
-    }
-    c.activo = i % 50 != 0;
-    return c;
-}
-
 const QString kNegocio = QStringLiteral("t-bench");
 
 struct Catalogo {
@@ -66,11 +37,7 @@ struct Catalogo {
     std::unique_ptr<bench::RawSqlite> raw;
 
     Catalogo() {
-        for (int desde = 0; desde < kArticulos; desde += 5000) {
-            SqlBatch lote;
-            for (int i = desde; i < std::min(kArticulos, desde + 5000); ++i) lote.insertOrReplace(db->localArticulos(), articulo(i));
-            QCoro::waitFor(db->batch(std::move(lote)));
-        }
+        bench::llenarCatalogo(*db);
         // The first search records the business; the timed ones only check it.
         QCoro::waitFor(repo.listarOffline(QStringLiteral("-")));
         raw = std::make_unique<bench::RawSqlite>(db->filePath(), ajustes());

@@ -167,3 +167,21 @@ std::optional<QString> negocioActualId(ProviderContainer& container) {
 }
 
 std::optional<QString> negocioActualId(Ref& ref) { return negocioActualId(ref.container()); }
+
+std::function<std::optional<UserModel>()> usuarioActualMientrasVigente(Ref& ref) {
+    auto vigente = std::make_shared<bool>(true);
+    ref.onDispose([vigente] { *vigente = false; });
+    ProviderContainer* container = &ref.container();
+    return [container, vigente]() -> std::optional<UserModel> {
+        if (!*vigente) return std::nullopt;
+        return usuarioActual(*container);
+    };
+}
+
+std::function<std::optional<QString>()> negocioActualMientrasVigente(Ref& ref) {
+    auto usuario = usuarioActualMientrasVigente(ref);
+    return [usuario = std::move(usuario)]() -> std::optional<QString> {
+        const std::optional<UserModel> user = usuario();
+        return user ? user->tenantId : std::nullopt;
+    };
+}

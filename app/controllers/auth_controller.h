@@ -67,3 +67,9 @@ std::optional<UserModel> usuarioActual(ProviderContainer& container);
 // The id of that user's business; none without a user or when its record carries no business id.
 std::optional<QString> negocioActualId(ProviderContainer& container);
 std::optional<QString> negocioActualId(Ref& ref);
+
+// The same two reads for a repository or service built by a provider in `ref`: they read the container at each
+// call while the evaluation that made them lasts, and answer none once it was disposed (a call that finishes
+// after its container went away, as at the end of the process or of a test, reaches into nothing).
+std::function<std::optional<UserModel>()> usuarioActualMientrasVigente(Ref& ref);
+std::function<std::optional<QString>()> negocioActualMientrasVigente(Ref& ref);

@@ -10,14 +10,6 @@
 #include <memory>
 
 inline const auto articulosRepositoryProvider = Provider<ArticulosRepository>([](Ref& ref) {
-    // The business of the signed-in user, read at each offline search. Once this evaluation ends (the
-    // container goes away) an unfinished search no longer reaches into the container.
-    auto vigente = std::make_shared<bool>(true);
-    ref.onDispose([vigente] { *vigente = false; });
-    ProviderContainer* container = &ref.container();
     return ArticulosRepository(ArticulosApiService(ref.watchShared(apiClientProvider)), ref.watchShared(appDatabaseProvider),
-                               [container, vigente]() -> std::optional<QString> {
-                                   if (!*vigente) return std::nullopt;
-                                   return negocioActualId(*container);
-                               });
+                               negocioActualMientrasVigente(ref));
 }).named(QStringLiteral("articulosRepository"));

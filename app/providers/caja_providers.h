@@ -11,8 +11,6 @@
 inline const auto cajaRepositoryProvider = Provider<CajaRepository>([](Ref& ref) {
     auto client = ref.watchShared(apiClientProvider);
     auto db = ref.watchShared(appDatabaseProvider);
-    // The repository lives in this container, so the container outlives every call of the function.
-    ProviderContainer* container = &ref.container();
     return CajaRepository(CajaApiService(std::move(client)), ref.read(secureStorageServiceProvider), std::move(db),
-                          [container] { return negocioActualId(*container); });
+                          negocioActualMientrasVigente(ref));
 }).named(QStringLiteral("cajaRepository"));

@@ -13,15 +13,7 @@
 #include <optional>
 
 inline const auto clientesRepositoryProvider = Provider<ClientesRepository>([](Ref& ref) {
-    // The business of the signed-in user, read at each offline creation. Once this evaluation ends (the
-    // container goes away) an unfinished creation no longer reaches into the container.
-    auto vigente = std::make_shared<bool>(true);
-    ref.onDispose([vigente] { *vigente = false; });
-    ProviderContainer* container = &ref.container();
     return ClientesRepository(ClientesApiService(ref.watchShared(apiClientProvider)),
                               ref.read(secureStorageServiceProvider), ref.watchShared(appDatabaseProvider),
-                              [container, vigente]() -> std::optional<QString> {
-                                  if (!*vigente) return std::nullopt;
-                                  return negocioActualId(*container);
-                              });
+                              negocioActualMientrasVigente(ref));
 }).named(QStringLiteral("clientesRepository"));

@@ -1,12 +1,13 @@
 #pragma once
 // The platform facades that screens reach through the container, so that a test (or the gallery) puts
 // its fakes in their place: the time, the timers, the application's lifecycle, the file dialogs, the
-// browser, the clipboard and the PDF printing.
+// browser, the clipboard, the PDF printing and the on-screen keyboard.
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/pdf_printing.h"
+#include "core/platform/teclado_en_pantalla.h"
 #include "core/platform/timers.h"
 #include "core/platform/url_launcher.h"
 #include "core/state/state.h"
@@ -36,3 +37,7 @@ inline const auto portapapelesProvider =
 
 inline const auto impresionPdfProvider =
     Provider<PdfPrinting>([](Ref&) { return std::make_shared<PlatformPdfPrinting>(); }).named(QStringLiteral("impresionPdf"));
+
+inline const auto tecladoEnPantallaProvider = Provider<TecladoEnPantalla>([](Ref&) {
+    return std::make_shared<QtTecladoEnPantalla>();
+}).named(QStringLiteral("tecladoEnPantalla"));

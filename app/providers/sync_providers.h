@@ -23,11 +23,10 @@
 #include <memory>
 
 inline const auto syncServiceProvider = Provider<SyncService>([](Ref& ref) {
-    ProviderContainer* container = &ref.container();
     return std::make_shared<SyncService>(
         ref.watchShared(appDatabaseProvider), ref.watchShared(apiClientProvider), ref.read(secureStorageServiceProvider),
-        [container]() -> std::optional<SyncService::Sesion> {
-            const std::optional<UserModel> user = usuarioActual(*container);
+        [usuario = usuarioActualMientrasVigente(ref)]() -> std::optional<SyncService::Sesion> {
+            const std::optional<UserModel> user = usuario();
             if (!user) return std::nullopt;
             return SyncService::Sesion{user->tenantId};
         });

@@ -26,10 +26,8 @@
 inline const auto ventasRepositoryProvider = Provider<VentasRepository>([](Ref& ref) {
     auto client = ref.watchShared(apiClientProvider);
     auto db = ref.watchShared(appDatabaseProvider);
-    // The repository lives in this container, so the container outlives every call of the function.
-    ProviderContainer* container = &ref.container();
     return VentasRepository(VentasApiService(std::move(client)), ref.read(secureStorageServiceProvider), std::move(db),
-                            [container] { return negocioActualId(*container); });
+                            negocioActualMientrasVigente(ref));
 }).named(QStringLiteral("ventasRepository"));
 
 // The status shown by the sales list: "completada", "anulada", or none for all (the start). The list sets

@@ -118,9 +118,10 @@ void avisarFallo(E& alFallar, const std::exception_ptr& fallo) {
     }
 }
 
-// The frame owns the task and both continuations until the task ends.
-template <typename T, typename V, typename E>
-QCoro::Task<void> continuar(QPointer<Screen> pantalla, QCoro::Task<T> tarea, V alValor, E alFallar) {
+// The frame owns the task and both continuations until the task ends; `sigueAbierta()` tells whether the
+// widget they belong to is still shown.
+template <typename T, typename V, typename E, typename A>
+QCoro::Task<void> continuar(A sigueAbierta, QCoro::Task<T> tarea, V alValor, E alFallar) {
     std::exception_ptr fallo;
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> valor;
     try {
@@ -133,7 +134,7 @@ QCoro::Task<void> continuar(QPointer<Screen> pantalla, QCoro::Task<T> tarea, V a
     } catch (...) {
         fallo = std::current_exception();
     }
-    const bool abierta = pantalla && pantalla->abierta();
+    const bool abierta = sigueAbierta();
     if (fallo) {
         if constexpr (!std::is_same_v<E, SinAlFallar>) {
             if (abierta) {
@@ -157,8 +158,9 @@ void Screen::alTerminar(QCoro::Task<T>&& tarea, V&& alValor) {
 
 template <typename T, typename V, typename E>
 void Screen::alTerminar(QCoro::Task<T>&& tarea, V&& alValor, E&& alFallar) {
+    auto sigueAbierta = [pantalla = QPointer<Screen>(this)] { return pantalla && pantalla->abierta(); };
     lanzar(detalle_screen::continuar<T, std::decay_t<V>, std::decay_t<E>>(
-        QPointer<Screen>(this), std::move(tarea), std::forward<V>(alValor), std::forward<E>(alFallar)));
+        std::move(sigueAbierta), std::move(tarea), std::forward<V>(alValor), std::forward<E>(alFallar)));
 }
 
 template <typename F>

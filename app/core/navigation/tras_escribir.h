@@ -11,20 +11,26 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
+
+// `recargar` as a callback that may outlive its caller: it does nothing once the container is gone.
+inline std::function<void()> recargaSegura(ProviderContainer& contenedor, std::function<void(ProviderContainer&)> recargar) {
+    // Taken now: it tells later whether the container still lives.
+    auto ref = std::make_shared<WidgetRef>(nullptr, contenedor);
+    return [ref, recargar = std::move(recargar)] {
+        try {
+            recargar(ref->container());
+        } catch (const ProviderDisposedError&) {
+        }
+    };
+}
 
 template <typename T>
 QCoro::Task<T> trasEscribir(QCoro::Task<T> escritura, ProviderContainer& contenedor,
                             std::function<void(ProviderContainer&)> recargar) {
-    // Taken before the write: it tells afterwards whether the container still lives.
-    WidgetRef ref(nullptr, contenedor);
-    auto recargarSiSigue = [&] {
-        try {
-            recargar(ref.container());
-        } catch (const ProviderDisposedError&) {
-        }
-    };
+    const auto recargarSiSigue = recargaSegura(contenedor, std::move(recargar));
     if constexpr (std::is_void_v<T>) {
         co_await std::move(escritura);
         recargarSiSigue();

@@ -111,6 +111,38 @@ QString sel(AppTheme::Rol rol, const char* tipo, const char* resto = "") {
         .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol), QLatin1String(resto));
 }
 
+// A thin vertical scroll bar without arrows: `ancho` wide, a handle of `manija` rounded `radio`.
+std::vector<Regla> barraDelgada(AppTheme::Rol rol, int ancho, const QString& manija, int radio) {
+    return {
+        {sel(rol, "QScrollBar", ":vertical"),
+         QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
+        {sel(rol, "QScrollBar", "::handle:vertical"),
+         QStringLiteral("background: %1; border-radius: %2px; min-height: 32px;").arg(manija).arg(radio)},
+        {sel(rol, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-line:vertical"),
+         QStringLiteral("height: 0px;")},
+        {sel(rol, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-page:vertical"),
+         QStringLiteral("background: transparent;")},
+    };
+}
+
+// The section frame: the buttons of the teal title band and the side menu's scroll bar; the same in both
+// themes, like the top bar.
+std::vector<Regla> rolesDelMarco() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    std::vector<Regla> r = {
+        {sel(R::accionDeBanda, "QToolButton"),
+         QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px; color: %1;")
+             .arg(css(white))},
+        {sel(R::accionDeBanda, "QToolButton", ":hover") + QStringLiteral(", ") +
+             sel(R::accionDeBanda, "QToolButton", ":focus"),
+         QStringLiteral("background: %1;").arg(css(white, 0.16))},
+        {sel(R::accionDeBanda, "QToolButton", ":pressed"), QStringLiteral("background: %1;").arg(css(white, 0.24))},
+    };
+    for (Regla& x : barraDelgada(R::barraFina, 6, css(border), 3)) r.push_back(std::move(x));
+    return r;
+}
+
 // The roles whose look is the same in both themes. They are repeated in the dark rules so that, inside a
 // dark page, they still win over the dark rules of their widget type.
 std::vector<Regla> rolesComunes() {
@@ -147,6 +179,34 @@ std::vector<Regla> rolesDeBarraSuperior() {
          QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px;")},
         {sel(R::botonDeBarraSuperior, "QToolButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(white, 0.10))},
         {sel(R::botonDeBarraSuperior, "QToolButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(white, 0.16))},
+        // Notifications and low-stock report: the level colours of notices and rows.
+        {sel(R::textoDeAlerta, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
+        // Electronic invoice of a sale.
+        {sel(R::facturaTextoError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
+        {sel(R::facturaChip, "QLabel"),
+         QStringLiteral("background-color: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
+             .arg(css(warning, 0.25), css(darkText))},
+        {sel(R::facturaBotonTonal, "QPushButton"),
+         QStringLiteral("background-color: %1; color: %2; border: none;").arg(css(primary, 0.12), css(darkText))},
+        {sel(R::facturaBotonTonal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.2))},
+        {sel(R::facturaBotonTonal, "QPushButton", ":disabled"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(darkText, 0.12), css(darkText, 0.38))},
+    };
+}
+
+// Point charge and phone pairing (dialog cards, light pages only).
+std::vector<Regla> rolesDePointYEmparejamiento() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::filaDeTerminal, "QPushButton"),
+         QStringLiteral("background-color: transparent; color: %1; border: none; border-radius: 12px; min-height: 48px; "
+                        "padding: 0px 12px; text-align: left;")
+             .arg(css(kSobreSuperficieClaro))},
+        {sel(R::filaDeTerminal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
+        {sel(R::filaDeTerminal, "QPushButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
+        {sel(R::errorDeEmparejamiento, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
     };
 }
 
@@ -163,6 +223,33 @@ std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario
     };
 }
 
+// The sale-line entry controls and the pickers (light pages only).
+std::vector<Regla> rolesDeVenta() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::listaDeResultados, "QListView"),
+         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 8px;").arg(css(white), css(border))},
+        {sel(R::textoPromocion, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
+        {sel(R::segmento, "QPushButton"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; border-radius: 0px; "
+                        "min-height: 40px; min-width: 0px; padding: 0px 16px;")
+             .arg(css(kSobreSuperficieClaro), css(border))},
+        {sel(R::segmento, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.06))},
+        {sel(R::segmento, "QPushButton", ":checked"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(primary, 0.12), css(darkText))},
+        {sel(R::segmento, "QPushButton", "[extremo=\"inicio\"]"),
+         QStringLiteral("border-top-left-radius: 20px; border-bottom-left-radius: 20px;")},
+        {sel(R::segmento, "QPushButton", "[extremo=\"fin\"]"),
+         QStringLiteral("border-top-right-radius: 20px; border-bottom-right-radius: 20px;")},
+        {sel(R::segmento, "QPushButton", "[extremo=\"unico\"]"), QStringLiteral("border-radius: 20px;")},
+        // Neighbours share one line.
+        {sel(R::segmento, "QPushButton", "[extremo=\"medio\"]") + QStringLiteral(", ") +
+             sel(R::segmento, "QPushButton", "[extremo=\"fin\"]"),
+         QStringLiteral("border-left: none;")},
+    };
+}
+
 std::vector<Regla> rolesClaros() {
     using namespace AppColors;
     using R = AppTheme::Rol;
@@ -174,6 +261,9 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDeVenta()) r.push_back(std::move(x));
+    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
+    for (Regla& x : rolesDePointYEmparejamiento()) r.push_back(std::move(x));
     return r;
 }
 
@@ -192,20 +282,12 @@ std::vector<Regla> rolesOscuros() {
         {sel(R::tarjetaDeOpcion, "QPushButton", ":hover"),
          QStringLiteral("background-color: %1;").arg(css(kTarjetaResaltadaOscuro))},
         {sel(R::tarjetaDeOpcion, "QPushButton", ":disabled"), QStringLiteral("background-color: %1;").arg(css(darkText))},
-        {sel(R::barraTenue, "QScrollBar", ":vertical"),
-         QStringLiteral("background: transparent; width: 8px; margin: 2px;")},
-        {sel(R::barraTenue, "QScrollBar", "::handle:vertical"),
-         QStringLiteral("background: %1; border-radius: 2px; min-height: 32px;").arg(css(mint, 0.35))},
-        {sel(R::barraTenue, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") +
-             sel(R::barraTenue, "QScrollBar", "::sub-line:vertical"),
-         QStringLiteral("height: 0px;")},
-        {sel(R::barraTenue, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") +
-             sel(R::barraTenue, "QScrollBar", "::sub-page:vertical"),
-         QStringLiteral("background: transparent;")},
     };
+    for (Regla& x : barraDelgada(R::barraTenue, 8, css(mint, 0.35), 2)) r.push_back(std::move(x));
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
+    for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     return r;
 }
 
@@ -518,6 +600,18 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::textoDeError: return QStringLiteral("textoDeError");
+        case Rol::textoDeAlerta: return QStringLiteral("textoDeAlerta");
+        case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
+        case Rol::facturaTextoError: return QStringLiteral("facturaTextoError");
+        case Rol::facturaChip: return QStringLiteral("facturaChip");
+        case Rol::facturaBotonTonal: return QStringLiteral("facturaBotonTonal");
+        case Rol::listaDeResultados: return QStringLiteral("listaDeResultados");
+        case Rol::textoPromocion: return QStringLiteral("textoPromocion");
+        case Rol::segmento: return QStringLiteral("segmento");
+        case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
+        case Rol::barraFina: return QStringLiteral("barraFina");
+        case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
+        case Rol::errorDeEmparejamiento: return QStringLiteral("errorDeEmparejamiento");
         case Rol::chipAnulada: return QStringLiteral("chipAnulada");
     }
     return {};

@@ -69,6 +69,24 @@ public:
         textoTenueSobreOscuro,  // QLabel: mint text on a dark block (both themes)
         // Gates
         textoDeError,      // QLabel: a form's error text under a control (error colour in both themes)
+        // Notifications and low-stock report
+        textoDeAlerta,       // QLabel: text in the error colour (both themes)
+        textoDeAdvertencia,  // QLabel: text in the warning colour (both themes)
+        // Electronic invoice of a sale
+        facturaTextoError,   // QLabel: the error of a rejected voucher (error colour)
+        facturaChip,         // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
+        facturaBotonTonal,   // QPushButton: tonal action (primary text on the primary at 12 %)
+        // Sale-line entry controls and pickers
+        listaDeResultados,  // QListView: the result box under a search box (white, light grey border, rounded 8)
+        textoPromocion,     // QLabel: a price on promotion (success green)
+        segmento,           // QPushButton: a segment of a segmented control (outlined, the checked one tinted;
+                            //   "extremo" = "inicio" / "medio" / "fin" / "unico": its place in the row)
+        // section frame
+        accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
+        barraFina,         // QScrollBar: a thin vertical bar without arrows on light pages (side menu, refreshing areas)
+        // Point charge and phone pairing
+        filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
+        errorDeEmparejamiento,  // QLabel: a failure told in the error colour
         // Sale detail and credit notes
         chipAnulada,       // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
     };

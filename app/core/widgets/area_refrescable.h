@@ -2,10 +2,15 @@
 // A scrolling area that refreshes its page: a drag down past the top, F5, or refrescar(). The spinner
 // shows until the refresh task ends; a refresh asked for while one runs is dropped. The home page and
 // every list with a pull gesture use it.
+//
+// The pull works also when the content is short (nothing to scroll) and when the drag starts on a
+// control of the content: the area watches the presses and drags inside its viewport while it is shown.
 #include <QCoro/QCoroTask>
 #include <QScrollArea>
 
 #include <functional>
+
+class IndicadorDeRefresco;
 
 class AreaRefrescable : public QScrollArea {
     Q_OBJECT
@@ -19,10 +24,34 @@ public:
     void refrescar();
     bool refrescando() const { return m_refrescando; }
 
+    // How far the indicator came down with the drag in progress (0 when none); the drag moves it at half
+    // its speed, up to kTironMaximo. Released at kTironParaRefrescar or more, it refreshes.
+    int tiron() const { return m_tiron; }
+    static constexpr int kTironParaRefrescar = 64;
+    static constexpr int kTironMaximo = 96;
+
+    // The round indicator over the top of the area: it follows the pull, and spins while refreshing.
+    QWidget* indicador() const;
+
 signals:
     void refrescoTerminado();
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    bool dentroDelArea(const QObject* objeto) const;
+    void setTiron(int tiron);
+    void terminarRefresco();
+    void colocarIndicador();
+
     Accion m_accion;
     bool m_refrescando = false;
+    bool m_presionado = false;
+    qreal m_inicioY = 0;
+    int m_tiron = 0;
+    IndicadorDeRefresco* m_indicador;
 };

@@ -98,6 +98,13 @@ void DialogCard::cerrarDesde(QWidget* inside, std::optional<QVariant> result) {
     }
 }
 
+bool DialogCard::abierta() const {
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+        if (auto* host = qobject_cast<DialogHost*>(p)) return host->muestra(this);
+    }
+    return true;
+}
+
 void DialogCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -224,6 +231,12 @@ bool DialogHost::cerrar(DialogCard* card, Result result) {
             return true;
         }
     }
+    return false;
+}
+
+bool DialogHost::muestra(const DialogCard* card) const {
+    for (const Entrada& e : m_entradas)
+        if (e.card == card) return true;
     return false;
 }
 

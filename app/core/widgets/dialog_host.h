@@ -49,6 +49,9 @@ public:
     void cerrar(std::optional<QVariant> result = std::nullopt);
     // Closes the dialog whose card holds `inside`.
     static void cerrarDesde(QWidget* inside, std::optional<QVariant> result = std::nullopt);
+    // False once it was closed (it may still exist until deleted); a card that was never shown in a host
+    // counts as open.
+    bool abierta() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -78,6 +81,8 @@ public:
     bool cerrar(DialogCard* card, Result result = std::nullopt);
     // Closes every dialog with no result.
     void cerrarTodos();
+    // Whether `card` is shown here and not closed yet.
+    bool muestra(const DialogCard* card) const;
 
     int abiertos() const { return int(m_entradas.size()); }
     DialogCard* superior() const;

@@ -1,28 +1,132 @@
 #include "screens/home/home_screen.h"
 
+#include "controllers/auth_controller.h"
+#include "controllers/caja_controller.h"
+#include "core/breakpoints/breakpoints.h"
+#include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/area_refrescable.h"
+#include "core/widgets/columna_centrada.h"
+#include "providers/notificaciones_providers.h"
+#include "providers/ventas_providers.h"
+#include "screens/home/acceso_seccion.h"
+#include "screens/home/grilla_de_accesos.h"
+#include "screens/home/home_top_bar.h"
+#include "screens/home/resumen_del_dia.h"
 #include "screens/login/sesion_navegacion.h"
+#include "screens/shell/app_section.h"
+#include "screens/shell/app_sidebar.h"
 
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMargenAncho = 28;
+constexpr int kMargenAngosto = 16;
+
+// The summary and the notices reload on their own once stale; the spinner lasts as long as the register's
+// reload, which never throws.
+QCoro::Task<void> refrescarInicio(ProviderContainer& contenedor) {
+    contenedor.invalidate(ventasEstadisticasProvider);
+    contenedor.invalidate(notificacionesProvider);
+    auto& caja = contenedor.read(cajaControllerProvider.notifier());
+    co_await caja.refresh();
+}
+
+}  // namespace
 
 HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("HomeScreen"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(32, 32, 32, 32);
-    auto* titulo = new QLabel(QStringLiteral("Inicio"), this);
-    titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setFont(AppFonts::font(24, 700));
-    AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
-    col->addWidget(titulo);
-    col->addStretch(1);
-    m_cerrarSesion = new QPushButton(QStringLiteral("Cerrar sesión"), this);
-    m_cerrarSesion->setObjectName(QStringLiteral("cerrarSesion"));
-    m_cerrarSesion->setProperty("variante", QStringLiteral("texto"));
-    col->addWidget(m_cerrarSesion, 0, Qt::AlignLeft);
-    connect(m_cerrarSesion, &QPushButton::clicked, this, [this] { lanzar(cerrarSesion(this)); });
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    m_barra = new HomeTopBar([this] { lanzar(cerrarSesion(this)); }, this);
+    raiz->addWidget(m_barra);
 
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    raiz->addLayout(fila, 1);
+    m_menu = new AppSidebar(std::nullopt, this);
+    fila->addWidget(m_menu);
+
+    m_area = new AreaRefrescable([&contenedor = m_ref.container()] { return refrescarInicio(contenedor); }, this);
+    m_area->setObjectName(QStringLiteral("areaRefrescable"));
+    fila->addWidget(m_area, 1);
+
+    auto* contenido = new QWidget;
+    contenido->setObjectName(QStringLiteral("contenidoInicio"));
+    m_centro = new ColumnaCentrada(anchos::kMaxHome, contenido);
+    auto* columna = new QWidget(contenido);
+    columna->setObjectName(QStringLiteral("columnaInicio"));
+    m_columna = new QVBoxLayout(columna);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(0);
+    m_centro->setWidget(columna);
+
+    m_resumen = new ResumenDelDia(false, columna);
+    m_columna->addWidget(m_resumen);
+    m_columna->addSpacing(24);
+    auto* encabezado = new QLabel(QStringLiteral("Accesos"), columna);
+    encabezado->setObjectName(QStringLiteral("encabezadoAccesos"));
+    encabezado->setFont(AppFonts::font(17, 700));
+    AppTheme::aplicarRol(encabezado, AppTheme::Rol::titulo);
+    m_columna->addWidget(encabezado);
+    m_columna->addSpacing(12);
+    m_grilla = new GrillaDeAccesos(columna);
+    m_columna->addWidget(m_grilla);
+    m_columna->addStretch(1);
+    m_area->setContenido(contenido);
+
+    m_ref.watch(authControllerProvider, [this](const AsyncValue<std::optional<UserModel>>& sesion) {
+        const std::optional<UserModel> usuario = usuarioDe(sesion);
+        m_barra->setUsuario(usuario);
+        mostrarAccesos(usuario);
+    });
+    disponer();
     aplicarReglaDeSesionCerrada(this);
+}
+
+QToolButton* HomeScreen::botonCerrarSesion() const { return m_barra->botonCerrarSesion(); }
+
+void HomeScreen::mostrarAccesos(const std::optional<UserModel>& usuario) {
+    if (m_accesosPara && *m_accesosPara == usuario) return;
+    m_accesosPara = usuario;
+    QList<AccesoSeccion*> accesos;
+    for (const AppSectionEntry& entrada : seccionesDeAcceso(buildAppSections(usuario))) {
+        if (!entrada.visible) continue;
+        accesos << new AccesoSeccion(entrada.icon, entrada.label, entrada.color, [this, crear = entrada.builder] {
+            if (AppNavigator* nav = navegador()) ::lanzar(nav->push(crear()), QStringLiteral("HomeScreen"));
+        });
+    }
+    m_grilla->setAccesos(accesos);
+}
+
+// Wide above 900: the side menu, wider margins, four columns and the wide summary.
+void HomeScreen::disponer() {
+    m_ancho = ::esAncho(this);
+    m_menu->setVisible(m_ancho);
+    const int margen = m_ancho ? kMargenAncho : kMargenAngosto;
+    m_centro->setContentsMargins(margen, margen, margen, margen);
+    m_grilla->setPaginaAncha(m_ancho);
+    if (m_resumen->ancho() == m_ancho) return;
+    auto* nuevo = new ResumenDelDia(m_ancho, m_columna->parentWidget());
+    delete m_columna->replaceWidget(m_resumen, nuevo);
+    m_resumen->hide();
+    m_resumen->deleteLater();
+    m_resumen = nuevo;
+}
+
+void HomeScreen::resizeEvent(QResizeEvent* e) {
+    Screen::resizeEvent(e);
+    disponer();
+}
+
+void HomeScreen::showEvent(QShowEvent* e) {
+    Screen::showEvent(e);
+    disponer();
 }

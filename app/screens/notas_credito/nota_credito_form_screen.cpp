@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +88,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     scroll->setObjectName(QStringLiteral("lineas"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* lista = new QWidget;
     auto* filas = new QVBoxLayout(lista);
     filas->setContentsMargins(0, 0, 0, 0);

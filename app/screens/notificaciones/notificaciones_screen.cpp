@@ -1,4 +1,150 @@
 #include "screens/notificaciones/notificaciones_screen.h"
 
-NotificacionesScreen::NotificacionesScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("NotificacionesScreen"), QStringLiteral("Notificaciones"), std::nullopt, false}, parent) {}
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
+#include "providers/notificaciones_providers.h"
+#include "screens/notificaciones/stock_faltante_screen.h"
+#include "screens/presupuestos/presupuestos_list_screen.h"
+#include "screens/ventas/point_cobros_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRadioTarjeta = 16;
+
+// What a card opens, by kind; null for a kind without a page.
+QWidget* paginaDe(const NotificacionModel& n) {
+    if (n.tipo == TipoNotificacion::kStock) return new StockFaltanteScreen();
+    if (n.tipo == TipoNotificacion::kPoint) return new PointCobrosScreen();
+    if (n.tipo == TipoNotificacion::kPresupuesto) return new PresupuestosListScreen();
+    return nullptr;
+}
+
+}  // namespace
+
+TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificacion, QWidget* parent)
+    : avisos::Tocable(parent), m_notificacion(notificacion) {
+    setObjectName(QStringLiteral("tarjeta"));
+    setAccessibleName(notificacion.titulo);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(16, 12, 12, 12);
+    fila->setSpacing(16);
+    fila->addWidget(avisos::Disco::conIcono(color(), icono(), AppColors::color(AppColors::white), this), 0, Qt::AlignVCenter);
+
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    auto* titulo = new QLabel(notificacion.titulo, this);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setFont(AppFonts::font(16, 700));
+    titulo->setWordWrap(true);
+    AppTheme::aplicarRol(titulo, AppTheme::Rol::textoPrincipal);
+    textos->addWidget(titulo);
+    auto* detalle = new QLabel(notificacion.detalle, this);
+    detalle->setObjectName(QStringLiteral("detalle"));
+    detalle->setFont(AppFonts::font(14));
+    detalle->setWordWrap(true);
+    AppTheme::aplicarRol(detalle, AppTheme::Rol::textoSecundario);
+    textos->addWidget(detalle);
+    fila->addLayout(textos, 1);
+
+    auto* chevron = new QLabel(this);
+    chevron->setObjectName(QStringLiteral("chevron"));
+    chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppTheme::light().iconoDeFila(), 24, devicePixelRatioF()));
+    fila->addWidget(chevron, 0, Qt::AlignVCenter);
+    for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QRgb TarjetaDeNotificacion::colorDe(const NotificacionModel& n) { return n.esAlerta() ? AppColors::error : AppColors::warning; }
+
+QString TarjetaDeNotificacion::iconoDe(const NotificacionModel& n) {
+    if (n.tipo == TipoNotificacion::kStock) return n.esAlerta() ? QStringLiteral("remove_shopping_cart") : QStringLiteral("inventory_2");
+    if (n.tipo == TipoNotificacion::kPoint) return QStringLiteral("point_of_sale");
+    if (n.tipo == TipoNotificacion::kPresupuesto) return QStringLiteral("request_quote");
+    return QStringLiteral("notifications");
+}
+
+void TarjetaDeNotificacion::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(AppColors::withOpacity(colorDe(m_notificacion), 0.35), 1));
+    p.setBrush(AppColors::withOpacity(colorDe(m_notificacion), 0.06));
+    p.drawRoundedRect(r, kRadioTarjeta, kRadioTarjeta);
+    pintarCapa(p, r, kRadioTarjeta);
+}
+
+NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("NotificacionesScreen"));
+
+    m_paginas = new QStackedWidget;
+    m_carga = new QWidget;
+    m_carga->setObjectName(QStringLiteral("paginaDeCarga"));
+    (new QVBoxLayout(m_carga))->addWidget(new Spinner(36, m_carga), 0, Qt::AlignCenter);
+    m_nada = new QWidget;  // the notices never fail (their provider says so): an error shows nothing
+    m_datos = new QWidget;
+    m_datos->setObjectName(QStringLiteral("lista"));
+    m_columna = avisos::columna(m_datos, {16, 16, 16, 16}, 12);
+    m_botonInforme = new QPushButton(QStringLiteral("Ver informe de stock faltante"), m_datos);
+    m_botonInforme->setObjectName(QStringLiteral("verInforme"));
+    m_botonInforme->setProperty("variante", QStringLiteral("contorno"));
+    m_botonInforme->setIcon(iconoMaterial(QStringLiteral("inventory_2"), AppColors::color(AppColors::primary)));
+    m_botonInforme->setCursor(Qt::PointingHandCursor);
+    m_columna->addWidget(m_botonInforme);
+    m_columna->addStretch(1);
+    for (QWidget* w : {m_carga, m_nada, m_datos}) m_paginas->addWidget(w);
+
+    m_marco = avisos::armar(this, QStringLiteral("Notificaciones"), m_paginas,
+                            [this] { return avisos::refrescarYEsperar(m_ref, notificacionesProvider); });
+
+    connect(m_botonInforme, &QPushButton::clicked, this, [this] { avisos::empujar(this, new StockFaltanteScreen()); });
+    m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) { mostrar(v); });
+}
+
+QList<TarjetaDeNotificacion*> NotificacionesScreen::tarjetas() const {
+    return m_lista ? m_lista->findChildren<TarjetaDeNotificacion*>() : QList<TarjetaDeNotificacion*>{};
+}
+
+bool NotificacionesScreen::cargando() const { return m_paginas->currentWidget() == m_carga; }
+
+void NotificacionesScreen::mostrar(const AsyncValue<NotificacionesModel>& avisos) {
+    if (const NotificacionesModel* m = avisos.valueOrNull()) {
+        // Reloading keeps the cards until the new notices arrive.
+        if (!avisos.isLoading() || m_paginas->currentWidget() != m_datos) mostrarLista(*m);
+        m_paginas->setCurrentWidget(m_datos);
+    } else {
+        m_paginas->setCurrentWidget(avisos.isLoading() ? m_carga : m_nada);
+    }
+}
+
+void NotificacionesScreen::mostrarLista(const NotificacionesModel& avisos) {
+    QWidget* lista;
+    if (avisos.data.isEmpty()) {
+        lista = avisos::bloqueVacio(QStringLiteral("check_circle"), AppColors::success, QStringLiteral("Todo en orden"),
+                                    QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes."));
+    } else {
+        lista = new QWidget;
+        auto* col = avisos::columna(lista, {}, 12);
+        for (const NotificacionModel& n : avisos.data) {
+            auto* tarjeta = new TarjetaDeNotificacion(n, lista);
+            connect(tarjeta, &QAbstractButton::clicked, this, [this, n] { abrir(n); });
+            col->addWidget(tarjeta);
+        }
+    }
+    avisos::reemplazar(m_columna, m_lista, lista);
+}
+
+void NotificacionesScreen::abrir(const NotificacionModel& notificacion) {
+    if (QWidget* pagina = paginaDe(notificacion)) avisos::empujar(this, pagina);
+}

@@ -1,4 +1,198 @@
 #include "screens/notificaciones/stock_faltante_screen.h"
 
-StockFaltanteScreen::StockFaltanteScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("StockFaltanteScreen"), QStringLiteral("Stock faltante"), std::nullopt, false}, parent) {}
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/material_icon.h"
+#include "providers/notificaciones_providers.h"
+#include "providers/plataforma_providers.h"
+#include "screens/articulos/articulo_detail_screen.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+AppTheme::Rol rolDeColor(QRgb color) {
+    return color == AppColors::error ? AppTheme::Rol::textoDeAlerta : AppTheme::Rol::textoDeAdvertencia;
+}
+
+QLabel* etiqueta(const QString& texto, const char* nombre, const QFont& fuente, AppTheme::Rol rol, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(fuente);
+    AppTheme::aplicarRol(l, rol);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+}  // namespace
+
+ChipDeResumen::ChipDeResumen(const QString& texto, QRgb color, QWidget* parent) : QLabel(texto, parent), m_color(color) {
+    setObjectName(QStringLiteral("chip"));
+    setFont(AppFonts::font(13, 700));
+    setContentsMargins(14, 7, 14, 7);
+    AppTheme::aplicarRol(this, rolDeColor(color));
+}
+
+void ChipDeResumen::paintEvent(QPaintEvent* e) {
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::withOpacity(m_color, 0.12));
+        const qreal radio = std::min(20.0, height() / 2.0);
+        p.drawRoundedRect(QRectF(rect()), radio, radio);
+    }
+    QLabel::paintEvent(e);
+}
+
+FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
+    : avisos::Tocable(parent), m_faltante(faltante) {
+    setObjectName(QStringLiteral("fila"));
+    setAccessibleName(faltante.descripcion);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const QRgb c = colorDe(faltante);
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(16, 10, 16, 10);
+    fila->setSpacing(16);
+    // The disc: the colour at 15 %, the stock left in the colour.
+    auto* disco = avisos::Disco::conTexto(AppColors::withOpacity(c, 0.15), QString::number(faltante.stockActual),
+                                          AppColors::color(c), this);
+    disco->setObjectName(QStringLiteral("stock"));
+    fila->addWidget(disco, 0, Qt::AlignVCenter);
+
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    auto* titulo = etiqueta(faltante.descripcion, "titulo", AppFonts::font(16), AppTheme::Rol::textoPrincipal, this);
+    titulo->setWordWrap(true);
+    textos->addWidget(titulo);
+    auto* sub = etiqueta(subtituloDe(faltante), "subtitulo", AppFonts::font(14), AppTheme::Rol::textoSecundario, this);
+    sub->setWordWrap(true);
+    textos->addWidget(sub);
+    fila->addLayout(textos, 1);
+
+    auto* final = new QVBoxLayout;
+    final->setSpacing(0);
+    final->addStretch(1);
+    if (faltante.faltan != 0) {
+        final->addWidget(etiqueta(QStringLiteral("Reponer"), "reponer", AppFonts::font(11), AppTheme::Rol::textoSecundario, this),
+                         0, Qt::AlignRight);
+        final->addWidget(etiqueta(QString::number(faltante.faltan), "faltan", AppFonts::font(18, 800), rolDeColor(c), this), 0,
+                         Qt::AlignRight);
+    } else {
+        final->addWidget(etiqueta(QStringLiteral("En el mínimo"), "enElMinimo", AppFonts::font(14, 700), rolDeColor(c), this), 0,
+                         Qt::AlignRight);
+    }
+    final->addStretch(1);
+    fila->addLayout(final);
+}
+
+QRgb FilaDeFaltante::colorDe(const FaltanteModel& f) { return f.stockActual > 0 ? AppColors::warning : AppColors::error; }
+
+QString FilaDeFaltante::subtituloDe(const FaltanteModel& f) {
+    QStringList partes;
+    if (f.marca) partes << *f.marca;
+    partes << QStringLiteral("Mínimo %1").arg(f.stockMinimo);
+    partes << (f.stockActual > 0 ? QStringLiteral("Quedan %1").arg(f.stockActual) : QStringLiteral("Sin stock"));
+    return partes.join(QStringLiteral(" · "));
+}
+
+void FilaDeFaltante::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    pintarCapa(p, QRectF(rect()), 0);
+}
+
+StockFaltanteScreen::StockFaltanteScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("StockFaltanteScreen"));
+
+    auto* datos = new QWidget;
+    datos->setObjectName(QStringLiteral("informe"));
+    m_columna = avisos::columna(datos, {}, 0);
+    m_columna->addStretch(1);
+    m_panel = new AsyncPane(datos);
+    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar el informe."));
+
+    m_marco = avisos::armar(this, QStringLiteral("Stock faltante"), m_panel,
+                            [this] { return avisos::refrescarYEsperar(m_ref, faltantesProvider); });
+    m_exportar = new QToolButton;
+    m_exportar->setObjectName(QStringLiteral("exportar"));
+    m_exportar->setToolTip(QStringLiteral("Guardar como planilla"));
+    m_exportar->setIcon(iconoMaterial(QStringLiteral("download"), AppColors::color(AppColors::darkText)));
+    m_exportar->setIconSize(QSize(24, 24));
+    m_exportar->setCursor(Qt::PointingHandCursor);
+    m_exportar->hide();
+    m_marco.barra->agregarAccion(m_exportar);
+    connect(m_exportar, &QToolButton::clicked, this, [this] {
+        const auto& informe = m_ref.read(faltantesProvider);
+        if (const FaltantesModel* m = informe.valueOrNull(); m && !informe.hasError()) exportar(*m);
+    });
+    connect(this, &Screen::ocupadoChanged, m_exportar, [this](bool ocupado) { m_exportar->setEnabled(!ocupado); });
+
+    m_panel->watch(m_ref, faltantesProvider, [this](const FaltantesModel& informe) { mostrar(informe); });
+    m_ref.watch(faltantesProvider, [this](const AsyncValue<FaltantesModel>& v) { actualizarExportar(v); });
+}
+
+QList<FilaDeFaltante*> StockFaltanteScreen::filas() const {
+    return m_contenido ? m_contenido->findChildren<FilaDeFaltante*>() : QList<FilaDeFaltante*>{};
+}
+
+QList<ChipDeResumen*> StockFaltanteScreen::chips() const {
+    return m_contenido ? m_contenido->findChildren<ChipDeResumen*>() : QList<ChipDeResumen*>{};
+}
+
+void StockFaltanteScreen::actualizarExportar(const AsyncValue<FaltantesModel>& informe) {
+    // Only a loaded report with something in it can be saved; after a failed load the button stays hidden.
+    const FaltantesModel* m = informe.valueOrNull();
+    m_exportar->setVisible(m && !informe.hasError() && !m->data.isEmpty());
+}
+
+void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
+    QWidget* contenido;
+    if (informe.data.isEmpty()) {
+        contenido = avisos::bloqueVacio(QStringLiteral("inventory_2"), AppColors::success, QStringLiteral("No falta nada"),
+                                        QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."));
+    } else {
+        contenido = new QWidget;
+        auto* col = avisos::columna(contenido, {0, 0, 0, 24}, 0);
+        auto* resumen = new QWidget(contenido);
+        resumen->setObjectName(QStringLiteral("resumen"));
+        auto* chips = new QHBoxLayout(resumen);
+        chips->setContentsMargins(16, 16, 16, 12);
+        chips->setSpacing(8);
+        const qint64 enElMinimo = informe.data.size() - informe.sinStock;
+        chips->addWidget(new ChipDeResumen(QStringLiteral("Sin stock: %1").arg(informe.sinStock), AppColors::error, resumen));
+        chips->addWidget(new ChipDeResumen(QStringLiteral("En el mínimo: %1").arg(enElMinimo), AppColors::warning, resumen));
+        chips->addStretch(1);
+        col->addWidget(resumen);
+        for (qsizetype i = 0; i < informe.data.size(); ++i) {
+            if (i > 0) {
+                auto* divisor = new QFrame(contenido);
+                divisor->setProperty("divisor", true);
+                col->addWidget(divisor);
+            }
+            auto* fila = new FilaDeFaltante(informe.data[i], contenido);
+            const QString id = informe.data[i].id;
+            connect(fila, &QAbstractButton::clicked, this, [this, id] { avisos::empujar(this, new ArticuloDetailScreen(id)); });
+            col->addWidget(fila);
+        }
+    }
+    avisos::reemplazar(m_columna, m_contenido, contenido);
+}
+
+void StockFaltanteScreen::exportar(const FaltantesModel& informe) {
+    const QByteArray bytes = informe.aCsv().toUtf8();
+    alTerminar(
+        m_ref.read(dialogosDeArchivoProvider)
+            .saveFile(QStringLiteral("Guardar informe de stock faltante"), QStringLiteral("stock_faltante.csv"), bytes,
+                      {QStringLiteral("csv")}),
+        [this, ocupado = marcarOcupado()](const std::optional<QString>& ruta) {
+            if (ruta) mostrarSnack(QStringLiteral("Guardado en ") + *ruta);
+        },
+        [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo guardar: ") + error); });
+}

@@ -8,6 +8,10 @@
 //       marco->agregarAccion(botonDispositivos);
 //       marco->setCuerpo(cuerpo);
 //   }
+//
+// "Volver" closes the page; when it is the only page of its navigator the home page takes its place, so
+// the navigator never empties.
+#include "core/state/state.h"
 #include "screens/shell/app_section.h"
 
 #include <QPointer>
@@ -15,9 +19,11 @@
 
 #include <optional>
 
+class AppSidebar;
+class ColumnaCentrada;
+class HomeTopBar;
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 class QHBoxLayout;
 
 class AppScaffold : public QWidget {
@@ -29,7 +35,8 @@ public:
     // The page content (ownership taken; a previous body is deleted).
     void setCuerpo(QWidget* cuerpo);
     QWidget* cuerpo() const { return m_cuerpo; }
-    // A control at the right of the title band (ownership taken).
+    // A control at the right of the title band (ownership taken); a QToolButton there takes the role
+    // AppTheme::Rol::accionDeBanda, like the back button.
     void agregarAccion(QWidget* accion);
     // A button floating over the bottom right corner of the page (ownership taken).
     void setBotonFlotante(QWidget* boton);
@@ -42,15 +49,30 @@ public:
     void setTitulo(const QString& titulo);
     std::optional<AppSection> seccion() const { return m_seccion; }
 
+    // What the frame shows now.
+    bool esAncho() const { return m_ancho; }
+    bool barraVisible() const;
+    HomeTopBar* barraSuperior() const { return m_barra; }
+    AppSidebar* menuLateral() const { return m_menu; }
+    QToolButton* botonVolver() const { return m_volver; }
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void disponer();
+    void volver();
     void colocarBotonFlotante();
 
+    WidgetRef m_ref{this};
+    QWidget* m_pagina;
     std::optional<AppSection> m_seccion;
     bool m_ocultarBarraAlEscribir = false;
-    QVBoxLayout* m_columna = nullptr;
+    bool m_ancho = false;
+    HomeTopBar* m_barra = nullptr;
+    AppSidebar* m_menu = nullptr;
+    ColumnaCentrada* m_centro = nullptr;
     QHBoxLayout* m_acciones = nullptr;
     QLabel* m_titulo = nullptr;
     QToolButton* m_volver = nullptr;

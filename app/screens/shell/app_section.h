@@ -1,5 +1,6 @@
 #pragma once
 // The fifteen navigation sections, defined once: the side menu and the home shortcuts both read this table.
+#include "core/state/async_value.h"
 #include "models/user_model.h"
 
 #include <QList>
@@ -43,3 +44,9 @@ QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user);
 
 // The entries without the new-sale one, order kept: the home shortcuts.
 QList<AppSectionEntry> seccionesDeAcceso(const QList<AppSectionEntry>& entradas);
+
+// The user of a session value: the signed-in one (kept while the session reloads), or none.
+inline std::optional<UserModel> usuarioDe(const AsyncValue<std::optional<UserModel>>& sesion) {
+    const auto* usuario = sesion.valueOrNull();
+    return usuario ? *usuario : std::nullopt;
+}

@@ -16,12 +16,14 @@
 #include "providers/ventas_providers.h"
 #include "screens/login/sesion_navegacion.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
+#include "screens/pos/factura_arca_seccion.h"
 #include "screens/ventas/motivo_anulacion_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,6 +134,7 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     scroll->setObjectName(QStringLiteral("desplazamiento"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* lienzo = new QWidget;
     auto* centro = new QHBoxLayout(lienzo);
     centro->setContentsMargins(24, 20, 24, 24);
@@ -217,10 +220,22 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     cab->addSpacing(12);
     reemplazar(m_cabecera, cabecera);
 
+    // The section keeps its busy flag across reloads: it is built once and handed each new sale.
+    if (m_factura) {
+        m_factura->setVenta(venta);
+    } else {
+        const QString id = m_ventaId;
+        m_factura = new FacturaArcaSeccion(
+            venta, recargaSegura(m_ref.container(), [id](ProviderContainer& c) { c.invalidate(ventaDetailProvider(id)); }),
+            m_ranuraFactura);
+        m_ranuraFactura->layout()->addWidget(m_factura);
+    }
+
     auto* cuerpo = new QWidget;
     auto* col = new QVBoxLayout(cuerpo);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    col->addSpacing(8);  // below the invoice section
     if (venta.cobradaConMercadoPago) {
         auto* marca = new QWidget;
         marca->setObjectName(QStringLiteral("cobradaConMercadoPago"));

@@ -16,6 +16,7 @@
 
 class AsyncPane;
 class BarraDePagina;
+class FacturaArcaSeccion;
 class QToolButton;
 class QVBoxLayout;
 
@@ -29,8 +30,9 @@ public:
     AsyncPane* panel() const { return m_panel; }
     QToolButton* accionNotaCredito() const { return m_accionNotaCredito; }
     QToolButton* accionAnular() const { return m_accionAnular; }
-    // The place of the electronic-invoice section, between the payment method and the Mercado Pago mark.
-    QWidget* ranuraFactura() const { return m_ranuraFactura; }
+    // The electronic-invoice section (none before the sale loads), between the payment method and the
+    // Mercado Pago mark.
+    FacturaArcaSeccion* seccionFactura() const { return m_factura; }
 
     // The title-bar actions.
     void abrirNotaCredito();
@@ -57,6 +59,7 @@ private:
     QVBoxLayout* m_columna;
     QWidget* m_cabecera;
     QWidget* m_ranuraFactura;
+    FacturaArcaSeccion* m_factura = nullptr;
     QWidget* m_cuerpo;
     QWidget* m_notas;
 };

@@ -6,6 +6,7 @@
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
+#include "core/offline/app_database_provider.h"
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
@@ -14,6 +15,7 @@
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
 #include "providers/google_auth_providers.h"
+#include "screens/home/barra_superior_fixture.h"
 #include "services/deep_link_service.h"
 
 #include "support/async_test.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -74,6 +77,14 @@ inline Json errores422(std::initializer_list<std::pair<const char*, const char*>
     return cuerpo;
 }
 
+// The home page that a sign-in leads to starts the sync and reads the local database: both stay off the
+// user's own files (a sync state that runs no cycle, a database in `carpeta`).
+inline std::vector<Override> conInicioAislado(std::vector<Override> o, const QString& carpeta) {
+    o.push_back(appDatabaseProvider.overrideWith(
+        [carpeta](Ref&) { return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(carpeta)); }));
+    o.push_back(syncControllerProvider.overrideWith([] { return std::make_shared<barra_test::SyncFijo>(); }));
+    return o;
+}
 
 class IngresoTest : public ui_test::UiTest {
 protected:
@@ -180,6 +191,7 @@ protected:
     std::shared_ptr<StoreControlado> store = std::make_shared<StoreControlado>(sandbox.store);
     std::shared_ptr<FakeUrlLauncher> launcher = std::make_shared<FakeUrlLauncher>();
     std::vector<std::chrono::milliseconds> esperasPedidas;
+    QTemporaryDir carpeta;
     ScopedContainer c{
         ProviderContainerOptions{.retries = true,
                                  .retryDelay =
@@ -187,7 +199,8 @@ protected:
                                          esperasPedidas.push_back(espera);
                                          return 1ms;
                                      }},
-        testing_support::overridesDeSesion(backend.baseUrl(), store, sandbox.machineId, launcher)};
+        conInicioAislado(testing_support::overridesDeSesion(backend.baseUrl(), store, sandbox.machineId, launcher),
+                         carpeta.path())};
     std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
 };
 

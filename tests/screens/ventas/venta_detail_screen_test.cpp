@@ -8,6 +8,7 @@
 #include "providers/ventas_providers.h"
 #include "screens/login/login_screen.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
+#include "screens/pos/factura_arca_seccion.h"
 #include "screens/ventas/detalle_fixture.h"
 #include "screens/ventas/motivo_anulacion_dialog.h"
 
@@ -191,6 +192,8 @@ TEST_F(VentaDetalle, anularEnviaElMotivoYRecargaLaVenta) {
         backend.on("GET", "/ventas/v-1", FakeResponse::json(200, anulada));
         return FakeResponse::json(200, anulada);
     });
+    auto* seccion = d->seccionFactura();
+    ASSERT_NE(seccion, nullptr);
     auto* dlg = pedirAnulacion(d);
     escribirMotivo(dlg, QStringLiteral("  Error de carga "));
     tocar(dlg->botonAnular());
@@ -205,6 +208,9 @@ TEST_F(VentaDetalle, anularEnviaElMotivoYRecargaLaVenta) {
     EXPECT_FALSE(acciones(d));
     EXPECT_EQ(snack(), QStringLiteral("Venta anulada"));
     EXPECT_FALSE(d->ocupado());
+    // The invoice section is the same one, handed the reloaded sale.
+    EXPECT_EQ(d->seccionFactura(), seccion);
+    EXPECT_TRUE(seccion->venta().estaAnulada());
 }
 
 TEST_F(VentaDetalle, unRechazoAvisaConElMensajeYNoRecarga) {
@@ -246,7 +252,7 @@ TEST_F(VentaDetalle, laAnulacionEnviadaTerminaAunqueLaPaginaSeCierre) {
     auto* dlg = pedirAnulacion(d);
     escribirMotivo(dlg, QStringLiteral("Error de carga"));
     tocar(dlg->botonAnular());
-    ASSERT_TRUE(backend.waitForRequests(3));
+    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", "/ventas/v-1/anular").isEmpty(); }));
     procesarEventos(50);
     EXPECT_EQ(snack(), QString());
     EXPECT_EQ(dialogos()->abiertos(), 0);

@@ -4,11 +4,18 @@
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/sync_controller.h"
+#include "core/platform/fakes/fake_clock.h"
+#include "core/platform/fakes/fake_timers.h"
 #include "core/json/json.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
+#include "providers/arca_providers.h"
 #include "providers/notas_credito_providers.h"
+#include "providers/notificaciones_providers.h"
+#include "providers/plataforma_providers.h"
+#include "providers/sync_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
@@ -26,6 +33,8 @@ UserModel duena() {
     u.id = QStringLiteral("u-1");
     u.name = QStringLiteral("María José Gómez");
     u.roles = {UserModel::kRolAdminComercio};
+    u.roleNames = {QStringLiteral("Administrador")};
+    u.tenantId = QStringLiteral("t-1");
     u.nombreComercio = QStringLiteral("Veterinaria Sur");
     return u;
 }
@@ -82,11 +91,34 @@ QList<NotaCreditoModel> notasDeLaAnulada() {
             nota(32, 1482, QStringLiteral("Un hueso llegó roto"), 140000, QDate(2025, 3, 4), {{QStringLiteral("i-3"), 1}})};
 }
 
+ArcaEstado arcaActiva() {
+    ArcaEstado e;
+    e.activo = true;
+    e.ambiente = QStringLiteral("produccion");
+    e.condicionIva = QStringLiteral("responsable_inscripto");
+    e.razonSocial = QStringLiteral("Veterinaria Sur S.R.L.");
+    e.cuit = QStringLiteral("30-71234567-8");
+    return e;
+}
+
 void conDetalle(QWidget* ventana, const VentaModel& venta, QList<NotaCreditoModel> notas) {
     new gallery::ContenedorDeEntrada(
         ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+                  arcaEstadoProvider.overrideWithValue(arcaActiva()),
                   ventaDetailProvider(venta.id).overrideWithValue(venta),
                   notasCreditoPorVentaProvider(venta.id).overrideWithValue(std::move(notas))});
+}
+
+// The section frame quiet: a still clock, synchronised a minute ago, no notices; and `lista` as the list.
+std::vector<Override> seccion(PaginatedResponse<NotaCreditoModel> lista) {
+    const QDateTime ahora(QDate(2025, 3, 6), QTime(15, 40), Qt::UTC);
+    return {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+            relojProvider.overrideWithValue(std::shared_ptr<Clock>(std::make_shared<FakeClock>(ahora))),
+            temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(std::make_shared<FakeTimerSource>())),
+            syncControllerProvider.overrideWithValue(SyncState{SyncEstado::sincronizado, ahora.addSecs(-60), std::nullopt}),
+            operacionesPendientesCountProvider.overrideWithValue(qint64(0)),
+            notificacionesProvider.overrideWithValue(NotificacionesModel{}),
+            notasCreditoListProvider.overrideWithValue(std::move(lista))};
 }
 
 VentaModel venta(const char* json) { return VentaModel::fromJson(Json::parse(json)); }
@@ -136,15 +168,11 @@ GALLERY_ENTRY("notas-credito-lista", ventana) {
         nota(30, 0, QStringLiteral("Devolución sin venta asociada"), 0, QDate(2025, 3, 1)),
     };
     notas.last().ventaNumero.reset();
-    new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                  notasCreditoListProvider.overrideWithValue(PaginatedResponse<NotaCreditoModel>(notas, 1, 1))});
+    new gallery::ContenedorDeEntrada(ventana, seccion(PaginatedResponse<NotaCreditoModel>(notas, 1, 1)));
     return new NotasCreditoListScreen();
 }
 
 GALLERY_ENTRY("notas-credito-lista-vacia", ventana) {
-    new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                  notasCreditoListProvider.overrideWithValue(PaginatedResponse<NotaCreditoModel>())});
+    new gallery::ContenedorDeEntrada(ventana, seccion(PaginatedResponse<NotaCreditoModel>()));
     return new NotasCreditoListScreen();
 }

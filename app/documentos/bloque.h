@@ -1,0 +1,108 @@
+#pragma once
+// The small layout kit of the printed documents (invoice, quote, prescription): blocks that are measured at
+// a width and then painted at a place, in points (the PDF writer runs at 72 dpi, so 1 unit = 1 pt).
+// paginas.h puts them on A4 pages or on a measured roll.
+//
+//   auto titulo = documentos::texto(QStringLiteral("PRESUPUESTO"), estilo(negro, true, 18));
+//   auto fila = documentos::fila({{titulo, Ancho::flex(1)}, {documentos::texto(numero, e), Ancho::natural()}});
+//   auto caja = documentos::caja(fila, {.relleno = 6, .borde = 0.5, .colorBorde = gris});
+#include <QColor>
+#include <QFont>
+#include <QMarginsF>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+
+namespace documentos {
+
+// A text look: the font (its size in points) and the colour.
+struct Estilo {
+    QFont fuente;
+    QColor color = Qt::black;
+};
+
+class Bloque;
+using BloquePtr = std::shared_ptr<const Bloque>;
+
+// One unbreakable piece of the body of a paginated document. A table gives one per row plus its heading,
+// which the paginator repeats at the top of every page the table continues on.
+struct Trozo {
+    qreal alto = 0;
+    std::function<void(QPainter&, const QRectF&)> pintar;
+    // The heading to repeat above this piece when it opens a page (none for a plain block).
+    std::shared_ptr<const Trozo> encabezado;
+    // True for the heading itself: it is never left alone at the bottom of a page.
+    bool esEncabezado = false;
+};
+
+class Bloque {
+public:
+    virtual ~Bloque() = default;
+    // Height at the given width. `dispositivo` is the device whose font metrics count (the PDF writer).
+    virtual qreal alto(qreal ancho, const QPaintDevice& dispositivo) const = 0;
+    // Width it takes when nothing constrains it (a text on one line); 0 for blocks that fill what they get.
+    virtual qreal anchoNatural(const QPaintDevice&) const { return 0; }
+    virtual void pintar(QPainter& p, const QRectF& area) const = 0;
+    // The pieces the paginator may put on different pages; by default the whole block is one.
+    virtual std::vector<Trozo> partir(qreal ancho, const QPaintDevice& dispositivo) const;
+};
+
+// How a child of a row takes its width.
+struct Ancho {
+    enum class Tipo { fijo, flex, natural };
+    Tipo tipo = Tipo::flex;
+    qreal valor = 1;
+
+    static Ancho fijo(qreal puntos) { return {Tipo::fijo, puntos}; }
+    static Ancho flex(qreal peso = 1) { return {Tipo::flex, peso}; }
+    static Ancho natural() { return {Tipo::natural, 0}; }
+};
+
+// The widths of children side by side in `total` points: fixed ones as given, natural ones at `naturales`
+// (same order; 0 for the others), flexible ones sharing what is left by weight.
+std::vector<qreal> repartirAncho(const std::vector<Ancho>& anchos, const std::vector<qreal>& naturales, qreal total);
+
+// Qt::TextWordWrap, or nothing for a text that fits on one line at `ancho` (what is measured on one line is
+// painted on one line: the painter's own wrapping could differ by a fraction of a point and break it).
+int ajusteDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho);
+
+struct Hijo {
+    BloquePtr bloque;
+    Ancho ancho = Ancho::flex();
+};
+
+// A text that wraps at word boundaries; an empty text still takes one line.
+BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion = Qt::AlignLeft);
+
+// Blocks one under the other, `separacion` points apart.
+BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion = 0);
+
+// Blocks side by side; fixed and natural widths first, the rest shared by the flexible ones by weight.
+// `centrado`: each child vertically centred in the row (else aligned at the top).
+BloquePtr fila(std::vector<Hijo> hijos, bool centrado = false);
+
+// A fixed height (or width, inside a row: see Ancho::fijo) of nothing.
+BloquePtr espacio(qreal alto);
+
+struct Marco {
+    QMarginsF relleno;                  // padding inside the border
+    QColor fondo = Qt::transparent;
+    qreal borde = 0;                    // border width on all four sides (0: none)
+    QColor colorBorde = Qt::black;
+};
+BloquePtr caja(BloquePtr contenido, Marco marco);
+
+// A horizontal rule of `grosor` points with `margen` points above and below it.
+BloquePtr divisor(QColor color, qreal grosor = 1, qreal margen = 6);
+
+// A QR code of `lado` points encoding `contenido` as received, error correction L (low), black on nothing.
+// Text that no QR code can hold paints nothing (the space stays).
+BloquePtr codigoQr(const QString& contenido, qreal lado);
+
+}  // namespace documentos

@@ -1,0 +1,273 @@
+#include "documentos/bloque.h"
+
+#include <qrcodegen/qrcodegen.hpp>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace documentos {
+
+std::vector<qreal> repartirAncho(const std::vector<Ancho>& anchos, const std::vector<qreal>& naturales, qreal total) {
+    std::vector<qreal> r(anchos.size(), 0);
+    qreal ocupado = 0;
+    qreal pesos = 0;
+    for (size_t i = 0; i < anchos.size(); ++i) {
+        if (anchos[i].tipo == Ancho::Tipo::flex) {
+            pesos += anchos[i].valor;
+            continue;
+        }
+        r[i] = anchos[i].tipo == Ancho::Tipo::fijo ? anchos[i].valor : naturales.at(i);
+        ocupado += r[i];
+    }
+    const qreal libre = std::max<qreal>(0, total - ocupado);
+    for (size_t i = 0; i < anchos.size(); ++i)
+        if (anchos[i].tipo == Ancho::Tipo::flex && pesos > 0) r[i] = libre * anchos[i].valor / pesos;
+    return r;
+}
+
+int ajusteDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho) {
+    if (texto.contains(QLatin1Char('\n'))) return Qt::TextWordWrap;
+    const QFontMetricsF fm(fuente, const_cast<QPaintDevice*>(&dispositivo));
+    return fm.horizontalAdvance(texto) <= ancho ? 0 : Qt::TextWordWrap;
+}
+
+std::vector<Trozo> Bloque::partir(qreal ancho, const QPaintDevice& dispositivo) const {
+    Trozo t;
+    t.alto = alto(ancho, dispositivo);
+    t.pintar = [this](QPainter& p, const QRectF& area) { pintar(p, area); };
+    std::vector<Trozo> uno;
+    uno.push_back(std::move(t));
+    return uno;
+}
+
+namespace {
+
+constexpr qreal kSinLimite = 1e7;
+
+// The metrics of a paint device only depend on its resolution: the one measured with stays valid for painting.
+QFontMetricsF metricas(const QFont& f, const QPaintDevice& d) { return QFontMetricsF(f, const_cast<QPaintDevice*>(&d)); }
+
+class Texto : public Bloque {
+public:
+    Texto(QString contenido, Estilo estilo, Qt::Alignment alineacion)
+        : m_contenido(std::move(contenido)), m_estilo(std::move(estilo)), m_alineacion(alineacion) {}
+
+    qreal alto(qreal ancho, const QPaintDevice& d) const override {
+        const QFontMetricsF fm = metricas(m_estilo.fuente, d);
+        const int ajuste = ajusteDeTexto(m_contenido, m_estilo.fuente, d, ancho);
+        if (m_contenido.isEmpty() || !ajuste) return fm.height();
+        const QRectF r =
+            fm.boundingRect(QRectF(0, 0, std::max<qreal>(ancho, 1), kSinLimite), ajuste | int(m_alineacion), m_contenido);
+        return std::max(r.height(), fm.height());
+    }
+    qreal anchoNatural(const QPaintDevice& d) const override {
+        // A little over the advance, so that a text given its natural width stays on one line.
+        return std::ceil(metricas(m_estilo.fuente, d).horizontalAdvance(m_contenido)) + 0.5;
+    }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        if (m_contenido.isEmpty()) return;
+        p.setFont(m_estilo.fuente);
+        p.setPen(m_estilo.color);
+        const int ajuste = ajusteDeTexto(m_contenido, m_estilo.fuente, *p.device(), area.width());
+        p.drawText(area, ajuste | int(m_alineacion | Qt::AlignTop), m_contenido);
+    }
+
+private:
+    QString m_contenido;
+    Estilo m_estilo;
+    Qt::Alignment m_alineacion;
+};
+
+class Columna : public Bloque {
+public:
+    Columna(std::vector<BloquePtr> hijos, qreal separacion) : m_hijos(std::move(hijos)), m_separacion(separacion) {}
+
+    qreal alto(qreal ancho, const QPaintDevice& d) const override {
+        qreal total = 0;
+        for (const BloquePtr& h : m_hijos) total += h->alto(ancho, d);
+        return total + separaciones();
+    }
+    qreal anchoNatural(const QPaintDevice& d) const override {
+        qreal maximo = 0;
+        for (const BloquePtr& h : m_hijos) maximo = std::max(maximo, h->anchoNatural(d));
+        return maximo;
+    }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        const QPaintDevice& d = *p.device();
+        qreal y = area.top();
+        for (const BloquePtr& h : m_hijos) {
+            const qreal a = h->alto(area.width(), d);
+            h->pintar(p, QRectF(area.left(), y, area.width(), a));
+            y += a + m_separacion;
+        }
+    }
+
+private:
+    qreal separaciones() const { return m_hijos.empty() ? 0 : m_separacion * qreal(m_hijos.size() - 1); }
+
+    std::vector<BloquePtr> m_hijos;
+    qreal m_separacion;
+};
+
+class Fila : public Bloque {
+public:
+    Fila(std::vector<Hijo> hijos, bool centrado) : m_hijos(std::move(hijos)), m_centrado(centrado) {}
+
+    qreal alto(qreal ancho, const QPaintDevice& d) const override {
+        const std::vector<qreal> anchos = repartir(ancho, d);
+        qreal maximo = 0;
+        for (size_t i = 0; i < m_hijos.size(); ++i) maximo = std::max(maximo, m_hijos[i].bloque->alto(anchos[i], d));
+        return maximo;
+    }
+    qreal anchoNatural(const QPaintDevice& d) const override {
+        qreal total = 0;
+        for (const Hijo& h : m_hijos)
+            total += h.ancho.tipo == Ancho::Tipo::fijo ? h.ancho.valor : h.bloque->anchoNatural(d);
+        return total;
+    }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        const QPaintDevice& d = *p.device();
+        const std::vector<qreal> anchos = repartir(area.width(), d);
+        qreal x = area.left();
+        for (size_t i = 0; i < m_hijos.size(); ++i) {
+            const qreal a = m_hijos[i].bloque->alto(anchos[i], d);
+            const qreal y = m_centrado ? area.top() + (area.height() - a) / 2 : area.top();
+            m_hijos[i].bloque->pintar(p, QRectF(x, y, anchos[i], a));
+            x += anchos[i];
+        }
+    }
+
+private:
+    std::vector<qreal> repartir(qreal ancho, const QPaintDevice& d) const {
+        std::vector<Ancho> anchos;
+        std::vector<qreal> naturales;
+        for (const Hijo& h : m_hijos) {
+            anchos.push_back(h.ancho);
+            naturales.push_back(h.ancho.tipo == Ancho::Tipo::natural ? h.bloque->anchoNatural(d) : 0);
+        }
+        return repartirAncho(anchos, naturales, ancho);
+    }
+
+    std::vector<Hijo> m_hijos;
+    bool m_centrado;
+};
+
+class Espacio : public Bloque {
+public:
+    explicit Espacio(qreal alto) : m_alto(alto) {}
+    qreal alto(qreal, const QPaintDevice&) const override { return m_alto; }
+    void pintar(QPainter&, const QRectF&) const override {}
+
+private:
+    qreal m_alto;
+};
+
+class Caja : public Bloque {
+public:
+    Caja(BloquePtr contenido, Marco marco) : m_contenido(std::move(contenido)), m_marco(std::move(marco)) {}
+
+    qreal alto(qreal ancho, const QPaintDevice& d) const override {
+        const QMarginsF m = margenes();
+        return m_contenido->alto(std::max<qreal>(0, ancho - m.left() - m.right()), d) + m.top() + m.bottom();
+    }
+    qreal anchoNatural(const QPaintDevice& d) const override {
+        const QMarginsF m = margenes();
+        return m_contenido->anchoNatural(d) + m.left() + m.right();
+    }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        if (m_marco.fondo.alpha() > 0) p.fillRect(area, m_marco.fondo);
+        if (m_marco.borde > 0) {
+            // The border lies inside the area: its outer edge is the area's edge.
+            const qreal medio = m_marco.borde / 2;
+            p.save();
+            p.setPen(QPen(m_marco.colorBorde, m_marco.borde, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(area.adjusted(medio, medio, -medio, -medio));
+            p.restore();
+        }
+        m_contenido->pintar(p, area.marginsRemoved(margenes()));
+    }
+
+private:
+    QMarginsF margenes() const {
+        const qreal b = m_marco.borde;
+        return m_marco.relleno + QMarginsF(b, b, b, b);
+    }
+
+    BloquePtr m_contenido;
+    Marco m_marco;
+};
+
+class Divisor : public Bloque {
+public:
+    Divisor(QColor color, qreal grosor, qreal margen) : m_color(std::move(color)), m_grosor(grosor), m_margen(margen) {}
+    qreal alto(qreal, const QPaintDevice&) const override { return m_grosor + 2 * m_margen; }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        p.fillRect(QRectF(area.left(), area.top() + m_margen, area.width(), m_grosor), m_color);
+    }
+
+private:
+    QColor m_color;
+    qreal m_grosor;
+    qreal m_margen;
+};
+
+class CodigoQr : public Bloque {
+public:
+    CodigoQr(const QString& contenido, qreal lado) : m_lado(lado) {
+        try {
+            m_qr.emplace(qrcodegen::QrCode::encodeText(contenido.toUtf8().constData(), qrcodegen::QrCode::Ecc::LOW));
+        } catch (const std::exception&) {
+            // Too long for any version: the document goes on without the code.
+        }
+    }
+    qreal alto(qreal, const QPaintDevice&) const override { return m_lado; }
+    qreal anchoNatural(const QPaintDevice&) const override { return m_lado; }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        if (!m_qr) return;
+        const int n = m_qr->getSize();
+        const qreal modulo = m_lado / n;
+        const QPointF origen(area.left(), area.top() + (area.height() - m_lado) / 2);
+        // One rectangle per horizontal run of dark modules keeps the page small.
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n;) {
+                if (!m_qr->getModule(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int fin = x;
+                while (fin < n && m_qr->getModule(fin, y)) ++fin;
+                p.fillRect(QRectF(origen.x() + x * modulo, origen.y() + y * modulo, (fin - x) * modulo, modulo), Qt::black);
+                x = fin;
+            }
+        }
+    }
+
+private:
+    qreal m_lado;
+    std::optional<qrcodegen::QrCode> m_qr;
+};
+
+}  // namespace
+
+BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion) {
+    return std::make_shared<Texto>(std::move(contenido), std::move(estilo), alineacion);
+}
+BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion) {
+    return std::make_shared<Columna>(std::move(hijos), separacion);
+}
+BloquePtr fila(std::vector<Hijo> hijos, bool centrado) { return std::make_shared<Fila>(std::move(hijos), centrado); }
+BloquePtr espacio(qreal alto) { return std::make_shared<Espacio>(alto); }
+BloquePtr caja(BloquePtr contenido, Marco marco) { return std::make_shared<Caja>(std::move(contenido), std::move(marco)); }
+BloquePtr divisor(QColor color, qreal grosor, qreal margen) {
+    return std::make_shared<Divisor>(std::move(color), grosor, margen);
+}
+BloquePtr codigoQr(const QString& contenido, qreal lado) { return std::make_shared<CodigoQr>(contenido, lado); }
+
+}  // namespace documentos

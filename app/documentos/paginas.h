@@ -1,0 +1,35 @@
+#pragma once
+// The two page forms of the documents, painted with QPainter onto QPdfWriter at 72 dpi (1 unit = 1 pt):
+// A4 portrait pages with a header and a footer on every page and a body that flows over as many pages as it
+// needs (a table continues with its heading repeated), and a roll page of a fixed width as tall as its content.
+// The bytes are one PDF document without title, author or creator.
+#include "documentos/bloque.h"
+
+#include <QByteArray>
+#include <QSizeF>
+
+#include <functional>
+#include <vector>
+
+namespace documentos {
+
+// Width of an 80 mm receipt roll, in points.
+inline constexpr qreal kAnchoRollo80mm = 226.77;
+
+struct DocumentoPaginado {
+    // Built per page with its number and the number of pages (both from 1); their heights must not depend on
+    // the numbers (they are measured once, for page 1 of 1).
+    std::function<BloquePtr(int pagina, int paginas)> encabezado;
+    std::function<BloquePtr(int pagina, int paginas)> pie;
+    // Flows under the header; each block is kept whole except tables, which break between rows.
+    std::vector<BloquePtr> cuerpo;
+    qreal margen = 32;
+};
+
+// A4 portrait (595.28 x 841.89 pt).
+QByteArray pdfA4(const DocumentoPaginado& documento);
+
+// One page `ancho` points wide and as tall as the content plus the margins; never split.
+QByteArray pdfRollo(const BloquePtr& contenido, qreal ancho = kAnchoRollo80mm, qreal margen = 8);
+
+}  // namespace documentos

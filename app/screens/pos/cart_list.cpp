@@ -1,0 +1,189 @@
+#include "screens/pos/cart_list.h"
+
+#include "core/formato/dinero.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/fitted_label.h"
+#include "core/widgets/material_icon.h"
+#include "screens/pos/piezas_de_lista.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* boton(const char* nombre, const char* icono, QRgb color, const QString& ayuda, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setIcon(iconoMaterial(QString::fromLatin1(icono), AppColors::color(color), 24));
+    b->setIconSize(QSize(24, 24));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::TabFocus);
+    if (!ayuda.isEmpty()) b->setToolTip(ayuda);
+    b->setAccessibleName(ayuda.isEmpty() ? QString::fromLatin1(nombre) : ayuda);
+    return b;
+}
+
+QWidget* nuevaFila(const CartItem& item, QWidget* parent) {
+    auto* f = new QWidget(parent);
+    f->setObjectName(QStringLiteral("linea"));
+    f->setProperty("articuloId", item.articulo.id);
+    return f;
+}
+
+QString precioUnitario(const CartItem& item) { return pesosPlano(item.articulo.precio) + QStringLiteral(" c/u"); }
+
+}  // namespace
+
+CartList::CartList(QList<CartItem> items, AlCambiarCantidad alCambiarCantidad, AlQuitar alQuitar, bool compacto,
+                   QWidget* parent)
+    : QWidget(parent),
+      m_items(std::move(items)),
+      m_alCambiarCantidad(std::move(alCambiarCantidad)),
+      m_alQuitar(std::move(alQuitar)),
+      m_compacto(compacto) {
+    setObjectName(QStringLiteral("CartList"));
+    m_capa = new QVBoxLayout(this);
+    m_capa->setContentsMargins(0, 0, 0, 0);
+    m_capa->setSpacing(0);
+    reconstruir();
+}
+
+void CartList::setItems(QList<CartItem> items) {
+    m_items = std::move(items);
+    reconstruir();
+}
+
+QList<QWidget*> CartList::filas() const {
+    QList<QWidget*> r;
+    if (!m_contenido) return r;
+    for (QWidget* w : m_contenido->findChildren<QWidget*>(QStringLiteral("linea"))) r << w;
+    return r;
+}
+
+void CartList::reconstruir() {
+    // The old rows go later: this runs from a click on one of their buttons.
+    if (m_contenido) {
+        m_capa->removeWidget(m_contenido);
+        m_contenido->hide();
+        m_contenido->deleteLater();
+        m_contenido = nullptr;
+    }
+    if (m_items.isEmpty()) {
+        auto* vacio = piezas::texto(kVacio, AppFonts::font(16), AppTheme::Rol::textoSecundario, "carritoVacio", this);
+        vacio->setAlignment(Qt::AlignCenter);
+        vacio->setWordWrap(true);
+        vacio->setSizePolicy(QSizePolicy::Expanding, m_compacto ? QSizePolicy::Preferred : QSizePolicy::Expanding);
+        if (m_compacto) vacio->setContentsMargins(0, 24, 0, 24);
+        m_contenido = vacio;
+        m_capa->addWidget(vacio);
+        return;
+    }
+
+    auto* columna = new QWidget;
+    auto* col = new QVBoxLayout(columna);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (i > 0) col->addWidget(piezas::divisor(columna));
+        col->addWidget(m_compacto ? filaCompacta(m_items[i], columna) : fila(m_items[i], columna));
+    }
+    // Given more height than the lines need, they stay at the top.
+    col->addStretch(1);
+    if (m_compacto) {
+        m_contenido = columna;
+        m_capa->addWidget(columna);
+        return;
+    }
+    auto* lista = new QScrollArea(this);
+    lista->setObjectName(QStringLiteral("lineas"));
+    lista->setWidgetResizable(true);
+    lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista->setFrameShape(QFrame::NoFrame);
+    lista->setWidget(columna);
+    m_contenido = lista;
+    m_capa->addWidget(lista);
+}
+
+// One line: minus, quantity, plus; description and unit price; line amount and delete. No tooltips here.
+QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
+    QWidget* f = nuevaFila(item, parent);
+    auto* h = new QHBoxLayout(f);
+    h->setContentsMargins(8, 8, 8, 8);
+    h->setSpacing(12);
+
+    h->addLayout(controlesDeCantidad(item, false, f));
+
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    auto* descripcion = piezas::texto(item.articulo.descripcion, AppFonts::font(18, 600), AppTheme::Rol::textoPrincipal, "descripcion", f);
+    descripcion->setWordWrap(true);
+    textos->addWidget(descripcion);
+    textos->addWidget(piezas::texto(precioUnitario(item), AppFonts::font(14), AppTheme::Rol::textoSecundario, "precioUnitario", f));
+    h->addLayout(textos, 1);
+
+    h->addWidget(piezas::texto(pesosPlano(item.subtotalCentavos()), AppFonts::font(17, 700), AppTheme::Rol::titulo, "importe", f));
+    h->addWidget(botonQuitar(item, false, f));
+    return f;
+}
+
+// Two lines: description and unit price; minus, quantity, plus, the amount (shrunk to fit) and delete.
+QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
+    QWidget* f = nuevaFila(item, parent);
+    auto* col = new QVBoxLayout(f);
+    col->setContentsMargins(0, 8, 0, 8);
+    col->setSpacing(2);
+
+    auto* primera = new QHBoxLayout;
+    primera->setSpacing(8);
+    auto* descripcion = piezas::texto(item.articulo.descripcion, AppFonts::font(17, 600), AppTheme::Rol::textoPrincipal, "descripcion", f);
+    // One line that gives way to the price: it takes the free width and no more.
+    descripcion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    primera->addWidget(descripcion, 1);
+    primera->addWidget(piezas::texto(precioUnitario(item), AppFonts::font(14), AppTheme::Rol::textoSecundario, "precioUnitario", f));
+    col->addLayout(primera);
+
+    auto* segunda = new QHBoxLayout;
+    segunda->setSpacing(0);
+    segunda->addLayout(controlesDeCantidad(item, true, f));
+    segunda->addSpacing(8);
+    auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::font(17, 700),
+                                    AppColors::color(AppColors::darkText), f);
+    importe->setObjectName(QStringLiteral("importe"));
+    importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    importe->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    segunda->addWidget(importe, 1);
+    segunda->addWidget(botonQuitar(item, true, f));
+    col->addLayout(segunda);
+    return f;
+}
+
+// Minus, the quantity and plus; minus on 1 asks for 0 (the cart then drops the line).
+QHBoxLayout* CartList::controlesDeCantidad(const CartItem& item, bool conAyuda, QWidget* f) {
+    const QString id = item.articulo.id;
+    const qint64 cantidad = item.cantidad;
+    auto* menos = boton("restar", "remove_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Restar") : QString(), f);
+    auto* cant = piezas::texto(QString::number(cantidad), AppFonts::font(18, 700), AppTheme::Rol::textoPrincipal, "cantidad", f);
+    cant->setAlignment(Qt::AlignCenter);
+    cant->setMinimumWidth(24);
+    auto* mas = boton("sumar", "add_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Sumar") : QString(), f);
+    connect(menos, &QToolButton::clicked, this, [this, id, cantidad] { m_alCambiarCantidad(id, cantidad - 1); });
+    connect(mas, &QToolButton::clicked, this, [this, id, cantidad] { m_alCambiarCantidad(id, cantidad + 1); });
+    auto* h = new QHBoxLayout;
+    h->setSpacing(0);
+    h->addWidget(menos);
+    h->addWidget(cant);
+    h->addWidget(mas);
+    return h;
+}
+
+QToolButton* CartList::botonQuitar(const CartItem& item, bool conAyuda, QWidget* f) {
+    auto* quitar = boton("quitar", "delete_outline", AppColors::error, conAyuda ? QStringLiteral("Quitar") : QString(), f);
+    connect(quitar, &QToolButton::clicked, this, [this, id = item.articulo.id] { m_alQuitar(id); });
+    return quitar;
+}

@@ -1,0 +1,59 @@
+#include "screens/pos/item_cantidad_dialog.h"
+
+#include "core/formato/dinero.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+ItemCantidadDialog::ItemCantidadDialog(ArticuloModel articulo, std::optional<ItemCantidadDraft> item, QWidget* parent)
+    : DialogCard(parent), m_articulo(std::move(articulo)) {
+    setObjectName(QStringLiteral("ItemCantidadDialog"));
+    setTitle(m_articulo.descripcion);
+
+    auto* precio = new QLabel(QStringLiteral("Precio: ") + pesosPlano(m_articulo.precio), this);
+    precio->setObjectName(QStringLiteral("precio"));
+    precio->setFont(AppFonts::font(15));
+    AppTheme::aplicarRol(precio, AppTheme::Rol::textoSecundario);
+    body()->addWidget(precio);
+
+    AppTextField::Options opciones;
+    opciones.label = QStringLiteral("Cantidad");
+    opciones.keyboardType = AppTextField::KeyboardType::number;
+    m_cantidad = new AppTextField(std::move(opciones), this);
+    m_cantidad->setObjectName(QStringLiteral("cantidad"));
+    m_cantidad->setText(item ? QString::number(item->cantidad) : QStringLiteral("1"));
+    m_cantidad->setMinimumWidth(280);
+    body()->addWidget(m_cantidad);
+
+    m_cancelar = addAction(QStringLiteral("Cancelar"), std::optional<QVariant>());
+    m_cancelar->setObjectName(QStringLiteral("cancelar"));
+    // Same label when a line is edited.
+    m_agregar = addAction(QStringLiteral("Agregar"), [this] { confirmar(); });
+    m_agregar->setObjectName(QStringLiteral("agregar"));
+}
+
+std::optional<qint64> ItemCantidadDialog::leerCantidad(const QString& texto) {
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n <= 0) return std::nullopt;
+    return n;
+}
+
+void ItemCantidadDialog::confirmar() {
+    const auto cantidad = leerCantidad(m_cantidad->text());
+    if (!cantidad) return;
+    cerrar(QVariant(*cantidad));
+}
+
+QCoro::Task<std::optional<ItemCantidadDraft>> ItemCantidadDialog::abrir(QWidget* en, ArticuloModel articulo,
+                                                                         std::optional<ItemCantidadDraft> item) {
+    DialogHost* host = DialogHost::of(en);
+    if (!host) co_return std::nullopt;
+    const auto cantidad = co_await host->mostrarPara<qint64>(new ItemCantidadDialog(articulo, std::move(item)));
+    if (!cantidad) co_return std::nullopt;
+    co_return ItemCantidadDraft{std::move(articulo), *cantidad};
+}

@@ -1,0 +1,238 @@
+#include "screens/pos/pairing_dialog.h"
+
+#include "controllers/cart_controller.h"
+#include "core/async/lanzar.h"
+#include "core/navigation/screen.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/qr_code.h"
+#include "core/widgets/spinner.h"
+#include "providers/articulos_providers.h"
+#include "providers/auth_providers.h"
+#include "providers/plataforma_providers.h"
+#include "providers/realtime_providers.h"
+#include "providers/sesiones_pos_providers.h"
+#include "screens/pos/emparejamiento.h"
+#include "services/reverb_client.h"
+
+#include <QFrame>
+#include <QHideEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr int kAnchoContenido = 320;
+const QString kPrefijoError = QStringLiteral("No pudimos iniciar el emparejamiento: ");
+
+QVBoxLayout* columna(QWidget* w, int margen = 0) {
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(margen, margen, margen, margen);
+    col->setSpacing(0);
+    return col;
+}
+
+QLabel* texto(const QString& t, AppTheme::Rol rol, QWidget* parent, bool centrado = false) {
+    auto* l = new QLabel(t, parent);
+    l->setWordWrap(true);
+    if (centrado) l->setAlignment(Qt::AlignCenter);
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+}  // namespace
+
+PairingDialog::PairingDialog(QWidget* parent)
+    : DialogCard(parent),
+      m_ref(this),
+      m_reverb(m_ref.read(fabricaDeReverbClientProvider)(m_ref.read(temporizadoresProvider))) {
+    setObjectName(QStringLiteral("PairingDialog"));
+    setTitle(QStringLiteral("Emparejar celular"));
+
+    m_vista = new Screen(this);
+    m_vista->setFixedWidth(kAnchoContenido);
+    auto* col = columna(m_vista);
+    body()->addWidget(m_vista);
+
+    m_textoError = texto(QString(), AppTheme::Rol::errorDeEmparejamiento, m_vista);
+    m_textoError->setObjectName(QStringLiteral("errorEmparejamiento"));
+    m_textoError->setTextFormat(Qt::PlainText);  // the error's text may come from the backend
+    col->addWidget(m_textoError);
+
+    m_cargando = new QWidget(m_vista);
+    columna(m_cargando, 24)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
+    col->addWidget(m_cargando);
+
+    m_vistaEmparejado = new QWidget(m_vista);
+    m_vistaEmparejado->setObjectName(QStringLiteral("vistaEmparejado"));
+    auto* colPar = columna(m_vistaEmparejado);
+    auto* telefono = new QLabel(m_vistaEmparejado);
+    telefono->setPixmap(pixmapMaterial(QStringLiteral("phone_android"), AppColors::color(AppColors::success), 48,
+                                       devicePixelRatioF()));
+    telefono->setAlignment(Qt::AlignCenter);
+    colPar->addWidget(telefono);
+    colPar->addSpacing(8);
+    colPar->addWidget(texto(QStringLiteral("Celular ya emparejado — escaneá y se agrega solo al carrito."),
+                            AppTheme::Rol::textoPrincipal, m_vistaEmparejado, true));
+    colPar->addSpacing(8);
+    m_botonOtroCelular = new QPushButton(QStringLiteral("Usar otro celular"), m_vistaEmparejado);
+    m_botonOtroCelular->setObjectName(QStringLiteral("usarOtroCelular"));
+    m_botonOtroCelular->setProperty("variante", QStringLiteral("contorno"));
+    m_botonOtroCelular->setCursor(Qt::PointingHandCursor);
+    connect(m_botonOtroCelular, &QPushButton::clicked, this, [this] { usarOtroCelular(); });
+    colPar->addWidget(m_botonOtroCelular, 0, Qt::AlignCenter);
+    col->addWidget(m_vistaEmparejado);
+
+    m_vistaNueva = new QWidget(m_vista);
+    m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
+    auto* colNueva = columna(m_vistaNueva);
+    colNueva->addWidget(
+        texto(QStringLiteral("Escaneá este código con la app en tu celular:"), AppTheme::Rol::textoPrincipal, m_vistaNueva));
+    colNueva->addSpacing(16);
+    m_qr = new QrWidget(220, 10, m_vistaNueva);
+    m_qr->setObjectName(QStringLiteral("qr"));
+    colNueva->addWidget(m_qr, 0, Qt::AlignCenter);
+    colNueva->addSpacing(16);
+    colNueva->addWidget(texto(QStringLiteral("Queda emparejado para todo el día — no hace falta volver a escanear."),
+                              AppTheme::Rol::textoSecundario, m_vistaNueva, true));
+    col->addWidget(m_vistaNueva);
+
+    m_vistaRegistro = new QWidget(m_vista);
+    auto* colReg = columna(m_vistaRegistro);
+    colReg->addSpacing(12);
+    auto* divisor = new QFrame(m_vistaRegistro);
+    divisor->setProperty("divisor", true);
+    colReg->addWidget(divisor);
+    colReg->addSpacing(11);
+    m_lista = new QListWidget(m_vistaRegistro);
+    m_lista->setObjectName(QStringLiteral("registro"));
+    m_lista->setFixedHeight(120);
+    m_lista->setFrameShape(QFrame::NoFrame);
+    m_lista->setFocusPolicy(Qt::NoFocus);
+    m_lista->setSelectionMode(QAbstractItemView::NoSelection);
+    m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // one line per entry, cut at the end
+    m_lista->setTextElideMode(Qt::ElideRight);
+    colReg->addWidget(m_lista);
+    col->addWidget(m_vistaRegistro);
+
+    addAction(QStringLiteral("Listo"))->setObjectName(QStringLiteral("listo"));
+
+    render();
+}
+
+PairingDialog::~PairingDialog() = default;
+
+void PairingDialog::showEvent(QShowEvent* e) {
+    DialogCard::showEvent(e);
+    if (m_iniciado || e->spontaneous()) return;
+    m_iniciado = true;
+    iniciar();
+}
+
+void PairingDialog::hideEvent(QHideEvent* e) {
+    DialogCard::hideEvent(e);
+    // Hidden by its host: the dialog closed. Codes stop here, the stored session stays.
+    if (e->spontaneous() || !m_iniciado || m_cerrado) return;
+    m_cerrado = true;
+    lanzar(m_reverb->desconectar(), QStringLiteral("PairingDialog"));
+}
+
+void PairingDialog::render() {
+    const bool conError = m_error.has_value();
+    m_textoError->setVisible(conError);
+    m_textoError->setText(m_error.value_or(QString()));
+    m_cargando->setVisible(!conError && !m_pairingToken);
+    m_vistaEmparejado->setVisible(!conError && m_pairingToken && m_emparejado);
+    m_vistaNueva->setVisible(!conError && m_pairingToken && !m_emparejado);
+    m_qr->setTexto(m_pairingToken && !m_emparejado ? payloadDeEmparejamiento(*m_pairingToken) : QString());
+    m_vistaRegistro->setVisible(!conError && m_pairingToken && !m_registro.isEmpty());
+}
+
+void PairingDialog::mostrarError(const QString& texto) {
+    m_error = kPrefijoError + texto;
+    render();
+}
+
+void PairingDialog::iniciar() {
+    m_vista->alTerminar(
+        iniciarEmparejamiento(m_ref.read(secureStorageServiceProvider), m_ref.read(sesionesPosRepositoryProvider)),
+        [this](const InicioDeEmparejamiento& inicio) {
+            if (m_cerrado) return;  // closed meanwhile: no connection
+            m_pairingToken = inicio.pairingToken;
+            m_emparejado = inicio.emparejado;
+            render();
+            conectar(inicio);
+        },
+        [this](const QString& error) {
+            if (!m_cerrado) mostrarError(error);
+        });
+}
+
+void PairingDialog::conectar(const InicioDeEmparejamiento& inicio) {
+    // Connection errors after the start are the client's to log and retry; only a failure to start it shows.
+    m_vista->alTerminar(
+        m_reverb->conectarASesion(m_vista->mientrasAbierta([this](const QString& codigo) { onCodigoEscaneado(codigo); }),
+                                  inicio.sesionId, inicio.tokenDeUsuario),
+        [] {},
+        [this](const QString& error) {
+            if (!m_cerrado) mostrarError(error);
+        });
+}
+
+void PairingDialog::onCodigoEscaneado(const QString& codigo) {
+    if (m_cerrado) return;
+    // Each code on its own: its line and its addition come when its own answer does.
+    m_vista->alTerminar(
+        m_ref.read(articulosRepositoryProvider).buscarPorCodigo(codigo),
+        [this, codigo](const std::optional<ProductoLookupResult>& r) {
+            if (m_cerrado) return;
+            if (r && r->esArticuloPropio()) {
+                m_ref.read(cartProvider.notifier()).agregar(*r->articulo);
+                anotar(QStringLiteral("✓ ") + r->articulo->descripcion);
+            } else {
+                anotar(QStringLiteral("✗ ") + codigo + QStringLiteral(" — no encontrado, cargalo primero"));
+            }
+        },
+        [this, codigo] {
+            if (!m_cerrado) anotar(QStringLiteral("✗ ") + codigo + QStringLiteral(" — error al buscar"));
+        });
+}
+
+void PairingDialog::anotar(const QString& linea) {
+    m_registro.prepend(linea);
+    m_lista->insertItem(0, linea);
+    render();
+}
+
+void PairingDialog::usarOtroCelular() {
+    m_botonOtroCelular->setEnabled(false);
+    auto volverAlBoton = [this](const QString& error) {
+        m_botonOtroCelular->setEnabled(true);
+        if (!m_cerrado) mostrarError(error);
+    };
+    m_vista->alTerminar(
+        m_ref.read(secureStorageServiceProvider).deletePairingSession(),
+        [this, volverAlBoton] {
+            m_vista->alTerminar(
+                m_reverb->desconectar(),
+                [this] {
+                    m_botonOtroCelular->setEnabled(true);
+                    if (m_cerrado) return;
+                    m_pairingToken.reset();
+                    m_emparejado = false;
+                    m_registro.clear();
+                    m_lista->clear();
+                    m_error.reset();
+                    render();
+                    iniciar();
+                },
+                volverAlBoton);
+        },
+        volverAlBoton);
+}

@@ -1,0 +1,54 @@
+#include "screens/pos/piezas_de_lista.h"
+
+#include "core/theme/app_colors.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace piezas {
+
+QFrame* divisor(QWidget* parent) {
+    auto* d = new QFrame(parent);
+    d->setProperty("divisor", true);
+    d->setFixedHeight(1);
+    return d;
+}
+
+QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, const char* nombre, QWidget* parent) {
+    auto* l = new QLabel(t, parent);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(fuente);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+FilaTocable::FilaTocable(const char* nombre, const QString& nombreAccesible, QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QString::fromLatin1(nombre));
+    setAccessibleName(nombreAccesible);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize FilaTocable::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(0, 48); }
+
+void FilaTocable::paintEvent(QPaintEvent*) {
+    if (!underMouse() && !isDown()) return;
+    QPainter p(this);
+    p.fillRect(rect(), AppColors::withOpacity(AppColors::primary, isDown() ? 0.12 : 0.06));
+}
+
+void soltarFilas(QScrollArea* lista, QWidget*& contenido) {
+    if (!contenido) return;
+    lista->takeWidget();
+    contenido->hide();
+    contenido->deleteLater();
+    contenido = nullptr;
+}
+
+}  // namespace piezas

@@ -1,0 +1,333 @@
+#include "screens/pos/point_charge_dialog.h"
+
+#include "core/navigation/screen.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
+#include "providers/mercado_pago_providers.h"
+#include "providers/plataforma_providers.h"
+#include "repositories/mercado_pago_repository.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kIntervaloDeConsulta = 2s;
+constexpr auto kMuestraDeAprobado = 600ms;
+constexpr int kAnchoContenido = 320;
+
+const QString kSinTerminales = QStringLiteral("No encontramos ninguna terminal Point en tu cuenta de Mercado Pago.");
+const QString kErrorTerminales = QStringLiteral("No pudimos consultar tus terminales Point.");
+const QString kErrorIniciar = QStringLiteral("No pudimos iniciar el cobro en el Point.");
+const QString kPagoFallido = QStringLiteral("El pago no se pudo completar en el Point.");
+const QString kCobroAbierto = QStringLiteral(
+    "El cobro puede seguir abierto: cancelalo en el Point antes de cerrar. Si la tarjeta ya se cobró, no vuelvas a "
+    "cobrar y tocá \"Registrar sin Point\".");
+const QString kModoActivado = QStringLiteral("Listo. Reiniciá el Point y volvé a tocar Cobrar.");
+const QString kErrorActivar =
+    QStringLiteral("No pudimos activar el modo integrado. Lo puede hacer el administrador del negocio.");
+
+// One terminal after the other; the first failure ends the loop and reaches the caller. It runs to its end
+// even when the dialog closes meanwhile: a switch already asked for is not cut short.
+QCoro::Task<void> activarTodas(MercadoPagoRepository repo, QList<PointDeviceModel> terminales) {
+    for (const PointDeviceModel& t : terminales) co_await repo.activarModoIntegrado(t.id);
+}
+
+// Cancel, whatever its outcome, then the status once more: none when it cannot be read.
+QCoro::Task<std::optional<PointPaymentEstado>> cancelarYLeer(MercadoPagoRepository repo, QString dispositivoId,
+                                                             QString intentId) {
+    try {
+        co_await repo.cancelarCobro(dispositivoId, intentId);
+    } catch (...) {
+        // The status read below decides.
+    }
+    std::optional<PointPaymentEstado> estado;
+    try {
+        estado = co_await repo.consultarEstado(intentId);
+    } catch (...) {
+    }
+    co_return estado;
+}
+
+QLabel* textoCentrado(const QString& texto, QWidget* parent) {
+    auto* l = new QLabel(texto, parent);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    AppTheme::aplicarRol(l, AppTheme::Rol::textoPrincipal);
+    return l;
+}
+
+QLabel* icono(const QString& nombre, QRgb color, int px, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setPixmap(pixmapMaterial(nombre, AppColors::color(color), px, parent->devicePixelRatioF()));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QVBoxLayout* columna(QWidget* w, int espacio = 16) {
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(espacio);
+    return col;
+}
+
+}  // namespace
+
+PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
+    : DialogCard(parent), m_ref(this), m_timers(m_ref.read(temporizadoresProvider)), m_monto(monto) {
+    setObjectName(QStringLiteral("PointChargeDialog"));
+    setTitle(QStringLiteral("Cobrar con Point"));
+    setDismissible(false);
+
+    m_vista = new Screen(this);
+    m_vista->setFixedWidth(kAnchoContenido);
+    auto* col = columna(m_vista, 0);
+    body()->addWidget(m_vista);
+
+    m_cargando = new QWidget(m_vista);
+    columna(m_cargando)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
+
+    m_eligiendo = new QWidget(m_vista);
+    auto* colElegir = columna(m_eligiendo, 8);
+    auto* elegi = new QLabel(QStringLiteral("Elegí la terminal:"), m_eligiendo);
+    AppTheme::aplicarRol(elegi, AppTheme::Rol::textoPrincipal);
+    colElegir->addWidget(elegi);
+    m_filas = new QVBoxLayout;
+    m_filas->setSpacing(4);
+    colElegir->addLayout(m_filas);
+
+    m_activandoModo = new QWidget(m_vista);
+    auto* aviso = new QLabel(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle el "
+                                            "modo integrado y después reiniciarlo."),
+                             m_activandoModo);
+    aviso->setWordWrap(true);
+    AppTheme::aplicarRol(aviso, AppTheme::Rol::textoPrincipal);
+    columna(m_activandoModo)->addWidget(aviso);
+
+    m_esperando = new QWidget(m_vista);
+    auto* colEsperar = columna(m_esperando);
+    colEsperar->addWidget(new Spinner(36, m_esperando), 0, Qt::AlignCenter);
+    colEsperar->addWidget(textoCentrado(QStringLiteral("Esperando que el cliente pase la tarjeta en el Point..."), m_esperando));
+
+    m_aprobado = new QWidget(m_vista);
+    auto* colAprobado = columna(m_aprobado);
+    colAprobado->addWidget(icono(QStringLiteral("check_circle"), AppColors::success, 72, m_aprobado));
+    auto* aprobado = textoCentrado(QStringLiteral("¡Pago aprobado!"), m_aprobado);
+    aprobado->setFont(AppFonts::font(18, 700));
+    colAprobado->addWidget(aprobado);
+
+    m_error = new QWidget(m_vista);
+    auto* colError = columna(m_error);
+    colError->addWidget(icono(QStringLiteral("error"), AppColors::error, 48, m_error));
+    m_textoError = textoCentrado(QString(), m_error);
+    m_textoError->setObjectName(QStringLiteral("mensajeError"));
+    colError->addWidget(m_textoError);
+
+    for (QWidget* w : {m_cargando, m_eligiendo, m_activandoModo, m_esperando, m_aprobado, m_error}) col->addWidget(w);
+
+    m_botonActivar = addAction(QStringLiteral("Activar modo integrado"), [this] { activarModoIntegrado(); });
+    m_botonActivar->setObjectName(QStringLiteral("activarModoIntegrado"));
+    m_botonManual = addAction(QStringLiteral("Registrar sin Point"), [this] { terminar(kResultadoManual); });
+    m_botonManual->setObjectName(QStringLiteral("registrarSinPoint"));
+    m_botonCancelar = addAction(QStringLiteral("Cancelar"), [this] { cancelar(); });
+    m_botonCancelar->setObjectName(QStringLiteral("cancelar"));
+    m_botonCerrar = addAction(QStringLiteral("Cerrar"), [this] { cancelar(); });
+    m_botonCerrar->setObjectName(QStringLiteral("cerrar"));
+
+    render();
+}
+
+PointChargeDialog::~PointChargeDialog() = default;
+
+void PointChargeDialog::showEvent(QShowEvent* e) {
+    DialogCard::showEvent(e);
+    if (m_iniciado || e->spontaneous()) return;
+    m_iniciado = true;
+    cargarDispositivos();
+}
+
+void PointChargeDialog::irA(Etapa etapa) {
+    m_etapa = etapa;
+    render();
+}
+
+void PointChargeDialog::mostrarError(const QString& mensaje) {
+    m_mensajeError = mensaje;
+    irA(Etapa::error);
+}
+
+void PointChargeDialog::render() {
+    m_cargando->setVisible(m_etapa == Etapa::cargandoDispositivos);
+    m_eligiendo->setVisible(m_etapa == Etapa::eligiendoDispositivo);
+    m_activandoModo->setVisible(m_etapa == Etapa::activandoModo);
+    m_esperando->setVisible(m_etapa == Etapa::esperandoPago);
+    m_aprobado->setVisible(m_etapa == Etapa::aprobado);
+    m_error->setVisible(m_etapa == Etapa::error);
+    m_textoError->setText(m_mensajeError.value_or(QStringLiteral("Ocurrió un error.")));
+
+    m_botonActivar->setVisible(m_etapa == Etapa::activandoModo);
+    m_botonActivar->setEnabled(!m_activando);
+    m_botonActivar->setText(m_activando ? QStringLiteral("Activando...") : QStringLiteral("Activar modo integrado"));
+    m_botonManual->setVisible(m_etapa == Etapa::error);
+    m_botonCancelar->setVisible(m_etapa == Etapa::esperandoPago);
+    m_botonCancelar->setEnabled(m_intentId.has_value() && !m_cancelando);
+    m_botonCancelar->setText(m_cancelando ? QStringLiteral("Cancelando...") : QStringLiteral("Cancelar"));
+    m_botonCerrar->setVisible(m_etapa == Etapa::cargandoDispositivos || m_etapa == Etapa::eligiendoDispositivo ||
+                              m_etapa == Etapa::activandoModo || m_etapa == Etapa::error);
+}
+
+void PointChargeDialog::llenarTerminales() {
+    while (QLayoutItem* item = m_filas->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const PointDeviceModel& t : std::as_const(m_dispositivos)) {
+        auto* fila = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::primary)), t.id,
+                                     m_eligiendo);
+        fila->setObjectName(QStringLiteral("terminal"));
+        fila->setIconSize(QSize(24, 24));
+        fila->setCursor(Qt::PointingHandCursor);
+        AppTheme::aplicarRol(fila, AppTheme::Rol::filaDeTerminal);
+        connect(fila, &QPushButton::clicked, this, [this, t] {
+            if (m_etapa == Etapa::eligiendoDispositivo) iniciarCobro(t);
+        });
+        m_filas->addWidget(fila);
+    }
+}
+
+void PointChargeDialog::terminar(std::optional<QString> resultado) {
+    if (m_terminado) return;
+    m_terminado = true;
+    m_timer.cancel();
+    m_cierre.cancel();
+    cerrar(resultado ? std::optional<QVariant>(*resultado) : std::nullopt);
+}
+
+void PointChargeDialog::cargarDispositivos() {
+    auto& repo = m_ref.read(mercadoPagoRepositoryProvider);
+    m_vista->alTerminar(
+        repo.listarDispositivos(),
+        [this](const QList<PointDeviceModel>& integrados) {
+            if (m_terminado) return;
+            if (integrados.size() == 1) return iniciarCobro(integrados.front());
+            if (!integrados.isEmpty()) {
+                m_dispositivos = integrados;
+                llenarTerminales();
+                return irA(Etapa::eligiendoDispositivo);
+            }
+            m_vista->alTerminar(
+                m_ref.read(mercadoPagoRepositoryProvider).listarDispositivosNoIntegrados(),
+                [this](const QList<PointDeviceModel>& otros) {
+                    if (m_terminado) return;
+                    if (otros.isEmpty()) return mostrarError(kSinTerminales);
+                    m_noIntegrados = otros;
+                    irA(Etapa::activandoModo);
+                },
+                [this] {
+                    if (!m_terminado) mostrarError(kErrorTerminales);
+                });
+        },
+        [this] {
+            if (!m_terminado) mostrarError(kErrorTerminales);
+        });
+}
+
+void PointChargeDialog::iniciarCobro(const PointDeviceModel& terminal) {
+    m_dispositivoId = terminal.id;
+    m_intentId.reset();
+    irA(Etapa::esperandoPago);
+    m_vista->alTerminar(
+        m_ref.read(mercadoPagoRepositoryProvider).crearCobro(terminal.id, m_monto),
+        [this](const QString& intentId) {
+            if (m_terminado) return;
+            m_intentId = intentId;
+            m_ticks = 0;
+            m_timer = m_timers.periodic(kIntervaloDeConsulta, [this] { alTick(); });
+            render();
+        },
+        [this] {
+            if (!m_terminado) mostrarError(kErrorIniciar);
+        });
+}
+
+void PointChargeDialog::alTick() {
+    ++m_ticks;
+    if (m_ticks >= kTicksHastaCancelar) {
+        m_timer.cancel();
+        if (!m_cancelando) cancelarYVerificar();
+        return;
+    }
+    // At most one status read at a time; a skipped tick still counts.
+    if (m_consultando || !m_intentId) return;
+    m_consultando = true;
+    const QString intentId = *m_intentId;
+    m_vista->alTerminar(
+        m_ref.read(mercadoPagoRepositoryProvider).consultarEstado(intentId),
+        [this, intentId](PointPaymentEstado estado) {
+            m_consultando = false;
+            // Cancel-and-verify decides alone once it runs.
+            if (m_terminado || m_cancelando || m_etapa != Etapa::esperandoPago || m_intentId != intentId) return;
+            if (estado == PointPaymentEstado::aprobado) {
+                m_timer.cancel();
+                cerrarAprobado(intentId);
+            } else if (estado == PointPaymentEstado::fallido) {
+                m_timer.cancel();
+                mostrarError(kPagoFallido);
+            }
+        },
+        // A failed read is tried again on the next tick.
+        [this] { m_consultando = false; });
+}
+
+void PointChargeDialog::cerrarAprobado(const QString& intentId) {
+    irA(Etapa::aprobado);
+    m_cierre = m_timers.singleShot(kMuestraDeAprobado, [this, intentId] { terminar(intentId); });
+}
+
+void PointChargeDialog::cancelar() {
+    if (m_etapa != Etapa::esperandoPago || !m_intentId) return terminar(std::nullopt);
+    if (!m_cancelando) cancelarYVerificar();
+}
+
+void PointChargeDialog::cancelarYVerificar() {
+    if (!m_intentId || !m_dispositivoId) return;
+    m_cancelando = true;
+    m_timer.cancel();
+    render();
+    const QString intentId = *m_intentId;
+    m_vista->alTerminar(cancelarYLeer(m_ref.read(mercadoPagoRepositoryProvider), *m_dispositivoId, intentId),
+                        [this, intentId](const std::optional<PointPaymentEstado>& estado) {
+                            if (m_terminado) return;
+                            if (estado == PointPaymentEstado::fallido) return terminar(std::nullopt);
+                            m_cancelando = false;
+                            // The card was charged after all: the sale goes on with this intent.
+                            if (estado == PointPaymentEstado::aprobado) return cerrarAprobado(intentId);
+                            mostrarError(kCobroAbierto);
+                        });
+}
+
+void PointChargeDialog::activarModoIntegrado() {
+    if (m_activando) return;
+    m_activando = true;
+    render();
+    m_vista->alTerminar(
+        activarTodas(m_ref.read(mercadoPagoRepositoryProvider), m_noIntegrados),
+        [this] {
+            m_activando = false;
+            if (!m_terminado) mostrarError(kModoActivado);
+        },
+        [this] {
+            m_activando = false;
+            if (!m_terminado) mostrarError(kErrorActivar);
+        });
+}

@@ -1,0 +1,218 @@
+#include "documentos/factura_pdf.h"
+#include "documentos/fuentes_documento.h"
+#include "engine/assets.h"
+
+#include "pdf_leido.h"
+#include "support/async_test.h"
+#include "support/factura_de_muestra.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace {
+
+using documentos_test::leerPdf;
+using documentos_test::PdfLeido;
+using testing_support::esperar;
+
+using muestra::comprobanteDeMuestra;
+using muestra::emisorDeMuestra;
+using muestra::lineaDeVenta;
+using muestra::ventaCon;
+
+class FacturaPdfTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine::setAssetsFolder(QStringLiteral(MORVANTEL_TEST_ASSETS_DIR)); }
+
+    static PdfLeido leer(const ComprobanteArcaModel& c, const VentaModel& v, bool ticket = false,
+                         const ArcaEstado& e = emisorDeMuestra()) {
+        return leerPdf(esperar(facturaPdf(c, e, v, {.ticket = ticket})));
+    }
+};
+
+qsizetype posicion(const QString& texto, const char* buscado) { return texto.indexOf(QString::fromUtf8(buscado)); }
+
+TEST_F(FacturaPdfTest, LetraAMuestraLosNetosDeCadaLinea) {
+    const PdfLeido pdf = leer(comprobanteDeMuestra("A"), ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado 3 kg"), 2, 12100)}));
+    ASSERT_EQ(pdf.paginas, 1);
+    const QString t = pdf.todo();
+    EXPECT_GE(posicion(t, "P. UNIT. S/IVA"), 0);
+    EXPECT_GE(posicion(t, "SUBTOTAL S/IVA"), 0);
+    EXPECT_GE(posicion(t, "$ 100"), 0);
+    EXPECT_GE(posicion(t, "$ 200"), 0);
+    EXPECT_LT(posicion(t, "$ 121"), 0);   // no gross price on the A4 letter A
+    EXPECT_LT(posicion(t, "Bonificación"), 0);
+    EXPECT_GE(posicion(t, "Importe neto gravado"), 0);
+    EXPECT_GE(posicion(t, "IVA 21%"), 0);
+    EXPECT_LT(posicion(t, "Régimen de Transparencia"), 0);
+    EXPECT_GE(posicion(t, "COD. 001"), 0);
+    EXPECT_GE(posicion(t, "FACTURA A"), 0);
+    EXPECT_GE(posicion(t, "N° 0003-00000123"), 0);
+    EXPECT_GE(posicion(t, "Fecha: 05/03/2025"), 0);
+    EXPECT_GE(posicion(t, "Inicio de actividades: 01/08/2019"), 0);
+    EXPECT_GE(posicion(t, "IVA Responsable Inscripto"), 0);
+    EXPECT_GE(posicion(t, "Vencimiento del CAE: 15/03/2025"), 0);
+}
+
+TEST_F(FacturaPdfTest, LetraAConDescuentoDelBackendLlevaBonificacionYNoDescuento) {
+    ComprobanteArcaModel c = comprobanteDeMuestra("A");
+    c.importeNeto = 18000;
+    const QString t = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Collar"), 2, 12100)}, 2420)).todo();
+    const auto bonificacion = posicion(t, "Bonificación");
+    ASSERT_GE(bonificacion, 0);
+    EXPECT_LT(bonificacion, posicion(t, "Importe neto gravado"));
+    EXPECT_GE(posicion(t, "-$ 20"), 0);
+    EXPECT_LT(posicion(t, "Descuento"), 0);
+}
+
+TEST_F(FacturaPdfTest, LetrasByCConDescuento) {
+    const VentaModel v = ventaCon({lineaDeVenta(QStringLiteral("Pipeta antipulgas"), 1, 24700)}, 500);
+    const QString b = leer(comprobanteDeMuestra("B"), v).todo();
+    EXPECT_GE(posicion(leer(comprobanteDeMuestra("B"), v).plano(), "IVA contenido: $ 42"), 0);
+    ASSERT_GE(posicion(b, "Descuento"), 0);
+    EXPECT_GE(posicion(b, "-$ 5"), 0);
+    EXPECT_LT(posicion(b, "Descuento"), posicion(b, "\nTOTAL $ 242"));
+    EXPECT_LT(posicion(b, "\nTOTAL"), posicion(b, "IVA contenido:"));
+    EXPECT_GE(posicion(b, "Régimen de Transparencia Fiscal al Consumidor (Ley 27.743)"), 0);
+    EXPECT_GE(posicion(b, "$ 247"), 0);   // gross amounts
+    EXPECT_LT(posicion(b, "IVA 21%"), 0);
+    EXPECT_LT(posicion(b, "Importe neto gravado"), 0);
+    EXPECT_GE(posicion(b, "P. UNIT."), 0);
+    EXPECT_LT(posicion(b, "S/IVA"), 0);
+
+    const QString c = leer(comprobanteDeMuestra("C"), v).todo();
+    EXPECT_GE(posicion(c, "Descuento"), 0);
+    EXPECT_GE(posicion(c, "COD. 011"), 0);
+    EXPECT_LT(posicion(c, "IVA contenido"), 0);
+    EXPECT_LT(posicion(c, "IVA 21%"), 0);
+}
+
+TEST_F(FacturaPdfTest, TextosQueDependenDelComprobante) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(ComprobanteArcaModel&)> cambio;
+        std::vector<const char*> esta;
+        std::vector<const char*> noEsta;
+    };
+    const std::vector<Caso> casos = {
+        {"tipo 6", [](ComprobanteArcaModel& c) { c.tipo = 6; }, {"COD. 006"}, {}},
+        {"sin documento", [](ComprobanteArcaModel& c) { c.docTipo = 99; }, {"Consumidor Final"}, {"Consumidor final ·"}},
+        {"documento 86",
+         [](ComprobanteArcaModel& c) {
+             c.docTipo = 86;
+             c.condicionIvaReceptor = 6;
+         },
+         {"Consumidor final · Responsable Monotributo"}, {}},
+        {"CUIT",
+         [](ComprobanteArcaModel& c) {
+             c.docTipo = 80;
+             c.docNro = QStringLiteral("20123456789");
+             c.condicionIvaReceptor = 1;
+         },
+         {"CUIT 20123456789 · IVA Responsable Inscripto"}, {}},
+        {"DNI", [](ComprobanteArcaModel& c) {
+             c.docTipo = 96;
+             c.docNro = QStringLiteral("30111222");
+             c.condicionIvaReceptor = 4;
+         },
+         {"DNI 30111222 · IVA Sujeto Exento"}, {}},
+        {"produccion", [](ComprobanteArcaModel&) {}, {}, {"COMPROBANTE DE PRUEBA"}},
+        {"homologacion", [](ComprobanteArcaModel& c) { c.ambiente = QStringLiteral("homologacion"); },
+         {"COMPROBANTE DE PRUEBA (homologación) - SIN VALIDEZ FISCAL"}, {}},
+        {"sin numero ni QR",
+         [](ComprobanteArcaModel& c) {
+             c.numeroCompleto.reset();
+             c.qrUrl.reset();
+             c.cae.reset();
+         },
+         {"N° -", "Comprobante autorizado por ARCA", "CAE:", "Vencimiento del CAE:"}, {}},
+        {"alicuotas",
+         [](ComprobanteArcaModel& c) { c.ivaDetalle = {{10.5, 10000, 1050}, {21, 10000, 2100}, {27, 1000, 270}}; },
+         {"IVA 10,5%", "IVA 21%", "IVA 27%", "$ 10,50", "$ 2,70"}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ComprobanteArcaModel c = comprobanteDeMuestra("A");
+        caso.cambio(c);
+        const QString t = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Consulta"), 1, 12100)})).todo();
+        for (const char* s : caso.esta) EXPECT_GE(posicion(t, s), 0) << s;
+        for (const char* s : caso.noEsta) EXPECT_LT(posicion(t, s), 0) << s;
+    }
+}
+
+TEST_F(FacturaPdfTest, EmisorYClienteAusentes) {
+    ArcaEstado e;
+    ComprobanteArcaModel c = comprobanteDeMuestra("B");
+    c.ambiente = QStringLiteral("otro");
+    const QString t = leer(c, ventaCon({}), false, e).todo();
+    EXPECT_GE(posicion(t, "COMPROBANTE DE PRUEBA"), 0);
+    EXPECT_GE(posicion(t, "Consumidor final"), 0);
+    EXPECT_LT(posicion(t, "Ingresos Brutos"), 0);
+    EXPECT_LT(posicion(t, "Inicio de actividades"), 0);
+    EXPECT_GE(posicion(t, "DESCRIPCIÓN"), 0);   // the heading of an empty table
+}
+
+TEST_F(FacturaPdfTest, UnaVentaLargaSigueEnOtrasPaginasConEncabezadoYPie) {
+    QList<VentaItemModel> items;
+    for (int i = 1; i <= 60; ++i) items << lineaDeVenta(QStringLiteral("Artículo número %1").arg(i), 1, 1000);
+    ComprobanteArcaModel c = comprobanteDeMuestra("B");
+    c.ambiente = QStringLiteral("homologacion");
+    const PdfLeido pdf = leer(c, ventaCon(items));
+    ASSERT_GT(pdf.paginas, 1);
+    for (int p = 0; p < pdf.paginas; ++p) {
+        SCOPED_TRACE(p);
+        const QString& t = pdf.textos[p];
+        EXPECT_NEAR(pdf.tamanos[p].width(), 595.3, 1);
+        EXPECT_NEAR(pdf.tamanos[p].height(), 841.9, 1);
+        for (const char* s : {"COMPROBANTE DE PRUEBA", "COD. 006", "Veterinaria Sur SRL", "N° 0003-00000123", "CANT.",
+                              "DESCRIPCIÓN", "CAE: 75123456789012"})
+            EXPECT_GE(posicion(t, s), 0) << s;
+    }
+    // Every line once, in order, and the totals after the last one.
+    const QString todo = pdf.todo();
+    qsizetype anterior = -1;
+    for (int i = 1; i <= 60; ++i) {
+        const qsizetype aqui = todo.indexOf(QStringLiteral("\n1 Artículo número %1 $ 10 $ 10\n").arg(i));
+        ASSERT_GT(aqui, anterior) << i;
+        anterior = aqui;
+    }
+    EXPECT_GT(posicion(pdf.textos.last(), "\nTOTAL $ 242"), 0);
+    EXPECT_LT(posicion(pdf.textos.first(), "\nTOTAL"), 0);
+}
+
+TEST_F(FacturaPdfTest, ElRolloEsUnaPaginaDeOchentaMilimetrosQueCreceConLasLineas) {
+    QList<VentaItemModel> pocas, muchas;
+    for (int i = 1; i <= 3; ++i) pocas << lineaDeVenta(QStringLiteral("Producto %1").arg(i), 2, 12100);
+    for (int i = 1; i <= 40; ++i) muchas << lineaDeVenta(QStringLiteral("Producto %1").arg(i), 2, 12100);
+    const PdfLeido corto = leer(comprobanteDeMuestra("A"), ventaCon(pocas), true);
+    const PdfLeido largo = leer(comprobanteDeMuestra("A"), ventaCon(muchas), true);
+    ASSERT_EQ(corto.paginas, 1);
+    ASSERT_EQ(largo.paginas, 1);
+    EXPECT_NEAR(corto.tamanos[0].width(), 226.77, 1);
+    EXPECT_NEAR(largo.tamanos[0].width(), 226.77, 1);
+    EXPECT_GT(largo.tamanos[0].height(), corto.tamanos[0].height() + 37 * 20);
+    const QString t = corto.todo();
+    // Gross prices on the lines, the net amounts in the totals.
+    EXPECT_GE(posicion(t, "2 x $ 121"), 0);
+    EXPECT_GE(posicion(t, "$ 242"), 0);
+    EXPECT_LT(posicion(t, "S/IVA"), 0);
+    EXPECT_GE(posicion(t, "Importe neto gravado"), 0);
+    EXPECT_GE(posicion(t, "CAE: 75123456789012"), 0);
+
+    const PdfLeido vacio = leer(comprobanteDeMuestra("B"), ventaCon({}), true);
+    ASSERT_EQ(vacio.paginas, 1);
+    EXPECT_LT(vacio.tamanos[0].height(), corto.tamanos[0].height());
+}
+
+TEST_F(FacturaPdfTest, SinFuenteNoHayDocumento) {
+    EXPECT_THROW(documentos::cargarFuentesDocumento(QDir::temp().filePath(QStringLiteral("no-existe.ttf")),
+                                                    engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Bold.ttf"))),
+                 documentos::FuenteNoDisponible);
+    const QString antes = engine::assetsFolder();
+    engine::setAssetsFolder(QDir::temp().filePath(QStringLiteral("sin-assets")));
+    EXPECT_THROW(esperar(facturaPdf(comprobanteDeMuestra("B"), emisorDeMuestra(), ventaCon({}))), documentos::FuenteNoDisponible);
+    engine::setAssetsFolder(antes);
+}
+
+}  // namespace
