@@ -91,6 +91,19 @@ TEST_F(NotaCreditoForm, siLasNotasNoCarganSeOfreceTodoLoVendido) {
     EXPECT_FALSE(boton(f, "i-1", "mas")->isEnabled());
 }
 
+TEST_F(NotaCreditoForm, loElegidoNoQuedaPorEncimaDeLoQueLlegaDevueltoDespues) {
+    auto* f = abrirForm();
+    elegir(f, "i-1", 3);
+    // Another note of the sale arrives meanwhile (made at another counter).
+    backend.on("GET", "/ventas/v-1/notas-credito",
+               FakeResponse::json(200, Json::array({nota(1, "Roto", 100000, {{"i-1", 1}})})));
+    c->container().invalidate(notasCreditoPorVentaProvider(QStringLiteral("v-1")));
+    ASSERT_TRUE(esperarHasta([&] { return f->disponibles("i-1") == 2; }));
+    EXPECT_EQ(f->cantidadADevolver("i-1"), 2);
+    EXPECT_EQ(texto(f->fila("i-1"), "cantidad"), QStringLiteral("2"));
+    EXPECT_FALSE(boton(f, "i-1", "mas")->isEnabled());
+}
+
 TEST_F(NotaCreditoForm, primeroLaCantidadDespuesElMotivo) {
     auto* f = abrirForm();
     backend.on("POST", "/ventas/v-1/notas-credito", FakeResponse::json(201, nota(5, "x", 0, {})));
