@@ -165,6 +165,10 @@ std::vector<Regla> rolesComunes() {
         {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
         {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
         {sel(R::textoDeExito, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
+        // Sale detail and credit notes
+        {sel(R::chipAnulada, "QLabel"),
+         QStringLiteral("color: %1; background-color: %2; border-radius: 8px; padding: 3px 10px;")
+             .arg(css(white), css(error))},
     };
 }
 
@@ -613,6 +617,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::barraFina: return QStringLiteral("barraFina");
         case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
+        case Rol::chipAnulada: return QStringLiteral("chipAnulada");
     }
     return {};
 }

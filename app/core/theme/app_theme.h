@@ -85,6 +85,8 @@ public:
         filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
         // Cash register
         avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
+        // Sale detail and credit notes
+        chipAnulada,       // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

@@ -2,8 +2,7 @@
 
 #include "core/async/lanzar.h"
 #include "core/formato/fechas.h"
-#include "core/network/api_error.h"
-#include "core/network/validation_errors.h"
+#include "core/network/mensaje_de_fallo.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -98,17 +97,6 @@ const QString kSinAutorizar = QStringLiteral("ARCA no la autorizó todavía.");
 
 std::optional<QString> textoNoVacio(const std::optional<QString>& t) {
     return t && !t->isEmpty() ? t : std::nullopt;
-}
-
-// The validation message of a failed request, or the error's own text for anything else.
-QString mensajeDeFallo(const std::exception_ptr& fallo) {
-    try {
-        std::rethrow_exception(fallo);
-    } catch (const ApiError& e) {
-        return ValidationErrors::fromRequestError(e).message();
-    } catch (...) {
-    }
-    return mensajeDeExcepcion(fallo);
 }
 
 QPushButton* accion(const QString& texto, const QString& icono, const char* variante, QWidget* parent,
