@@ -59,6 +59,8 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
             c->setCursor(Qt::PointingHandCursor);
             c->setChecked(m_elegidos.contains(p.clave));
             c->setMinimumHeight(40);
+            // The scroll area's content is transparent and passes that on: the box takes the theme's own colours.
+            c->setPalette(AppTheme::de(columna).palette());
             connect(c, &QCheckBox::toggled, this, [this, clave = p.clave](bool marcado) { marcar(clave, marcado); });
             m_casillas.insert(p.clave, c);
             col->addWidget(c);

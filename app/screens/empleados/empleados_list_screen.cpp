@@ -73,6 +73,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         AppTheme::aplicarRol(this, R::botonPintado);
     }
+    QSize sizeHint() const override { return {56, 56}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -6,6 +6,7 @@
 
 #include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
+#include "core/platform/fakes/fake_clock.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
@@ -66,7 +67,9 @@ ComisionEmpleadoModel fila(const char* nombre, std::optional<qint64> porcentaje,
 }
 
 void contenedor(QWidget* ventana, Lista lista, Reporte reporte = Reporte::loading()) {
+    static FakeClock reloj(QDateTime(QDate(2025, 3, 10), QTime(15, 0), Qt::UTC));
     new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+                                               periodoClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
                                                empleadosListProvider.overrideWithValue(std::move(lista)),
                                                comisionesReporteProvider.overrideWithValue(std::move(reporte))});
 }
