@@ -49,3 +49,9 @@ QString saludo(const QDateTime& t) {
 }
 
 QString fechaParaFiltro(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+
+QString mesYAnio(const QDate& d) {
+    if (!d.isValid()) return {};
+    return QString::fromUtf16(meses[d.month() - 1]) + QLatin1Char(' ') +
+           QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+}

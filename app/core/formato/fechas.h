@@ -24,4 +24,7 @@ QString saludo(const QDateTime& t);
 // "2024-03-05": a day as list filters send it.
 QString fechaParaFiltro(const QDate& d);
 
+// "enero 2025": the month's name in lower case, a blank and the four-digit year.
+QString mesYAnio(const QDate& d);
+
 // Formatters give the empty text for an invalid value (horaArgentina gives it back unchanged).

@@ -125,7 +125,7 @@ QCoro::Task<void> pedirFactura(ArcaRepository repo, QString ventaId, Avisar avis
         error = std::current_exception();
     }
     if (error) {
-        fallo(mensajeDeFallo(error));
+        fallo(mensajeDeFalloDeSolicitud(error));
         co_return;
     }
     avisar(*comprobante);
@@ -143,7 +143,7 @@ QCoro::Task<void> pedirEnlace(ArcaRepository repo, QString ventaId, bool soloCop
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) fallo(mensajeDeFallo(error));
+    if (error) fallo(mensajeDeFalloDeSolicitud(error));
     else if (soloCopiar) copiado();
 }
 
