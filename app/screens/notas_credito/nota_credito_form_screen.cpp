@@ -2,7 +2,7 @@
 
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
-#include "core/network/mensaje_de_fallo.h"
+#include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -238,6 +238,6 @@ void NotaCreditoFormScreen::guardar() {
                    if (snacks) snacks->mostrar(QStringLiteral("Nota de crédito generada"));
                },
                [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo generar: ") + mensajeDeFallo(fallo));
+                   mostrarSnack(QStringLiteral("No se pudo generar: ") + mensajeDeFalloDeSolicitud(fallo));
                });
 }

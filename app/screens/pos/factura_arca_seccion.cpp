@@ -2,7 +2,7 @@
 
 #include "core/async/lanzar.h"
 #include "core/formato/fechas.h"
-#include "core/network/mensaje_de_fallo.h"
+#include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"

@@ -5,7 +5,7 @@
 #include "core/formato/opciones.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
-#include "core/network/mensaje_de_fallo.h"
+#include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -328,6 +328,6 @@ void VentaDetailScreen::enviarAnulacion(const QString& motivo) {
                             }),
                [this, ocupacion = marcarOcupado()](const VentaModel&) { mostrarSnack(QStringLiteral("Venta anulada")); },
                [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFallo(fallo));
+                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
                });
 }
