@@ -85,6 +85,12 @@ public:
         filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
         // Cash register
         avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
+        // Point of sale
+        posRecuadro,       // QFrame: white box with a light grey border, rounded 12 (cart box, charge panel)
+        posDivisor,        // QFrame: a one-pixel line in the border colour
+        posTecla,          // QLabel: a key cap (white, light grey border, rounded 6, dark text)
+        posBarraInferior,  // QFrame: the raised white bar at the bottom of the narrow point of sale
+        posBotonCobrar,    // QPushButton: call-to-action colour with white text, rounded 14; light grey when disabled
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
