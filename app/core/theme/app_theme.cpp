@@ -266,8 +266,10 @@ std::vector<Regla> rolesDelPuntoDeVenta() {
         {sel(R::posBarraInferior, "QFrame"),
          QStringLiteral("background-color: %1; border: none; border-top: 1px solid %2;").arg(css(white), css(border))},
         {sel(R::posBotonCobrar, "QPushButton"),
-         QStringLiteral("background-color: %1; color: %2; border: none; border-radius: 14px; padding: 0px 16px;")
+         QStringLiteral("background-color: %1; color: %2; border: none; border-radius: 14px; padding: 0px 16px; "
+                        "min-height: 64px; max-height: 64px;")
              .arg(css(callToAction), css(white))},
+        {sel(R::posBotonCobrar, "QPushButton", "[compacto=\"true\"]"), QStringLiteral("min-height: 56px; max-height: 56px;")},
         {sel(R::posBotonCobrar, "QPushButton", ":disabled"), QStringLiteral("background-color: %1; color: %2;").arg(css(border), css(white))},
     };
 }

@@ -195,6 +195,8 @@ void PosScreen::construirCuerpo() {
     m_carrito->setItems(m_items);
     render();
     ajustarBarraInferior();
+    // The wide body takes the focus whenever the page does (the navigator focuses the page it shows).
+    setFocusProxy(m_ancho ? m_cuerpo.data() : nullptr);
     if (m_ancho && isVisible()) m_cuerpo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -370,7 +372,7 @@ QWidget* PosScreen::filaDeTotal(QWidget* padre) {
 QPushButton* PosScreen::botonDeCobro(QWidget* padre) {
     m_cobrar = new QPushButton(padre);
     m_cobrar->setObjectName(QStringLiteral("cobrar"));
-    m_cobrar->setFixedHeight(m_ancho ? 64 : 56);
+    m_cobrar->setProperty("compacto", !m_ancho);  // its height: 64 wide, 56 narrow (the role's rule)
     m_cobrar->setFont(AppFonts::font(20, 700));
     m_cobrar->setCursor(Qt::PointingHandCursor);
     AppTheme::aplicarRol(m_cobrar, R::posBotonCobrar);
