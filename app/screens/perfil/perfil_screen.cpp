@@ -14,6 +14,7 @@
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
+#include "core/widgets/snack_host.h"
 #include "core/widgets/spinner.h"
 #include "providers/auth_providers.h"
 #include "providers/mercado_pago_providers.h"
@@ -46,7 +47,7 @@ using Sesion = AsyncValue<std::optional<UserModel>>;
 
 constexpr int kAnchoMaximo = 480;
 constexpr int kSeparacionTarjetas = 20;
-constexpr int kDuracionExito = 4000;
+constexpr int kDuracionExito = SnackHost::kDuracionMs;
 constexpr int kRadioAvatar = 40;
 constexpr int kBaudRatePorDefecto = 9600;
 
@@ -79,6 +80,35 @@ QPushButton* botonContorno(const QString& texto, const char* nombre, const QStri
     b->setMinimumHeight(44);
     if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::mint), 20));
     return b;
+}
+
+AppTextField* campo(QVBoxLayout* col, const QString& rotulo, const char* nombre,
+                    std::optional<AppTextField::KeyboardType> teclado = std::nullopt) {
+    AppTextField::Options o;
+    o.label = rotulo;
+    o.keyboardType = teclado;
+    auto* f = new AppTextField(std::move(o), col->parentWidget());
+    f->setObjectName(QString::fromLatin1(nombre));
+    col->addWidget(f);
+    return f;
+}
+
+PrimaryButton* botonGuardar(QVBoxLayout* col, const char* nombre, std::function<void()> accion) {
+    auto* b = new PrimaryButton(QStringLiteral("Guardar"), std::move(accion), false, col->parentWidget());
+    b->setObjectName(QString::fromLatin1(nombre));
+    col->addWidget(b);
+    return b;
+}
+
+// One state of the Mercado Pago card: a page of the stack with its own column.
+QVBoxLayout* estadoDeMp(QStackedWidget* pila, const char* nombre) {
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QString::fromLatin1(nombre));
+    auto* col = new QVBoxLayout(pagina);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    pila->addWidget(pagina);
+    return col;
 }
 
 std::optional<QString> textoONada(const QString& texto) {
@@ -230,7 +260,11 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     centro->setContentsMargins(16, 0, 16, 0);
     centro->setWidget(columna);
 
-    m_area = new AreaRefrescable([this] { return consultarEstadoMercadoPago(); });
+    // Only the owner's page reads the link: the pull of anyone else's page is a no-op.
+    m_area = new AreaRefrescable([this]() -> QCoro::Task<void> {
+        if (esDueno()) return consultarEstadoMercadoPago();
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     m_area->setObjectName(QStringLiteral("area"));
     AppTheme::aplicarRol(m_area->verticalScrollBar(), R::barraTenue);
     m_area->setContenido(contenido);
@@ -254,14 +288,10 @@ QWidget* PerfilScreen::construirMiPerfil() {
     m_avatarUsuario = new UserAvatar(QString(), std::nullopt, kRadioAvatar, t);
     m_avatarUsuario->setObjectName(QStringLiteral("avatarUsuario"));
     col->addWidget(m_avatarUsuario, 0, Qt::AlignHCenter);
-    m_nombreUsuario = new AppTextField(QStringLiteral("Nombre"), t);
-    m_nombreUsuario->setObjectName(QStringLiteral("nombre"));
-    col->addWidget(m_nombreUsuario);
+    m_nombreUsuario = campo(col, QStringLiteral("Nombre"), "nombre");
     m_email = etiqueta(QString(), "email", 13, R::textoSecundario, t);
     col->addWidget(m_email);
-    m_guardarUsuario = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardarNombreUsuario(); }, false, t);
-    m_guardarUsuario->setObjectName(QStringLiteral("guardarNombre"));
-    col->addWidget(m_guardarUsuario);
+    m_guardarUsuario = botonGuardar(col, "guardarNombre", [this] { guardarNombreUsuario(); });
     return t;
 }
 
@@ -271,12 +301,8 @@ QWidget* PerfilScreen::construirMiComercio() {
     m_logo = new BotonDeLogo(t);
     m_logo->alPulsar = [this] { cambiarLogo(); };
     col->addWidget(m_logo, 0, Qt::AlignHCenter);
-    m_nombreComercio = new AppTextField(QStringLiteral("Nombre del comercio"), t);
-    m_nombreComercio->setObjectName(QStringLiteral("nombreComercio"));
-    col->addWidget(m_nombreComercio);
-    m_guardarComercio = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardarNombreComercio(); }, false, t);
-    m_guardarComercio->setObjectName(QStringLiteral("guardarComercio"));
-    col->addWidget(m_guardarComercio);
+    m_nombreComercio = campo(col, QStringLiteral("Nombre del comercio"), "nombreComercio");
+    m_guardarComercio = botonGuardar(col, "guardarComercio", [this] { guardarNombreComercio(); });
     return t;
 }
 
@@ -286,48 +312,34 @@ QWidget* PerfilScreen::construirMercadoPago() {
     m_mp = new QStackedWidget(t);
     m_mp->setObjectName(QStringLiteral("estadoMercadoPago"));
 
-    auto* leyendo = new QWidget;
-    leyendo->setObjectName(QStringLiteral("mpLeyendo"));
-    auto* filaLeyendo = new QHBoxLayout(leyendo);
-    filaLeyendo->setContentsMargins(0, 8, 0, 8);
-    filaLeyendo->addWidget(new Spinner(28, leyendo), 0, Qt::AlignCenter);
-    m_mp->addWidget(leyendo);
+    QVBoxLayout* leyendo = estadoDeMp(m_mp, "mpLeyendo");
+    leyendo->setContentsMargins(0, 8, 0, 8);
+    leyendo->addWidget(new Spinner(28), 0, Qt::AlignCenter);
 
-    auto* conectado = new QWidget;
-    conectado->setObjectName(QStringLiteral("mpConectado"));
-    auto* colConectado = new QVBoxLayout(conectado);
-    colConectado->setContentsMargins(0, 0, 0, 0);
-    colConectado->setSpacing(12);
+    QVBoxLayout* conectado = estadoDeMp(m_mp, "mpConectado");
     auto* fila = new QHBoxLayout;
     fila->setSpacing(12);
-    auto* check = new QLabel(conectado);
+    auto* check = new QLabel;
     check->setObjectName(QStringLiteral("mpCheck"));
     check->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 24,
                                     devicePixelRatioF()));
     fila->addWidget(check, 0, Qt::AlignTop);
     fila->addWidget(etiqueta(QStringLiteral("Tu cuenta de Mercado Pago está conectada — ya podés cobrar con un Point "
                                             "desde Nueva Venta."),
-                             "mpTextoConectado", 14, R::textoPrincipal, conectado),
+                             "mpTextoConectado", 14, R::textoPrincipal, nullptr),
                     1);
-    colConectado->addLayout(fila);
-    m_desconectar = botonContorno(QStringLiteral("Desconectar"), "desconectarMercadoPago", QString(), conectado);
+    conectado->addLayout(fila);
+    m_desconectar = botonContorno(QStringLiteral("Desconectar"), "desconectarMercadoPago", QString(), nullptr);
     connect(m_desconectar, &QPushButton::clicked, this, [this] { desconectarMercadoPago(); });
-    colConectado->addWidget(m_desconectar);
-    m_mp->addWidget(conectado);
+    conectado->addWidget(m_desconectar);
 
-    auto* sinConectar = new QWidget;
-    sinConectar->setObjectName(QStringLiteral("mpSinConectar"));
-    auto* colSin = new QVBoxLayout(sinConectar);
-    colSin->setContentsMargins(0, 0, 0, 0);
-    colSin->setSpacing(12);
-    colSin->addWidget(etiqueta(QStringLiteral("Conectá tu cuenta de Mercado Pago para poder cobrar las ventas con un "
-                                              "terminal Point."),
-                               "mpTextoSinConectar", 14, R::textoPrincipal, sinConectar));
-    m_conectar = new PrimaryButton(QStringLiteral("Conectar Mercado Pago"), [this] { conectarMercadoPago(); }, false,
-                                   sinConectar);
+    QVBoxLayout* sinConectar = estadoDeMp(m_mp, "mpSinConectar");
+    sinConectar->addWidget(etiqueta(QStringLiteral("Conectá tu cuenta de Mercado Pago para poder cobrar las ventas con "
+                                                   "un terminal Point."),
+                                    "mpTextoSinConectar", 14, R::textoPrincipal, nullptr));
+    m_conectar = new PrimaryButton(QStringLiteral("Conectar Mercado Pago"), [this] { conectarMercadoPago(); });
     m_conectar->setObjectName(QStringLiteral("conectarMercadoPago"));
-    colSin->addWidget(m_conectar);
-    m_mp->addWidget(sinConectar);
+    sinConectar->addWidget(m_conectar);
 
     col->addWidget(m_mp);
     return t;
@@ -365,18 +377,9 @@ QWidget* PerfilScreen::construirImpresora() {
     m_equipo->addItem(QStringLiteral("Sin configurar"), QVariant());
     for (const MarcaImpresoraFiscal& m : marcasImpresoraFiscal()) m_equipo->addItem(m.etiqueta, m.codigo);
     col->addWidget(m_equipo);
-    m_puerto = new AppTextField(QStringLiteral("Puerto (ej: COM3 o /dev/ttyUSB0)"), t);
-    m_puerto->setObjectName(QStringLiteral("puerto"));
-    col->addWidget(m_puerto);
-    AppTextField::Options baud;
-    baud.label = QStringLiteral("Baud rate");
-    baud.keyboardType = AppTextField::KeyboardType::number;
-    m_baudRate = new AppTextField(std::move(baud), t);
-    m_baudRate->setObjectName(QStringLiteral("baudRate"));
-    col->addWidget(m_baudRate);
-    m_guardarImpresora = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardarImpresoraFiscal(); }, false, t);
-    m_guardarImpresora->setObjectName(QStringLiteral("guardarImpresora"));
-    col->addWidget(m_guardarImpresora);
+    m_puerto = campo(col, QStringLiteral("Puerto (ej: COM3 o /dev/ttyUSB0)"), "puerto");
+    m_baudRate = campo(col, QStringLiteral("Baud rate"), "baudRate", AppTextField::KeyboardType::number);
+    m_guardarImpresora = botonGuardar(col, "guardarImpresora", [this] { guardarImpresoraFiscal(); });
     return t;
 }
 
