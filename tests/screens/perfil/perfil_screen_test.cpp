@@ -8,6 +8,7 @@
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/area_refrescable.h"
 #include "providers/plataforma_providers.h"
 #include "screens/arca/arca_screen.h"
 #include "screens/caja/caja_fixture.h"
@@ -140,7 +141,10 @@ TEST_F(PerfilScreenTest, EachActionSendsItsRequestAndShowsItsSuccessAndFailureTe
          "Configuración guardada", "impresora_fiscal_marca", "No se pudo guardar: "},
         {"conectar", "POST", "/tenant/mercadopago/connect",
          FakeResponse::json(200, Json{{"authorization_url", "https://auth.mercadopago.example/x"}}),
-         [](PerfilScreenTest& t) { t.pulsar("conectarMercadoPago"); },
+         [](PerfilScreenTest& t) {
+             ASSERT_TRUE(esperarHasta([&t] { return t.pantalla->mercadoPagoConectado().has_value(); }));
+             t.pulsar("conectarMercadoPago");
+         },
          [](const auto&) {}, "Conectá tu cuenta en el navegador y volvé acá.", "mp",
          "No pudimos iniciar la conexión: "},
     };
