@@ -268,9 +268,14 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     m_area->setObjectName(QStringLiteral("area"));
     AppTheme::aplicarRol(m_area->verticalScrollBar(), R::barraTenue);
     m_area->setContenido(contenido);
-    AppTheme::aplicarOscuro(m_area);
-    m_area->setAutoFillBackground(true);
-    m_marco->setCuerpo(m_area);
+    // The scroll area itself is transparent: the dark background comes from a page around it.
+    auto* fondo = new QWidget;
+    fondo->setObjectName(QStringLiteral("fondoOscuro"));
+    auto* capa = new QVBoxLayout(fondo);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(m_area);
+    AppTheme::aplicarOscuro(fondo);
+    m_marco->setCuerpo(fondo);
 
     m_ref.watch(authControllerProvider, [this](const Sesion& s) {
         const auto* u = s.valueOrNull();

@@ -1,5 +1,5 @@
 // The profile page: an owner with everything set (Mercado Pago linked, a fiscal printer stored), the same
-// page scrolled to the printer, and a business not linked to Mercado Pago.
+// page scrolled to the Mercado Pago card and to the printer, and a business not linked to Mercado Pago.
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
 #include "respuestas_fijas.h"
@@ -10,7 +10,6 @@
 #include "providers/api_client_provider.h"
 #include "screens/perfil/perfil_screen.h"
 
-#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -42,17 +41,26 @@ PerfilScreen* perfil(QWidget* ventana, const UserModel& u, bool mpConectado) {
     return new PerfilScreen();
 }
 
-}  // namespace
-
-GALLERY_ENTRY("perfil-dueno", ventana) { return perfil(ventana, duena(true), true); }
-
-GALLERY_ENTRY("perfil-dueno-impresora", ventana) {
-    auto* p = perfil(ventana, duena(true), true);
-    QTimer::singleShot(300, p, [p] {
-        QScrollBar* barra = p->area()->verticalScrollBar();
-        barra->setValue(barra->maximum());
+// Scrolls the page so that the card `nombre` shows, once the page has its size.
+PerfilScreen* mostrandoTarjeta(PerfilScreen* p, const char* nombre) {
+    QTimer::singleShot(30, p, [p, nombre] {
+        if (auto* tarjeta = p->findChild<QWidget*>(QString::fromLatin1(nombre))) p->area()->ensureWidgetVisible(tarjeta, 0, 16);
     });
     return p;
 }
 
-GALLERY_ENTRY("perfil-sin-mercado-pago", ventana) { return perfil(ventana, duena(false), false); }
+}  // namespace
+
+GALLERY_ENTRY("perfil-dueno", ventana) { return perfil(ventana, duena(true), true); }
+
+GALLERY_ENTRY("perfil-dueno-mercado-pago", ventana) {
+    return mostrandoTarjeta(perfil(ventana, duena(true), true), "facturaElectronica");
+}
+
+GALLERY_ENTRY("perfil-dueno-impresora", ventana) {
+    return mostrandoTarjeta(perfil(ventana, duena(true), true), "impresoraFiscal");
+}
+
+GALLERY_ENTRY("perfil-sin-mercado-pago", ventana) {
+    return mostrandoTarjeta(perfil(ventana, duena(false), false), "facturaElectronica");
+}
