@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -274,6 +275,25 @@ TEST_F(PerfilScreenTest, ConnectingInTheBrowserShowsTheLinkOnReturnAndDisconnect
     backend.on("GET", "/tenant/mercadopago/status", FakeResponse::drop());
     esperar(pantalla->consultarEstadoMercadoPago());
     EXPECT_EQ(pantalla->mercadoPagoConectado(), false);
+}
+
+TEST_F(PerfilScreenTest, AStatusReadStillInFlightDoesNotUndoAnUnlink) {
+    abrir(dueno(), true);
+    ASSERT_TRUE(esperarHasta([this] { return pantalla->mercadoPagoConectado() == true; }));
+    backend.on("GET", "/tenant/mercadopago/status",
+               FakeResponse::json(200, Json{{"connected", true}}).withDelay(std::chrono::milliseconds(150)));
+    bool leida = false;
+    lanzar([](PerfilScreen* p, bool* hecho) -> QCoro::Task<void> {
+        co_await p->consultarEstadoMercadoPago();
+        *hecho = true;
+    }(pantalla, &leida), QStringLiteral("prueba"));
+    ASSERT_TRUE(esperarHasta([this] { return backend.requestsTo("GET", "/tenant/mercadopago/status").size() == 2; }));
+
+    backend.on("POST", "/tenant/mercadopago/disconnect", FakeResponse::json(200, Json::object()));
+    pulsar("desconectarMercadoPago");
+    ASSERT_TRUE(esperarHasta([&] { return leida && libre(); }));
+    EXPECT_EQ(pantalla->mercadoPagoConectado(), false);
+    EXPECT_EQ(estadoMp(), QStringLiteral("mpSinConectar"));
 }
 
 TEST_F(PerfilScreenTest, ElectronicInvoicingPushesTheArcaPage) {
