@@ -49,3 +49,8 @@ QString saludo(const QDateTime& t) {
 }
 
 QString fechaParaFiltro(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+
+QString nombreDeMes(int mes) {
+    if (mes < 1 || mes > 12) return {};
+    return QString::fromUtf16(meses[mes - 1]);
+}
