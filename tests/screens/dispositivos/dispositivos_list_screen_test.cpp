@@ -3,6 +3,7 @@
 #include "screens/dispositivos/dispositivos_list_screen.h"
 
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/lista_de_filas.h"
 #include "providers/dispositivos_providers.h"
@@ -204,6 +205,22 @@ TEST_F(DispositivosTest, CerrarLaCajaDeOtroEquipoPasoAPaso) {
     ASSERT_EQ(enviados.size(), 1);
     EXPECT_EQ(enviados[0].json(), (Json{{"monto_final_declarado", 12345}}));
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/dispositivos").size() == 2; }));
+}
+
+TEST_F(DispositivosTest, UnaFilaRedibujadaNoSigueConElCierre) {
+    lista(Json::array({dispositivo("d-9", "Mostrador 2", true, true)}));
+    auto* p = abrir();
+    QTest::mouseClick(p->filas()[0]->boton(), Qt::LeftButton);
+    procesarEventos();
+    ASSERT_TRUE(dialogo());
+    // A pull reloads the list meanwhile: the row that asked is gone.
+    p->area()->refrescar();
+    ASSERT_TRUE(esperarHasta([&] { return !p->area()->refrescando(); }));
+    procesarEventos();
+    dialogo()->cerrar(QVariant(true));
+    procesarEventos();
+    EXPECT_FALSE(dialogo<CerrarCajaDialog>());
+    EXPECT_TRUE(backend.requestsTo("POST", "/dispositivos/d-9/cerrar-caja").isEmpty());
 }
 
 TEST_F(DispositivosTest, UnCierreFallidoLoDice) {
