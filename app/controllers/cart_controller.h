@@ -32,6 +32,7 @@ public:
     void actualizarCantidad(const QString& articuloId, qint64 cantidad);
     // Removes every line of the article.
     void quitar(const QString& articuloId);
+    // Also forgets the ids of the sale in progress (ventaEnCursoProvider).
     void vaciar();
 
 private:

@@ -47,8 +47,7 @@ TEST(AppSesion, ingresarConEmailYContrasenaLlevaAlInicio) {
     EXPECT_EQ(app.guardadoSeguro(QStringLiteral("auth_token")), app.backend().tokensVigentes().first());
 }
 
-// Off until the home page's top bar carries the sync indicator, the first reader of the synchroniser.
-TEST(AppSesion, DISABLED_laPrimeraSincronizacionLlegaAlBackend) {
+TEST(AppSesion, laPrimeraSincronizacionLlegaAlBackend) {
     AppCompleta app;
     app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000);
     entrar(app);

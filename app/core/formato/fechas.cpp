@@ -49,3 +49,13 @@ QString saludo(const QDateTime& t) {
 }
 
 QString fechaParaFiltro(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+
+QString nombreDeMes(int mes) {
+    if (mes < 1 || mes > 12) return {};
+    return QString::fromUtf16(meses[mes - 1]);
+}
+
+QString mesYAnio(const QDate& d) {
+    if (!d.isValid()) return {};
+    return nombreDeMes(d.month()) + QLatin1Char(' ') + QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+}

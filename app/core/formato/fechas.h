@@ -21,7 +21,13 @@ QString fechaLarga(const QDateTime& t);
 // "Buen día" before 13:00, "Buenas tardes" up to 19:59, "Buenas noches" from 20:00, by t's own hour.
 QString saludo(const QDateTime& t);
 
+// "enero" to "diciembre" for 1 to 12; empty outside.
+QString nombreDeMes(int mes);
+
 // "2024-03-05": a day as list filters send it.
 QString fechaParaFiltro(const QDate& d);
+
+// "enero 2025": the month's name in lower case, a blank and the four-digit year.
+QString mesYAnio(const QDate& d);
 
 // Formatters give the empty text for an invalid value (horaArgentina gives it back unchanged).

@@ -1,5 +1,6 @@
 #include "validation_errors.h"
 
+#include "core/async/lanzar.h"
 #include "core/network/api_error.h"
 
 namespace {
@@ -71,4 +72,14 @@ std::optional<QString> ValidationErrors::forField(const QString& field) const {
     for (const auto& [name, message] : m_errors)
         if (name == field) return message;
     return std::nullopt;
+}
+
+QString mensajeDeFalloDeSolicitud(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const ApiError& api) {
+        return ValidationErrors::fromRequestError(api).message();
+    } catch (...) {
+    }
+    return mensajeDeExcepcion(error);
 }

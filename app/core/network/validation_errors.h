@@ -33,3 +33,7 @@ private:
     FieldErrors m_errors;
     QString m_message;
 };
+
+// What a failed save shows after its prefix: the general message of a request error (ApiError), the
+// error's own text (mensajeDeExcepcion) for any other failure.
+QString mensajeDeFalloDeSolicitud(const std::exception_ptr& error);

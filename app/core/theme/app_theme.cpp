@@ -165,6 +165,10 @@ std::vector<Regla> rolesComunes() {
         {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
         {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
         {sel(R::textoDeExito, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
+        // Sale detail and credit notes
+        {sel(R::chipAnulada, "QLabel"),
+         QStringLiteral("color: %1; background-color: %2; border-radius: 8px; padding: 3px 10px;")
+             .arg(css(white), css(error))},
     };
 }
 
@@ -262,6 +266,28 @@ std::vector<Regla> rolesDeArca() {
     };
 }
 
+// The point of sale is light only.
+std::vector<Regla> rolesDelPuntoDeVenta() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::posRecuadro, "QFrame"),
+         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 12px;").arg(css(white), css(border))},
+        {sel(R::posDivisor, "QFrame"), QStringLiteral("background-color: %1; border: none; max-height: 1px;").arg(css(border))},
+        {sel(R::posTecla, "QLabel"),
+         QStringLiteral("background-color: %1; color: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
+             .arg(css(white), css(darkText), css(border))},
+        {sel(R::posBarraInferior, "QFrame"),
+         QStringLiteral("background-color: %1; border: none; border-top: 1px solid %2;").arg(css(white), css(border))},
+        {sel(R::posBotonCobrar, "QPushButton"),
+         QStringLiteral("background-color: %1; color: %2; border: none; border-radius: 14px; padding: 0px 16px; "
+                        "min-height: 64px; max-height: 64px;")
+             .arg(css(callToAction), css(white))},
+        {sel(R::posBotonCobrar, "QPushButton", "[compacto=\"true\"]"), QStringLiteral("min-height: 56px; max-height: 56px;")},
+        {sel(R::posBotonCobrar, "QPushButton", ":disabled"), QStringLiteral("background-color: %1; color: %2;").arg(css(border), css(white))},
+    };
+}
+
 std::vector<Regla> rolesClaros() {
     using namespace AppColors;
     using R = AppTheme::Rol;
@@ -278,6 +304,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesDePointYEmparejamiento()) r.push_back(std::move(x));
     for (Regla& x : rolesDeCaja()) r.push_back(std::move(x));
     for (Regla& x : rolesDeArca()) r.push_back(std::move(x));
+    for (Regla& x : rolesDelPuntoDeVenta()) r.push_back(std::move(x));
     return r;
 }
 
@@ -625,6 +652,12 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
         case Rol::cajaDePedido: return QStringLiteral("cajaDePedido");
+        case Rol::chipAnulada: return QStringLiteral("chipAnulada");
+        case Rol::posRecuadro: return QStringLiteral("posRecuadro");
+        case Rol::posDivisor: return QStringLiteral("posDivisor");
+        case Rol::posTecla: return QStringLiteral("posTecla");
+        case Rol::posBarraInferior: return QStringLiteral("posBarraInferior");
+        case Rol::posBotonCobrar: return QStringLiteral("posBotonCobrar");
     }
     return {};
 }

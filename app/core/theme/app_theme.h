@@ -87,6 +87,14 @@ public:
         avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
         // ARCA set-up
         cajaDePedido,        // QPlainTextEdit: a box in the page-background colour, no border, rounded 8, margin 8
+        // Sale detail and credit notes
+        chipAnulada,       // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
+        // Point of sale
+        posRecuadro,       // QFrame: white box with a light grey border, rounded 12 (cart box, charge panel)
+        posDivisor,        // QFrame: a one-pixel line in the border colour
+        posTecla,          // QLabel: a key cap (white, light grey border, rounded 6, dark text)
+        posBarraInferior,  // QFrame: the raised white bar at the bottom of the narrow point of sale
+        posBotonCobrar,    // QPushButton: call-to-action colour with white text, rounded 14; light grey when disabled
     };
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

@@ -3,6 +3,7 @@
 #include "core/async/lanzar.h"
 #include "core/widgets/spinner.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -72,4 +73,11 @@ void AsyncPane::mostrarError(const std::exception_ptr& error) {
 void AsyncPane::mostrarDatos() {
     m_ultimoError = nullptr;
     m_paginas->setCurrentWidget(m_datos);
+}
+
+QFrame* divisorDeFilas(QWidget* parent) {
+    auto* d = new QFrame(parent);
+    d->setObjectName(QStringLiteral("divisor"));
+    d->setProperty("divisor", true);
+    return d;
 }

@@ -5,7 +5,11 @@
 //   error    "Error: " and the error's text, or the page's own text where the documents word one;
 //   data     the data page, built once by the screen; `render` draws every new value into it.
 // Loading again keeps what is shown (the data, or the error) until the new outcome arrives: a refresh, a
-// retry and a changed dependency never bring the spinner back over a value.
+// retry and a changed dependency never bring the spinner back over a value. A page whose dependency is a
+// choice shown beside the data (a month, a grouping) sets setCargaAlCambiar(true): rows of the previous
+// choice would read as the new one's, so a changed dependency shows the spinner.
+//
+// The third shared list state is the one-pixel divider between rows: divisorDeFilas() below.
 //
 //   m_pane = new AsyncPane(m_tabla, this);       // m_tabla: the data page, built once by the screen
 //   m_pane->setTextoDeError(QStringLiteral("No pudimos cargar el estado de la caja."));   // only if worded
@@ -23,6 +27,7 @@
 #include <type_traits>
 #include <utility>
 
+class QFrame;
 class QLabel;
 class QStackedWidget;
 class Spinner;
@@ -37,6 +42,8 @@ public:
 
     // The failed-load text in place of "Error: " and the error's text; empty goes back to that default.
     void setTextoDeError(const QString& texto);
+    // Whether a changed dependency shows the spinner (default false: the value stays until the new one).
+    void setCargaAlCambiar(bool cargar) { m_cuando.skipLoadingOnReload = !cargar; }
 
     template <ProviderLike P, typename F>
     void watch(WidgetRef& ref, const P& provider, F&& render);
@@ -52,7 +59,7 @@ public:
 
 private:
     // Spinner only for a first load: with a value or an error already shown, loading keeps showing it.
-    static constexpr WhenOptions kCuando{.skipLoadingOnRefresh = true, .skipLoadingOnReload = true, .skipError = false};
+    WhenOptions m_cuando{.skipLoadingOnRefresh = true, .skipLoadingOnReload = true, .skipError = false};
 
     void mostrarCarga();
     void mostrarError(const std::exception_ptr& error);
@@ -82,6 +89,9 @@ void AsyncPane::watch(WidgetRef& ref, const P& provider, F&& render) {
                 mostrarDatos();
                 render(valor);  // last: it may close the screen
             },
-            [&](const std::exception_ptr& error) { mostrarError(error); }, [&] { mostrarCarga(); }, kCuando);
+            [&](const std::exception_ptr& error) { mostrarError(error); }, [&] { mostrarCarga(); }, m_cuando);
     });
 }
+
+// The divider one pixel high between two rows of a list (theme colour of the borders).
+QFrame* divisorDeFilas(QWidget* parent);

@@ -159,21 +159,6 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
     return card;
 }
 
-namespace {
-
-// The text of a failed open, movement or close: the backend's message for a request error.
-QString textoDeError(const std::exception_ptr& error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const ApiError& api) {
-        return ValidationErrors::fromRequestError(api).message();
-    } catch (...) {
-    }
-    return mensajeDeExcepcion(error);
-}
-
-}  // namespace
-
 CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("CajaScreen"));
     m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
@@ -378,4 +363,4 @@ void CajaScreen::mostrarResultadoCierre(const CajaModel& caja) {
     ::lanzar(host->mostrar(resultadoDeCierre(caja)), QStringLiteral("CajaScreen"));
 }
 
-void CajaScreen::mostrarError(const std::exception_ptr& error) { mostrarSnack(textoDeError(error)); }
+void CajaScreen::mostrarError(const std::exception_ptr& error) { mostrarSnack(mensajeDeFalloDeSolicitud(error)); }

@@ -1,4 +1,243 @@
 #include "screens/dispositivos/dispositivos_list_screen.h"
 
-DispositivosListScreen::DispositivosListScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("DispositivosListScreen"), QStringLiteral("Dispositivos"), std::nullopt, false}, parent) {}
+#include "controllers/caja_controller.h"
+#include "core/formato/dinero.h"
+#include "core/formato/fechas.h"
+#include "core/navigation/widget_abierto.h"
+#include "core/network/api_error.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/area_refrescable.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/lista_de_filas.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/snack_host.h"
+#include "providers/dispositivos_providers.h"
+#include "screens/caja/cerrar_caja_dialog.h"
+#include "screens/caja/dialogo_de_caja.h"
+#include "screens/shell/app_scaffold.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using R = AppTheme::Rol;
+
+// The round avatar of a row: a point-of-sale icon on green for an active device, power-off on grey.
+class Avatar : public QWidget {
+public:
+    Avatar(bool activo, QWidget* parent) : QWidget(parent), m_activo(activo) {
+        setObjectName(QStringLiteral("avatar"));
+        setProperty("icono", icono());
+        setFixedSize(40, 40);
+    }
+
+    QString icono() const { return m_activo ? QStringLiteral("point_of_sale") : QStringLiteral("power_off"); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::color(m_activo ? AppColors::success : AppColors::muted));
+        p.drawEllipse(QRectF(rect()));
+        const QPixmap icono = pixmapMaterial(this->icono(), AppColors::color(AppColors::white), 22, devicePixelRatioF());
+        const QSizeF lado = QSizeF(icono.size()) / icono.devicePixelRatio();
+        p.drawPixmap(QPointF((width() - lado.width()) / 2, (height() - lado.height()) / 2), icono);
+    }
+
+private:
+    bool m_activo;
+};
+
+QString fecha(const QDateTime& t) { return fechaCorta(t.toLocalTime()); }
+
+// Awaits the reload of a pull; its failure shows on the page, not in the log.
+QCoro::Task<void> esperarRecarga(QCoro::Task<QList<DispositivoModel>> recarga) {
+    try {
+        co_await std::move(recarga);
+    } catch (...) {
+    }
+}
+
+// The request and, once it succeeded, the invalidations: they happen also when the row is gone meanwhile.
+// The repository is a copy (it shares the client), so a rebuild of its provider does not pull it away.
+QCoro::Task<void> cambiarYRecargar(ProviderContainer* c, DispositivosRepository repo, bool activo, QString id) {
+    if (activo) co_await repo.desactivar(id);
+    else co_await repo.reactivar(id);
+    c->invalidate(dispositivosListProvider);
+}
+
+QCoro::Task<CajaModel> cerrarYRecargar(ProviderContainer* c, DispositivosRepository repo, QString id, qint64 monto) {
+    CajaModel cerrada = co_await repo.cerrarCaja(id, monto);
+    c->invalidate(dispositivosListProvider);
+    c->invalidate(cajaControllerProvider);
+    c->invalidate(cajaHistorialProvider);
+    co_return cerrada;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------- row
+
+QString DispositivoTile::textoDeTitulo(const DispositivoModel& d) { return d.nombre.value_or(QStringLiteral("Sin nombre")); }
+
+QString DispositivoTile::textoDeSubtitulo(const DispositivoModel& d) {
+    QStringList partes{d.activo() ? QStringLiteral("Activo") : QStringLiteral("Desactivado")};
+    if (d.tieneCajaAbierta) partes << QStringLiteral("Caja abierta");
+    partes << QStringLiteral("Última vez: ") + fecha(d.ultimaVezAt);
+    return partes.join(QStringLiteral(" · "));
+}
+
+QString DispositivoTile::textoDeBoton(const DispositivoModel& d) {
+    if (d.tieneCajaAbierta) return QStringLiteral("Cerrar caja");
+    return d.activo() ? QStringLiteral("Desactivar") : QStringLiteral("Reactivar");
+}
+
+QString DispositivoTile::nombreEnCierre(const DispositivoModel& d) {
+    return d.nombre.value_or(QStringLiteral("este dispositivo"));
+}
+
+QString DispositivoTile::formatHora(QTime t) {
+    return QStringLiteral("%1:%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString DispositivoTile::textoDeConfirmacion(const DispositivoModel& d) {
+    QString texto = QStringLiteral("Vas a cerrar la caja abierta en ") + nombreEnCierre(d);
+    if (d.cajaAbierta && d.cajaAbierta->abiertaAt) {
+        const QDateTime desde = d.cajaAbierta->abiertaAt->toLocalTime();
+        texto += QStringLiteral(" desde el ") + fecha(desde) + QStringLiteral(" a las ") + formatHora(desde.time());
+    }
+    return texto + QStringLiteral(".\n\nUsalo cuando ese equipo ya no está disponible. Si todavía se usa, "
+                                  "conviene cerrarla desde ahí.");
+}
+
+QString DispositivoTile::textoDeCierre(const DispositivoModel& d, const CajaModel& cerrada) {
+    const qint64 dif = cerrada.diferencia.value_or(0);
+    // pesosPlano gives "$12.50"; the sign is in the words.
+    const QString resultado = dif == 0  ? QStringLiteral("sin diferencia")
+                              : dif < 0 ? QStringLiteral("faltan ") + pesosPlano(-dif)
+                                        : QStringLiteral("sobran ") + pesosPlano(dif);
+    return QStringLiteral("Caja de ") + nombreEnCierre(d) + QStringLiteral(" cerrada: ") + resultado + QStringLiteral(".");
+}
+
+QString DispositivoTile::textoDeError(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const ApiError& api) {
+        return QStringLiteral("No se pudo actualizar: ") + ValidationErrors::fromRequestError(api).message();
+    } catch (...) {
+    }
+    return mensajeDeExcepcion(error);
+}
+
+DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
+    : QWidget(parent), m_dispositivo(std::move(dispositivo)) {
+    setObjectName(QStringLiteral("DispositivoTile"));
+    setProperty("dispositivoId", m_dispositivo.id);
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(16, 12, 12, 12);
+    fila->setSpacing(16);
+    fila->addWidget(new Avatar(m_dispositivo.activo(), this), 0, Qt::AlignVCenter);
+
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    m_titulo = new QLabel(textoDeTitulo(m_dispositivo), this);
+    m_titulo->setObjectName(QStringLiteral("titulo"));
+    m_titulo->setFont(AppFonts::font(16));
+    m_titulo->setTextFormat(Qt::PlainText);
+    AppTheme::aplicarRol(m_titulo, R::textoPrincipal);
+    textos->addWidget(m_titulo);
+    m_subtitulo = new QLabel(textoDeSubtitulo(m_dispositivo), this);
+    m_subtitulo->setObjectName(QStringLiteral("subtitulo"));
+    m_subtitulo->setFont(AppFonts::font(14));
+    m_subtitulo->setWordWrap(true);
+    AppTheme::aplicarRol(m_subtitulo, R::textoSecundario);
+    textos->addWidget(m_subtitulo);
+    fila->addLayout(textos, 1);
+
+    m_boton = new QPushButton(textoDeBoton(m_dispositivo), this);
+    m_boton->setObjectName(QStringLiteral("accion"));
+    m_boton->setProperty("variante", QStringLiteral("texto"));
+    m_boton->setCursor(Qt::PointingHandCursor);
+    m_boton->setFont(AppFonts::font(14, 700));
+    fila->addWidget(m_boton, 0, Qt::AlignVCenter);
+    connect(m_boton, &QPushButton::clicked, this, [this] {
+        if (m_dispositivo.tieneCajaAbierta) cerrarCaja();
+        else cambiarEstado();
+    });
+}
+
+void DispositivoTile::mostrarError(const std::exception_ptr& error) { ::mostrarSnack(this, textoDeError(error)); }
+
+void DispositivoTile::cambiarEstado() {
+    alTerminarEn(this, cambiarYRecargar(&m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.activo(), m_dispositivo.id), [] {},
+                 [this](const std::exception_ptr& e) { mostrarError(e); });
+}
+
+void DispositivoTile::cerrarCaja() {
+    auto* card = new DialogCard;
+    card->setObjectName(QStringLiteral("confirmarCierre"));
+    card->setTitle(QStringLiteral("Cerrar caja de otro equipo"));
+    auto* texto = new QLabel(textoDeConfirmacion(m_dispositivo), card);
+    texto->setObjectName(QStringLiteral("texto"));
+    texto->setTextFormat(Qt::PlainText);
+    texto->setWordWrap(true);
+    texto->setFont(AppFonts::font(15));
+    texto->setMinimumWidth(360);
+    texto->setMaximumWidth(480);
+    AppTheme::aplicarRol(texto, R::textoPrincipal);
+    card->body()->addWidget(texto);
+    card->addAction(QStringLiteral("Cancelar"), QVariant(false));
+    card->addAction(QStringLiteral("Continuar"), QVariant(true));
+
+    // Each step runs only while the row is still shown; anything but "Continuar" or an amount ends it.
+    alTerminarEn(this, dialogo_de_caja::mostrar<bool>(this, card, nullptr), [this](std::optional<bool> si) {
+        if (!si.value_or(false)) return;
+        const std::optional<CajaResumenModel> resumen =
+            m_dispositivo.cajaAbierta ? m_dispositivo.cajaAbierta->resumen : std::nullopt;
+        alTerminarEn(this, CerrarCajaDialog::mostrar(this, resumen), [this](std::optional<qint64> monto) {
+            if (!monto) return;
+            alTerminarEn(
+                this, cerrarYRecargar(&m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.id, *monto),
+                [this](const CajaModel& cerrada) { ::mostrarSnack(this, textoDeCierre(m_dispositivo, cerrada)); },
+                [this](const std::exception_ptr& e) { mostrarError(e); });
+        });
+    });
+}
+
+// --------------------------------------------------------------------------------------------- page
+
+DispositivosListScreen::DispositivosListScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("DispositivosListScreen"));
+    m_marco = new AppScaffold(this, QStringLiteral("Dispositivos"));
+
+    m_lista = new ListaDeFilas(QStringLiteral("Ningún dispositivo abrió caja todavía"));
+    m_pane = new AsyncPane(m_lista);
+    m_area = new AreaRefrescable([this] {
+        m_ref.invalidate(dispositivosListProvider);
+        return esperarRecarga(m_ref.read(dispositivosListProvider.future()));
+    });
+    m_area->setObjectName(QStringLiteral("area"));
+    m_area->setContenido(m_pane);
+    m_marco->setCuerpo(m_area);
+
+    m_pane->watch(m_ref, dispositivosListProvider, [this](const QList<DispositivoModel>& d) { render(d); });
+}
+
+void DispositivosListScreen::render(const QList<DispositivoModel>& dispositivos) {
+    QList<QWidget*> filas;
+    m_filas.clear();
+    for (const DispositivoModel& d : dispositivos) {
+        auto* fila = new DispositivoTile(d, m_lista->tarjeta());
+        filas << fila;
+        m_filas << fila;
+    }
+    m_lista->setFilas(filas);
+}

@@ -1,9 +1,78 @@
 #pragma once
-// Placeholder until the page is built: framed as its section, it says that it is not available yet.
-#include "screens/shell/pagina_pendiente.h"
+// The business's devices that opened a cash register: their state, deactivating or reactivating one, and
+// closing the open register of a device that is no longer available (a lost or broken computer).
+#include "core/navigation/screen.h"
+#include "core/state/state.h"
+#include "models/caja_model.h"
+#include "models/dispositivo_model.h"
 
-class DispositivosListScreen : public PaginaPendiente {
+#include <QList>
+#include <QTime>
+
+#include <exception>
+
+class AppScaffold;
+class AreaRefrescable;
+class AsyncPane;
+class ListaDeFilas;
+class QLabel;
+class QPushButton;
+
+// One device: avatar, name, state line and the one action that fits it. Every action reads the device as
+// it was when the row was drawn; what follows an await is skipped once the row is gone.
+class DispositivoTile : public QWidget {
+    Q_OBJECT
+public:
+    explicit DispositivoTile(DispositivoModel dispositivo, QWidget* parent = nullptr);
+
+    const DispositivoModel& dispositivo() const { return m_dispositivo; }
+    QLabel* titulo() const { return m_titulo; }
+    QLabel* subtitulo() const { return m_subtitulo; }
+    QPushButton* boton() const { return m_boton; }
+
+    static QString textoDeTitulo(const DispositivoModel& d);
+    static QString textoDeSubtitulo(const DispositivoModel& d);
+    static QString textoDeBoton(const DispositivoModel& d);
+    // The name the remote close uses: "nombre", or "este dispositivo".
+    static QString nombreEnCierre(const DispositivoModel& d);
+    static QString textoDeConfirmacion(const DispositivoModel& d);
+    // "Caja de <nombre> cerrada: sin diferencia." and the like, from the closed register's difference.
+    static QString textoDeCierre(const DispositivoModel& d, const CajaModel& cerrada);
+    static QString formatHora(QTime t);
+    // "No se pudo actualizar: " and the backend's message for a request error; the error's own text otherwise.
+    static QString textoDeError(const std::exception_ptr& error);
+
+    void cambiarEstado();
+    void cerrarCaja();
+
+private:
+    void mostrarError(const std::exception_ptr& error);
+
+    WidgetRef m_ref{this};
+    DispositivoModel m_dispositivo;
+    QLabel* m_titulo;
+    QLabel* m_subtitulo;
+    QPushButton* m_boton;
+};
+
+class DispositivosListScreen : public Screen {
     Q_OBJECT
 public:
     explicit DispositivosListScreen(QWidget* parent = nullptr);
+
+    AppScaffold* marco() const { return m_marco; }
+    AsyncPane* panel() const { return m_pane; }
+    AreaRefrescable* area() const { return m_area; }
+    ListaDeFilas* lista() const { return m_lista; }
+    QList<DispositivoTile*> filas() const { return m_filas; }
+
+private:
+    void render(const QList<DispositivoModel>& dispositivos);
+
+    WidgetRef m_ref{this};
+    AppScaffold* m_marco;
+    AreaRefrescable* m_area;
+    AsyncPane* m_pane;
+    ListaDeFilas* m_lista;
+    QList<DispositivoTile*> m_filas;
 };

@@ -1,4 +1,336 @@
 #include "screens/empleados/empleados_list_screen.h"
 
-EmpleadosListScreen::EmpleadosListScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("EmpleadosListScreen"), QStringLiteral("Empleados"), AppSection::empleados, false}, parent) {}
+#include "controllers/auth_controller.h"
+#include "core/async/lanzar.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/area_refrescable.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/material_icon.h"
+#include "providers/empleados_providers.h"
+#include "screens/empleados/comisiones_screen.h"
+#include "screens/empleados/empleado_form_screen.h"
+#include "screens/empleados/empleado_permisos_screen.h"
+#include "screens/empleados/leer_comision.h"
+#include "screens/shell/app_scaffold.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using R = AppTheme::Rol;
+using Sesion = AsyncValue<std::optional<UserModel>>;
+const QString kContexto = QStringLiteral("EmpleadosListScreen");
+
+// The round avatar of a row: a shield on the primary colour for an administrator, a person on a lighter green.
+class AvatarDeEmpleado : public QWidget {
+public:
+    AvatarDeEmpleado(bool admin, QWidget* parent) : QWidget(parent), m_admin(admin) {
+        setObjectName(QStringLiteral("avatar"));
+        setFixedSize(40, 40);
+        setProperty("icono", admin ? QStringLiteral("shield") : QStringLiteral("person"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_admin ? AppColors::color(AppColors::primary) : AppColors::withOpacity(AppColors::success, 0.18));
+        p.drawEllipse(QRectF(rect()));
+        const QColor glifo = m_admin ? AppColors::color(AppColors::white) : AppColors::color(AppColors::success);
+        p.setFont(fuenteIconos(22));
+        p.setPen(glifo);
+        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(property("icono").toString()));
+    }
+
+private:
+    bool m_admin;
+};
+
+// The round floating button that adds an employee.
+class BotonAgregar : public QPushButton {
+public:
+    explicit BotonAgregar(QWidget* parent = nullptr) : QPushButton(parent) {
+        setObjectName(QStringLiteral("agregar"));
+        setToolTip(QStringLiteral("Nuevo empleado"));
+        setAccessibleName(QStringLiteral("Nuevo empleado"));
+        setFixedSize(56, 56);
+        setAttribute(Qt::WA_Hover);  // the colour follows the pointer
+        setCursor(Qt::PointingHandCursor);
+        AppTheme::aplicarRol(this, R::botonPintado);
+    }
+    QSize sizeHint() const override { return {56, 56}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::color(underMouse() ? AppColors::darkText : AppColors::primary));
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setFont(fuenteIconos(26));
+        p.setPen(AppColors::color(AppColors::white));
+        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
+    }
+};
+
+QLabel* etiqueta(const QString& texto, const char* nombre, int tamano, R rol, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(tamano));
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+// Awaits the reload of a pull; its failure shows on the page, not in the log.
+QCoro::Task<void> esperarRecarga(QCoro::Task<QList<EmpleadoModel>> recarga) {
+    try {
+        co_await std::move(recarga);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+DialogCard* EmpleadoTile::dialogoDeComision(const std::optional<qint64>& actual) {
+    auto* card = new DialogCard;
+    card->setObjectName(QStringLiteral("dialogoComision"));
+    card->setTitle(QStringLiteral("Comisión sobre sus ventas"));
+    AppTextField::Options o;
+    o.label = QStringLiteral("Porcentaje (%)");
+    o.hint = QStringLiteral("Vacío = sin comisión");
+    o.keyboardType = AppTextField::KeyboardType::number;
+    auto* campo = new AppTextField(std::move(o), card);
+    campo->setObjectName(QStringLiteral("porcentaje"));
+    campo->setMinimumWidth(320);
+    if (actual) campo->setText(QString::number(*actual));
+    card->body()->addWidget(campo);
+    card->addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("cancelar"));
+    auto guardar = [card, campo] { card->cerrar(campo->text().trimmed()); };
+    card->addAction(QStringLiteral("Guardar"), guardar)->setObjectName(QStringLiteral("guardar"));
+    campo->setOnSubmitted([guardar](const QString&) { guardar(); });
+    campo->lineEdit()->setFocus();
+    return card;
+}
+
+// ---------------------------------------------------------------------------------------------- row
+
+QList<EmpleadoTile::Entrada> EmpleadoTile::entradasDeMenu(const EmpleadoModel& e) {
+    QList<Entrada> entradas;
+    if (e.isAdminComercio()) {
+        entradas.push_back({QStringLiteral("Hacer empleado"), QStringLiteral("hacer_empleado")});
+    } else {
+        entradas.push_back({QStringLiteral("Hacer administrador"), QStringLiteral("hacer_admin")});
+        entradas.push_back({QStringLiteral("Permisos"), QStringLiteral("permisos")});
+    }
+    entradas.push_back({QStringLiteral("Editar comisión"), QStringLiteral("comision")});
+    if (e.activo()) entradas.push_back({QStringLiteral("Suspender"), QStringLiteral("suspender")});
+    else entradas.push_back({QStringLiteral("Reactivar"), QStringLiteral("reactivar")});
+    return entradas;
+}
+
+QString EmpleadoTile::textoDeSubtitulo(const EmpleadoModel& e) {
+    const QString separador = QStringLiteral(" · ");
+    QString texto = e.email + separador + (e.isAdminComercio() ? QStringLiteral("Administrador") : QStringLiteral("Empleado"));
+    if (e.comisionPorcentaje) texto += separador + QString::number(*e.comisionPorcentaje) + QStringLiteral("% comisión");
+    if (!e.activo()) texto += QStringLiteral(" · Suspendido");
+    return texto;
+}
+
+EmpleadoTile::EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, EmpleadosListScreen* pantalla, QWidget* parent)
+    : QWidget(parent), m_empleado(empleado), m_pantalla(pantalla) {
+    setObjectName(QStringLiteral("EmpleadoTile"));
+    setProperty("empleadoId", empleado.id);
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(16, 10, 8, 10);
+    fila->setSpacing(16);
+    m_avatar = new AvatarDeEmpleado(empleado.isAdminComercio(), this);
+    fila->addWidget(m_avatar, 0, Qt::AlignVCenter);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    m_titulo = etiqueta(empleado.name, "titulo", 16, R::textoPrincipal, this);
+    textos->addWidget(m_titulo);
+    m_subtitulo = etiqueta(textoDeSubtitulo(empleado), "subtitulo", 14, R::textoSecundario, this);
+    m_subtitulo->setWordWrap(true);
+    textos->addWidget(m_subtitulo);
+    fila->addLayout(textos, 1);
+    if (esPropio) {
+        m_vos = etiqueta(QStringLiteral("Vos"), "vos", 14, R::textoSecundario, this);
+        m_vos->setContentsMargins(0, 0, 8, 0);
+        fila->addWidget(m_vos, 0, Qt::AlignVCenter);
+        return;
+    }
+    m_menu = new QToolButton(this);
+    m_menu->setObjectName(QStringLiteral("menu"));
+    m_menu->setToolTip(QStringLiteral("Acciones"));
+    m_menu->setAccessibleName(QStringLiteral("Acciones"));
+    m_menu->setIcon(iconoMaterial(QStringLiteral("more_vert")));
+    m_menu->setAutoRaise(true);
+    m_menu->setCursor(Qt::PointingHandCursor);
+    connect(m_menu, &QToolButton::clicked, this, [this] { abrirMenu(); });
+    fila->addWidget(m_menu, 0, Qt::AlignVCenter);
+}
+
+QMenu* EmpleadoTile::abrirMenu() {
+    if (!m_menu) return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuEmpleado"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Entrada& e : entradasDeMenu(m_empleado)) {
+        QAction* a = menu->addAction(e.texto);
+        a->setData(e.valor);
+    }
+    // The pick runs once the menu has closed: it may rebuild this row.
+    connect(menu, &QMenu::triggered, this, [this](QAction* a) {
+        const QString valor = a->data().toString();
+        QMetaObject::invokeMethod(this, [this, valor] { elegir(valor); }, Qt::QueuedConnection);
+    });
+    menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
+    return menu;
+}
+
+void EmpleadoTile::elegir(const QString& valor) {
+    if (valor == QLatin1String("hacer_empleado")) cambiarRole(UserModel::kRolCajero);
+    else if (valor == QLatin1String("hacer_admin")) cambiarRole(UserModel::kRolAdminComercio);
+    else if (valor == QLatin1String("permisos")) abrirPermisos();
+    else if (valor == QLatin1String("comision")) editarComision();
+    else if (valor == QLatin1String("suspender")) cambiarEstado(EstadoEmpleado::suspended);
+    else if (valor == QLatin1String("reactivar")) cambiarEstado(EstadoEmpleado::active);
+}
+
+void EmpleadoTile::cambiarRole(const QString& role) {
+    EmpleadosListScreen* p = m_pantalla;
+    p->alTerminar(
+        p->ref().read(empleadosRepositoryProvider).cambiarRole(m_empleado.id, role),
+        [p](const EmpleadoModel&) { p->ref().invalidate(empleadosListProvider); },
+        [p](const QString& error) { p->mostrarSnack(QStringLiteral("No se pudo cambiar el rol: ") + error); });
+}
+
+void EmpleadoTile::cambiarEstado(EstadoEmpleado estado) {
+    EmpleadosListScreen* p = m_pantalla;
+    p->alTerminar(
+        p->ref().read(empleadosRepositoryProvider).cambiarEstado(m_empleado.id, estado),
+        [p](const EmpleadoModel&) { p->ref().invalidate(empleadosListProvider); },
+        [p](const QString& error) { p->mostrarSnack(QStringLiteral("No se pudo actualizar: ") + error); });
+}
+
+void EmpleadoTile::editarComision() {
+    EmpleadosListScreen* p = m_pantalla;
+    DialogHost* host = p->dialogos();
+    if (!host) return;
+    const QString id = m_empleado.id;
+    p->alTerminar(host->mostrarPara<QString>(dialogoDeComision(m_empleado.comisionPorcentaje)),
+                  [p, id](const std::optional<QString>& respuesta) {
+                      if (!respuesta) return;
+                      const std::optional<ComisionLeida> comision = leerComision(*respuesta);
+                      if (!comision) {
+                          p->mostrarSnack(kComisionFueraDeRango);
+                          return;
+                      }
+                      p->alTerminar(
+                          p->ref().read(empleadosRepositoryProvider).cambiarComision(id, comision->porcentaje),
+                          [p](const EmpleadoModel&) { p->ref().invalidate(empleadosListProvider); },
+                          [p](const QString& error) { p->mostrarSnack(QStringLiteral("No se pudo actualizar: ") + error); });
+                  });
+}
+
+void EmpleadoTile::abrirPermisos() {
+    if (AppNavigator* nav = m_pantalla->navegador()) ::lanzar(nav->push(new EmpleadoPermisosScreen(m_empleado)), kContexto);
+}
+
+// --------------------------------------------------------------------------------------------- page
+
+EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("EmpleadosListScreen"));
+    auto* marco = new AppScaffold(this, QStringLiteral("Empleados"), AppSection::empleados);
+
+    m_comisiones = new QToolButton(this);
+    m_comisiones->setObjectName(QStringLiteral("comisiones"));
+    m_comisiones->setToolTip(QStringLiteral("Comisiones"));
+    m_comisiones->setAccessibleName(QStringLiteral("Comisiones"));
+    m_comisiones->setIcon(iconoMaterial(QStringLiteral("percent"), AppColors::color(AppColors::white)));
+    m_comisiones->setAutoRaise(true);
+    m_comisiones->setCursor(Qt::PointingHandCursor);
+    connect(m_comisiones, &QToolButton::clicked, this,
+            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new ComisionesScreen()), kContexto); });
+    marco->agregarAccion(m_comisiones);
+
+    auto* agregar = new BotonAgregar;
+    m_agregar = agregar;
+    connect(agregar, &QPushButton::clicked, this,
+            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new EmpleadoFormScreen()), kContexto); });
+    marco->setBotonFlotante(agregar);
+
+    m_vacio = etiqueta(QStringLiteral("No hay empleados cargados"), "vacio", 15, R::textoSecundario, nullptr);
+    m_vacio->setAlignment(Qt::AlignCenter);
+    m_vacio->setWordWrap(true);
+    m_lista = new QWidget;
+    m_lista->setObjectName(QStringLiteral("lista"));
+    m_columna = new QVBoxLayout(m_lista);
+    m_columna->setContentsMargins(0, 0, 0, 88);  // room under the last row for the floating button
+    m_columna->setSpacing(0);
+    m_columna->addStretch(1);
+
+    m_estados = new QStackedWidget;
+    m_estados->addWidget(m_vacio);
+    m_estados->addWidget(m_lista);
+    m_pane = new AsyncPane(m_estados);
+    m_area = new AreaRefrescable([this] {
+        m_ref.invalidate(empleadosListProvider);
+        return esperarRecarga(m_ref.read(empleadosListProvider.future()));
+    });
+    m_area->setObjectName(QStringLiteral("area"));
+    m_area->setContenido(m_pane);
+    marco->setCuerpo(m_area);
+
+    m_ref.watch(authControllerProvider, [this](const Sesion& s) {
+        const auto* u = s.valueOrNull();
+        const std::optional<QString> id = u && *u ? std::optional<QString>((*u)->id) : std::nullopt;
+        if (id == m_usuarioId) return;
+        m_usuarioId = id;
+        if (m_pane->pagina() == AsyncPane::Pagina::datos) render();
+    });
+    m_pane->watch(m_ref, empleadosListProvider, [this](const QList<EmpleadoModel>& empleados) {
+        m_empleados = empleados;
+        render();
+    });
+}
+
+void EmpleadosListScreen::render() {
+    while (QLayoutItem* item = m_columna->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    m_filas.clear();
+    if (m_empleados.isEmpty()) {
+        m_estados->setCurrentWidget(m_vacio);
+        return;
+    }
+    for (qsizetype i = 0; i < m_empleados.size(); ++i) {
+        if (i > 0) {
+            auto* d = new QFrame(m_lista);
+            d->setProperty("divisor", true);
+            m_columna->addWidget(d);
+        }
+        const EmpleadoModel& e = m_empleados.at(i);
+        auto* fila = new EmpleadoTile(e, m_usuarioId && *m_usuarioId == e.id, this, m_lista);
+        m_columna->addWidget(fila);
+        m_filas << fila;
+    }
+    m_columna->addStretch(1);
+    m_estados->setCurrentWidget(m_lista);
+}

@@ -215,8 +215,15 @@ void HomeTopBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect banda = rect().adjusted(0, 0, 0, -kSombra);
     p.fillRect(banda, AppColors::color(AppColors::darkText));
+    const QRect bajo(0, banda.bottom() + 1, width(), kSombra);
+    if (m_fondoBajoLaSombra) p.fillRect(bajo, *m_fondoBajoLaSombra);
     QLinearGradient sombra(0, banda.bottom() + 1, 0, height());
     sombra.setColorAt(0, AppColors::withOpacity(AppColors::scrim, 0.18));
     sombra.setColorAt(1, AppColors::withOpacity(AppColors::scrim, 0.0));
-    p.fillRect(QRect(0, banda.bottom() + 1, width(), kSombra), sombra);
+    p.fillRect(bajo, sombra);
+}
+
+void HomeTopBar::setFondoBajoLaSombra(std::optional<QColor> fondo) {
+    m_fondoBajoLaSombra = fondo;
+    update();
 }

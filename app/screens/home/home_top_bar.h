@@ -5,6 +5,7 @@
 // out again when the window crosses that width, so each bar keeps one clock and one indicator.
 #include "models/user_model.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,8 @@ public:
 
     // The signed-in user (none while signed out); the owner of the bar passes every change.
     void setUsuario(const std::optional<UserModel>& usuario);
+    // What lies right under the bar, painted beneath its shadow (the section frame's teal band); none: the page.
+    void setFondoBajoLaSombra(std::optional<QColor> fondo);
 
     // The layout in force: one row (wide) or three.
     bool esAnchoActual() const { return m_ancho; }
@@ -70,4 +73,5 @@ private:
     TextoRecortado* m_nombre;
     TextoRecortado* m_rol;
     QToolButton* m_salir;
+    std::optional<QColor> m_fondoBajoLaSombra;
 };

@@ -2,7 +2,6 @@
 
 #include "core/async/lanzar.h"
 #include "core/formato/fechas.h"
-#include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
@@ -100,17 +99,6 @@ std::optional<QString> textoNoVacio(const std::optional<QString>& t) {
     return t && !t->isEmpty() ? t : std::nullopt;
 }
 
-// The validation message of a failed request, or the error's own text for anything else.
-QString mensajeDeFallo(const std::exception_ptr& fallo) {
-    try {
-        std::rethrow_exception(fallo);
-    } catch (const ApiError& e) {
-        return ValidationErrors::fromRequestError(e).message();
-    } catch (...) {
-    }
-    return mensajeDeExcepcion(fallo);
-}
-
 QPushButton* accion(const QString& texto, const QString& icono, const char* variante, QWidget* parent,
                     const char* nombre) {
     auto* b = new QPushButton(texto, parent);
@@ -137,7 +125,7 @@ QCoro::Task<void> pedirFactura(ArcaRepository repo, QString ventaId, Avisar avis
         error = std::current_exception();
     }
     if (error) {
-        fallo(mensajeDeFallo(error));
+        fallo(mensajeDeFalloDeSolicitud(error));
         co_return;
     }
     avisar(*comprobante);
@@ -155,7 +143,7 @@ QCoro::Task<void> pedirEnlace(ArcaRepository repo, QString ventaId, bool soloCop
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) fallo(mensajeDeFallo(error));
+    if (error) fallo(mensajeDeFalloDeSolicitud(error));
     else if (soloCopiar) copiado();
 }
 

@@ -1,4 +1,182 @@
 #include "screens/reportes/reportes_screen.h"
 
-ReportesScreen::ReportesScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("ReportesScreen"), QStringLiteral("Reportes"), AppSection::reportes, false}, parent) {}
+#include "core/formato/dinero.h"
+#include "core/formato/fechas.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/lista_de_filas.h"
+#include "core/widgets/material_icon.h"
+#include "providers/reportes_providers.h"
+#include "screens/shell/app_scaffold.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using R = AppTheme::Rol;
+constexpr int kAnchoMaximo = ListaDeFilas::kAnchoMaximo;
+
+QLabel* texto(const QString& t, const char* nombre, int px, int peso, R rol, QWidget* padre) {
+    auto* l = new QLabel(t, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(px, peso));
+    l->setTextFormat(Qt::PlainText);
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+QToolButton* chevron(const QString& icono, const QString& ayuda, const char* nombre, QWidget* padre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(ayuda);
+    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::darkText)));
+    b->setIconSize(QSize(28, 28));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------- row
+
+QString ReporteTile::textoDeSubtitulo(const ReporteFilaModel& fila) {
+    QString t = QString::number(fila.cantidad) + QStringLiteral(" venta");
+    if (fila.cantidad != 1) t += QLatin1Char('s');
+    if (fila.ganancia) t += QStringLiteral(" · Ganancia: ") + pesosPlano(*fila.ganancia);
+    return t;
+}
+
+ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ReporteTile"));
+    auto* linea = new QHBoxLayout(this);
+    linea->setContentsMargins(16, 12, 16, 12);
+    linea->setSpacing(16);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    m_titulo = texto(fila.etiqueta, "titulo", 16, 400, R::textoPrincipal, this);
+    textos->addWidget(m_titulo);
+    m_subtitulo = texto(textoDeSubtitulo(fila), "subtitulo", 14, 400, R::textoSecundario, this);
+    m_subtitulo->setWordWrap(true);
+    textos->addWidget(m_subtitulo);
+    linea->addLayout(textos, 1);
+    m_total = texto(pesosPlano(fila.totalVendido), "total", 16, 700, R::textoPrincipal, this);
+    linea->addWidget(m_total, 0, Qt::AlignVCenter);
+}
+
+// --------------------------------------------------------------------------------------------- page
+
+QString ReportesScreen::etiquetaDeTipo(TipoReporte tipo) {
+    switch (tipo) {
+    case TipoReporte::rubro: return QStringLiteral("Por rubro");
+    case TipoReporte::marca: return QStringLiteral("Por marca");
+    case TipoReporte::zona: return QStringLiteral("Por zona");
+    case TipoReporte::vendedor: return QStringLiteral("Por vendedor");
+    }
+    return {};
+}
+
+QString ReportesScreen::textoDeMes(QDate primerDia) {
+    return nombreDeMes(primerDia.month()) + QLatin1Char(' ') + QStringLiteral("%1").arg(primerDia.year(), 4, 10, QLatin1Char('0'));
+}
+
+ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("ReportesScreen"));
+    m_marco = new AppScaffold(this, QStringLiteral("Reportes"), AppSection::reportes);
+
+    auto* cuerpo = new QWidget;
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(16, 16, 16, 0);
+    col->setSpacing(12);
+
+    // 1. The four groupings, one segmented row.
+    auto* segmentos = new QHBoxLayout;
+    segmentos->setSpacing(0);
+    const QList<TipoReporte> tipos = tiposReporte();
+    for (qsizetype i = 0; i < tipos.size(); ++i) {
+        const TipoReporte tipo = tipos[i];
+        auto* b = new QPushButton(etiquetaDeTipo(tipo), cuerpo);
+        b->setObjectName(QStringLiteral("tipo"));
+        b->setProperty("tipo", int(tipo));
+        b->setCheckable(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFont(AppFonts::font(14, 600));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setProperty("extremo", i == 0                  ? QStringLiteral("inicio")
+                                  : i + 1 == tipos.size() ? QStringLiteral("fin")
+                                                          : QStringLiteral("medio"));
+        AppTheme::aplicarRol(b, R::segmento);
+        connect(b, &QPushButton::clicked, this, [this, tipo] {
+            // The held one is not set again (that would fetch the same report); its click unchecked it.
+            if (m_ref.read(reporteTipoProvider) != tipo) m_ref.read(reporteTipoProvider.notifier()).setState(tipo);
+            marcar(m_ref.read(reporteTipoProvider));
+        });
+        segmentos->addWidget(b);
+        m_tipos << b;
+    }
+    auto* filaSegmentos = new QWidget(cuerpo);
+    filaSegmentos->setMaximumWidth(kAnchoMaximo);
+    filaSegmentos->setLayout(segmentos);
+    segmentos->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(filaSegmentos, 0, Qt::AlignHCenter);
+    filaSegmentos->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    // 2. The month, between the chevrons.
+    auto* filaMes = new QHBoxLayout;
+    filaMes->setSpacing(8);
+    m_anterior = chevron(QStringLiteral("chevron_left"), QStringLiteral("Mes anterior"), "anterior", cuerpo);
+    m_mes = texto(QString(), "mes", 20, 700, R::titulo, cuerpo);
+    m_mes->setAlignment(Qt::AlignCenter);
+    m_mes->setMinimumWidth(180);
+    m_siguiente = chevron(QStringLiteral("chevron_right"), QStringLiteral("Mes siguiente"), "siguiente", cuerpo);
+    filaMes->addStretch(1);
+    filaMes->addWidget(m_anterior);
+    filaMes->addWidget(m_mes);
+    filaMes->addWidget(m_siguiente);
+    filaMes->addStretch(1);
+    col->addLayout(filaMes);
+    connect(m_anterior, &QToolButton::clicked, this, [this] { m_ref.read(reporteMesProvider.notifier()).anterior(); });
+    connect(m_siguiente, &QToolButton::clicked, this, [this] { m_ref.read(reporteMesProvider.notifier()).siguiente(); });
+
+    // 3. The report.
+    m_lista = new ListaDeFilas(QStringLiteral("No hay ventas en este período"));
+    auto* desplazable = new QScrollArea;
+    desplazable->setObjectName(QStringLiteral("desplazable"));
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidget(m_lista);
+    AppTheme::aplicarRol(desplazable->verticalScrollBar(), R::barraFina);
+    m_pane = new AsyncPane(desplazable);
+    // The rows of the month that was shown would read as the new month's: a change shows the spinner.
+    m_pane->setCargaAlCambiar(true);
+    col->addWidget(m_pane, 1);
+    m_marco->setCuerpo(cuerpo);
+
+    m_ref.watch(reporteTipoProvider, [this](TipoReporte elegido) { marcar(elegido); });
+    m_ref.watch(reporteMesProvider, [this](const QDate& mes) { m_mes->setText(textoDeMes(mes)); });
+    m_pane->watch(m_ref, reporteDataProvider, [this](const QList<ReporteFilaModel>& filas) { render(filas); });
+}
+
+void ReportesScreen::marcar(TipoReporte elegido) {
+    for (QPushButton* b : std::as_const(m_tipos)) b->setChecked(TipoReporte(b->property("tipo").toInt()) == elegido);
+}
+
+void ReportesScreen::render(const QList<ReporteFilaModel>& filas) {
+    QList<QWidget*> nuevas;
+    m_filas.clear();
+    for (const ReporteFilaModel& f : filas) {
+        auto* fila = new ReporteTile(f, m_lista->tarjeta());
+        nuevas << fila;
+        m_filas << fila;
+    }
+    m_lista->setFilas(nuevas);
+}

@@ -50,6 +50,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
     m_barra = new HomeTopBar([this] { lanzar(cerrarSesion(m_pagina), QStringLiteral("AppScaffold")); }, this);
+    m_barra->setFondoBajoLaSombra(AppColors::color(AppColors::primary));  // the title band starts right under it
     capas->addWidget(m_barra);
 
     auto* fila = new QHBoxLayout;

@@ -1,5 +1,333 @@
 #include "screens/ventas/venta_detail_screen.h"
 
-VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent)
-    : PaginaPendiente({QStringLiteral("VentaDetailScreen"), QStringLiteral("Venta"), std::nullopt, true}, parent),
-      m_ventaId(std::move(ventaId)) {}
+#include "controllers/auth_controller.h"
+#include "core/formato/dinero.h"
+#include "core/formato/opciones.h"
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/material_icon.h"
+#include "providers/notas_credito_providers.h"
+#include "providers/ventas_providers.h"
+#include "screens/login/sesion_navegacion.h"
+#include "screens/notas_credito/nota_credito_form_screen.h"
+#include "screens/pos/factura_arca_seccion.h"
+#include "screens/ventas/motivo_anulacion_dialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Sesion = AsyncValue<std::optional<UserModel>>;
+
+const QString kPermisoDevoluciones = QStringLiteral("ingresar_devoluciones");
+constexpr int kAnchoMaximo = 860;
+
+QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, AppTheme::Rol rol, int peso = 400) {
+    auto* l = new QLabel(texto);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(px, peso));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+QFrame* divisor() {
+    auto* d = new QFrame;
+    d->setProperty("divisor", true);
+    return d;
+}
+
+// dd/MM/yyyy HH:mm of a time already in the machine's zone; empty without one.
+QString fecha(const std::optional<QDateTime>& t) {
+    return t && t->isValid() ? t->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+}
+
+QString numero(const std::optional<qint64>& n) { return n ? QString::number(*n) : QStringLiteral("-"); }
+
+// One totals row: the label on the left, the plain amount on the right; larger and bold for the total.
+QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const char* nombre) {
+    auto* fila = new QWidget;
+    fila->setObjectName(QString::fromLatin1(nombre));
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 4, 0, 4);
+    const qreal px = esTotal ? 18 : 14;
+    const int peso = esTotal ? 700 : 400;
+    auto* l = etiqueta(texto, "etiqueta", px, AppTheme::Rol::textoPrincipal, peso);
+    l->setWordWrap(false);
+    h->addWidget(l, 1);
+    auto* m = etiqueta(pesosPlano(centavos), "monto", px, AppTheme::Rol::textoPrincipal, peso);
+    m->setWordWrap(false);
+    h->addWidget(m);
+    return fila;
+}
+
+// A list row: title and subtitle on the left, an amount at the end.
+QWidget* filaDeLista(const char* nombre, const QString& titulo, const QString& subtitulo, const QString& monto) {
+    auto* fila = new QWidget;
+    fila->setObjectName(QString::fromLatin1(nombre));
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 8, 0, 8);
+    h->setSpacing(16);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addWidget(etiqueta(titulo, "titulo", 15, AppTheme::Rol::textoPrincipal));
+    if (!subtitulo.isEmpty()) textos->addWidget(etiqueta(subtitulo, "subtitulo", 13, AppTheme::Rol::textoSecundario));
+    h->addLayout(textos, 1);
+    auto* m = etiqueta(monto, "monto", 15, AppTheme::Rol::textoPrincipal);
+    m->setWordWrap(false);
+    h->addWidget(m);
+    return fila;
+}
+
+QToolButton* accion(const QString& icono, const QString& tooltip, const char* nombre) {
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);
+    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::darkText)));
+    b->setIconSize(QSize(24, 24));
+    b->setCursor(Qt::PointingHandCursor);
+    b->hide();
+    return b;
+}
+
+QWidget* bloqueVacio() {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    return w;
+}
+
+}  // namespace
+
+VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(parent), m_ventaId(std::move(ventaId)) {
+    setObjectName(QStringLiteral("VentaDetailScreen"));
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+
+    m_barra = new BarraDePagina(this, QStringLiteral("Detalle de venta"));
+    m_accionNotaCredito = accion(QStringLiteral("assignment_return"), QStringLiteral("Nota de crédito"), "accionNotaCredito");
+    m_accionAnular = accion(QStringLiteral("cancel"), QStringLiteral("Anular venta"), "accionAnular");
+    m_barra->agregarAccion(m_accionNotaCredito);
+    m_barra->agregarAccion(m_accionAnular);
+    connect(m_accionNotaCredito, &QToolButton::clicked, this, &VentaDetailScreen::abrirNotaCredito);
+    connect(m_accionAnular, &QToolButton::clicked, this, &VentaDetailScreen::anular);
+    capa->addWidget(m_barra);
+
+    // The data page: a scrolling column, centred and at most kAnchoMaximo wide.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("desplazamiento"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
+    auto* lienzo = new QWidget;
+    auto* centro = new QHBoxLayout(lienzo);
+    centro->setContentsMargins(24, 20, 24, 24);
+    auto* contenido = new QWidget;
+    contenido->setObjectName(QStringLiteral("contenido"));
+    contenido->setMaximumWidth(kAnchoMaximo);
+    centro->addWidget(contenido);
+    m_columna = new QVBoxLayout(contenido);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(0);
+    m_cabecera = bloqueVacio();
+    m_ranuraFactura = bloqueVacio();
+    m_ranuraFactura->setObjectName(QStringLiteral("ranuraFactura"));
+    m_cuerpo = bloqueVacio();
+    m_notas = bloqueVacio();
+    for (QWidget* b : {m_cabecera, m_ranuraFactura, m_cuerpo, m_notas}) m_columna->addWidget(b);
+    m_columna->addStretch(1);
+    scroll->setWidget(lienzo);
+
+    m_panel = new AsyncPane(scroll, this);
+    m_panel->setObjectName(QStringLiteral("panel"));
+    capa->addWidget(m_panel, 1);
+
+    connect(this, &Screen::ocupadoChanged, this, [this] { actualizarAcciones(); });
+    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) {
+        const auto* usuario = sesion.valueOrNull();
+        m_puedeDevolver = usuario && usuario->has_value() && (*usuario)->hasPermission(kPermisoDevoluciones);
+        actualizarAcciones();
+    });
+    m_ref.watch(notasCreditoPorVentaProvider(m_ventaId),
+                [this](const AsyncValue<QList<NotaCreditoModel>>& v) { renderNotas(v); });
+    m_panel->watch(m_ref, ventaDetailProvider(m_ventaId), [this](const VentaModel& v) { render(v); });
+    // The actions follow the sale's state too: none until it loads, none after a failed load.
+    m_ref.watch(ventaDetailProvider(m_ventaId), [this](const AsyncValue<VentaModel>& v) {
+        if (v.hasError()) m_venta.reset();
+        else if (const VentaModel* venta = v.valueOrNull()) m_venta = *venta;
+        actualizarAcciones();
+    });
+    aplicarReglaDeSesionCerrada(this);
+}
+
+void VentaDetailScreen::reemplazar(QWidget*& actual, QWidget* nuevo) {
+    nuevo->setObjectName(actual->objectName());
+    delete m_columna->replaceWidget(actual, nuevo);
+    delete actual;
+    actual = nuevo;
+}
+
+void VentaDetailScreen::actualizarAcciones() {
+    const bool visibles = m_venta && m_puedeDevolver && !m_venta->estaAnulada();
+    m_accionNotaCredito->setVisible(visibles);
+    m_accionAnular->setVisible(visibles);
+    m_accionAnular->setEnabled(!ocupado());
+}
+
+void VentaDetailScreen::render(const VentaModel& venta) {
+    m_venta = venta;
+
+    auto* cabecera = new QWidget;
+    auto* cab = new QVBoxLayout(cabecera);
+    cab->setContentsMargins(0, 0, 0, 0);
+    cab->setSpacing(6);
+    auto* filaNumero = new QHBoxLayout;
+    filaNumero->setSpacing(12);
+    auto* titulo = etiqueta(QStringLiteral("Venta #") + numero(venta.numero), "numero", 24, AppTheme::Rol::titulo, 700);
+    titulo->setWordWrap(false);
+    filaNumero->addWidget(titulo);
+    if (venta.estaAnulada()) {
+        auto* chip = etiqueta(QStringLiteral("Anulada"), "chipAnulada", 13, AppTheme::Rol::chipAnulada, 700);
+        chip->setWordWrap(false);
+        filaNumero->addWidget(chip, 0, Qt::AlignVCenter);
+    }
+    filaNumero->addStretch(1);
+    cab->addLayout(filaNumero);
+    cab->addWidget(etiqueta(fecha(venta.createdAt), "fecha", 14, AppTheme::Rol::textoSecundario));
+    cab->addSpacing(6);
+    if (venta.vendedorNombre)
+        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, "vendedor", 15, AppTheme::Rol::textoPrincipal));
+    if (venta.clienteNombre)
+        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, "cliente", 15, AppTheme::Rol::textoPrincipal));
+    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago), "formaPago", 15,
+                            AppTheme::Rol::textoPrincipal));
+    cab->addSpacing(12);
+    reemplazar(m_cabecera, cabecera);
+
+    // The section keeps its busy flag across reloads: it is built once and handed each new sale.
+    if (m_factura) {
+        m_factura->setVenta(venta);
+    } else {
+        const QString id = m_ventaId;
+        m_factura = new FacturaArcaSeccion(
+            venta, recargaSegura(m_ref.container(), [id](ProviderContainer& c) { c.invalidate(ventaDetailProvider(id)); }),
+            m_ranuraFactura);
+        m_ranuraFactura->layout()->addWidget(m_factura);
+    }
+
+    auto* cuerpo = new QWidget;
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addSpacing(8);  // below the invoice section
+    if (venta.cobradaConMercadoPago) {
+        auto* marca = new QWidget;
+        marca->setObjectName(QStringLiteral("cobradaConMercadoPago"));
+        auto* h = new QHBoxLayout(marca);
+        h->setContentsMargins(0, 4, 0, 4);
+        h->setSpacing(6);
+        auto* icono = new QLabel;
+        icono->setObjectName(QStringLiteral("icono"));
+        icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 18,
+                                        devicePixelRatioF()));
+        h->addWidget(icono);
+        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), "texto", 14, AppTheme::Rol::textoPrincipal), 1);
+        col->addWidget(marca);
+    }
+    if (venta.estaAnulada() && venta.motivoAnulacion) {
+        col->addSpacing(4);
+        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion, "motivoAnulacion", 15,
+                                AppTheme::Rol::textoDeError));
+    }
+    col->addSpacing(12);
+    col->addWidget(divisor());
+    col->addSpacing(12);
+    col->addWidget(etiqueta(QStringLiteral("Artículos"), "tituloArticulos", 17, AppTheme::Rol::titulo, 700));
+    col->addSpacing(4);
+    if (venta.items) {
+        for (const VentaItemModel& item : *venta.items)
+            col->addWidget(filaDeLista("lineaVenta", item.articuloDescripcion,
+                                       QString::number(item.cantidad) + QStringLiteral(" x ") + pesosPlano(item.precioUnitario),
+                                       pesosPlano(item.subtotal)));
+    }
+    col->addSpacing(8);
+    col->addWidget(divisor());
+    col->addSpacing(8);
+    if (venta.subtotal) col->addWidget(filaTotal(QStringLiteral("Subtotal"), *venta.subtotal, false, "filaSubtotal"));
+    if (venta.descuento && *venta.descuento > 0)
+        col->addWidget(filaTotal(QStringLiteral("Descuento"), -*venta.descuento, false, "filaDescuento"));
+    col->addWidget(filaTotal(QStringLiteral("Total"), venta.total, true, "filaTotal"));
+    reemplazar(m_cuerpo, cuerpo);
+
+    actualizarAcciones();
+}
+
+void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& notas) {
+    auto* bloque = bloqueVacio();
+    const QList<NotaCreditoModel>* lista = notas.hasError() ? nullptr : notas.valueOrNull();
+    if (lista && !lista->isEmpty()) {
+        auto* col = static_cast<QVBoxLayout*>(bloque->layout());
+        col->addSpacing(12);
+        col->addWidget(divisor());
+        col->addSpacing(12);
+        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), "tituloNotasCredito", 17, AppTheme::Rol::titulo, 700));
+        col->addSpacing(4);
+        for (const NotaCreditoModel& nota : *lista)
+            col->addWidget(filaDeLista("notaCredito",
+                                       QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — ") + nota.motivo,
+                                       {}, QStringLiteral("-") + pesosPlano(nota.total)));
+    }
+    reemplazar(m_notas, bloque);
+}
+
+void VentaDetailScreen::abrirNotaCredito() {
+    AppNavigator* nav = navegador();
+    if (!m_venta || !nav) return;
+    // Whatever the form hands back, the detail shows the sale and its credit notes as they now are.
+    alTerminar(nav->push(new NotaCreditoFormScreen(*m_venta)), [this](const AppNavigator::Result&) {
+        m_ref.invalidate(ventaDetailProvider(m_ventaId));
+        m_ref.invalidate(notasCreditoPorVentaProvider(m_ventaId));
+    });
+}
+
+void VentaDetailScreen::anular() {
+    if (ocupado() || !m_venta) return;
+    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular venta")),
+               [this](const std::optional<QString>& motivo) {
+                   if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
+               });
+}
+
+void VentaDetailScreen::enviarAnulacion(const QString& motivo) {
+    if (ocupado()) return;
+    // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
+    auto pedido = [](VentasRepository repo, QString id, QString motivo) -> QCoro::Task<VentaModel> {
+        co_return co_await repo.anular(std::move(id), std::move(motivo));
+    };
+    const QString id = m_ventaId;
+    alTerminar(trasEscribir(pedido(m_ref.read(ventasRepositoryProvider), id, motivo), m_ref.container(),
+                            [id](ProviderContainer& c) {
+                                c.invalidate(ventaDetailProvider(id));
+                                c.invalidate(ventasListProvider);
+                            }),
+               [this, ocupacion = marcarOcupado()](const VentaModel&) { mostrarSnack(QStringLiteral("Venta anulada")); },
+               [this](const std::exception_ptr& fallo) {
+                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
+               });
+}

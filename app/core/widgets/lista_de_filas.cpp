@@ -1,0 +1,53 @@
+#include "core/widgets/lista_de_filas.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/async_pane.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent) : QStackedWidget(parent) {
+    setObjectName(QStringLiteral("listaDeFilas"));
+    m_vacio = new QLabel(textoVacio, this);
+    m_vacio->setObjectName(QStringLiteral("vacio"));
+    m_vacio->setFont(AppFonts::font(15));
+    m_vacio->setAlignment(Qt::AlignCenter);
+    m_vacio->setWordWrap(true);
+    m_vacio->setContentsMargins(24, 24, 24, 24);
+    AppTheme::aplicarRol(m_vacio, AppTheme::Rol::textoSecundario);
+
+    m_lista = new QWidget(this);
+    auto* marco = new QHBoxLayout(m_lista);
+    marco->setContentsMargins(16, 16, 16, 16);
+    m_tarjeta = new QFrame(m_lista);
+    m_tarjeta->setObjectName(QStringLiteral("lista"));
+    m_tarjeta->setProperty("tarjeta", true);
+    m_tarjeta->setMaximumWidth(kAnchoMaximo);
+    m_columna = new QVBoxLayout(m_tarjeta);
+    m_columna->setContentsMargins(0, 4, 0, 4);
+    m_columna->setSpacing(0);
+    marco->addWidget(m_tarjeta, 1, Qt::AlignTop);
+
+    addWidget(m_vacio);
+    addWidget(m_lista);
+}
+
+void ListaDeFilas::setFilas(const QList<QWidget*>& filas) {
+    while (QLayoutItem* item = m_columna->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        if (i > 0) m_columna->addWidget(divisorDeFilas(m_tarjeta));
+        filas[i]->setParent(m_tarjeta);
+        m_columna->addWidget(filas[i]);
+        filas[i]->show();
+    }
+    setCurrentWidget(filas.isEmpty() ? static_cast<QWidget*>(m_vacio) : m_lista);
+}

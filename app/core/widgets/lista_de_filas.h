@@ -1,0 +1,36 @@
+#pragma once
+// The data page of a plain list: its rows on one white card, a one-pixel divider between each two, or a
+// centred text when there are none. The loading and failed pages around it are AsyncPane's.
+//
+//   m_lista = new ListaDeFilas(QStringLiteral("No hay ventas en este período"));
+//   m_pane = new AsyncPane(m_lista);
+//   ... render: m_lista->setFilas(filas);   // rows built with m_lista->tarjeta() as parent
+#include <QList>
+#include <QStackedWidget>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+
+class ListaDeFilas : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit ListaDeFilas(const QString& textoVacio, QWidget* parent = nullptr);
+
+    // Replaces the rows (ownership taken). The previous ones are hidden now and deleted later, so a click
+    // on one of them may be what redraws the list. None shows the empty text.
+    void setFilas(const QList<QWidget*>& filas);
+
+    QLabel* vacio() const { return m_vacio; }
+    // The card that holds the rows: the parent to build them with.
+    QFrame* tarjeta() const { return m_tarjeta; }
+
+    static constexpr int kAnchoMaximo = 900;
+
+private:
+    QLabel* m_vacio;
+    QWidget* m_lista;
+    QFrame* m_tarjeta;
+    QVBoxLayout* m_columna;
+};

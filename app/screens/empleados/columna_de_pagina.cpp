@@ -1,0 +1,33 @@
+#include "screens/empleados/columna_de_pagina.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/columna_centrada.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+QVBoxLayout* columnaDePagina(QWidget* pagina, const QString& titulo) {
+    constexpr int kAnchoMaximo = 560;
+    auto* raiz = new QVBoxLayout(pagina);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->addWidget(new BarraDePagina(pagina, titulo));
+
+    auto* area = new QScrollArea(pagina);
+    area->setObjectName(QStringLiteral("desplazable"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    AppTheme::aplicarRol(area->verticalScrollBar(), AppTheme::Rol::barraFina);
+    auto* contenedor = new QWidget;
+    auto* centro = new ColumnaCentrada(kAnchoMaximo, contenedor);
+    auto* columna = new QWidget(contenedor);
+    columna->setObjectName(QStringLiteral("columna"));
+    auto* col = new QVBoxLayout(columna);
+    col->setContentsMargins(16, 16, 16, 24);
+    centro->setWidget(columna);
+    area->setWidget(contenedor);
+    raiz->addWidget(area, 1);
+    return col;
+}

@@ -1,0 +1,113 @@
+#include "screens/empleados/empleado_form_screen.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/primary_button.h"
+#include "models/user_model.h"
+#include "providers/empleados_providers.h"
+#include "screens/empleados/columna_de_pagina.h"
+#include "screens/empleados/leer_comision.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+AppTextField* campo(const QString& etiqueta, const char* nombre, AppTextField::KeyboardType teclado, QWidget* padre,
+                    bool oculto = false, const QString& pista = {}) {
+    AppTextField::Options o;
+    o.label = etiqueta;
+    o.keyboardType = teclado;
+    o.obscured = oculto;
+    o.hint = pista;
+    o.keyboardAction = AppTextField::KeyboardAction::next;
+    auto* c = new AppTextField(std::move(o), padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+}
+
+}  // namespace
+
+EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolElegido(UserModel::kRolCajero) {
+    setObjectName(QStringLiteral("EmpleadoFormScreen"));
+    QVBoxLayout* col = columnaDePagina(this, QStringLiteral("Nuevo empleado"));
+    QWidget* columna = col->parentWidget();
+    col->setSpacing(16);
+
+    using T = AppTextField::KeyboardType;
+    m_nombre = campo(QStringLiteral("Nombre"), "nombre", T::text, columna);
+    m_email = campo(QStringLiteral("Email"), "email", T::email, columna);
+    m_password = campo(QStringLiteral("Contraseña temporal"), "password", T::text, columna, true);
+    col->addWidget(m_nombre);
+    col->addWidget(m_email);
+    auto* bloque = new QVBoxLayout;
+    bloque->setSpacing(4);
+    bloque->addWidget(m_password);
+    auto* ayuda = new QLabel(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"), columna);
+    ayuda->setObjectName(QStringLiteral("ayudaPassword"));
+    ayuda->setFont(AppFonts::font(12));
+    ayuda->setWordWrap(true);
+    ayuda->setContentsMargins(12, 0, 12, 0);
+    AppTheme::aplicarRol(ayuda, AppTheme::Rol::textoSecundario);
+    bloque->addWidget(ayuda);
+    col->addLayout(bloque);
+
+    auto* rol = new QVBoxLayout;
+    rol->setSpacing(4);
+    auto* etiquetaRol = new QLabel(QStringLiteral("Rol"), columna);
+    etiquetaRol->setFont(AppFonts::font(12));
+    AppTheme::aplicarRol(etiquetaRol, AppTheme::Rol::textoSecundario);
+    rol->addWidget(etiquetaRol);
+    m_rol = new QComboBox(columna);
+    m_rol->setObjectName(QStringLiteral("rol"));
+    m_rol->setAccessibleName(QStringLiteral("Rol"));
+    m_rol->addItem(QStringLiteral("Empleado"), UserModel::kRolCajero);
+    m_rol->addItem(QStringLiteral("Administrador"), UserModel::kRolAdminComercio);
+    connect(m_rol, &QComboBox::currentIndexChanged, this, [this](int i) {
+        const QString valor = m_rol->itemData(i).toString();
+        if (!valor.isEmpty()) m_rolElegido = valor;  // a change without a value keeps the role
+    });
+    rol->addWidget(m_rol);
+    col->addLayout(rol);
+
+    m_comision = campo(QStringLiteral("Comisión sobre sus ventas (%)"), "comision", T::number, columna, false,
+                       QStringLiteral("Vacío = sin comisión"));
+    col->addWidget(m_comision);
+
+    m_guardar = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); }, false, columna);
+    m_guardar->setObjectName(QStringLiteral("guardar"));
+    col->addSpacing(8);
+    col->addWidget(m_guardar);
+    col->addStretch(1);
+
+    connect(this, &Screen::ocupadoChanged, m_guardar, &PrimaryButton::setBusy);
+}
+
+void EmpleadoFormScreen::guardar() {
+    if (ocupado()) return;
+    const QString name = m_nombre->text().trimmed();
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text();  // as typed: blanks count
+    if (name.isEmpty() || email.isEmpty() || password.size() < 6) {
+        mostrarSnack(kIncompleto);
+        return;
+    }
+    const std::optional<ComisionLeida> comision = leerComision(m_comision->text());
+    if (!comision) {
+        mostrarSnack(kComisionFueraDeRango);
+        return;
+    }
+    alTerminar(
+        m_ref.read(empleadosRepositoryProvider).crear(name, email, password, m_rolElegido, comision->porcentaje),
+        [this, ocupado = marcarOcupado()](const EmpleadoModel&) {
+            m_ref.invalidate(empleadosListProvider);
+            if (AppNavigator* nav = navegador()) nav->remove(this);
+        },
+        [this](const std::exception_ptr& error) {
+            mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(error));
+        });
+}

@@ -1,0 +1,103 @@
+#include "screens/empleados/empleado_permisos_screen.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "providers/empleados_providers.h"
+#include "screens/empleados/columna_de_pagina.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kGuardar = QStringLiteral("Guardar");
+
+}  // namespace
+
+const QList<EmpleadoPermisosScreen::Grupo>& EmpleadoPermisosScreen::grupos() {
+    static const QList<Grupo> lista = {
+        {QStringLiteral("Pacientes"),
+         {{QStringLiteral("modificar_clientes"), QStringLiteral("Crear y cambiar dueños y mascotas")},
+          {QStringLiteral("ver_historia_clinica"),
+           QStringLiteral("Ver y cargar la historia clínica: consultas, recetas, vacunas y estudios")}}},
+        {QStringLiteral("Ventas y caja"),
+         {{QStringLiteral("ingresar_ventas"), QStringLiteral("Vender y cobrar")},
+          {QStringLiteral("consultar_ventas"), QStringLiteral("Ver ventas y estadísticas")},
+          {QStringLiteral("ingresar_devoluciones"), QStringLiteral("Hacer devoluciones")},
+          {QStringLiteral("abrir_caja"), QStringLiteral("Abrir y cerrar caja")},
+          {QStringLiteral("actualizar_caja"), QStringLiteral("Registrar movimientos de caja")}}},
+        {QStringLiteral("Mercadería"),
+         {{QStringLiteral("modificar_articulos"), QStringLiteral("Crear y cambiar artículos y precios")},
+          {QStringLiteral("modificar_proveedores"), QStringLiteral("Crear y cambiar proveedores")},
+          {QStringLiteral("ingresar_compras"), QStringLiteral("Cargar compras")}}},
+        {QStringLiteral("Reportes"), {{QStringLiteral("ver_reportes"), QStringLiteral("Ver reportes")}}},
+    };
+    return lista;
+}
+
+EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* parent)
+    : Screen(parent), m_empleado(std::move(empleado)), m_elegidos(m_empleado.permissions) {
+    setObjectName(QStringLiteral("EmpleadoPermisosScreen"));
+    QVBoxLayout* col = columnaDePagina(this, QStringLiteral("Permisos de ") + m_empleado.name);
+    QWidget* columna = col->parentWidget();
+    col->setSpacing(4);
+
+    for (const Grupo& g : grupos()) {
+        auto* titulo = new QLabel(g.titulo, columna);
+        titulo->setObjectName(QStringLiteral("grupo"));
+        titulo->setFont(AppFonts::font(18, 700));
+        titulo->setContentsMargins(0, 12, 0, 4);
+        AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
+        col->addWidget(titulo);
+        for (const Permiso& p : g.permisos) {
+            auto* c = new QCheckBox(p.etiqueta, columna);
+            c->setObjectName(p.clave);
+            c->setFont(AppFonts::font(15));
+            c->setCursor(Qt::PointingHandCursor);
+            c->setChecked(m_elegidos.contains(p.clave));
+            c->setMinimumHeight(40);
+            // The scroll area's content is transparent and passes that on: the box takes the theme's own colours.
+            c->setPalette(AppTheme::de(columna).palette());
+            connect(c, &QCheckBox::toggled, this, [this, clave = p.clave](bool marcado) { marcar(clave, marcado); });
+            m_casillas.insert(p.clave, c);
+            col->addWidget(c);
+        }
+    }
+
+    m_guardar = new QPushButton(kGuardar, columna);
+    m_guardar->setObjectName(QStringLiteral("guardar"));
+    m_guardar->setProperty("variante", QStringLiteral("relleno"));
+    m_guardar->setMinimumHeight(48);
+    m_guardar->setCursor(Qt::PointingHandCursor);
+    connect(m_guardar, &QPushButton::clicked, this, [this] { guardar(); });
+    col->addSpacing(20);
+    col->addWidget(m_guardar);
+    col->addStretch(1);
+
+    connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) {
+        m_guardar->setEnabled(!ocupado);
+        m_guardar->setText(ocupado ? QStringLiteral("Guardando...") : kGuardar);
+    });
+}
+
+void EmpleadoPermisosScreen::marcar(const QString& clave, bool marcado) {
+    if (marcado) {
+        if (!m_elegidos.contains(clave)) m_elegidos.append(clave);
+    } else {
+        m_elegidos.removeAll(clave);
+    }
+}
+
+void EmpleadoPermisosScreen::guardar() {
+    if (ocupado()) return;
+    alTerminar(
+        m_ref.read(empleadosRepositoryProvider).cambiarPermisos(m_empleado.id, m_elegidos),
+        [this, ocupado = marcarOcupado()](const EmpleadoModel&) {
+            m_ref.invalidate(empleadosListProvider);
+            if (AppNavigator* nav = navegador()) nav->remove(this);
+        },
+        [this] { mostrarSnack(QStringLiteral("No se pudieron guardar los permisos.")); });
+}

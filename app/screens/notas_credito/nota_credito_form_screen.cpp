@@ -1,0 +1,243 @@
+#include "screens/notas_credito/nota_credito_form_screen.h"
+
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/primary_button.h"
+#include "core/widgets/snack_host.h"
+#include "models/nota_credito_item_draft.h"
+#include "providers/notas_credito_providers.h"
+#include "providers/ventas_providers.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kAltoBoton = 56;
+constexpr int kAnchoMaximo = 860;
+
+QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, AppTheme::Rol rol, QWidget* parent) {
+    auto* l = new QLabel(texto, parent);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(AppFonts::font(px));
+    l->setTextFormat(Qt::PlainText);
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QString& texto, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(nombre);
+    b->setAccessibleName(texto);
+    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::primary)));
+    b->setIconSize(QSize(24, 24));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// The page's main button is taller than the shared one.
+class BotonGenerar : public PrimaryButton {
+public:
+    using PrimaryButton::PrimaryButton;
+    QSize sizeHint() const override { return {PrimaryButton::sizeHint().width(), kAltoBoton}; }
+    QSize minimumSizeHint() const override { return {PrimaryButton::minimumSizeHint().width(), kAltoBoton}; }
+};
+
+}  // namespace
+
+NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) : Screen(parent), m_venta(std::move(venta)) {
+    setObjectName(QStringLiteral("NotaCreditoFormScreen"));
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+    const QString numero = m_venta.numero ? QString::number(*m_venta.numero) : QStringLiteral("-");
+    m_barra = new BarraDePagina(this, QStringLiteral("Nota de crédito — venta #") + numero);
+    capa->addWidget(m_barra);
+
+    auto* centro = new QHBoxLayout;
+    centro->setContentsMargins(24, 20, 24, 24);
+    auto* contenido = new QWidget(this);
+    contenido->setMaximumWidth(kAnchoMaximo);
+    centro->addWidget(contenido);
+    capa->addLayout(centro, 1);
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    auto* indicacion = etiqueta(QStringLiteral("Elegí cuánto devolver de cada artículo:"), "indicacion", 15,
+                                AppTheme::Rol::textoPrincipal, contenido);
+    indicacion->setWordWrap(true);
+    col->addWidget(indicacion);
+    col->addSpacing(8);
+
+    auto* scroll = new QScrollArea(contenido);
+    scroll->setObjectName(QStringLiteral("lineas"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
+    auto* lista = new QWidget;
+    auto* filas = new QVBoxLayout(lista);
+    filas->setContentsMargins(0, 0, 0, 0);
+    filas->setSpacing(0);
+    const QList<VentaItemModel> items = m_venta.items.value_or(QList<VentaItemModel>{});
+    for (int i = 0; i < items.size(); ++i) {
+        const VentaItemModel& item = items[i];
+        if (i > 0) {
+            auto* d = new QFrame(lista);
+            d->setProperty("divisor", true);
+            filas->addWidget(d);
+        }
+        Linea l{.ventaItemId = item.id, .vendidos = item.cantidad};
+        l.fila = new QWidget(lista);
+        l.fila->setObjectName(QStringLiteral("lineaDevolucion"));
+        l.fila->setProperty("ventaItemId", item.id);
+        auto* h = new QHBoxLayout(l.fila);
+        h->setContentsMargins(0, 8, 0, 8);
+        h->setSpacing(8);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(2);
+        auto* titulo = etiqueta(item.articuloDescripcion, "titulo", 15, AppTheme::Rol::textoPrincipal, l.fila);
+        titulo->setWordWrap(true);
+        textos->addWidget(titulo);
+        l.subtitulo = etiqueta({}, "subtitulo", 13, AppTheme::Rol::textoSecundario, l.fila);
+        textos->addWidget(l.subtitulo);
+        h->addLayout(textos, 1);
+        l.menos = botonCantidad(QStringLiteral("remove"), QStringLiteral("menos"), QStringLiteral("Devolver uno menos"), l.fila);
+        h->addWidget(l.menos);
+        l.cantidad = etiqueta({}, "cantidad", 16, AppTheme::Rol::textoPrincipal, l.fila);
+        l.cantidad->setMinimumWidth(28);
+        l.cantidad->setAlignment(Qt::AlignCenter);
+        h->addWidget(l.cantidad);
+        l.mas = botonCantidad(QStringLiteral("add"), QStringLiteral("mas"), QStringLiteral("Devolver uno más"), l.fila);
+        h->addWidget(l.mas);
+        connect(l.menos, &QToolButton::clicked, this, [this, i] { cambiar(i, -1); });
+        connect(l.mas, &QToolButton::clicked, this, [this, i] { cambiar(i, +1); });
+        filas->addWidget(l.fila);
+        m_cantidadesADevolver.push_back(l);
+    }
+    filas->addStretch(1);
+    scroll->setWidget(lista);
+    col->addWidget(scroll, 1);
+    col->addSpacing(12);
+
+    m_motivo = new AppTextField(QStringLiteral("Motivo de la devolución"), contenido);
+    m_motivo->setObjectName(QStringLiteral("motivo"));
+    col->addWidget(m_motivo);
+    col->addSpacing(16);
+    m_generar = new BotonGenerar(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, false, contenido);
+    m_generar->setObjectName(QStringLiteral("generar"));
+    m_generar->setFixedHeight(kAltoBoton);
+    col->addWidget(m_generar);
+    connect(this, &Screen::ocupadoChanged, m_generar, &PrimaryButton::setBusy);
+
+    m_ref.watch(notasCreditoPorVentaProvider(m_venta.id),
+                [this](const AsyncValue<QList<NotaCreditoModel>>& v) { alCargarNotas(v); });
+}
+
+QWidget* NotaCreditoFormScreen::fila(const QString& ventaItemId) const {
+    const Linea* l = linea(ventaItemId);
+    return l ? l->fila : nullptr;
+}
+
+qint64 NotaCreditoFormScreen::cantidadADevolver(const QString& ventaItemId) const {
+    const Linea* l = linea(ventaItemId);
+    return l ? l->aDevolver : 0;
+}
+
+qint64 NotaCreditoFormScreen::disponibles(const QString& ventaItemId) const {
+    const Linea* l = linea(ventaItemId);
+    return l ? disponiblesDe(*l) : 0;
+}
+
+const NotaCreditoFormScreen::Linea* NotaCreditoFormScreen::linea(const QString& ventaItemId) const {
+    for (const Linea& l : m_cantidadesADevolver)
+        if (l.ventaItemId == ventaItemId) return &l;
+    return nullptr;
+}
+
+qint64 NotaCreditoFormScreen::disponiblesDe(const Linea& linea) const {
+    return std::max<qint64>(0, linea.vendidos - m_devueltos.value(linea.ventaItemId, 0));
+}
+
+void NotaCreditoFormScreen::alCargarNotas(const AsyncValue<QList<NotaCreditoModel>>& notas) {
+    // Before they first load, or when they failed, nothing counts as returned: the backend's answer decides.
+    m_devueltos.clear();
+    const QList<NotaCreditoModel>* lista = notas.hasError() ? nullptr : notas.valueOrNull();
+    if (lista) {
+        for (const NotaCreditoModel& nota : *lista)
+            for (const NotaCreditoItemModel& item : nota.items.value_or(QList<NotaCreditoItemModel>{}))
+                m_devueltos[item.ventaItemId] += item.cantidad;
+    }
+    for (Linea& l : m_cantidadesADevolver) renderLinea(l);
+}
+
+void NotaCreditoFormScreen::cambiar(int indice, qint64 delta) {
+    Linea& l = m_cantidadesADevolver[indice];
+    const qint64 nueva = l.aDevolver + delta;
+    if (nueva < 0 || nueva > disponiblesDe(l)) return;
+    l.aDevolver = nueva;
+    renderLinea(l);
+}
+
+void NotaCreditoFormScreen::renderLinea(Linea& l) {
+    const qint64 disponibles = disponiblesDe(l);
+    // The choice never stays above what is available, also when earlier notes arrive after it was made.
+    l.aDevolver = std::min(l.aDevolver, disponibles);
+    QString subtitulo = QStringLiteral("Vendidos: ") + QString::number(l.vendidos);
+    if (disponibles < l.vendidos) subtitulo += QStringLiteral(" · Disponibles: ") + QString::number(disponibles);
+    l.subtitulo->setText(subtitulo);
+    l.cantidad->setText(QString::number(l.aDevolver));
+    l.menos->setEnabled(l.aDevolver > 0);
+    l.mas->setEnabled(l.aDevolver < disponibles);
+}
+
+void NotaCreditoFormScreen::guardar() {
+    if (ocupado()) return;
+    QList<NotaCreditoItemDraft> items;
+    for (const Linea& l : std::as_const(m_cantidadesADevolver))
+        if (l.aDevolver > 0) items.push_back({l.ventaItemId, l.aDevolver});
+    if (items.isEmpty()) {
+        mostrarSnack(QStringLiteral("Indicá al menos una cantidad a devolver"));
+        return;
+    }
+    const QString motivo = m_motivo->text().trimmed();
+    if (motivo.isEmpty()) {
+        mostrarSnack(QStringLiteral("Contá el motivo de la devolución"));
+        return;
+    }
+    // The repository is copied into the request, which runs to its end even if the form closes meanwhile.
+    auto pedido = [](NotasCreditoRepository repo, QString id, QList<NotaCreditoItemDraft> items,
+                     QString motivo) -> QCoro::Task<NotaCreditoModel> {
+        co_return co_await repo.crear(std::move(id), std::move(items), std::move(motivo));
+    };
+    const QString id = m_venta.id;
+    alTerminar(trasEscribir(pedido(m_ref.read(notasCreditoRepositoryProvider), id, std::move(items), motivo),
+                            m_ref.container(),
+                            [id](ProviderContainer& c) {
+                                c.invalidate(notasCreditoPorVentaProvider(id));
+                                c.invalidate(ventaDetailProvider(id));
+                            }),
+               [this, ocupacion = marcarOcupado()](const NotaCreditoModel&) {
+                   // The snack shows over the sale detail beneath, once this form has left.
+                   SnackHost* snacks = SnackHost::of(this);
+                   if (AppNavigator* nav = navegador()) nav->remove(this);
+                   if (snacks) snacks->mostrar(QStringLiteral("Nota de crédito generada"));
+               },
+               [this](const std::exception_ptr& fallo) {
+                   mostrarSnack(QStringLiteral("No se pudo generar: ") + mensajeDeFalloDeSolicitud(fallo));
+               });
+}

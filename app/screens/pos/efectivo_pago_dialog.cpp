@@ -1,0 +1,134 @@
+#include "screens/pos/efectivo_pago_dialog.h"
+
+#include "core/formato/dinero.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_text_field.h"
+#include "screens/caja/dialogo_de_caja.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* etiqueta(const QString& texto, int tamano, int peso, AppTheme::Rol rol, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(AppFonts::font(tamano, peso));
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
+
+}  // namespace
+
+EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCard(parent), m_total(total) {
+    setObjectName(QStringLiteral("EfectivoPagoDialog"));
+    setTitle(QStringLiteral("Pago en efectivo"));
+
+    auto* contenido = new QWidget(this);
+    contenido->setFixedWidth(320);
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    body()->addWidget(contenido);
+
+    auto* filaTotal = new QHBoxLayout;
+    filaTotal->addWidget(etiqueta(QStringLiteral("Total"), 15, 600, AppTheme::Rol::textoPrincipal, contenido));
+    filaTotal->addStretch(1);
+    auto* montoTotal = etiqueta(pesosPlano(total), 15, 600, AppTheme::Rol::textoPrincipal, contenido);
+    montoTotal->setObjectName(QStringLiteral("total"));
+    filaTotal->addWidget(montoTotal);
+    col->addLayout(filaTotal);
+    col->addSpacing(16);
+
+    m_campo = dialogo_de_caja::campoDeMonto(QStringLiteral("¿Con cuánto paga?"), "pagado", contenido);
+    // The field keeps only what reads as an amount: the rest of what is typed is dropped as it comes.
+    connect(m_campo->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QString recortado = recortar(texto);
+        if (recortado != texto) m_campo->setText(recortado);
+        onChanged(recortado);
+    });
+    m_campo->setOnSubmitted([this](const QString&) { confirmar(); });
+    col->addWidget(m_campo);
+    col->addSpacing(16);
+
+    m_filaVuelto = new QWidget(contenido);
+    auto* filaVuelto = new QHBoxLayout(m_filaVuelto);
+    filaVuelto->setContentsMargins(0, 0, 0, 0);
+    filaVuelto->addWidget(etiqueta(QStringLiteral("Vuelto"), 18, 600, AppTheme::Rol::textoPrincipal, m_filaVuelto));
+    filaVuelto->addStretch(1);
+    m_vuelto = etiqueta(QString(), 22, 700, AppTheme::Rol::textoDeExito, m_filaVuelto);
+    m_vuelto->setObjectName(QStringLiteral("vuelto"));
+    filaVuelto->addWidget(m_vuelto);
+    col->addWidget(m_filaVuelto);
+
+    m_noAlcanza = etiqueta(kNoAlcanza, 14, 400, AppTheme::Rol::textoDeError, contenido);
+    m_noAlcanza->setObjectName(QStringLiteral("noAlcanza"));
+    m_noAlcanza->setWordWrap(true);
+    col->addWidget(m_noAlcanza);
+
+    m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
+    render();
+}
+
+QCoro::Task<std::optional<bool>> EfectivoPagoDialog::mostrar(QWidget* desde, qint64 total) {
+    auto* dialogo = new EfectivoPagoDialog(total);
+    QPointer<QLineEdit> edicion = dialogo->campo()->lineEdit();
+    auto resultado = dialogo_de_caja::mostrar<bool>(desde, dialogo, edicion);
+    // Asked again after the first frame: the card may take the focus back while it is laid out.
+    QTimer::singleShot(0, edicion, [edicion] {
+        if (edicion) edicion->setFocus(Qt::OtherFocusReason);
+    });
+    co_return co_await std::move(resultado);
+}
+
+QString EfectivoPagoDialog::recortar(const QString& texto) {
+    qsizetype fin = 0;
+    qsizetype separador = -1;
+    for (; fin < texto.size(); ++fin) {
+        const QChar c = texto.at(fin);
+        if (c.isDigit() && c.unicode() < 128) {
+            if (separador >= 0 && fin - separador > 2) break;
+            continue;
+        }
+        if ((c == u',' || c == u'.') && separador < 0) {
+            separador = fin;
+            continue;
+        }
+        break;
+    }
+    return texto.left(fin);
+}
+
+std::optional<qint64> EfectivoPagoDialog::vueltoCentavos() const {
+    if (!m_pagado) return std::nullopt;
+    return *m_pagado - m_total;
+}
+
+bool EfectivoPagoDialog::puedeConfirmar() const {
+    const auto vuelto = vueltoCentavos();
+    return vuelto && *vuelto >= 0;
+}
+
+void EfectivoPagoDialog::onChanged(const QString& texto) {
+    // The field only lets digits and one separator through, so the bound here is only "not below zero".
+    const std::optional<qint64> centavos = parseMonto(texto);
+    m_pagado = centavos && *centavos >= 0 ? centavos : std::nullopt;
+    render();
+}
+
+void EfectivoPagoDialog::render() {
+    const auto vuelto = vueltoCentavos();
+    const bool alcanza = !vuelto || *vuelto >= 0;
+    m_filaVuelto->setVisible(alcanza);
+    m_noAlcanza->setVisible(!alcanza);
+    m_vuelto->setText(pesosPlano(vuelto.value_or(0)));
+    m_confirmar->setEnabled(puedeConfirmar());
+}
+
+void EfectivoPagoDialog::confirmar() {
+    if (puedeConfirmar()) cerrar(QVariant(true));
+}

@@ -1,0 +1,140 @@
+// The whole application at the counter, as a cashier sells: the article found by typing, twice, a customer
+// picked from the search (online), cash with change, the result dialog; then the same sale with the backend unreachable,
+// saved on the device and delivered once, with its lines, when the backend answers again.
+#include "providers/sync_providers.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/login_screen.h"
+#include "screens/pos/cliente_selector_field.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/shell/app_sidebar.h"
+#include "screens/shell/sidebar_tile.h"
+#include "core/widgets/dialog_host.h"
+
+#include "support/app_completa.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using testing_support::AppCompleta;
+using testing_support::FakeRequest;
+using testing_support::FakeResponse;
+
+Json pagina(Json data) {
+    const auto n = data.size();
+    return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
+}
+
+// The catalogue search and the customers of the test backend.
+void prepararBackend(AppCompleta& app) {
+    app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000,
+                                  QStringLiteral("7790001000017"));
+    app.backend().on("GET", QStringLiteral("/articulos"), [&app](const FakeRequest& r) {
+        const QString busca = r.queryValue(QStringLiteral("search")).value_or(QString()).toLower();
+        Json data = Json::array();
+        for (const Json& a : app.backend().articulos())
+            if (QString::fromStdString(a["descripcion"].get<std::string>()).toLower().contains(busca)) data.push_back(a);
+        return FakeResponse::json(200, pagina(std::move(data)));
+    });
+    app.backend().on("GET", QStringLiteral("/clientes"), [](const FakeRequest&) {
+        return FakeResponse::json(200, pagina(Json::parse(R"([{"id": "cli-7", "nombre": "Laura Benítez",
+            "condicion_iva": "consumidor_final", "dni_cuit": "28123456"}])")));
+    });
+}
+
+bool dialogoAbierto(AppCompleta& app) { return app.ventana()->dialogos()->abiertos(); }
+
+void entrarAlPuntoDeVenta(AppCompleta& app) {
+    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
+    app.ingresar();
+    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
+    // The first cycle copies the catalogue to the device before the counter opens.
+    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
+    app.procesar();
+    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Nueva Venta")), Qt::LeftButton);
+    ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
+}
+
+void venderEnEfectivo(AppCompleta& app, bool conCliente) {
+    for (int i = 0; i < 2; ++i) {  // the same article twice: two units
+        app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
+        app.enter(QStringLiteral("buscarArticulo"));
+        ASSERT_TRUE(app.esperar([&] { return app.campo(QStringLiteral("buscarArticulo"))->text().isEmpty(); }));
+    }
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Alimento balanceado 3 kg")); }));
+
+    if (conCliente) {  // the customer search needs the backend
+        QTest::mouseClick(app.campo(QStringLiteral("campoCliente")), Qt::LeftButton);
+        ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
+        app.escribir(QStringLiteral("buscarCliente"), QStringLiteral("laura"));
+        ClienteBuscadorDialog* buscador = nullptr;
+        ASSERT_TRUE(app.esperar([&] {
+            buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
+            return buscador && !buscador->filas().isEmpty();
+        }, 8000));
+        QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
+        ASSERT_TRUE(app.esperar([&] { return !dialogoAbierto(app); }));
+    }
+
+    app.tocar(QStringLiteral("cobrar"));
+    ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app) && app.buscar(QStringLiteral("pagado")); }));
+    app.escribir(QStringLiteral("pagado"), QStringLiteral("30000"));
+    app.tocar(QStringLiteral("confirmar"));
+}
+
+TEST(AppVenta, venderEnEfectivoConElBackend) {
+    AppCompleta app({.iniciar = false});
+    prepararBackend(app);
+    app.iniciar();
+    entrarAlPuntoDeVenta(app);
+    venderEnEfectivo(app, true);
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("¡Venta registrada!")); }, 8000));
+
+    const auto ventas = app.backend().operacionesA(QStringLiteral("/ventas"));
+    ASSERT_EQ(ventas.size(), 1);
+    const Json& cuerpo = ventas.first().cuerpo;
+    EXPECT_EQ(cuerpo["cliente_id"], "cli-7");
+    EXPECT_EQ(cuerpo["forma_pago"], "efectivo");
+    ASSERT_EQ(cuerpo["items"].size(), 1u);
+    EXPECT_EQ(cuerpo["items"][0]["articulo_id"], "art-1");
+    EXPECT_EQ(cuerpo["items"][0]["cantidad"], 2);
+    app.tocar(QStringLiteral("nuevaVenta"));
+    EXPECT_TRUE(app.esperar([&] { return !dialogoAbierto(app); }));
+}
+
+TEST(AppVenta, sinBackendLaVentaQuedaEnElEquipoYSeEntregaUnaVez) {
+    AppCompleta app({.iniciar = false});
+    prepararBackend(app);
+    app.iniciar();
+    entrarAlPuntoDeVenta(app);
+    app.backend().setAlcanzable(false);
+    venderEnEfectivo(app, false);
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Venta guardada sin conexión")); }, 8000));
+    EXPECT_TRUE(app.backend().operacionesA(QStringLiteral("/ventas")).isEmpty());
+    app.tocar(QStringLiteral("nuevaVenta"));
+
+    app.backend().setAlcanzable(true);
+    app.setConexionDelEquipo(false);
+    app.setConexionDelEquipo(true);
+    ASSERT_TRUE(app.esperar([&] { return app.backend().operacionesA(QStringLiteral("/ventas")).size() == 1; }, 15000));
+    // Nothing is left pending on the device, and nothing is sent again.
+    ASSERT_TRUE(app.esperar([&] {
+        const auto pendientes = app.contenedor().read(operacionesPendientesCountProvider);
+        return pendientes.hasValue() && *pendientes.valueOrNull() == 0;
+    }, 15000));
+    app.procesar();
+    const auto ventas = app.backend().operacionesA(QStringLiteral("/ventas"));
+    ASSERT_EQ(ventas.size(), 1);
+    const Json& cuerpo = ventas.first().cuerpo;
+    EXPECT_TRUE(cuerpo.contains("id"));
+    EXPECT_TRUE(cuerpo.contains("ocurrida_en"));
+    ASSERT_EQ(cuerpo["items"].size(), 1u);
+    EXPECT_EQ(cuerpo["items"][0]["cantidad"], 2);
+    EXPECT_EQ(app.backend().ventas().size(), 1u);
+}
+
+}  // namespace
