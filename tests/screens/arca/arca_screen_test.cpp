@@ -7,6 +7,7 @@
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/platform_exception.h"
 #include "core/widgets/app_text_field.h"
+#include <QComboBox>
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
@@ -93,7 +94,7 @@ protected:
     }
     ArcaScreen* abrir(const Json& respuesta) {
         backend.on("GET", "/arca/configuracion", FakeResponse::json(200, respuesta));
-        (*c)->invalidate(arcaConfiguracionProvider);
+        c->invalidate(arcaConfiguracionProvider);
         const auto antes = backend.requestsTo("GET", "/arca/configuracion").size();
         auto* p = new ArcaScreen();
         shell->navegador()->resetTo({p});
