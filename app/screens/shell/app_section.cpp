@@ -1,5 +1,7 @@
 #include "screens/shell/app_section.h"
 
+#include "core/theme/app_colors.h"
+
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/clientes/clientes_list_screen.h"
@@ -29,36 +31,36 @@ QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user) {
     const auto permiso = [&user](const char* clave) { return user && user->hasPermission(QString::fromLatin1(clave)); };
     const bool duenio = user && user->hasRole(QStringLiteral("admin_comercio"));
     return {
-        {pagina<PosScreen>(), 0xFF1F7A72, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
+        {pagina<PosScreen>(), AppColors::primary, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
          AppSection::nuevaVenta, permiso("ingresar_ventas")},
-        {pagina<PacientesScreen>(), 0xFF8B5FE0, QStringLiteral("pets"), QStringLiteral("Pacientes"),
+        {pagina<PacientesScreen>(), AppColors::seccionPacientes, QStringLiteral("pets"), QStringLiteral("Pacientes"),
          AppSection::pacientes, true},
-        {pagina<VacunasScreen>(), 0xFFE8A23C, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
+        {pagina<VacunasScreen>(), AppColors::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
          AppSection::vacunas, permiso("ver_historia_clinica")},
-        {pagina<ArticulosListScreen>(), 0xFFE0913D, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
+        {pagina<ArticulosListScreen>(), AppColors::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
          AppSection::articulos, true},
-        {pagina<ClientesListScreen>(), 0xFF8B5FE0, QStringLiteral("groups"), QStringLiteral("Clientes"),
+        {pagina<ClientesListScreen>(), AppColors::seccionPacientes, QStringLiteral("groups"), QStringLiteral("Clientes"),
          AppSection::clientes, true},
-        {pagina<VentasListScreen>(), 0xFF1FA6A6, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
+        {pagina<VentasListScreen>(), AppColors::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
          AppSection::ventas, permiso("consultar_ventas")},
         // The icon font has no outlined variants: the register shares the terminal glyph in its own colour.
-        {pagina<CajaScreen>(), 0xFFE0637A, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja,
+        {pagina<CajaScreen>(), AppColors::seccionCaja, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja,
          true},
-        {pagina<PerfilScreen>(), 0xFF6C7A94, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil,
+        {pagina<PerfilScreen>(), AppColors::seccionPerfil, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil,
          duenio},
-        {pagina<EmpleadosListScreen>(), 0xFF4F9D6E, QStringLiteral("badge"), QStringLiteral("Empleados"),
+        {pagina<EmpleadosListScreen>(), AppColors::seccionEmpleados, QStringLiteral("badge"), QStringLiteral("Empleados"),
          AppSection::empleados, duenio},
-        {pagina<ProveedoresListScreen>(), 0xFF3D7A9E, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
+        {pagina<ProveedoresListScreen>(), AppColors::seccionProveedores, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
          AppSection::proveedores, true},
-        {pagina<ComprasListScreen>(), 0xFFB5892C, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
+        {pagina<ComprasListScreen>(), AppColors::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
          AppSection::compras, permiso("ingresar_compras")},
-        {pagina<ReportesScreen>(), 0xFF6E5AA8, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
+        {pagina<ReportesScreen>(), AppColors::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
          AppSection::reportes, permiso("ver_reportes")},
-        {pagina<PresupuestosListScreen>(), 0xFF5C7CE0, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
+        {pagina<PresupuestosListScreen>(), AppColors::seccionPresupuestos, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
          AppSection::presupuestos, permiso("consultar_ventas")},
-        {pagina<RemitosListScreen>(), 0xFF3D9E7A, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
+        {pagina<RemitosListScreen>(), AppColors::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
          AppSection::remitos, permiso("consultar_ventas")},
-        {pagina<NotasCreditoListScreen>(), 0xFFCC5B5B, QStringLiteral("assignment_return"),
+        {pagina<NotasCreditoListScreen>(), AppColors::seccionNotasCredito, QStringLiteral("assignment_return"),
          QStringLiteral("Notas de crédito"), AppSection::notasCredito, permiso("consultar_ventas")},
     };
 }
