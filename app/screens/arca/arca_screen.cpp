@@ -8,6 +8,7 @@
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/fila_envolvente.h"
+#include "core/widgets/interruptor.h"
 #include "core/widgets/material_icon.h"
 #include "providers/arca_providers.h"
 #include "providers/plataforma_providers.h"
@@ -18,7 +19,6 @@
 #include "screens/arca/pedido_dialog.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -261,17 +261,23 @@ QWidget* ArcaScreen::construirPrueba() {
     m_mensajePrueba = etiqueta({}, "mensajePrueba", 14, AppTheme::Rol::textoDeExito, w);
     m_mensajePrueba->hide();
     col->addWidget(m_mensajePrueba);
-    m_interruptor = new QCheckBox(QStringLiteral("Factura electrónica activada"), w);
+    auto* fila = new QHBoxLayout();
+    fila->setContentsMargins(0, 0, 0, 0);
+    auto* titulo = etiqueta(QStringLiteral("Factura electrónica activada"), "tituloInterruptor", 15,
+                            AppTheme::Rol::textoPrincipal, w);
+    titulo->setFont(AppFonts::font(15, 600));
+    fila->addWidget(titulo, 1);
+    m_interruptor = new Interruptor(w);
     m_interruptor->setObjectName(QStringLiteral("interruptor"));
-    m_interruptor->setFont(AppFonts::font(15, 600));
-    m_interruptor->setCursor(Qt::PointingHandCursor);
-    connect(m_interruptor, &QCheckBox::clicked, this, [this](bool nuevo) {
+    m_interruptor->setAccessibleName(titulo->text());
+    connect(m_interruptor, &QAbstractButton::clicked, this, [this](bool nuevo) {
         // The switch shows the stored value until the reload after a successful save.
         const QSignalBlocker bloqueo(m_interruptor);
         m_interruptor->setChecked(!nuevo);
         guardar(nuevo);
     });
-    col->addWidget(m_interruptor);
+    fila->addWidget(m_interruptor);
+    col->addLayout(fila);
     m_detalleInterruptor = etiqueta({}, "detalleInterruptor", 13, AppTheme::Rol::textoSecundario, w);
     col->addWidget(m_detalleInterruptor);
     return w;

@@ -18,7 +18,7 @@ class ArcaInstrucciones;
 class ArcaPaso;
 class AsyncPane;
 class BarraDePagina;
-class QCheckBox;
+class Interruptor;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -53,7 +53,7 @@ public:
     QPushButton* botonProbar() const { return m_probar; }
     QLabel* mensajeDePrueba() const { return m_mensajePrueba; }
     std::optional<bool> resultadoDePrueba() const { return m_pruebaOk; }
-    QCheckBox* interruptor() const { return m_interruptor; }
+    Interruptor* interruptor() const { return m_interruptor; }
     QLabel* detalleDelInterruptor() const { return m_detalleInterruptor; }
 
 private:
@@ -98,7 +98,7 @@ private:
     // Step 3
     QPushButton* m_probar = nullptr;
     QLabel* m_mensajePrueba = nullptr;
-    QCheckBox* m_interruptor = nullptr;
+    Interruptor* m_interruptor = nullptr;
     QLabel* m_detalleInterruptor = nullptr;
 
     QString m_condicionElegida = QStringLiteral("monotributista");

@@ -19,7 +19,7 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
     m_combo->setFont(AppFonts::font(16));
     m_combo->setPlaceholderText(QStringLiteral("Condición frente al IVA"));
     m_combo->setAccessibleName(QStringLiteral("Condición frente al IVA"));
-    m_combo->setMinimumHeight(48);
+    m_combo->setMinimumHeight(56);  // as tall as the text fields around it
     for (const CondicionIva c : kCondicionesIva) m_combo->addItem(etiqueta(c), static_cast<int>(c));
     col->addWidget(m_combo);
     m_error = new QLabel(this);

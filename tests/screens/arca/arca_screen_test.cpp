@@ -19,6 +19,7 @@
 #include "screens/arca/arca_screen.h"
 #include "screens/arca/arca_textos.h"
 #include "screens/arca/certificado_dialog.h"
+#include "core/widgets/interruptor.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -163,6 +164,7 @@ TEST_F(ArcaTest, ElFormularioSeLlenaUnaVezYGuardaLoQueMuestra) {
     p->campo("punto_venta")->setText(QString());
     p->campo("domicilio")->setText(QStringLiteral("   "));
     escribir(p->campo("inicio_actividades"), QStringLiteral("1/2/2021"));
+    backend.on("GET", "/arca/configuracion", FakeResponse::json(200, configuracion(false, false, true)));
     p->interruptor()->click();
     EXPECT_FALSE(p->interruptor()->isChecked()) << "the stored value until the reload";
     EXPECT_FALSE(p->botonGuardar()->isEnabled());
@@ -216,6 +218,7 @@ TEST_F(ArcaTest, ElCertificadoSeEnviaComoSePegoYEnBlancoNoSeEnvia) {
     d->botonElegir()->click();
     ASSERT_TRUE(esperarHasta([&] { return !d->campo()->toPlainText().isEmpty(); }));
     EXPECT_EQ(d->campo()->toPlainText(), QStringLiteral("CERT\uFFFD\n"));
+    backend.on("GET", "/arca/configuracion", FakeResponse::json(200, configuracion(true, true, false)));
     d->botonCargar()->click();
     ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", "/arca/certificado").isEmpty(); }));
     EXPECT_EQ(backend.requestsTo("POST", "/arca/certificado").first().json(), (Json{{"certificado", "CERT\uFFFD\n"}}));

@@ -15,6 +15,9 @@
 #include "screens/arca/pedido_dialog.h"
 #include "screens/register/register_screen.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace {
 
 using Sesion = AsyncValue<std::optional<UserModel>>;
@@ -41,6 +44,19 @@ QWidget* arca(QWidget* ventana, std::optional<ArcaConfiguracionModel> c) {
     return new ArcaScreen();
 }
 
+QWidget* arcaConCertificado(QWidget* ventana) { return arca(ventana, configuracion(true, true, false)); }
+
+// Scrolled to its end: the certificate step with its how-to, and the test and switch.
+const gallery::Registro kArcaAbajo(gallery::GalleryEntry{
+    QStringLiteral("arca-con-certificado-abajo"), &arcaConCertificado, [](QWidget* pagina) {
+        QScrollArea* columna = nullptr;
+        for (QScrollArea* a : pagina->findChildren<QScrollArea*>())
+            if (a->isVisible() && a->verticalScrollBar()->maximum() > 0) columna = a;
+        if (!columna) return false;
+        columna->verticalScrollBar()->setValue(columna->verticalScrollBar()->maximum());
+        return true;
+    }});
+
 }  // namespace
 
 GALLERY_ENTRY("registro-formulario", ventana) {
@@ -59,7 +75,7 @@ GALLERY_ENTRY("registro-con-errores", ventana) {
 
 GALLERY_ENTRY("arca-sin-configuracion", ventana) { return arca(ventana, std::nullopt); }
 GALLERY_ENTRY("arca-con-clave", ventana) { return arca(ventana, configuracion(true, false, false)); }
-GALLERY_ENTRY("arca-con-certificado", ventana) { return arca(ventana, configuracion(true, true, false)); }
+GALLERY_ENTRY("arca-con-certificado", ventana) { return arcaConCertificado(ventana); }
 GALLERY_ENTRY("arca-activa", ventana) { return arca(ventana, configuracion(true, true, true)); }
 
 GALLERY_ENTRY("arca-pedido-listo", ventana) {
