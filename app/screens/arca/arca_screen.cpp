@@ -1,5 +1,6 @@
 #include "screens/arca/arca_screen.h"
 
+#include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -367,7 +368,7 @@ void ArcaScreen::hacer(QCoro::Task<T>&& accion, std::optional<QString> exito, V&
             if (exito) mostrarSnack(*exito);
             alValor(std::move(valor));
         },
-        [this](const std::exception_ptr& error) { mostrarSnack(arca_textos::mensajeDeFallo(error)); });
+        [this](const std::exception_ptr& error) { mostrarSnack(mensajeDeFalloDeSolicitud(error)); });
 }
 
 ArcaConfiguracionValores ArcaScreen::valoresDelFormulario(std::optional<bool> activo) const {

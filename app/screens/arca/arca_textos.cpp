@@ -1,8 +1,5 @@
 #include "screens/arca/arca_textos.h"
 
-#include "core/async/lanzar.h"
-#include "core/network/api_error.h"
-#include "core/network/validation_errors.h"
 #include "models/comprobante_arca_model.h"
 
 #include <QRegularExpression>
@@ -39,16 +36,6 @@ QString detalleDelInterruptor(bool activo, const QString& ambiente) {
     if (!activo) return QStringLiteral("Activala cuando la prueba de conexión dé bien.");
     return QStringLiteral("Al cobrar aparece la opción de hacer factura") +
            (AmbienteArca::esPrueba(ambiente) ? QStringLiteral(" (de prueba)") : QString()) + QLatin1Char('.');
-}
-
-QString mensajeDeFallo(const std::exception_ptr& error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const ApiError& api) {
-        return ValidationErrors::fromRequestError(api).message();
-    } catch (...) {
-    }
-    return mensajeDeExcepcion(error);
 }
 
 }  // namespace arca_textos

@@ -25,8 +25,4 @@ QString certificadoCargado(const std::optional<QDateTime>& vence);
 // The second line of the switch "Factura electrónica activada".
 QString detalleDelInterruptor(bool activo, const QString& ambiente);
 
-// What a failed action of the page shows: the decoded general message of a request error, the failure's
-// own text otherwise.
-QString mensajeDeFallo(const std::exception_ptr& error);
-
 }  // namespace arca_textos
