@@ -1,4 +1,5 @@
 #include "support/app_completa.h"
+#include "support/teclado.h"
 
 #include "core/offline/app_database.h"
 #include "core/widgets/app_text_field.h"
@@ -238,7 +239,7 @@ void AppCompleta::escribir(const QString& nombre, const QString& texto) {
     campo->setFocus(Qt::OtherFocusReason);
     campo->selectAll();
     QTest::keyClick(campo, Qt::Key_Backspace);
-    QTest::keyClicks(campo, texto);
+    testing_support::teclear(campo, texto);
     procesarEventos();
 }
 

@@ -256,6 +256,16 @@ std::vector<Regla> rolesDeCaja() {
     };
 }
 
+// The ARCA set-up page is light only.
+std::vector<Regla> rolesDeArca() {
+    using namespace AppColors;
+    using R = AppTheme::Rol;
+    return {
+        {sel(R::cajaDePedido, "QPlainTextEdit"),
+         QStringLiteral("background-color: %1; border: none; border-radius: 8px; padding: 8px;").arg(css(page))},
+    };
+}
+
 // The point of sale is light only.
 std::vector<Regla> rolesDelPuntoDeVenta() {
     using namespace AppColors;
@@ -293,6 +303,7 @@ std::vector<Regla> rolesClaros() {
     for (Regla& x : rolesDelMarco()) r.push_back(std::move(x));
     for (Regla& x : rolesDePointYEmparejamiento()) r.push_back(std::move(x));
     for (Regla& x : rolesDeCaja()) r.push_back(std::move(x));
+    for (Regla& x : rolesDeArca()) r.push_back(std::move(x));
     for (Regla& x : rolesDelPuntoDeVenta()) r.push_back(std::move(x));
     return r;
 }
@@ -334,6 +345,9 @@ std::vector<Regla> reglasClaras() {
                       .arg(blanco, css(kSobreSuperficieClaro), css(border), css(primary))},
         {QStringLiteral("QLineEdit"), QStringLiteral("padding: 9px 12px; lineedit-password-character: 8226;")},
         {QStringLiteral("QAbstractSpinBox, QComboBox"), QStringLiteral("padding: 8px 12px;")},
+        // The base style bevels the arrow's button with the shadow colour, a dark edge inside the rounded field.
+        {QStringLiteral("QComboBox::drop-down"), QStringLiteral("border: none; background: transparent; width: 28px;")},
+        {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_clara.svg);")},
         {kCamposFoco, QStringLiteral("border: 2px solid %1;").arg(css(primary))},
         {QStringLiteral("QLineEdit:focus"), QStringLiteral("padding: 8px 11px;")},
         {QStringLiteral("QAbstractSpinBox:focus, QComboBox:focus"), QStringLiteral("padding: 7px 11px;")},
@@ -432,6 +446,7 @@ std::vector<Regla> reglasOscuras() {
                                  "selection-background-color: %3; selection-color: %4;")
                       .arg(blanco, bordeMenta, css(mint), css(kSobrePrimarioOscuro))},
         {kCamposFoco, QStringLiteral("border: 2px solid %1;").arg(css(callToAction))},
+        {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_oscura.svg);")},
         {QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, "
                         "QComboBox:disabled"),
          QStringLiteral("color: %1; border-color: %2;").arg(css(kSobreSuperficieOscuro, 0.38), css(kSobreSuperficieOscuro, 0.12))},
@@ -640,6 +655,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::barraFina: return QStringLiteral("barraFina");
         case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
+        case Rol::cajaDePedido: return QStringLiteral("cajaDePedido");
         case Rol::chipAnulada: return QStringLiteral("chipAnulada");
         case Rol::posRecuadro: return QStringLiteral("posRecuadro");
         case Rol::posDivisor: return QStringLiteral("posDivisor");

@@ -85,6 +85,8 @@ public:
         filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
         // Cash register
         avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
+        // ARCA set-up
+        cajaDePedido,        // QPlainTextEdit: a box in the page-background colour, no border, rounded 8, margin 8
         // Sale detail and credit notes
         chipAnulada,       // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
         // Point of sale

@@ -25,7 +25,7 @@
 #include "screens/pos/efectivo_pago_dialog.h"
 #include "screens/pos/factura_arca_seccion.h"
 #include "screens/pos/forma_pago_selector.h"
-#include "screens/pos/interruptor.h"
+#include "core/widgets/interruptor.h"
 #include "screens/pos/pairing_dialog.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"

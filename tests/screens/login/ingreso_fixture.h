@@ -19,6 +19,7 @@
 #include "services/deep_link_service.h"
 
 #include "support/async_test.h"
+#include "support/teclado.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
 #include "support/sesion_de_prueba.h"
@@ -143,7 +144,7 @@ protected:
     }
     static void escribir(AppTextField* campo, const QString& texto) {
         campo->lineEdit()->clear();
-        QTest::keyClicks(campo->lineEdit(), texto);
+        testing_support::teclear(campo->lineEdit(), texto);
     }
 
     // A stored session whose restore waits on "/me" until soltarRestauracion(); it then succeeds. (No test

@@ -15,7 +15,7 @@
 #include "screens/pos/cliente_selector_field.h"
 #include "screens/pos/efectivo_pago_dialog.h"
 #include "screens/pos/forma_pago_selector.h"
-#include "screens/pos/interruptor.h"
+#include "core/widgets/interruptor.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"
 #include "screens/shell/app_scaffold.h"

@@ -1,4 +1,4 @@
-#include "screens/pos/interruptor.h"
+#include "core/widgets/interruptor.h"
 
 #include "core/theme/app_colors.h"
 
@@ -15,12 +15,15 @@ void Interruptor::paintEvent(QPaintEvent*) {
     using namespace AppColors;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(0.38);
     const QRectF pista = QRectF(rect()).adjusted(1, 3, -1, -3);
     p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? color(primary) : color(border));
+    // Off: the muted text colour, so the track reads on a white card too.
+    p.setBrush(isChecked() ? color(primary) : withOpacity(muted, 0.45));
     p.drawRoundedRect(pista, pista.height() / 2, pista.height() / 2);
     const qreal d = height() - 4;
     const qreal x = isChecked() ? width() - d - 2 : 2;
+    p.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(withOpacity(muted, 0.5), 1));  // the white thumb on a white card
     p.setBrush(color(white));
-    p.drawEllipse(QRectF(x, 2, d, d));
+    p.drawEllipse(QRectF(x + 0.5, 2.5, d - 1, d - 1));
 }

@@ -1,0 +1,72 @@
+#include "screens/arca/certificado_dialog.h"
+
+#include "core/navigation/screen.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/material_icon.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAncho = 480;
+
+}  // namespace
+
+CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
+    : DialogCard(parent), m_archivos(archivos) {
+    setObjectName(QStringLiteral("CertificadoDialog"));
+    setTitle(QStringLiteral("Cargar certificado"));
+    m_contenido = new Screen(this);
+    m_contenido->setObjectName(QStringLiteral("contenido"));
+    m_contenido->setFixedWidth(kAncho);
+    auto* col = new QVBoxLayout(m_contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_elegir = new QPushButton(QStringLiteral("Elegir archivo .crt"), m_contenido);
+    m_elegir->setObjectName(QStringLiteral("elegirArchivo"));
+    m_elegir->setProperty("variante", QStringLiteral("contorno"));
+    m_elegir->setIcon(iconoMaterial(QStringLiteral("folder_open"), AppColors::color(AppColors::primary), 18));
+    m_elegir->setCursor(Qt::PointingHandCursor);
+    connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
+    col->addWidget(m_elegir, 0, Qt::AlignLeft);
+    col->addSpacing(10);
+    auto* etiqueta = new QLabel(QStringLiteral("O pegá el texto del certificado"), m_contenido);
+    etiqueta->setFont(AppFonts::font(13));
+    AppTheme::aplicarRol(etiqueta, AppTheme::Rol::textoSecundario);
+    col->addWidget(etiqueta);
+    col->addSpacing(4);
+    m_campo = new QPlainTextEdit(m_contenido);
+    m_campo->setObjectName(QStringLiteral("certificado"));
+    m_campo->setAccessibleName(QStringLiteral("O pegá el texto del certificado"));
+    m_campo->setPlaceholderText(
+        QStringLiteral("-----BEGIN CERTIFICATE-----\n...\n-----END CERTIFICATE-----"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(11);
+    m_campo->setFont(mono);
+    const int linea = QFontMetrics(mono).lineSpacing();
+    const int marco = 2 * 12;
+    m_campo->setMinimumHeight(5 * linea + marco);
+    m_campo->setMaximumHeight(8 * linea + marco);
+    col->addWidget(m_campo);
+    body()->addWidget(m_contenido);
+
+    addAction(QStringLiteral("Cancelar"), std::optional<QVariant>())->setObjectName(QStringLiteral("cancelar"));
+    m_cargar = addAction(QStringLiteral("Cargar"), [this] { cerrar(QVariant(m_campo->toPlainText())); });
+    m_cargar->setObjectName(QStringLiteral("cargar"));
+}
+
+void CertificadoDialog::elegirArchivo() {
+    m_contenido->alTerminar(m_archivos.openFile(QStringLiteral("Elegir certificado")),
+                            [this](const std::optional<PickedFile>& archivo) {
+                                if (!archivo || archivo->bytes.isEmpty()) return;
+                                m_campo->setPlainText(QString::fromUtf8(archivo->bytes));
+                            },
+                            [this](const QString& error) { m_contenido->mostrarSnack(error); });
+}

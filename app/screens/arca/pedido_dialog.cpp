@@ -1,0 +1,84 @@
+#include "screens/arca/pedido_dialog.h"
+
+#include "core/navigation/screen.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/material_icon.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAncho = 480;
+
+// Saves the request; when the save dialog or the write fails the text goes to the clipboard instead.
+QCoro::Task<void> guardarOCopiar(FileDialogs* archivos, Clipboard* portapapeles,
+                                 QString csr, QString archivo) {
+    bool fallo = false;
+    try {
+        co_await archivos->saveFile(QStringLiteral("Guardar pedido de certificado"), archivo, csr.toUtf8());
+    } catch (...) {
+        fallo = true;
+    }
+    if (fallo) portapapeles->setText(csr);
+}
+
+}  // namespace
+
+PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles,
+                           FileDialogs& archivos, QWidget* parent)
+    : DialogCard(parent),
+      m_csr(std::move(csr)),
+      m_archivo(std::move(archivo)),
+      m_portapapeles(portapapeles),
+      m_archivos(archivos) {
+    setObjectName(QStringLiteral("PedidoDialog"));
+    setTitle(QStringLiteral("Pedido de certificado listo"));
+    m_contenido = new Screen(this);
+    m_contenido->setObjectName(QStringLiteral("contenido"));
+    m_contenido->setFixedWidth(kAncho);
+    auto* col = new QVBoxLayout(m_contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    auto* aviso = new QLabel(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
+                                            "servidor, nunca sale de ahí."),
+                             m_contenido);
+    aviso->setFont(AppFonts::font(14));
+    aviso->setWordWrap(true);
+    AppTheme::aplicarRol(aviso, AppTheme::Rol::textoPrincipal);
+    col->addWidget(aviso);
+    m_texto = new QPlainTextEdit(m_csr, m_contenido);
+    m_texto->setObjectName(QStringLiteral("csr"));
+    m_texto->setReadOnly(true);
+    m_texto->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(11);
+    m_texto->setFont(mono);
+    m_texto->setFixedHeight(140);
+    m_texto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppTheme::aplicarRol(m_texto, AppTheme::Rol::cajaDePedido);
+    col->addWidget(m_texto);
+    body()->addWidget(m_contenido);
+
+    const QColor primario = AppColors::color(AppColors::primary);
+    m_copiar = addAction(QStringLiteral("Copiar texto"), [this] { copiar(); });
+    m_copiar->setObjectName(QStringLiteral("copiar"));
+    m_copiar->setIcon(iconoMaterial(QStringLiteral("content_copy"), primario, 18));
+    m_guardar = addAction(QStringLiteral("Guardar archivo"), [this] { guardar(); });
+    m_guardar->setObjectName(QStringLiteral("guardar"));
+    m_guardar->setIcon(iconoMaterial(QStringLiteral("save"), primario, 18));
+    m_listo = addAction(QStringLiteral("Listo"), std::optional<QVariant>());
+    m_listo->setObjectName(QStringLiteral("listo"));
+}
+
+void PedidoDialog::copiar() {
+    m_portapapeles.setText(m_csr);
+    if (abierta()) m_contenido->mostrarSnack(QStringLiteral("Pedido copiado"));
+}
+
+void PedidoDialog::guardar() { lanzar(guardarOCopiar(&m_archivos, &m_portapapeles, m_csr, m_archivo), QStringLiteral("PedidoDialog")); }
