@@ -5,6 +5,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/snack_host.h"
+#include "core/widgets/texto_recortado.h"
 #include "core/theme/app_theme.h"
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
@@ -53,6 +54,7 @@ QString textoDe(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return sinAtajo(b->text());
     if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
+    if (const auto* t = qobject_cast<const TextoRecortado*>(w)) return t->text();
     return {};
 }
 

@@ -47,6 +47,7 @@ BackendDePrueba::BackendDePrueba(FakeBackend& servidor) : m_servidor(servidor) {
                        });
 
     ruta("POST", QStringLiteral("/login"), false, [this](const FakeRequest& p) { return ingresar(p); });
+    ruta("POST", QStringLiteral("/register"), false, [this](const FakeRequest& p) { return registrar(p); });
     ruta("POST", QStringLiteral("/logout"), true, [this](const FakeRequest& p) { return salir(p); });
     ruta("GET", QStringLiteral("/me"), true, [this](const FakeRequest&) { return FakeResponse::json(200, m_cuenta.usuario); });
     ruta("GET", QStringLiteral("/app-version"), false, [](const FakeRequest&) {
@@ -131,6 +132,28 @@ FakeResponse BackendDePrueba::ingresar(const FakeRequest& pedido) {
     const QString token = QStringLiteral("tok-%1").arg(++m_emitidos);
     m_tokens.append(token);
     return FakeResponse::json(200, Json{{"token", token.toStdString()}, {"user", m_cuenta.usuario}});
+}
+
+FakeResponse BackendDePrueba::registrar(const FakeRequest& pedido) {
+    const Json cuerpo = cuerpoDe(pedido);
+    const QString email = textoDe(cuerpo, "email");
+    if (email.isEmpty() || email == m_cuenta.email) {
+        return FakeResponse::json(422, Json{{"message", "Revisá los datos ingresados."},
+                                            {"errors", {{"email", {"Ya hay una cuenta con ese email."}}}}});
+    }
+    anotar(pedido);
+    // The new business's owner becomes the account that signs in.
+    m_cuenta.email = email;
+    m_cuenta.password = textoDe(cuerpo, "password");
+    m_cuenta.usuario = Json{{"id", "u-2"},
+                            {"name", cuerpo.value("name", Json(""))},
+                            {"email", email.toStdString()},
+                            {"roles", Json::array({Json{{"slug", "admin_comercio"}, {"name", "Administrador"}}})},
+                            {"permissions", Json::array()},
+                            {"tenant", Json{{"id", "t-2"}, {"nombre_comercio", cuerpo.value("nombre_comercio", Json(""))}}}};
+    const QString token = QStringLiteral("tok-%1").arg(++m_emitidos);
+    m_tokens.append(token);
+    return FakeResponse::json(201, Json{{"token", token.toStdString()}, {"user", m_cuenta.usuario}});
 }
 
 FakeResponse BackendDePrueba::salir(const FakeRequest& pedido) {

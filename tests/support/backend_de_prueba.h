@@ -1,12 +1,13 @@
 #pragma once
-// A small backend with memory over FakeBackend, for tests of the whole application: it signs users in and out,
-// keeps the cash register open on each device, takes sales, answers the notices, the sales statistics, the update
-// check and the sync pull, and writes down every accepted write in the order it came (the replay of the offline
-// queue included), so a test can sell, lose the connection and sync, and then check what reached it.
+// A small backend with memory over FakeBackend, for tests of the whole application: it registers a business,
+// signs users in and out, keeps the cash register open on each device, takes sales, answers the notices, the
+// sales statistics, the update check and the sync pull, and writes down every accepted write in the order it
+// came (the replay of the offline queue included), so a test can sell, lose the connection and sync, and then
+// check what reached it.
 //
-// Requests other than the sign-in and the update check need the bearer token of a signed-in session (401
-// otherwise), as the real backend does. setAlcanzable(false) leaves every request without an answer (the
-// connection is closed without a byte), the application's "no answer"; setAlcanzable(true) answers again.
+// Requests other than the registration, the sign-in and the update check need the bearer token of a signed-in
+// session (401 otherwise), as the real backend does. setAlcanzable(false) leaves every request without an answer
+// (the connection is closed without a byte), the application's "no answer"; setAlcanzable(true) answers again.
 //
 // Routes a test adds through on() take precedence over these and go quiet with them when unreachable.
 #include "core/json/json.h"
@@ -89,6 +90,7 @@ private:
     QString momento() const;
 
     FakeResponse ingresar(const FakeRequest& pedido);
+    FakeResponse registrar(const FakeRequest& pedido);
     FakeResponse salir(const FakeRequest& pedido);
     FakeResponse cajaActual(const FakeRequest& pedido) const;
     FakeResponse abrirCaja(const FakeRequest& pedido);

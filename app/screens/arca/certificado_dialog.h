@@ -4,7 +4,6 @@
 #include "core/platform/file_dialogs.h"
 #include "core/widgets/dialog_host.h"
 
-
 class QPlainTextEdit;
 class QPushButton;
 class Screen;

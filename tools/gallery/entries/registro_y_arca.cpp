@@ -12,9 +12,11 @@
 #include "core/widgets/dialog_host.h"
 #include "providers/arca_providers.h"
 #include "screens/arca/arca_screen.h"
+#include "screens/arca/certificado_dialog.h"
 #include "screens/arca/pedido_dialog.h"
 #include "screens/register/register_screen.h"
 
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -88,6 +90,17 @@ GALLERY_ENTRY("arca-pedido-listo", ventana) {
                                               "BRMlQ1VJVCAyMDEyMzQ1Njc4OTCCASIwDQYJKoZIhvcNAQEBBQADggEPADCCAQoC\n"
                                               "-----END CERTIFICATE REQUEST-----"),
                                QStringLiteral("pedido_20123456789.csr"), portapapeles, archivos);
+    lanzar(DialogHost::of(ventana)->mostrar(d), QStringLiteral("galería"));
+    return p;
+}
+
+GALLERY_ENTRY("arca-cargar-certificado", ventana) {
+    static FakeFileDialogs archivos;
+    QWidget* p = arca(ventana, configuracion(true, false, false));
+    auto* d = new CertificadoDialog(archivos);
+    d->campo()->setPlainText(QStringLiteral("-----BEGIN CERTIFICATE-----\n"
+                                            "MIIDSzCCAjOgAwIBAgIIbWz7T0cSfJ8wDQYJKoZIhvcNAQENBQAwODEaMBgGA1UE\n"
+                                            "AwwRQ29tcHV0YWRvcmVzIFRlc3QxDTALBgNVBAoMBEFSQ0ExCzAJBgNVBAYTAkFS\n"));
     lanzar(DialogHost::of(ventana)->mostrar(d), QStringLiteral("galería"));
     return p;
 }
