@@ -9,8 +9,19 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <utility>
 
 class IndicadorDeRefresco;
+
+// Awaits a page's reload for the spinner; its failure is shown by the page itself (its pane's error state), so it
+// is neither raised nor logged here.
+template <typename T>
+QCoro::Task<void> esperarRecarga(QCoro::Task<T> recarga) {
+    try {
+        co_await std::move(recarga);
+    } catch (...) {
+    }
+}
 
 class AreaRefrescable : public QScrollArea {
     Q_OBJECT

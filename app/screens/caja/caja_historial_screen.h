@@ -9,9 +9,8 @@
 
 class AreaRefrescable;
 class AsyncPane;
+class ListaDeFilas;
 class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
 
 // One register of the history: its state and closing time, who and where, and the difference.
 class CajaHistorialItem : public QWidget {
@@ -50,9 +49,6 @@ private:
     WidgetRef m_ref{this};
     AreaRefrescable* m_area;
     AsyncPane* m_pane;
-    QStackedWidget* m_estados;
-    QLabel* m_vacio;
-    QWidget* m_lista;
-    QVBoxLayout* m_columna;
+    ListaDeFilas* m_lista;
     QList<CajaHistorialItem*> m_filas;
 };

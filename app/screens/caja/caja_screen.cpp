@@ -62,12 +62,6 @@ QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, int peso, Q
     return l;
 }
 
-QFrame* divisor(QWidget* padre) {
-    auto* d = new QFrame(padre);
-    d->setProperty("divisor", true);
-    return d;
-}
-
 QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono,
                    QRgb colorIcono, QWidget* padre) {
     auto* b = new QPushButton(texto, padre);
@@ -230,7 +224,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         m_tituloResumen = etiqueta(QStringLiteral("Resumen"), "tituloResumen", 18, 700, tarjeta);
         AppTheme::aplicarRol(m_tituloResumen, R::titulo);
         colTarjeta->addWidget(m_tituloResumen);
-        colTarjeta->addWidget(divisor(tarjeta));
+        colTarjeta->addWidget(divisorDeFilas(tarjeta));
         m_sinResumen = etiqueta(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."), "sinResumen",
                                 14, 400, tarjeta);
         m_sinResumen->setWordWrap(true);
@@ -253,7 +247,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
             m_montos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             h->addWidget(m_montos[i]);
             colFilas->addWidget(fila);
-            if (i == 3) colFilas->addWidget(divisor(m_filas));
+            if (i == 3) colFilas->addWidget(divisorDeFilas(m_filas));
         }
         colTarjeta->addWidget(m_filas);
         col->addWidget(tarjeta);

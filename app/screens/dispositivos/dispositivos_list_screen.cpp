@@ -4,7 +4,6 @@
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
 #include "core/navigation/widget_abierto.h"
-#include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
@@ -57,14 +56,6 @@ private:
 };
 
 QString fecha(const QDateTime& t) { return fechaCorta(t.toLocalTime()); }
-
-// Awaits the reload of a pull; its failure shows on the page, not in the log.
-QCoro::Task<void> esperarRecarga(QCoro::Task<QList<DispositivoModel>> recarga) {
-    try {
-        co_await std::move(recarga);
-    } catch (...) {
-    }
-}
 
 // The request and, once it succeeded, the invalidations: they happen also when the row is gone meanwhile.
 // The repository is a copy (it shares the client), so a rebuild of its provider does not pull it away.
@@ -128,13 +119,7 @@ QString DispositivoTile::textoDeCierre(const DispositivoModel& d, const CajaMode
 }
 
 QString DispositivoTile::textoDeError(const std::exception_ptr& error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const ApiError& api) {
-        return QStringLiteral("No se pudo actualizar: ") + ValidationErrors::fromRequestError(api).message();
-    } catch (...) {
-    }
-    return mensajeDeExcepcion(error);
+    return QStringLiteral("No se pudo actualizar: ") + mensajeDeFalloDeSolicitud(error);
 }
 
 DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)

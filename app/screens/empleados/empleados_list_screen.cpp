@@ -96,14 +96,6 @@ QLabel* etiqueta(const QString& texto, const char* nombre, int tamano, R rol, QW
     return l;
 }
 
-// Awaits the reload of a pull; its failure shows on the page, not in the log.
-QCoro::Task<void> esperarRecarga(QCoro::Task<QList<EmpleadoModel>> recarga) {
-    try {
-        co_await std::move(recarga);
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 DialogCard* EmpleadoTile::dialogoDeComision(const std::optional<qint64>& actual) {

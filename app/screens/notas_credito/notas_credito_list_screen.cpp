@@ -64,11 +64,5 @@ void NotasCreditoListScreen::render(const QList<NotaCreditoModel>& notas) {
 
 QCoro::Task<void> NotasCreditoListScreen::recargar() {
     // The pull waits for the reloaded first page; a failure shows as the page's error text.
-    auto tarea = m_ref.refresh(notasCreditoListProvider);
-    return [](QCoro::Task<PaginatedResponse<NotaCreditoModel>> t) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(tarea));
+    return esperarRecarga(m_ref.refresh(notasCreditoListProvider));
 }

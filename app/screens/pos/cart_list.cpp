@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/async_pane.h"
 #include "screens/pos/piezas_de_lista.h"
 
 #include <QFrame>
@@ -90,7 +91,7 @@ void CartList::reconstruir() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     for (int i = 0; i < m_items.size(); ++i) {
-        if (i > 0) col->addWidget(piezas::divisor(columna));
+        if (i > 0) col->addWidget(divisorDeFilas(columna));
         col->addWidget(m_compacto ? filaCompacta(m_items[i], columna) : fila(m_items[i], columna));
     }
     // Given more height than the lines need, they stay at the top.

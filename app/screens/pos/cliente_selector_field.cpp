@@ -10,6 +10,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/async_pane.h"
 #include "providers/clientes_providers.h"
 #include "providers/plataforma_providers.h"
 #include "screens/pos/piezas_de_lista.h"
@@ -204,7 +205,7 @@ void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
     col->setSpacing(0);
     for (int i = 0; i < m_resultados.size(); ++i) {
         const ClienteModel cliente = m_resultados[i];
-        if (i > 0) col->addWidget(piezas::divisor(m_lista));
+        if (i > 0) col->addWidget(divisorDeFilas(m_lista));
         auto* fila = new piezas::FilaTocable("cliente", cliente.nombre, m_lista);
         fila->setProperty("clienteId", cliente.id);
         auto* textos = new QVBoxLayout(fila);

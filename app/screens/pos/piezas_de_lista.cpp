@@ -2,20 +2,12 @@
 
 #include "core/theme/app_colors.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 
 namespace piezas {
-
-QFrame* divisor(QWidget* parent) {
-    auto* d = new QFrame(parent);
-    d->setProperty("divisor", true);
-    d->setFixedHeight(1);
-    return d;
-}
 
 QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, const char* nombre, QWidget* parent) {
     auto* l = new QLabel(t, parent);

@@ -7,15 +7,12 @@
 #include <QFont>
 #include <QString>
 
-class QFrame;
 class QLabel;
 class QScrollArea;
 class QWidget;
 
 namespace piezas {
 
-// A divider 1 high between rows.
-QFrame* divisor(QWidget* parent);
 // A label in `fuente` with the theme's `rol`; clicks go through it to the row beneath.
 QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, const char* nombre, QWidget* parent);
 // A row that a click chooses: as high as its layout, full width, tinted under the pointer.

@@ -4,7 +4,6 @@
 #include "core/theme/app_fonts.h"
 #include "core/widgets/material_icon.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,9 +127,3 @@ void FilaDeLista::keyPressEvent(QKeyEvent* e) {
     QAbstractButton::keyPressEvent(e);
 }
 
-QFrame* divisorDeLista(QWidget* padre) {
-    auto* d = new QFrame(padre);
-    d->setObjectName(QStringLiteral("divisor"));
-    d->setProperty("divisor", true);
-    return d;
-}

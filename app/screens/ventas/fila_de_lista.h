@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -53,5 +52,3 @@ private:
     std::function<void()> m_accion;
 };
 
-// The thin line between two rows.
-QFrame* divisorDeLista(QWidget* padre);

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/async_pane.h"
 #include "screens/shell/app_scaffold.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/fila_de_lista.h"
@@ -210,7 +211,7 @@ void PointCobrosScreen::mostrar() {
 
     // Pages only ever add charges; a new first page has emptied the rows before.
     for (; m_filasMostradas < m_cobros.size(); ++m_filasMostradas) {
-        if (m_filasMostradas > 0) m_filas->addWidget(divisorDeLista(m_lista));
+        if (m_filasMostradas > 0) m_filas->addWidget(divisorDeFilas(m_lista));
         m_filas->addWidget(filaDe(m_cobros.at(m_filasMostradas)));
     }
 

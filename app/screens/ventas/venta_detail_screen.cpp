@@ -44,12 +44,6 @@ QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, AppTheme::R
     return l;
 }
 
-QFrame* divisor() {
-    auto* d = new QFrame;
-    d->setProperty("divisor", true);
-    return d;
-}
-
 // dd/MM/yyyy HH:mm of a time already in the machine's zone; empty without one.
 QString fecha(const std::optional<QDateTime>& t) {
     return t && t->isValid() ? t->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
@@ -256,7 +250,7 @@ void VentaDetailScreen::render(const VentaModel& venta) {
                                 AppTheme::Rol::textoDeError));
     }
     col->addSpacing(12);
-    col->addWidget(divisor());
+    col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(12);
     col->addWidget(etiqueta(QStringLiteral("Artículos"), "tituloArticulos", 17, AppTheme::Rol::titulo, 700));
     col->addSpacing(4);
@@ -267,7 +261,7 @@ void VentaDetailScreen::render(const VentaModel& venta) {
                                        pesosPlano(item.subtotal)));
     }
     col->addSpacing(8);
-    col->addWidget(divisor());
+    col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(8);
     if (venta.subtotal) col->addWidget(filaTotal(QStringLiteral("Subtotal"), *venta.subtotal, false, "filaSubtotal"));
     if (venta.descuento && *venta.descuento > 0)
@@ -284,7 +278,7 @@ void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& n
     if (lista && !lista->isEmpty()) {
         auto* col = static_cast<QVBoxLayout*>(bloque->layout());
         col->addSpacing(12);
-        col->addWidget(divisor());
+        col->addWidget(divisorDeFilas(nullptr));
         col->addSpacing(12);
         col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), "tituloNotasCredito", 17, AppTheme::Rol::titulo, 700));
         col->addSpacing(4);

@@ -82,21 +82,12 @@ QScrollArea* desplazable(QWidget* contenido, QWidget* padre) {
 // "1 venta", "0 ventas", "7 ventas".
 QString ventas(qint64 n) { return QString::number(n) + (n == 1 ? QStringLiteral(" venta") : QStringLiteral(" ventas")); }
 
-// The panel's data keeps waiting for these; each panel shows its own failure.
-template <typename T>
-QCoro::Task<void> sinFallo(QCoro::Task<T> tarea) {
-    try {
-        co_await std::move(tarea);
-    } catch (...) {
-    }
-}
-
 template <typename A, typename B, typename C, typename D>
 QCoro::Task<void> esperarTodas(QCoro::Task<A> a, QCoro::Task<B> b, QCoro::Task<C> c, QCoro::Task<D> d) {
-    co_await sinFallo(std::move(a));
-    co_await sinFallo(std::move(b));
-    co_await sinFallo(std::move(c));
-    co_await sinFallo(std::move(d));
+    co_await esperarRecarga(std::move(a));
+    co_await esperarRecarga(std::move(b));
+    co_await esperarRecarga(std::move(c));
+    co_await esperarRecarga(std::move(d));
 }
 
 // A bordered box with rounded corners, its title above its content, which fills the rest. The four panels
@@ -348,7 +339,7 @@ public:
     void setFilas(const QList<QWidget*>& filas) {
         vaciar(m_filas);
         for (int i = 0; i < filas.size(); ++i) {
-            if (i > 0) m_filas->addWidget(divisorDeLista(m_filas->parentWidget()));
+            if (i > 0) m_filas->addWidget(divisorDeFilas(m_filas->parentWidget()));
             m_filas->addWidget(filas[i]);
         }
         m_vacio->setVisible(filas.isEmpty());

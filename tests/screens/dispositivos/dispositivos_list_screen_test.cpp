@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace {
 
 using namespace caja_test;
@@ -112,6 +114,11 @@ TEST_F(DispositivosTest, DesactivarRecargaLaFilaYReactivarLaVuelve) {
     EXPECT_EQ(p->filas()[0]->boton()->text(), QStringLiteral("Desactivar"));
     EXPECT_EQ(backend.requestsTo("POST", "/dispositivos/d-1/desactivar").size(), 1);
     EXPECT_EQ(backend.requestsTo("POST", "/dispositivos/d-1/reactivar").size(), 1);
+}
+
+TEST(DispositivoTile, ElAvisoDeUnFalloLlevaSiempreElPrefijo) {
+    EXPECT_EQ(DispositivoTile::textoDeError(std::make_exception_ptr(std::runtime_error("disco lleno"))),
+              QStringLiteral("No se pudo actualizar: disco lleno"));
 }
 
 TEST_F(DispositivosTest, UnCambioRechazadoLoDiceYDejaLaFila) {
