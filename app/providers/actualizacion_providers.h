@@ -1,14 +1,12 @@
 #pragma once
 // The one update check, on the backend address and timeouts of the shared REST client.
 #include "core/network/api_client.h"
-#include "core/platform/url_launcher.h"
 #include "core/state/state.h"
 #include "providers/api_client_provider.h"
+#include "providers/plataforma_providers.h"
 #include "services/actualizacion_service.h"
-
-#include <memory>
 
 inline const auto actualizacionServiceProvider = Provider<ActualizacionService>([](Ref& ref) {
     const ApiClient& client = ref.watch(apiClientProvider);
-    return ActualizacionService(client.baseUrl(), client.options(), std::make_shared<PlatformUrlLauncher>());
+    return ActualizacionService(client.baseUrl(), client.options(), ref.watchShared(navegadorWebProvider));
 }).named(QStringLiteral("actualizacionService"));

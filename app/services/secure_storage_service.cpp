@@ -95,7 +95,9 @@ QCoro::Task<QString> SecureStorageService::getOrCreateDeviceId() const {
     enCurso.remove(store.get());
     creacion->terminar();
     if (creacion->error) std::rethrow_exception(creacion->error);
-    co_return creacion->id;
+    // A copy: QCoro moves out of an lvalue given to co_return, and the waiters still read this id.
+    QString id = creacion->id;
+    co_return id;
 }
 
 QCoro::Task<QString> SecureStorageService::leerOCrearDeviceId(std::shared_ptr<secure_store::SecureStore> store,
