@@ -1,6 +1,7 @@
 // The devices list (open and closed registers, a deactivated device, one without a name, the remote-close
 // confirmation) and the monthly sales reports (a month of rows, an empty month, loading and failure).
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -12,24 +13,15 @@
 #include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
 
-
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
+using gallery::duena;
+using gallery::Sesion;
 using Dispositivos = AsyncValue<QList<DispositivoModel>>;
 using Filas = AsyncValue<QList<ReporteFilaModel>>;
-
-UserModel duena() {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = QStringLiteral("María José Gómez");
-    u.roles = {UserModel::kRolAdminComercio};
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
-    return u;
-}
 
 QDateTime local(int mes, int dia, int hora, int minuto) { return QDateTime(QDate(2025, mes, dia), QTime(hora, minuto), Qt::LocalTime); }
 

@@ -2,6 +2,7 @@
 // empty and failed pages, the commission dialog, the new-employee form, the permissions page and the
 // commission report.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -21,18 +22,10 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
+using gallery::duena;
+using gallery::Sesion;
 using Lista = AsyncValue<QList<EmpleadoModel>>;
 using Reporte = AsyncValue<ComisionesReporteModel>;
-
-UserModel duena() {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = QStringLiteral("María José Gómez");
-    u.roles = {UserModel::kRolAdminComercio};
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
-    return u;
-}
 
 EmpleadoModel empleado(const char* id, const char* nombre, const char* email, const char* rol,
                        std::optional<qint64> comision = std::nullopt, bool activo = true, QList<QString> permisos = {}) {

@@ -1,6 +1,7 @@
 // The profile page: an owner with everything set (Mercado Pago linked, a fiscal printer stored), the same
 // page scrolled to the Mercado Pago card and to the printer, and a business not linked to Mercado Pago.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 #include "respuestas_fijas.h"
 
@@ -14,16 +15,10 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
+using gallery::Sesion;
 
 UserModel duena(bool conImpresora) {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = QStringLiteral("María José Gómez");
-    u.email = QStringLiteral("mariajose@veterinariasur.com.ar");
-    u.roles = {UserModel::kRolAdminComercio};
-    u.tenantId = QStringLiteral("t-1");
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
+    UserModel u = gallery::duena();
     if (conImpresora) {
         u.impresoraFiscalMarca = QStringLiteral("hasar_smh_pt_1000f");
         u.impresoraFiscalPuerto = QStringLiteral("COM3");

@@ -2,6 +2,7 @@
 // the result dialog of a registered sale, online with its authorised invoice and kept offline. The backend is
 // a fixed-answer server: Mercado Pago not linked, invoicing active.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 #include "respuestas_fijas.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
+using gallery::Sesion;
 
 ArticuloModel articulo(const char* id, const char* descripcion, qint64 venta, std::optional<qint64> promo = std::nullopt) {
     ArticuloModel a;
@@ -46,11 +47,7 @@ public:
 };
 
 UserModel duena() {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = QStringLiteral("María José Gómez");
-    u.roles = {UserModel::kRolAdminComercio};
-    u.tenantId = QStringLiteral("t-1");
+    UserModel u = gallery::duena();
     u.impresoraFiscalMarca = QStringLiteral("hasar");
     return u;
 }

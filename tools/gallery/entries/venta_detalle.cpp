@@ -1,6 +1,7 @@
 // The sale detail (a voided sale with its credit notes, an invoiced sale), the void dialog, the credit-note
 // form and the credit-notes list, with fixture data.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -26,18 +27,8 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
-
-UserModel duena() {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = QStringLiteral("María José Gómez");
-    u.roles = {UserModel::kRolAdminComercio};
-    u.roleNames = {QStringLiteral("Administrador")};
-    u.tenantId = QStringLiteral("t-1");
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
-    return u;
-}
+using gallery::duena;
+using gallery::Sesion;
 
 const char* const kVentaAnulada = R"({
     "id": "v-1", "numero": 1482, "total": 3705000, "subtotal": 3900000, "descuento": 195000,

@@ -1,6 +1,7 @@
 // The sales pages with fixture data: the overview on a month of sales (and with its panels failed or
 // empty), and the Point charges, all of them and those without a sale.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -21,16 +22,8 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
-
-UserModel duena() {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = QStringLiteral("María José Gómez");
-    u.roles = {UserModel::kRolAdminComercio};
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
-    return u;
-}
+using gallery::duena;
+using gallery::Sesion;
 
 // Mid-March 2025, machine time.
 QDateTime ahora() { return QDateTime(QDate(2025, 3, 14), QTime(18, 40), Qt::LocalTime); }
