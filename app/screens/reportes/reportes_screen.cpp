@@ -85,9 +85,7 @@ QString ReportesScreen::etiquetaDeTipo(TipoReporte tipo) {
     return {};
 }
 
-QString ReportesScreen::textoDeMes(QDate primerDia) {
-    return nombreDeMes(primerDia.month()) + QLatin1Char(' ') + QStringLiteral("%1").arg(primerDia.year(), 4, 10, QLatin1Char('0'));
-}
+QString ReportesScreen::textoDeMes(QDate primerDia) { return mesYAnio(primerDia); }
 
 ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("ReportesScreen"));

@@ -168,7 +168,13 @@ TEST_F(DispositivosTest, CerrarLaCajaDeOtroEquipoPasoAPaso) {
     Json cerrada = cajaJson("cerrada", std::nullopt);
     cerrada["diferencia"] = -1250;
     backend.on("POST", "/dispositivos/d-9/cerrar-caja", FakeResponse::json(200, cerrada));
+    backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "Sin caja"}}));
+    backend.on("GET", "/caja/historial", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1},
+                                                                      {"last_page", 1}, {"total", 0}}));
     auto* p = abrir();
+    // This device's own register and the history, as the register pages left them.
+    esperar((*c)->read(cajaControllerProvider.future()));
+    esperar((*c)->read(cajaHistorialProvider.future()));
 
     // Cancelled at the confirmation: nothing is sent.
     QTest::mouseClick(p->filas()[0]->boton(), Qt::LeftButton);
@@ -212,6 +218,11 @@ TEST_F(DispositivosTest, CerrarLaCajaDeOtroEquipoPasoAPaso) {
     ASSERT_EQ(enviados.size(), 1);
     EXPECT_EQ(enviados[0].json(), (Json{{"monto_final_declarado", 12345}}));
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/dispositivos").size() == 2; }));
+    // The register of this device and the history are asked again too.
+    esperar((*c)->read(cajaControllerProvider.future()));
+    esperar((*c)->read(cajaHistorialProvider.future()));
+    EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").size(), 2);
+    EXPECT_EQ(backend.requestsTo("GET", "/caja/historial").size(), 2);
 }
 
 TEST_F(DispositivosTest, UnaFilaRedibujadaNoSigueConElCierre) {
