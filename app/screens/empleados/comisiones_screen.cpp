@@ -91,6 +91,8 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     m_estados->addWidget(m_vacio);
     m_estados->addWidget(area);
     m_pane = new AsyncPane(m_estados, cuerpo);
+    // The rows of the month that was shown would read as the new month's: a change shows the spinner.
+    m_pane->setCargaAlCambiar(true);
     col->addWidget(m_pane, 1);
     marco->setCuerpo(cuerpo);
 
@@ -109,11 +111,7 @@ void ComisionesScreen::render(const ComisionesReporteModel& reporte) {
         return;
     }
     for (qsizetype i = 0; i < reporte.empleados.size(); ++i) {
-        if (i > 0) {
-            auto* d = new QFrame(m_lista);
-            d->setProperty("divisor", true);
-            m_columna->addWidget(d);
-        }
+        if (i > 0) m_columna->addWidget(divisorDeFilas(m_lista));
         auto* fila = new ComisionTile(reporte.empleados.at(i), m_lista);
         m_columna->addWidget(fila);
         m_filas << fila;

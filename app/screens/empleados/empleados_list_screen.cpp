@@ -313,11 +313,7 @@ void EmpleadosListScreen::render() {
         return;
     }
     for (qsizetype i = 0; i < m_empleados.size(); ++i) {
-        if (i > 0) {
-            auto* d = new QFrame(m_lista);
-            d->setProperty("divisor", true);
-            m_columna->addWidget(d);
-        }
+        if (i > 0) m_columna->addWidget(divisorDeFilas(m_lista));
         const EmpleadoModel& e = m_empleados.at(i);
         auto* fila = new EmpleadoTile(e, m_usuarioId && *m_usuarioId == e.id, this, m_lista);
         m_columna->addWidget(fila);

@@ -128,6 +128,15 @@ TEST_F(EmpleadosListTest, UnCambioFallidoMuestraElTextoDelErrorYNoRecarga) {
     elegir(p, "e-2", "suspender");
     EXPECT_TRUE(esperarHasta([&] { return snack().startsWith(QStringLiteral("No se pudo actualizar: ")); }));
     EXPECT_EQ(snack(), QStringLiteral("No se pudo actualizar: ") + error);
+
+    fila(p, "e-3")->elegir(QStringLiteral("comision"));
+    procesarEventos();
+    ASSERT_TRUE(dialogo());
+    dialogo()->findChild<AppTextField*>(QStringLiteral("porcentaje"))->setText(QStringLiteral("15"));
+    shell->snacks()->ocultar();
+    dialogo()->findChild<QPushButton*>(QStringLiteral("guardar"))->click();
+    EXPECT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), QStringLiteral("No se pudo actualizar: ") + error);
     EXPECT_EQ(pedidos("GET", "/empleados"), 1);
 }
 

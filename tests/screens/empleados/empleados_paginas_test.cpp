@@ -233,4 +233,22 @@ TEST_F(EmpleadosPaginasTest, ElMesDelReporteCruzaElAnio) {
     EXPECT_EQ(p->selector()->texto(), QStringLiteral("febrero 2025"));
 }
 
+TEST_F(EmpleadosPaginasTest, OtroMesMuestraLaRuedaYNoLasFilasDelAnterior) {
+    backend.on("GET", "/empleados/comisiones", [](const testing_support::FakeRequest& r) {
+        if (r.queryValue("desde") != QStringLiteral("2025-01-01")) return FakeResponse::hang();
+        Json fila{{"user_id", "e-3"}, {"name", "Lucía Ferreyra"}, {"comision_porcentaje", 10},
+                  {"cantidad_ventas", 2},  {"total_vendido", 123456},   {"comision_calculada", 12346}};
+        return FakeResponse::json(200, Json{{"desde", "2025-01-01"}, {"hasta", "2025-01-31"}, {"empleados", {fila}}});
+    });
+    abrir();
+    auto* p = empujar(new ComisionesScreen());
+    esperarCarga(comisionesReporteProvider);
+    ASSERT_EQ(p->filas().size(), 1);
+    ASSERT_EQ(p->panel()->pagina(), AsyncPane::Pagina::datos);
+
+    p->selector()->botonAnterior()->click();
+    EXPECT_TRUE(esperarHasta([&] { return p->panel()->pagina() == AsyncPane::Pagina::cargando; }));
+    EXPECT_EQ(p->selector()->texto(), QStringLiteral("diciembre 2024"));
+}
+
 }  // namespace
