@@ -23,7 +23,7 @@ using testing_support::overridesDeDatos;
 namespace {
 
 std::vector<Override> conReloj(std::vector<Override> overrides, FakeClock& reloj) {
-    overrides.push_back(periodoClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})));
+    overrides.push_back(relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})));
     return overrides;
 }
 

@@ -32,7 +32,7 @@ class EmpleadosFixture : public CajaFixture {
 protected:
     // The window for the signed-in owner "u-1", the report's month from `reloj`.
     void abrir(std::vector<Override> extra = {}) {
-        extra.push_back(periodoClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})));
+        extra.push_back(relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})));
         abrirVentana(Sesion::data(duena()), std::move(extra));
     }
     void esperarCarga(const auto& provider) {

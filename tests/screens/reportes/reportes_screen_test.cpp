@@ -66,7 +66,7 @@ protected:
 
     ReportesScreen* abrir() {
         abrirVentana(Sesion::data(duena()),
-                     {periodoClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {}))});
+                     {relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {}))});
         auto* p = empujar(new ReportesScreen());
         esperarCarga(p);
         return p;

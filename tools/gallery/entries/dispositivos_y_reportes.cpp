@@ -66,7 +66,7 @@ FakeClock& reloj() {
 void contenedorReportes(QWidget* ventana, Filas valor, TipoReporte tipo = TipoReporte::rubro) {
     new gallery::ContenedorDeEntrada(
         ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                  periodoClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj(), [](Clock*) {})),
+                  relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj(), [](Clock*) {})),
                   reporteDataProvider.overrideWithValue(std::move(valor))});
     ProviderContainer::current().read(reporteTipoProvider.notifier()).setState(tipo);
 }

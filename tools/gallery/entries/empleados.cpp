@@ -62,7 +62,7 @@ ComisionEmpleadoModel fila(const char* nombre, std::optional<qint64> porcentaje,
 void contenedor(QWidget* ventana, Lista lista, Reporte reporte = Reporte::loading()) {
     static FakeClock reloj(QDateTime(QDate(2025, 3, 10), QTime(15, 0), Qt::UTC));
     new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                                               periodoClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
+                                               relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
                                                empleadosListProvider.overrideWithValue(std::move(lista)),
                                                comisionesReporteProvider.overrideWithValue(std::move(reporte))});
 }
