@@ -36,6 +36,7 @@ SelectorDeMes::SelectorDeMes(QWidget* parent) : QWidget(parent) {
     m_texto->setObjectName(QStringLiteral("mes"));
     m_texto->setFont(AppFonts::font(20, 700));
     m_texto->setAlignment(Qt::AlignCenter);
+    m_texto->setMinimumWidth(180);  // the chevrons stay put from "mayo" to "septiembre"
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::titulo);
     fila->addStretch(1);
     fila->addWidget(m_anterior);

@@ -7,7 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/lista_de_filas.h"
-#include "core/widgets/material_icon.h"
+#include "core/widgets/selector_de_mes.h"
 #include "providers/reportes_providers.h"
 #include "screens/shell/app_scaffold.h"
 
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,17 +31,6 @@ QLabel* texto(const QString& t, const char* nombre, int px, int peso, R rol, QWi
     l->setTextFormat(Qt::PlainText);
     AppTheme::aplicarRol(l, rol);
     return l;
-}
-
-QToolButton* chevron(const QString& icono, const QString& ayuda, const char* nombre, QWidget* padre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(ayuda);
-    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::darkText)));
-    b->setIconSize(QSize(28, 28));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 }  // namespace
@@ -129,21 +117,11 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
     filaSegmentos->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     // 2. The month, between the chevrons.
-    auto* filaMes = new QHBoxLayout;
-    filaMes->setSpacing(8);
-    m_anterior = chevron(QStringLiteral("chevron_left"), QStringLiteral("Mes anterior"), "anterior", cuerpo);
-    m_mes = texto(QString(), "mes", 20, 700, R::titulo, cuerpo);
-    m_mes->setAlignment(Qt::AlignCenter);
-    m_mes->setMinimumWidth(180);
-    m_siguiente = chevron(QStringLiteral("chevron_right"), QStringLiteral("Mes siguiente"), "siguiente", cuerpo);
-    filaMes->addStretch(1);
-    filaMes->addWidget(m_anterior);
-    filaMes->addWidget(m_mes);
-    filaMes->addWidget(m_siguiente);
-    filaMes->addStretch(1);
-    col->addLayout(filaMes);
-    connect(m_anterior, &QToolButton::clicked, this, [this] { m_ref.read(reporteMesProvider.notifier()).anterior(); });
-    connect(m_siguiente, &QToolButton::clicked, this, [this] { m_ref.read(reporteMesProvider.notifier()).siguiente(); });
+    m_selectorDeMes = new SelectorDeMes(cuerpo);
+    col->addWidget(m_selectorDeMes);
+    connect(m_selectorDeMes, &SelectorDeMes::anterior, this, [this] { m_ref.read(reporteMesProvider.notifier()).anterior(); });
+    connect(m_selectorDeMes, &SelectorDeMes::siguiente, this,
+            [this] { m_ref.read(reporteMesProvider.notifier()).siguiente(); });
 
     // 3. The report.
     m_lista = new ListaDeFilas(QStringLiteral("No hay ventas en este período"));
@@ -160,7 +138,7 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
     m_marco->setCuerpo(cuerpo);
 
     m_ref.watch(reporteTipoProvider, [this](TipoReporte elegido) { marcar(elegido); });
-    m_ref.watch(reporteMesProvider, [this](const QDate& mes) { m_mes->setText(textoDeMes(mes)); });
+    m_ref.watch(reporteMesProvider, [this](const QDate& mes) { m_selectorDeMes->setTexto(textoDeMes(mes)); });
     m_pane->watch(m_ref, reporteDataProvider, [this](const QList<ReporteFilaModel>& filas) { render(filas); });
 }
 

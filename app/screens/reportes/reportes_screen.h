@@ -11,9 +11,9 @@
 class AppScaffold;
 class AsyncPane;
 class ListaDeFilas;
+class SelectorDeMes;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 // One group of the report: its name, the number of sales and the profit, and the amount sold.
 class ReporteTile : public QWidget {
@@ -41,9 +41,7 @@ public:
     AppScaffold* marco() const { return m_marco; }
     AsyncPane* panel() const { return m_pane; }
     QList<QPushButton*> tipos() const { return m_tipos; }
-    QLabel* mes() const { return m_mes; }
-    QToolButton* anterior() const { return m_anterior; }
-    QToolButton* siguiente() const { return m_siguiente; }
+    SelectorDeMes* selectorDeMes() const { return m_selectorDeMes; }
     ListaDeFilas* lista() const { return m_lista; }
     QList<ReporteTile*> filas() const { return m_filas; }
 
@@ -58,9 +56,7 @@ private:
     WidgetRef m_ref{this};
     AppScaffold* m_marco;
     QList<QPushButton*> m_tipos;
-    QLabel* m_mes;
-    QToolButton* m_anterior;
-    QToolButton* m_siguiente;
+    SelectorDeMes* m_selectorDeMes;
     AsyncPane* m_pane;
     ListaDeFilas* m_lista;
     QList<ReporteTile*> m_filas;

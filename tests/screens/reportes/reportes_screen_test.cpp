@@ -1,5 +1,6 @@
 // The monthly sales reports: the texts of a row, the first opening, moving between months across the
 // year, choosing a grouping, and the empty and failed states.
+#include "core/widgets/selector_de_mes.h"
 #include "screens/reportes/reportes_screen.h"
 
 #include "core/platform/fakes/fake_clock.h"
@@ -97,7 +98,7 @@ TEST_F(ReportesTest, PrimeraAperturaMuestraPorRubroYElMesActual) {
     for (auto* b : p->tipos()) etiquetas << b->text();
     EXPECT_EQ(etiquetas, (QStringList{"Por rubro", "Por marca", "Por zona", "Por vendedor"}));
     EXPECT_EQ(marcados(p), QStringList{"Por rubro"});
-    EXPECT_EQ(p->mes()->text(), QStringLiteral("enero 2025"));
+    EXPECT_EQ(p->selectorDeMes()->texto(), QStringLiteral("enero 2025"));
     EXPECT_EQ(primeraFila(p), QStringLiteral("ventas-por-rubro 2025-01-01 2025-01-31"));
     EXPECT_EQ(p->filas()[0]->subtitulo()->text(), QStringLiteral("2 ventas"));
 }
@@ -106,8 +107,8 @@ TEST_F(ReportesTest, LosChevronesCruzanElAnioYLaEleccionQuedaParaLaProximaApertu
     auto* p = abrir();
     lento = true;
     const qsizetype antes = backend.requests().size();
-    QTest::mouseClick(p->anterior(), Qt::LeftButton);
-    EXPECT_EQ(p->mes()->text(), QStringLiteral("diciembre 2024"));
+    QTest::mouseClick(p->selectorDeMes()->botonAnterior(), Qt::LeftButton);
+    EXPECT_EQ(p->selectorDeMes()->texto(), QStringLiteral("diciembre 2024"));
     // The rows of enero must not stand under diciembre: the spinner while it is asked.
     ASSERT_TRUE(backend.waitForRequests(int(antes) + 1));
     EXPECT_EQ(p->panel()->pagina(), AsyncPane::Pagina::cargando);
@@ -115,10 +116,10 @@ TEST_F(ReportesTest, LosChevronesCruzanElAnioYLaEleccionQuedaParaLaProximaApertu
     lento = false;
     EXPECT_EQ(primeraFila(p), QStringLiteral("ventas-por-rubro 2024-12-01 2024-12-31"));
 
-    QTest::mouseClick(p->siguiente(), Qt::LeftButton);
-    QTest::mouseClick(p->siguiente(), Qt::LeftButton);
+    QTest::mouseClick(p->selectorDeMes()->botonSiguiente(), Qt::LeftButton);
+    QTest::mouseClick(p->selectorDeMes()->botonSiguiente(), Qt::LeftButton);
     esperarCarga(p);
-    EXPECT_EQ(p->mes()->text(), QStringLiteral("febrero 2025"));
+    EXPECT_EQ(p->selectorDeMes()->texto(), QStringLiteral("febrero 2025"));
     EXPECT_EQ(primeraFila(p), QStringLiteral("ventas-por-rubro 2025-02-01 2025-02-28"));
 
     QTest::mouseClick(p->tipos()[3], Qt::LeftButton);
@@ -140,7 +141,7 @@ TEST_F(ReportesTest, LosChevronesCruzanElAnioYLaEleccionQuedaParaLaProximaApertu
     procesarEventos();
     p = empujar(new ReportesScreen());
     procesarEventos();
-    EXPECT_EQ(p->mes()->text(), QStringLiteral("febrero 2025"));
+    EXPECT_EQ(p->selectorDeMes()->texto(), QStringLiteral("febrero 2025"));
     EXPECT_EQ(marcados(p), QStringList{"Por vendedor"});
     EXPECT_EQ(primeraFila(p), QStringLiteral("ventas-por-vendedor 2025-02-01 2025-02-28"));
     EXPECT_EQ(informes(), pedidos);
@@ -161,7 +162,7 @@ TEST_F(ReportesTest, MesSinVentasYPedidoFallido) {
 
     // Another month retries.
     fallar = false;
-    QTest::mouseClick(p->siguiente(), Qt::LeftButton);
+    QTest::mouseClick(p->selectorDeMes()->botonSiguiente(), Qt::LeftButton);
     esperarCarga(p);
     EXPECT_EQ(primeraFila(p), QStringLiteral("ventas-por-marca 2025-02-01 2025-02-28"));
 }
