@@ -256,7 +256,8 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     col->addStretch(1);
 
     auto* contenido = new QWidget;
-    auto* centro = new ColumnaCentrada(kAnchoMaximo + 32, contenido);
+    // The side margins lie outside the maximum width.
+    auto* centro = new ColumnaCentrada(kAnchoMaximo, contenido);
     centro->setContentsMargins(16, 0, 16, 0);
     centro->setWidget(columna);
 

@@ -296,6 +296,40 @@ TEST_F(PerfilScreenTest, AStatusReadStillInFlightDoesNotUndoAnUnlink) {
     EXPECT_EQ(estadoMp(), QStringLiteral("mpSinConectar"));
 }
 
+TEST_F(PerfilScreenTest, EachCardIsBusyOnItsOwnAndAFailedUnlinkKeepsTheLink) {
+    abrir(dueno(), true);
+    ASSERT_TRUE(esperarHasta([this] { return pantalla->mercadoPagoConectado() == true; }));
+    backend.on("PUT", "/me", FakeResponse::hang());
+    backend.on("POST", "/tenant/logo", FakeResponse::hang());
+    backend.on("POST", "/tenant/mercadopago/disconnect", rechazo("mp", "No vale."));
+
+    pantalla->campoNombre()->setText(QStringLiteral("Otra"));
+    pulsar("guardarNombre");
+    EXPECT_FALSE(hijo("guardarNombre")->isEnabled());
+    EXPECT_TRUE(hijo("guardarComercio")->isEnabled());
+    EXPECT_TRUE(hijo("guardarImpresora")->isEnabled());
+
+    archivos->answerOpen({PickedFile{QStringLiteral("logo.png"), QStringLiteral("/tmp/logo.png"), QByteArrayLiteral("PNG")}});
+    pulsar("logo");
+    ASSERT_TRUE(esperarHasta([this] { return backend.requestsTo("POST", "/tenant/logo").size() == 1; }));
+    EXPECT_TRUE(hijo("subiendoLogo")->isVisible());
+    pulsar("logo");  // ignored while the logo uploads
+    EXPECT_EQ(archivos->openRequests.size(), 1);
+
+    // Meanwhile the Mercado Pago card still works.
+    pulsar("desconectarMercadoPago");
+    ASSERT_TRUE(esperarHasta([this] { return !snacks.isEmpty(); }));
+    EXPECT_EQ(snacks, QStringList{QStringLiteral("No se pudo desconectar: No vale.")});
+    EXPECT_EQ(estadoMp(), QStringLiteral("mpConectado"));
+    EXPECT_EQ(backend.requestsTo("PUT", "/me").size(), 1);
+}
+
+TEST_F(PerfilScreenTest, TheCardsAreAtMost480Wide) {
+    abrir(dueno());
+    for (const char* nombre : {"miPerfil", "miComercio", "mercadoPago", "facturaElectronica", "impresoraFiscal"})
+        EXPECT_EQ(hijo(nombre)->width(), 480) << nombre;
+}
+
 TEST_F(PerfilScreenTest, ElectronicInvoicingPushesTheArcaPage) {
     abrir(dueno());
     pulsar("configurarFactura");
