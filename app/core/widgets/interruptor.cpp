@@ -23,7 +23,8 @@ void Interruptor::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(pista, pista.height() / 2, pista.height() / 2);
     const qreal d = height() - 4;
     const qreal x = isChecked() ? width() - d - 2 : 2;
-    p.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(withOpacity(muted, 0.5), 1));  // the white thumb on a white card
+    // The thumb is taller than the track: an edge keeps it from melting into a white card, on or off.
+    p.setPen(isChecked() ? QPen(color(primary), 1) : QPen(withOpacity(muted, 0.5), 1));
     p.setBrush(color(white));
     p.drawEllipse(QRectF(x + 0.5, 2.5, d - 1, d - 1));
 }

@@ -213,6 +213,8 @@ QWidget* ArcaScreen::construirFormulario() {
     fila2->addWidget(m_ingresosBrutos);
     m_inicio = campoDeTexto(QStringLiteral("Inicio de actividades"), "inicio_actividades", w, QStringLiteral("dd/mm/aaaa"));
     m_inicio->setFixedWidth(kAnchoCampo);
+    // A date keyboard: the field's own keyboard types have none.
+    m_inicio->lineEdit()->setInputMethodHints(m_inicio->lineEdit()->inputMethodHints() | Qt::ImhDate);
     fila2->addWidget(m_inicio);
     auto* fila2W = new QWidget(w);
     fila2W->setLayout(fila2);

@@ -5,8 +5,8 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
+#include "screens/arca/pedido_dialog.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -47,8 +47,7 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     m_campo->setAccessibleName(QStringLiteral("O pegá el texto del certificado"));
     m_campo->setPlaceholderText(
         QStringLiteral("-----BEGIN CERTIFICATE-----\n...\n-----END CERTIFICATE-----"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
+    const QFont mono = PedidoDialog::fuenteMonoespaciada();
     m_campo->setFont(mono);
     const int linea = QFontMetrics(mono).lineSpacing();
     const int marco = 2 * 12;

@@ -56,9 +56,7 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     m_texto->setObjectName(QStringLiteral("csr"));
     m_texto->setReadOnly(true);
     m_texto->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
-    m_texto->setFont(mono);
+    m_texto->setFont(fuenteMonoespaciada());
     m_texto->setFixedHeight(140);
     m_texto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::cajaDePedido);
@@ -74,6 +72,13 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     m_guardar->setIcon(iconoMaterial(QStringLiteral("save"), primario, 18));
     m_listo = addAction(QStringLiteral("Listo"), std::optional<QVariant>());
     m_listo->setObjectName(QStringLiteral("listo"));
+}
+
+QFont PedidoDialog::fuenteMonoespaciada() {
+    // Pixels, like every size of the theme (AppFonts): a point size would draw it larger than the text around.
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(11);
+    return mono;
 }
 
 void PedidoDialog::copiar() {

@@ -5,8 +5,8 @@
 #include "core/platform/file_dialogs.h"
 #include "core/widgets/dialog_host.h"
 
+#include <QFont>
 #include <QString>
-
 
 class QPlainTextEdit;
 class QPushButton;
@@ -17,6 +17,9 @@ class PedidoDialog : public DialogCard {
 public:
     PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles,
                  FileDialogs& archivos, QWidget* parent = nullptr);
+
+    // The 11-pixel monospaced font of a request or certificate text.
+    static QFont fuenteMonoespaciada();
 
     void copiar();
     void guardar();

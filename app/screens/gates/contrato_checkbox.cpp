@@ -67,6 +67,9 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     m_casilla->setObjectName(QStringLiteral("casillaContrato"));
     m_casilla->setAccessibleName(QStringLiteral("Leí y acepto el contrato de uso."));
     m_casilla->setChecked(valor);
+    // The box in the light colours (a white square, a dark check): inside the dark pages' scroll areas it
+    // would inherit a transparent fill and frame and disappear.
+    m_casilla->setPalette(AppTheme::light().palette());
     fila->addWidget(m_casilla);
     fila->addSpacing(8);
     auto* antes = texto(QStringLiteral("Leí y acepto el "), this);

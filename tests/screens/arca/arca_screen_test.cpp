@@ -158,6 +158,7 @@ TEST_F(ArcaTest, ElFormularioSeLlenaUnaVezYGuardaLoQueMuestra) {
     EXPECT_EQ(p->campo("inicio_actividades")->text(), QStringLiteral("01/02/2020"));
     EXPECT_EQ(p->comboCondicion()->currentText(), QStringLiteral("Exento"));
     EXPECT_EQ(p->comboConcepto()->currentText(), QStringLiteral("Servicios"));
+    EXPECT_TRUE(p->campo("inicio_actividades")->lineEdit()->inputMethodHints() & Qt::ImhDate);
 
     // The switch sends the form as shown, unsaved edits included.
     escribir(p->campo("cuit"), QStringLiteral("20-1234x5678-9"));
@@ -169,6 +170,7 @@ TEST_F(ArcaTest, ElFormularioSeLlenaUnaVezYGuardaLoQueMuestra) {
     EXPECT_FALSE(p->interruptor()->isChecked()) << "the stored value until the reload";
     EXPECT_FALSE(p->botonGuardar()->isEnabled());
     EXPECT_FALSE(p->botonProbar()->isEnabled());
+    EXPECT_FALSE(p->botonPedido()->isEnabled());
     ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("PUT", "/arca/configuracion").isEmpty(); }));
     const Json body = backend.requestsTo("PUT", "/arca/configuracion").first().json();
     EXPECT_EQ(body.dump(), Json::parse(R"({"cuit": "20123456789", "razon_social": "Veterinaria Sur SRL",
@@ -205,6 +207,7 @@ TEST_F(ArcaTest, ElCertificadoSeEnviaComoSePegoYEnBlancoNoSeEnvia) {
     procesarEventos();
     auto* d = qobject_cast<CertificadoDialog*>(dialogo());
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->campo()->font().pixelSize(), 11) << "11 pixels, as every size of the theme";
     d->campo()->setPlainText(QStringLiteral("   \n "));
     d->botonCargar()->click();
     procesarEventos(5);
@@ -241,6 +244,7 @@ TEST_F(ArcaTest, ConCertificadoElPedidoNuevoPreguntaYVolverNoEnviaNada) {
     procesarEventos();
     QTest::mouseClick(dialogo()->findChild<QPushButton*>(QStringLiteral("generar")), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return dialogo() && dialogo()->objectName() == QStringLiteral("PedidoDialog"); }));
+    EXPECT_EQ(dialogo()->findChild<QPlainTextEdit*>(QStringLiteral("csr"))->font().pixelSize(), 11);
     archivos->saveFailure = PlatformException(QStringLiteral("write_failed"), QStringLiteral("x"));
     QTest::mouseClick(dialogo()->findChild<QPushButton*>(QStringLiteral("guardar")), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return portapapeles->text() == QStringLiteral("CSR"); })) << "a failed save copies";

@@ -2,6 +2,7 @@
 // what it sends, and how each outcome is shown.
 #include "screens/home/home_screen.h"
 #include "screens/login/ingreso_fixture.h"
+#include "screens/login/auth_layout.h"
 #include "screens/login/login_screen.h"
 #include "screens/register/condicion_iva_dropdown.h"
 #include "screens/register/register_screen.h"
@@ -35,6 +36,10 @@ protected:
 
 TEST_F(RegistroTest, SinCondicionSoloPideLaCondicionYConCondicionSinContratoSoloElContrato) {
     auto* p = abrirRegistro();
+    // The box is filled (the scroll area's content is transparent) and not in the page's own colour.
+    const QColor caja = p->contrato()->casilla()->palette().color(QPalette::Base);
+    EXPECT_TRUE(caja.alpha() == 255 && caja != p->layoutDeIngreso()->palette().color(QPalette::Window))
+        << "the box stands out on the dark page";
     crear(p);
     EXPECT_EQ(p->condicionIva()->error(), RegisterScreen::kElegiCondicion);
     EXPECT_EQ(snack(), QStringLiteral("Revisá los datos ingresados."));

@@ -1,5 +1,5 @@
-// The business registration (with the errors of a failed attempt) and the ARCA set-up in each step state,
-// with the certificate request dialog.
+// The business registration (with the errors of a failed attempt) and the ARCA set-up in each step state and
+// after a failed load, with the certificate request and certificate dialogs.
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
 
@@ -14,11 +14,15 @@
 #include "screens/arca/arca_screen.h"
 #include "screens/arca/certificado_dialog.h"
 #include "screens/arca/pedido_dialog.h"
+#include "screens/register/condicion_iva_dropdown.h"
 #include "screens/register/register_screen.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <stdexcept>
 
 namespace {
 
@@ -48,16 +52,45 @@ QWidget* arca(QWidget* ventana, std::optional<ArcaConfiguracionModel> c) {
 
 QWidget* arcaConCertificado(QWidget* ventana) { return arca(ventana, configuracion(true, true, false)); }
 
-// Scrolled to its end: the certificate step with its how-to, and the test and switch.
-const gallery::Registro kArcaAbajo(gallery::GalleryEntry{
-    QStringLiteral("arca-con-certificado-abajo"), &arcaConCertificado, [](QWidget* pagina) {
-        QScrollArea* columna = nullptr;
-        for (QScrollArea* a : pagina->findChildren<QScrollArea*>())
-            if (a->isVisible() && a->verticalScrollBar()->maximum() > 0) columna = a;
-        if (!columna) return false;
-        columna->verticalScrollBar()->setValue(columna->verticalScrollBar()->maximum());
-        return true;
-    }});
+QWidget* arcaSinConfiguracion(QWidget* ventana) { return arca(ventana, std::nullopt); }
+
+// Invoicing on for real: the production how-to, and the switch on without " (de prueba)".
+QWidget* arcaActivaEnProduccion(QWidget* ventana) {
+    ArcaConfiguracionModel c = configuracion(true, true, true);
+    c.ambiente = AmbienteArca::kProduccion;
+    return arca(ventana, std::move(c));
+}
+
+// The form once a condition is chosen and the contract left unticked.
+QWidget* registroSinContrato(QWidget* ventana) {
+    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(std::nullopt))});
+    auto* p = new RegisterScreen();
+    p->condicionIva()->combo()->setCurrentIndex(0);
+    emit p->condicionIva()->combo()->activated(0);
+    p->submit();
+    return p;
+}
+
+// Scrolls the page's visible column to its end.
+bool alFinal(QWidget* pagina) {
+    QScrollArea* columna = nullptr;
+    for (QScrollArea* a : pagina->findChildren<QScrollArea*>())
+        if (a->isVisible() && a->verticalScrollBar()->maximum() > 0) columna = a;
+    if (!columna) return false;
+    columna->verticalScrollBar()->setValue(columna->verticalScrollBar()->maximum());
+    return true;
+}
+
+// Scrolled to their end: the certificate step with its how-to, and the test and switch; the steps that wait
+// for a configuration; the contract and the main button of the registration.
+const gallery::Registro kArcaAbajo(
+    gallery::GalleryEntry{QStringLiteral("arca-con-certificado-abajo"), &arcaConCertificado, &alFinal});
+const gallery::Registro kArcaSinConfiguracionAbajo(
+    gallery::GalleryEntry{QStringLiteral("arca-sin-configuracion-abajo"), &arcaSinConfiguracion, &alFinal});
+const gallery::Registro kArcaProduccionAbajo(
+    gallery::GalleryEntry{QStringLiteral("arca-activa-produccion-abajo"), &arcaActivaEnProduccion, &alFinal});
+const gallery::Registro kRegistroAbajo(
+    gallery::GalleryEntry{QStringLiteral("registro-sin-contrato-abajo"), &registroSinContrato, &alFinal});
 
 }  // namespace
 
@@ -75,7 +108,13 @@ GALLERY_ENTRY("registro-con-errores", ventana) {
     return p;
 }
 
-GALLERY_ENTRY("arca-sin-configuracion", ventana) { return arca(ventana, std::nullopt); }
+GALLERY_ENTRY("arca-sin-configuracion", ventana) { return arcaSinConfiguracion(ventana); }
+GALLERY_ENTRY("arca-no-carga", ventana) {
+    new gallery::ContenedorDeEntrada(
+        ventana, {arcaConfiguracionProvider.overrideWithValue(
+                     Configuracion::error(std::make_exception_ptr(std::runtime_error("sin respuesta"))))});
+    return new ArcaScreen();
+}
 GALLERY_ENTRY("arca-con-clave", ventana) { return arca(ventana, configuracion(true, false, false)); }
 GALLERY_ENTRY("arca-con-certificado", ventana) { return arcaConCertificado(ventana); }
 GALLERY_ENTRY("arca-activa", ventana) { return arca(ventana, configuracion(true, true, true)); }
