@@ -1,0 +1,13 @@
+#include "core/widgets/etiqueta_de_tema.h"
+
+#include <QLabel>
+
+QLabel* etiquetaDeTema(const QString& texto, const QFont& fuente, AppTheme::Rol rol, QWidget* padre,
+                       const char* nombre) {
+    auto* l = new QLabel(texto, padre);
+    if (nombre) l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(fuente);
+    l->setTextFormat(Qt::PlainText);
+    AppTheme::aplicarRol(l, rol);
+    return l;
+}
