@@ -1,6 +1,7 @@
 // The cash register pages and dialogs with fixture data: an open register with movements, a closed one,
 // one opened without a connection, a closing with a shortfall, each dialog, and the history.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
+using gallery::Sesion;
 using Caja = AsyncValue<std::optional<CajaModel>>;
 
 // The secure store of the entries: in memory, so the gallery never touches the user's own.
@@ -53,13 +54,8 @@ SecureStorageService almacen() {
 }
 
 UserModel usuario(const QString& rol, QStringList permisos = {}) {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = rol == UserModel::kRolAdminComercio ? QStringLiteral("María José Gómez") : QStringLiteral("Luis Pérez");
-    u.roles = {rol};
-    u.permissions = std::move(permisos);
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
-    return u;
+    return gallery::usuario(rol == UserModel::kRolAdminComercio ? QStringLiteral("María José Gómez") : QStringLiteral("Luis Pérez"),
+                            rol, std::move(permisos));
 }
 
 CajaResumenModel resumen() {

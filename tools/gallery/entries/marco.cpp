@@ -2,6 +2,7 @@
 // its own state container: the fixture session, a still clock, a settled sync state and the day's figures,
 // so that nothing reaches the network or the local database.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -29,28 +30,15 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
-
-UserModel usuario(const QString& nombre, const QString& rol, const QString& rolVisible, QStringList permisos) {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = nombre;
-    u.email = QStringLiteral("mostrador@veterinariasur.com.ar");
-    u.roles = {rol};
-    u.roleNames = {rolVisible};
-    u.permissions = std::move(permisos);
-    u.tenantId = QStringLiteral("t-1");
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
-    return u;
-}
+using gallery::Sesion;
 
 UserModel cajera() {
-    return usuario(QStringLiteral("Lucía Fernández"), UserModel::kRolCajero, QStringLiteral("Empleado"),
-                   {QStringLiteral("ingresar_ventas"), QStringLiteral("consultar_ventas")});
+    return gallery::usuario(QStringLiteral("Lucía Fernández"), UserModel::kRolCajero,
+                            {QStringLiteral("ingresar_ventas"), QStringLiteral("consultar_ventas")});
 }
 
 UserModel duenio() {
-    return usuario(QStringLiteral("Martín Gómez"), UserModel::kRolAdminComercio, QStringLiteral("Administrador"), {});
+    return gallery::usuario(QStringLiteral("Martín Gómez"), UserModel::kRolAdminComercio);
 }
 
 // A Friday at 10:05 in Argentina, synchronised a minute ago; a summary of a quiet morning.

@@ -1,6 +1,7 @@
 // The day summary of the home page with fixture data: the owner on a busy day, a cashier without the sales
 // permissions, and everything still loading. Shown on a plain page with the home page's margins.
 #include "contenedor_de_entrada.h"
+#include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "controllers/auth_controller.h"
@@ -20,18 +21,10 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
-using Caja = AsyncValue<std::optional<CajaModel>>;
+using gallery::usuario;
 
-UserModel usuario(const QString& nombre, const QString& rol, QStringList permisos = {}) {
-    UserModel u;
-    u.id = QStringLiteral("u-1");
-    u.name = nombre;
-    u.roles = {rol};
-    u.permissions = std::move(permisos);
-    u.nombreComercio = QStringLiteral("Veterinaria Sur");
-    return u;
-}
+using gallery::Sesion;
+using Caja = AsyncValue<std::optional<CajaModel>>;
 
 // A Tuesday mid-morning, machine time.
 std::shared_ptr<Clock> reloj() {
