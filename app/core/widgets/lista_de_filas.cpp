@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent) : QStackedWidget(parent) {
+ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent, Forma forma) : QStackedWidget(parent) {
     setObjectName(QStringLiteral("listaDeFilas"));
     m_vacio = new QLabel(textoVacio, this);
     m_vacio->setObjectName(QStringLiteral("vacio"));
@@ -21,18 +21,30 @@ ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent) : QStacke
 
     m_lista = new QWidget(this);
     auto* marco = new QHBoxLayout(m_lista);
-    marco->setContentsMargins(16, 16, 16, 16);
+    m_marco = marco;
     m_tarjeta = new QFrame(m_lista);
     m_tarjeta->setObjectName(QStringLiteral("lista"));
-    m_tarjeta->setProperty("tarjeta", true);
-    m_tarjeta->setMaximumWidth(kAnchoMaximo);
     m_columna = new QVBoxLayout(m_tarjeta);
-    m_columna->setContentsMargins(0, 4, 0, 4);
     m_columna->setSpacing(0);
+    if (forma == Forma::tarjeta) {
+        marco->setContentsMargins(16, 16, 16, 16);
+        m_tarjeta->setProperty("tarjeta", true);
+        m_tarjeta->setMaximumWidth(kAnchoMaximo);
+        m_columna->setContentsMargins(0, 4, 0, 4);
+    } else {
+        marco->setContentsMargins(0, 0, 0, 0);
+        m_columna->setContentsMargins(0, 0, 0, 0);
+    }
     marco->addWidget(m_tarjeta, 1, Qt::AlignTop);
 
     addWidget(m_vacio);
     addWidget(m_lista);
+}
+
+void ListaDeFilas::setEspacioAlPie(int px) {
+    QMargins m = m_marco->contentsMargins();
+    m.setBottom(px);
+    m_marco->setContentsMargins(m);
 }
 
 void ListaDeFilas::setFilas(const QList<QWidget*>& filas) {

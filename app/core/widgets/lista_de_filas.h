@@ -1,6 +1,7 @@
 #pragma once
-// The data page of a plain list: its rows on one white card, a one-pixel divider between each two, or a
-// centred text when there are none. The loading and failed pages around it are AsyncPane's.
+// The data page of a plain list: its rows on one white card (or, `llana`, straight on the page across its
+// width), a one-pixel divider between each two, or a centred text when there are none. The loading and failed
+// pages around it are AsyncPane's.
 //
 //   m_lista = new ListaDeFilas(QStringLiteral("No hay ventas en este período"));
 //   m_pane = new AsyncPane(m_lista);
@@ -11,12 +12,17 @@
 
 class QFrame;
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 
 class ListaDeFilas : public QStackedWidget {
     Q_OBJECT
 public:
-    explicit ListaDeFilas(const QString& textoVacio, QWidget* parent = nullptr);
+    enum class Forma { tarjeta, llana };
+    explicit ListaDeFilas(const QString& textoVacio, QWidget* parent = nullptr, Forma forma = Forma::tarjeta);
+
+    // Room under the last row (a floating button over the list).
+    void setEspacioAlPie(int px);
 
     // Replaces the rows (ownership taken). The previous ones are hidden now and deleted later, so a click
     // on one of them may be what redraws the list. None shows the empty text.
@@ -32,5 +38,6 @@ private:
     QLabel* m_vacio;
     QWidget* m_lista;
     QFrame* m_tarjeta;
+    QLayout* m_marco;
     QVBoxLayout* m_columna;
 };
