@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "morvantel/arca_web_url.h"
 
@@ -70,18 +71,14 @@ void ArcaInstrucciones::construirFilas() {
         auto* h = new QHBoxLayout(fila);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(0);
-        auto* numero = new QLabel(QString::number(i + 1) + QLatin1Char('.'), fila);
-        numero->setFont(AppFonts::font(14, 700));
+        auto* numero = etiquetaDeTema(QString::number(i + 1) + QLatin1Char('.'), AppFonts::font(14, 700),
+                                      AppTheme::Rol::textoPrincipal, fila);
         numero->setFixedWidth(kAnchoNumero);
         numero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        AppTheme::aplicarRol(numero, AppTheme::Rol::textoPrincipal);
         h->addWidget(numero, 0, Qt::AlignTop);
-        auto* texto = new QLabel(textos[i], fila);
-        texto->setObjectName(QStringLiteral("texto"));
-        texto->setFont(AppFonts::font(14));
+        auto* texto = etiquetaDeTema(textos[i], AppFonts::font(14), AppTheme::Rol::textoPrincipal, fila, "texto");
         texto->setWordWrap(true);
         texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        AppTheme::aplicarRol(texto, AppTheme::Rol::textoPrincipal);
         h->addWidget(texto, 1);
         m_filas->addWidget(fila);
     }

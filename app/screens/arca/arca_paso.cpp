@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
 #include <QGraphicsOpacityEffect>
@@ -57,10 +58,7 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
     fila->setSpacing(12);
     m_circulo = new Circulo(numero, this);
     fila->addWidget(m_circulo);
-    m_titulo = new QLabel(titulo, this);
-    m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(17, 700));
-    AppTheme::aplicarRol(m_titulo, AppTheme::Rol::titulo);
+    m_titulo = etiquetaDeTema(titulo, AppFonts::font(17, 700), AppTheme::Rol::titulo, this, "titulo");
     fila->addWidget(m_titulo, 1);
     col->addLayout(fila);
     m_contenido->setParent(this);

@@ -8,6 +8,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/material_icon.h"
@@ -41,13 +42,11 @@ QCoro::Task<T> conRepositorio(ArcaRepository repo, F llamada) {
     co_return co_await llamada(repo);
 }
 
-QLabel* etiqueta(const QString& texto, const char* nombre, int puntos, AppTheme::Rol rol, QWidget* padre,
-                 int peso = 400) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(puntos, peso));
+// Every text of the page wraps.
+QLabel* parrafo(const QString& t, const QFont& fuente, AppTheme::Rol rol, QWidget* padre,
+                const char* nombre = nullptr) {
+    QLabel* l = etiquetaDeTema(t, fuente, rol, padre, nombre);
     l->setWordWrap(true);
-    AppTheme::aplicarRol(l, rol);
     return l;
 }
 
@@ -70,7 +69,7 @@ QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<st
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(etiqueta(titulo, "titulo", 12, AppTheme::Rol::textoSecundario, caja));
+    col->addWidget(parrafo(titulo, AppFonts::font(12), AppTheme::Rol::textoSecundario, caja, "titulo"));
     auto* combo = new QComboBox(caja);
     combo->setObjectName(QString::fromLatin1(nombre));
     combo->setAccessibleName(titulo);
@@ -109,9 +108,9 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(columna);
     col->setContentsMargins(16, 16, 16, 24);
     col->setSpacing(14);
-    col->addWidget(etiqueta(QStringLiteral("Cada comercio factura con su propio CUIT y su propio certificado de ARCA. "
-                                           "Te guiamos en los pasos; el trámite en ARCA lo hacés vos con tu clave fiscal."),
-                            "introduccion", 14, AppTheme::Rol::textoSecundario, columna));
+    col->addWidget(parrafo(QStringLiteral("Cada comercio factura con su propio CUIT y su propio certificado de ARCA. "
+                                          "Te guiamos en los pasos; el trámite en ARCA lo hacés vos con tu clave fiscal."),
+                           AppFonts::font(14), AppTheme::Rol::textoSecundario, columna, "introduccion"));
     m_pasos[0] = new ArcaPaso(1, QStringLiteral("Datos fiscales"), construirFormulario(), columna);
     m_pasos[1] = new ArcaPaso(2, QStringLiteral("Certificado de ARCA"), construirCertificado(), columna);
     m_pasos[2] = new ArcaPaso(3, QStringLiteral("Probar y activar"), construirPrueba(), columna);
@@ -169,7 +168,7 @@ QWidget* ArcaScreen::construirFormulario() {
     m_produccion = segmento(QStringLiteral("Facturar de verdad"), AmbienteArca::kProduccion, "fin");
     segmentos->addStretch(1);
     col->addLayout(segmentos);
-    m_ayudaAmbiente = etiqueta({}, "ayudaAmbiente", 13, AppTheme::Rol::textoSecundario, w);
+    m_ayudaAmbiente = parrafo(QString(), AppFonts::font(13), AppTheme::Rol::textoSecundario, w, "ayudaAmbiente");
     col->addWidget(m_ayudaAmbiente);
 
     auto* fila = new FilaEnvolvente(nullptr, 12, 12);
@@ -233,7 +232,8 @@ QWidget* ArcaScreen::construirCertificado() {
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    m_certificadoCargado = etiqueta({}, "certificadoCargado", 14, AppTheme::Rol::textoDeExito, w, 600);
+    m_certificadoCargado =
+        parrafo(QString(), AppFonts::font(14, 600), AppTheme::Rol::textoDeExito, w, "certificadoCargado");
     col->addWidget(m_certificadoCargado);
     col->addSpacing(8);
     m_instrucciones = new ArcaInstrucciones(false, w);
@@ -261,14 +261,13 @@ QWidget* ArcaScreen::construirPrueba() {
     m_probar = boton(QStringLiteral("Probar conexión con ARCA"), "probar", "contorno", QStringLiteral("wifi_tethering"), w);
     connect(m_probar, &QPushButton::clicked, this, [this] { probar(); });
     col->addWidget(m_probar, 0, Qt::AlignLeft);
-    m_mensajePrueba = etiqueta({}, "mensajePrueba", 14, AppTheme::Rol::textoDeExito, w);
+    m_mensajePrueba = parrafo(QString(), AppFonts::font(14), AppTheme::Rol::textoDeExito, w, "mensajePrueba");
     m_mensajePrueba->hide();
     col->addWidget(m_mensajePrueba);
     auto* fila = new QHBoxLayout();
     fila->setContentsMargins(0, 0, 0, 0);
-    auto* titulo = etiqueta(QStringLiteral("Factura electrónica activada"), "tituloInterruptor", 15,
-                            AppTheme::Rol::textoPrincipal, w);
-    titulo->setFont(AppFonts::font(15, 600));
+    auto* titulo = parrafo(QStringLiteral("Factura electrónica activada"), AppFonts::font(15, 600),
+                           AppTheme::Rol::textoPrincipal, w, "tituloInterruptor");
     fila->addWidget(titulo, 1);
     m_interruptor = new Interruptor(w);
     m_interruptor->setObjectName(QStringLiteral("interruptor"));
@@ -281,7 +280,8 @@ QWidget* ArcaScreen::construirPrueba() {
     });
     fila->addWidget(m_interruptor);
     col->addLayout(fila);
-    m_detalleInterruptor = etiqueta({}, "detalleInterruptor", 13, AppTheme::Rol::textoSecundario, w);
+    m_detalleInterruptor =
+        parrafo(QString(), AppFonts::font(13), AppTheme::Rol::textoSecundario, w, "detalleInterruptor");
     col->addWidget(m_detalleInterruptor);
     return w;
 }
@@ -414,13 +414,9 @@ void ArcaScreen::generarPedido() {
     auto* card = new DialogCard;
     card->setObjectName(QStringLiteral("confirmarPedido"));
     card->setTitle(QStringLiteral("¿Generar un pedido nuevo?"));
-    auto* texto = new QLabel(QStringLiteral("El certificado que ya cargaste deja de servir y la factura electrónica se "
-                                            "desactiva hasta que subas el nuevo."),
-                             card);
-    texto->setWordWrap(true);
-    texto->setFont(AppFonts::font(14));
-    AppTheme::aplicarRol(texto, AppTheme::Rol::textoPrincipal);
-    card->body()->addWidget(texto);
+    card->body()->addWidget(parrafo(QStringLiteral("El certificado que ya cargaste deja de servir y la factura "
+                                                   "electrónica se desactiva hasta que subas el nuevo."),
+                                    AppFonts::font(14), AppTheme::Rol::textoPrincipal, card));
     card->addAction(QStringLiteral("Volver"), QVariant(false))->setObjectName(QStringLiteral("volver"));
     card->addAction(QStringLiteral("Generar"), QVariant(true))->setObjectName(QStringLiteral("generar"));
     alTerminar(host->mostrarPara<bool>(card), [this](std::optional<bool> si) {

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "screens/arca/pedido_dialog.h"
 
@@ -37,10 +38,8 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
     col->addWidget(m_elegir, 0, Qt::AlignLeft);
     col->addSpacing(10);
-    auto* etiqueta = new QLabel(QStringLiteral("O pegá el texto del certificado"), m_contenido);
-    etiqueta->setFont(AppFonts::font(13));
-    AppTheme::aplicarRol(etiqueta, AppTheme::Rol::textoSecundario);
-    col->addWidget(etiqueta);
+    col->addWidget(etiquetaDeTema(QStringLiteral("O pegá el texto del certificado"), AppFonts::font(13),
+                                  AppTheme::Rol::textoSecundario, m_contenido));
     col->addSpacing(4);
     m_campo = new QPlainTextEdit(m_contenido);
     m_campo->setObjectName(QStringLiteral("certificado"));

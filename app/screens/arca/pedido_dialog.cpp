@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
 #include <QFontDatabase>
@@ -45,12 +46,10 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     auto* col = new QVBoxLayout(m_contenido);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    auto* aviso = new QLabel(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
-                                            "servidor, nunca sale de ahí."),
-                             m_contenido);
-    aviso->setFont(AppFonts::font(14));
+    auto* aviso = etiquetaDeTema(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
+                                                "servidor, nunca sale de ahí."),
+                                 AppFonts::font(14), AppTheme::Rol::textoPrincipal, m_contenido);
     aviso->setWordWrap(true);
-    AppTheme::aplicarRol(aviso, AppTheme::Rol::textoPrincipal);
     col->addWidget(aviso);
     m_texto = new QPlainTextEdit(m_csr, m_contenido);
     m_texto->setObjectName(QStringLiteral("csr"));

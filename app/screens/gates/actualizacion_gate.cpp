@@ -3,6 +3,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/actualizacion_providers.h"
 #include "providers/plataforma_providers.h"
@@ -69,15 +70,6 @@ QCoro::Task<bool> abrirCon(ActualizacionService servicio, QString url) {
     co_return co_await servicio.abrirDescarga(std::move(url));
 }
 
-QLabel* etiqueta(const QString& texto, const char* nombre, qreal tamano, int peso, AppTheme::Rol rol, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(tamano, peso));
-    l->setWordWrap(true);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
 }  // namespace
 
 // ---- NotasCortadas -------------------------------------------------------------------------------
@@ -142,7 +134,8 @@ AvisoDeActualizacion::AvisoDeActualizacion(QWidget* parent) : QWidget(parent) {
     fila->setSpacing(12);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiqueta({}, "tituloAviso", 15, 700, AppTheme::Rol::titulo, this);
+    m_titulo = etiquetaDeTema(QString(), AppFonts::font(15, 700), AppTheme::Rol::titulo, this, "tituloAviso");
+    m_titulo->setWordWrap(true);
     textos->addWidget(m_titulo);
     m_notas = new NotasCortadas(this);
     m_notas->setObjectName(QStringLiteral("notasAviso"));
@@ -266,13 +259,17 @@ void ActualizacionGate::construirObligatoria() {
 
     agregarEncabezado(col, columna, QStringLiteral("system_update"), QStringLiteral("Hay que actualizar la app"))
         ->setObjectName(QStringLiteral("tituloObligatoria"));
-    m_textoObligatoria = etiqueta({}, "textoObligatoria", 15, 400, AppTheme::Rol::textoPrincipal, columna);
-    m_textoObligatoria->setAlignment(Qt::AlignCenter);
+    m_textoObligatoria =
+        etiquetaDeTema(QString(), AppFonts::font(15), AppTheme::Rol::textoPrincipal, columna, "textoObligatoria");
     col->addWidget(m_textoObligatoria);
     col->addSpacing(8);
-    m_notasObligatoria = etiqueta({}, "notasObligatoria", 14, 400, AppTheme::Rol::textoSecundario, columna);
-    m_notasObligatoria->setAlignment(Qt::AlignCenter);
+    m_notasObligatoria =
+        etiquetaDeTema(QString(), AppFonts::font(14), AppTheme::Rol::textoSecundario, columna, "notasObligatoria");
     col->addWidget(m_notasObligatoria);
+    for (QLabel* l : {m_textoObligatoria, m_notasObligatoria}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignCenter);
+    }
     col->addSpacing(28);
 
     auto* descargar = new PrimaryButton(QStringLiteral("Descargar actualización"), [this] { abrirDescarga(); }, false, columna);

@@ -3,6 +3,7 @@
 #include "core/async/lanzar.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "morvantel/contrato_url.h"
 #include "providers/plataforma_providers.h"
 
@@ -43,13 +44,6 @@ private:
     std::function<void()> m_alTocar;
 };
 
-QLabel* texto(const QString& t, QWidget* parent) {
-    auto* l = new QLabel(t, parent);
-    l->setFont(AppFonts::font(14));
-    AppTheme::aplicarRol(l, AppTheme::Rol::textoPrincipal);
-    return l;
-}
-
 }  // namespace
 
 ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambiar, std::optional<QString> error,
@@ -72,21 +66,18 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     m_casilla->setPalette(AppTheme::light().palette());
     fila->addWidget(m_casilla);
     fila->addSpacing(8);
-    auto* antes = texto(QStringLiteral("Leí y acepto el "), this);
-    fila->addWidget(antes);
+    fila->addWidget(
+        etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::font(14), AppTheme::Rol::textoPrincipal, this));
     m_enlace = new Enlace(QStringLiteral("contrato de uso"), [this] { abrirContrato(); }, this);
     m_enlace->setObjectName(QStringLiteral("enlaceContrato"));
     AppTheme::aplicarRol(m_enlace, AppTheme::Rol::textoPrincipal);
     fila->addWidget(m_enlace);
-    fila->addWidget(texto(QStringLiteral("."), this));
+    fila->addWidget(etiquetaDeTema(QStringLiteral("."), AppFonts::font(14), AppTheme::Rol::textoPrincipal, this));
     fila->addStretch(1);
     col->addLayout(fila);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("errorContrato"));
-    m_error->setFont(AppFonts::font(12));
+    m_error = etiquetaDeTema(QString(), AppFonts::font(12), AppTheme::Rol::textoDeError, this, "errorContrato");
     m_error->setWordWrap(true);
-    AppTheme::aplicarRol(m_error, AppTheme::Rol::textoDeError);
     col->addWidget(m_error);
     setError(error);
 

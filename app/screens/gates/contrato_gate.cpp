@@ -7,6 +7,7 @@
 #include "core/network/api_error.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/plataforma_providers.h"
 #include "screens/gates/contrato_checkbox.h"
@@ -42,14 +43,11 @@ ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent
 
     agregarEncabezado(col, this, QStringLiteral("description"), QStringLiteral("Contrato de uso"));
 
-    auto* texto = new QLabel(QStringLiteral("Para seguir usando la app necesitamos que leas y aceptes el contrato. "
-                                            "Tus datos siguen como estaban."),
-                             this);
-    texto->setObjectName(QStringLiteral("explicacion"));
-    texto->setFont(AppFonts::font(15));
+    auto* texto = etiquetaDeTema(QStringLiteral("Para seguir usando la app necesitamos que leas y aceptes el contrato. "
+                                                "Tus datos siguen como estaban."),
+                                 AppFonts::font(15), AppTheme::Rol::textoSecundario, this, "explicacion");
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
-    AppTheme::aplicarRol(texto, AppTheme::Rol::textoSecundario);
     col->addWidget(texto);
     col->addSpacing(28);
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
 #include <QApplication>
@@ -68,12 +69,9 @@ QLabel* agregarEncabezado(QVBoxLayout* columna, QWidget* parent, const QString& 
     imagen->setAlignment(Qt::AlignCenter);
     columna->addWidget(imagen);
     columna->addSpacing(16);
-    auto* texto = new QLabel(titulo, parent);
-    texto->setObjectName(QStringLiteral("titulo"));
-    texto->setFont(AppFonts::font(24, 700));
+    auto* texto = etiquetaDeTema(titulo, AppFonts::font(24, 700), AppTheme::Rol::titulo, parent, "titulo");
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
-    AppTheme::aplicarRol(texto, AppTheme::Rol::titulo);
     columna->addWidget(texto);
     columna->addSpacing(12);
     return texto;

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/home/acceso_seccion.h"
@@ -71,11 +72,8 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     m_resumen = new ResumenDelDia(false, columna);
     m_columna->addWidget(m_resumen);
     m_columna->addSpacing(24);
-    auto* encabezado = new QLabel(QStringLiteral("Accesos"), columna);
-    encabezado->setObjectName(QStringLiteral("encabezadoAccesos"));
-    encabezado->setFont(AppFonts::font(17, 700));
-    AppTheme::aplicarRol(encabezado, AppTheme::Rol::titulo);
-    m_columna->addWidget(encabezado);
+    m_columna->addWidget(etiquetaDeTema(QStringLiteral("Accesos"), AppFonts::font(17, 700), AppTheme::Rol::titulo, columna,
+                                        "encabezadoAccesos"));
     m_columna->addSpacing(12);
     m_grilla = new GrillaDeAccesos(columna);
     m_columna->addWidget(m_grilla);

@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "models/dosis_pendiente_model.h"
@@ -44,14 +45,6 @@ constexpr int kEntreTarjetas = 12;
 // "1 venta", "0 ventas", "3 ventas".
 QString conCantidad(qint64 n, const QString& singular, const QString& plural) {
     return n == 1 ? QStringLiteral("1 ") + singular : QString::number(n) + QLatin1Char(' ') + plural;
-}
-
-QLabel* texto(QWidget* padre, const char* nombre, qreal px, int peso, R rol, const QString& inicial = {}) {
-    auto* l = new QLabel(inicial, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
-    AppTheme::aplicarRol(l, rol);
-    return l;
 }
 
 // What a block shows of a value: the data (also kept while it refreshes), none while it loads or after a failure.
@@ -156,8 +149,8 @@ public:
         auto* col = new QVBoxLayout;
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
-        m_titulo = texto(this, "titulo", 16, 700, R::titulo);
-        m_linea = texto(this, "linea", 14, 400, R::textoSecundario);
+        m_titulo = etiquetaDeTema(QString(), AppFonts::font(16, 700), R::titulo, this, "titulo");
+        m_linea = etiquetaDeTema(QString(), AppFonts::font(14), R::textoSecundario, this, "linea");
         for (QLabel* l : {m_titulo, m_linea}) {
             l->setWordWrap(true);
             col->addWidget(l);
@@ -344,10 +337,11 @@ public:
         col->setContentsMargins(margen, margen, margen, margen);
         col->setSpacing(4);
         col->addStretch(1);
-        col->addWidget(texto(this, "vendidoHoy", 15, 400, R::textoTenueSobreOscuro, QStringLiteral("Vendido hoy")));
-        m_total = texto(this, "totalHoy", 40, 700, R::textoSobreColor);
+        col->addWidget(
+            etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::font(15), R::textoTenueSobreOscuro, this, "vendidoHoy"));
+        m_total = etiquetaDeTema(QString(), AppFonts::font(40, 700), R::textoSobreColor, this, "totalHoy");
         col->addWidget(m_total);
-        m_cantidad = texto(this, "cantidadHoy", 14, 400, R::textoTenueSobreOscuro);
+        m_cantidad = etiquetaDeTema(QString(), AppFonts::font(14), R::textoTenueSobreOscuro, this, "cantidadHoy");
         col->addWidget(m_cantidad);
         m_desglose = new QWidget(this);
         m_desglose->setObjectName(QStringLiteral("desglose"));
@@ -396,8 +390,8 @@ private:
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
-        col->addWidget(texto(w, "etiqueta", 12, 400, R::textoTenueSobreOscuro, etiqueta));
-        col->addWidget(texto(w, "monto", 16, 700, R::textoSobreColor, pesosDeCentavos(centavos)));
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(12), R::textoTenueSobreOscuro, w, "etiqueta"));
+        col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::font(16, 700), R::textoSobreColor, w, "monto"));
         return w;
     }
 
@@ -422,7 +416,8 @@ public:
         auto* icono = new Icono(34, this);
         icono->mostrar(QStringLiteral("point_of_sale"), AppColors::color(AppColors::white));
         fila->addWidget(icono);
-        auto* etiqueta = texto(this, "etiqueta", 26, 700, R::textoSobreColor, QStringLiteral("Nueva Venta"));
+        auto* etiqueta =
+            etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(26, 700), R::textoSobreColor, this, "etiqueta");
         etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(etiqueta, 1);
         auto* flecha = new Icono(28, this);
@@ -473,8 +468,8 @@ ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_a
 
     auto* encabezado = new FilaEnvolvente(nullptr, 16, 4, FilaEnvolvente::Reparto::aLosExtremos);
     encabezado->setAlineacionVertical(Qt::AlignBottom);
-    m_saludo = texto(this, "saludo", ancho ? 30 : 24, 700, R::titulo);
-    m_fecha = texto(this, "fecha", 15, 400, R::textoSecundario);
+    m_saludo = etiquetaDeTema(QString(), AppFonts::font(ancho ? 30 : 24, 700), R::titulo, this, "saludo");
+    m_fecha = etiquetaDeTema(QString(), AppFonts::font(15), R::textoSecundario, this, "fecha");
     encabezado->addWidget(m_saludo);
     encabezado->addWidget(m_fecha);
     m_columna->addLayout(encabezado);

@@ -6,6 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/company_title.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/negocio_brand.h"
 
@@ -34,12 +35,10 @@ public:
         col->addStretch(1);
         col->addWidget(new NegocioBrand(112, this), 0, Qt::AlignHCenter);
         col->addSpacing(24);
-        auto* lema = new QLabel(QStringLiteral("Pacientes, ventas y stock de tu veterinaria, en un solo lugar."), this);
-        lema->setObjectName(QStringLiteral("lema"));
-        lema->setFont(AppFonts::font(15));
+        auto* lema = etiquetaDeTema(QStringLiteral("Pacientes, ventas y stock de tu veterinaria, en un solo lugar."),
+                                    AppFonts::font(15), AppTheme::Rol::textoSecundario, this, "lema");
         lema->setAlignment(Qt::AlignHCenter);
         lema->setWordWrap(true);
-        AppTheme::aplicarRol(lema, AppTheme::Rol::textoSecundario);
         col->addWidget(lema);
         col->addStretch(1);
         col->addWidget(new CompanyTitle(22, 12, true, this), 0, Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
 #include "providers/auth_providers.h"
@@ -16,18 +17,6 @@
 
 #include <exception>
 
-namespace {
-
-QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, QWidget* parent) {
-    auto* l = new QLabel(t, parent);
-    l->setFont(fuente);
-    l->setWordWrap(true);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
-}  // namespace
-
 ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("ForgotPasswordScreen"));
 
@@ -37,12 +26,15 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(formulario);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* titulo = texto(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::font(24), AppTheme::Rol::titulo, formulario);
-    titulo->setObjectName(QStringLiteral("titulo"));
+    auto* titulo = etiquetaDeTema(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::font(24), AppTheme::Rol::titulo,
+                                  formulario, "titulo");
+    titulo->setWordWrap(true);
     col->addWidget(titulo);
     col->addSpacing(8);
-    col->addWidget(texto(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."), AppFonts::font(14),
-                         AppTheme::Rol::textoSecundario, formulario));
+    auto* explicacion = etiquetaDeTema(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."),
+                                       AppFonts::font(14), AppTheme::Rol::textoSecundario, formulario);
+    explicacion->setWordWrap(true);
+    col->addWidget(explicacion);
     col->addSpacing(24);
     AppTextField::Options email;
     email.label = QStringLiteral("Email");
@@ -69,9 +61,10 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
                                     devicePixelRatioF()));
     conf->addWidget(icono, 0, Qt::AlignHCenter);
     conf->addSpacing(16);
-    auto* aviso = texto(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
-                        AppFonts::font(15), AppTheme::Rol::textoPrincipal, confirmacion);
-    aviso->setObjectName(QStringLiteral("avisoEnviado"));
+    auto* aviso =
+        etiquetaDeTema(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
+                       AppFonts::font(15), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
+    aviso->setWordWrap(true);
     aviso->setAlignment(Qt::AlignHCenter);
     conf->addWidget(aviso);
     conf->addSpacing(20);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,9 +24,7 @@ LoginDivider::LoginDivider(QWidget* parent) : QWidget(parent) {
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(12);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
-    auto* o = new QLabel(QStringLiteral("o"), this);
-    o->setFont(AppFonts::font(13));
-    AppTheme::aplicarRol(o, AppTheme::Rol::textoSecundario);
-    fila->addWidget(o, 0, Qt::AlignVCenter);
+    fila->addWidget(etiquetaDeTema(QStringLiteral("o"), AppFonts::font(13), AppTheme::Rol::textoSecundario, this), 0,
+                    Qt::AlignVCenter);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
 }

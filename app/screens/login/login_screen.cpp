@@ -7,6 +7,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
 #include "screens/home/home_screen.h"
@@ -68,11 +69,8 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto* titulo = new QLabel(QStringLiteral("Iniciar sesión"), contenido);
-    titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setFont(AppFonts::font(15));
-    AppTheme::aplicarRol(titulo, AppTheme::Rol::textoSecundario);
-    col->addWidget(titulo);
+    col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::font(15), AppTheme::Rol::textoSecundario,
+                                  contenido, "titulo"));
     col->addSpacing(12);
 
     // One autofill group: e-mail then password.

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "screens/home/home_screen.h"
@@ -34,10 +35,8 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(20, 0, 16, 0);
         fila->setSpacing(12);
-        m_nombre = new QLabel(negocio.nombreComercio, this);
-        m_nombre->setObjectName(QStringLiteral("nombre"));
-        m_nombre->setFont(AppFonts::font(16));
-        AppTheme::aplicarRol(m_nombre, AppTheme::Rol::textoPrincipal);
+        m_nombre =
+            etiquetaDeTema(negocio.nombreComercio, AppFonts::font(16), AppTheme::Rol::textoPrincipal, this, "nombre");
         m_nombre->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_nombre, 1);
         m_chevron = new QLabel(this);
@@ -74,11 +73,8 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* titulo = new QLabel(QStringLiteral("Elegí tu negocio"), contenido);
-    titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setFont(AppFonts::font(24));
-    AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
-    col->addWidget(titulo);
+    col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::font(24), AppTheme::Rol::titulo, contenido,
+                                  "titulo"));
     col->addSpacing(20);
     m_lista = new QVBoxLayout;
     m_lista->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/plataforma_providers.h"
@@ -18,15 +19,6 @@ namespace {
 
 AppTheme::Rol rolDeColor(QRgb color) {
     return color == AppColors::error ? AppTheme::Rol::textoDeError : AppTheme::Rol::textoDeAdvertencia;
-}
-
-QLabel* etiqueta(const QString& texto, const char* nombre, const QFont& fuente, AppTheme::Rol rol, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(fuente);
-    AppTheme::aplicarRol(l, rol);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
 }
 
 }  // namespace
@@ -68,10 +60,10 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    auto* titulo = etiqueta(faltante.descripcion, "titulo", AppFonts::font(16), AppTheme::Rol::textoPrincipal, this);
+    auto* titulo = etiquetaDeTema(faltante.descripcion, AppFonts::font(16), AppTheme::Rol::textoPrincipal, this, "titulo");
     titulo->setWordWrap(true);
     textos->addWidget(titulo);
-    auto* sub = etiqueta(subtituloDe(faltante), "subtitulo", AppFonts::font(14), AppTheme::Rol::textoSecundario, this);
+    auto* sub = etiquetaDeTema(subtituloDe(faltante), AppFonts::font(14), AppTheme::Rol::textoSecundario, this, "subtitulo");
     sub->setWordWrap(true);
     textos->addWidget(sub);
     fila->addLayout(textos, 1);
@@ -80,16 +72,21 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     final->setSpacing(0);
     final->addStretch(1);
     if (faltante.faltan != 0) {
-        final->addWidget(etiqueta(QStringLiteral("Reponer"), "reponer", AppFonts::font(11), AppTheme::Rol::textoSecundario, this),
-                         0, Qt::AlignRight);
-        final->addWidget(etiqueta(QString::number(faltante.faltan), "faltan", AppFonts::font(18, 800), rolDeColor(c), this), 0,
-                         Qt::AlignRight);
+        final->addWidget(
+            etiquetaDeTema(QStringLiteral("Reponer"), AppFonts::font(11), AppTheme::Rol::textoSecundario, this, "reponer"), 0,
+            Qt::AlignRight);
+        final->addWidget(
+            etiquetaDeTema(QString::number(faltante.faltan), AppFonts::font(18, 800), rolDeColor(c), this, "faltan"), 0,
+            Qt::AlignRight);
     } else {
-        final->addWidget(etiqueta(QStringLiteral("En el mínimo"), "enElMinimo", AppFonts::font(14, 700), rolDeColor(c), this), 0,
-                         Qt::AlignRight);
+        final->addWidget(
+            etiquetaDeTema(QStringLiteral("En el mínimo"), AppFonts::font(14, 700), rolDeColor(c), this, "enElMinimo"), 0,
+            Qt::AlignRight);
     }
     final->addStretch(1);
     fila->addLayout(final);
+    // Clicks on the texts go to the row beneath.
+    for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QRgb FilaDeFaltante::colorDe(const FaltanteModel& f) { return f.stockActual > 0 ? AppColors::warning : AppColors::error; }

@@ -12,6 +12,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_host.h"
@@ -51,12 +52,10 @@ constexpr int kDuracionExito = SnackHost::kDuracionMs;
 constexpr int kRadioAvatar = 40;
 constexpr int kBaudRatePorDefecto = 9600;
 
-QLabel* etiqueta(const QString& texto, const char* nombre, int puntos, R rol, QWidget* parent, int peso = 400) {
-    auto* l = new QLabel(texto, parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(puntos, peso));
+// Every text of the page wraps.
+QLabel* parrafo(const QString& t, const QFont& fuente, R rol, QWidget* padre, const char* nombre) {
+    QLabel* l = etiquetaDeTema(t, fuente, rol, padre, nombre);
     l->setWordWrap(true);
-    AppTheme::aplicarRol(l, rol);
     return l;
 }
 
@@ -68,7 +67,7 @@ QFrame* tarjeta(const QString& titulo, const char* nombre, QVBoxLayout*& columna
     columna = new QVBoxLayout(t);
     columna->setContentsMargins(20, 20, 20, 20);
     columna->setSpacing(12);
-    columna->addWidget(etiqueta(titulo, "tituloDeTarjeta", 18, R::titulo, t, 700));
+    columna->addWidget(parrafo(titulo, AppFonts::font(18, 700), R::titulo, t, "tituloDeTarjeta"));
     return t;
 }
 
@@ -295,7 +294,7 @@ QWidget* PerfilScreen::construirMiPerfil() {
     m_avatarUsuario->setObjectName(QStringLiteral("avatarUsuario"));
     col->addWidget(m_avatarUsuario, 0, Qt::AlignHCenter);
     m_nombreUsuario = campo(col, QStringLiteral("Nombre"), "nombre");
-    m_email = etiqueta(QString(), "email", 13, R::textoSecundario, t);
+    m_email = parrafo(QString(), AppFonts::font(13), R::textoSecundario, t, "email");
     col->addWidget(m_email);
     m_guardarUsuario = botonGuardar(col, "guardarNombre", [this] { guardarNombreUsuario(); });
     return t;
@@ -330,9 +329,9 @@ QWidget* PerfilScreen::construirMercadoPago() {
     check->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 24,
                                     devicePixelRatioF()));
     fila->addWidget(check, 0, Qt::AlignTop);
-    fila->addWidget(etiqueta(QStringLiteral("Tu cuenta de Mercado Pago está conectada — ya podés cobrar con un Point "
-                                            "desde Nueva Venta."),
-                             "mpTextoConectado", 14, R::textoPrincipal, nullptr),
+    fila->addWidget(parrafo(QStringLiteral("Tu cuenta de Mercado Pago está conectada — ya podés cobrar con un Point "
+                                         "desde Nueva Venta."),
+                          AppFonts::font(14), R::textoPrincipal, nullptr, "mpTextoConectado"),
                     1);
     conectado->addLayout(fila);
     m_desconectar = botonContorno(QStringLiteral("Desconectar"), "desconectarMercadoPago", QString(), nullptr);
@@ -340,9 +339,9 @@ QWidget* PerfilScreen::construirMercadoPago() {
     conectado->addWidget(m_desconectar);
 
     QVBoxLayout* sinConectar = estadoDeMp(m_mp, "mpSinConectar");
-    sinConectar->addWidget(etiqueta(QStringLiteral("Conectá tu cuenta de Mercado Pago para poder cobrar las ventas con "
-                                                   "un terminal Point."),
-                                    "mpTextoSinConectar", 14, R::textoPrincipal, nullptr));
+    sinConectar->addWidget(parrafo(QStringLiteral("Conectá tu cuenta de Mercado Pago para poder cobrar las ventas con "
+                                                "un terminal Point."),
+                                 AppFonts::font(14), R::textoPrincipal, nullptr, "mpTextoSinConectar"));
     m_conectar = new PrimaryButton(QStringLiteral("Conectar Mercado Pago"), [this] { conectarMercadoPago(); });
     m_conectar->setObjectName(QStringLiteral("conectarMercadoPago"));
     sinConectar->addWidget(m_conectar);
@@ -354,9 +353,9 @@ QWidget* PerfilScreen::construirMercadoPago() {
 QWidget* PerfilScreen::construirFacturaElectronica() {
     QVBoxLayout* col = nullptr;
     QFrame* t = tarjeta(QStringLiteral("Factura electrónica (ARCA)"), "facturaElectronica", col);
-    col->addWidget(etiqueta(QStringLiteral("Hacé facturas A, B o C con CAE desde la venta, con tu propio certificado de "
-                                           "ARCA. Se imprimen en hoja o ticket, con el QR obligatorio."),
-                            "textoFactura", 14, R::textoPrincipal, t));
+    col->addWidget(parrafo(QStringLiteral("Hacé facturas A, B o C con CAE desde la venta, con tu propio certificado de "
+                                        "ARCA. Se imprimen en hoja o ticket, con el QR obligatorio."),
+                         AppFonts::font(14), R::textoPrincipal, t, "textoFactura"));
     auto* b = botonContorno(QStringLiteral("Configurar factura electrónica"), "configurarFactura",
                             QStringLiteral("receipt"), t);
     connect(b, &QPushButton::clicked, this, [this] { abrirFacturaElectronica(); });
@@ -367,11 +366,11 @@ QWidget* PerfilScreen::construirFacturaElectronica() {
 QWidget* PerfilScreen::construirImpresora() {
     QVBoxLayout* col = nullptr;
     QFrame* t = tarjeta(QStringLiteral("Impresora fiscal"), "impresoraFiscal", col);
-    col->addWidget(etiqueta(QStringLiteral("Elegí tu equipo de la lista de homologados por ARCA. Todavía no imprime "
-                                           "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
-                                           "se agregue soporte."),
-                            "notaImpresora", 13, R::textoSecundario, t));
-    col->addWidget(etiqueta(QStringLiteral("Equipo"), "etiquetaEquipo", 13, R::textoSecundario, t));
+    col->addWidget(parrafo(QStringLiteral("Elegí tu equipo de la lista de homologados por ARCA. Todavía no imprime "
+                                        "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
+                                        "se agregue soporte."),
+                         AppFonts::font(13), R::textoSecundario, t, "notaImpresora"));
+    col->addWidget(parrafo(QStringLiteral("Equipo"), AppFonts::font(13), R::textoSecundario, t, "etiquetaEquipo"));
     m_equipo = new QComboBox(t);
     m_equipo->setObjectName(QStringLiteral("equipo"));
     m_equipo->setAccessibleName(QStringLiteral("Equipo"));

@@ -7,7 +7,7 @@
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
-#include "screens/pos/piezas_de_lista.h"
+#include "core/widgets/etiqueta_de_tema.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using R = AppTheme::Rol;
 
 QToolButton* boton(const char* nombre, const char* icono, QRgb color, const QString& ayuda, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -76,7 +78,8 @@ void CartList::reconstruir() {
         m_contenido = nullptr;
     }
     if (m_items.isEmpty()) {
-        auto* vacio = piezas::texto(kVacio, AppFonts::font(16), AppTheme::Rol::textoSecundario, "carritoVacio", this);
+        auto* vacio = etiquetaDeTema(kVacio, AppFonts::font(16), R::textoSecundario, this, "carritoVacio");
+        vacio->setAttribute(Qt::WA_TransparentForMouseEvents);
         vacio->setAlignment(Qt::AlignCenter);
         vacio->setWordWrap(true);
         vacio->setSizePolicy(QSizePolicy::Expanding, m_compacto ? QSizePolicy::Preferred : QSizePolicy::Expanding);
@@ -92,7 +95,10 @@ void CartList::reconstruir() {
     col->setSpacing(0);
     for (int i = 0; i < m_items.size(); ++i) {
         if (i > 0) col->addWidget(divisorDeFilas(columna));
-        col->addWidget(m_compacto ? filaCompacta(m_items[i], columna) : fila(m_items[i], columna));
+        QWidget* linea = m_compacto ? filaCompacta(m_items[i], columna) : fila(m_items[i], columna);
+        // Clicks on a line's texts go to the line beneath.
+        for (QLabel* l : linea->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        col->addWidget(linea);
     }
     // Given more height than the lines need, they stay at the top.
     col->addStretch(1);
@@ -122,13 +128,13 @@ QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    auto* descripcion = piezas::texto(item.articulo.descripcion, AppFonts::font(18, 600), AppTheme::Rol::textoPrincipal, "descripcion", f);
+    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::font(18, 600), R::textoPrincipal, f, "descripcion");
     descripcion->setWordWrap(true);
     textos->addWidget(descripcion);
-    textos->addWidget(piezas::texto(precioUnitario(item), AppFonts::font(14), AppTheme::Rol::textoSecundario, "precioUnitario", f));
+    textos->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::font(14), R::textoSecundario, f, "precioUnitario"));
     h->addLayout(textos, 1);
 
-    h->addWidget(piezas::texto(pesosPlano(item.subtotalCentavos()), AppFonts::font(17, 700), AppTheme::Rol::titulo, "importe", f));
+    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotalCentavos()), AppFonts::font(17, 700), R::titulo, f, "importe"));
     h->addWidget(botonQuitar(item, false, f));
     return f;
 }
@@ -142,11 +148,11 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
 
     auto* primera = new QHBoxLayout;
     primera->setSpacing(8);
-    auto* descripcion = piezas::texto(item.articulo.descripcion, AppFonts::font(17, 600), AppTheme::Rol::textoPrincipal, "descripcion", f);
+    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::font(17, 600), R::textoPrincipal, f, "descripcion");
     // One line that gives way to the price: it takes the free width and no more.
     descripcion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     primera->addWidget(descripcion, 1);
-    primera->addWidget(piezas::texto(precioUnitario(item), AppFonts::font(14), AppTheme::Rol::textoSecundario, "precioUnitario", f));
+    primera->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::font(14), R::textoSecundario, f, "precioUnitario"));
     col->addLayout(primera);
 
     auto* segunda = new QHBoxLayout;
@@ -169,7 +175,7 @@ QHBoxLayout* CartList::controlesDeCantidad(const CartItem& item, bool conAyuda, 
     const QString id = item.articulo.id;
     const qint64 cantidad = item.cantidad;
     auto* menos = boton("restar", "remove_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Restar") : QString(), f);
-    auto* cant = piezas::texto(QString::number(cantidad), AppFonts::font(18, 700), AppTheme::Rol::textoPrincipal, "cantidad", f);
+    auto* cant = etiquetaDeTema(QString::number(cantidad), AppFonts::font(18, 700), R::textoPrincipal, f, "cantidad");
     cant->setAlignment(Qt::AlignCenter);
     cant->setMinimumWidth(24);
     auto* mas = boton("sumar", "add_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Sumar") : QString(), f);

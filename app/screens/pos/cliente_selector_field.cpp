@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/spinner.h"
@@ -145,11 +146,8 @@ ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget
     area->setObjectName(QStringLiteral("areaResultados"));
     area->setFixedHeight(kAltoResultados);
     m_area = new QStackedLayout(area);
-    m_vacio = new QLabel(kSinResultados, area);
-    m_vacio->setObjectName(QStringLiteral("sinResultados"));
+    m_vacio = etiquetaDeTema(kSinResultados, AppFonts::font(15), AppTheme::Rol::textoSecundario, area, "sinResultados");
     m_vacio->setAlignment(Qt::AlignCenter);
-    m_vacio->setFont(AppFonts::font(15));
-    AppTheme::aplicarRol(m_vacio, AppTheme::Rol::textoSecundario);
     m_area->addWidget(m_vacio);
     auto* desplazable = new QScrollArea(area);
     desplazable->setObjectName(QStringLiteral("listaClientes"));
@@ -211,9 +209,11 @@ void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
         auto* textos = new QVBoxLayout(fila);
         textos->setContentsMargins(16, 10, 16, 10);
         textos->setSpacing(2);
-        textos->addWidget(piezas::texto(cliente.nombre, AppFonts::font(16), AppTheme::Rol::textoPrincipal, "nombre", fila));
+        textos->addWidget(etiquetaDeTema(cliente.nombre, AppFonts::font(16), AppTheme::Rol::textoPrincipal, fila, "nombre"));
         if (cliente.dniCuit && !cliente.dniCuit->isEmpty())
-            textos->addWidget(piezas::texto(*cliente.dniCuit, AppFonts::font(14), AppTheme::Rol::textoSecundario, "dniCuit", fila));
+            textos->addWidget(etiquetaDeTema(*cliente.dniCuit, AppFonts::font(14), AppTheme::Rol::textoSecundario, fila, "dniCuit"));
+        // Clicks on the texts go to the row beneath.
+        for (QLabel* l : fila->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(fila, &QAbstractButton::clicked, this, [this, cliente] { elegido(cliente); });
         col->addWidget(fila);
     }

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "screens/caja/dialogo_de_caja.h"
 
 #include <QHBoxLayout>
@@ -13,16 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* etiqueta(const QString& texto, int tamano, int peso, AppTheme::Rol rol, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setFont(AppFonts::font(tamano, peso));
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
-}  // namespace
+using R = AppTheme::Rol;
 
 EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCard(parent), m_total(total) {
     setObjectName(QStringLiteral("EfectivoPagoDialog"));
@@ -36,11 +28,9 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     body()->addWidget(contenido);
 
     auto* filaTotal = new QHBoxLayout;
-    filaTotal->addWidget(etiqueta(QStringLiteral("Total"), 15, 600, AppTheme::Rol::textoPrincipal, contenido));
+    filaTotal->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::font(15, 600), R::textoPrincipal, contenido));
     filaTotal->addStretch(1);
-    auto* montoTotal = etiqueta(pesosPlano(total), 15, 600, AppTheme::Rol::textoPrincipal, contenido);
-    montoTotal->setObjectName(QStringLiteral("total"));
-    filaTotal->addWidget(montoTotal);
+    filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::font(15, 600), R::textoPrincipal, contenido, "total"));
     col->addLayout(filaTotal);
     col->addSpacing(16);
 
@@ -58,15 +48,13 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     m_filaVuelto = new QWidget(contenido);
     auto* filaVuelto = new QHBoxLayout(m_filaVuelto);
     filaVuelto->setContentsMargins(0, 0, 0, 0);
-    filaVuelto->addWidget(etiqueta(QStringLiteral("Vuelto"), 18, 600, AppTheme::Rol::textoPrincipal, m_filaVuelto));
+    filaVuelto->addWidget(etiquetaDeTema(QStringLiteral("Vuelto"), AppFonts::font(18, 600), R::textoPrincipal, m_filaVuelto));
     filaVuelto->addStretch(1);
-    m_vuelto = etiqueta(QString(), 22, 700, AppTheme::Rol::textoDeExito, m_filaVuelto);
-    m_vuelto->setObjectName(QStringLiteral("vuelto"));
+    m_vuelto = etiquetaDeTema(QString(), AppFonts::font(22, 700), R::textoDeExito, m_filaVuelto, "vuelto");
     filaVuelto->addWidget(m_vuelto);
     col->addWidget(m_filaVuelto);
 
-    m_noAlcanza = etiqueta(kNoAlcanza, 14, 400, AppTheme::Rol::textoDeError, contenido);
-    m_noAlcanza->setObjectName(QStringLiteral("noAlcanza"));
+    m_noAlcanza = etiquetaDeTema(kNoAlcanza, AppFonts::font(14), R::textoDeError, contenido, "noAlcanza");
     m_noAlcanza->setWordWrap(true);
     col->addWidget(m_noAlcanza);
 

@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -175,15 +176,9 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     m_icono = new QLabel(m_caja);
     m_icono->setObjectName(QStringLiteral("icono"));
     filaTitulo->addWidget(m_icono);
-    m_titulo = new QLabel(m_caja);
-    m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(15, 700));
-    AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoPrincipal);
+    m_titulo = etiquetaDeTema(QString(), AppFonts::font(15, 700), AppTheme::Rol::textoPrincipal, m_caja, "titulo");
     filaTitulo->addWidget(m_titulo);
-    m_prueba = new QLabel(QStringLiteral("Prueba"), m_caja);
-    m_prueba->setObjectName(QStringLiteral("prueba"));
-    m_prueba->setFont(AppFonts::font(12, 600));
-    AppTheme::aplicarRol(m_prueba, AppTheme::Rol::facturaChip);
+    m_prueba = etiquetaDeTema(QStringLiteral("Prueba"), AppFonts::font(12, 600), AppTheme::Rol::facturaChip, m_caja, "prueba");
     filaTitulo->addWidget(m_prueba);
     filaTitulo->addStretch(1);
     col->addLayout(filaTitulo);

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/etiqueta_de_tema.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,11 +15,8 @@ ItemCantidadDialog::ItemCantidadDialog(ArticuloModel articulo, std::optional<Ite
     setObjectName(QStringLiteral("ItemCantidadDialog"));
     setTitle(m_articulo.descripcion);
 
-    auto* precio = new QLabel(QStringLiteral("Precio: ") + pesosPlano(m_articulo.precio), this);
-    precio->setObjectName(QStringLiteral("precio"));
-    precio->setFont(AppFonts::font(15));
-    AppTheme::aplicarRol(precio, AppTheme::Rol::textoSecundario);
-    body()->addWidget(precio);
+    body()->addWidget(etiquetaDeTema(QStringLiteral("Precio: ") + pesosPlano(m_articulo.precio), AppFonts::font(15),
+                                     AppTheme::Rol::textoSecundario, this, "precio"));
 
     AppTextField::Options opciones;
     opciones.label = QStringLiteral("Cantidad");

@@ -4,7 +4,9 @@
 #include "core/async/lanzar.h"
 #include "core/navigation/screen.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/qr_code.h"
 #include "core/widgets/spinner.h"
@@ -28,6 +30,8 @@
 
 namespace {
 
+using R = AppTheme::Rol;
+
 constexpr int kAnchoContenido = 320;
 const QString kPrefijoError = QStringLiteral("No pudimos iniciar el emparejamiento: ");
 
@@ -36,14 +40,6 @@ QVBoxLayout* columna(QWidget* w, int margen = 0) {
     col->setContentsMargins(margen, margen, margen, margen);
     col->setSpacing(0);
     return col;
-}
-
-QLabel* texto(const QString& t, AppTheme::Rol rol, QWidget* parent, bool centrado = false) {
-    auto* l = new QLabel(t, parent);
-    l->setWordWrap(true);
-    if (centrado) l->setAlignment(Qt::AlignCenter);
-    AppTheme::aplicarRol(l, rol);
-    return l;
 }
 
 }  // namespace
@@ -60,9 +56,8 @@ PairingDialog::PairingDialog(QWidget* parent)
     auto* col = columna(m_vista);
     body()->addWidget(m_vista);
 
-    m_textoError = texto(QString(), AppTheme::Rol::textoDeError, m_vista);
-    m_textoError->setObjectName(QStringLiteral("errorEmparejamiento"));
-    m_textoError->setTextFormat(Qt::PlainText);  // the error's text may come from the backend
+    m_textoError = etiquetaDeTema(QString(), AppFonts::font(14), R::textoDeError, m_vista, "errorEmparejamiento");
+    m_textoError->setWordWrap(true);
     col->addWidget(m_textoError);
 
     m_cargando = new QWidget(m_vista);
@@ -78,8 +73,11 @@ PairingDialog::PairingDialog(QWidget* parent)
     telefono->setAlignment(Qt::AlignCenter);
     colPar->addWidget(telefono);
     colPar->addSpacing(8);
-    colPar->addWidget(texto(QStringLiteral("Celular ya emparejado — escaneá y se agrega solo al carrito."),
-                            AppTheme::Rol::textoPrincipal, m_vistaEmparejado, true));
+    auto* emparejado = etiquetaDeTema(QStringLiteral("Celular ya emparejado — escaneá y se agrega solo al carrito."),
+                                      AppFonts::font(14), R::textoPrincipal, m_vistaEmparejado);
+    emparejado->setWordWrap(true);
+    emparejado->setAlignment(Qt::AlignCenter);
+    colPar->addWidget(emparejado);
     colPar->addSpacing(8);
     m_botonOtroCelular = new QPushButton(QStringLiteral("Usar otro celular"), m_vistaEmparejado);
     m_botonOtroCelular->setObjectName(QStringLiteral("usarOtroCelular"));
@@ -92,15 +90,20 @@ PairingDialog::PairingDialog(QWidget* parent)
     m_vistaNueva = new QWidget(m_vista);
     m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
     auto* colNueva = columna(m_vistaNueva);
-    colNueva->addWidget(
-        texto(QStringLiteral("Escaneá este código con la app en tu celular:"), AppTheme::Rol::textoPrincipal, m_vistaNueva));
+    auto* escanea = etiquetaDeTema(QStringLiteral("Escaneá este código con la app en tu celular:"), AppFonts::font(14),
+                                   R::textoPrincipal, m_vistaNueva);
+    escanea->setWordWrap(true);
+    colNueva->addWidget(escanea);
     colNueva->addSpacing(16);
     m_qr = new QrWidget(220, 10, m_vistaNueva);
     m_qr->setObjectName(QStringLiteral("qr"));
     colNueva->addWidget(m_qr, 0, Qt::AlignCenter);
     colNueva->addSpacing(16);
-    colNueva->addWidget(texto(QStringLiteral("Queda emparejado para todo el día — no hace falta volver a escanear."),
-                              AppTheme::Rol::textoSecundario, m_vistaNueva, true));
+    auto* todoElDia = etiquetaDeTema(QStringLiteral("Queda emparejado para todo el día — no hace falta volver a escanear."),
+                                     AppFonts::font(14), R::textoSecundario, m_vistaNueva);
+    todoElDia->setWordWrap(true);
+    todoElDia->setAlignment(Qt::AlignCenter);
+    colNueva->addWidget(todoElDia);
     col->addWidget(m_vistaNueva);
 
     m_vistaRegistro = new QWidget(m_vista);

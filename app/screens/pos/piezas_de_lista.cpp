@@ -2,21 +2,11 @@
 
 #include "core/theme/app_colors.h"
 
-#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 
 namespace piezas {
-
-QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, const char* nombre, QWidget* parent) {
-    auto* l = new QLabel(t, parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(fuente);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
 
 FilaTocable::FilaTocable(const char* nombre, const QString& nombreAccesible, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QString::fromLatin1(nombre));

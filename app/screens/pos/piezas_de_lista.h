@@ -1,20 +1,14 @@
 #pragma once
-// Small pieces shared by the lists of the sale-entry controls and pickers: dividers, texts, rows that a
-// click chooses, and swapping the rows of a scrolling list.
-#include "core/theme/app_theme.h"
-
+// Small pieces shared by the lists of the sale-entry controls and pickers: rows that a click chooses, and
+// swapping the rows of a scrolling list.
 #include <QAbstractButton>
-#include <QFont>
 #include <QString>
 
-class QLabel;
 class QScrollArea;
 class QWidget;
 
 namespace piezas {
 
-// A label in `fuente` with the theme's `rol`; clicks go through it to the row beneath.
-QLabel* texto(const QString& t, const QFont& fuente, AppTheme::Rol rol, const char* nombre, QWidget* parent);
 // A row that a click chooses: as high as its layout, full width, tinted under the pointer.
 class FilaTocable : public QAbstractButton {
 public:

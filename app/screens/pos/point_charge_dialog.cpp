@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "providers/mercado_pago_providers.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using R = AppTheme::Rol;
 
 constexpr auto kIntervaloDeConsulta = 2s;
 constexpr auto kMuestraDeAprobado = 600ms;
@@ -59,14 +61,6 @@ QCoro::Task<std::optional<PointPaymentEstado>> cancelarYLeer(MercadoPagoReposito
     co_return estado;
 }
 
-QLabel* textoCentrado(const QString& texto, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignCenter);
-    AppTheme::aplicarRol(l, AppTheme::Rol::textoPrincipal);
-    return l;
-}
-
 QLabel* icono(const QString& nombre, QRgb color, int px, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setPixmap(pixmapMaterial(nombre, AppColors::color(color), px, parent->devicePixelRatioF()));
@@ -99,39 +93,41 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
 
     m_eligiendo = new QWidget(m_vista);
     auto* colElegir = columna(m_eligiendo, 8);
-    auto* elegi = new QLabel(QStringLiteral("Elegí la terminal:"), m_eligiendo);
-    AppTheme::aplicarRol(elegi, AppTheme::Rol::textoPrincipal);
-    colElegir->addWidget(elegi);
+    colElegir->addWidget(
+        etiquetaDeTema(QStringLiteral("Elegí la terminal:"), AppFonts::font(14), R::textoPrincipal, m_eligiendo));
     m_filas = new QVBoxLayout;
     m_filas->setSpacing(4);
     colElegir->addLayout(m_filas);
 
     m_activandoModo = new QWidget(m_vista);
-    auto* aviso = new QLabel(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle el "
-                                            "modo integrado y después reiniciarlo."),
-                             m_activandoModo);
+    auto* aviso = etiquetaDeTema(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle "
+                                                "el modo integrado y después reiniciarlo."),
+                                 AppFonts::font(14), R::textoPrincipal, m_activandoModo);
     aviso->setWordWrap(true);
-    AppTheme::aplicarRol(aviso, AppTheme::Rol::textoPrincipal);
     columna(m_activandoModo)->addWidget(aviso);
 
     m_esperando = new QWidget(m_vista);
     auto* colEsperar = columna(m_esperando);
     colEsperar->addWidget(new Spinner(36, m_esperando), 0, Qt::AlignCenter);
-    colEsperar->addWidget(textoCentrado(QStringLiteral("Esperando que el cliente pase la tarjeta en el Point..."), m_esperando));
+    auto* esperando = etiquetaDeTema(QStringLiteral("Esperando que el cliente pase la tarjeta en el Point..."),
+                                     AppFonts::font(14), R::textoPrincipal, m_esperando);
+    colEsperar->addWidget(esperando);
 
     m_aprobado = new QWidget(m_vista);
     auto* colAprobado = columna(m_aprobado);
     colAprobado->addWidget(icono(QStringLiteral("check_circle"), AppColors::success, 72, m_aprobado));
-    auto* aprobado = textoCentrado(QStringLiteral("¡Pago aprobado!"), m_aprobado);
-    aprobado->setFont(AppFonts::font(18, 700));
+    auto* aprobado = etiquetaDeTema(QStringLiteral("¡Pago aprobado!"), AppFonts::font(18, 700), R::textoPrincipal, m_aprobado);
     colAprobado->addWidget(aprobado);
 
     m_error = new QWidget(m_vista);
     auto* colError = columna(m_error);
     colError->addWidget(icono(QStringLiteral("error"), AppColors::error, 48, m_error));
-    m_textoError = textoCentrado(QString(), m_error);
-    m_textoError->setObjectName(QStringLiteral("mensajeError"));
+    m_textoError = etiquetaDeTema(QString(), AppFonts::font(14), R::textoPrincipal, m_error, "mensajeError");
     colError->addWidget(m_textoError);
+    for (QLabel* l : {esperando, aprobado, m_textoError}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignCenter);
+    }
 
     for (QWidget* w : {m_cargando, m_eligiendo, m_activandoModo, m_esperando, m_aprobado, m_error}) col->addWidget(w);
 

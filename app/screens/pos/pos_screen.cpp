@@ -13,6 +13,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/material_icon.h"
@@ -62,13 +63,6 @@ QStringList todasLasFormasDePago() {
     return codigos;
 }
 
-QLabel* etiqueta(const QString& texto, int tamano, int peso, R rol, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setFont(AppFonts::font(tamano, peso));
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
 QFrame* recuadro(QWidget* padre, int margen) {
     auto* f = new QFrame(padre);
     AppTheme::aplicarRol(f, R::posRecuadro);
@@ -84,9 +78,8 @@ QWidget* atajo(const QString& tecla, const QString& descripcion, QWidget* padre)
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
-    auto* cap = etiqueta(tecla, 12, 700, R::posTecla, w);
-    fila->addWidget(cap);
-    fila->addWidget(etiqueta(descripcion, 12, 400, R::textoSecundario, w));
+    fila->addWidget(etiquetaDeTema(tecla, AppFonts::font(12, 700), R::posTecla, w));
+    fila->addWidget(etiquetaDeTema(descripcion, AppFonts::font(12), R::textoSecundario, w));
     return w;
 }
 
@@ -334,9 +327,9 @@ QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     fila->setContentsMargins(0, 12, 0, 0);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(etiqueta(QStringLiteral("Factura electrónica"), 15, 600, R::textoPrincipal, m_filaFactura));
-    m_subtituloFactura = etiqueta(QString(), 13, 400, R::textoSecundario, m_filaFactura);
-    m_subtituloFactura->setObjectName(QStringLiteral("subtituloFactura"));
+    textos->addWidget(
+        etiquetaDeTema(QStringLiteral("Factura electrónica"), AppFonts::font(15, 600), R::textoPrincipal, m_filaFactura));
+    m_subtituloFactura = etiquetaDeTema(QString(), AppFonts::font(13), R::textoSecundario, m_filaFactura, "subtituloFactura");
     m_subtituloFactura->setWordWrap(true);
     textos->addWidget(m_subtituloFactura);
     fila->addLayout(textos, 1);
@@ -361,7 +354,7 @@ QWidget* PosScreen::filaDeTotal(QWidget* padre) {
     auto* w = new QWidget(padre);
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(etiqueta(QStringLiteral("Total"), 20, 600, R::textoSecundario, w), 0, Qt::AlignVCenter);
+    fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::font(20, 600), R::textoSecundario, w), 0, Qt::AlignVCenter);
     m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? 44 : 30, 700), AppColors::color(AppColors::darkText), w);
     m_total->setObjectName(QStringLiteral("total"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,25 +39,19 @@ ResultadoVentaDialog::ResultadoVentaDialog(VentaModel venta, bool facturaAlSincr
     const QString total = QStringLiteral("Total: ") + pesosDeCentavos(m_venta.total);
     const QString primera = offline ? QStringLiteral("Se sincroniza sola apenas vuelva internet.")
                                     : QStringLiteral("Venta #") + (m_venta.numero ? QString::number(*m_venta.numero) : QString());
-    m_texto = new QLabel(primera + QLatin1Char('\n') + total, this);
-    m_texto->setObjectName(QStringLiteral("texto"));
-    m_texto->setFont(AppFonts::font(15));
-    AppTheme::aplicarRol(m_texto, AppTheme::Rol::textoPrincipal);
+    m_texto = etiquetaDeTema(primera + QLatin1Char('\n') + total, AppFonts::font(15), AppTheme::Rol::textoPrincipal, this,
+                             "texto");
     body()->addWidget(m_texto);
 
     const std::optional<ComprobanteArcaModel>& comprobante = m_venta.comprobanteArca;
     if (!offline && comprobante) {
         const LineaDeFactura linea = lineaDe(*comprobante);
-        m_lineaFactura = new QLabel(linea.texto, this);
-        m_lineaFactura->setFont(AppFonts::font(15, 600));
-        AppTheme::aplicarRol(m_lineaFactura, linea.rol);
+        m_lineaFactura = etiquetaDeTema(linea.texto, AppFonts::font(15, 600), linea.rol, this, "lineaFactura");
     } else if (offline && facturaAlSincronizar) {
-        m_lineaFactura = new QLabel(QStringLiteral("La factura se hace al sincronizar."), this);
-        m_lineaFactura->setFont(AppFonts::font(15));
-        AppTheme::aplicarRol(m_lineaFactura, AppTheme::Rol::textoPrincipal);
+        m_lineaFactura = etiquetaDeTema(QStringLiteral("La factura se hace al sincronizar."), AppFonts::font(15),
+                                        AppTheme::Rol::textoPrincipal, this, "lineaFactura");
     }
     if (m_lineaFactura) {
-        m_lineaFactura->setObjectName(QStringLiteral("lineaFactura"));
         m_lineaFactura->setWordWrap(true);
         body()->addSpacing(10);
         body()->addWidget(m_lineaFactura);

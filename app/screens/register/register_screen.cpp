@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "screens/gates/contrato_checkbox.h"
 #include "screens/home/home_screen.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int kEntreCampos = 12;
 
-QLabel* etiqueta(const QString& texto, const char* nombre, int puntos, AppTheme::Rol rol, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(puntos));
-    l->setWordWrap(true);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
 }  // namespace
 
 RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
@@ -38,10 +30,15 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    col->addWidget(etiqueta(QStringLiteral("Registrá tu negocio"), "titulo", 24, AppTheme::Rol::titulo, m_contenido));
+    auto* titulo = etiquetaDeTema(QStringLiteral("Registrá tu negocio"), AppFonts::font(24), AppTheme::Rol::titulo,
+                                  m_contenido, "titulo");
+    titulo->setWordWrap(true);
+    col->addWidget(titulo);
     col->addSpacing(20);
-    col->addWidget(
-        etiqueta(QStringLiteral("Datos del negocio"), "seccion", 14, AppTheme::Rol::textoSecundario, m_contenido));
+    auto* negocio = etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::font(14), AppTheme::Rol::textoSecundario,
+                                   m_contenido, "seccion");
+    negocio->setWordWrap(true);
+    col->addWidget(negocio);
     col->addSpacing(kEntreCampos);
     agregarCampo(QStringLiteral("Nombre comercial"), QStringLiteral("nombre_comercio"));
     agregarCampo(QStringLiteral("Titular"), QStringLiteral("titular"));
@@ -54,8 +51,10 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     col->addSpacing(kEntreCampos);
     agregarCampo(QStringLiteral("Celular"), QStringLiteral("telefono_contacto"), false, int(Teclado::phone));
     col->addSpacing(12);
-    col->addWidget(
-        etiqueta(QStringLiteral("Datos de acceso"), "seccion", 14, AppTheme::Rol::textoSecundario, m_contenido));
+    auto* acceso = etiquetaDeTema(QStringLiteral("Datos de acceso"), AppFonts::font(14), AppTheme::Rol::textoSecundario,
+                                  m_contenido, "seccion");
+    acceso->setWordWrap(true);
+    col->addWidget(acceso);
     col->addSpacing(kEntreCampos);
     agregarCampo(QStringLiteral("Tu nombre"), QStringLiteral("name"));
     agregarCampo(QStringLiteral("Email"), QStringLiteral("email"), false, int(Teclado::email));
