@@ -8,6 +8,7 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 
 #include <QHBoxLayout>
@@ -66,16 +67,10 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     fila->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = new QLabel(textoDeTitulo(caja), this);
-    m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(16));
-    AppTheme::aplicarRol(m_titulo, R::textoPrincipal);
+    m_titulo = etiquetaDeTema(textoDeTitulo(caja), AppFonts::font(16), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = new QLabel(textoDeSubtitulo(caja), this);
-    m_subtitulo->setObjectName(QStringLiteral("subtitulo"));
-    m_subtitulo->setFont(AppFonts::font(14));
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(caja), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
-    AppTheme::aplicarRol(m_subtitulo, R::textoSecundario);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
     if (caja.estaAbierta()) {
@@ -84,10 +79,9 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
         return;
     }
     const qint64 d = caja.diferencia.value_or(0);
-    m_diferencia = new QLabel(pesosPlano(d), this);
-    m_diferencia->setObjectName(QStringLiteral("diferencia"));
-    m_diferencia->setFont(AppFonts::font(15, 700));
-    AppTheme::aplicarRol(m_diferencia, d == 0 ? R::textoDeExito : d < 0 ? R::textoDeError : R::textoDeAdvertencia);
+    m_diferencia = etiquetaDeTema(pesosPlano(d), AppFonts::font(15, 700),
+                                  d == 0 ? R::textoDeExito : d < 0 ? R::textoDeError : R::textoDeAdvertencia, this,
+                                  "diferencia");
     fila->addWidget(m_diferencia, 0, Qt::AlignVCenter);
 }
 

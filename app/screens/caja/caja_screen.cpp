@@ -10,6 +10,7 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/auth_providers.h"
 #include "screens/caja/abrir_caja_dialog.h"
@@ -55,6 +56,7 @@ constexpr FilaDeResumen kFilas[] = {
     {"total_cuenta_corriente", "Total cuenta corriente", &CajaResumenModel::totalCuentaCorriente, true},
 };
 
+// A text in the card's own text colour, without a theme role (the summary rows, the closing's lines).
 QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, int peso, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QString::fromLatin1(nombre));
@@ -144,9 +146,7 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
         const QString texto = d == 0  ? QStringLiteral("La caja cerró sin diferencia.")
                               : d < 0 ? QStringLiteral("Faltan ") + pesosPlano(-d)
                                       : QStringLiteral("Sobran ") + pesosPlano(d);
-        auto* diferencia = etiqueta(texto, "diferencia", 15, 700, contenido);
-        AppTheme::aplicarRol(diferencia, rolDeDiferencia(d));
-        col->addWidget(diferencia);
+        col->addWidget(etiquetaDeTema(texto, AppFonts::font(15, 700), rolDeDiferencia(d), contenido, "diferencia"));
     }
     card->body()->addWidget(contenido);
     card->addAction(QStringLiteral("Aceptar"));
@@ -178,9 +178,9 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
                                         devicePixelRatioF()));
         col->addWidget(icono, 0, Qt::AlignHCenter);
         col->addSpacing(16);
-        auto* texto = etiqueta(QStringLiteral("No hay una caja abierta."), "sinCaja", 16, 400, m_sinCaja);
+        auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::font(16), R::textoSecundario,
+                                     m_sinCaja, "sinCaja");
         texto->setAlignment(Qt::AlignCenter);
-        AppTheme::aplicarRol(texto, R::textoSecundario);
         col->addWidget(texto);
         col->addSpacing(24);
         m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), AppColors::white, m_sinCaja);
@@ -206,10 +206,9 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppColors::color(AppColors::warning), 24,
                                              devicePixelRatioF()));
         filaAviso->addWidget(iconoAviso);
-        auto* textoAviso = etiqueta(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."), "texto", 14,
-                                    400, aviso);
+        auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
+                                          AppFonts::font(14), R::textoPrincipal, aviso, "texto");
         textoAviso->setWordWrap(true);
-        AppTheme::aplicarRol(textoAviso, R::textoPrincipal);
         filaAviso->addWidget(textoAviso, 1);
         m_avisoSinConexion = aviso;
         col->addWidget(aviso);
@@ -221,14 +220,13 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         auto* colTarjeta = new QVBoxLayout(tarjeta);
         colTarjeta->setContentsMargins(20, 16, 20, 16);
         colTarjeta->setSpacing(10);
-        m_tituloResumen = etiqueta(QStringLiteral("Resumen"), "tituloResumen", 18, 700, tarjeta);
-        AppTheme::aplicarRol(m_tituloResumen, R::titulo);
+        m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::font(18, 700), R::titulo, tarjeta,
+                                         "tituloResumen");
         colTarjeta->addWidget(m_tituloResumen);
         colTarjeta->addWidget(divisorDeFilas(tarjeta));
-        m_sinResumen = etiqueta(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."), "sinResumen",
-                                14, 400, tarjeta);
+        m_sinResumen = etiquetaDeTema(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."),
+                                      AppFonts::font(14), R::textoSecundario, tarjeta, "sinResumen");
         m_sinResumen->setWordWrap(true);
-        AppTheme::aplicarRol(m_sinResumen, R::textoSecundario);
         colTarjeta->addWidget(m_sinResumen);
         m_filas = new QWidget(tarjeta);
         auto* colFilas = new QVBoxLayout(m_filas);

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "screens/caja/dialogo_de_caja.h"
 #include "screens/caja/leer_monto.h"
 
@@ -11,34 +12,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* lineaGris(const QString& texto, const char* nombre, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(14));
-    l->setWordWrap(true);
-    AppTheme::aplicarRol(l, AppTheme::Rol::textoSecundario);
-    return l;
-}
-
-}  // namespace
-
 CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWidget* parent) : DialogCard(parent) {
     setObjectName(QStringLiteral("CerrarCajaDialog"));
     setTitle(QStringLiteral("Cerrar caja"));
 
     auto* contenido = new QWidget(this);
     QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
-    m_esperado = lineaGris(resumen ? QStringLiteral("Efectivo esperado: ") + pesosPlano(resumen->totalEfectivo)
-                                   : QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."),
-                           "esperado", contenido);
+    m_esperado = etiquetaDeTema(resumen ? QStringLiteral("Efectivo esperado: ") + pesosPlano(resumen->totalEfectivo)
+                                        : QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."),
+                                AppFonts::font(14), AppTheme::Rol::textoSecundario, contenido, "esperado");
+    m_esperado->setWordWrap(true);
     col->addWidget(m_esperado);
     if (resumen && resumen->totalCuentaCorriente > 0) {
         col->addSpacing(4);
-        m_cuentaCorriente = lineaGris(QStringLiteral("A cuenta corriente: ") + pesosPlano(resumen->totalCuentaCorriente) +
-                                          QStringLiteral(" (no está en el cajón)"),
-                                      "cuentaCorriente", contenido);
+        m_cuentaCorriente = etiquetaDeTema(QStringLiteral("A cuenta corriente: ") +
+                                               pesosPlano(resumen->totalCuentaCorriente) +
+                                               QStringLiteral(" (no está en el cajón)"),
+                                           AppFonts::font(14), AppTheme::Rol::textoSecundario, contenido,
+                                           "cuentaCorriente");
+        m_cuentaCorriente->setWordWrap(true);
         col->addWidget(m_cuentaCorriente);
     }
     col->addSpacing(12);

@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
@@ -133,17 +134,11 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = new QLabel(textoDeTitulo(m_dispositivo), this);
-    m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(16));
-    m_titulo->setTextFormat(Qt::PlainText);
-    AppTheme::aplicarRol(m_titulo, R::textoPrincipal);
+    m_titulo = etiquetaDeTema(textoDeTitulo(m_dispositivo), AppFonts::font(16), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = new QLabel(textoDeSubtitulo(m_dispositivo), this);
-    m_subtitulo->setObjectName(QStringLiteral("subtitulo"));
-    m_subtitulo->setFont(AppFonts::font(14));
+    m_subtitulo =
+        etiquetaDeTema(textoDeSubtitulo(m_dispositivo), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
-    AppTheme::aplicarRol(m_subtitulo, R::textoSecundario);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
 
@@ -170,14 +165,11 @@ void DispositivoTile::cerrarCaja() {
     auto* card = new DialogCard;
     card->setObjectName(QStringLiteral("confirmarCierre"));
     card->setTitle(QStringLiteral("Cerrar caja de otro equipo"));
-    auto* texto = new QLabel(textoDeConfirmacion(m_dispositivo), card);
-    texto->setObjectName(QStringLiteral("texto"));
-    texto->setTextFormat(Qt::PlainText);
+    auto* texto =
+        etiquetaDeTema(textoDeConfirmacion(m_dispositivo), AppFonts::font(15), R::textoPrincipal, card, "texto");
     texto->setWordWrap(true);
-    texto->setFont(AppFonts::font(15));
     texto->setMinimumWidth(360);
     texto->setMaximumWidth(480);
-    AppTheme::aplicarRol(texto, R::textoPrincipal);
     card->body()->addWidget(texto);
     card->addAction(QStringLiteral("Cancelar"), QVariant(false));
     card->addAction(QStringLiteral("Continuar"), QVariant(true));

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/selector_de_mes.h"
 #include "providers/empleados_providers.h"
 #include "screens/shell/app_scaffold.h"
@@ -20,14 +21,6 @@
 namespace {
 
 using R = AppTheme::Rol;
-
-QLabel* etiqueta(const QString& texto, const char* nombre, int tamano, int peso, R rol, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(tamano, peso));
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
 
 }  // namespace
 
@@ -47,13 +40,14 @@ ComisionTile::ComisionTile(const ComisionEmpleadoModel& fila, QWidget* parent) :
     h->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiqueta(fila.name, "titulo", 16, 400, R::textoPrincipal, this);
+    m_titulo = etiquetaDeTema(fila.name, AppFonts::font(16), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiqueta(textoDeSubtitulo(fila), "subtitulo", 14, 400, R::textoSecundario, this);
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     h->addLayout(textos, 1);
-    m_comision = etiqueta(pesosPlano(fila.comisionCalculada), "comision", 16, 700, R::textoPrincipal, this);
+    m_comision = etiquetaDeTema(pesosPlano(fila.comisionCalculada), AppFonts::font(16, 700), R::textoPrincipal, this,
+                                "comision");
     h->addWidget(m_comision, 0, Qt::AlignVCenter);
 }
 
@@ -72,7 +66,8 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     connect(m_selector, &SelectorDeMes::siguiente, this, [this] { m_ref.read(comisionesMesProvider.notifier()).siguiente(); });
     col->addWidget(m_selector);
 
-    m_vacio = etiqueta(QStringLiteral("No hay empleados cargados"), "vacio", 15, 400, R::textoSecundario, nullptr);
+    m_vacio = etiquetaDeTema(QStringLiteral("No hay empleados cargados"), AppFonts::font(15), R::textoSecundario,
+                             nullptr, "vacio");
     m_vacio->setAlignment(Qt::AlignCenter);
     m_vacio->setWordWrap(true);
     m_lista = new QWidget;

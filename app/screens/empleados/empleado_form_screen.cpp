@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "models/user_model.h"
 #include "providers/empleados_providers.h"
@@ -47,21 +48,16 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
     auto* bloque = new QVBoxLayout;
     bloque->setSpacing(4);
     bloque->addWidget(m_password);
-    auto* ayuda = new QLabel(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"), columna);
-    ayuda->setObjectName(QStringLiteral("ayudaPassword"));
-    ayuda->setFont(AppFonts::font(12));
+    auto* ayuda = etiquetaDeTema(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"),
+                                 AppFonts::font(12), AppTheme::Rol::textoSecundario, columna, "ayudaPassword");
     ayuda->setWordWrap(true);
     ayuda->setContentsMargins(12, 0, 12, 0);
-    AppTheme::aplicarRol(ayuda, AppTheme::Rol::textoSecundario);
     bloque->addWidget(ayuda);
     col->addLayout(bloque);
 
     auto* rol = new QVBoxLayout;
     rol->setSpacing(4);
-    auto* etiquetaRol = new QLabel(QStringLiteral("Rol"), columna);
-    etiquetaRol->setFont(AppFonts::font(12));
-    AppTheme::aplicarRol(etiquetaRol, AppTheme::Rol::textoSecundario);
-    rol->addWidget(etiquetaRol);
+    rol->addWidget(etiquetaDeTema(QStringLiteral("Rol"), AppFonts::font(12), AppTheme::Rol::textoSecundario, columna));
     m_rol = new QComboBox(columna);
     m_rol->setObjectName(QStringLiteral("rol"));
     m_rol->setAccessibleName(QStringLiteral("Rol"));

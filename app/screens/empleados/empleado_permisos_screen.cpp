@@ -3,6 +3,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "providers/empleados_providers.h"
 #include "screens/empleados/columna_de_pagina.h"
 
@@ -46,11 +47,8 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
     col->setSpacing(4);
 
     for (const Grupo& g : grupos()) {
-        auto* titulo = new QLabel(g.titulo, columna);
-        titulo->setObjectName(QStringLiteral("grupo"));
-        titulo->setFont(AppFonts::font(18, 700));
+        auto* titulo = etiquetaDeTema(g.titulo, AppFonts::font(18, 700), AppTheme::Rol::titulo, columna, "grupo");
         titulo->setContentsMargins(0, 12, 0, 4);
-        AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
         col->addWidget(titulo);
         for (const Permiso& p : g.permisos) {
             auto* c = new QCheckBox(p.etiqueta, columna);

@@ -10,6 +10,7 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/empleados_providers.h"
 #include "screens/empleados/comisiones_screen.h"
@@ -88,14 +89,6 @@ protected:
     }
 };
 
-QLabel* etiqueta(const QString& texto, const char* nombre, int tamano, R rol, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(tamano));
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
 }  // namespace
 
 DialogCard* EmpleadoTile::dialogoDeComision(const std::optional<qint64>& actual) {
@@ -154,14 +147,14 @@ EmpleadoTile::EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, Emplead
     fila->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiqueta(empleado.name, "titulo", 16, R::textoPrincipal, this);
+    m_titulo = etiquetaDeTema(empleado.name, AppFonts::font(16), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiqueta(textoDeSubtitulo(empleado), "subtitulo", 14, R::textoSecundario, this);
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(empleado), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
     if (esPropio) {
-        m_vos = etiqueta(QStringLiteral("Vos"), "vos", 14, R::textoSecundario, this);
+        m_vos = etiquetaDeTema(QStringLiteral("Vos"), AppFonts::font(14), R::textoSecundario, this, "vos");
         m_vos->setContentsMargins(0, 0, 8, 0);
         fila->addWidget(m_vos, 0, Qt::AlignVCenter);
         return;
@@ -267,7 +260,8 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
             [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new EmpleadoFormScreen()), kContexto); });
     marco->setBotonFlotante(agregar);
 
-    m_vacio = etiqueta(QStringLiteral("No hay empleados cargados"), "vacio", 15, R::textoSecundario, nullptr);
+    m_vacio = etiquetaDeTema(QStringLiteral("No hay empleados cargados"), AppFonts::font(15), R::textoSecundario,
+                             nullptr, "vacio");
     m_vacio->setAlignment(Qt::AlignCenter);
     m_vacio->setWordWrap(true);
     m_lista = new QWidget;

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_host.h"
@@ -29,15 +30,6 @@ namespace {
 
 constexpr int kAltoBoton = 56;
 constexpr int kAnchoMaximo = 860;
-
-QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, AppTheme::Rol rol, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px));
-    l->setTextFormat(Qt::PlainText);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
 
 QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QString& texto, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -78,8 +70,8 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto* indicacion = etiqueta(QStringLiteral("Elegí cuánto devolver de cada artículo:"), "indicacion", 15,
-                                AppTheme::Rol::textoPrincipal, contenido);
+    auto* indicacion = etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"), AppFonts::font(15),
+                                      AppTheme::Rol::textoPrincipal, contenido, "indicacion");
     indicacion->setWordWrap(true);
     col->addWidget(indicacion);
     col->addSpacing(8);
@@ -110,15 +102,16 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
         h->setSpacing(8);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto* titulo = etiqueta(item.articuloDescripcion, "titulo", 15, AppTheme::Rol::textoPrincipal, l.fila);
+        auto* titulo = etiquetaDeTema(item.articuloDescripcion, AppFonts::font(15), AppTheme::Rol::textoPrincipal,
+                                      l.fila, "titulo");
         titulo->setWordWrap(true);
         textos->addWidget(titulo);
-        l.subtitulo = etiqueta({}, "subtitulo", 13, AppTheme::Rol::textoSecundario, l.fila);
+        l.subtitulo = etiquetaDeTema({}, AppFonts::font(13), AppTheme::Rol::textoSecundario, l.fila, "subtitulo");
         textos->addWidget(l.subtitulo);
         h->addLayout(textos, 1);
         l.menos = botonCantidad(QStringLiteral("remove"), QStringLiteral("menos"), QStringLiteral("Devolver uno menos"), l.fila);
         h->addWidget(l.menos);
-        l.cantidad = etiqueta({}, "cantidad", 16, AppTheme::Rol::textoPrincipal, l.fila);
+        l.cantidad = etiquetaDeTema({}, AppFonts::font(16), AppTheme::Rol::textoPrincipal, l.fila, "cantidad");
         l.cantidad->setMinimumWidth(28);
         l.cantidad->setAlignment(Qt::AlignCenter);
         h->addWidget(l.cantidad);

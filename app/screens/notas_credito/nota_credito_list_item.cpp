@@ -4,23 +4,11 @@
 #include "core/formato/fechas.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, int peso, AppTheme::Rol rol, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
-    l->setTextFormat(Qt::PlainText);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
-}  // namespace
 
 NotaCreditoListItem::NotaCreditoListItem(const NotaCreditoModel& nota, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("NotaCreditoListItem"));
@@ -31,17 +19,18 @@ NotaCreditoListItem::NotaCreditoListItem(const NotaCreditoModel& nota, QWidget* 
     textos->setSpacing(2);
 
     const QString venta = nota.ventaNumero ? QString::number(*nota.ventaNumero) : QStringLiteral("-");
-    m_titulo = etiqueta(QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — venta #") + venta,
-                        "titulo", 15, 400, AppTheme::Rol::textoPrincipal, this);
+    m_titulo = etiquetaDeTema(QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — venta #") + venta,
+                              AppFonts::font(15), AppTheme::Rol::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
     // The time is already in the machine's zone: its own day, month and year.
     const QString fecha = nota.createdAt && nota.createdAt->isValid() ? fechaCorta(*nota.createdAt) : QStringLiteral("-");
-    m_subtitulo = etiqueta(fecha + QStringLiteral(" · ") + nota.motivo, "subtitulo", 13, 400,
-                           AppTheme::Rol::textoSecundario, this);
+    m_subtitulo = etiquetaDeTema(fecha + QStringLiteral(" · ") + nota.motivo, AppFonts::font(13),
+                                 AppTheme::Rol::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
 
-    m_total = etiqueta(QStringLiteral("-") + pesosPlano(nota.total), "total", 15, 700, AppTheme::Rol::textoPrincipal, this);
+    m_total = etiquetaDeTema(QStringLiteral("-") + pesosPlano(nota.total), AppFonts::font(15, 700),
+                             AppTheme::Rol::textoPrincipal, this, "total");
     fila->addWidget(m_total);
 }

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "providers/notas_credito_providers.h"
 #include "screens/login/sesion_navegacion.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
@@ -19,11 +20,9 @@ NotasCreditoListScreen::NotasCreditoListScreen(QWidget* parent) : Screen(parent)
     m_marco = new AppScaffold(this, QStringLiteral("Notas de crédito"), AppSection::notasCredito);
 
     m_paginas = new QStackedWidget;
-    auto* vacia = new QLabel(QStringLiteral("Todavía no hay notas de crédito"));
-    vacia->setObjectName(QStringLiteral("vacia"));
-    vacia->setFont(AppFonts::font(15));
+    auto* vacia = etiquetaDeTema(QStringLiteral("Todavía no hay notas de crédito"), AppFonts::font(15),
+                                 AppTheme::Rol::textoSecundario, nullptr, "vacia");
     vacia->setAlignment(Qt::AlignCenter);
-    AppTheme::aplicarRol(vacia, AppTheme::Rol::textoSecundario);
     m_vacia = vacia;
     m_area = new AreaRefrescable([this] { return recargar(); });
     m_area->setObjectName(QStringLiteral("lista"));

@@ -6,6 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/selector_de_mes.h"
 #include "providers/reportes_providers.h"
@@ -23,15 +24,6 @@ namespace {
 
 using R = AppTheme::Rol;
 constexpr int kAnchoMaximo = ListaDeFilas::kAnchoMaximo;
-
-QLabel* texto(const QString& t, const char* nombre, int px, int peso, R rol, QWidget* padre) {
-    auto* l = new QLabel(t, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
-    l->setTextFormat(Qt::PlainText);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
 
 }  // namespace
 
@@ -51,13 +43,13 @@ ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidge
     linea->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = texto(fila.etiqueta, "titulo", 16, 400, R::textoPrincipal, this);
+    m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::font(16), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = texto(textoDeSubtitulo(fila), "subtitulo", 14, 400, R::textoSecundario, this);
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     linea->addLayout(textos, 1);
-    m_total = texto(pesosPlano(fila.totalVendido), "total", 16, 700, R::textoPrincipal, this);
+    m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::font(16, 700), R::textoPrincipal, this, "total");
     linea->addWidget(m_total, 0, Qt::AlignVCenter);
 }
 

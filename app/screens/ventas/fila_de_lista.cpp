@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -15,13 +16,10 @@ namespace {
 
 constexpr int kIcono = 24;
 
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, qreal px, int peso, AppTheme::Rol rol) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
-    l->setTextFormat(Qt::PlainText);
+// The row's texts leave the press to the row.
+QLabel* etiqueta(const QString& texto, const QFont& fuente, AppTheme::Rol rol, QWidget* padre, const char* nombre) {
+    QLabel* l = etiquetaDeTema(texto, fuente, rol, padre, nombre);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    AppTheme::aplicarRol(l, rol);
     return l;
 }
 
@@ -38,7 +36,7 @@ FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
     m_textos = new QVBoxLayout;
     m_textos->setContentsMargins(0, 0, 0, 0);
     m_textos->setSpacing(2);
-    m_titulo = etiqueta(this, "titulo", {}, 15, 600, AppTheme::Rol::textoPrincipal);
+    m_titulo = etiqueta({}, AppFonts::font(15, 600), AppTheme::Rol::textoPrincipal, this, "titulo");
     m_titulo->setWordWrap(true);
     m_textos->addWidget(m_titulo);
     m_fila->addLayout(m_textos, 1);
@@ -71,7 +69,7 @@ void FilaDeLista::setTitulo(const QString& texto) {
 }
 
 QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, int peso) {
-    QLabel* l = etiqueta(this, "linea", texto, 13, peso, rol);
+    QLabel* l = etiqueta(texto, AppFonts::font(13, peso), rol, this, "linea");
     l->setWordWrap(true);
     m_textos->addWidget(l);
     m_lineas << l;
@@ -80,7 +78,7 @@ QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, int p
 
 void FilaDeLista::setFinal(const QString& texto) {
     if (!m_final) {
-        m_final = etiqueta(this, "final", {}, 15, 700, AppTheme::Rol::textoPrincipal);
+        m_final = etiqueta({}, AppFonts::font(15, 700), AppTheme::Rol::textoPrincipal, this, "final");
         m_fila->addWidget(m_final, 0, Qt::AlignVCenter);
     }
     m_final->setText(texto);

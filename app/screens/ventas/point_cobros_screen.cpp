@@ -9,6 +9,7 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "screens/shell/app_scaffold.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/fila_de_lista.h"
@@ -105,12 +106,9 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     auto* aviso = new QVBoxLayout(m_avisoVacio);
     aviso->setContentsMargins(0, 80, 0, 0);
     aviso->setSpacing(8);
-    m_textoVacio = new QLabel(m_avisoVacio);
-    m_textoVacio->setObjectName(QStringLiteral("textoVacio"));
-    m_textoVacio->setFont(AppFonts::font(15));
+    m_textoVacio = etiquetaDeTema({}, AppFonts::font(15), AppTheme::Rol::textoSecundario, m_avisoVacio, "textoVacio");
     m_textoVacio->setAlignment(Qt::AlignCenter);
     m_textoVacio->setWordWrap(true);
-    AppTheme::aplicarRol(m_textoVacio, AppTheme::Rol::textoSecundario);
     aviso->addWidget(m_textoVacio);
     m_reintentarVacio = botonDeTexto(QStringLiteral("Reintentar"), "reintentar", m_avisoVacio);
     connect(m_reintentarVacio, &QPushButton::clicked, this, [this] { cargar(true); });

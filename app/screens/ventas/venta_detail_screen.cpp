@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
@@ -34,13 +35,10 @@ using Sesion = AsyncValue<std::optional<UserModel>>;
 const QString kPermisoDevoluciones = QStringLiteral("ingresar_devoluciones");
 constexpr int kAnchoMaximo = 860;
 
-QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, AppTheme::Rol rol, int peso = 400) {
-    auto* l = new QLabel(texto);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
-    l->setTextFormat(Qt::PlainText);
+// A text that wraps at the page's width; the layout it joins gives it its parent.
+QLabel* etiqueta(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre) {
+    QLabel* l = etiquetaDeTema(texto, fuente, rol, nullptr, nombre);
     l->setWordWrap(true);
-    AppTheme::aplicarRol(l, rol);
     return l;
 }
 
@@ -59,12 +57,9 @@ QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const ch
     h->setContentsMargins(0, 4, 0, 4);
     const qreal px = esTotal ? 18 : 14;
     const int peso = esTotal ? 700 : 400;
-    auto* l = etiqueta(texto, "etiqueta", px, AppTheme::Rol::textoPrincipal, peso);
-    l->setWordWrap(false);
-    h->addWidget(l, 1);
-    auto* m = etiqueta(pesosPlano(centavos), "monto", px, AppTheme::Rol::textoPrincipal, peso);
-    m->setWordWrap(false);
-    h->addWidget(m);
+    const QFont fuente = AppFonts::font(px, peso);
+    h->addWidget(etiquetaDeTema(texto, fuente, AppTheme::Rol::textoPrincipal, nullptr, "etiqueta"), 1);
+    h->addWidget(etiquetaDeTema(pesosPlano(centavos), fuente, AppTheme::Rol::textoPrincipal, nullptr, "monto"));
     return fila;
 }
 
@@ -77,12 +72,11 @@ QWidget* filaDeLista(const char* nombre, const QString& titulo, const QString& s
     h->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(etiqueta(titulo, "titulo", 15, AppTheme::Rol::textoPrincipal));
-    if (!subtitulo.isEmpty()) textos->addWidget(etiqueta(subtitulo, "subtitulo", 13, AppTheme::Rol::textoSecundario));
+    textos->addWidget(etiqueta(titulo, AppFonts::font(15), AppTheme::Rol::textoPrincipal, "titulo"));
+    if (!subtitulo.isEmpty())
+        textos->addWidget(etiqueta(subtitulo, AppFonts::font(13), AppTheme::Rol::textoSecundario, "subtitulo"));
     h->addLayout(textos, 1);
-    auto* m = etiqueta(monto, "monto", 15, AppTheme::Rol::textoPrincipal);
-    m->setWordWrap(false);
-    h->addWidget(m);
+    h->addWidget(etiquetaDeTema(monto, AppFonts::font(15), AppTheme::Rol::textoPrincipal, nullptr, "monto"));
     return fila;
 }
 
@@ -193,24 +187,24 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     cab->setSpacing(6);
     auto* filaNumero = new QHBoxLayout;
     filaNumero->setSpacing(12);
-    auto* titulo = etiqueta(QStringLiteral("Venta #") + numero(venta.numero), "numero", 24, AppTheme::Rol::titulo, 700);
-    titulo->setWordWrap(false);
-    filaNumero->addWidget(titulo);
-    if (venta.estaAnulada()) {
-        auto* chip = etiqueta(QStringLiteral("Anulada"), "chipAnulada", 13, AppTheme::Rol::chipAnulada, 700);
-        chip->setWordWrap(false);
-        filaNumero->addWidget(chip, 0, Qt::AlignVCenter);
-    }
+    filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Venta #") + numero(venta.numero), AppFonts::font(24, 700),
+                                         AppTheme::Rol::titulo, nullptr, "numero"));
+    if (venta.estaAnulada())
+        filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::font(13, 700),
+                                             AppTheme::Rol::chipAnulada, nullptr, "chipAnulada"),
+                              0, Qt::AlignVCenter);
     filaNumero->addStretch(1);
     cab->addLayout(filaNumero);
-    cab->addWidget(etiqueta(fecha(venta.createdAt), "fecha", 14, AppTheme::Rol::textoSecundario));
+    cab->addWidget(etiqueta(fecha(venta.createdAt), AppFonts::font(14), AppTheme::Rol::textoSecundario, "fecha"));
     cab->addSpacing(6);
     if (venta.vendedorNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, "vendedor", 15, AppTheme::Rol::textoPrincipal));
+        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, AppFonts::font(15),
+                                AppTheme::Rol::textoPrincipal, "vendedor"));
     if (venta.clienteNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, "cliente", 15, AppTheme::Rol::textoPrincipal));
-    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago), "formaPago", 15,
-                            AppTheme::Rol::textoPrincipal));
+        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, AppFonts::font(15),
+                                AppTheme::Rol::textoPrincipal, "cliente"));
+    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago), AppFonts::font(15),
+                            AppTheme::Rol::textoPrincipal, "formaPago"));
     cab->addSpacing(12);
     reemplazar(m_cabecera, cabecera);
 
@@ -241,18 +235,21 @@ void VentaDetailScreen::render(const VentaModel& venta) {
         icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 18,
                                         devicePixelRatioF()));
         h->addWidget(icono);
-        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), "texto", 14, AppTheme::Rol::textoPrincipal), 1);
+        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), AppFonts::font(14),
+                              AppTheme::Rol::textoPrincipal, "texto"),
+                     1);
         col->addWidget(marca);
     }
     if (venta.estaAnulada() && venta.motivoAnulacion) {
         col->addSpacing(4);
-        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion, "motivoAnulacion", 15,
-                                AppTheme::Rol::textoDeError));
+        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion, AppFonts::font(15),
+                                AppTheme::Rol::textoDeError, "motivoAnulacion"));
     }
     col->addSpacing(12);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(12);
-    col->addWidget(etiqueta(QStringLiteral("Artículos"), "tituloArticulos", 17, AppTheme::Rol::titulo, 700));
+    col->addWidget(
+        etiqueta(QStringLiteral("Artículos"), AppFonts::font(17, 700), AppTheme::Rol::titulo, "tituloArticulos"));
     col->addSpacing(4);
     if (venta.items) {
         for (const VentaItemModel& item : *venta.items)
@@ -280,7 +277,8 @@ void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& n
         col->addSpacing(12);
         col->addWidget(divisorDeFilas(nullptr));
         col->addSpacing(12);
-        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), "tituloNotasCredito", 17, AppTheme::Rol::titulo, 700));
+        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), AppFonts::font(17, 700), AppTheme::Rol::titulo,
+                                "tituloNotasCredito"));
         col->addSpacing(4);
         for (const NotaCreditoModel& nota : *lista)
             col->addWidget(filaDeLista("notaCredito",

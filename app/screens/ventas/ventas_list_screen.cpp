@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -46,18 +47,9 @@ constexpr int kAltoRanking = 320;
 constexpr int kAltoTendencia = 220;
 constexpr double kParteOperaciones = 0.6;
 
-QLabel* texto(QWidget* padre, const char* nombre, const QString& t, qreal px, int peso, R rol) {
-    auto* l = new QLabel(t, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
-    l->setTextFormat(Qt::PlainText);
-    AppTheme::aplicarRol(l, rol);
-    return l;
-}
-
 // A text of an empty or failed list, centred.
 QLabel* aviso(QWidget* padre, const char* nombre, const QString& t) {
-    QLabel* l = texto(padre, nombre, t, 14, 400, R::textoSecundario);
+    QLabel* l = etiquetaDeTema(t, AppFonts::font(14), R::textoSecundario, padre, nombre);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     return l;
@@ -101,7 +93,7 @@ public:
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(16, 14, 16, 14);
         col->setSpacing(10);
-        col->addWidget(texto(this, "tituloPanel", titulo, 16, 700, R::titulo));
+        col->addWidget(etiquetaDeTema(titulo, AppFonts::font(16, 700), R::titulo, this, "tituloPanel"));
         contenido->setParent(this);
         col->addWidget(contenido, 1);
     }
@@ -111,7 +103,7 @@ public:
 
 // The title of a section of the single column.
 QLabel* encabezado(const QString& titulo, QWidget* padre) {
-    QLabel* l = texto(padre, "tituloSeccion", titulo, 18, 700, R::titulo);
+    QLabel* l = etiquetaDeTema(titulo, AppFonts::font(18, 700), R::titulo, padre, "tituloSeccion");
     l->setContentsMargins(4, 20, 4, 8);
     return l;
 }
@@ -142,11 +134,11 @@ public:
         auto* col = new QVBoxLayout(resumen);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
-        col->addWidget(texto(resumen, "etiqueta", etiqueta, 12, 400, R::textoSecundario));
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(12), R::textoSecundario, resumen, "etiqueta"));
         m_total = new TextoRecortado({}, AppFonts::font(20, 700), AppColors::color(AppColors::darkText), resumen);
         m_total->setObjectName(QStringLiteral("total"));
         col->addWidget(m_total);
-        m_cantidad = texto(resumen, "cantidad", {}, 12, 400, R::textoSecundario);
+        m_cantidad = etiquetaDeTema({}, AppFonts::font(12), R::textoSecundario, resumen, "cantidad");
         col->addWidget(m_cantidad);
         col->addStretch(1);
         fila->addWidget(resumen);
@@ -198,8 +190,8 @@ private:
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(1);
-        col->addWidget(texto(w, "etiqueta", etiqueta, 11, 400, R::textoSecundario));
-        col->addWidget(texto(w, "monto", pesosPlano(monto), 14, 600, R::textoPrincipal));
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(11), R::textoSecundario, w, "etiqueta"));
+        col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::font(14, 600), R::textoPrincipal, w, "monto"));
         return w;
     }
 
