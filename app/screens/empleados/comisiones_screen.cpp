@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/lista_de_filas.h"
 #include "core/widgets/selector_de_mes.h"
 #include "providers/empleados_providers.h"
 #include "screens/shell/app_scaffold.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,15 +66,7 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     connect(m_selector, &SelectorDeMes::siguiente, this, [this] { m_ref.read(comisionesMesProvider.notifier()).siguiente(); });
     col->addWidget(m_selector);
 
-    m_vacio = etiquetaDeTema(QStringLiteral("No hay empleados cargados"), AppFonts::font(15), R::textoSecundario,
-                             nullptr, "vacio");
-    m_vacio->setAlignment(Qt::AlignCenter);
-    m_vacio->setWordWrap(true);
-    m_lista = new QWidget;
-    m_lista->setObjectName(QStringLiteral("lista"));
-    m_columna = new QVBoxLayout(m_lista);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
+    m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);
     auto* area = new QScrollArea;
     area->setObjectName(QStringLiteral("desplazable"));
     area->setWidgetResizable(true);
@@ -82,10 +74,7 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     area->setWidget(m_lista);
     AppTheme::aplicarRol(area->verticalScrollBar(), R::barraFina);
 
-    m_estados = new QStackedWidget;
-    m_estados->addWidget(m_vacio);
-    m_estados->addWidget(area);
-    m_pane = new AsyncPane(m_estados, cuerpo);
+    m_pane = new AsyncPane(area, cuerpo);
     // The rows of the month that was shown would read as the new month's: a change shows the spinner.
     m_pane->setCargaAlCambiar(true);
     col->addWidget(m_pane, 1);
@@ -96,21 +85,12 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
 }
 
 void ComisionesScreen::render(const ComisionesReporteModel& reporte) {
-    while (QLayoutItem* item = m_columna->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
     m_filas.clear();
-    if (reporte.empleados.isEmpty()) {
-        m_estados->setCurrentWidget(m_vacio);
-        return;
-    }
-    for (qsizetype i = 0; i < reporte.empleados.size(); ++i) {
-        if (i > 0) m_columna->addWidget(divisorDeFilas(m_lista));
-        auto* fila = new ComisionTile(reporte.empleados.at(i), m_lista);
-        m_columna->addWidget(fila);
+    QList<QWidget*> filas;
+    for (const ComisionEmpleadoModel& empleado : reporte.empleados) {
+        auto* fila = new ComisionTile(empleado, m_lista->tarjeta());
+        filas << fila;
         m_filas << fila;
     }
-    m_columna->addStretch(1);
-    m_estados->setCurrentWidget(m_estados->widget(1));
+    m_lista->setFilas(filas);
 }

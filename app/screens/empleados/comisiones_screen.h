@@ -9,9 +9,8 @@
 #include <QString>
 
 class AsyncPane;
+class ListaDeFilas;
 class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
 class SelectorDeMes;
 
 // One row of the report: name, the commission's base, and the commission at the right.
@@ -45,10 +44,7 @@ private:
     void render(const ComisionesReporteModel& reporte);
 
     SelectorDeMes* m_selector;
-    QLabel* m_vacio;
-    QWidget* m_lista;
-    QVBoxLayout* m_columna;
-    QStackedWidget* m_estados;
+    ListaDeFilas* m_lista;
     AsyncPane* m_pane;
     QList<ComisionTile*> m_filas;
     WidgetRef m_ref{this};

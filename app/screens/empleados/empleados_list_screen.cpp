@@ -11,6 +11,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "providers/empleados_providers.h"
 #include "screens/empleados/comisiones_screen.h"
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -260,21 +260,9 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
             [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new EmpleadoFormScreen()), kContexto); });
     marco->setBotonFlotante(agregar);
 
-    m_vacio = etiquetaDeTema(QStringLiteral("No hay empleados cargados"), AppFonts::font(15), R::textoSecundario,
-                             nullptr, "vacio");
-    m_vacio->setAlignment(Qt::AlignCenter);
-    m_vacio->setWordWrap(true);
-    m_lista = new QWidget;
-    m_lista->setObjectName(QStringLiteral("lista"));
-    m_columna = new QVBoxLayout(m_lista);
-    m_columna->setContentsMargins(0, 0, 0, 88);  // room under the last row for the floating button
-    m_columna->setSpacing(0);
-    m_columna->addStretch(1);
-
-    m_estados = new QStackedWidget;
-    m_estados->addWidget(m_vacio);
-    m_estados->addWidget(m_lista);
-    m_pane = new AsyncPane(m_estados);
+    m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);
+    m_lista->setEspacioAlPie(88);  // room under the last row for the floating button
+    m_pane = new AsyncPane(m_lista);
     m_area = new AreaRefrescable([this] {
         m_ref.invalidate(empleadosListProvider);
         return esperarRecarga(m_ref.read(empleadosListProvider.future()));
@@ -297,22 +285,12 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
 }
 
 void EmpleadosListScreen::render() {
-    while (QLayoutItem* item = m_columna->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
     m_filas.clear();
-    if (m_empleados.isEmpty()) {
-        m_estados->setCurrentWidget(m_vacio);
-        return;
-    }
-    for (qsizetype i = 0; i < m_empleados.size(); ++i) {
-        if (i > 0) m_columna->addWidget(divisorDeFilas(m_lista));
-        const EmpleadoModel& e = m_empleados.at(i);
-        auto* fila = new EmpleadoTile(e, m_usuarioId && *m_usuarioId == e.id, this, m_lista);
-        m_columna->addWidget(fila);
+    QList<QWidget*> filas;
+    for (const EmpleadoModel& e : std::as_const(m_empleados)) {
+        auto* fila = new EmpleadoTile(e, m_usuarioId && *m_usuarioId == e.id, this, m_lista->tarjeta());
+        filas << fila;
         m_filas << fila;
     }
-    m_columna->addStretch(1);
-    m_estados->setCurrentWidget(m_lista);
+    m_lista->setFilas(filas);
 }

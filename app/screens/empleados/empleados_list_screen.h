@@ -13,12 +13,11 @@
 
 class AreaRefrescable;
 class AsyncPane;
+class ListaDeFilas;
 class DialogCard;
 class QLabel;
 class QMenu;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 class EmpleadosListScreen;
 
 // One row: avatar, name, e-mail with role, commission and suspension, and the row's menu (or "Vos").
@@ -85,10 +84,7 @@ private:
     std::optional<QString> m_usuarioId;
     QToolButton* m_comisiones;
     QWidget* m_agregar;
-    QLabel* m_vacio;
-    QWidget* m_lista;
-    QVBoxLayout* m_columna;
-    QStackedWidget* m_estados;
+    ListaDeFilas* m_lista;
     AsyncPane* m_pane;
     AreaRefrescable* m_area;
     QList<EmpleadoTile*> m_filas;
