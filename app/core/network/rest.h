@@ -45,8 +45,15 @@ auto leido(QCoro::Task<ApiResponse> respuesta, Lector lector)
     co_return std::invoke(lector, r.json());
 }
 
-// The request's outcome only (a failure is thrown; the body is not read).
-inline QCoro::Task<void> sinCuerpo(QCoro::Task<ApiResponse> respuesta) { co_await std::move(respuesta); }
+// The request's outcome only (a failure is thrown; the body is not read). Any 2xx is success, also one whose
+// body says JSON and does not parse: the write was applied, and retrying it would apply it again.
+inline QCoro::Task<void> sinCuerpo(QCoro::Task<ApiResponse> respuesta) {
+    try {
+        co_await std::move(respuesta);
+    } catch (const ApiError& error) {
+        if (error.reason() != ApiError::Reason::Unreadable) throw;
+    }
+}
 
 // The answer's raw bytes (a download asked with ResponseFormat::Bytes); empty when it has no body.
 inline QCoro::Task<QByteArray> crudo(QCoro::Task<ApiResponse> respuesta) {
