@@ -27,6 +27,9 @@ constexpr auto kLimitePong = 30s;
 constexpr auto kLimiteCierre = 2s;                           // for the server to answer our close
 constexpr quint64 kMensajeMaximo = 64 * 1024;                // the protocol's frames are small
 
+// The protocol's "do not reconnect with the same parameters" (application unknown or disabled, over quota...).
+bool esRechazoDefinitivo(long long codigo) { return codigo >= 4000 && codigo <= 4099; }
+
 void registrar(const QString& linea) {
     qDebug().noquote() << linea;
 }
@@ -136,6 +139,7 @@ public:
     void abrir() {
         ++m_intento;
         m_fallida = false;
+        m_errorFinal.reset();
         m_socketId.clear();
         m_socket.reset(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest));
         QWebSocket* socket = m_socket.get();
@@ -144,9 +148,9 @@ public:
         QObject::connect(socket, &QWebSocket::textMessageReceived, &m_contexto,
                          [this](const QString& mensaje) { alRecibir(mensaje); });
         QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &m_contexto,
-                         [this, socket](QAbstractSocket::SocketError) { fallo(acotado(socket->errorString())); });
+                         [this, socket](QAbstractSocket::SocketError) { alTerminar(*socket, acotado(socket->errorString())); });
         QObject::connect(socket, &QWebSocket::disconnected, &m_contexto, [this, socket] {
-            fallo(QStringLiteral("conexión cerrada (código %1)").arg(int(socket->closeCode())));
+            alTerminar(*socket, QStringLiteral("conexión cerrada (código %1)").arg(int(socket->closeCode())));
         });
         m_vigilancia = m_timers.singleShot(kLimiteConexion, [this] {
             fallo(QStringLiteral("el servidor no respondió a tiempo"));
@@ -172,6 +176,8 @@ private:
         const Json frame = parsearJsonExterno(mensaje.toUtf8());
         if (!frame.is_object()) return;
         const std::optional<QString> evento = textoDe(frame, "event");
+        // An error the server follows with another message did not end the connection.
+        m_errorFinal.reset();
         if (!evento) return;
 
         if (*evento == QLatin1String("pusher:connection_established")) {
@@ -180,12 +186,16 @@ private:
             enviar(Json{{"event", "pusher:pong"}, {"data", Json::object()}});
         } else if (*evento == QLatin1String("pusher:error")) {
             // Only the code: a server's message may quote the signature it refused. When the error ends the
-            // connection, the server closes it and the drop reconnects.
+            // connection, the server closes it: a code of 4000-4099 is kept for that end (alTerminar).
             const Json datos = datosDe(frame);
             QString codigo = QStringLiteral("ninguno");
             if (datos.is_object())
-                if (const auto it = datos.find("code"); it != datos.end() && it->is_number_integer())
-                    codigo = QString::number(it->get<long long>());
+                if (const auto it = datos.find("code"); it != datos.end() && it->is_number_integer()) {
+                    const long long numero = it->get<long long>();
+                    codigo = QString::number(numero);
+                    if (esRechazoDefinitivo(numero))
+                        m_errorFinal = {int(numero), textoDe(datos, "message").value_or(QString())};
+                }
             registrar(QStringLiteral("ReverbClient: error del servidor (código %1)").arg(codigo));
         } else if (*evento == QLatin1String(kEventoCodigo) && textoDe(frame, "channel") == m_canal) {
             alCodigo(frame);
@@ -254,6 +264,7 @@ private:
             registrar(QStringLiteral("ReverbClient: autorización del canal rechazada: ") + rechazo);
             co_return;
         }
+        conexion->m_firma = *auth;
         conexion->enviar(Json{{"event", "pusher:subscribe"}, {"data", {{"auth", auth->toStdString()}, {"channel", canal.toStdString()}}}});
     }
 
@@ -276,18 +287,45 @@ private:
         });
     }
 
+    // The end of the websocket as the server told it: a code of 4000-4099, in the close frame or in the
+    // "pusher:error" that was its last message, means the same connection will never be accepted.
+    void alTerminar(const QWebSocket& socket, const QString& motivo) {
+        if (m_cerrado || m_fallida) return;
+        std::optional<std::pair<int, QString>> rechazo;
+        if (esRechazoDefinitivo(int(socket.closeCode()))) rechazo = {int(socket.closeCode()), socket.closeReason()};
+        else if (m_errorFinal) rechazo = m_errorFinal;
+        if (!rechazo) {
+            fallo(motivo);
+            return;
+        }
+        if (rechazo->second.isEmpty() && m_errorFinal) rechazo->second = m_errorFinal->second;
+        QString razon = rechazo->second;
+        // The server's words may quote the signature it refused.
+        if (const QString firma = m_firma.section(QLatin1Char(':'), 1); !firma.isEmpty())
+            razon.replace(firma, QStringLiteral("…"));
+        soltarSocket();
+        registrar(QStringLiteral("ReverbClient: el servidor rechazó la conexión (código %1: %2); no se vuelve a conectar")
+                      .arg(rechazo->first)
+                      .arg(acotado(razon)));
+    }
+
     // Once per websocket: logged, the socket let go, and a new one a second later.
     void fallo(const QString& motivo) {
         if (m_cerrado || m_fallida) return;
-        m_fallida = true;
         registrar(QStringLiteral("ReverbClient: error de conexión: ") + motivo);
+        soltarSocket();
+        m_reconexion = m_timers.singleShot(kEsperaReconexion, [this] { abrir(); });
+    }
+
+    void soltarSocket() {
+        m_fallida = true;
         m_socketId.clear();
+        m_firma.clear();
         m_vigilancia.cancel();
         if (SocketPtr socket = std::move(m_socket)) {
             QObject::disconnect(socket.get(), nullptr, &m_contexto, nullptr);
             if (socket->state() != QAbstractSocket::UnconnectedState) socket->abort();
         }
-        m_reconexion = m_timers.singleShot(kEsperaReconexion, [this] { abrir(); });
     }
 
     RealtimeConfig m_config;
@@ -300,6 +338,8 @@ private:
     SocketPtr m_socket;
     quint64 m_intento = 0;
     QString m_socketId;   // of the established connection; empty before
+    QString m_firma;      // the channel's signature sent on this connection
+    std::optional<std::pair<int, QString>> m_errorFinal;   // a "pusher:error" of 4000-4099, while it is the last message
     std::chrono::milliseconds m_actividad = kActividadMaxima;
     bool m_fallida = false;   // the current websocket already failed
     bool m_cerrado = false;

@@ -8,6 +8,8 @@
 //   subscribed. A refused authorisation leaves the channel without events until the next connection.
 // - A connection error or drop (also a server that stops answering pings) is logged and followed by a new
 //   connection one second later, as often as they come, until desconectar. Nothing of it reaches the caller.
+//   Only a refusal of 4000-4099 (the protocol's "do not reconnect with the same parameters", as the close
+//   code or as the "pusher:error" the server sent last) ends the attempts: its code and reason are logged once.
 // - Callbacks run on the UI event loop, one per event in the order of arrival; none runs, and no timer
 //   fires, after desconectar or the destruction of the client (also when either happens inside the
 //   callback).

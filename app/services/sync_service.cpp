@@ -1,5 +1,6 @@
 #include "services/sync_service.h"
 
+#include "core/async/lanzar.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 #include "core/offline/sql_transaccion.h"
@@ -7,6 +8,7 @@
 #include "services/sync_pull.h"
 
 #include <QCoro/QCoroFuture>
+#include <QDebug>
 #include <QFuture>
 #include <QPromise>
 #include <QSet>
@@ -28,6 +30,16 @@ QString rutaDe(const QString& tipo) {
     if (tipo == TipoOperacionOffline::crearVenta) return QStringLiteral("/ventas");
     if (tipo == TipoOperacionOffline::cerrarCaja) return QStringLiteral("/caja/cerrar");
     throw std::runtime_error("Tipo de operación offline desconocido: " + tipo.toStdString());
+}
+
+// The operation as a sentence names it.
+QString nombreDe(const QString& tipo) {
+    if (tipo == TipoOperacionOffline::crearVenta) return QStringLiteral("una venta");
+    if (tipo == TipoOperacionOffline::crearCliente) return QStringLiteral("un cliente");
+    if (tipo == TipoOperacionOffline::abrirCaja) return QStringLiteral("la apertura de caja");
+    if (tipo == TipoOperacionOffline::registrarMovimiento) return QStringLiteral("un movimiento de caja");
+    if (tipo == TipoOperacionOffline::cerrarCaja) return QStringLiteral("el cierre de caja");
+    return QStringLiteral("una operación (%1)").arg(tipo);
 }
 
 Json payloadDe(const OperacionesPendiente& fila) {
@@ -132,6 +144,10 @@ QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje) {
     return QStringLiteral("Error desconocido");
 }
 
+QString textoDeLaDetencion(const QString& tipo, int status) {
+    return QStringLiteral("No se pudo enviar %1: el servidor respondió %2").arg(nombreDe(tipo)).arg(status);
+}
+
 bool esRechazoPasajero(int status) {
     return (status >= 300 && status <= 399) || status == 401 || status == 408 || status == 429 ||
            (status >= 500 && status <= 599);
@@ -156,8 +172,8 @@ std::optional<SyncService::Sesion> SyncService::sesionActual() const {
 
 bool SyncService::puedeEnviar(const Sesion& inicial) const { return m_api->hasToken() && sesionActual() == inicial; }
 
-QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
-    if (m_reproduciendo) co_return;
+QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes() {
+    if (m_reproduciendo) co_return std::nullopt;
     m_reproduciendo = true;
     struct Fin {
         bool& enCurso;
@@ -167,11 +183,11 @@ QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
     // Without a session the operations would be rejected and lost: they wait for the next sign-in. Without a known
     // user (a token restored before its user is read) they could go to another business: they wait as well. A user
     // whose record has no business id is not held back: the backend need not send one.
-    if (!m_api->hasToken()) co_return;
+    if (!m_api->hasToken()) co_return std::nullopt;
     const std::optional<Sesion> sesion = sesionActual();
-    if (!sesion) co_return;
+    if (!sesion) co_return std::nullopt;
     auto asegurar = asegurarNegocioLocal(*m_db, sesion->negocio);
-    if (!co_await std::move(asegurar)) co_return;
+    if (!co_await std::move(asegurar)) co_return std::nullopt;
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente),
                             .orderBy = {OperacionesPendientes::id.asc()}};
@@ -180,7 +196,7 @@ QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
 
     for (const OperacionesPendiente& fila : filas) {
         // Signed out, or signed in to another business, since the replay began: the rest waits.
-        if (!puedeEnviar(*sesion)) co_return;
+        if (!puedeEnviar(*sesion)) co_return std::nullopt;
 
         auto envio = reproducirUna(fila.tipoOperacion, payloadDe(fila));
         std::optional<ApiError> fallo;
@@ -196,7 +212,10 @@ QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
             else if (fallo->status() < 200 || fallo->status() > 299) desenlace = Desenlace::Rechazada;
         }
 
-        if (desenlace == Desenlace::Detener) co_return;
+        if (desenlace == Desenlace::Detener) {
+            if (!fallo->hasResponse()) co_return std::nullopt;
+            co_return textoDeLaDetencion(fila.tipoOperacion, fallo->status());
+        }
         if (desenlace == Desenlace::Aceptada) {
             // One transaction: the queue row never goes without its local row being marked.
             SqlBatch lote;
@@ -214,6 +233,7 @@ QCoro::Task<void> SyncService::reproducirOperacionesPendientes() {
             co_await std::move(rechazo);
         }
     }
+    co_return std::nullopt;
 }
 
 QCoro::Task<ApiResponse> SyncService::reproducirUna(QString tipo, Json payload) {
@@ -255,12 +275,21 @@ SyncService::Sesion SyncService::sesionParaEnviar() const {
 
 QCoro::Task<void> SyncService::sincronizar() {
     auto replay = reproducirOperacionesPendientes();
-    co_await std::move(replay);
+    const std::optional<QString> detenida = co_await std::move(replay);
     const Sesion sesion = sesionParaEnviar();
-    auto push = pushPendientes(sesion);
-    co_await std::move(push);
-    auto traida = pull(sesion);
-    co_await std::move(traida);
+    try {
+        auto push = pushPendientes(sesion);
+        co_await std::move(push);
+        auto traida = pull(sesion);
+        co_await std::move(traida);
+    } catch (...) {
+        if (!detenida) throw;
+        // The replay's stop came first and is what the cycle says; this one is only logged.
+        qWarning().noquote() << QStringLiteral("Sincronización: tras detenerse la cola, falló también: ") +
+                                    mensajeDeExcepcion(std::current_exception());
+    }
+    // A queue held back by an answer is never a success, even when the rest went through.
+    if (detenida) throw std::runtime_error(detenida->toStdString());
 }
 
 QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {

@@ -23,6 +23,10 @@
 // else "Error desconocido".
 QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje);
 
+// What a cycle says of an operation that an answer kept in the queue: "No se pudo enviar una venta: el servidor
+// respondió 500".
+QString textoDeLaDetencion(const QString& tipo, int status);
+
 // Error answers that say nothing about the operation itself (the session, the backend's load or state): the
 // replay stops at them, as when there is no answer, and tries again in the next cycle. 3xx (the client does not
 // follow redirects, so the operation never reached its handler), 401, 408, 429 and 5xx.
@@ -51,17 +55,20 @@ public:
     // Sends the "pendiente" operations, one at a time by increasing id, each as the POST of its type; the list is
     // read once, so an operation queued meanwhile waits for the next replay.
     // - 2xx: the queue row is deleted and the local row marked synchronised, in one transaction;
-    // - no answer, or 3xx, 401, 408, 429 or 5xx: the replay stops quietly; that row and the rest stay "pendiente";
+    // - no answer, or 3xx, 401, 408, 429 or 5xx: the replay stops; that row and the rest stay "pendiente". Gives,
+    //   for a stop on an answer, the text that says which operation and what answer (textoDeLaDetencion);
     // - any other error answer: the row turns "fallida" (intentos + 1, ultimo_error) and is never sent again;
     // - a payload that is not a JSON object, an unknown type or a database failure: thrown; the row stays.
     // Nothing is sent without an installed token or a known user, nor when the local copy holds another business
     // that still has pending operations (see asegurarNegocioLocal; a user without a business id is never held
     // back by it); nor when the token or the business change during the replay. A call while a replay runs
     // returns at once: that replay sends the queue.
-    QCoro::Task<void> reproducirOperacionesPendientes();
+    QCoro::Task<std::optional<QString>> reproducirOperacionesPendientes();
 
     // One cycle: the replay, then the push, then the pull, each awaited before the next; fails with the first failure
     // of any step, and the later steps do not run. A replay that gets no answer ends quietly and the cycle goes on.
+    // A replay stopped by an answer lets the push and the pull run too (the rest of the queue waits behind that
+    // operation, the rest of the copy need not), then fails the cycle with the replay's text.
     // The push and the pull need a known user with a token (else the cycle fails with kMensajeSinSesion and sends
     // nothing) and go through asegurarNegocioLocal: while another business still has pending operations nothing
     // changes and the cycle fails with kMensajeOtroNegocioPendiente.

@@ -199,6 +199,48 @@ TEST_F(SyncControllerTest, AFailedConnectivityQueryChangesNothingAndTheNextTrigg
     EXPECT_EQ(ciclos(), 1);
 }
 
+// A sale the backend answers with 500 at every cycle waits at the head of the queue, in sight: the rest of the cycle
+// still runs, the state says which operation and what answer, and a later acceptance clears both.
+TEST_F(SyncControllerTest, AnOperationHeldBackByAnAnswerShowsAnErrorWhileTheRestOfTheCycleRuns) {
+    QList<qint64> cuentas;
+    auto escucha = contenedor().listen(operacionesPendientesCountProvider, [&](const AsyncValue<qint64>& v) {
+        if (v.hasValue() && !v.isLoading()) cuentas.append(v.value());
+    });
+    esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v1", Json{{"id", "v1"}}, reloj.nowLocal()));
+    esperar(encolarOperacion(*db, TipoOperacionOffline::cerrarCaja, "k1", Json{{"id", "k1"}}, reloj.nowLocal()));
+    esperar(db->customStatement(QStringLiteral("INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES (?, ?, ?)"),
+                                {QStringLiteral("articulos"), QStringLiteral("a1"), QStringLiteral(R"({"id": "a1"})")},
+                                {QStringLiteral("sync_queue_items")}));
+    backend.on("POST", "/sync/push", FakeResponse::empty(200));
+    backend.on("POST", "/ventas", FakeResponse::text(500, "Server Error"));
+    backend.on("POST", "/caja/cerrar", FakeResponse::empty(201));
+    const QString texto = QStringLiteral("No se pudo enviar una venta: el servidor respondió 500");
+
+    construir();
+    avanzar(0ms);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, std::nullopt, texto}));
+    EXPECT_EQ(backend.requestsTo("POST", "/sync/push").size(), 1);
+    EXPECT_EQ(ciclos(), 1);
+    ASSERT_TRUE(esperarHasta([&] { return !cuentas.isEmpty() && cuentas.last() == 2; }));
+
+    avanzar(SyncController::kIntervalo);  // the next cycle meets the same answer: nothing moves past the sale
+    EXPECT_EQ(estado().error, texto);
+    EXPECT_EQ(ciclos(), 2);
+    EXPECT_EQ(backend.requestsTo("POST", "/ventas").size(), 2);
+    EXPECT_TRUE(backend.requestsTo("POST", "/caja/cerrar").isEmpty());
+    const auto cola = esperar(db->operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.asc()}}));
+    ASSERT_EQ(cola.size(), 2);
+    EXPECT_EQ(cola[0].entidadLocalId, "v1");
+    EXPECT_EQ(cola[0].estado, "pendiente");
+    EXPECT_EQ(cola[0].intentos, 0);
+
+    backend.on("POST", "/ventas", FakeResponse::empty(201));
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
+    EXPECT_EQ(backend.requestsTo("POST", "/caja/cerrar").size(), 1);
+    ASSERT_TRUE(esperarHasta([&] { return cuentas.last() == 0; }));
+}
+
 // Queueing raises the count at once; the replay lowers it on acceptance and on rejection alike.
 TEST_F(SyncControllerTest, ThePendingCountFollowsTheQueueThroughTheWatch) {
     QList<qint64> cuentas;

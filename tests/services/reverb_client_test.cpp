@@ -162,6 +162,108 @@ TEST_F(ReverbClientTest, trasUnCorteVuelveAConectarAlSegundoYAutorizaElNuevoSock
     EXPECT_EQ(codigos, QStringList{QStringLiteral("despues-del-corte")});
 }
 
+// The protocol's 4000-4099 say that the same connection will never be accepted: given by the close code or by the
+// "pusher:error" the server sends just before it ends the connection, they are logged once and end the client's
+// attempts. Every other end of the connection comes back a second later.
+TEST_F(ReverbClientTest, unRechazoDe4000a4099NoReconectaYLosDemasCortesSi) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(FakePusherServer&)> terminar;
+        bool reconecta;
+    };
+    const auto errorDelServidor = [](int codigo, const char* motivo) {
+        return Json{{"event", "pusher:error"}, {"data", Json{{"code", codigo}, {"message", motivo}}}};
+    };
+    const Caso casos[] = {
+        {"4001 con su pusher:error",
+         [](FakePusherServer& p) { p.cerrarTodas(4001, QStringLiteral("Application does not exist")); }, false},
+        {"4099 solo como código de cierre",
+         [](FakePusherServer& p) { p.cerrarTodas(4099, QStringLiteral("Application disabled"), false); }, false},
+        {"pusher:error 4004 y un cierre normal",
+         [&](FakePusherServer& p) {
+             p.enviarATodos(errorDelServidor(4004, "Application is over connection quota"));
+             ASSERT_TRUE(enLog(QStringLiteral("ReverbClient: error del servidor (código 4004)")));
+             p.cerrarTodas(1000, QString(), false);
+         },
+         false},
+        // Its reason is logged, but never the signature the server may quote in it (checked at TearDown).
+        {"4009 que cita la firma",
+         [](FakePusherServer& p) {
+             p.cerrarTodas(4009, QStringLiteral("Invalid signature ") + p.firma(p.socketIds().last(), kCanal));
+         },
+         false},
+        {"4200", [](FakePusherServer& p) { p.cerrarTodas(4200, QStringLiteral("Generic reconnect immediately")); }, true},
+        {"4100 sin aviso", [](FakePusherServer& p) { p.cerrarTodas(4100, QStringLiteral("Over capacity"), false); }, true},
+        {"cierre normal", [](FakePusherServer& p) { p.cerrarTodas(1000, QString(), false); }, true},
+        {"corte", [](FakePusherServer& p) { p.cortarTodas(); }, true},
+        // An error that the server follows with more messages did not end the connection: a later drop is a drop.
+        {"pusher:error 4009 que no cierra y luego un corte",
+         [&](FakePusherServer& p) {
+             p.enviarATodos(errorDelServidor(4009, "Connection is unauthorized"));
+             p.ping();
+             ASSERT_TRUE(p.esperarFrames(QStringLiteral("pusher:pong"), 1));
+             p.cortarTodas();
+         },
+         true},
+    };
+    const auto lineas = [this](const char* texto) { return log.filter(QString::fromUtf8(texto)).size(); };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const int antes = pusher.conexionesAceptadas();
+        const qsizetype rechazos = lineas("no se vuelve a conectar");
+        const qsizetype errores = lineas("error de conexión");
+        cliente = std::make_unique<ReverbClient>(
+            RealtimeConfig(backend.baseUrl(), FakePusherServer::kAppKey).conPuerto(pusher.port()), timers);
+        conectar();
+        ASSERT_TRUE(pusher.esperarSuscripcion(kCanal));
+
+        caso.terminar(pusher);
+        ASSERT_TRUE(esperarHasta([&] { return pusher.conexionesAbiertas() == 0; }));
+        if (caso.reconecta) {
+            ASSERT_TRUE(esperarHasta([&] { return lineas("error de conexión") == errores + 1; }));
+            timers.avanzar(999ms);
+            procesarEventos(20);
+            EXPECT_EQ(pusher.conexionesAceptadas(), antes + 1);
+            timers.avanzar(1ms);
+            ASSERT_TRUE(pusher.esperarConexiones(antes + 2));
+            ASSERT_TRUE(pusher.esperarSuscripcion(kCanal));
+            EXPECT_EQ(lineas("no se vuelve a conectar"), rechazos);
+        } else {
+            // However it is told, the end of the connection is logged before anything else happens.
+            ASSERT_TRUE(esperarHasta(
+                [&] { return lineas("no se vuelve a conectar") + lineas("error de conexión") > rechazos + errores; }));
+            for (int i = 0; i < 5; ++i) {
+                timers.avanzar(10min);
+                procesarEventos(20);
+            }
+            EXPECT_EQ(pusher.conexionesAceptadas(), antes + 1);
+            EXPECT_EQ(timers.pendientes(), 0u);
+            EXPECT_EQ(lineas("no se vuelve a conectar"), rechazos + 1);
+            EXPECT_EQ(lineas("error de conexión"), errores);
+        }
+        cliente.reset();
+        ASSERT_TRUE(esperarHasta([&] { return pusher.conexionesAbiertas() == 0; }));
+    }
+}
+
+TEST_F(ReverbClientTest, unaClaveQueElServidorNoConoceSeRegistraUnaVezConSuCodigoYMotivo) {
+    cliente = std::make_unique<ReverbClient>(
+        RealtimeConfig(backend.baseUrl(), QStringLiteral("otraclave00000000000000")).conPuerto(pusher.port()), timers);
+    conectar();
+    ASSERT_TRUE(esperarHasta([&] { return !log.filter(QStringLiteral("4001")).isEmpty(); }));
+    for (int i = 0; i < 5; ++i) {
+        timers.avanzar(1h);
+        procesarEventos(20);
+    }
+    EXPECT_EQ(pusher.conexionesAceptadas(), 1);
+    EXPECT_EQ(timers.pendientes(), 0u);
+    EXPECT_EQ(log.filter(QStringLiteral("ReverbClient: el servidor rechazó la conexión (código 4001: Application does not exist); "
+                                        "no se vuelve a conectar"))
+                  .size(),
+              1);
+    EXPECT_TRUE(backend.requestsTo("POST", QStringLiteral("/broadcasting/auth")).isEmpty());
+}
+
 TEST_F(ReverbClientTest, reintentaCadaSegundoMientrasElServidorNoAtiende) {
     pusher.dejarDeEscuchar();
     conectar();

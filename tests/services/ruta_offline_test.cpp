@@ -136,7 +136,12 @@ TEST_F(RutaOffline, CadaOperacionHechaSinConexionLlegaUnaVezYEnOrdenAunqueUnCicl
     // The first cycle with the backend back: it accepts the first operation and fails the second with a 500.
     int enviadas = 0;
     backendResponde([&enviadas](const FakeRequest&) { return ++enviadas == 2; });
-    esperar(sync.sincronizar());
+    try {
+        esperar(sync.sincronizar());
+        ADD_FAILURE() << "un ciclo con la cola detenida no termina bien";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "No se pudo enviar una venta: el servidor respondió 500");
+    }
 
     ASSERT_EQ(recibidas.size(), 2u) << "las operaciones siguientes no se envían en ese ciclo";
     EXPECT_EQ(recibidas[0], esperadas[0]);

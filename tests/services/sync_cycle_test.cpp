@@ -412,6 +412,60 @@ TEST_F(SyncCycle, AReplayWithoutAnswerStillPushesAndPulls) {
     EXPECT_EQ(filas("operaciones_pendientes"), 1);
 }
 
+// The operation that an answer keeps at the head of the queue is named, with the answer, as the cycle's failure; the
+// push and the pull still run, so the rest of the copy keeps up with the backend meanwhile.
+struct CasoDetenida {
+    const char* tipo;
+    const char* ruta;
+    int status;
+    const char* texto;
+};
+
+void PrintTo(const CasoDetenida& c, std::ostream* os) { *os << c.tipo << " " << c.status; }
+
+class ReplayDetenido : public SyncCycle, public ::testing::WithParamInterface<CasoDetenida> {};
+
+TEST_P(ReplayDetenido, StillPushesAndPullsThenFailsNamingTheOperationAndTheAnswer) {
+    const CasoDetenida& caso = GetParam();
+    esperar(db->operacionesPendientes().insert(
+        OperacionesPendientesCompanion::insert(caso.tipo, "e1", R"({"id": "e1"})", kAntes)));
+    backend.on("POST", caso.ruta, FakeResponse::empty(caso.status));
+    encolarArticulo("articulos", "a1", R"({"id": "a1"})");
+    responderPull(respuesta(Json{{"clientes", Json::array({cliente("c1")})}}.dump().c_str()));
+
+    EXPECT_EQ(fallo(), QString::fromUtf8(caso.texto));
+
+    EXPECT_EQ(pushes().size(), 1);
+    EXPECT_EQ(filas("sync_queue_items"), 0);
+    EXPECT_EQ(filas("local_clientes"), 1);
+    EXPECT_EQ(marca(), QString::fromLatin1(kServerTime));
+    const auto cola = esperar(db->operacionesPendientes().select());
+    ASSERT_EQ(cola.size(), 1);
+    EXPECT_EQ(cola[0].estado, "pendiente");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ciclo, ReplayDetenido,
+    ::testing::Values(CasoDetenida{"crear_venta", "/ventas", 500, "No se pudo enviar una venta: el servidor respondió 500"},
+                      CasoDetenida{"crear_cliente", "/clientes", 401, "No se pudo enviar un cliente: el servidor respondió 401"},
+                      CasoDetenida{"abrir_caja", "/caja/abrir", 503,
+                                   "No se pudo enviar la apertura de caja: el servidor respondió 503"},
+                      CasoDetenida{"registrar_movimiento", "/caja/movimiento", 429,
+                                   "No se pudo enviar un movimiento de caja: el servidor respondió 429"},
+                      CasoDetenida{"cerrar_caja", "/caja/cerrar", 302, "No se pudo enviar el cierre de caja: el servidor respondió 302"}),
+    [](const auto& info) { return std::string(info.param.tipo); });
+
+// When the push or the pull fails as well, the held-back operation is still what the cycle says.
+TEST_F(SyncCycle, AReplayStoppedByAnAnswerIsTheCyclesFailureEvenWhenThePullFailsToo) {
+    esperar(db->operacionesPendientes().insert(
+        OperacionesPendientesCompanion::insert("crear_venta", "v0", R"({"id": "v0"})", kAntes)));
+    backend.on("POST", "/ventas", FakeResponse::empty(500));
+    backend.on("GET", "/sync/pull", FakeResponse::empty(500));
+
+    EXPECT_EQ(fallo(), "No se pudo enviar una venta: el servidor respondió 500");
+    EXPECT_EQ(pulls().size(), 1);
+}
+
 // ---- The cash registers -----------------------------------------------------------------------------------
 
 // A register left open in the local copy (closed on the backend since) and one opened offline: after the cycle only

@@ -501,7 +501,7 @@ TEST_F(SyncReplay, AnOperationQueuedDuringTheReplayIsSentOnceByTheNextOne) {
 TEST_F(SyncReplay, AReplayAskedForWhileOneRunsSendsNothingTwice) {
     encolar(1, TipoOperacionOffline::crearVenta, "v1");
     encolar(2, TipoOperacionOffline::crearVenta, "v2");
-    std::optional<QCoro::Task<void>> segunda;
+    std::optional<QCoro::Task<std::optional<QString>>> segunda;
     backend.onMatch([](const FakeRequest& r) { return idDe(r) == "v1"; },
                     [this, &segunda](const FakeRequest&) {
                         if (!segunda) segunda.emplace(servicio.reproducirOperacionesPendientes());

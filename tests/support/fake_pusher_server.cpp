@@ -139,6 +139,15 @@ void FakePusherServer::cortarTodas() {
     for (const auto& conexion : QList(m_conexiones)) conexion->socket->abort();
 }
 
+void FakePusherServer::cerrarTodas(int codigo, const QString& motivo, bool avisar) {
+    for (const auto& conexion : QList(m_conexiones)) {
+        if (avisar)
+            enviar(*conexion->socket,
+                   Json{{"event", "pusher:error"}, {"data", Json{{"code", codigo}, {"message", utf8(motivo)}}}});
+        conexion->socket->close(QWebSocketProtocol::CloseCode(codigo), motivo);
+    }
+}
+
 void FakePusherServer::dejarDeEscuchar() {
     m_server->close();
 }
@@ -170,7 +179,7 @@ void FakePusherServer::alConectar() {
         if (socket->requestUrl().path() != QStringLiteral("/app/") + m_appKey) {
             enviar(*socket, Json{{"event", "pusher:error"},
                                  {"data", Json{{"code", 4001}, {"message", "Application does not exist"}}}});
-            socket->close(QWebSocketProtocol::CloseCode(4001));
+            socket->close(QWebSocketProtocol::CloseCode(4001), QStringLiteral("Application does not exist"));
             continue;
         }
         const Json datos{{"socket_id", utf8(conexion->socketId)}, {"activity_timeout", m_activityTimeout}};

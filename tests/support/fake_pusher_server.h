@@ -3,7 +3,7 @@
 // over websockets, for the tests of the realtime client.
 //
 // - It listens on an ephemeral port from construction; clients connect to ws://127.0.0.1:<port>/app/<key>.
-//   A path with another key gets "pusher:error" 4001 and is closed, as a real server does.
+//   A path with another key gets "pusher:error" 4001 and is closed with that code, as a real server does.
 // - Every connection gets "pusher:connection_established" with a fresh socket id and the activity timeout.
 // - "pusher:subscribe" of a private channel is accepted only with the signature that the backend gives for
 //   that socket id and channel (firma; servirAutorizacion installs that route on a FakeBackend): then
@@ -86,6 +86,9 @@ public:
     void ping();
     // Drops every open connection without a close frame.
     void cortarTodas();
+    // Closes every open connection with that close code and reason; with `avisar`, first sends it the
+    // "pusher:error" of that code with the reason as its message, as a server that refuses a connection does.
+    void cerrarTodas(int codigo, const QString& motivo, bool avisar = true);
     // Stops listening (new connections are refused) and listens again on the same port.
     void dejarDeEscuchar();
     bool volverAEscuchar();

@@ -9,6 +9,8 @@
 
 #include <QWebSocket>
 
+#include <algorithm>
+
 using testing_support::esperar;
 using testing_support::esperarHasta;
 using testing_support::FakeBackend;
@@ -46,6 +48,11 @@ public:
     }
     void enviar(const Json& frame) { m_socket.sendTextMessage(QString::fromStdString(frame.dump())); }
     bool esperarCierre() { return esperarHasta([this] { return m_cerrado; }); }
+    const QWebSocket& socket() const { return m_socket; }
+    // How many frames with that event came so far.
+    int recibidos(const std::string& event) const {
+        return int(std::count_if(m_frames.begin(), m_frames.end(), [&](const Json& f) { return f.value("event", "") == event; }));
+    }
 
 private:
     QWebSocket m_socket;
@@ -112,6 +119,24 @@ TEST(FakePusherServer, cadaConexionTieneSuSocketIdYCortarlasLasCierra) {
     Cliente ajeno(server, QStringLiteral("otraclave00000000000000"));
     EXPECT_EQ(Cliente::datos(ajeno.siguiente("pusher:error")).at("code"), 4001);
     EXPECT_TRUE(ajeno.esperarCierre());
+    EXPECT_EQ(int(ajeno.socket().closeCode()), 4001);
+}
+
+TEST(FakePusherServer, cerrarConUnCodigoAvisaConElErrorYCierraConEseCodigo) {
+    FakePusherServer server;
+    for (const bool avisar : {true, false}) {
+        SCOPED_TRACE(avisar ? "con aviso" : "sin aviso");
+        Cliente cliente(server);
+        ASSERT_FALSE(cliente.siguiente("pusher:connection_established").is_null());
+        server.cerrarTodas(4004, QStringLiteral("Over capacity"), avisar);
+        ASSERT_TRUE(cliente.esperarCierre());
+        EXPECT_EQ(int(cliente.socket().closeCode()), 4004);
+        EXPECT_EQ(cliente.socket().closeReason(), QStringLiteral("Over capacity"));
+        EXPECT_EQ(cliente.recibidos("pusher:error"), avisar ? 1 : 0);
+        if (avisar)
+            EXPECT_EQ(Cliente::datos(cliente.siguiente("pusher:error")), (Json{{"code", 4004}, {"message", "Over capacity"}}));
+        EXPECT_EQ(server.conexionesAbiertas(), 0);
+    }
 }
 
 }  // namespace
