@@ -27,7 +27,10 @@ ArcaConfiguracionModel ArcaConfiguracionModel::fromJson(const Json& json) {
     c.activo = leer::booleano(json, "activo", false);
     c.tieneClave = leer::booleano(json, "tiene_clave", false);
     c.tieneCertificado = leer::booleano(json, "tiene_certificado", false);
-    if (const auto inicio = leer::textoOpcional(json, "inicio_actividades")) c.inicioActividades = inicio->left(10);
+    if (const auto inicio = leer::textoOpcional(json, "inicio_actividades")) {
+        c.inicioActividades = inicio->left(10);
+        c.inicioActividadesRecibido = *inicio;
+    }
     c.ingresosBrutos = leer::textoOpcional(json, "ingresos_brutos");
     c.domicilio = leer::textoOpcional(json, "domicilio");
     if (const auto vence = leer::textoOpcional(json, "certificado_vence")) {

@@ -22,6 +22,7 @@ struct ArcaConfiguracionModel {
     bool tieneClave = false;
     bool tieneCertificado = false;
     std::optional<QString> inicioActividades;   // year-month-day: the first ten characters sent
+    std::optional<QString> inicioActividadesRecibido;   // the same text whole, as sent: saved back unchanged
     std::optional<QString> ingresosBrutos;
     std::optional<QString> domicilio;
     std::optional<QDateTime> certificadoVence;   // in the machine's local time

@@ -11,7 +11,12 @@ QList<QString> slugs(const Json& obj, std::string_view clave) {
 }  // namespace
 
 QString textoDeEstadoEmpleado(EstadoEmpleado estado) {
-    return estado == EstadoEmpleado::active ? QStringLiteral("active") : QStringLiteral("suspended");
+    switch (estado) {
+    case EstadoEmpleado::active: return QStringLiteral("active");
+    case EstadoEmpleado::suspended: return QStringLiteral("suspended");
+    case EstadoEmpleado::otro: break;
+    }
+    return {};
 }
 
 EmpleadoModel EmpleadoModel::fromJson(const Json& json) {
@@ -26,7 +31,9 @@ EmpleadoModel EmpleadoModel::fromJson(const Json& json) {
     } else if (estado == QLatin1String("suspended")) {
         e.status = EstadoEmpleado::suspended;
     } else {
-        throw FormatoInvalido("status", "estado de empleado desconocido: " + estado.toStdString());
+        // A status added on the backend later ("invited") is one employee's, not a reason to lose the list.
+        e.status = EstadoEmpleado::otro;
+        e.estadoOtro = estado;
     }
     e.roles = slugs(obj, "roles");
     e.comisionPorcentaje = leer::enteroOpcional(obj, "comision_porcentaje");

@@ -159,7 +159,8 @@ TEST(ArcaConfiguracionModelTest, DefaultsTheStartOfActivitiesAndTheCertificateEx
     EXPECT_EQ(minima.concepto, 1);
     EXPECT_EQ(minima.ambiente, "homologacion");
     EXPECT_FALSE(minima.activo || minima.tieneClave || minima.tieneCertificado);
-    EXPECT_FALSE(minima.inicioActividades || minima.ingresosBrutos || minima.domicilio || minima.certificadoVence);
+    EXPECT_FALSE(minima.inicioActividades || minima.inicioActividadesRecibido || minima.ingresosBrutos ||
+                 minima.domicilio || minima.certificadoVence);
 
     Json json = Json::parse(kConfiguracionMinima);
     json.update(Json::parse(R"({"concepto": 3, "ambiente": "produccion", "activo": true, "tiene_clave": true,
@@ -170,6 +171,7 @@ TEST(ArcaConfiguracionModelTest, DefaultsTheStartOfActivitiesAndTheCertificateEx
     EXPECT_FALSE(c.esPrueba());
     EXPECT_TRUE(c.activo && c.tieneClave && c.tieneCertificado);
     EXPECT_EQ(c.inicioActividades, QStringLiteral("2019-07-01"));
+    EXPECT_EQ(c.inicioActividadesRecibido, QStringLiteral("2019-07-01T00:00:00.000000Z")) << "whole, to save it back";
     ASSERT_TRUE(c.certificadoVence);
     EXPECT_EQ(c.certificadoVence->timeSpec(), Qt::LocalTime);
     EXPECT_EQ(*c.certificadoVence, QDateTime(QDate(2026, 7, 1), QTime(15, 0), Qt::UTC));
@@ -179,6 +181,7 @@ TEST(ArcaConfiguracionModelTest, DefaultsTheStartOfActivitiesAndTheCertificateEx
     json["certificado_vence"] = "pronto";
     const ArcaConfiguracionModel corta = ArcaConfiguracionModel::fromJson(json);
     EXPECT_EQ(corta.inicioActividades, QStringLiteral("2019"));
+    EXPECT_EQ(corta.inicioActividadesRecibido, QStringLiteral("2019"));
     EXPECT_FALSE(corta.certificadoVence);
 
     for (const char* clave : {"cuit", "razon_social", "condicion_iva", "punto_venta"}) {

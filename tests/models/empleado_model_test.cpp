@@ -51,6 +51,28 @@ TEST(EmpleadoModelTest, ReadsTheSlugsAndTheGetters) {
     EXPECT_FALSE(cajero.isAdminComercio());
 }
 
+TEST(EmpleadoModelTest, AnUnknownStatusIsKeptAsItsText) {
+    struct Caso {
+        const char* status;
+        EstadoEmpleado estado;
+        const char* otro;  // the text kept for a status this version does not know
+        bool activo;
+    };
+    const Caso casos[] = {
+        {"active", EstadoEmpleado::active, "", true},
+        {"suspended", EstadoEmpleado::suspended, "", false},
+        {"invited", EstadoEmpleado::otro, "invited", false},
+        {"Active", EstadoEmpleado::otro, "Active", false},
+        {"", EstadoEmpleado::otro, "", false},
+    };
+    for (const Caso& caso : casos) {
+        const EmpleadoModel e = EmpleadoModel::fromJson(con(kEmpleado, "status", caso.status));
+        EXPECT_EQ(e.status, caso.estado) << caso.status;
+        EXPECT_EQ(e.estadoOtro, QString::fromUtf8(caso.otro)) << caso.status;
+        EXPECT_EQ(e.activo(), caso.activo) << caso.status;
+    }
+}
+
 TEST(EmpleadoModelTest, AMissingOrMistypedKeyFailsTheRecord) {
     struct Caso {
         const char* clave;
@@ -62,7 +84,8 @@ TEST(EmpleadoModelTest, AMissingOrMistypedKeyFailsTheRecord) {
         {"name", nullptr},
         {"email", Json::array()},
         {"status", nullptr},
-        {"status", "baja"},
+        {"status", 1},
+        {"status", Json::object()},
         {"roles", "admin_comercio"},
         {"roles", Json::parse(R"([{"id": 2}])")},
         {"permissions", Json::parse(R"(["ver_reportes"])")},

@@ -40,7 +40,7 @@ TEST_F(EmpleadosRepositoryTest, ListarReadsAPlainListInOrder) {
     EXPECT_EQ(backend.lastRequest().rawTarget, "/api/empleados");
 
     Json malo = Json::parse(kEmpleado);
-    malo["status"] = "borrado";
+    malo["status"] = 7;  // a mistyped record still fails the list; an unknown status text does not
     backend.clearRoutes();
     backend.on("GET", "/empleados", FakeResponse::json(200, Json::array({Json::parse(kEmpleado), malo})));
     EXPECT_THROW(esperar(repo.listar()), FormatoInvalido);

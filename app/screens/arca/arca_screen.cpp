@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -79,6 +80,26 @@ QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<st
     fila->addWidget(caja);
     return combo;
 }
+
+// The CUIT field takes digits and dashes; anything else is dropped rather than refused, so a CUIT pasted
+// with dots or blanks ("20.12345678.9") keeps its digits.
+class FiltroDeCuit : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int& cursor) const override {
+        QString filtrado;
+        filtrado.reserve(texto.size());
+        int nuevoCursor = cursor;
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const QChar c = texto.at(i);
+            if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-')) filtrado += c;
+            else if (i < cursor) --nuevoCursor;
+        }
+        texto = filtrado;
+        cursor = nuevoCursor;
+        return Acceptable;
+    }
+};
 
 QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono, QWidget* padre) {
     auto* b = new QPushButton(texto, padre);
@@ -175,8 +196,7 @@ QWidget* ArcaScreen::construirFormulario() {
     m_cuit = campoDeTexto(QStringLiteral("CUIT"), "cuit", w, QStringLiteral("20-12345678-9"),
                           AppTextField::KeyboardType::number);
     m_cuit->setFixedWidth(kAnchoCampo);
-    m_cuit->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), m_cuit));
+    m_cuit->lineEdit()->setValidator(new FiltroDeCuit(m_cuit));
     fila->addWidget(m_cuit);
     m_condicion = desplegable(QStringLiteral("Condición frente al IVA"), "condicion_iva",
                               {{QStringLiteral("Monotributo"), QStringLiteral("monotributista")},
@@ -316,7 +336,9 @@ void ArcaScreen::cargar(const std::optional<ArcaConfiguracionModel>& configuraci
     m_puntoVenta->setText(QString::number(c.puntoVenta));
     m_domicilio->setText(c.domicilio.value_or(QString()));
     m_ingresosBrutos->setText(c.ingresosBrutos.value_or(QString()));
-    m_inicio->setText(c.inicioActividades ? arca_textos::fechaDeIso(*c.inicioActividades) : QString());
+    m_inicioGuardado = c.inicioActividadesRecibido;
+    m_inicioMostrado = arca_textos::inicioParaElCampo(m_inicioGuardado);
+    m_inicio->setText(m_inicioMostrado);
     m_condicionElegida = c.condicionIva;
     if (const int i = m_condicion->findData(c.condicionIva); i >= 0) m_condicion->setCurrentIndex(i);
     m_conceptoElegido = c.concepto;
@@ -374,10 +396,11 @@ void ArcaScreen::hacer(QCoro::Task<T>&& accion, std::optional<QString> exito, V&
 }
 
 ArcaConfiguracionValores ArcaScreen::valoresDelFormulario(std::optional<bool> activo) const {
-    return ArcaConfiguracionValores::desdeFormulario(m_cuit->text(), m_razonSocial->text(), m_condicionElegida,
-                                                     m_puntoVenta->text(), m_conceptoElegido, m_ambienteElegido,
-                                                     m_domicilio->text(), m_ingresosBrutos->text(), m_inicio->text(),
-                                                     activo);
+    ArcaConfiguracionValores v = ArcaConfiguracionValores::desdeFormulario(
+        m_cuit->text(), m_razonSocial->text(), m_condicionElegida, m_puntoVenta->text(), m_conceptoElegido,
+        m_ambienteElegido, m_domicilio->text(), m_ingresosBrutos->text(), m_inicio->text(), activo);
+    v.inicioActividades = arca_textos::inicioParaEnviar(m_inicio->text(), m_inicioMostrado, m_inicioGuardado);
+    return v;
 }
 
 void ArcaScreen::guardar(std::optional<bool> activo) {

@@ -105,5 +105,8 @@ private:
     qint64 m_conceptoElegido = 1;
     QString m_ambienteElegido = QStringLiteral("homologacion");
     bool m_cargado = false;
+    // "Inicio de actividades" as the form was filled: the stored text and what the field showed for it.
+    std::optional<QString> m_inicioGuardado;
+    QString m_inicioMostrado;
     std::optional<bool> m_pruebaOk;
 };

@@ -1,5 +1,6 @@
 #include "screens/arca/arca_textos.h"
 
+#include "models/arca_configuracion_model.h"
 #include "models/comprobante_arca_model.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,19 @@ QString fechaDeIso(const QString& iso) {
     const QRegularExpressionMatch m = patron.match(iso.left(10));
     if (!m.hasMatch()) return {};
     return m.captured(3) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(1);
+}
+
+QString inicioParaElCampo(const std::optional<QString>& guardado) {
+    if (!guardado) return {};
+    const QString fecha = fechaDeIso(*guardado);
+    return fecha.isEmpty() ? *guardado : fecha;
+}
+
+std::optional<QString> inicioParaEnviar(const QString& texto, const QString& mostrado,
+                                        const std::optional<QString>& guardado) {
+    // Untouched, the stored text goes back as it is: a shape the form cannot read is not erased.
+    if (guardado && texto.trimmed() == mostrado.trimmed()) return guardado;
+    return ArcaConfiguracionValores::fechaIso(texto);
 }
 
 QString mensajeDePrueba(const ArcaPruebaResultado& resultado) {

@@ -132,7 +132,8 @@ QString EmpleadoTile::textoDeSubtitulo(const EmpleadoModel& e) {
     const QString separador = QStringLiteral(" · ");
     QString texto = e.email + separador + (e.isAdminComercio() ? QStringLiteral("Administrador") : QStringLiteral("Empleado"));
     if (e.comisionPorcentaje) texto += separador + QString::number(*e.comisionPorcentaje) + QStringLiteral("% comisión");
-    if (!e.activo()) texto += QStringLiteral(" · Suspendido");
+    if (e.status == EstadoEmpleado::suspended) texto += QStringLiteral(" · Suspendido");
+    else if (e.status == EstadoEmpleado::otro && !e.estadoOtro.isEmpty()) texto += separador + e.estadoOtro;
     return texto;
 }
 

@@ -20,7 +20,8 @@ class QMenu;
 class QToolButton;
 class EmpleadosListScreen;
 
-// One row: avatar, name, e-mail with role, commission and suspension, and the row's menu (or "Vos").
+// One row: avatar, name, e-mail with role, commission and status (a status this version does not know as
+// it came), and the row's menu (or "Vos").
 class EmpleadoTile : public QWidget {
     Q_OBJECT
 public:

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -487,6 +488,7 @@ ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_a
         }
         if (m_permisos != p) construirBloques(p);
     });
+    esperarElProximoMinuto();
 }
 
 void ResumenDelDia::showEvent(QShowEvent* event) {
@@ -501,6 +503,17 @@ void ResumenDelDia::mostrarEncabezado() {
     const QString saludoDeAhora = saludo(ahora);
     m_saludo->setText(m_nombre.isEmpty() ? saludoDeAhora : saludoDeAhora + QStringLiteral(", ") + m_nombre);
     m_fecha->setText(fechaLarga(ahora));
+}
+
+void ResumenDelDia::esperarElProximoMinuto() {
+    // At each turn of the minute of the application's clock: 13:00, 20:00 and midnight show at once.
+    constexpr qint64 kMinuto = 60'000;
+    const qint64 pasado = m_ref.read(relojProvider).nowUtc().toMSecsSinceEpoch() % kMinuto;
+    const std::chrono::milliseconds falta(pasado >= 0 ? kMinuto - pasado : -pasado);
+    m_minuto = m_ref.read(temporizadoresProvider).singleShot(falta, [this] {
+        mostrarEncabezado();
+        esperarElProximoMinuto();
+    });
 }
 
 void ResumenDelDia::construirBloques(const Permisos& permisos) {

@@ -50,6 +50,37 @@ TEST(ArcaTextos, LaFechaIsoSoloSeLeeConLaFormaAnioMesDia) {
         EXPECT_EQ(arca_textos::fechaDeIso(QString::fromLatin1(iso)), QString::fromLatin1(esperado)) << iso;
 }
 
+TEST(ArcaTextos, ElInicioGuardadoSeMuestraYSinTocarloVuelveTalCual) {
+    struct Caso {
+        std::optional<QString> guardado;
+        QString mostrado;
+    };
+    const Caso casos[] = {
+        {std::nullopt, ""},
+        {"2020-02-01T00:00:00Z", "01/02/2020"},
+        {"2020-02-01", "01/02/2020"},
+        {"01/02/2020", "01/02/2020"},
+        {"1 de febrero de 2020", "1 de febrero de 2020"},
+    };
+    for (const Caso& caso : casos) {
+        const QString quien = caso.guardado.value_or(QStringLiteral("<ninguno>"));
+        EXPECT_EQ(arca_textos::inicioParaElCampo(caso.guardado), caso.mostrado) << quien.toStdString();
+        EXPECT_EQ(arca_textos::inicioParaEnviar(caso.mostrado, caso.mostrado, caso.guardado), caso.guardado)
+            << quien.toStdString();
+        EXPECT_EQ(arca_textos::inicioParaEnviar(QStringLiteral(" ") + caso.mostrado + QStringLiteral(" "), caso.mostrado,
+                                                caso.guardado),
+                  caso.guardado)
+            << "blanks aside, " << quien.toStdString();
+    }
+
+    // Once the owner changes the field, it sends what was typed: a day/month/year, or none.
+    const std::optional<QString> guardado = QStringLiteral("01/02/2020");
+    const std::pair<const char*, std::optional<QString>> editados[] = {
+        {"1/3/2021", QStringLiteral("2021-03-01")}, {"", std::nullopt}, {"2021-03-01", std::nullopt}};
+    for (const auto& [texto, enviado] : editados)
+        EXPECT_EQ(arca_textos::inicioParaEnviar(QString::fromLatin1(texto), *guardado, guardado), enviado) << texto;
+}
+
 TEST(ArcaTextos, LaPruebaMuestraLosUltimosEnElOrdenRecibido) {
     ArcaPruebaResultado r{QStringLiteral("Conexión correcta."), true, {{QStringLiteral("B"), 122}, {QStringLiteral("A"), 15}}};
     EXPECT_EQ(arca_textos::mensajeDePrueba(r),
@@ -180,6 +211,61 @@ TEST_F(ArcaTest, ElFormularioSeLlenaUnaVezYGuardaLoQueMuestra) {
     ASSERT_TRUE(esperarHasta([&] { return p->interruptor()->isChecked(); }));
     EXPECT_EQ(p->detalleDelInterruptor()->text(), QStringLiteral("Al cobrar aparece la opción de hacer factura (de prueba)."));
     EXPECT_EQ(p->campo("cuit")->text(), QStringLiteral("20-12345678-9")) << "the form is not refilled";
+}
+
+TEST_F(ArcaTest, UnInicioQueNoSeTocaSeGuardaComoVino) {
+    backend.on("PUT", "/arca/configuracion", FakeResponse::json(200, configuracion(false, false, false)));
+    struct Caso {
+        Json guardado;
+        const char* mostrado;
+        std::optional<QString> escrito;  // none: the field is left as filled
+        Json enviado;
+    };
+    const Caso casos[] = {
+        {"2020-02-01T00:00:00Z", "01/02/2020", std::nullopt, "2020-02-01T00:00:00Z"},
+        {"01/02/2020", "01/02/2020", std::nullopt, "01/02/2020"},
+        {"2020/02/01", "2020/02/01", std::nullopt, "2020/02/01"},
+        {nullptr, "", std::nullopt, nullptr},
+        {"2020/02/01", "2020/02/01", QStringLiteral("3/4/2021"), "2021-04-03"},
+        {"01/02/2020", "01/02/2020", QString(), nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.guardado.dump() + " " + caso.escrito.value_or(QStringLiteral("<sin tocar>")).toStdString());
+        Json respuesta = configuracion(false, false, false);
+        respuesta["inicio_actividades"] = caso.guardado;
+        // Loaded before the page opens: the form fills once, and not from the previous case's configuration.
+        backend.on("GET", "/arca/configuracion", FakeResponse::json(200, respuesta));
+        c->invalidate(arcaConfiguracionProvider);
+        testing_support::esperar(c->read(arcaConfiguracionProvider.future()));
+        auto* p = abrir(respuesta);
+        EXPECT_EQ(p->campo("inicio_actividades")->text(), QString::fromLatin1(caso.mostrado));
+        if (caso.escrito) escribir(p->campo("inicio_actividades"), *caso.escrito);
+        backend.clearRequests();
+        p->botonGuardar()->click();
+        ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("PUT", "/arca/configuracion").isEmpty(); }));
+        EXPECT_EQ(backend.requestsTo("PUT", "/arca/configuracion").first().json()["inicio_actividades"], caso.enviado);
+        ASSERT_TRUE(esperarHasta([&] { return !p->ocupado(); }));
+    }
+}
+
+TEST_F(ArcaTest, UnCuitPegadoConPuntosOEspaciosConservaSusCifras) {
+    backend.on("PUT", "/arca/configuracion", FakeResponse::json(200, configuracion(false, false, false)));
+    auto* p = abrir(Json(nullptr));
+    QLineEdit* cuit = p->campo("cuit")->lineEdit();
+    const std::pair<const char*, const char*> casos[] = {
+        {"20-12345678-9", "20-12345678-9"},
+        {"20.12345678.9", "20123456789"},
+        {"20 12345678 9", "20123456789"},
+        {"CUIT: 20-12345678-9\n", "20-12345678-9"},
+    };
+    for (const auto& [pegado, queda] : casos) {
+        cuit->clear();
+        cuit->insert(QString::fromUtf8(pegado));  // what a paste does
+        EXPECT_EQ(cuit->text(), QString::fromLatin1(queda)) << pegado;
+    }
+    p->botonGuardar()->click();
+    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("PUT", "/arca/configuracion").isEmpty(); }));
+    EXPECT_EQ(backend.requestsTo("PUT", "/arca/configuracion").first().json()["cuit"], "20123456789");
 }
 
 TEST_F(ArcaTest, LaPruebaRechazadaMuestraSuMensajeYUnFalloSinMensajeVaAlSnack) {

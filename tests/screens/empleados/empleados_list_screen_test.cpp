@@ -55,8 +55,10 @@ protected:
 };
 
 TEST_F(EmpleadosListTest, FilasYMenusPorRolYEstado) {
+    // A status this version does not know is shown as it comes and does not break the list.
+    lista.push_back(empleadoJson("e-4", "Paula Díaz", {"cajero"}, "invited"));
     auto* p = abrirLista();
-    ASSERT_EQ(p->filas().size(), 3);
+    ASSERT_EQ(p->filas().size(), 4);
     struct Caso {
         QString id, subtitulo, icono;
         QStringList menu;  // empty: the own row, "Vos" and no menu
@@ -65,6 +67,8 @@ TEST_F(EmpleadosListTest, FilasYMenusPorRolYEstado) {
         {"u-1", "u-1@negocio.com.ar · Administrador", "shield", {}},
         {"e-2", "e-2@negocio.com.ar · Administrador", "shield", {"Hacer empleado", "Editar comisión", "Suspender"}},
         {"e-3", "e-3@negocio.com.ar · Empleado · 10% comisión · Suspendido", "person",
+         {"Hacer administrador", "Permisos", "Editar comisión", "Reactivar"}},
+        {"e-4", "e-4@negocio.com.ar · Empleado · invited", "person",
          {"Hacer administrador", "Permisos", "Editar comisión", "Reactivar"}},
     };
     for (const Caso& e : casos) {

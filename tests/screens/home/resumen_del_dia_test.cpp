@@ -9,6 +9,7 @@
 #include "core/navigation/screen.h"
 #include "core/offline/app_database_provider.h"
 #include "core/platform/fakes/fake_clock.h"
+#include "core/platform/fakes/fake_timers.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/ui_fixture.h"
 #include "providers/api_client_provider.h"
@@ -138,6 +139,7 @@ protected:
                 }),
                 secureStorageServiceProvider.overrideWithValue(sandbox.service()),
                 relojProvider.overrideWithValue(std::shared_ptr<Clock>(reloj)),
+                temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(temporizadores)),
                 authControllerProvider.overrideWithValue(std::move(sesion))});
         shell = std::make_unique<AppShell>();
         shell->resize(ancho ? 1280 : 800, 720);
@@ -204,6 +206,7 @@ protected:
     SecureStoreSandbox sandbox;
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> reloj = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeTimerSource> temporizadores = std::make_shared<FakeTimerSource>(reloj.get());  // moves reloj
     std::unique_ptr<ScopedContainer> c;
     std::unique_ptr<AppShell> shell;
     ResumenDelDia* resumen = nullptr;
@@ -291,6 +294,30 @@ TEST_F(ResumenDelDiaTest, saludaPorLaHoraLocalConElPrimerNombre) {
         abrir(sesion, true, QDateTime(QDate(2025, 3, 4), caso.hora, Qt::LocalTime));
         EXPECT_EQ(texto(resumen, "saludo"), QString::fromUtf8(caso.saludo));
         EXPECT_EQ(texto(resumen, "fecha"), QStringLiteral("martes 4 de marzo"));
+    }
+}
+
+TEST_F(ResumenDelDiaTest, elSaludoYLaFechaSiguenAlRelojPasadoElMediodiaYLaMedianoche) {
+    using namespace std::chrono_literals;
+    abrir(Sesion::data(duena()), true, QDateTime(QDate(2025, 3, 4), QTime(12, 59, 30), Qt::LocalTime));
+    struct Paso {
+        std::chrono::milliseconds avance;  // from the previous step
+        const char* saludo;
+        const char* fecha;
+    };
+    const Paso pasos[] = {
+        {0s, "Buen día, María", "martes 4 de marzo"},
+        {29s, "Buen día, María", "martes 4 de marzo"},           // 12:59:59
+        {1s, "Buenas tardes, María", "martes 4 de marzo"},       // 13:00:00
+        {7h, "Buenas noches, María", "martes 4 de marzo"},       // 20:00:00
+        {4h - 1s, "Buenas noches, María", "martes 4 de marzo"},  // 23:59:59
+        {1s, "Buen día, María", "miércoles 5 de marzo"},         // midnight
+    };
+    for (const Paso& paso : pasos) {
+        temporizadores->avanzar(paso.avance);
+        SCOPED_TRACE(reloj->nowLocal().toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(texto(resumen, "saludo"), QString::fromUtf8(paso.saludo));
+        EXPECT_EQ(texto(resumen, "fecha"), QString::fromUtf8(paso.fecha));
     }
 }
 

@@ -39,7 +39,7 @@ ArcaConfiguracionModel configuracion(bool clave, bool certificado, bool activo) 
     c.tieneClave = clave;
     c.tieneCertificado = certificado;
     c.activo = activo;
-    c.inicioActividades = QStringLiteral("2019-08-01");
+    c.inicioActividades = c.inicioActividadesRecibido = QStringLiteral("2019-08-01");
     c.domicilio = QStringLiteral("Av. Mitre 1234, Avellaneda");
     if (certificado) c.certificadoVence = QDateTime(QDate(2027, 3, 5), QTime(12, 0));
     return c;
