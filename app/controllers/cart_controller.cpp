@@ -1,6 +1,5 @@
 #include "controllers/cart_controller.h"
 
-#include "controllers/venta_en_curso_controller.h"
 #include "core/async/lanzar.h"
 
 #include <utility>
@@ -51,8 +50,4 @@ void CartNotifier::quitar(const QString& articuloId) {
     setState(std::move(carrito));
 }
 
-void CartNotifier::vaciar() {
-    setState({});
-    // An emptied cart starts a new sale: its ids go with it (removing lines one by one keeps them).
-    ref().read(ventaEnCursoProvider.notifier()).olvidar();
-}
+void CartNotifier::vaciar() { setState({}); }

@@ -1,8 +1,10 @@
 #pragma once
 // The cart of the point of sale: one line per article, in the order of first addition. It lives as long as the
-// application (leaving the point of sale and coming back shows the same cart) and is never stored.
+// application (leaving the point of sale and coming back shows the same cart) and is never stored; the end of
+// the session empties it.
 //
 // Every change sets a new list, also one that leaves the content as it was, so watchers always hear of it.
+// The ids of the sale being charged (ventaEnCursoProvider) belong to the lines: a change of them forgets the ids.
 #include "core/platform/audio_player.h"
 #include "core/state/state.h"
 #include "models/articulo_model.h"
@@ -32,7 +34,7 @@ public:
     void actualizarCantidad(const QString& articuloId, qint64 cantidad);
     // Removes every line of the article.
     void quitar(const QString& articuloId);
-    // Also forgets the ids of the sale in progress (ventaEnCursoProvider).
+    // Removes every line.
     void vaciar();
 
 private:

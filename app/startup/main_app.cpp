@@ -1,8 +1,11 @@
 #include "startup/main_app.h"
 
+#include "controllers/mensajes_controller.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
+#include "core/state/state.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/snack_host.h"
 #include "screens/gates/actualizacion_gate.h"
 #include "screens/gates/contrato_gate.h"
 #include "screens/splash/splash_screen.h"
@@ -34,6 +37,27 @@ void MainApp::prepararAplicacion() {
     }
 }
 
+namespace {
+
+// Lives as a child of the snack bar: its subscription ends with it.
+class MensajesEnPantalla : public QObject {
+public:
+    explicit MensajesEnPantalla(SnackHost* snacks) : QObject(snacks) {
+        m_ref.listen(mensajesProvider, [snacks](const QString& texto) {
+            if (!texto.isEmpty()) snacks->mostrar(texto);
+        });
+    }
+
+private:
+    WidgetRef m_ref{this};
+};
+
+}  // namespace
+
+void MainApp::mostrarMensajes(AppShell* shell) {
+    if (shell) new MensajesEnPantalla(shell->snacks());
+}
+
 AppShell* MainApp::build() {
     prepararAplicacion();
     auto* shell = new AppShell();
@@ -42,6 +66,7 @@ AppShell* MainApp::build() {
     auto* contrato = new ContratoGate(shell->area());
     auto* actualizacion = new ActualizacionGate(contrato, kNumeroDeBuild);
     shell->setContenido(actualizacion);
+    mostrarMensajes(shell);
     shell->navegador()->resetTo({new SplashScreen()});
     return shell;
 }

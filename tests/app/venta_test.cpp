@@ -4,7 +4,9 @@
 #include "providers/sync_providers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/pos/cart_list.h"
 #include "screens/pos/cliente_selector_field.h"
+#include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/shell/app_sidebar.h"
 #include "screens/shell/sidebar_tile.h"
@@ -135,6 +137,40 @@ TEST(AppVenta, sinBackendLaVentaQuedaEnElEquipoYSeEntregaUnaVez) {
     ASSERT_EQ(cuerpo["items"].size(), 1u);
     EXPECT_EQ(cuerpo["items"][0]["cantidad"], 2);
     EXPECT_EQ(app.backend().ventas().size(), 1u);
+}
+
+// A card charged on the Point whose sale the backend refused does not outlive the session: signing out says so
+// and empties the cart, and the next session starts with nothing of it.
+TEST(AppVenta, cerrarSesionDescartaUnCobroAprobadoQueNoQuedoEnUnaVenta) {
+    AppCompleta app({.iniciar = false});
+    prepararBackend(app);
+    app.backend().on("GET", QStringLiteral("/tenant/mercadopago/status"),
+                     [](const FakeRequest&) { return FakeResponse::json(200, Json{{"connected", true}}); });
+    app.backend().on("POST", QStringLiteral("/ventas"),
+                     [](const FakeRequest&) { return FakeResponse::json(500, Json::object()); });
+    app.iniciar();
+    entrarAlPuntoDeVenta(app);
+    app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
+    app.enter(QStringLiteral("buscarArticulo"));
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Alimento balanceado 3 kg")); }));
+    app.tocar(QStringLiteral("Tarjeta"));
+    ASSERT_TRUE(app.esperar([&] { return app.tope<PosScreen>()->formaPago() == QStringLiteral("tarjeta"); }));
+    app.tocar(QStringLiteral("cobrar"));
+    PointChargeDialog* point = nullptr;
+    ASSERT_TRUE(app.esperar([&] { return (point = app.ventana()->findChild<PointChargeDialog*>()) != nullptr; }));
+    point->cerrar(QStringLiteral("pi-9"));  // the terminal approved the charge
+    ASSERT_TRUE(app.esperar([&] { return app.snack() == PosScreen::kNoSeRegistro; }, 8000));
+
+    app.tocar(QStringLiteral("cerrarSesion"));
+    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
+    EXPECT_EQ(app.snack(), QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9"));
+
+    app.ingresar();
+    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
+    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Nueva Venta")), Qt::LeftButton);
+    ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
+    EXPECT_TRUE(app.tope<PosScreen>()->carrito()->items().isEmpty());
+    EXPECT_FALSE(app.boton(QStringLiteral("cobrar"))->isEnabled());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // open intent is never left without its cancel-and-verify.
 //
 //   const auto r = co_await DialogHost::of(this)->mostrarPara<QString>(new PointChargeDialog(total));
+#include "controllers/venta_en_curso_controller.h"
 #include "core/platform/timers.h"
 #include "core/state/widget_ref.h"
 #include "core/widgets/dialog_host.h"
@@ -27,7 +28,7 @@ class Screen;
 class PointChargeDialog : public DialogCard {
     Q_OBJECT
 public:
-    static inline const QString kResultadoManual = QStringLiteral("manual");
+    static inline const QString kResultadoManual = VentaEnCurso::kSinPoint;
     // Ticks of the status poll after which the intent is cancelled and verified (about 90 s).
     static constexpr int kTicksHastaCancelar = 45;
 

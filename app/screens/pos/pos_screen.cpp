@@ -459,9 +459,8 @@ void PosScreen::registrar(QList<CartItem> items) {
     venta.formaPago = m_formaPago;
     venta.ventaId = enCurso.ventaIdParaCobrar();
     venta.items = std::move(items);
-    // A held order goes with every later attempt, whatever the payment method is by then; "manual" is none.
-    const std::optional<QString> mp = enCurso.state().mpOrderId;
-    if (mp && *mp != PointChargeDialog::kResultadoManual) venta.mpOrderId = mp;
+    // A held order goes with every later attempt, whatever the payment method is by then.
+    venta.mpOrderId = enCurso.state().ordenDePoint();
     lanzar(m_ref.read(ventaControllerProvider.notifier()).confirmar(std::move(venta)));
 }
 

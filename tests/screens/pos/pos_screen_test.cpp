@@ -19,6 +19,7 @@
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"
 #include "screens/shell/app_scaffold.h"
+#include "startup/main_app.h"
 
 #include "../caja/caja_fixture.h"
 #include "venta_controles_fixture.h"
@@ -237,20 +238,45 @@ TEST_F(PosScreenTest, UnaVentaQueTerminaConLaPantallaCerradaVaciaElCarritoSinMos
     EXPECT_EQ(dialogo(), nullptr);
 }
 
-TEST_F(PosScreenTest, QuitarLineasGuardaLosIdsYVaciarLosOlvida) {
+// A card sale charged on the Point whose registration fails, then abandoned: removing its line forgets the
+// charge (and says so); the next, unrelated card sale charges the terminal again as a new sale.
+TEST_F(PosScreenTest, UnCobroDeUnaVentaAbandonadaNoVaConLaSiguiente) {
+    mpConectado = true;
+    respuestas = {FakeResponse::json(500, Json::object())};
     abrir();
-    agregar("a-1");
-    agregar("a-2");
-    auto& v = contenedor().read(ventaEnCursoProvider.notifier());
-    const QString id = v.ventaIdParaCobrar();
-    v.guardarMpOrderId(QStringLiteral("pi-9"));
-    carrito().quitar(QStringLiteral("a-1"));
-    carrito().actualizarCantidad(QStringLiteral("a-2"), 0);
-    EXPECT_EQ(enCurso().ventaId, id);
-    EXPECT_EQ(enCurso().mpOrderId, QStringLiteral("pi-9"));
-    EXPECT_EQ(v.ventaIdParaCobrar(), id);
-    carrito().vaciar();
-    EXPECT_EQ(enCurso(), VentaEnCurso{});
+    MainApp::mostrarMensajes(shell.get());
+    agregar("a-1", 150000);
+    elegirForma(QStringLiteral("tarjeta"));
+    pos->botonCobrar()->click();
+    procesarEventos();
+    ASSERT_NE(dialogo<PointChargeDialog>(), nullptr);
+    cerrarDialogo(QStringLiteral("pi-9"));
+    ASSERT_TRUE(esperarHasta([&] { return snack() == PosScreen::kNoSeRegistro; }));
+    const Json abandonada = ventas()[0].json();
+    EXPECT_EQ(abandonada["mp_order_id"], "pi-9");
+
+    auto* quitar = pos->carrito()->findChild<QToolButton*>(QStringLiteral("quitar"));
+    ASSERT_NE(quitar, nullptr);
+    quitar->click();
+    procesarEventos();
+    EXPECT_EQ(snack(), QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9"));
+    cerrarPos();
+
+    volverAAbrir();
+    agregar("a-2", 99000);
+    elegirForma(QStringLiteral("tarjeta"));
+    pos->botonCobrar()->click();
+    procesarEventos();
+    auto* point = dialogo<PointChargeDialog>();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->monto(), 99000);
+    cerrarDialogo(QStringLiteral("pi-10"));
+    ASSERT_TRUE(esperarHasta([&] { return ventas().size() == 2 && dialogo<ResultadoVentaDialog>() != nullptr; }));
+    const Json nueva = ventas()[1].json();
+    EXPECT_NE(nueva["id"], abandonada["id"]);
+    EXPECT_EQ(nueva["mp_order_id"], "pi-10");
+    ASSERT_EQ(nueva["items"].size(), 1u);
+    EXPECT_EQ(nueva["items"][0]["articulo_id"], "a-2");
 }
 
 TEST_F(PosScreenTest, ElTipoDeComprobanteSigueAlInterruptorYAlEstadoDeArca) {
