@@ -1,6 +1,6 @@
 #include "documentos/bloque.h"
 
-#include <qrcodegen/qrcodegen.hpp>
+#include "core/widgets/qr_code.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <stdexcept>
 
 namespace documentos {
 
@@ -268,29 +266,25 @@ private:
 
 class CodigoQr : public Bloque {
 public:
-    CodigoQr(const QString& contenido, qreal lado) : m_lado(lado) {
-        try {
-            m_qr.emplace(qrcodegen::QrCode::encodeText(contenido.toUtf8().constData(), qrcodegen::QrCode::Ecc::LOW));
-        } catch (const std::exception&) {
-            // Too long for any version: the document goes on without the code.
-        }
-    }
+    // The screens' encoder: level L as asked, never raised.
+    CodigoQr(const QString& contenido, qreal lado) : m_lado(lado), m_qr(matrizQr(contenido)) {}
     qreal alto(qreal, const QPaintDevice&) const override { return m_lado; }
     qreal anchoNatural(const QPaintDevice&) const override { return m_lado; }
     void pintar(QPainter& p, const QRectF& area) const override {
-        if (!m_qr) return;
-        const int n = m_qr->getSize();
+        // Text too long for any version: the document goes on without the code.
+        if (m_qr.vacia()) return;
+        const int n = m_qr.lado;
         const qreal modulo = m_lado / n;
         const QPointF origen(area.left(), area.top() + (area.height() - m_lado) / 2);
         // One rectangle per horizontal run of dark modules keeps the page small.
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n;) {
-                if (!m_qr->getModule(x, y)) {
+                if (!m_qr.oscuro(x, y)) {
                     ++x;
                     continue;
                 }
                 int fin = x;
-                while (fin < n && m_qr->getModule(fin, y)) ++fin;
+                while (fin < n && m_qr.oscuro(fin, y)) ++fin;
                 p.fillRect(QRectF(origen.x() + x * modulo, origen.y() + y * modulo, (fin - x) * modulo, modulo), Qt::black);
                 x = fin;
             }
@@ -299,7 +293,7 @@ public:
 
 private:
     qreal m_lado;
-    std::optional<qrcodegen::QrCode> m_qr;
+    MatrizQr m_qr;
 };
 
 }  // namespace

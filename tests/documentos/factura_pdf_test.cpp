@@ -3,6 +3,7 @@
 #include "engine/assets.h"
 
 #include "pdf_leido.h"
+#include "qr_leido.h"
 #include "support/async_test.h"
 #include "support/factura_de_muestra.h"
 
@@ -13,8 +14,10 @@
 namespace {
 
 using documentos_test::leerPdf;
+using documentos_test::leerQr;
 using documentos_test::Palabra;
 using documentos_test::PdfLeido;
+using documentos_test::QrLeido;
 using testing_support::esperar;
 
 using muestra::comprobanteDeMuestra;
@@ -277,6 +280,37 @@ TEST_F(FacturaPdfTest, ElTotalNoQuedaSoloEnLaUltimaHojaYCadaHojaDiceCualEs) {
             EXPECT_EQ(pdf.textos[p].contains(hoja), pdf.paginas > 1) << hoja.toStdString();
         }
         if (pdf.paginas == 1) EXPECT_LT(posicion(pdf.todo(), "Hoja"), 0);
+    }
+}
+
+TEST_F(FacturaPdfTest, ElQrImpresoEsElDelComprobanteConCorreccionL) {
+    // The sample holds every field of ARCA's QR; a short link fits a version where M would fit as well.
+    ComprobanteArcaModel corto = comprobanteDeMuestra("B");
+    corto.qrUrl = QStringLiteral("https://www.arca.gob.ar/fe/qr/?p=e30=");
+    QList<VentaItemModel> muchas;
+    for (int i = 1; i <= 40; ++i) muchas << lineaDeVenta(QStringLiteral("Artículo número %1").arg(i), 1, 1000);
+    const struct {
+        const char* nombre;
+        ComprobanteArcaModel comprobante;
+        QList<VentaItemModel> lineas;
+        bool ticket;
+    } casos[] = {
+        {"A4", comprobanteDeMuestra("A"), {lineaDeVenta(QStringLiteral("Collar"), 2, 12100)}, false},
+        {"rollo", comprobanteDeMuestra("A"), {lineaDeVenta(QStringLiteral("Collar"), 2, 12100)}, true},
+        {"A4 de varias hojas", comprobanteDeMuestra("B"), muchas, false},
+        {"enlace corto A4", corto, {}, false},
+        {"enlace corto rollo", corto, {}, true},
+    };
+    EXPECT_TRUE(comprobanteDeMuestra("A").qrUrl->startsWith(QStringLiteral("https://www.arca.gob.ar/fe/qr/?p=")));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const PdfLeido pdf = leer(caso.comprobante, ventaCon(caso.lineas), caso.ticket);
+        for (int p = 0; p < pdf.paginas; ++p) {
+            const QList<QrLeido> qr = leerQr(pdf.imagen(p));
+            ASSERT_EQ(qr.size(), 1) << "hoja " << p + 1;
+            EXPECT_EQ(qr[0].texto, *caso.comprobante.qrUrl);
+            EXPECT_EQ(qr[0].nivel, 'L');
+        }
     }
 }
 
