@@ -39,6 +39,8 @@ struct Trozo {
     std::shared_ptr<const Trozo> encabezado;
     // True for the heading itself: it is never left alone at the bottom of a page.
     bool esEncabezado = false;
+    // Goes on the page of the piece before it (the totals take the last row of the lines along).
+    bool conElAnterior = false;
 };
 
 class Bloque {
@@ -68,16 +70,19 @@ struct Ancho {
 // (same order; 0 for the others), flexible ones sharing what is left by weight.
 std::vector<qreal> repartirAncho(const std::vector<Ancho>& anchos, const std::vector<qreal>& naturales, qreal total);
 
-// Qt::TextWordWrap, or nothing for a text that fits on one line at `ancho` (what is measured on one line is
-// painted on one line: the painter's own wrapping could differ by a fraction of a point and break it).
-int ajusteDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho);
+// A text in lines `ancho` points wide: words wrap, a word wider than the line breaks anywhere, "\n" starts a
+// line; an empty text still takes one line. What is painted is what was measured at that width, and nothing
+// is clipped.
+qreal altoDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho);
+// Each line aligned in `area` as `alineacion` says (left, right or centred), from the area's top.
+void pintarTexto(QPainter& p, const QRectF& area, const QString& texto, const Estilo& estilo, Qt::Alignment alineacion);
 
 struct Hijo {
     BloquePtr bloque;
     Ancho ancho = Ancho::flex();
 };
 
-// A text that wraps at word boundaries; an empty text still takes one line.
+// A text laid out as altoDeTexto says.
 BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion = Qt::AlignLeft);
 
 // Blocks one under the other, `separacion` points apart.
@@ -97,6 +102,10 @@ struct Marco {
     QColor colorBorde = Qt::black;
 };
 BloquePtr caja(BloquePtr contenido, Marco marco);
+
+// `bloque` never opens a page alone: when it does not fit where it comes, the piece before it goes to the next
+// page with it.
+BloquePtr conElAnterior(BloquePtr bloque);
 
 // A horizontal rule of `grosor` points with `margen` points above and below it.
 BloquePtr divisor(QColor color, qreal grosor = 1, qreal margen = 6);

@@ -1,15 +1,15 @@
 #include "documentos/bloque.h"
 
-#include <qrcodegen/qrcodegen.hpp>
+#include "core/widgets/qr_code.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <stdexcept>
 
 namespace documentos {
 
@@ -31,10 +31,54 @@ std::vector<qreal> repartirAncho(const std::vector<Ancho>& anchos, const std::ve
     return r;
 }
 
-int ajusteDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho) {
-    if (texto.contains(QLatin1Char('\n'))) return Qt::TextWordWrap;
-    const QFontMetricsF fm(fuente, const_cast<QPaintDevice*>(&dispositivo));
-    return fm.horizontalAdvance(texto) <= ancho ? 0 : Qt::TextWordWrap;
+namespace {
+
+// The metrics of a paint device only depend on its resolution: the one measured with stays valid for painting.
+QFontMetricsF metricas(const QFont& f, const QPaintDevice& d) { return QFontMetricsF(f, const_cast<QPaintDevice*>(&d)); }
+
+QString conSaltosDeLinea(QString texto) { return texto.replace(QLatin1Char('\n'), QChar::LineSeparator); }
+
+// The lines of `capa` at `ancho`, from y = 0 with the font's leading between them; their height. A text whose
+// advance fits stays on one line: the layout's own test can differ from the advance by a fraction of a point
+// and would break a text given exactly its natural width.
+qreal disponer(QTextLayout& capa, const QFontMetricsF& fm, qreal ancho) {
+    const QString& texto = capa.text();
+    const bool unaLinea = !texto.contains(QChar::LineSeparator) && fm.horizontalAdvance(texto) <= ancho;
+    QTextOption opcion;
+    opcion.setWrapMode(unaLinea ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    capa.beginLayout();
+    qreal y = 0;
+    for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+        if (linea.lineNumber() > 0) y += fm.leading();
+        linea.setLineWidth(std::max<qreal>(ancho, 1));
+        linea.setPosition(QPointF(0, y));
+        y += linea.height();
+    }
+    capa.endLayout();
+    return y;
+}
+
+}  // namespace
+
+qreal altoDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice& dispositivo, qreal ancho) {
+    const QFontMetricsF fm = metricas(fuente, dispositivo);
+    if (texto.isEmpty()) return fm.height();
+    QTextLayout capa(conSaltosDeLinea(texto), fuente, &dispositivo);
+    return std::max(disponer(capa, fm, ancho), fm.height());
+}
+
+void pintarTexto(QPainter& p, const QRectF& area, const QString& texto, const Estilo& estilo, Qt::Alignment alineacion) {
+    if (texto.isEmpty()) return;
+    QTextLayout capa(conSaltosDeLinea(texto), estilo.fuente, p.device());
+    disponer(capa, metricas(estilo.fuente, *p.device()), area.width());
+    p.setPen(estilo.color);
+    for (int i = 0; i < capa.lineCount(); ++i) {
+        const QTextLine linea = capa.lineAt(i);
+        const qreal libre = area.width() - linea.naturalTextWidth();
+        const qreal x = alineacion.testFlag(Qt::AlignRight) ? libre : alineacion.testFlag(Qt::AlignHCenter) ? libre / 2 : 0;
+        linea.draw(&p, QPointF(area.left() + x, area.top()));
+    }
 }
 
 std::vector<Trozo> Bloque::partir(qreal ancho, const QPaintDevice& dispositivo) const {
@@ -48,34 +92,20 @@ std::vector<Trozo> Bloque::partir(qreal ancho, const QPaintDevice& dispositivo) 
 
 namespace {
 
-constexpr qreal kSinLimite = 1e7;
-
-// The metrics of a paint device only depend on its resolution: the one measured with stays valid for painting.
-QFontMetricsF metricas(const QFont& f, const QPaintDevice& d) { return QFontMetricsF(f, const_cast<QPaintDevice*>(&d)); }
-
 class Texto : public Bloque {
 public:
     Texto(QString contenido, Estilo estilo, Qt::Alignment alineacion)
         : m_contenido(std::move(contenido)), m_estilo(std::move(estilo)), m_alineacion(alineacion) {}
 
     qreal alto(qreal ancho, const QPaintDevice& d) const override {
-        const QFontMetricsF fm = metricas(m_estilo.fuente, d);
-        const int ajuste = ajusteDeTexto(m_contenido, m_estilo.fuente, d, ancho);
-        if (m_contenido.isEmpty() || !ajuste) return fm.height();
-        const QRectF r =
-            fm.boundingRect(QRectF(0, 0, std::max<qreal>(ancho, 1), kSinLimite), ajuste | int(m_alineacion), m_contenido);
-        return std::max(r.height(), fm.height());
+        return altoDeTexto(m_contenido, m_estilo.fuente, d, ancho);
     }
     qreal anchoNatural(const QPaintDevice& d) const override {
         // A little over the advance, so that a text given its natural width stays on one line.
         return std::ceil(metricas(m_estilo.fuente, d).horizontalAdvance(m_contenido)) + 0.5;
     }
     void pintar(QPainter& p, const QRectF& area) const override {
-        if (m_contenido.isEmpty()) return;
-        p.setFont(m_estilo.fuente);
-        p.setPen(m_estilo.color);
-        const int ajuste = ajusteDeTexto(m_contenido, m_estilo.fuente, *p.device(), area.width());
-        p.drawText(area, ajuste | int(m_alineacion | Qt::AlignTop), m_contenido);
+        pintarTexto(p, area, m_contenido, m_estilo, m_alineacion);
     }
 
 private:
@@ -218,31 +248,43 @@ private:
     qreal m_margen;
 };
 
+class ConElAnterior : public Bloque {
+public:
+    explicit ConElAnterior(BloquePtr bloque) : m_bloque(std::move(bloque)) {}
+    qreal alto(qreal ancho, const QPaintDevice& d) const override { return m_bloque->alto(ancho, d); }
+    qreal anchoNatural(const QPaintDevice& d) const override { return m_bloque->anchoNatural(d); }
+    void pintar(QPainter& p, const QRectF& area) const override { m_bloque->pintar(p, area); }
+    std::vector<Trozo> partir(qreal ancho, const QPaintDevice& d) const override {
+        std::vector<Trozo> trozos = m_bloque->partir(ancho, d);
+        if (!trozos.empty()) trozos.front().conElAnterior = true;
+        return trozos;
+    }
+
+private:
+    BloquePtr m_bloque;
+};
+
 class CodigoQr : public Bloque {
 public:
-    CodigoQr(const QString& contenido, qreal lado) : m_lado(lado) {
-        try {
-            m_qr.emplace(qrcodegen::QrCode::encodeText(contenido.toUtf8().constData(), qrcodegen::QrCode::Ecc::LOW));
-        } catch (const std::exception&) {
-            // Too long for any version: the document goes on without the code.
-        }
-    }
+    // The screens' encoder: level L as asked, never raised.
+    CodigoQr(const QString& contenido, qreal lado) : m_lado(lado), m_qr(matrizQr(contenido)) {}
     qreal alto(qreal, const QPaintDevice&) const override { return m_lado; }
     qreal anchoNatural(const QPaintDevice&) const override { return m_lado; }
     void pintar(QPainter& p, const QRectF& area) const override {
-        if (!m_qr) return;
-        const int n = m_qr->getSize();
+        // Text too long for any version: the document goes on without the code.
+        if (m_qr.vacia()) return;
+        const int n = m_qr.lado;
         const qreal modulo = m_lado / n;
         const QPointF origen(area.left(), area.top() + (area.height() - m_lado) / 2);
         // One rectangle per horizontal run of dark modules keeps the page small.
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n;) {
-                if (!m_qr->getModule(x, y)) {
+                if (!m_qr.oscuro(x, y)) {
                     ++x;
                     continue;
                 }
                 int fin = x;
-                while (fin < n && m_qr->getModule(fin, y)) ++fin;
+                while (fin < n && m_qr.oscuro(fin, y)) ++fin;
                 p.fillRect(QRectF(origen.x() + x * modulo, origen.y() + y * modulo, (fin - x) * modulo, modulo), Qt::black);
                 x = fin;
             }
@@ -251,7 +293,7 @@ public:
 
 private:
     qreal m_lado;
-    std::optional<qrcodegen::QrCode> m_qr;
+    MatrizQr m_qr;
 };
 
 }  // namespace
@@ -265,6 +307,7 @@ BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion) {
 BloquePtr fila(std::vector<Hijo> hijos, bool centrado) { return std::make_shared<Fila>(std::move(hijos), centrado); }
 BloquePtr espacio(qreal alto) { return std::make_shared<Espacio>(alto); }
 BloquePtr caja(BloquePtr contenido, Marco marco) { return std::make_shared<Caja>(std::move(contenido), std::move(marco)); }
+BloquePtr conElAnterior(BloquePtr bloque) { return std::make_shared<ConElAnterior>(std::move(bloque)); }
 BloquePtr divisor(QColor color, qreal grosor, qreal margen) {
     return std::make_shared<Divisor>(std::move(color), grosor, margen);
 }

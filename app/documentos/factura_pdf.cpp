@@ -62,12 +62,13 @@ public:
     QByteArray pdf() const {
         if (m_ticket) return pdfRollo(rollo());
         DocumentoPaginado doc;
-        const BloquePtr enc = encabezadoA4();
         const BloquePtr pie = columna({divisor(kSecundario), autorizacion()});
-        doc.encabezado = [enc](int, int) { return enc; };
+        doc.encabezado = [this](int pagina, int paginas) { return encabezadoA4(pagina, paginas); };
         doc.pie = [pie](int, int) { return pie; };
-        doc.cuerpo = {cliente(), espacio(12), tablaA4(), espacio(12),
-                      fila({{espacio(0), Ancho::flex()}, {totales(), Ancho::fijo(kAnchoTotales)}})};
+        // The totals never open a page alone: a first page would look like a whole invoice without its total.
+        doc.cuerpo = {cliente(), espacio(12), tablaA4(),
+                      conElAnterior(columna({espacio(12), fila({{espacio(0), Ancho::flex()},
+                                                                {totales(), Ancho::fijo(kAnchoTotales)}})}))};
         doc.margen = kMargenA4;
         return pdfA4(doc);
     }
@@ -107,7 +108,8 @@ private:
                     {.relleno = QMarginsF(0, 4, 0, 4), .borde = 1.2, .colorBorde = Qt::black});
     }
 
-    BloquePtr comprobante(Qt::Alignment a) const {
+    // `paginas` above 1 adds "Hoja N de M".
+    BloquePtr comprobante(Qt::Alignment a, int pagina = 1, int paginas = 1) const {
         std::vector<BloquePtr> b = {
             t(m_c.nombreTipo.toUpper(), estilo(Qt::black, true, 13), a),
             t(QStringLiteral("N° ") + m_c.numeroCompleto.value_or(QStringLiteral("-")), estilo(Qt::black, true, 11), a),
@@ -119,6 +121,8 @@ private:
         if (m_e.inicioActividades)
             b.push_back(t(QStringLiteral("Inicio de actividades: ") + fecha(fechaDeTexto(*m_e.inicioActividades)),
                           estilo(Qt::black, false, 9), a));
+        if (paginas > 1)
+            b.push_back(t(QStringLiteral("Hoja %1 de %2").arg(pagina).arg(paginas), estilo(Qt::black, false, 9), a));
         return columna(std::move(b));
     }
 
@@ -207,14 +211,14 @@ private:
         return fila(std::move(h), true);
     }
 
-    BloquePtr encabezadoA4() const {
+    BloquePtr encabezadoA4(int pagina, int paginas) const {
         std::vector<BloquePtr> b;
         if (m_c.esPrueba()) b.push_back(bandaDePrueba());
         b.push_back(fila({{emisor(), Ancho::flex()},
                           {espacio(0), Ancho::fijo(12)},
                           {letra(), Ancho::fijo(46 * m_s)},
                           {espacio(0), Ancho::fijo(12)},
-                          {comprobante(Qt::AlignRight), Ancho::flex()}}));
+                          {comprobante(Qt::AlignRight, pagina, paginas), Ancho::flex()}}));
         b.push_back(divisor(kSecundario));
         return columna(std::move(b));
     }

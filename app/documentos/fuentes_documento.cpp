@@ -37,6 +37,8 @@ QFont FuentesDocumento::fuente(qreal puntos, bool negritaPedida) const {
     f.setWeight(negritaPedida ? QFont::Bold : QFont::Normal);
     // Unhinted: the measured and the painted text are the same whatever the device.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: "fi" drawn as one glyph reads as U+FB01 in the text layer, and a search for the word fails.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -33,6 +33,36 @@ struct Colocado {
     const Trozo* trozo;
     qreal y;
 };
+using Paginas = std::vector<std::vector<Colocado>>;
+
+// Which piece goes on which page and where, with `util` points of body on each page. Pieces that go together
+// (a heading with the row after it, a piece kept with the one before it) move to the next page as one.
+Paginas repartir(const std::vector<Trozo>& trozos, qreal util) {
+    std::vector<std::pair<size_t, size_t>> grupos;   // [desde, hasta)
+    for (size_t i = 0; i < trozos.size(); ++i) {
+        if (i > 0 && (trozos[i].conElAnterior || trozos[i - 1].esEncabezado)) grupos.back().second = i + 1;
+        else grupos.emplace_back(i, i + 1);
+    }
+    Paginas paginas(1);
+    qreal y = 0;
+    for (const auto& [desde, hasta] : grupos) {
+        qreal necesita = 0;
+        for (size_t i = desde; i < hasta; ++i) necesita += trozos[i].alto;
+        if (y > 0 && y + necesita > util) {
+            paginas.emplace_back();
+            y = 0;
+            if (const std::shared_ptr<const Trozo>& encabezado = trozos[desde].encabezado) {
+                paginas.back().push_back({encabezado.get(), y});
+                y += encabezado->alto;
+            }
+        }
+        for (size_t i = desde; i < hasta; ++i) {
+            paginas.back().push_back({&trozos[i], y});
+            y += trozos[i].alto;
+        }
+    }
+    return paginas;
+}
 
 }  // namespace
 
@@ -46,48 +76,35 @@ QByteArray pdfA4(const DocumentoPaginado& doc) {
     preparar(w, a4);
 
     const qreal ancho = pagina.width() - 2 * doc.margen;
-    const BloquePtr encabezadoMedido = doc.encabezado ? doc.encabezado(1, 1) : espacio(0);
-    const BloquePtr pieMedido = doc.pie ? doc.pie(1, 1) : espacio(0);
-    const qreal altoEncabezado = encabezadoMedido->alto(ancho, w);
-    const qreal altoPie = pieMedido->alto(ancho, w);
-    const qreal util = pagina.height() - 2 * doc.margen - altoEncabezado - altoPie;
-
     std::vector<Trozo> trozos;
     for (const BloquePtr& b : doc.cuerpo)
         for (Trozo& t : b->partir(ancho, w)) trozos.push_back(std::move(t));
 
-    // Pass one: which piece goes on which page and where.
-    std::vector<std::vector<Colocado>> paginas(1);
-    qreal y = 0;
-    for (size_t i = 0; i < trozos.size(); ++i) {
-        const Trozo& t = trozos[i];
-        qreal necesita = t.alto;
-        // A heading stays with its first row.
-        if (t.esEncabezado && i + 1 < trozos.size() && trozos[i + 1].encabezado) necesita += trozos[i + 1].alto;
-        if (y > 0 && y + necesita > util) {
-            paginas.emplace_back();
-            y = 0;
-            if (t.encabezado) {
-                paginas.back().push_back({t.encabezado.get(), y});
-                y += t.encabezado->alto;
-            }
-        }
-        paginas.back().push_back({&t, y});
-        y += t.alto;
+    // Pass one: the pages. The header and the footer are measured for the number of pages: when one page turns
+    // out not to be enough, they are measured again for more than one (they may grow, by "Hoja N de M") and the
+    // body is laid out again.
+    int total = 1;
+    qreal altoEncabezado = 0;
+    qreal altoPie = 0;
+    Paginas paginas;
+    for (int intento = 0; intento < 3; ++intento) {
+        altoEncabezado = doc.encabezado ? doc.encabezado(1, total)->alto(ancho, w) : 0;
+        altoPie = doc.pie ? doc.pie(1, total)->alto(ancho, w) : 0;
+        paginas = repartir(trozos, pagina.height() - 2 * doc.margen - altoEncabezado - altoPie);
+        if (int(paginas.size()) == total) break;
+        total = int(paginas.size());
     }
+    total = int(paginas.size());
 
     // Pass two: paint, now that the number of pages is known.
-    const int total = int(paginas.size());
     QPainter p;
     empezar(p, w);
     for (int n = 0; n < total; ++n) {
         if (n > 0) w.newPage();
-        const BloquePtr enc = doc.encabezado ? doc.encabezado(n + 1, total) : encabezadoMedido;
-        const BloquePtr pie = doc.pie ? doc.pie(n + 1, total) : pieMedido;
-        enc->pintar(p, QRectF(doc.margen, doc.margen, ancho, altoEncabezado));
+        if (doc.encabezado) doc.encabezado(n + 1, total)->pintar(p, QRectF(doc.margen, doc.margen, ancho, altoEncabezado));
         const qreal arriba = doc.margen + altoEncabezado;
         for (const Colocado& c : paginas[size_t(n)]) c.trozo->pintar(p, QRectF(doc.margen, arriba + c.y, ancho, c.trozo->alto));
-        pie->pintar(p, QRectF(doc.margen, pagina.height() - doc.margen - altoPie, ancho, altoPie));
+        if (doc.pie) doc.pie(n + 1, total)->pintar(p, QRectF(doc.margen, pagina.height() - doc.margen - altoPie, ancho, altoPie));
     }
     p.end();
     return bytes;

@@ -17,11 +17,13 @@ namespace documentos {
 inline constexpr qreal kAnchoRollo80mm = 226.77;
 
 struct DocumentoPaginado {
-    // Built per page with its number and the number of pages (both from 1); their heights must not depend on
-    // the numbers (they are measured once, for page 1 of 1).
+    // Built per page with its number and the number of pages (both from 1). Their heights may depend on the
+    // number of pages ("Hoja N de M" only when there are more than one), not on the page's number: they are
+    // measured for page 1.
     std::function<BloquePtr(int pagina, int paginas)> encabezado;
     std::function<BloquePtr(int pagina, int paginas)> pie;
-    // Flows under the header; each block is kept whole except tables, which break between rows.
+    // Flows under the header; each block is kept whole except tables, which break between rows (see also
+    // conElAnterior).
     std::vector<BloquePtr> cuerpo;
     qreal margen = 32;
 };

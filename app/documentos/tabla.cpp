@@ -1,16 +1,11 @@
 #include "documentos/tabla.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
 #include <memory>
 
 namespace documentos {
-
-namespace {
-constexpr qreal kSinLimite = 1e7;
-}
 
 Tabla::Tabla(std::vector<ColumnaTabla> columnas, std::vector<QStringList> filas, EstiloTabla estilo)
     : m_columnas(std::move(columnas)), m_filas(std::move(filas)), m_estilo(std::move(estilo)) {}
@@ -23,16 +18,11 @@ std::vector<qreal> Tabla::anchos(qreal total) const {
 
 qreal Tabla::altoDeFila(int fila, const std::vector<qreal>& anchos, const QPaintDevice& d) const {
     const Estilo& e = fila < 0 ? m_estilo.encabezado : m_estilo.celda;
-    const QFontMetricsF fm(e.fuente, const_cast<QPaintDevice*>(&d));
     const qreal r = m_estilo.relleno;
-    qreal maximo = fm.height();
+    qreal maximo = altoDeTexto(QString(), e.fuente, d, 0);
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const QString t = fila < 0 ? m_columnas[c].titulo : m_filas[size_t(fila)].value(int(c));
-        if (t.isEmpty()) continue;
-        const qreal ancho = std::max<qreal>(1, anchos[c] - 2 * r);
-        const int ajuste = ajusteDeTexto(t, e.fuente, d, ancho);
-        if (!ajuste) continue;
-        maximo = std::max(maximo, fm.boundingRect(QRectF(0, 0, ancho, kSinLimite), ajuste | int(m_columnas[c].alineacion), t).height());
+        maximo = std::max(maximo, altoDeTexto(t, e.fuente, d, std::max<qreal>(0, anchos[c] - 2 * r)));
     }
     return maximo + 2 * r;
 }
@@ -40,15 +30,12 @@ qreal Tabla::altoDeFila(int fila, const std::vector<qreal>& anchos, const QPaint
 void Tabla::pintarFila(QPainter& p, int fila, const std::vector<qreal>& anchos, const QRectF& area) const {
     const Estilo& e = fila < 0 ? m_estilo.encabezado : m_estilo.celda;
     if (fila < 0 && m_estilo.fondoEncabezado.alpha() > 0) p.fillRect(area, m_estilo.fondoEncabezado);
-    p.setFont(e.fuente);
-    p.setPen(e.color);
     const qreal r = m_estilo.relleno;
     qreal x = area.left();
     for (size_t c = 0; c < m_columnas.size(); ++c) {
         const QString t = fila < 0 ? m_columnas[c].titulo : m_filas[size_t(fila)].value(int(c));
         const QRectF celda(x + r, area.top() + r, std::max<qreal>(0, anchos[c] - 2 * r), area.height() - 2 * r);
-        if (!t.isEmpty())
-            p.drawText(celda, ajusteDeTexto(t, e.fuente, *p.device(), celda.width()) | Qt::AlignTop | int(m_columnas[c].alineacion), t);
+        pintarTexto(p, celda, t, e, m_columnas[c].alineacion);
         x += anchos[c];
     }
 }

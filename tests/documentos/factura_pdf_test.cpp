@@ -3,6 +3,7 @@
 #include "engine/assets.h"
 
 #include "pdf_leido.h"
+#include "qr_leido.h"
 #include "support/async_test.h"
 #include "support/factura_de_muestra.h"
 
@@ -13,7 +14,10 @@
 namespace {
 
 using documentos_test::leerPdf;
+using documentos_test::leerQr;
+using documentos_test::Palabra;
 using documentos_test::PdfLeido;
+using documentos_test::QrLeido;
 using testing_support::esperar;
 
 using muestra::comprobanteDeMuestra;
@@ -32,6 +36,24 @@ protected:
 };
 
 qsizetype posicion(const QString& texto, const char* buscado) { return texto.indexOf(QString::fromUtf8(buscado)); }
+
+// Words drawn where they do not belong: outside the page's margins, or over another word.
+std::string fueraDeLugar(const PdfLeido& pdf, qreal margen) {
+    QStringList r;
+    for (int p = 0; p < pdf.paginas; ++p) {
+        const QRectF util = QRectF(QPointF(0, 0), pdf.tamanos[p]).adjusted(margen - 1, margen - 1, 1 - margen, 1 - margen);
+        const QList<Palabra>& ps = pdf.palabras[p];
+        for (qsizetype i = 0; i < ps.size(); ++i) {
+            if (!util.contains(ps[i].caja)) r << QStringLiteral("%1 fuera de la página %2").arg(ps[i].texto).arg(p + 1);
+            // Lines may touch: only the middle half of each box's height counts.
+            const auto medio = [](const QRectF& c) { return c.adjusted(0.5, c.height() / 4, -0.5, -c.height() / 4); };
+            for (qsizetype j = i + 1; j < ps.size(); ++j)
+                if (medio(ps[i].caja).intersects(medio(ps[j].caja)))
+                    r << QStringLiteral("%1 sobre %2 en la página %3").arg(ps[i].texto, ps[j].texto).arg(p + 1);
+        }
+    }
+    return r.join(QStringLiteral("; ")).toStdString();
+}
 
 TEST_F(FacturaPdfTest, LetraAMuestraLosNetosDeCadaLinea) {
     const PdfLeido pdf = leer(comprobanteDeMuestra("A"), ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado 3 kg"), 2, 12100)}));
@@ -73,7 +95,7 @@ TEST_F(FacturaPdfTest, LetrasByCConDescuento) {
     ASSERT_GE(posicion(b, "Descuento"), 0);
     EXPECT_GE(posicion(b, "-$ 5"), 0);
     EXPECT_LT(posicion(b, "Descuento"), posicion(b, "\nTOTAL $ 242"));
-    EXPECT_LT(posicion(b, "\nTOTAL"), posicion(b, "IVA contenido:"));
+    EXPECT_LT(posicion(b, "\nTOTAL"), posicion(b, "Régimen de Transparencia"));
     EXPECT_GE(posicion(b, "Régimen de Transparencia Fiscal al Consumidor (Ley 27.743)"), 0);
     EXPECT_GE(posicion(b, "$ 247"), 0);   // gross amounts
     EXPECT_LT(posicion(b, "IVA 21%"), 0);
@@ -203,6 +225,93 @@ TEST_F(FacturaPdfTest, ElRolloEsUnaPaginaDeOchentaMilimetrosQueCreceConLasLineas
     const PdfLeido vacio = leer(comprobanteDeMuestra("B"), ventaCon({}), true);
     ASSERT_EQ(vacio.paginas, 1);
     EXPECT_LT(vacio.tamanos[0].height(), corto.tamanos[0].height());
+}
+
+TEST_F(FacturaPdfTest, ElTextoNoTieneLigaduras) {
+    // "fi" and "fl" drawn as one glyph read as U+FB01 and U+FB02: a search for "Bonificación" would not find it.
+    ComprobanteArcaModel a = comprobanteDeMuestra("A");
+    a.importeNeto = 18000;
+    for (const bool ticket : {false, true}) {
+        for (const char* letra : {"A", "B", "C"}) {
+            SCOPED_TRACE(std::string(letra) + (ticket ? " rollo" : " A4"));
+            const ComprobanteArcaModel c = QByteArray(letra) == "A" ? a : comprobanteDeMuestra(letra);
+            const QString t = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Shampoo flores y fijador"), 2, 12100)}), ticket).todo();
+            EXPECT_FALSE(t.contains(QChar(0xFB01)) || t.contains(QChar(0xFB02)));
+            EXPECT_GE(posicion(t, "Consumidor final"), 0);
+            EXPECT_GE(posicion(t, "Shampoo flores y fijador"), 0);
+            if (c.letra == QStringLiteral("A")) EXPECT_GE(posicion(t, "Bonificación"), 0);
+        }
+    }
+}
+
+TEST_F(FacturaPdfTest, UnaPalabraMasAnchaQueSuColumnaSeParteSinCortarse) {
+    const QString larga = QStringLiteral("ALIMENTOBALANCEADOPARAPERROSPEQUEÑOSYMEDIANOSDEMASDEDIEZAÑOSSABORCARNEYARROZ");
+    for (const bool ticket : {false, true}) {
+        SCOPED_TRACE(ticket ? "rollo" : "A4");
+        const PdfLeido pdf = leer(comprobanteDeMuestra("B"),
+                                  ventaCon({lineaDeVenta(larga, 1, 24200), lineaDeVenta(QStringLiteral("Collar"), 1, 1000)}), ticket);
+        EXPECT_EQ(fueraDeLugar(pdf, ticket ? 8 : 32), "");
+        // The word, in pieces on consecutive lines, whole.
+        QString unida;
+        int trozos = 0;
+        for (const Palabra& p : pdf.palabras[0])
+            if (p.texto.size() > 1 && larga.contains(p.texto)) {
+                unida += p.texto;
+                ++trozos;
+            }
+        EXPECT_EQ(unida, larga);
+        EXPECT_GT(trozos, 1);
+    }
+}
+
+TEST_F(FacturaPdfTest, ElTotalNoQuedaSoloEnLaUltimaHojaYCadaHojaDiceCualEs) {
+    for (int n = 14; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        QList<VentaItemModel> items;
+        for (int i = 1; i <= n; ++i) items << lineaDeVenta(QStringLiteral("Artículo número %1").arg(i), 1, 1000);
+        const PdfLeido pdf = leer(comprobanteDeMuestra("B"), ventaCon(items));
+        ASSERT_GE(pdf.paginas, 1);
+        EXPECT_EQ(fueraDeLugar(pdf, 32), "");
+        const QString& ultima = pdf.textos.last();
+        EXPECT_GE(posicion(ultima, "\nTOTAL $ 242"), 0);
+        EXPECT_GE(ultima.indexOf(QStringLiteral("\n1 Artículo número %1 $ 10 $ 10\n").arg(n)), 0);
+        for (int p = 0; p < pdf.paginas; ++p) {
+            const QString hoja = QStringLiteral("Hoja %1 de %2").arg(p + 1).arg(pdf.paginas);
+            EXPECT_EQ(pdf.textos[p].contains(hoja), pdf.paginas > 1) << hoja.toStdString();
+        }
+        if (pdf.paginas == 1) EXPECT_LT(posicion(pdf.todo(), "Hoja"), 0);
+    }
+}
+
+TEST_F(FacturaPdfTest, ElQrImpresoEsElDelComprobanteConCorreccionL) {
+    // The sample holds every field of ARCA's QR; a short link fits a version where M would fit as well.
+    ComprobanteArcaModel corto = comprobanteDeMuestra("B");
+    corto.qrUrl = QStringLiteral("https://www.arca.gob.ar/fe/qr/?p=e30=");
+    QList<VentaItemModel> muchas;
+    for (int i = 1; i <= 40; ++i) muchas << lineaDeVenta(QStringLiteral("Artículo número %1").arg(i), 1, 1000);
+    const struct {
+        const char* nombre;
+        ComprobanteArcaModel comprobante;
+        QList<VentaItemModel> lineas;
+        bool ticket;
+    } casos[] = {
+        {"A4", comprobanteDeMuestra("A"), {lineaDeVenta(QStringLiteral("Collar"), 2, 12100)}, false},
+        {"rollo", comprobanteDeMuestra("A"), {lineaDeVenta(QStringLiteral("Collar"), 2, 12100)}, true},
+        {"A4 de varias hojas", comprobanteDeMuestra("B"), muchas, false},
+        {"enlace corto A4", corto, {}, false},
+        {"enlace corto rollo", corto, {}, true},
+    };
+    EXPECT_TRUE(comprobanteDeMuestra("A").qrUrl->startsWith(QStringLiteral("https://www.arca.gob.ar/fe/qr/?p=")));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const PdfLeido pdf = leer(caso.comprobante, ventaCon(caso.lineas), caso.ticket);
+        for (int p = 0; p < pdf.paginas; ++p) {
+            const QList<QrLeido> qr = leerQr(pdf.imagen(p));
+            ASSERT_EQ(qr.size(), 1) << "hoja " << p + 1;
+            EXPECT_EQ(qr[0].texto, *caso.comprobante.qrUrl);
+            EXPECT_EQ(qr[0].nivel, 'L');
+        }
+    }
 }
 
 TEST_F(FacturaPdfTest, SinFuenteNoHayDocumento) {

@@ -34,6 +34,26 @@ inline VentaModel ventaCon(QList<VentaItemModel> items, std::optional<qint64> de
     return v;
 }
 
+// The link of the tax agency's QR of a voucher of the sample issuer (CUIT 30-71234567-8, point of sale 3), as
+// the backend builds it: "https://www.arca.gob.ar/fe/qr/?p=" and the base64 of a JSON with every field.
+inline QString enlaceQrDeMuestra(const ComprobanteArcaModel& c) {
+    const Json datos = {{"ver", 1},
+                        {"fecha", (c.fecha ? *c.fecha : QDate(2025, 3, 5)).toString(Qt::ISODate).toStdString()},
+                        {"cuit", 30712345678LL},
+                        {"ptoVta", 3},
+                        {"tipoCmp", c.tipo},
+                        {"nroCmp", 123},
+                        {"importe", double(c.importeTotal) / 100},
+                        {"moneda", "PES"},
+                        {"ctz", 1},
+                        {"tipoDocRec", c.docTipo},
+                        {"nroDocRec", c.docNro.toLongLong()},
+                        {"tipoCodAut", "E"},
+                        {"codAut", c.cae.value_or(QString()).toLongLong()}};
+    return QStringLiteral("https://www.arca.gob.ar/fe/qr/?p=") +
+           QString::fromLatin1(QByteArray::fromStdString(datos.dump()).toBase64());
+}
+
 // An authorised production voucher 0003-00000123 of 5 March 2025 (type 1, 6 or 11 by letter): $ 242 in all,
 // $ 200 net, $ 42 of VAT at 21 %, with its CAE and QR.
 inline ComprobanteArcaModel comprobanteDeMuestra(const char* letra) {
@@ -52,8 +72,7 @@ inline ComprobanteArcaModel comprobanteDeMuestra(const char* letra) {
     c.ambiente = QStringLiteral("produccion");
     c.cae = QStringLiteral("75123456789012");
     c.caeVence = QDate(2025, 3, 15);
-    c.qrUrl = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=eyJ2ZXIiOjEsImZlY2hhIjoiMjAyNS0wMy0wNSIsImN1aXQiOjMwNzEy"
-                             "MzQ1Njc4LCJwdG9WdGEiOjMsInRpcG9DbXAiOjEsIm5yb0NtcCI6MTIzfQ==");
+    c.qrUrl = enlaceQrDeMuestra(c);
     return c;
 }
 

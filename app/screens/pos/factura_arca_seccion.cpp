@@ -298,8 +298,18 @@ QString archivoFactura(const ComprobanteArcaModel& c) {
                                              QStringLiteral(".pdf"));
 }
 
+FacturaSinAutorizar::FacturaSinAutorizar()
+    : std::runtime_error("La factura no está autorizada por ARCA (no tiene CAE): no se puede imprimir ni compartir.") {}
+
+namespace {
+void exigirAutorizada(const ComprobanteArcaModel& c) {
+    if (!c.autorizado() || !c.cae || c.cae->trimmed().isEmpty()) throw FacturaSinAutorizar();
+}
+}  // namespace
+
 QCoro::Task<void> imprimirFactura(ProviderContainer& contenedor, VentaModel venta, OpcionesFacturaPdf opciones) {
     if (!venta.comprobanteArca) co_return;
+    exigirAutorizada(*venta.comprobanteArca);
     PdfPrinting& impresion = contenedor.read(impresionPdfProvider);
     const ArcaEstado emisor = co_await contenedor.read(arcaEstadoProvider.future());
     const ComprobanteArcaModel comprobante = *venta.comprobanteArca;
@@ -309,6 +319,7 @@ QCoro::Task<void> imprimirFactura(ProviderContainer& contenedor, VentaModel vent
 
 QCoro::Task<void> compartirFactura(ProviderContainer& contenedor, VentaModel venta) {
     if (!venta.comprobanteArca) co_return;
+    exigirAutorizada(*venta.comprobanteArca);
     PdfPrinting& impresion = contenedor.read(impresionPdfProvider);
     const ArcaEstado emisor = co_await contenedor.read(arcaEstadoProvider.future());
     const ComprobanteArcaModel comprobante = *venta.comprobanteArca;

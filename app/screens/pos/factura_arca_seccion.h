@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 class QLabel;
 class QPushButton;
@@ -60,10 +61,17 @@ private:
 // 0003-00000123.pdf"), without the characters a file name cannot hold.
 QString archivoFactura(const ComprobanteArcaModel& comprobante);
 
+// A voucher that ARCA did not authorise, or that has no CAE, is never printed nor shared: the document would
+// say "Comprobante autorizado por ARCA" over an empty CAE.
+class FacturaSinAutorizar : public std::runtime_error {
+public:
+    FacturaSinAutorizar();
+};
+
 // Prints the invoice of a sale that carries a voucher (A4, or the roll with {.ticket = true}), with the
-// issuer from arcaEstadoProvider, through the print dialog of impresionPdfProvider. Failures reach the
-// caller, who launches it detached: nothing is shown for them.
+// issuer from arcaEstadoProvider, through the print dialog of impresionPdfProvider. Failures, FacturaSinAutorizar
+// among them, reach the caller, who launches it detached: they are logged and nothing is shown.
 QCoro::Task<void> imprimirFactura(ProviderContainer& contenedor, VentaModel venta, OpcionesFacturaPdf opciones = {});
 
-// The A4 invoice handed to the share service (a save dialog) under archivoFactura.
+// The A4 invoice handed to the share service (a save dialog) under archivoFactura; refused as above.
 QCoro::Task<void> compartirFactura(ProviderContainer& contenedor, VentaModel venta);

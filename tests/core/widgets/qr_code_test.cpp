@@ -1,6 +1,8 @@
 // The QR matrix: error correction L without raising it, the smallest version that holds the text.
 #include "core/widgets/qr_code.h"
 
+#include "support/nivel_qr.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +22,8 @@ TEST(MatrizQr, NivelLYLaVersionMasChicaQueAlcanza) {
         EXPECT_EQ(m.lado, caso.lado);
         EXPECT_EQ(m.modulos.size(), std::size_t(m.lado * m.lado));
         EXPECT_TRUE(m.oscuro(0, 0));  // the corner of a finder pattern
+        // Never raised: the first text would also fit version 1 at M.
+        EXPECT_EQ(testing_support::nivelDeCorreccionQr([&](int x, int y) { return m.oscuro(x, y); }), 'L');
     }
     EXPECT_TRUE(matrizQr(QString(3000, QLatin1Char('x'))).vacia());  // more than version 40 holds
 }

@@ -25,10 +25,12 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
 
+using testing_support::esperar;
 using testing_support::esperarHasta;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
@@ -248,6 +250,40 @@ TEST_F(FacturaArcaSeccionTest, ImprimirYGuardarUsanElNombreDelComprobante) {
     EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF"));
     EXPECT_TRUE(impresion.shared.first().bytes.startsWith("%PDF"));
     EXPECT_EQ(snack(), QString());
+}
+
+TEST_F(FacturaArcaSeccionTest, UnaFacturaSinAutorizarNoSeImprimeNiSeGuarda) {
+    arcaActiva(true);
+    Json sinCae = comprobanteJson("autorizado");
+    sinCae.erase("cae");
+    Json caeVacio = comprobanteJson("autorizado");
+    caeVacio["cae"] = "";
+    const std::pair<const char*, Json> casos[] = {
+        {"pendiente", comprobanteJson("pendiente")},
+        {"rechazada", comprobanteJson("rechazado", "produccion", "10016: El CUIT del receptor no es válido.")},
+        {"autorizada sin CAE", sinCae},
+        {"CAE vacío", caeVacio},
+    };
+    const std::function<QCoro::Task<void>(VentaModel)> acciones[] = {
+        [this](VentaModel v) { return imprimirFactura(*contenedor, std::move(v)); },
+        [this](VentaModel v) { return imprimirFactura(*contenedor, std::move(v), {.ticket = true}); },
+        [this](VentaModel v) { return compartirFactura(*contenedor, std::move(v)); },
+    };
+    for (const auto& [nombre, comprobante] : casos) {
+        SCOPED_TRACE(nombre);
+        for (const auto& accion : acciones) {
+            try {
+                esperar(accion(venta(comprobante)));
+                ADD_FAILURE() << "no la rechazó";
+            } catch (const FacturaSinAutorizar& e) {
+                EXPECT_STREQ(e.what(), "La factura no está autorizada por ARCA (no tiene CAE): no se puede imprimir ni compartir.");
+            }
+        }
+    }
+    EXPECT_TRUE(impresion.printed.isEmpty());
+    EXPECT_TRUE(impresion.shared.isEmpty());
+    esperar(imprimirFactura(*contenedor, venta(comprobanteJson("autorizado"))));
+    EXPECT_EQ(impresion.printed.size(), 1);
 }
 
 TEST_F(FacturaArcaSeccionTest, ElNombreDelArchivoNoLlevaCaracteresDeRuta) {

@@ -48,6 +48,7 @@ ComprobanteArcaModel comprobanteDe(const char* letra, const VentaModel& v, const
         c.docNro = QStringLiteral("30712345678");
         c.condicionIvaReceptor = 1;
     }
+    c.qrUrl = muestra::enlaceQrDeMuestra(c);
     return c;
 }
 
