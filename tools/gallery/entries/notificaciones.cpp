@@ -62,7 +62,9 @@ FaltantesModel informeDeEjemplo() {
 class ContenedorDeControl : public QObject {
 public:
     ContenedorDeControl(QWidget* ventana, NotificacionesModel avisos)
-        : QObject(ventana), m_contenedor({.retries = false}, {notificacionesProvider.overrideWithValue(std::move(avisos))}) {}
+        : QObject(ventana),
+          m_contenedor({.retries = false},
+                       gallery::ContenedorDeEntrada::conValoresComunes({notificacionesProvider.overrideWithValue(std::move(avisos))})) {}
 
     NotificacionesBoton* campana() {
         ProviderContainer* anterior = ProviderContainer::setCurrent(&m_contenedor);
