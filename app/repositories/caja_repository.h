@@ -5,10 +5,12 @@
 // Only a request without an answer falls back to the local copy: an offline read answers with this device's
 // open local register; an offline write is done in the local tables, queued for the replay and returned
 // marked pending. Any answer with an error status, and any answer that cannot be read, reaches the caller and
-// nothing is written locally.
+// nothing is written locally. Each write carries one id for the person's action, online, offline and in every
+// replay (core/network/id_de_accion.h), so the backend applies it once.
 //
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
+#include "core/network/id_de_accion.h"
 #include "core/offline/app_database.h"
 #include "core/platform/clock.h"
 #include "models/caja_model.h"
@@ -48,9 +50,11 @@ public:
 private:
     QCoro::Task<std::optional<CajaModel>> actualEnLinea(QString deviceId);
     QCoro::Task<std::optional<CajaModel>> actualOffline(QString deviceId);
-    QCoro::Task<CajaModel> abrirOffline(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo);
-    QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota, QString tipo);
-    QCoro::Task<CajaModel> cerrarOffline(QString deviceId, qint64 montoFinalDeclarado);
+    QCoro::Task<CajaModel> abrirOffline(QString id, QString deviceId, qint64 montoInicial,
+                                        std::optional<QString> nombreDispositivo);
+    QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto, QString nota,
+                                                                QString tipo);
+    QCoro::Task<CajaModel> cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado);
 
     // The local_cajas row of this device whose estado is "abierta"; more than one fails.
     QCoro::Task<std::optional<LocalCaja>> cajaAbiertaLocal(QString deviceId);
@@ -63,4 +67,8 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;
     const Clock* m_clock;
+    // The ids of the writes being tried (see core/network/id_de_accion.h), one memory per kind.
+    IdDeAccion m_idApertura;
+    IdDeAccion m_idMovimiento;
+    IdDeAccion m_idCierre;
 };
