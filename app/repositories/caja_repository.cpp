@@ -1,5 +1,6 @@
 #include "repositories/caja_repository.h"
 
+#include "core/async/en_vuelo.h"
 #include "core/json/fecha_iso.h"
 #include "core/network/api_error.h"
 #include "core/network/primero_en_linea.h"
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <typeinfo>
 #include <utility>
 
@@ -48,9 +50,9 @@ void diagnosticoDeLectura(const std::exception& e, const std::optional<ApiRespon
 }  // namespace
 
 CajaRepository::CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
-                               NegocioActual negocioActual, const Clock& clock)
+                               NegocioActual negocioActual, const Clock& clock, EnviarPendientesDeCaja enviarPendientes)
     : m_api(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
-      m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
+      m_negocioActual(std::move(negocioActual)), m_clock(&clock), m_enviarPendientes(std::move(enviarPendientes)) {}
 
 // ---- Read --------------------------------------------------------------------------------------
 
@@ -114,13 +116,29 @@ QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
         if (nombre->isEmpty()) nombre.reset();
     }
 
+    bool soloOffline = false;
+    if (m_enviarPendientes) {
+        auto envio = m_enviarPendientes(deviceId);
+        const SyncService::PendientesDeCaja quedan = co_await std::move(envio);
+        if (quedan.pendientes > 0) {
+            if (!quedan.sinRespuesta) throw std::runtime_error(kMensajeCajaAnteriorPendiente.toStdString());
+            // Sent online now, the new register could be closed by the earlier closing still queued.
+            soloOffline = true;
+        }
+    }
+
     const Json accion{{"negocio", rest::oNulo(negocioActual())},
                       {"monto_inicial", montoInicial},
                       {"device_id", deviceId},
                       {"nombre_dispositivo", rest::oNulo(nombre)}};
-    co_return co_await conIdDeAccion(m_idApertura, accion, [&](QString id) {
-        return primeroEnLinea([&] { return m_api.abrir(id, deviceId, montoInicial, nombre); },
-                              [&] { return abrirOffline(id, deviceId, montoInicial, nombre); }, Operacion::escritura);
+    co_return co_await conIdDeAccion(m_idApertura, accion, [&](QString id) -> QCoro::Task<CajaModel> {
+        if (soloOffline) {
+            EnVuelo escritura;
+            co_return co_await abrirOffline(id, deviceId, montoInicial, nombre);
+        }
+        co_return co_await primeroEnLinea([&] { return m_api.abrir(id, deviceId, montoInicial, nombre); },
+                                          [&] { return abrirOffline(id, deviceId, montoInicial, nombre); },
+                                          Operacion::escritura);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "models/caja_movimiento_model.h"
 #include "services/caja_api_service.h"
 #include "services/secure_storage_service.h"
+#include "services/sync_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -31,14 +32,25 @@ public:
     // The business the session is signed in to (none when signed out): the local copy serves one at a time.
     using NegocioActual = std::function<std::optional<QString>()>;
 
+    // Sends this device's queued register operations and tells what is left of them
+    // (SyncService::enviarOperacionesDeCaja).
+    using EnviarPendientesDeCaja = std::function<QCoro::Task<SyncService::PendientesDeCaja>(QString deviceId)>;
+
     CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
-                   NegocioActual negocioActual, const Clock& clock = SystemClock::instance());
+                   NegocioActual negocioActual, const Clock& clock = SystemClock::instance(),
+                   EnviarPendientesDeCaja enviarPendientes = {});
+
+    static inline const QString kMensajeCajaAnteriorPendiente = QStringLiteral(
+        "La caja anterior todavía tiene operaciones sin enviar. Esperá a que se sincronicen e intentá de nuevo.");
 
     // The register open on this device, or none. A 404 means none is open; without an answer, this device's
     // open local register (none when the local copy belongs to another business; more than one fails).
     // Other failures are written to the debug console, then thrown.
     QCoro::Task<std::optional<CajaModel>> actual();
-    // Opens with the amount in cents and this device's trimmed name (a blank name counts as none).
+    // Opens with the amount in cents and this device's trimmed name (a blank name counts as none). This device's
+    // queued register operations (an earlier register's movements and closing, which name only the device) are
+    // sent first, so that none lands in the new register: while the backend refuses one for now, the open fails
+    // with kMensajeCajaAnteriorPendiente; while it gives no answer, the open is kept offline, queued after them.
     QCoro::Task<CajaModel> abrir(qint64 montoInicial);
     // `tipo` is CajaMovimientoModel::kTipoIngreso or kTipoRetiro; the amount is always positive.
     QCoro::Task<CajaMovimientoModel> registrarMovimiento(qint64 monto, QString nota, QString tipo);
@@ -67,6 +79,7 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;
     const Clock* m_clock;
+    EnviarPendientesDeCaja m_enviarPendientes;
     // The ids of the writes being tried (see core/network/id_de_accion.h), one memory per kind.
     IdDeAccion m_idApertura;
     IdDeAccion m_idMovimiento;

@@ -487,3 +487,61 @@ TEST_F(CajaRepositoryTest, ARetryOfTheSameBodyKeepsItsIdAndAnythingElseGetsANewO
         EXPECT_TRUE(cola().isEmpty());
     }
 }
+
+// ---- Opening after an earlier register's pending operations ---------------------------------------
+
+// The closing of the earlier register was queued (its answer lost); opening online sends it first, so it can
+// never close the new register; the movements the same.
+TEST_F(CajaRepositoryTest, AnOnlineOpenFirstSendsThisDevicesPendingRegisterOperations) {
+    auto api = std::make_shared<ApiClient>(backend.baseUrl());
+    api->setToken(QStringLiteral("tok"));
+    auto sync = std::make_shared<SyncService>(db, api, [this] { return std::optional(SyncService::Sesion{negocio}); });
+    CajaRepository conCola{CajaApiService(api), sandbox.service(), db, [this] { return negocio; }, clock,
+                           [sync](QString deviceId) { return sync->enviarOperacionesDeCaja(std::move(deviceId)); }};
+
+    sinRespuesta();
+    esperar(conCola.abrir(10000));
+    esperar(conCola.registrarMovimiento(500, "Cambio", CajaMovimientoModel::kTipoIngreso));
+    esperar(conCola.cerrar(10500));
+    ASSERT_EQ(cola().size(), 3);
+
+    backend.clearRoutes();
+    backend.clearRequests();
+    backend.onPrefix("POST", "/caja", FakeResponse::json(201, Json::parse(kCajaAbierta)));
+    backend.on("POST", "/caja/movimiento", FakeResponse::json(201, Json{{"id", "m-1"}}));
+    EXPECT_EQ(esperar(conCola.abrir(20000)).id, "c-9");
+    QStringList rutas;
+    for (const auto& r : backend.requests()) rutas << r.path;
+    EXPECT_EQ(rutas, (QStringList{"/caja/abrir", "/caja/movimiento", "/caja/cerrar", "/caja/abrir"}));
+    EXPECT_EQ(backend.lastRequest().json()["monto_inicial"], 20000);
+    EXPECT_TRUE(cola().isEmpty());
+}
+
+TEST_F(CajaRepositoryTest, AnOpenWaitsForAnEarlierRegisterTheBackendStillRefusesAndGoesOfflineWithoutAnswer) {
+    SyncService::PendientesDeCaja quedan{1, false};
+    CajaRepository conCola{CajaApiService(std::make_shared<ApiClient>(backend.baseUrl())), sandbox.service(), db,
+                           [this] { return negocio; }, clock, [&quedan](QString) -> QCoro::Task<SyncService::PendientesDeCaja> {
+                               co_return quedan;
+                           }};
+    backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
+
+    try {
+        esperar(conCola.abrir(20000));
+        FAIL() << "se abrió con operaciones de la caja anterior sin enviar";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), CajaRepository::kMensajeCajaAnteriorPendiente);
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_TRUE(cola().isEmpty());
+
+    // No answer: kept offline, queued after the earlier register's operations, never sent online now.
+    quedan.sinRespuesta = true;
+    const CajaModel abierta = esperar(conCola.abrir(20000));
+    EXPECT_TRUE(abierta.pendienteSync);
+    EXPECT_TRUE(backend.requests().isEmpty());
+    ASSERT_EQ(cola().size(), 1);
+    EXPECT_EQ(cola().at(0).tipoOperacion, TipoOperacionOffline::abrirCaja);
+
+    quedan = {0, false};
+    EXPECT_EQ(esperar(conCola.abrir(20000)).id, "c-9");
+}
