@@ -2,6 +2,7 @@
 
 #include "core/async/en_vuelo.h"
 #include "core/json/fecha_iso.h"
+#include "core/json/json.h"
 #include "core/network/api_error.h"
 #include "core/network/primero_en_linea.h"
 #include "core/network/rest.h"
@@ -36,13 +37,15 @@ QString nombreDeTipo(const std::exception& e) {
 void diagnosticoDeRespuesta(const ApiError& e) {
     qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló con un error de la petición HTTP (ApiError):")
                        << QStringLiteral("status=") + QString::number(e.status())
-                       << QStringLiteral("body=") + QString::fromUtf8(e.rawBody())
-                       << QStringLiteral("error=") + e.message();
+                       << QStringLiteral("body=") + cuerpoParaElRegistro(e.rawBody())
+                       << QStringLiteral("error=") + textoParaElRegistro(e.message());
 }
 
 void diagnosticoDeLectura(const std::exception& e, const std::optional<ApiResponse>& respuesta) {
-    qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló parseando la respuesta: ") + QString::fromUtf8(e.what());
-    qDebug().noquote() << QStringLiteral("Body crudo recibido: ") + (respuesta ? respuesta->text() : QStringLiteral("null"));
+    qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló parseando la respuesta: ") +
+                              textoParaElRegistro(QString::fromUtf8(e.what()));
+    qDebug().noquote() << QStringLiteral("Body crudo recibido: ") +
+                              (respuesta ? cuerpoParaElRegistro(respuesta->bytes()) : QStringLiteral("null"));
     // No stack trace travels with a C++ exception: its type is what tells where it came from.
     qDebug().noquote() << QStringLiteral("Tipo de error: ") + nombreDeTipo(e);
 }

@@ -122,6 +122,35 @@ TEST_F(CajaRepositoryTest, AMalformedRegisterIsWrittenToTheConsoleWithItsRawBody
     EXPECT_TRUE(consola.lineas()[2].contains("FormatoInvalido"));
 }
 
+TEST_F(CajaRepositoryTest, AHugeFailingAnswerIsWrittenToTheConsoleCutWithItsLength) {
+    const std::string mega(1 << 20, 'x');
+    struct Caso {
+        const char* nombre;
+        FakeResponse respuesta;
+        qsizetype largo;  // of the body sent
+    };
+    const Json conMensaje{{"message", mega}};
+    const Json malFormada{{"id", "c-9"}, {"relleno", mega}};
+    const Caso casos[] = {
+        {"an error status with a huge message", FakeResponse::json(500, conMensaje),
+         static_cast<qsizetype>(conMensaje.dump().size())},
+        {"an error status with a huge text", FakeResponse::text(502, QByteArray::fromStdString(mega)),
+         static_cast<qsizetype>(mega.size())},
+        {"a huge malformed register", FakeResponse::json(200, malFormada),
+         static_cast<qsizetype>(malFormada.dump().size())},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        backend.on("GET", "/caja/actual", c.respuesta);
+        testing_support::RegistroCapturado consola;
+        EXPECT_ANY_THROW(esperar(repo.actual()));
+        ASSERT_FALSE(consola.lineas().isEmpty());
+        for (const QString& linea : consola.lineas()) EXPECT_LT(linea.size(), 16 * 1024);
+        EXPECT_TRUE(consola.contiene(QStringLiteral("… (%1 bytes)").arg(c.largo)))
+            << consola.lineas().join('\n').left(300).toStdString();
+    }
+}
+
 TEST_F(CajaRepositoryTest, WithoutAnAnswerTheOpenLocalRegisterOfThisDeviceAnswers) {
     sinRespuesta();
     // Neither another device's open register nor this device's closed one counts.
