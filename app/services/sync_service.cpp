@@ -56,10 +56,11 @@ Json payloadDe(const OperacionesPendiente& fila) {
 }
 
 // What tells a queued row from a later one that reuses its id: the record of a send without an answer holds it.
-QString huellaDe(const OperacionesPendiente& fila) {
-    return fila.tipoOperacion + QLatin1Char(' ') + fila.entidadLocalId + QLatin1Char(' ') +
-           fila.ocurridaEn.toUTC().toString(Qt::ISODate);
+QString huella(const QString& tipoOperacion, const QString& entidadLocalId, const QDateTime& ocurridaEn) {
+    return tipoOperacion + QLatin1Char(' ') + entidadLocalId + QLatin1Char(' ') + ocurridaEn.toUTC().toString(Qt::ISODate);
 }
+
+QString huellaDe(const OperacionesPendiente& fila) { return huella(fila.tipoOperacion, fila.entidadLocalId, fila.ocurridaEn); }
 
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
@@ -178,6 +179,15 @@ std::optional<SyncService::Sesion> SyncService::sesionActual() const {
 }
 
 bool SyncService::puedeEnviar(const Sesion& inicial) const { return m_api->hasToken() && sesionActual() == inicial; }
+
+void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
+                                            const QDateTime& ocurridaEn) {
+    const QString tabla = SyncMeta::schema().info().name();
+    lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
+                             .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
+                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huella(tipoOperacion, entidadLocalId, ocurridaEn))},
+                         {tabla});
+}
 
 QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes() {
     auto recorrido = reproducir([](const OperacionesPendiente&) { return true; });
