@@ -183,6 +183,13 @@ TEST(AppCaja, lasRespuestasPerdidasNoDuplicanNadaYLaColaQuedaVacia) {
     }, 15000));
     app.procesar();
 
+    // Nothing waits or failed on the device, and the indicator tells no error.
+    for (const OperacionesPendiente& fila : colaDelEquipo(app))
+        ADD_FAILURE() << fila.tipoOperacion.toStdString() << " quedó " << fila.estado.toStdString() << ": "
+                      << fila.ultimoError.value_or(QString()).toStdString();
+    EXPECT_EQ(indicador->estado().estado, SyncEstado::sincronizado) << indicador->texto().toStdString();
+    EXPECT_EQ(indicador->pendientes(), 0);
+
     // Each record once on the backend, though each was sent twice.
     for (const char* ruta : {"/caja/movimiento", "/clientes", "/caja/cerrar"})
         EXPECT_EQ(app.servidor().requestsTo("POST", QString::fromLatin1(ruta)).size(), 2) << ruta;
@@ -197,13 +204,6 @@ TEST(AppCaja, lasRespuestasPerdidasNoDuplicanNadaYLaColaQuedaVacia) {
     EXPECT_EQ(caja["monto_final_declarado"], 350000);
     EXPECT_EQ(caja["diferencia"], 0);
     EXPECT_EQ(backend.operacionesA(QStringLiteral("/caja/cerrar")).size(), 1);
-
-    // Nothing waits or failed on the device, and the indicator tells no error.
-    for (const OperacionesPendiente& fila : colaDelEquipo(app))
-        ADD_FAILURE() << fila.tipoOperacion.toStdString() << " quedó " << fila.estado.toStdString() << ": "
-                      << fila.ultimoError.value_or(QString()).toStdString();
-    EXPECT_EQ(indicador->estado().estado, SyncEstado::sincronizado) << indicador->texto().toStdString();
-    EXPECT_EQ(indicador->pendientes(), 0);
 }
 
 }  // namespace
