@@ -29,6 +29,11 @@ SyncState SyncController::build(Ref& ref) {
     return SyncState{};
 }
 
+std::optional<QString> SyncController::avisoDeBaseApartada() {
+    if (!ref().read(appDatabaseProvider).takeSetAsideFile()) return std::nullopt;
+    return kMensajeBaseLocalApartada;
+}
+
 void SyncController::disparar() { lanzar(sincronizar(), QStringLiteral("Sincronización")); }
 
 QCoro::Task<void> SyncController::sincronizar() {
@@ -45,7 +50,11 @@ QCoro::Task<void> SyncController::sincronizar() {
     const bool conectado = co_await std::move(consulta);
     if (!mounted()) co_return;
     if (!conectado) {
-        setState({SyncEstado::sinConexion, state().ultimaSincronizacion, std::nullopt});
+        if (const auto aviso = avisoDeBaseApartada()) {
+            setState({SyncEstado::error, state().ultimaSincronizacion, *aviso + QStringLiteral(" Sin conexión.")});
+        } else {
+            setState({SyncEstado::sinConexion, state().ultimaSincronizacion, std::nullopt});
+        }
         co_return;
     }
 
@@ -58,7 +67,12 @@ QCoro::Task<void> SyncController::sincronizar() {
         fallo = mensajeDeExcepcion(std::current_exception());
     }
     if (!mounted()) co_return;
-    if (fallo) {
+    const auto aviso = avisoDeBaseApartada();
+    if (aviso) {
+        // The cycle's outcome still counts: a success is the last synchronisation.
+        const auto ultima = fallo ? state().ultimaSincronizacion : ref().read(syncClockProvider).nowLocal();
+        setState({SyncEstado::error, ultima, fallo ? *aviso + QLatin1Char(' ') + *fallo : *aviso});
+    } else if (fallo) {
         setState({SyncEstado::error, state().ultimaSincronizacion, fallo});
     } else {
         setState({SyncEstado::sincronizado, ref().read(syncClockProvider).nowLocal(), std::nullopt});

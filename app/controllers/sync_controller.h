@@ -6,6 +6,9 @@
 // The triggers start with the first build and last until the provider is disposed (the container's end). A failed
 // cycle becomes the state `error`; it never escapes sincronizar. A failed connectivity query does: the state stays
 // as it was (the triggers log it).
+//
+// A local database found damaged and set aside since the previous trigger is told once, as the `error` of the
+// trigger that follows, whatever that trigger found (its own failure, or "Sin conexión", after it).
 #include "core/state/state.h"
 #include "core/platform/timers.h"
 
@@ -17,19 +20,23 @@
 #include <chrono>
 #include <optional>
 
+// The error of the first trigger after a damaged local database was set aside and a new one started.
+inline const QString kMensajeBaseLocalApartada =
+    QStringLiteral("La base de datos local estaba dañada. Se guardó aparte y se empezó una nueva.");
+
 enum class SyncEstado {
     desconocido,    // nothing has run yet
     sincronizando,  // a cycle is running
     sincronizado,   // the last cycle succeeded
     sinConexion,    // the last trigger found no connection
-    error,          // the last cycle failed
+    error,          // the last cycle failed, or the local database had to be started again
 };
 
 struct SyncState {
     SyncEstado estado = SyncEstado::desconocido;
     // Local time at which the last cycle ended well; none before the first success; carried into every later state.
     std::optional<QDateTime> ultimaSincronizacion;
-    // The failure's text; only in the state `error`.
+    // The failure's text (or the notice of a new local database); only in the state `error`.
     std::optional<QString> error;
 
     bool operator==(const SyncState&) const = default;
@@ -48,6 +55,8 @@ public:
     QCoro::Task<void> sincronizar();
 
 private:
+    // The notice of a damaged local database set aside since it was last asked, once.
+    std::optional<QString> avisoDeBaseApartada();
     // A trigger of the timers and of connectivity: runs detached, a failure is logged.
     void disparar();
 

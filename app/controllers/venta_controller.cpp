@@ -2,6 +2,7 @@
 
 #include "controllers/caja_controller.h"
 #include "core/async/lanzar.h"
+#include "core/json/json.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 
@@ -42,7 +43,8 @@ QCoro::Task<void> VentaController::confirmar(NuevaVenta venta) {
     if (mounted() && state().isLoading()) {
         setError(fallo);
     } else {
-        qWarning().noquote() << QStringLiteral("VentaController.confirmar: ") + mensajeDeExcepcion(fallo);
+        qWarning().noquote() << QStringLiteral("VentaController.confirmar: ") +
+                                    textoParaElRegistro(mensajeDeExcepcion(fallo));
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 // The dashboard notices and the low-stock list, over the session's REST client.
-#include "core/async/valor_o_si_falla.h"
 #include "core/state/state.h"
 #include "models/faltante_model.h"
 #include "models/notificacion_model.h"
@@ -15,14 +14,14 @@ inline const auto notificacionesRepositoryProvider = Provider<NotificacionesRepo
     return NotificacionesRepository(NotificacionesApiService(ref.watchShared(apiClientProvider)));
 }).named(QStringLiteral("notificacionesRepository"));
 
-// Kept until invalidated (the bell re-reads it; a completed sale invalidates it). Never an error: any
-// failure gives the empty model, so the bell shows no badge while the backend cannot be reached.
+// Kept until invalidated (the bell re-reads it; a completed sale invalidates it). A failure stays an error, so
+// that no page takes it for "nothing to report"; the bell shows no badge then. Not retried: the bell's own
+// reading every 180 s is the retry.
 inline const auto notificacionesProvider = FutureProvider<NotificacionesModel>(
     [](Ref& ref) -> QCoro::Task<NotificacionesModel> {
-        auto tarea =
-            valorOSiFalla([&] { return ref.watch(notificacionesRepositoryProvider).listar(); }, NotificacionesModel{});
+        auto tarea = ref.watch(notificacionesRepositoryProvider).listar();
         co_return co_await std::move(tarea);
-    }).named(QStringLiteral("notificaciones"));
+    }).retry(RetryPolicy::none()).named(QStringLiteral("notificaciones"));
 
 // Loaded again at each opening of the stock-shortage screen (disposed when nothing watches it); a failure
 // stays as its error.

@@ -1,8 +1,11 @@
 #include "repositories/caja_repository.h"
 
+#include "core/async/en_vuelo.h"
 #include "core/json/fecha_iso.h"
+#include "core/json/json.h"
 #include "core/network/api_error.h"
 #include "core/network/primero_en_linea.h"
+#include "core/network/rest.h"
 #include "core/offline/database_exceptions.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
@@ -14,6 +17,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <typeinfo>
 #include <utility>
 
@@ -33,13 +37,15 @@ QString nombreDeTipo(const std::exception& e) {
 void diagnosticoDeRespuesta(const ApiError& e) {
     qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló con un error de la petición HTTP (ApiError):")
                        << QStringLiteral("status=") + QString::number(e.status())
-                       << QStringLiteral("body=") + QString::fromUtf8(e.rawBody())
-                       << QStringLiteral("error=") + e.message();
+                       << QStringLiteral("body=") + cuerpoParaElRegistro(e.rawBody())
+                       << QStringLiteral("error=") + textoParaElRegistro(e.message());
 }
 
 void diagnosticoDeLectura(const std::exception& e, const std::optional<ApiResponse>& respuesta) {
-    qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló parseando la respuesta: ") + QString::fromUtf8(e.what());
-    qDebug().noquote() << QStringLiteral("Body crudo recibido: ") + (respuesta ? respuesta->text() : QStringLiteral("null"));
+    qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló parseando la respuesta: ") +
+                              textoParaElRegistro(QString::fromUtf8(e.what()));
+    qDebug().noquote() << QStringLiteral("Body crudo recibido: ") +
+                              (respuesta ? cuerpoParaElRegistro(respuesta->bytes()) : QStringLiteral("null"));
     // No stack trace travels with a C++ exception: its type is what tells where it came from.
     qDebug().noquote() << QStringLiteral("Tipo de error: ") + nombreDeTipo(e);
 }
@@ -47,9 +53,9 @@ void diagnosticoDeLectura(const std::exception& e, const std::optional<ApiRespon
 }  // namespace
 
 CajaRepository::CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
-                               NegocioActual negocioActual, const Clock& clock)
+                               NegocioActual negocioActual, const Clock& clock, EnviarPendientesDeCaja enviarPendientes)
     : m_api(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
-      m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
+      m_negocioActual(std::move(negocioActual)), m_clock(&clock), m_enviarPendientes(std::move(enviarPendientes)) {}
 
 // ---- Read --------------------------------------------------------------------------------------
 
@@ -113,18 +119,39 @@ QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
         if (nombre->isEmpty()) nombre.reset();
     }
 
-    co_return co_await primeroEnLinea([&] { return m_api.abrir(deviceId, montoInicial, nombre); },
-                                      [&] { return abrirOffline(deviceId, montoInicial, nombre); }, Operacion::escritura);
+    bool soloOffline = false;
+    if (m_enviarPendientes) {
+        auto envio = m_enviarPendientes(deviceId);
+        const SyncService::PendientesDeCaja quedan = co_await std::move(envio);
+        if (quedan.pendientes > 0) {
+            if (!quedan.sinRespuesta) throw std::runtime_error(kMensajeCajaAnteriorPendiente.toStdString());
+            // Sent online now, the new register could be closed by the earlier closing still queued.
+            soloOffline = true;
+        }
+    }
+
+    const Json accion{{"negocio", rest::oNulo(negocioActual())},
+                      {"monto_inicial", montoInicial},
+                      {"device_id", deviceId},
+                      {"nombre_dispositivo", rest::oNulo(nombre)}};
+    co_return co_await conIdDeAccion(m_idApertura, accion, [&](QString id) -> QCoro::Task<CajaModel> {
+        if (soloOffline) {
+            EnVuelo escritura;
+            co_return co_await abrirOffline(id, deviceId, montoInicial, nombre);
+        }
+        co_return co_await primeroEnLinea([&] { return m_api.abrir(id, deviceId, montoInicial, nombre); },
+                                          [&] { return abrirOffline(id, deviceId, montoInicial, nombre); },
+                                          Operacion::escritura);
+    });
 }
 
-QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString deviceId, qint64 montoInicial,
+QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId, qint64 montoInicial,
                                                     std::optional<QString> nombreDispositivo) {
     const std::optional<QString> negocio = negocioActual();
     auto exigencia = exigirNegocioLocal(*m_db, negocio);
     co_await std::move(exigencia);
 
     const QDateTime momento = ahora();
-    const QString id = nuevoId();
 
     LocalCajasCompanion fila = LocalCajasCompanion::insert(id, montoInicial, CajaModel::kEstadoAbierta, deviceId, momento);
     fila.nombreDispositivo = nombreDispositivo;
@@ -157,19 +184,25 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 mont
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    co_return co_await primeroEnLinea([&] { return m_api.registrarMovimiento(deviceId, monto, nota, tipo); },
-                                      [&] { return registrarMovimientoOffline(deviceId, monto, nota, tipo); },
-                                      Operacion::escritura);
+    const Json accion{{"negocio", rest::oNulo(negocioActual())},
+                      {"tipo", tipo},
+                      {"monto", monto},
+                      {"nota", nota},
+                      {"device_id", deviceId}};
+    co_return co_await conIdDeAccion(m_idMovimiento, accion, [&](QString id) {
+        return primeroEnLinea([&] { return m_api.registrarMovimiento(id, deviceId, monto, nota, tipo); },
+                              [&] { return registrarMovimientoOffline(id, deviceId, monto, nota, tipo); },
+                              Operacion::escritura);
+    });
 }
 
-QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota,
-                                                                            QString tipo) {
+QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
+                                                                            QString nota, QString tipo) {
     const std::optional<QString> negocio = negocioActual();
     auto exigencia = exigirNegocioLocal(*m_db, negocio);
     co_await std::move(exigencia);
 
     const QDateTime momento = ahora();
-    const QString id = nuevoId();
 
     auto tareaCaja = cajaAbiertaLocal(deviceId);
     const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
@@ -204,11 +237,16 @@ QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    co_return co_await primeroEnLinea([&] { return m_api.cerrar(montoFinalDeclarado, deviceId); },
-                                      [&] { return cerrarOffline(deviceId, montoFinalDeclarado); }, Operacion::escritura);
+    const Json accion{{"negocio", rest::oNulo(negocioActual())},
+                      {"monto_final_declarado", montoFinalDeclarado},
+                      {"device_id", deviceId}};
+    co_return co_await conIdDeAccion(m_idCierre, accion, [&](QString id) {
+        return primeroEnLinea([&] { return m_api.cerrar(id, montoFinalDeclarado, deviceId); },
+                              [&] { return cerrarOffline(id, deviceId, montoFinalDeclarado); }, Operacion::escritura);
+    });
 }
 
-QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString deviceId, qint64 montoFinalDeclarado) {
+QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado) {
     const std::optional<QString> negocio = negocioActual();
     auto exigencia = exigirNegocioLocal(*m_db, negocio);
     co_await std::move(exigencia);
@@ -217,26 +255,31 @@ QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString deviceId, qint64 mo
 
     auto tareaCaja = cajaAbiertaLocal(deviceId);
     const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    SqlBatch lote;
     if (caja) {
         LocalCajasCompanion cambios;
         cambios.montoFinalDeclarado = montoFinalDeclarado;
         cambios.estado = CajaModel::kEstadoCerrada;
         cambios.cerradaEn = momento;
         cambios.pendienteSync = true;
-        const SqlFilter deEsaCaja = LocalCajas::id.equals(caja->id);
-        auto actualizacion = m_db->localCajas().update(cambios, deEsaCaja);
-        co_await std::move(actualizacion);
+        lote.update(m_db->localCajas(), cambios, LocalCajas::id.equals(caja->id));
     }
 
-    // The backend closes the device's open register: the payload names only the device.
+    // The backend closes the device's open register: the payload names no register, only the device; its "id"
+    // is the operation's.
     const QString entidad = caja ? caja->id : nuevoId();
     Json payload = Json::object();
+    payload["id"] = id;
     payload["monto_final_declarado"] = montoFinalDeclarado;
     payload["device_id"] = deviceId;
     payload["ocurrida_en"] = fechaIsoUtc(momento);
     const QString tipo = TipoOperacionOffline::cerrarCaja;
-    auto cola = encolarOperacion(*m_db, tipo, entidad, payload, momento);
-    co_await std::move(cola);
+    encolarOperacion(lote, *m_db, tipo, entidad, payload, momento);
+    // Queued only after its online send got no answer: the backend may have closed the register already, and a
+    // replay then refused because none is open is that closing's own success.
+    SyncService::anotarEnviadaSinRespuesta(lote, tipo, entidad, momento);
+    auto escritura = m_db->batch(lote);
+    co_await std::move(escritura);
 
     CajaModel cerrada;
     cerrada.id = caja ? caja->id : QString();

@@ -5,16 +5,19 @@
 // Only a request without an answer falls back to the local copy: an offline read answers with this device's
 // open local register; an offline write is done in the local tables, queued for the replay and returned
 // marked pending. Any answer with an error status, and any answer that cannot be read, reaches the caller and
-// nothing is written locally.
+// nothing is written locally. Each write carries one id for the person's action, online, offline and in every
+// replay (core/network/id_de_accion.h), so the backend applies it once.
 //
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
+#include "core/network/id_de_accion.h"
 #include "core/offline/app_database.h"
 #include "core/platform/clock.h"
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
 #include "services/caja_api_service.h"
 #include "services/secure_storage_service.h"
+#include "services/sync_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -29,18 +32,30 @@ public:
     // The business the session is signed in to (none when signed out): the local copy serves one at a time.
     using NegocioActual = std::function<std::optional<QString>()>;
 
+    // Sends this device's queued register operations and tells what is left of them
+    // (SyncService::enviarOperacionesDeCaja).
+    using EnviarPendientesDeCaja = std::function<QCoro::Task<SyncService::PendientesDeCaja>(QString deviceId)>;
+
     CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
-                   NegocioActual negocioActual, const Clock& clock = SystemClock::instance());
+                   NegocioActual negocioActual, const Clock& clock = SystemClock::instance(),
+                   EnviarPendientesDeCaja enviarPendientes = {});
+
+    static inline const QString kMensajeCajaAnteriorPendiente = QStringLiteral(
+        "La caja anterior todavía tiene operaciones sin enviar. Esperá a que se sincronicen e intentá de nuevo.");
 
     // The register open on this device, or none. A 404 means none is open; without an answer, this device's
     // open local register (none when the local copy belongs to another business; more than one fails).
     // Other failures are written to the debug console, then thrown.
     QCoro::Task<std::optional<CajaModel>> actual();
-    // Opens with the amount in cents and this device's trimmed name (a blank name counts as none).
+    // Opens with the amount in cents and this device's trimmed name (a blank name counts as none). This device's
+    // queued register operations (an earlier register's movements and closing, which name only the device) are
+    // sent first, so that none lands in the new register: while the backend refuses one for now, the open fails
+    // with kMensajeCajaAnteriorPendiente; while it gives no answer, the open is kept offline, queued after them.
     QCoro::Task<CajaModel> abrir(qint64 montoInicial);
     // `tipo` is CajaMovimientoModel::kTipoIngreso or kTipoRetiro; the amount is always positive.
     QCoro::Task<CajaMovimientoModel> registrarMovimiento(qint64 monto, QString nota, QString tipo);
-    // Closes with the amount counted; the backend computes the rest.
+    // Closes with the amount counted; the backend computes the rest. Kept offline, its queue row is recorded as
+    // sent without an answer (SyncService::anotarEnviadaSinRespuesta): the backend may have closed already.
     QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
     // The backend's first page of registers.
     QCoro::Task<PaginatedResponse<CajaModel>> historial();
@@ -48,9 +63,11 @@ public:
 private:
     QCoro::Task<std::optional<CajaModel>> actualEnLinea(QString deviceId);
     QCoro::Task<std::optional<CajaModel>> actualOffline(QString deviceId);
-    QCoro::Task<CajaModel> abrirOffline(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo);
-    QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString deviceId, qint64 monto, QString nota, QString tipo);
-    QCoro::Task<CajaModel> cerrarOffline(QString deviceId, qint64 montoFinalDeclarado);
+    QCoro::Task<CajaModel> abrirOffline(QString id, QString deviceId, qint64 montoInicial,
+                                        std::optional<QString> nombreDispositivo);
+    QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto, QString nota,
+                                                                QString tipo);
+    QCoro::Task<CajaModel> cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado);
 
     // The local_cajas row of this device whose estado is "abierta"; more than one fails.
     QCoro::Task<std::optional<LocalCaja>> cajaAbiertaLocal(QString deviceId);
@@ -63,4 +80,9 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;
     const Clock* m_clock;
+    EnviarPendientesDeCaja m_enviarPendientes;
+    // The ids of the writes being tried (see core/network/id_de_accion.h), one memory per kind.
+    IdDeAccion m_idApertura;
+    IdDeAccion m_idMovimiento;
+    IdDeAccion m_idCierre;
 };

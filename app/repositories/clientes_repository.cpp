@@ -2,10 +2,10 @@
 
 #include "core/json/lectura.h"
 #include "core/network/primero_en_linea.h"
+#include "core/network/rest.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 
-#include <QUuid>
 
 #include <utility>
 
@@ -60,18 +60,23 @@ QCoro::Task<ClienteModel> ClientesRepository::ver(QString id) { return m_api.ver
 // ---- Creating -----------------------------------------------------------------------------------------------
 
 QCoro::Task<ClienteModel> ClientesRepository::crear(Json body) {
-    co_return co_await primeroEnLinea([&] { return m_api.crear(body); }, [&] { return crearOffline(body); },
-                                      Operacion::escritura);
+    // The customer's id is the person's action's (core/network/id_de_accion.h): sent online as an added key, and
+    // the one the offline twin keeps.
+    const Json accion{{"negocio", rest::oNulo(negocioActual())}, {"cuerpo", body}};
+    co_return co_await conIdDeAccion(m_idAlta, accion, [&](QString id) {
+        if (body.is_object()) body["id"] = id;
+        return primeroEnLinea([&] { return m_api.crear(body); }, [&] { return crearOffline(id, body); },
+                              Operacion::escritura);
+    });
 }
 
-QCoro::Task<ClienteModel> ClientesRepository::crearOffline(Json body) {
+QCoro::Task<ClienteModel> ClientesRepository::crearOffline(QString id, Json body) {
     const CuerpoDeCliente cuerpo = CuerpoDeCliente::leer(body);
 
     const std::optional<QString> negocio = negocioActual();
     auto exigencia = exigirNegocioLocal(*m_db, negocio);
     co_await std::move(exigencia);
 
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // One instant for the payload and the queue entry.
     const QDateTime momento = m_clock->nowUtc();
 

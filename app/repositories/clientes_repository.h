@@ -10,6 +10,7 @@
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
 #include "core/json/json.h"
+#include "core/network/id_de_accion.h"
 #include "core/offline/app_database.h"
 #include "core/platform/clock.h"
 #include "models/cliente_cuenta_corriente_model.h"
@@ -38,7 +39,8 @@ public:
     QCoro::Task<PaginatedResponse<ClienteModel>> listar(std::optional<QString> search);
     QCoro::Task<ClienteModel> ver(QString id);
     // The customer body ("nombre", "dni_cuit", "condicion_iva", "direccion", "telefono", "email", "zona",
-    // "porcentaje_descuento", "limite_cuenta_corriente", "activo"; any may be left out) is sent as given. Without
+    // "porcentaje_descuento", "limite_cuenta_corriente", "activo"; any may be left out) is sent as given, with the
+    // "id" of the person's action added (kept for a retry of the same body, see core/network/id_de_accion.h). Without
     // an answer the customer is kept offline: its local_clientes row and its queued "crear_cliente" in one
     // transaction, and the record returned at once. A body of the wrong types fails before anything is written.
     QCoro::Task<ClienteModel> crear(Json body);
@@ -51,7 +53,7 @@ public:
     QCoro::Task<PaginatedResponse<VentaModel>> ventas(QString id);
 
 private:
-    QCoro::Task<ClienteModel> crearOffline(Json body);
+    QCoro::Task<ClienteModel> crearOffline(QString id, Json body);
     std::optional<QString> negocioActual() const;
 
     ClientesApiService m_api;
@@ -59,4 +61,5 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;
     const Clock* m_clock;
+    IdDeAccion m_idAlta;   // of the customer being created
 };

@@ -1,6 +1,7 @@
 #include "services/actualizacion_service.h"
 
 #include "core/async/valor_o_si_falla.h"
+#include "core/json/json.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -30,9 +31,7 @@ QCoro::Task<std::optional<InfoVersion>> ActualizacionService::consultar() const 
         fallo = QStringLiteral("error desconocido");
     }
     // The text may carry the backend's own message: only its beginning is written.
-    constexpr qsizetype kLargoMaximo = 300;
-    if (fallo.size() > kLargoMaximo) fallo = fallo.left(kLargoMaximo) + QStringLiteral("…");
-    qDebug().noquote() << QStringLiteral("No se pudo consultar la versión: ") + fallo;
+    qDebug().noquote() << QStringLiteral("No se pudo consultar la versión: ") + textoParaElRegistro(fallo, 300);
     co_return std::nullopt;
 }
 

@@ -10,25 +10,30 @@ QCoro::Task<ApiResponse> CajaApiService::actual(QString deviceId) const {
     return m_client->get(QStringLiteral("/caja/actual"), {{QStringLiteral("device_id"), deviceId}});
 }
 
-QCoro::Task<CajaModel> CajaApiService::abrir(QString deviceId, qint64 montoInicial,
+QCoro::Task<CajaModel> CajaApiService::abrir(QString id, QString deviceId, qint64 montoInicial,
                                              std::optional<QString> nombreDispositivo) const {
     return rest::leido(m_client->post(QStringLiteral("/caja/abrir"),
-                                      Json{{"monto_inicial", montoInicial},
+                                      Json{{"id", id},
+                                           {"monto_inicial", montoInicial},
                                            {"device_id", deviceId},
                                            {"nombre_dispositivo", rest::oNulo(nombreDispositivo)}}),
                        &CajaModel::fromJson);
 }
 
-QCoro::Task<CajaMovimientoModel> CajaApiService::registrarMovimiento(QString deviceId, qint64 monto, QString nota,
-                                                                     QString tipo) const {
-    return rest::leido(m_client->post(QStringLiteral("/caja/movimiento"),
-                                      Json{{"tipo", tipo}, {"monto", monto}, {"nota", nota}, {"device_id", deviceId}}),
+QCoro::Task<CajaMovimientoModel> CajaApiService::registrarMovimiento(QString id, QString deviceId, qint64 monto,
+                                                                     QString nota, QString tipo) const {
+    return rest::leido(m_client->post(QStringLiteral("/caja/movimiento"), Json{{"id", id},
+                                                                             {"tipo", tipo},
+                                                                             {"monto", monto},
+                                                                             {"nota", nota},
+                                                                             {"device_id", deviceId}}),
                        &CajaMovimientoModel::fromJson);
 }
 
-QCoro::Task<CajaModel> CajaApiService::cerrar(qint64 montoFinalDeclarado, QString deviceId) const {
-    return rest::leido(m_client->post(QStringLiteral("/caja/cerrar"),
-                                      Json{{"monto_final_declarado", montoFinalDeclarado}, {"device_id", deviceId}}),
+QCoro::Task<CajaModel> CajaApiService::cerrar(QString id, qint64 montoFinalDeclarado, QString deviceId) const {
+    return rest::leido(m_client->post(QStringLiteral("/caja/cerrar"), Json{{"id", id},
+                                                                          {"monto_final_declarado", montoFinalDeclarado},
+                                                                          {"device_id", deviceId}}),
                        &CajaModel::fromJson);
 }
 

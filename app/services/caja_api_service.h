@@ -17,12 +17,16 @@ public:
 
     // GET "/caja/actual" with the query "device_id"; the raw answer (the repository reports a malformed one whole).
     QCoro::Task<ApiResponse> actual(QString deviceId) const;
-    // POST "/caja/abrir": "monto_inicial", "device_id", "nombre_dispositivo" (null when there is no name).
-    QCoro::Task<CajaModel> abrir(QString deviceId, qint64 montoInicial, std::optional<QString> nombreDispositivo) const;
-    // POST "/caja/movimiento": "tipo", "monto", "nota", "device_id".
-    QCoro::Task<CajaMovimientoModel> registrarMovimiento(QString deviceId, qint64 monto, QString nota, QString tipo) const;
-    // POST "/caja/cerrar": "monto_final_declarado", "device_id".
-    QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado, QString deviceId) const;
+    // Each write carries the "id" of the person's action (see core/network/id_de_accion.h), the one its offline
+    // twin queues, so that a write whose answer was lost is not applied twice.
+    // POST "/caja/abrir": "id", "monto_inicial", "device_id", "nombre_dispositivo" (null when there is no name).
+    QCoro::Task<CajaModel> abrir(QString id, QString deviceId, qint64 montoInicial,
+                                 std::optional<QString> nombreDispositivo) const;
+    // POST "/caja/movimiento": "id", "tipo", "monto", "nota", "device_id".
+    QCoro::Task<CajaMovimientoModel> registrarMovimiento(QString id, QString deviceId, qint64 monto, QString nota,
+                                                         QString tipo) const;
+    // POST "/caja/cerrar": "id", "monto_final_declarado", "device_id".
+    QCoro::Task<CajaModel> cerrar(QString id, qint64 montoFinalDeclarado, QString deviceId) const;
     // GET "/caja/historial", the backend's first page.
     QCoro::Task<PaginatedResponse<CajaModel>> historial() const;
 

@@ -35,10 +35,7 @@ void registrar(const QString& linea) {
 }
 
 // Outside text in the log: bounded.
-QString acotado(const QString& texto) {
-    constexpr qsizetype kLargo = 200;
-    return texto.size() <= kLargo ? texto : texto.left(kLargo) + QStringLiteral("…");
-}
+QString acotado(const QString& texto) { return textoParaElRegistro(texto, 200); }
 
 QString texto(const Json& valor) {
     return QString::fromStdString(valor.get_ref<const std::string&>());
@@ -229,7 +226,7 @@ private:
             alCodigo(*codigo);
         } catch (...) {
             qWarning().noquote() << QStringLiteral("ReverbClient: el callback del código falló: ") +
-                                        mensajeDeExcepcion(std::current_exception());
+                                        textoParaElRegistro(mensajeDeExcepcion(std::current_exception()));
         }
     }
 
@@ -261,7 +258,7 @@ private:
         const auto conexion = debil.lock();
         if (!conexion || !conexion->vigente(intento, socketId)) co_return;
         if (!auth) {
-            registrar(QStringLiteral("ReverbClient: autorización del canal rechazada: ") + rechazo);
+            registrar(QStringLiteral("ReverbClient: autorización del canal rechazada: ") + acotado(rechazo));
             co_return;
         }
         conexion->m_firma = *auth;

@@ -4,13 +4,14 @@
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 #include "core/offline/sql_transaccion.h"
-#include "core/offline/sql_transaccion.h"
+#include "services/caja_api_service.h"
 #include "services/sync_pull.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>
 #include <QFuture>
 #include <QPromise>
+#include <QHash>
 #include <QSet>
 #include <QThreadPool>
 
@@ -53,6 +54,13 @@ Json payloadDe(const OperacionesPendiente& fila) {
     }
     return payload;
 }
+
+// What tells a queued row from a later one that reuses its id: the record of a send without an answer holds it.
+QString huella(const QString& tipoOperacion, const QString& entidadLocalId, const QDateTime& ocurridaEn) {
+    return tipoOperacion + QLatin1Char(' ') + entidadLocalId + QLatin1Char(' ') + ocurridaEn.toUTC().toString(Qt::ISODate);
+}
+
+QString huellaDe(const OperacionesPendiente& fila) { return huella(fila.tipoOperacion, fila.entidadLocalId, fila.ocurridaEn); }
 
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
@@ -172,8 +180,44 @@ std::optional<SyncService::Sesion> SyncService::sesionActual() const {
 
 bool SyncService::puedeEnviar(const Sesion& inicial) const { return m_api->hasToken() && sesionActual() == inicial; }
 
+void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
+                                            const QDateTime& ocurridaEn) {
+    const QString tabla = SyncMeta::schema().info().name();
+    lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
+                             .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
+                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huella(tipoOperacion, entidadLocalId, ocurridaEn))},
+                         {tabla});
+}
+
 QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes() {
-    if (m_reproduciendo) co_return std::nullopt;
+    auto recorrido = reproducir([](const OperacionesPendiente&) { return true; });
+    co_return (co_await std::move(recorrido)).detenida;
+}
+
+QCoro::Task<SyncService::PendientesDeCaja> SyncService::enviarOperacionesDeCaja(QString deviceId) {
+    const auto deCaja = [deviceId](const OperacionesPendiente& fila) {
+        if (fila.tipoOperacion != TipoOperacionOffline::abrirCaja &&
+            fila.tipoOperacion != TipoOperacionOffline::registrarMovimiento &&
+            fila.tipoOperacion != TipoOperacionOffline::cerrarCaja)
+            return false;
+        const Json payload = parsearJsonExterno(fila.payload.toStdString());
+        return payload.is_object() && payload.value("device_id", Json()) == Json(deviceId.toStdString());
+    };
+    auto recorrido = reproducir(deCaja);
+    const Recorrido hecho = co_await std::move(recorrido);
+
+    const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente)};
+    auto lectura = m_db->operacionesPendientes().select(consulta);
+    const QList<OperacionesPendiente> filas = co_await std::move(lectura);
+    PendientesDeCaja quedan;
+    quedan.sinRespuesta = hecho.sinRespuesta;
+    for (const OperacionesPendiente& fila : filas)
+        if (deCaja(fila)) ++quedan.pendientes;
+    co_return quedan;
+}
+
+QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(const OperacionesPendiente&)> incluir) {
+    if (m_reproduciendo) co_return Recorrido{};
     m_reproduciendo = true;
     struct Fin {
         bool& enCurso;
@@ -183,20 +227,26 @@ QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes
     // Without a session the operations would be rejected and lost: they wait for the next sign-in. Without a known
     // user (a token restored before its user is read) they could go to another business: they wait as well. A user
     // whose record has no business id is not held back: the backend need not send one.
-    if (!m_api->hasToken()) co_return std::nullopt;
+    if (!m_api->hasToken()) co_return Recorrido{};
     const std::optional<Sesion> sesion = sesionActual();
-    if (!sesion) co_return std::nullopt;
+    if (!sesion) co_return Recorrido{};
     auto asegurar = asegurarNegocioLocal(*m_db, sesion->negocio);
-    if (!co_await std::move(asegurar)) co_return std::nullopt;
+    if (!co_await std::move(asegurar)) co_return Recorrido{};
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente),
                             .orderBy = {OperacionesPendientes::id.asc()}};
     auto lectura = m_db->operacionesPendientes().select(consulta);
     const QList<OperacionesPendiente> filas = co_await std::move(lectura);
+    auto lecturaMarcas = m_db->syncMeta().select();
+    QHash<QString, QString> sinRespuestaAntes;
+    for (const SyncMetaData& meta : co_await std::move(lecturaMarcas))
+        if (meta.clave.startsWith(kPrefijoSinRespuesta)) sinRespuestaAntes.insert(meta.clave, meta.valor);
 
     for (const OperacionesPendiente& fila : filas) {
+        if (!incluir(fila)) continue;
         // Signed out, or signed in to another business, since the replay began: the rest waits.
-        if (!puedeEnviar(*sesion)) co_return std::nullopt;
+        if (!puedeEnviar(*sesion)) co_return Recorrido{};
+        const QString marca = kPrefijoSinRespuesta + QString::number(fila.id);
 
         auto envio = reproducirUna(fila.tipoOperacion, payloadDe(fila));
         std::optional<ApiError> fallo;
@@ -211,29 +261,59 @@ QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes
             if (!fallo->hasResponse() || esRechazoPasajero(fallo->status())) desenlace = Desenlace::Detener;
             else if (fallo->status() < 200 || fallo->status() > 299) desenlace = Desenlace::Rechazada;
         }
+        if (desenlace == Desenlace::Rechazada) {
+            auto comprobacion = yaAplicada(fila, sinRespuestaAntes.value(marca) == huellaDe(fila));
+            if (co_await std::move(comprobacion)) desenlace = Desenlace::Aceptada;
+        }
 
         if (desenlace == Desenlace::Detener) {
-            if (!fallo->hasResponse()) co_return std::nullopt;
-            co_return textoDeLaDetencion(fila.tipoOperacion, fallo->status());
+            if (!fallo->hasResponse()) {
+                // The backend may have applied it: recorded, so that a refusal of the next send can be told apart.
+                auto registro = m_db->syncMeta().insertOrUpdate(SyncMetaCompanion::insert(marca, huellaDe(fila)));
+                co_await std::move(registro);
+                co_return Recorrido{std::nullopt, true};
+            }
+            co_return Recorrido{textoDeLaDetencion(fila.tipoOperacion, fallo->status()), false};
         }
+        // One transaction: the queue row never goes without its local row being marked, nor leaves its record.
+        SqlBatch lote;
+        lote.deleteWhere(m_db->syncMeta(), SyncMeta::clave.equals(marca));
         if (desenlace == Desenlace::Aceptada) {
-            // One transaction: the queue row never goes without its local row being marked.
-            SqlBatch lote;
             lote.deleteWhere(m_db->operacionesPendientes(), OperacionesPendientes::id.equals(fila.id));
             marcarEntidadSincronizada(lote, fila.tipoOperacion, fila.entidadLocalId);
-            auto confirmacion = m_db->batch(lote);
-            co_await std::move(confirmacion);
         } else {
             OperacionesPendientesCompanion cambio;
             cambio.estado = kFallida;
             cambio.intentos = fila.intentos + 1;
             cambio.ultimoError = textoDelRechazo(fallo->rawBody(), fallo->message());
-            const auto filtro = OperacionesPendientes::id.equals(fila.id);
-            auto rechazo = m_db->operacionesPendientes().update(cambio, filtro);
-            co_await std::move(rechazo);
+            lote.update(m_db->operacionesPendientes(), cambio, OperacionesPendientes::id.equals(fila.id));
         }
+        auto confirmacion = m_db->batch(lote);
+        co_await std::move(confirmacion);
     }
-    co_return std::nullopt;
+    co_return Recorrido{};
+}
+
+QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes) {
+    // Only a closing can be refused for having been applied: the other writes carry the id of their action, which
+    // the backend takes as the same write.
+    if (fila.tipoOperacion != TipoOperacionOffline::cerrarCaja || !sinRespuestaAntes) co_return false;
+    const Json payload = payloadDe(fila);
+    const Json device = payload.value("device_id", Json());
+    if (!device.is_string()) co_return false;
+    bool ninguna = false;
+    try {
+        auto actual = CajaApiService(m_api).actual(QString::fromStdString(device.get<std::string>()));
+        co_await std::move(actual);
+    } catch (const ApiError& e) {
+        ninguna = e.hasResponse() && e.status() == 404;
+    }
+    if (ninguna)
+        qInfo().noquote() << QStringLiteral("Sincronización: el cierre de caja de la operación %1 ya se había aplicado "
+                                            "(se envió antes sin respuesta y no hay caja abierta en el dispositivo); "
+                                            "se da por enviado.")
+                                 .arg(fila.id);
+    co_return ninguna;
 }
 
 QCoro::Task<ApiResponse> SyncService::reproducirUna(QString tipo, Json payload) {

@@ -8,11 +8,13 @@
 #include "core/json/json.h"
 #include "core/network/api_client.h"
 #include "core/offline/app_database.h"
+#include "core/offline/sql_batch.h"
 #include "services/secure_storage_service.h"
 #include "services/sync_api_service.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -63,7 +65,20 @@ public:
     // that still has pending operations (see asegurarNegocioLocal; a user without a business id is never held
     // back by it); nor when the token or the business change during the replay. A call while a replay runs
     // returns at once: that replay sends the queue.
+    // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoSinRespuesta + its id; a
+    // closing queued after its online send got none is queued so recorded) until the backend answers it: a closing so recorded that is then refused while the backend has no register open
+    // for the device (GET "/caja/actual" answers 404) was applied by that first send, and is taken as sent.
     QCoro::Task<std::optional<QString>> reproducirOperacionesPendientes();
+
+    // What is left of this device's register operations after enviarOperacionesDeCaja.
+    struct PendientesDeCaja {
+        int pendientes = 0;         // "pendiente" rows of this device's open, movements and close still queued
+        bool sinRespuesta = false;  // the send stopped because the backend gave no answer
+    };
+    // The same replay, of this device's register operations alone ("abrir_caja", "registrar_movimiento",
+    // "cerrar_caja" whose "device_id" is `deviceId`), in queue order: before a register is opened online, so that
+    // an earlier register's closing or movements never land in the new one.
+    QCoro::Task<PendientesDeCaja> enviarOperacionesDeCaja(QString deviceId);
 
     // One cycle: the replay, then the push, then the pull, each awaited before the next; fails with the first failure
     // of any step, and the later steps do not run. A replay that gets no answer ends quietly and the cycle goes on.
@@ -76,6 +91,13 @@ public:
 
     static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
+    static inline const QString kPrefijoSinRespuesta = QStringLiteral("sin_respuesta:");
+
+    // Adds to `lote`, right after the insert of a queue row (its key is the last one inserted), the record that
+    // the operation was sent once and got no answer: the offline twin of a closing whose online send got none,
+    // which the backend may have applied as a send of the replay may.
+    static void anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
+                                          const QDateTime& ocurridaEn);
 
 private:
     // The "articulos" rows of sync_queue_items, sent in one POST with the device id (asked only when there is
@@ -95,6 +117,14 @@ private:
     // The POST of one operation, by type; its answer's body is not read. Another type fails with
     // "Tipo de operación offline desconocido: <type>".
     QCoro::Task<ApiResponse> reproducirUna(QString tipo, Json payload);
+    // The replay of the pending rows that `incluir` takes; the stop's text, and whether it stopped for no answer.
+    struct Recorrido {
+        std::optional<QString> detenida;
+        bool sinRespuesta = false;
+    };
+    QCoro::Task<Recorrido> reproducir(std::function<bool(const OperacionesPendiente&)> incluir);
+    // Whether a refused row was in fact applied by an earlier send whose answer was lost (see above).
+    QCoro::Task<bool> yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes);
     // Adds to `lote` the update that clears pendiente_sync of the local row of the operation; nothing for
     // another type. No row with that id is no error.
     void marcarEntidadSincronizada(SqlBatch& lote, const QString& tipo, const QString& entidadLocalId) const;

@@ -1,6 +1,7 @@
 // The whole application, used as a person uses it: signing in, the first synchronisation, signing out, and the
 // next start of the program with the session it left behind.
 #include "screens/home/home_screen.h"
+#include "screens/home/sync_status_indicator.h"
 #include "screens/login/login_screen.h"
 #include "providers/sync_providers.h"
 
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -61,6 +64,48 @@ TEST(AppSesion, laPrimeraSincronizacionLlegaAlBackend) {
     EXPECT_TRUE(app.esperar([&] { return QFileInfo::exists(app.archivoDeBaseDeDatos()); }));
     EXPECT_TRUE(app.esperar(
         [&] { return app.contenedor().read(syncControllerProvider).estado == SyncEstado::sincronizado; }));
+}
+
+// A local database replaced by garbage: the program sets it aside, starts a new one, fills it with a full pull and
+// says so once on the sync indicator.
+TEST(AppSesion, unaBaseLocalDanadaSeGuardaAparteYLaNuevaSeLlenaConLaPrimeraSincronizacion) {
+    AppCompleta app({.iniciar = false});
+    app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000);
+    const QString carpeta = QFileInfo(app.archivoDeBaseDeDatos()).path();
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QByteArray basura(8192, 'x');
+    {
+        QFile f(app.archivoDeBaseDeDatos());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(basura);
+    }
+    const auto indicador = [&]() -> SyncStatusIndicator* {
+        return app.ventana() ? app.ventana()->findChild<SyncStatusIndicator*>() : nullptr;
+    };
+    const auto apartados = [&] {
+        return QDir(carpeta).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
+    };
+    app.iniciar();
+    entrar(app);
+
+    ASSERT_TRUE(app.esperar([&] { return indicador() && indicador()->estado().estado == SyncEstado::error; }));
+    EXPECT_EQ(indicador()->toolTip(),
+              QStringLiteral("Error al sincronizar: La base de datos local estaba dañada. Se guardó aparte y se empezó una nueva."));
+    const auto pulls = app.servidor().requestsTo("GET", QStringLiteral("/sync/pull"));
+    ASSERT_EQ(pulls.size(), 1);
+    EXPECT_FALSE(pulls.first().queryValue(QStringLiteral("since")));
+    EXPECT_EQ(testing_support::esperar(app.contenedor().read(appDatabaseProvider).localArticulos().count()), 1);
+    ASSERT_EQ(apartados().size(), 1);
+    QFile aparte(QDir(carpeta).filePath(apartados().first()));
+    ASSERT_TRUE(aparte.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aparte.readAll(), basura);
+
+    // Said once: the next start finds the new file good.
+    app.reiniciar();
+    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
+    ASSERT_TRUE(app.esperar([&] { return indicador() && indicador()->estado().estado == SyncEstado::sincronizado; }));
+    EXPECT_EQ(indicador()->toolTip(), QStringLiteral("Sincronizado"));
+    EXPECT_EQ(apartados().size(), 1);
 }
 
 TEST(AppSesion, cerrarSesionVuelveAlIngresoYOlvidaElToken) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -239,6 +241,61 @@ TEST_F(SyncControllerTest, AnOperationHeldBackByAnAnswerShowsAnErrorWhileTheRest
     EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
     EXPECT_EQ(backend.requestsTo("POST", "/caja/cerrar").size(), 1);
     ASSERT_TRUE(esperarHasta([&] { return cuentas.last() == 0; }));
+}
+
+// A database file replaced by garbage is set aside at its opening; the new one is filled by a full pull, and the state
+// says so once, in words.
+class DamagedDatabaseTest : public SyncControllerTest {
+protected:
+    void SetUp() override {
+        SyncControllerTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(carpeta()));
+        QFile f(QDir(carpeta()).filePath(AppDatabase::kFileName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QString carpeta() const { return dir.filePath("Documentos"); }
+    // The garbage, kept aside with its bytes.
+    bool guardadaAparte() const {
+        const QStringList aparte = QDir(carpeta()).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
+        if (aparte.size() != 1) return false;
+        QFile f(QDir(carpeta()).filePath(aparte.first()));
+        return f.open(QIODevice::ReadOnly) && f.readAll() == QByteArray(4096, 'x');
+    }
+};
+
+TEST_F(DamagedDatabaseTest, IsToldOnceAfterTheFullPullThatFillsTheNewOne) {
+    construir();
+    avanzar(0ms);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(), kMensajeBaseLocalApartada}));
+    const auto pulls = backend.requestsTo("GET", "/sync/pull");
+    ASSERT_EQ(pulls.size(), 1);
+    EXPECT_FALSE(pulls.first().queryValue(QStringLiteral("since")));
+    EXPECT_TRUE(guardadaAparte());
+
+    reloj.advance(1min);
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
+    ASSERT_EQ(ciclos(), 2);
+    EXPECT_TRUE(backend.requestsTo("GET", "/sync/pull").last().queryValue(QStringLiteral("since")));
+}
+
+// The indicator's pending count opens the database before any cycle; without a connection the notice still comes.
+TEST_F(DamagedDatabaseTest, WithoutAConnectionTheNoticeComesWithIt) {
+    monitor->setKinds({QStringLiteral("none")});
+    std::optional<qint64> cuenta;
+    auto escucha = contenedor().listen(operacionesPendientesCountProvider, [&](const AsyncValue<qint64>& v) {
+        if (v.hasValue() && !v.isLoading()) cuenta = v.value();
+    });
+    ASSERT_TRUE(esperarHasta([&] { return cuenta == 0; }));
+    construir();
+    avanzar(0ms);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, std::nullopt, kMensajeBaseLocalApartada + " Sin conexión."}));
+    EXPECT_TRUE(guardadaAparte());
+
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sinConexion, std::nullopt, std::nullopt}));
+    EXPECT_EQ(ciclos(), 0);
 }
 
 // Queueing raises the count at once; the replay lowers it on acceptance and on rejection alike.

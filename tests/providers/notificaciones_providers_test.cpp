@@ -36,14 +36,15 @@ protected:
     FakeTimerSource timers;
 };
 
-TEST_F(NotificacionesProvidersTest, AnyFailureOfTheNoticesIsTheEmptyModel) {
+// A failure is never the empty model: a page would take it for "nothing to report".
+TEST_F(NotificacionesProvidersTest, AnyFailureOfTheNoticesStaysAnErrorAndIsNotRetried) {
     const FakeResponse fallos[] = {FakeResponse::json(500, Json{{"message", "caído"}}), FakeResponse::drop(),
                                    FakeResponse::json(200, Json{{"total", 3}})};
     for (const FakeResponse& fallo : fallos) {
         backend.on("GET", "/notificaciones", fallo);
         ProviderContainer c({.timers = &timers}, sobre());
-        EXPECT_EQ(esperar(c.read(notificacionesProvider.future())), NotificacionesModel{});
-        EXPECT_FALSE(c.read(notificacionesProvider).hasError());
+        EXPECT_ANY_THROW(esperar(c.read(notificacionesProvider.future())));
+        EXPECT_TRUE(c.read(notificacionesProvider).hasError());
         EXPECT_EQ(timers.pendientes(), 0u);   // no retry scheduled
     }
 

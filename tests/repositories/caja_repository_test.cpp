@@ -10,6 +10,7 @@
 #include "core/platform/fakes/fake_clock.h"
 
 #include "support/async_test.h"
+#include "support/id_enviado.h"
 #include "support/registro_capturado.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
@@ -25,6 +26,8 @@
 #include <optional>
 
 using testing_support::esperar;
+using testing_support::idEnviado;
+using testing_support::sinId;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
 using testing_support::SecureStoreSandbox;
@@ -119,6 +122,35 @@ TEST_F(CajaRepositoryTest, AMalformedRegisterIsWrittenToTheConsoleWithItsRawBody
     EXPECT_TRUE(consola.lineas()[2].contains("FormatoInvalido"));
 }
 
+TEST_F(CajaRepositoryTest, AHugeFailingAnswerIsWrittenToTheConsoleCutWithItsLength) {
+    const std::string mega(1 << 20, 'x');
+    struct Caso {
+        const char* nombre;
+        FakeResponse respuesta;
+        qsizetype largo;  // of the body sent
+    };
+    const Json conMensaje{{"message", mega}};
+    const Json malFormada{{"id", "c-9"}, {"relleno", mega}};
+    const Caso casos[] = {
+        {"an error status with a huge message", FakeResponse::json(500, conMensaje),
+         static_cast<qsizetype>(conMensaje.dump().size())},
+        {"an error status with a huge text", FakeResponse::text(502, QByteArray::fromStdString(mega)),
+         static_cast<qsizetype>(mega.size())},
+        {"a huge malformed register", FakeResponse::json(200, malFormada),
+         static_cast<qsizetype>(malFormada.dump().size())},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        backend.on("GET", "/caja/actual", c.respuesta);
+        testing_support::RegistroCapturado consola;
+        EXPECT_ANY_THROW(esperar(repo.actual()));
+        ASSERT_FALSE(consola.lineas().isEmpty());
+        for (const QString& linea : consola.lineas()) EXPECT_LT(linea.size(), 16 * 1024);
+        EXPECT_TRUE(consola.contiene(QStringLiteral("… (%1 bytes)").arg(c.largo)))
+            << consola.lineas().join('\n').left(300).toStdString();
+    }
+}
+
 TEST_F(CajaRepositoryTest, WithoutAnAnswerTheOpenLocalRegisterOfThisDeviceAnswers) {
     sinRespuesta();
     // Neither another device's open register nor this device's closed one counts.
@@ -175,11 +207,12 @@ TEST_F(CajaRepositoryTest, OpensOnlineWithTheTrimmedDeviceNameOrNullForABlankOne
     backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
     nombreDelDispositivo("  Caja 1 ");
     EXPECT_EQ(esperar(repo.abrir(100000)).id, "c-9");
-    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":"Caja 1"})");
+    EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":"Caja 1"})");
+    EXPECT_FALSE(idEnviado(backend.lastRequest().json()).isEmpty());
 
     nombreDelDispositivo("   ");
     esperar(repo.abrir(100000));
-    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":null})");
+    EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":null})");
     EXPECT_TRUE(cola().isEmpty());
     EXPECT_TRUE(cajas().isEmpty());
 }
@@ -231,7 +264,8 @@ TEST_F(CajaRepositoryTest, RegistersAMovementOnline) {
     backend.on("POST", "/caja/movimiento",
                FakeResponse::json(201, Json::parse(R"({"id": "m-1", "tipo": "retiro", "monto": 5000, "nota": "Cambio"})")));
     EXPECT_EQ(esperar(repo.registrarMovimiento(5000, "Cambio", CajaMovimientoModel::kTipoRetiro)).id, "m-1");
-    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"tipo":"retiro","monto":5000,"nota":"Cambio","device_id":"dev-1"})");
+    EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"tipo":"retiro","monto":5000,"nota":"Cambio","device_id":"dev-1"})");
+    EXPECT_FALSE(idEnviado(backend.lastRequest().json()).isEmpty());
     EXPECT_TRUE(cola().isEmpty());
 }
 
@@ -281,7 +315,8 @@ TEST_F(CajaRepositoryTest, ClosesOnline) {
     const CajaModel caja = esperar(repo.cerrar(90000));
     EXPECT_FALSE(caja.estaAbierta());
     EXPECT_FALSE(caja.pendienteSync);
-    EXPECT_EQ(backend.lastRequest().json().dump(), R"({"monto_final_declarado":90000,"device_id":"dev-1"})");
+    EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_final_declarado":90000,"device_id":"dev-1"})");
+    EXPECT_FALSE(idEnviado(backend.lastRequest().json()).isEmpty());
 }
 
 TEST_F(CajaRepositoryTest, ClosingOfflineUpdatesTheOpenLocalRegisterAndQueuesOnlyTheDevice) {
@@ -313,8 +348,11 @@ TEST_F(CajaRepositoryTest, ClosingOfflineUpdatesTheOpenLocalRegisterAndQueuesOnl
     EXPECT_EQ(operaciones[1].tipoOperacion, TipoOperacionOffline::cerrarCaja);
     EXPECT_EQ(operaciones[1].entidadLocalId, abierta.id);
     EXPECT_EQ(operaciones[1].ocurridaEn, cierre);
-    EXPECT_EQ(operaciones[1].payload,
-              R"({"monto_final_declarado":42000,"device_id":"dev-1","ocurrida_en":"2025-01-15T20:00:00Z"})");
+    // The payload names no register, only the device; its "id" is the operation's.
+    const Json payload = Json::parse(operaciones[1].payload.toStdString());
+    EXPECT_EQ(sinId(payload), R"({"monto_final_declarado":42000,"device_id":"dev-1","ocurrida_en":"2025-01-15T20:00:00Z"})");
+    EXPECT_FALSE(idEnviado(payload).isEmpty());
+    EXPECT_NE(idEnviado(payload), abierta.id);
     // Closed: nothing is open on this device any more.
     EXPECT_EQ(esperar(repo.actual()), std::nullopt);
 }
@@ -398,3 +436,161 @@ TEST_F(CajaRepositoryTest, HistoryIsTheFirstPageOfRegisters) {
 }
 
 }  // namespace
+
+// ---- One id per action ---------------------------------------------------------------------------
+
+namespace {
+
+// One of the three register writes, as the person does it, with the path it is sent to.
+struct EscrituraDeCaja {
+    const char* nombre;
+    const char* ruta;
+    QString tipoEnCola;
+    std::function<QCoro::Task<void>(CajaRepository&, qint64)> hacer;
+};
+
+const EscrituraDeCaja kEscrituras[] = {
+    {"apertura", "/caja/abrir", TipoOperacionOffline::abrirCaja,
+     [](CajaRepository& r, qint64 monto) -> QCoro::Task<void> { co_await r.abrir(monto); }},
+    {"movimiento", "/caja/movimiento", TipoOperacionOffline::registrarMovimiento,
+     [](CajaRepository& r, qint64 monto) -> QCoro::Task<void> {
+         co_await r.registrarMovimiento(monto, QStringLiteral("Cambio"), CajaMovimientoModel::kTipoRetiro);
+     }},
+    {"cierre", "/caja/cerrar", TipoOperacionOffline::cerrarCaja,
+     [](CajaRepository& r, qint64 monto) -> QCoro::Task<void> { co_await r.cerrar(monto); }},
+};
+
+}  // namespace
+
+// The backend did the write but its answer was lost: the queued twin carries the id the backend already saw, so
+// the replay cannot apply it a second time.
+TEST_F(CajaRepositoryTest, AWriteWhoseAnswerIsLostIsQueuedWithTheIdItWasSentWith) {
+    for (const EscrituraDeCaja& e : kEscrituras) {
+        SCOPED_TRACE(e.nombre);
+        backend.clearRequests();
+        backend.on("POST", QString::fromLatin1(e.ruta), FakeResponse::drop());
+        esperar(e.hacer(repo, 150000));
+
+        const QString id = idEnviado(backend.lastRequest().json());
+        ASSERT_FALSE(id.isEmpty());
+        const auto operaciones = cola();
+        ASSERT_FALSE(operaciones.isEmpty());
+        EXPECT_EQ(operaciones.last().tipoOperacion, e.tipoEnCola);
+        EXPECT_EQ(idEnviado(Json::parse(operaciones.last().payload.toStdString())), id);
+    }
+    // The offline open and movement keep it as their local row's id; the closing names the register it closed.
+    const auto operaciones = cola();
+    ASSERT_EQ(operaciones.size(), 3);
+    EXPECT_EQ(operaciones[0].entidadLocalId, idEnviado(Json::parse(operaciones[0].payload.toStdString())));
+    EXPECT_EQ(operaciones[1].entidadLocalId, idEnviado(Json::parse(operaciones[1].payload.toStdString())));
+    EXPECT_EQ(operaciones[2].entidadLocalId, operaciones[0].entidadLocalId);
+    EXPECT_NE(idEnviado(Json::parse(operaciones[2].payload.toStdString())), operaciones[0].entidadLocalId);
+}
+
+// The backend closed the register but the answer was lost: the replay's send is refused, no register being open
+// any more, and that refusal is the queued closing's own success, not a failure.
+TEST_F(CajaRepositoryTest, AClosingWhoseAnswerIsLostIsSentByTheReplayOnceAndNotFailed) {
+    auto api = std::make_shared<ApiClient>(backend.baseUrl());
+    api->setToken(QStringLiteral("tok"));
+    SyncService sync(db, api, [this] { return std::optional(SyncService::Sesion{negocio}); });
+    backend.on("POST", "/caja/cerrar", FakeResponse::drop());
+    esperar(repo.cerrar(42000));
+    ASSERT_EQ(cola().size(), 1);
+
+    backend.on("POST", "/caja/cerrar",
+               FakeResponse::json(422, Json{{"message", "No hay una caja abierta en este dispositivo."}}));
+    backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja"}}));
+    EXPECT_EQ(esperar(sync.reproducirOperacionesPendientes()), std::nullopt);
+    EXPECT_EQ(backend.requestsTo("POST", "/caja/cerrar").size(), 2);
+    for (const OperacionesPendiente& fila : cola()) ADD_FAILURE() << "quedó " << fila.estado.toStdString();
+    for (const SyncMetaData& meta : esperar(db->syncMeta().select()))
+        EXPECT_FALSE(meta.clave.startsWith(SyncService::kPrefijoSinRespuesta)) << meta.clave.toStdString();
+}
+
+// A retry after an unreadable answer is the same action while the body is unchanged; another amount, or the
+// same amount once the write was done, is another action.
+TEST_F(CajaRepositoryTest, ARetryOfTheSameBodyKeepsItsIdAndAnythingElseGetsANewOne) {
+    Json caja = Json::parse(kCajaAbierta);
+    const Json movimiento = Json::parse(R"({"id": "m-1", "tipo": "retiro", "monto": 150000, "nota": "Cambio"})");
+    for (const EscrituraDeCaja& e : kEscrituras) {
+        SCOPED_TRACE(e.nombre);
+        const QString ruta = QString::fromLatin1(e.ruta);
+        const Json bueno = ruta == "/caja/movimiento" ? movimiento : caja;
+        const auto idDe = [&] { return idEnviado(backend.lastRequest().json()); };
+
+        backend.on("POST", ruta, FakeResponse::text(200, "{\"id\": ", "application/json"));
+        EXPECT_ANY_THROW(esperar(e.hacer(repo, 150000)));
+        const QString primero = idDe();
+        EXPECT_ANY_THROW(esperar(e.hacer(repo, 150000)));
+        EXPECT_EQ(idDe(), primero);
+
+        EXPECT_ANY_THROW(esperar(e.hacer(repo, 160000)));
+        const QString otroMonto = idDe();
+        EXPECT_NE(otroMonto, primero);
+
+        backend.on("POST", ruta, FakeResponse::json(201, bueno));
+        esperar(e.hacer(repo, 160000));
+        EXPECT_EQ(idDe(), otroMonto);   // the retry that got through
+        esperar(e.hacer(repo, 160000));
+        EXPECT_NE(idDe(), otroMonto);   // done: the same amount again is another action
+        EXPECT_TRUE(cola().isEmpty());
+    }
+}
+
+// ---- Opening after an earlier register's pending operations ---------------------------------------
+
+// The closing of the earlier register was queued (its answer lost); opening online sends it first, so it can
+// never close the new register; the movements the same.
+TEST_F(CajaRepositoryTest, AnOnlineOpenFirstSendsThisDevicesPendingRegisterOperations) {
+    auto api = std::make_shared<ApiClient>(backend.baseUrl());
+    api->setToken(QStringLiteral("tok"));
+    auto sync = std::make_shared<SyncService>(db, api, [this] { return std::optional(SyncService::Sesion{negocio}); });
+    CajaRepository conCola{CajaApiService(api), sandbox.service(), db, [this] { return negocio; }, clock,
+                           [sync](QString deviceId) { return sync->enviarOperacionesDeCaja(std::move(deviceId)); }};
+
+    sinRespuesta();
+    esperar(conCola.abrir(10000));
+    esperar(conCola.registrarMovimiento(500, "Cambio", CajaMovimientoModel::kTipoIngreso));
+    esperar(conCola.cerrar(10500));
+    ASSERT_EQ(cola().size(), 3);
+
+    backend.clearRoutes();
+    backend.clearRequests();
+    backend.onPrefix("POST", "/caja", FakeResponse::json(201, Json::parse(kCajaAbierta)));
+    backend.on("POST", "/caja/movimiento", FakeResponse::json(201, Json{{"id", "m-1"}}));
+    EXPECT_EQ(esperar(conCola.abrir(20000)).id, "c-9");
+    QStringList rutas;
+    for (const auto& r : backend.requests()) rutas << r.path;
+    EXPECT_EQ(rutas, (QStringList{"/caja/abrir", "/caja/movimiento", "/caja/cerrar", "/caja/abrir"}));
+    EXPECT_EQ(backend.lastRequest().json()["monto_inicial"], 20000);
+    EXPECT_TRUE(cola().isEmpty());
+}
+
+TEST_F(CajaRepositoryTest, AnOpenWaitsForAnEarlierRegisterTheBackendStillRefusesAndGoesOfflineWithoutAnswer) {
+    SyncService::PendientesDeCaja quedan{1, false};
+    CajaRepository conCola{CajaApiService(std::make_shared<ApiClient>(backend.baseUrl())), sandbox.service(), db,
+                           [this] { return negocio; }, clock, [&quedan](QString) -> QCoro::Task<SyncService::PendientesDeCaja> {
+                               co_return quedan;
+                           }};
+    backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
+
+    try {
+        esperar(conCola.abrir(20000));
+        FAIL() << "se abrió con operaciones de la caja anterior sin enviar";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), CajaRepository::kMensajeCajaAnteriorPendiente);
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
+    EXPECT_TRUE(cola().isEmpty());
+
+    // No answer: kept offline, queued after the earlier register's operations, never sent online now.
+    quedan.sinRespuesta = true;
+    const CajaModel abierta = esperar(conCola.abrir(20000));
+    EXPECT_TRUE(abierta.pendienteSync);
+    EXPECT_TRUE(backend.requests().isEmpty());
+    ASSERT_EQ(cola().size(), 1);
+    EXPECT_EQ(cola().at(0).tipoOperacion, TipoOperacionOffline::abrirCaja);
+
+    quedan = {0, false};
+    EXPECT_EQ(esperar(conCola.abrir(20000)).id, "c-9");
+}

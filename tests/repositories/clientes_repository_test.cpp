@@ -8,6 +8,7 @@
 #include "core/platform/fakes/fake_clock.h"
 
 #include "support/async_test.h"
+#include "support/id_enviado.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 using testing_support::esperar;
+using testing_support::idEnviado;
+using testing_support::sinId;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
 using testing_support::SecureStoreSandbox;
@@ -109,7 +112,11 @@ TEST_F(ClientesRepositoryTest, CreatingAndUpdatingSendTheBodyAsBuiltAndReadTheAn
                                       "porcentaje_descuento": 5, "activo": true})");
 
     EXPECT_EQ(esperar(repo.crear(body)).id, "c-9");
-    EXPECT_EQ(backend.lastRequest().body, QByteArray::fromStdString(body.dump()));
+    // With the added "id" of the action, last.
+    const Json enviado = backend.lastRequest().json();
+    EXPECT_EQ(sinId(enviado), body.dump());
+    EXPECT_EQ(enviado.items().begin().key(), "nombre");
+    EXPECT_FALSE(idEnviado(enviado).isEmpty());
     EXPECT_EQ(esperar(repo.actualizar("c-9", body)).id, "c-9");
     EXPECT_EQ(backend.lastRequest().method, "PUT");
     EXPECT_EQ(backend.lastRequest().body, QByteArray::fromStdString(body.dump()));
@@ -233,6 +240,35 @@ TEST_F(ClientesRepositoryTest, ABodyOfTheWrongTypesFailsBeforeAnythingIsWritten)
     for (const Json& cuerpo : cuerpos) EXPECT_THROW(esperar(repo.crear(cuerpo)), FormatoInvalido) << cuerpo.dump();
     EXPECT_TRUE(locales().isEmpty());
     EXPECT_TRUE(cola().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The backend created the customer but its answer was lost: the queued twin is the same customer, so the
+// replay cannot create it again; a retry after an unreadable answer is the same customer too, until one is made.
+TEST_F(ClientesRepositoryTest, ACustomerKeepsOneIdOnlineOfflineAndInEveryRetryOfTheSameBody) {
+    const Json body = Json::parse(R"({"nombre": "Lucía", "telefono": "341 555"})");
+    sinRespuesta();
+    const ClienteModel local = esperar(repo.crear(body));
+    const QString enviado = idEnviado(backend.lastRequest().json());
+    ASSERT_FALSE(enviado.isEmpty());
+    EXPECT_EQ(local.id, enviado);
+    EXPECT_EQ(idEnviado(payload()), enviado);
+    ASSERT_EQ(locales().size(), 1);
+    EXPECT_EQ(locales().at(0).id, enviado);
+
+    backend.on("POST", "/clientes", FakeResponse::text(201, "<html>", "application/json"));
+    EXPECT_ANY_THROW(esperar(repo.crear(body)));
+    const QString primero = idEnviado(backend.lastRequest().json());
+    EXPECT_NE(primero, enviado);   // the first one was done (kept offline): another customer
+    EXPECT_ANY_THROW(esperar(repo.crear(body)));
+    EXPECT_EQ(idEnviado(backend.lastRequest().json()), primero);
+    Json otro = body;
+    otro["telefono"] = "341 556";
+    EXPECT_ANY_THROW(esperar(repo.crear(otro)));
+    EXPECT_NE(idEnviado(backend.lastRequest().json()), primero);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -614,5 +615,95 @@ TEST_P(OtroUsuario, KeepsTheLocalCopyAndSendsTheQueueOfTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Replay, OtroUsuario, ::testing::Values(R"({"id": "t-1"})", R"({"nombre_comercio": "Sur"})"),
                          [](const auto& info) { return info.index == 0 ? std::string("mismo_negocio") : std::string("sin_id_de_negocio"); });
+
+}  // namespace
+
+namespace {
+
+// A register operation of a device, with its payload as the register repository queues it.
+Json deCaja(const char* device, qint64 monto) {
+    return Json{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+                {"monto_final_declarado", monto},
+                {"device_id", device},
+                {"ocurrida_en", "2024-05-10T13:15:30.000Z"}};
+}
+
+const Json kNoHayCaja = Json{{"message", "No hay una caja abierta en este dispositivo."}};
+
+// The first send of a closing was applied but its answer was lost; the second is refused because no register is
+// open any more. That refusal is the closing's own success, not a failure.
+TEST_F(SyncReplay, AClosingAppliedByASendWithoutAnswerIsTakenAsSentWhenNoRegisterIsOpen) {
+    encolarTexto(7, TipoOperacionOffline::cerrarCaja, "k-1", QString::fromStdString(deCaja("dev-1", 42000).dump()));
+    filaLocal(TipoOperacionOffline::cerrarCaja, "k-1");
+
+    backend.on("POST", "/caja/cerrar", FakeResponse::drop());
+    reproducir();
+    EXPECT_EQ(pendientes(), 1);
+    EXPECT_TRUE(meta(*db, "sin_respuesta:7").has_value());
+
+    backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNoHayCaja));
+    backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja"}}));
+    reproducir();
+    EXPECT_FALSE(operacion(7).has_value());
+    EXPECT_EQ(pendienteSync("local_cajas", "k-1"), false);
+    EXPECT_FALSE(meta(*db, "sin_respuesta:7").has_value());
+    ASSERT_FALSE(backend.requestsTo("GET", "/caja/actual").isEmpty());
+    EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").last().queryValue("device_id"), QStringLiteral("dev-1"));
+}
+
+// Any other refusal stays a failure: a closing never sent before, or one refused while a register is open.
+TEST_F(SyncReplay, OtherRefusalsOfAClosingStayFailed) {
+    const struct {
+        const char* nombre;
+        bool antesSinRespuesta;
+        FakeResponse actual;
+    } casos[] = {
+        {"never sent without answer", false, FakeResponse::json(404, Json{{"message", "No hay caja"}})},
+        {"a register is open", true, FakeResponse::json(200, Json{{"id", "k-2"}, {"estado", "abierta"}})},
+        {"the check gets no answer", true, FakeResponse::drop()},
+    };
+    qint64 id = 20;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++id;
+        encolarTexto(id, TipoOperacionOffline::cerrarCaja, "k-1", QString::fromStdString(deCaja("dev-1", 42000).dump()));
+        if (c.antesSinRespuesta) {
+            backend.on("POST", "/caja/cerrar", FakeResponse::drop());
+            reproducir();
+        }
+        backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNoHayCaja));
+        backend.on("GET", "/caja/actual", c.actual);
+        reproducir();
+        ASSERT_TRUE(operacion(id).has_value());
+        EXPECT_EQ(operacion(id)->estado, "fallida");
+    }
+}
+
+// Before an online open: only this device's register operations, in queue order; what is left is told.
+TEST_F(SyncReplay, TheRegisterOperationsOfOneDeviceAreSentAloneAndInOrder) {
+    encolarTexto(1, TipoOperacionOffline::abrirCaja, "k-1", QString::fromStdString(deCaja("dev-1", 0).dump()));
+    encolar(2, TipoOperacionOffline::crearVenta, "v-1");
+    encolarTexto(3, TipoOperacionOffline::registrarMovimiento, "m-1", QString::fromStdString(deCaja("dev-1", 5).dump()));
+    encolarTexto(4, TipoOperacionOffline::cerrarCaja, "k-9", QString::fromStdString(deCaja("otro", 7).dump()));
+    encolarTexto(5, TipoOperacionOffline::cerrarCaja, "k-1", QString::fromStdString(deCaja("dev-1", 9).dump()));
+
+    SyncService::PendientesDeCaja quedan = esperar(servicio.enviarOperacionesDeCaja("dev-1"));
+    EXPECT_EQ(quedan.pendientes, 0);
+    QStringList rutas;
+    for (const auto& r : backend.requests()) rutas << r.path;
+    EXPECT_EQ(rutas, (QStringList{"/caja/abrir", "/caja/movimiento", "/caja/cerrar"}));
+    EXPECT_TRUE(operacion(2).has_value());   // the sale and the other device's closing wait for the cycle
+    EXPECT_TRUE(operacion(4).has_value());
+
+    encolarTexto(6, TipoOperacionOffline::registrarMovimiento, "m-2", QString::fromStdString(deCaja("dev-1", 5).dump()));
+    backend.on("POST", "/caja/movimiento", FakeResponse::drop());
+    quedan = esperar(servicio.enviarOperacionesDeCaja("dev-1"));
+    EXPECT_EQ(quedan.pendientes, 1);
+    EXPECT_TRUE(quedan.sinRespuesta);
+    backend.on("POST", "/caja/movimiento", FakeResponse::json(503, Json::object()));
+    quedan = esperar(servicio.enviarOperacionesDeCaja("dev-1"));
+    EXPECT_EQ(quedan.pendientes, 1);
+    EXPECT_FALSE(quedan.sinRespuesta);
+}
 
 }  // namespace

@@ -131,6 +131,17 @@ FakeResponse FakeResponse::headersThenDrop(int status) {
     return r;
 }
 
+FakeResponse FakeResponse::trickle(int status, const QByteArray& body, std::chrono::milliseconds pace,
+                                   const QByteArray& contentType) {
+    FakeResponse r;
+    r.status = status;
+    r.body = body;
+    r.pace = pace;
+    r.behaviour = Behaviour::Trickle;
+    r.headers.append({"Content-Type", contentType});
+    return r;
+}
+
 FakeResponse& FakeResponse::withHeader(const QByteArray& name, const QByteArray& value) {
     headers.emplaceBack(name, value);
     return *this;
@@ -383,6 +394,25 @@ void FakeBackend::act(QTcpSocket* socket, const FakeRequest& request, const Fake
         head += "Content-Length: " + QByteArray::number(response.body.size() + 1000) + "\r\n\r\n";
         socket->write(head + response.body.left(response.body.size() / 2));
         socket->disconnectFromHost();
+        return;
+    }
+    case FakeResponse::Behaviour::Trickle: {
+        connection->closing = true;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+        for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        auto* timer = new QTimer(socket);
+        auto enviados = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, enviados, body = response.body] {
+            if (*enviados >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*enviados)++, 1));
+        });
+        timer->start(response.pace);
         return;
     }
     case FakeResponse::Behaviour::Answer:

@@ -59,12 +59,14 @@ struct FakeResponse {
         Hang,               // keep the connection open and never answer
         CloseBeforeStatus,  // write part of a status line, then close
         HeadersThenDrop,    // write the status line, headers and part of the body, then close
+        Trickle,            // the status line and headers, then the body one byte per `pace`, then close
     };
 
     int status = 200;
     FakeHeaders headers;                   // Content-Length is added by the server
     QByteArray body;
     std::chrono::milliseconds delay{0};    // wait this long before acting (any behaviour)
+    std::chrono::milliseconds pace{0};     // Trickle: the time between two bytes of the body
     Behaviour behaviour = Behaviour::Answer;
 
     static FakeResponse json(int status, const Json& body);
@@ -76,6 +78,9 @@ struct FakeResponse {
     static FakeResponse hang();
     static FakeResponse closeBeforeStatus();
     static FakeResponse headersThenDrop(int status = 200);
+    // An answer that keeps the connection alive but never hurries: one byte of `body` every `pace`.
+    static FakeResponse trickle(int status, const QByteArray& body, std::chrono::milliseconds pace,
+                                const QByteArray& contentType = "application/json");
 
     FakeResponse& withHeader(const QByteArray& name, const QByteArray& value);
     FakeResponse& withDelay(std::chrono::milliseconds wait);

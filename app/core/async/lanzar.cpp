@@ -1,5 +1,7 @@
 #include "core/async/lanzar.h"
 
+#include "core/json/json.h"
+
 #include <QCoro/QCoroTimer>
 #include <QDebug>
 
@@ -16,13 +18,14 @@ QCoro::Task<void> vigilar(QCoro::Task<void> tarea, QString contexto, AlFallarTar
     }
     if (!error) co_return;
     const QString mensaje = mensajeDeExcepcion(error);
-    qWarning().noquote() << contexto + QStringLiteral(": ") + mensaje;
+    // The text may carry a backend's message of any length: the log gets its beginning.
+    qWarning().noquote() << contexto + QStringLiteral(": ") + textoParaElRegistro(mensaje);
     if (!alFallar) co_return;
     try {
         alFallar(mensaje);
     } catch (...) {
         qWarning().noquote() << contexto + QStringLiteral(": el aviso del error falló: ") +
-                                    mensajeDeExcepcion(std::current_exception());
+                                    textoParaElRegistro(mensajeDeExcepcion(std::current_exception()));
     }
 }
 

@@ -93,3 +93,18 @@ std::string jsonAcotado(const Json& valor, std::size_t largoMaximo) {
     salida.resize(corte);
     return salida + "…";
 }
+
+QString cuerpoParaElRegistro(const QByteArray& cuerpo, qsizetype largoMaximo) {
+    if (cuerpo.size() <= largoMaximo) return QString::fromUtf8(cuerpo);
+    qsizetype corte = largoMaximo;
+    // Back to the first byte of the character the limit falls in (a character has at most three more).
+    for (int i = 0; i < 3 && corte > 0 && (static_cast<unsigned char>(cuerpo[corte]) & 0xC0) == 0x80; ++i) --corte;
+    return QString::fromUtf8(cuerpo.first(corte)) + QStringLiteral("… (%1 bytes)").arg(cuerpo.size());
+}
+
+QString textoParaElRegistro(const QString& texto, qsizetype largoMaximo) {
+    if (texto.size() <= largoMaximo) return texto;
+    qsizetype corte = largoMaximo;
+    if (corte > 0 && texto.at(corte - 1).isHighSurrogate()) --corte;
+    return texto.first(corte) + QStringLiteral("… (%1 caracteres)").arg(texto.size());
+}

@@ -34,6 +34,13 @@ Json parsearJsonExterno(const QByteArray& bytes);
 // more than the limit.
 std::string jsonAcotado(const Json& valor, std::size_t largoMaximo = 200);
 
+// An outside body (an answer, an error's body) or a text read from one, as written to the log: whole up to
+// `largoMaximo` bytes (characters for a text); longer, its beginning cut on a character boundary and then
+// "… (<whole length> bytes)". A failing answer can be megabytes and be asked for again every few seconds.
+inline constexpr qsizetype kLargoEnElRegistro = 4096;
+QString cuerpoParaElRegistro(const QByteArray& cuerpo, qsizetype largoMaximo = kLargoEnElRegistro);
+QString textoParaElRegistro(const QString& texto, qsizetype largoMaximo = kLargoEnElRegistro);
+
 // A record read strictly from JSON did not have the expected shape.
 // `ruta()` names where (for example "data[2].precio"), `problema()` what was wrong; what() joins both.
 class FormatoInvalido : public std::runtime_error {

@@ -162,11 +162,21 @@ ApiError::Reason reasonWithoutAnswer(QNetworkReply::NetworkError error) {
     }
 }
 
-// Awaits the reply under both timeouts and turns its outcome into an answer or an ApiError.
+// Awaits the reply under its timeouts and its deadline, and turns its outcome into an answer or an ApiError.
 // It touches nothing of the client, which may be destroyed meanwhile.
-QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, ResponseFormat format) {
+QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, ResponseFormat format,
+                                    std::chrono::milliseconds deadline) {
     auto watch = std::make_shared<Watch>();
     QNetworkReply* r = reply.get();
+
+    // Never restarted: a byte now and then keeps the receive timer alive, not the request.
+    auto* deadlineTimer = new QTimer(r);
+    deadlineTimer->setSingleShot(true);
+    QObject::connect(deadlineTimer, &QTimer::timeout, r, [r, watch] {
+        if (!watch->expired) watch->expired = ApiError::Reason::DeadlinePassed;
+        r->abort();
+    });
+    deadlineTimer->start(deadline);
 
     auto* connectTimer = new QTimer(r);
     connectTimer->setSingleShot(true);
@@ -213,6 +223,7 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
     connectTimer->stop();
     receiveTimer->stop();
+    deadlineTimer->stop();
 
     const QNetworkReply::NetworkError error = r->error();
     const QVariant statusAttribute = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -398,6 +409,9 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) {
         device->setParent(reply);
         QObject::connect(reply, &QNetworkReply::requestSent, device, &OneShotBody::markSent);
     }
+    const bool largo = request.format == ResponseFormat::Bytes || std::holds_alternative<MultipartForm>(request.body) ||
+                       std::holds_alternative<RawBody>(request.body);
     // Nothing of `this` is used past this point.
-    co_return co_await awaitReply(ReplyPtr(reply), m_options, request.format);
+    co_return co_await awaitReply(ReplyPtr(reply), m_options, request.format,
+                                  largo ? m_options.longDeadline : m_options.deadline);
 }

@@ -4,6 +4,7 @@
 // - Paths are relative to the base URL and joined to it as text ("https://h/api" + "/ventas").
 // - Every request carries "Accept: application/json", and "Authorization: Bearer <token>" while a
 //   token is installed; the headers are copied when a request starts.
+// - Each request ends by its deadline at the latest (ApiClientOptions), whatever the pace of its answer.
 // - Each request is sent once: no retry, no interceptor, no redirect following, no cookies, and
 //   nothing is logged (the token never leaves the headers).
 // - Success is a status 200–299; any other outcome throws ApiError (see api_error.h).
@@ -41,6 +42,12 @@ public:
 struct ApiClientOptions {
     std::chrono::milliseconds connectTimeout{8000};    // to establish the connection
     std::chrono::milliseconds receiveTimeout{15000};   // of waiting for answer data (first byte and between parts)
+    // Of the whole request, from its start to the last byte of the answer: an answer that trickles in never
+    // resets it. A request of JSON both ways has the short one; an upload (a multipart form or raw bytes) and a
+    // download (an answer asked as raw bytes: the pull, exports, documents) the long one, so that a large
+    // answer that is slow but moving still arrives.
+    std::chrono::milliseconds deadline{45000};
+    std::chrono::milliseconds longDeadline{600000};
 };
 
 // Query parameters in the order they are sent; keys and values are percent-encoded by the client.

@@ -8,6 +8,7 @@ QString mensajeDe(ApiError::Reason reason, int status, const ApiError::Body& bod
     case ApiError::Reason::ConnectTimeout:
         return QStringLiteral("No se pudo conectar con el servidor: se agotó el tiempo de espera.");
     case ApiError::Reason::ReceiveTimeout: return QStringLiteral("El servidor no respondió a tiempo.");
+    case ApiError::Reason::DeadlinePassed: return QStringLiteral("El servidor tardó demasiado en responder.");
     case ApiError::Reason::Dropped: return QStringLiteral("Se cortó la conexión con el servidor.");
     case ApiError::Reason::Cancelled: return QStringLiteral("Se canceló la solicitud al servidor.");
     case ApiError::Reason::Unreadable: return QStringLiteral("No se pudo leer la respuesta del servidor.");

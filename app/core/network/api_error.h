@@ -22,6 +22,7 @@ public:
         ConnectionFailed,  // refused, host name not resolved, TLS failure, network down
         ConnectTimeout,    // the connection was not established in time
         ReceiveTimeout,    // no answer data arrived in time (the backend may have done the work)
+        DeadlinePassed,    // the whole request outlasted its deadline (the backend may have done the work)
         Dropped,           // the connection ended before a complete answer
         Cancelled,         // the request was aborted (e.g. its client was destroyed)
     };

@@ -10,6 +10,7 @@ DatabaseConnection DatabaseConnection::standard() {
     c.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
     c.temporaryFolder = [] { return QDir::tempPath(); };
     c.libraryNames = SqliteApi::defaultLibraryNames();
+    c.now = [] { return QDateTime::currentDateTime(); };
     return c;
 }
 

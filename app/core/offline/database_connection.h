@@ -1,6 +1,7 @@
 #pragma once
 // Where and with what library the database's file is opened. Everything is resolved at the preparation, on the
 // event loop turn after the database is created; the defaults are the user's folders.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,8 @@ struct DatabaseConnection {
     std::function<QString()> temporaryFolder;
     // The SQLite libraries tried in order. Default: SqliteApi::defaultLibraryNames().
     QStringList libraryNames;
+    // The local time that names a damaged file set aside. Default: the machine's.
+    std::function<QDateTime()> now;
 
     static DatabaseConnection standard();
     // The standard connection with the file in the given folder (tests, tools).

@@ -11,7 +11,8 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// SQLite refused a statement or could not open the file; carries SQLite's own error.
+// SQLite refused a statement or could not open the file. Its text is what a person is told (by SQLite's code);
+// detail() keeps SQLite's own message, the context and the code for the log.
 class SqliteException : public DatabaseException {
 public:
     SqliteException(int extendedCode, const QString& sqliteMessage, const QString& context = {});
@@ -19,12 +20,20 @@ public:
     int code() const { return m_extendedCode & 0xff; }
     int extendedCode() const { return m_extendedCode; }
     QString sqliteMessage() const { return m_sqliteMessage; }
+    // "<context>: <SQLite's message> (SQLite <extended code>)".
+    QString detail() const;
     bool isConstraint() const;
+    // SQLite finds the file corrupt, or no database at all.
+    bool isDamagedFile() const;
 
 private:
     int m_extendedCode;
     QString m_sqliteMessage;
+    QString m_context;
 };
+
+// What a person is told of a SQLite failure, by its code (primary or extended).
+QString textoDeErrorSqlite(int code);
 
 // A value set failed the integrity check: nothing ran. Names each failing column and why.
 class InvalidDataException : public DatabaseException {

@@ -1,12 +1,14 @@
 #include "core/offline/database_worker.h"
 
+#include "core/offline/archivo_danado.h"
 #include "core/offline/database_exceptions.h"
 
 #include <QDir>
 
 #include <system_error>
 
-DatabaseWorker::DatabaseWorker(Announce announce) : m_announce(std::move(announce)) {}
+DatabaseWorker::DatabaseWorker(Announce announce, Damaged damaged)
+    : m_announce(std::move(announce)), m_damaged(std::move(damaged)) {}
 
 DatabaseWorker::~DatabaseWorker() { stop(); }
 
@@ -32,7 +34,7 @@ void DatabaseWorker::submit(std::shared_ptr<DatabaseJob> job) {
 }
 
 void DatabaseWorker::start(std::shared_ptr<const SqliteApi> api, QString folder, QString path, MigrationStrategy migration,
-                           int schemaVersion) {
+                           int schemaVersion, std::function<QDateTime()> now) {
     std::lock_guard lock(m_mutex);
     if (m_started || m_stopping || m_permanent) return;
     m_api = std::move(api);
@@ -40,6 +42,7 @@ void DatabaseWorker::start(std::shared_ptr<const SqliteApi> api, QString folder,
     m_path = std::move(path);
     m_migration = std::move(migration);
     m_schemaVersion = schemaVersion;
+    m_now = std::move(now);
     m_connection = std::make_unique<SqliteConnection>(m_api);
     try {
         m_thread = std::thread([this] { loop(); });
@@ -95,10 +98,40 @@ void DatabaseWorker::open() {
     if (!QDir().mkpath(m_folder)) {
         throw DatabaseException(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(m_folder)));
     }
+    DamagedFile damaged{m_path, {}, {}, {}};
+    std::exception_ptr refusal;
+    if (noEsBaseDeDatos(m_path)) {
+        damaged.reason = QStringLiteral("no empieza como una base de datos SQLite");
+        refusal = std::make_exception_ptr(SqliteException(sqlite::kNotADb, damaged.reason));
+    } else {
+        try {
+            openAndMigrate();
+            return;
+        } catch (const SqliteException& e) {
+            if (!e.isDamagedFile()) throw;
+            damaged.reason = e.detail();
+            refusal = std::current_exception();
+        }
+    }
+    // Left in place it would refuse every statement of every run: it is kept aside, untouched, and a new file takes
+    // its place (the next pull fills it again, as on a first start).
+    try {
+        damaged.setAsidePath = apartarBaseDanada(m_path, m_now ? m_now() : QDateTime::currentDateTime());
+    } catch (const DatabaseException& e) {
+        damaged.failure = e.message();
+    }
+    if (m_damaged) m_damaged(damaged);
+    // Not moved: this statement fails with SQLite's refusal, and the next one tries again.
+    if (damaged.setAsidePath.isEmpty()) std::rethrow_exception(refusal);
+    openAndMigrate();
+}
+
+void DatabaseWorker::openAndMigrate() {
     m_connection->open(m_path);
     int recorded = 0;
     try {
-        // SQLite reads the file only now: a file that is not a database fails here, and is tried again later.
+        // SQLite reads the file only now (its schema already at the connection's settings): a file that is not a
+        // database, or whose schema is broken, fails here or there.
         recorded = m_connection->userVersion();
     } catch (...) {
         m_connection->close();
@@ -106,6 +139,11 @@ void DatabaseWorker::open() {
     }
     try {
         m_migration.run(*m_connection, recorded, m_schemaVersion);
+    } catch (const SqliteException& e) {
+        // A damaged file is set aside by the caller; any other failure ends this run's statements.
+        if (!e.isDamagedFile()) m_migrationError = std::current_exception();
+        m_connection->close();
+        throw;
     } catch (...) {
         // Every later statement of this run fails with the same error; the next start migrates again.
         m_migrationError = std::current_exception();

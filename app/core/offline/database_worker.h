@@ -1,9 +1,11 @@
 #pragma once
 // The one thread that owns the connection. Jobs run in the order they were submitted, one at a time; jobs
-// submitted before the thread starts wait for it. The file is opened by the first job.
+// submitted before the thread starts wait for it. The file is opened by the first job; a file SQLite finds corrupt or
+// no database at all is then set aside whole and a new one started in its place, before the job runs.
 #include "core/offline/database_job.h"
 #include "core/offline/migration_strategy.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 
@@ -19,8 +21,19 @@ class DatabaseWorker {
 public:
     // Called on the worker after a write job succeeded (after its commit), before its result is published.
     using Announce = std::function<void(const QSet<QString>& tables)>;
+    // A file found damaged at its opening, and what became of it.
+    struct DamagedFile {
+        QString path;
+        // SQLite's failure, for the log.
+        QString reason;
+        // Where it was moved; empty when it could not be (then `failure` says why, and the job fails).
+        QString setAsidePath;
+        QString failure;
+    };
+    // Called on the worker, before the job that opened the file runs or fails.
+    using Damaged = std::function<void(const DamagedFile&)>;
 
-    explicit DatabaseWorker(Announce announce);
+    DatabaseWorker(Announce announce, Damaged damaged);
     ~DatabaseWorker();
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
@@ -29,7 +42,7 @@ public:
 
     // Starts the thread. Throws DatabaseException when it cannot be started.
     void start(std::shared_ptr<const SqliteApi> api, QString folder, QString path, MigrationStrategy migration,
-               int schemaVersion);
+               int schemaVersion, std::function<QDateTime()> now);
     // Every waiting and later job fails with the error.
     void failPermanently(std::exception_ptr error);
     // Runs the jobs submitted so far, closes the connection and ends the thread; later jobs fail.
@@ -39,9 +52,11 @@ private:
     void loop();
     void execute(DatabaseJob& job);
     void open();
+    void openAndMigrate();
     static std::exception_ptr closedError();
 
     Announce m_announce;
+    Damaged m_damaged;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<DatabaseJob>> m_queue;
@@ -56,6 +71,7 @@ private:
     QString m_path;
     MigrationStrategy m_migration;
     int m_schemaVersion = 0;
+    std::function<QDateTime()> m_now;
     std::unique_ptr<SqliteConnection> m_connection;
     std::exception_ptr m_migrationError;
 };

@@ -4,9 +4,11 @@
 #include "core/offline/database_worker.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimer>
+#include <QtDebug>
 
 namespace {
 // SQLite's directory for temporary files is one per process and is set once.
@@ -44,16 +46,26 @@ bool SqlSubscription::isActive() const { return m_state && m_state->active; }
 
 SqlDatabase::SqlDatabase(DatabaseConnection connection, QString fileName, int schemaVersion, QObject* parent)
     : QObject(parent), m_connection(std::move(connection)), m_fileName(std::move(fileName)), m_schemaVersion(schemaVersion) {
-    m_worker = std::make_unique<DatabaseWorker>([this](const QSet<QString>& tables) {
-        // On the worker: hand the announcement to the database's thread. The worker ends before the database dies,
-        // and an announcement still queued then is dropped with the object.
-        QMetaObject::invokeMethod(
-            this,
-            [this, tables] {
-                if (!m_closed) emit tablesUpdated(tables);
-            },
-            Qt::QueuedConnection);
-    });
+    m_worker = std::make_unique<DatabaseWorker>(
+        [this](const QSet<QString>& tables) {
+            // On the worker: hand the announcement to the database's thread. The worker ends before the database
+            // dies, and an announcement still queued then is dropped with the object.
+            QMetaObject::invokeMethod(
+                this,
+                [this, tables] {
+                    if (!m_closed) emit tablesUpdated(tables);
+                },
+                Qt::QueuedConnection);
+        },
+        [this](const DatabaseWorker::DamagedFile& damaged) {
+            // Ahead of the result of the statement that opened the file, like an announcement.
+            QMetaObject::invokeMethod(
+                this,
+                [this, damaged] {
+                    reportDamagedFile(damaged.path, damaged.reason, damaged.setAsidePath, damaged.failure);
+                },
+                Qt::QueuedConnection);
+        });
     QTimer::singleShot(0, this, &SqlDatabase::prepare);
 }
 
@@ -69,11 +81,29 @@ void SqlDatabase::prepare() {
         const QString folder = m_connection.documentsFolder ? m_connection.documentsFolder() : QString();
         if (folder.isEmpty()) throw DatabaseException(QStringLiteral("No se pudo ubicar la carpeta Documentos del usuario"));
         m_filePath = QDir(folder).filePath(m_fileName);
-        m_worker->start(api, folder, m_filePath, migration(), m_schemaVersion);
+        m_worker->start(api, folder, m_filePath, migration(), m_schemaVersion, m_connection.now);
     } catch (...) {
         // Not retried: every statement fails with this error from now on.
         m_worker->failPermanently(std::current_exception());
     }
+}
+
+void SqlDatabase::reportDamagedFile(const QString& path, const QString& reason, const QString& setAsidePath,
+                                    const QString& failure) {
+    const QString file = QDir::toNativeSeparators(path);
+    if (setAsidePath.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Base de datos local: %1 está dañada (%2) y no se pudo guardar aparte: %3")
+                                    .arg(file, reason, failure);
+        return;
+    }
+    qWarning().noquote()
+        << QStringLiteral("Base de datos local: %1 estaba dañada (%2); se guardó aparte como %3 y se empezó una nueva")
+               .arg(file, reason, QFileInfo(setAsidePath).fileName());
+    m_setAsideFile = setAsidePath;
+}
+
+void SqlDatabase::logRefusal(const SqliteException& e) {
+    qWarning().noquote() << QStringLiteral("Base de datos local: %1").arg(e.detail());
 }
 
 void SqlDatabase::submit(std::shared_ptr<DatabaseJob> job) { m_worker->submit(std::move(job)); }

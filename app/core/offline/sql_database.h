@@ -1,8 +1,11 @@
 #pragma once
 // The query layer over one SQLite file: every statement is a job of the one worker thread, awaited by the calling
 // thread (the database's own). Opening is lazy: the preparation runs on the next event-loop turn after creation,
-// the file is opened and migrated by the first statement, and statements issued before wait in order.
+// the file is opened and migrated by the first statement, and statements issued before wait in order. A file SQLite
+// finds damaged at that opening is set aside beside itself and a new one started (one log line says so); a statement
+// that SQLite refuses fails with a text for the person, and its SQLite detail goes to the log.
 #include "core/offline/database_connection.h"
+#include "core/offline/database_exceptions.h"
 #include "core/offline/database_job.h"
 #include "core/offline/migration_strategy.h"
 #include "core/offline/sql_batch.h"
@@ -16,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class DatabaseWorker;
 
@@ -39,6 +44,9 @@ public:
     // Runs what was already issued, then ends the connection and the worker. Later statements fail.
     void close();
     bool isClosed() const { return m_closed; }
+
+    // Where a damaged file was moved when this run started a new one. Given once: empty afterwards.
+    std::optional<QString> takeSetAsideFile() { return std::exchange(m_setAsideFile, std::nullopt); }
 
     // Every statement below is queued on the worker when the function is called (in call order); the task gives
     // its result.
@@ -84,13 +92,21 @@ protected:
 private:
     template <typename R>
     static QCoro::Task<R> awaitFuture(QFuture<R> future) {
-        if constexpr (std::is_void_v<R>) {
-            co_await future;
-        } else {
-            co_return co_await future;
+        try {
+            if constexpr (std::is_void_v<R>) {
+                co_await future;
+            } else {
+                co_return co_await future;
+            }
+        } catch (const SqliteException& e) {
+            logRefusal(e);
+            throw;
         }
     }
+    static void logRefusal(const SqliteException& e);
     void prepare();
+    // On the database's thread: logs what became of a damaged file, and keeps where it was moved.
+    void reportDamagedFile(const QString& path, const QString& reason, const QString& setAsidePath, const QString& failure);
     void submit(std::shared_ptr<DatabaseJob> job);
 
     DatabaseConnection m_connection;
@@ -99,5 +115,6 @@ private:
     QString m_filePath;
     bool m_prepared = false;
     bool m_closed = false;
+    std::optional<QString> m_setAsideFile;
     std::unique_ptr<DatabaseWorker> m_worker;
 };

@@ -18,7 +18,21 @@ using Destructor = void (*)(void*);
 
 // The few constants of the C API this code needs.
 inline constexpr int kOk = 0;
+inline constexpr int kError = 1;
+inline constexpr int kPerm = 3;
+inline constexpr int kAbort = 4;
+inline constexpr int kBusy = 5;
+inline constexpr int kLocked = 6;
+inline constexpr int kNoMem = 7;
+inline constexpr int kReadOnly = 8;
+inline constexpr int kInterrupt = 9;
+inline constexpr int kIoErr = 10;
+inline constexpr int kCorrupt = 11;
+inline constexpr int kFull = 13;
+inline constexpr int kCantOpen = 14;
 inline constexpr int kConstraint = 19;
+inline constexpr int kAuth = 23;
+inline constexpr int kNotADb = 26;
 inline constexpr int kRow = 100;
 inline constexpr int kDone = 101;
 

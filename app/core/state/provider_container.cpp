@@ -1,6 +1,7 @@
 #include "core/state/provider_container.h"
 
 #include "core/async/lanzar.h"
+#include "core/json/json.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -15,7 +16,8 @@ void runShielded(const char* what, const QString& who, F&& f) {
     try {
         f();
     } catch (...) {
-        qCritical().noquote() << "state:" << what << "of" << who << "threw:" << mensajeDeExcepcion(std::current_exception());
+        qCritical().noquote() << "state:" << what << "of" << who << "threw:"
+                              << textoParaElRegistro(mensajeDeExcepcion(std::current_exception()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/widgets/snack_host.h"
 
+#include "core/json/json.h"
 #include "core/navigation/app_shell.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
@@ -104,5 +105,5 @@ void mostrarSnack(const QWidget* anyWidgetInWindow, const QString& text, int dur
         host->mostrar(text, durationMs);
         return;
     }
-    qWarning().noquote() << "Snack sin ventana:" << text;
+    qWarning().noquote() << "Snack sin ventana:" << textoParaElRegistro(text);
 }

@@ -55,6 +55,14 @@ const T* disponible(const AsyncValue<T>& v) {
     return v.when([](const T& x) { return &x; }, ninguno, ninguno);
 }
 
+// Whether a block shows a failed load: an error and nothing to show in its place.
+template <typename T>
+bool fallido(const AsyncValue<T>& v) {
+    return v.when([](const T&) { return false; }, [] { return true; }, [] { return false; });
+}
+
+const QString kVacunasNoCargadas = QStringLiteral("No pudimos cargar las vacunas.");
+
 // Pushes a new page of type P on top of the page that holds `desde`.
 template <typename P>
 void abrir(QWidget* desde) {
@@ -249,6 +257,12 @@ public:
 
 private:
     void mostrar(const AsyncValue<DosisPendientesModel>& v) {
+        // Doses that could not be read are no good news: neither green nor "Ninguna atrasada".
+        if (fallido(v)) {
+            setAcento(std::nullopt);
+            m_fila->mostrar(QStringLiteral("vaccines"), AppColors::muted, QStringLiteral("Vacunas"), kVacunasNoCargadas);
+            return;
+        }
         const DosisPendientesModel* dosis = disponible(v);
         const qint64 d = dosis ? dosis->porVencer : 0;
         const qint64 atrasadas = dosis ? dosis->vencidas : 0;
@@ -296,7 +310,16 @@ private:
     }
 
     void mostrar(const AsyncValue<NotificacionesModel>& v) {
-        // Loading and failed notices count as none (the provider gives the empty model on failure).
+        // Notices that could not be read are no good news: neither "Stock en orden" nor "Sin otros avisos".
+        if (fallido(v)) {
+            m_stock.second->mostrar(QStringLiteral("inventory_2"), AppColors::muted, QStringLiteral("Stock"),
+                                    NotificacionesScreen::kNoSeCargaron);
+            m_otros.second->mostrar(QStringLiteral("notifications"), AppColors::muted, QStringLiteral("Avisos"),
+                                    QStringLiteral("Notificaciones"));
+            setAcento(std::nullopt);
+            return;
+        }
+        // Notices still loading count as none.
         const NotificacionesModel* avisos = disponible(v);
         qint64 stock = 0;
         qint64 otros = 0;

@@ -23,9 +23,9 @@ NotificacionesBoton::NotificacionesBoton(QWidget* parent) : QToolButton(parent) 
     setToolTip(QStringLiteral("Notificaciones"));
     connect(this, &QToolButton::clicked, this, &NotificacionesBoton::abrir);
 
-    // Watching keeps the notices loaded; the previous value stays shown while they reload.
+    // Watching keeps the notices loaded; the previous value stays shown while they reload, none after a failure.
     m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) {
-        mostrar(v.valueOr(NotificacionesModel{}));
+        mostrar(v.hasError() ? NotificacionesModel{} : v.valueOr(NotificacionesModel{}));
     });
     m_reloj = m_ref.read(temporizadoresProvider).periodic(kIntervalo, [this] { recargar(); });
     connect(&m_ref.read(cicloDeVidaProvider), &AppLifecycle::resumed, this, &NotificacionesBoton::recargar);

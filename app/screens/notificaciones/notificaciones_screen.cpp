@@ -92,7 +92,9 @@ NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {
     m_carga = new QWidget;
     m_carga->setObjectName(QStringLiteral("paginaDeCarga"));
     (new QVBoxLayout(m_carga))->addWidget(new Spinner(36, m_carga), 0, Qt::AlignCenter);
-    m_nada = new QWidget;  // the notices never fail (their provider says so): an error shows nothing
+    // A failed load is never shown as "Todo en orden".
+    m_nada = avisos::bloqueVacio(QStringLiteral("cloud_off"), AppColors::muted, kNoSeCargaron, QString());
+    m_nada->setObjectName(QStringLiteral("fallo"));
     m_datos = new QWidget;
     m_datos->setObjectName(QStringLiteral("lista"));
     m_columna = avisos::columna(m_datos, {16, 16, 16, 16}, 12);

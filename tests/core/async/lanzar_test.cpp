@@ -84,6 +84,20 @@ TEST_F(Lanzar, ElErrorInmediatoSeRegistraAntesDeVolver) {
     EXPECT_EQ(m_avisos, QStringList{QStringLiteral("Cargar: sin datos")});
 }
 
+TEST_F(Lanzar, UnErrorEnormeSeRegistraCortadoYSeAvisaEntero) {
+    // As the text of an error status whose answer carries a message of a megabyte.
+    const std::string enorme(1 << 20, 'x');
+    auto recibido = std::make_shared<QStringList>();
+    lanzar(fallarDespues(std::chrono::milliseconds(1), enorme), QStringLiteral("Cargar"),
+           [recibido](const QString& m) { recibido->append(m); });
+    ASSERT_TRUE(testing_support::esperarHasta([&] { return !recibido->isEmpty(); }));
+    EXPECT_EQ(recibido->first().size(), 1 << 20);
+    ASSERT_EQ(m_avisos.size(), 1);
+    EXPECT_LT(m_avisos.first().size(), 16 * 1024);
+    EXPECT_TRUE(m_avisos.first().startsWith(QStringLiteral("Cargar: xxx")));
+    EXPECT_TRUE(m_avisos.first().endsWith(QStringLiteral("… (1048576 caracteres)")));
+}
+
 TEST_F(Lanzar, LaTareaSigueHastaTerminarAunqueNadieLaEspere) {
     auto pasos = std::make_shared<int>(0);
     bool fallo = false;

@@ -1,7 +1,11 @@
-// Outside JSON: the nesting limit of the parse, and the shortened JSON form of a value for showing.
+// Outside JSON: the nesting limit of the parse, the shortened JSON form of a value for showing, and the
+// shortened form of an outside body or text for the log.
 #include "core/json/json.h"
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
 
 #include <string>
 
@@ -108,6 +112,49 @@ TEST(JsonExterno, ShortenedFormOfAValue) {
     Json hondo = 1;
     for (int i = 0; i < 200000; ++i) hondo = Json::array({std::move(hondo)});
     EXPECT_EQ(jsonAcotado(hondo), repetido("[", 200) + "…");
+}
+
+TEST(ParaElRegistro, ABodyOrTextPastTheLimitIsCutOnACharacterAndGivesItsLength) {
+    struct Caso {
+        const char* nombre;
+        QByteArray cuerpo;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"empty", "", ""},
+        {"short", R"({"a":1})", R"({"a":1})"},
+        {"exactly the limit", "12345678", "12345678"},
+        {"one past the limit", "123456789", "12345678… (9 bytes)"},
+        // The limit falls inside "ñ" (two bytes) and inside a four-byte character: cut before each.
+        {"inside a two-byte character", "1234567ñ", "1234567… (9 bytes)"},
+        {"inside a four-byte character", "12345\xF0\x9F\x90\xB6xx", "12345… (11 bytes)"},
+        {"a character ending at the limit", "123456ñ9", "123456ñ… (9 bytes)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(cuerpoParaElRegistro(c.cuerpo, 8).toStdString(), c.esperado);
+    }
+
+    struct CasoTexto {
+        const char* nombre;
+        QString texto;
+        const char* esperado;
+    };
+    const CasoTexto textos[] = {
+        {"short", QStringLiteral("boom"), "boom"},
+        {"one past the limit", QStringLiteral("123456789"), "12345678… (9 caracteres)"},
+        // Never half of a character outside the basic plane.
+        {"inside a surrogate pair", QStringLiteral("1234567\U0001F436"), "1234567… (9 caracteres)"},
+    };
+    for (const CasoTexto& c : textos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(textoParaElRegistro(c.texto, 8).toStdString(), c.esperado);
+    }
+
+    // The default keeps a few kilobytes of a body of a megabyte.
+    const QByteArray mega(1 << 20, 'x');
+    const QString linea = cuerpoParaElRegistro(mega);
+    EXPECT_TRUE(linea == QString(kLargoEnElRegistro, QLatin1Char('x')) + QStringLiteral("… (1048576 bytes)"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,41 @@ TEST_F(ApiClientTest, OutcomesWithAndWithoutAnAnswer) {
         EXPECT_EQ(error->reason(), c.reason);
         EXPECT_EQ(esSinRespuesta(*error), !c.hasResponse);
         EXPECT_EQ(esSinRespuesta(std::make_exception_ptr(*error)), !c.hasResponse);
+        EXPECT_FALSE(error->message().isEmpty());
+    }
+}
+
+// An answer that keeps sending a byte now and then never resets the deadline: the request ends without an
+// answer, as a timeout does. Uploads and downloads (raw bytes) have the long deadline, so a slow but moving
+// answer of theirs still arrives.
+TEST_F(ApiClientTest, TheDeadlineBoundsTheWholeRequestWhateverThePace) {
+    ApiClientOptions opciones{5s, 300ms};
+    opciones.deadline = 400ms;
+    opciones.longDeadline = 20s;
+    ApiClient cliente(backend.baseUrl(), opciones);
+    const QByteArray cuerpo = R"({"data": ["una respuesta que llega de a un byte"]})";
+    backend.on("", "/lento", FakeResponse::trickle(200, cuerpo, 30ms));
+
+    const struct {
+        const char* name;
+        std::function<QCoro::Task<ApiResponse>()> pedido;
+        bool llega;
+    } casos[] = {
+        {"a JSON read", [&] { return cliente.get("/lento"); }, false},
+        {"a JSON write", [&] { return cliente.post("/lento", Json{{"monto", 1500}}); }, false},
+        {"a download", [&] { return cliente.get("/lento", {}, ResponseFormat::Bytes); }, true},
+        {"an upload", [&] { return cliente.post("/lento", MultipartForm{}.addField("a", "b")); }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        const auto error = fallo(c.pedido());
+        if (c.llega) {
+            EXPECT_FALSE(error.has_value()) << error->message().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->reason(), ApiError::Reason::DeadlinePassed);
+        EXPECT_TRUE(esSinRespuesta(*error));
         EXPECT_FALSE(error->message().isEmpty());
     }
 }

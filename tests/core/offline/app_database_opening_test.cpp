@@ -217,21 +217,6 @@ TEST_F(Opening, FileThatCannotBeOpenedIsTriedAgainByTheNextStatement) {
     EXPECT_EQ(esperar(db->syncMeta().count()), 0);
 }
 
-TEST_F(Opening, FileThatIsNotADatabaseIsTriedAgainByTheNextStatement) {
-    QDir().mkpath(folder());
-    {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-    }
-    auto db = open();
-    EXPECT_THROW(touch(*db), SqliteException);
-    EXPECT_THROW(touch(*db), SqliteException);
-
-    ASSERT_TRUE(QFile::remove(path()));
-    EXPECT_EQ(esperar(db->syncMeta().count()), 0);
-}
-
 TEST_F(Opening, StatementsAfterCloseFailAndQueuedOnesStillRun) {
     auto db = open();
     auto pendiente = db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "x"));

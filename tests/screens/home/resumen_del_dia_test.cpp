@@ -413,8 +413,9 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeVacunasSeColoreaPorLasDosisAtrasadasYPorVen
         {"una y una", FakeResponse::json(200, dosis(1, 1)), AppColors::error, true, "1 dosis por aplicar", "1 atrasada"},
         {"ninguna", FakeResponse::json(200, dosis(0, 0)), AppColors::success, false, "Sin vacunas próximas",
          "Ninguna atrasada"},
-        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), AppColors::success, false, "Vacunas",
-         "Ninguna atrasada"},
+        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), AppColors::muted, false, "Vacunas",
+         "No pudimos cargar las vacunas."},
+        {"sin respuesta", FakeResponse::drop(), AppColors::muted, false, "Vacunas", "No pudimos cargar las vacunas."},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -452,8 +453,10 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeAvisosSumaElStockAparteDeLosDemasAvisos) {
          AppColors::warning},
         {"nada", FakeResponse::json(200, avisos(Json::array())), "Stock en orden", "Nada llegó a su mínimo",
          AppColors::success, "Sin otros avisos", AppColors::muted, std::nullopt},
-        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "Stock en orden", "Nada llegó a su mínimo",
-         AppColors::success, "Sin otros avisos", AppColors::muted, std::nullopt},
+        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "Stock", "No pudimos cargar los avisos.",
+         AppColors::muted, "Avisos", AppColors::muted, std::nullopt},
+        {"ilegible", FakeResponse::json(200, Json{{"total", "34"}}), "Stock", "No pudimos cargar los avisos.",
+         AppColors::muted, "Avisos", AppColors::muted, std::nullopt},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);

@@ -33,6 +33,7 @@ using testing_support::procesarEventos;
 // an lvalue given to co_return.)
 struct Fuente {
     NotificacionesModel avisos;
+    std::optional<QString> falloDeAvisos;
     FaltantesModel informe;
     std::optional<QString> falloDelInforme;
     int lecturasDeAvisos = 0;
@@ -41,6 +42,7 @@ struct Fuente {
 
 inline QCoro::Task<NotificacionesModel> servirAvisos(std::shared_ptr<Fuente> f) {
     ++f->lecturasDeAvisos;
+    if (f->falloDeAvisos) throw std::runtime_error(f->falloDeAvisos->toStdString());
     co_return NotificacionesModel(f->avisos);
 }
 

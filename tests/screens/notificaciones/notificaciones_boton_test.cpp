@@ -55,6 +55,17 @@ TEST_F(Campana, laInsigniaCuentaYSeTineDeErrorCuandoHayUnaAlerta) {
     }
 }
 
+TEST_F(Campana, unaLecturaFallidaNoDejaLaInsigniaAnterior) {
+    fuente->avisos = NotificacionesModel{3, {aviso("stock")}};
+    auto* boton = ponerCampana();
+    ASSERT_TRUE(boton->insigniaVisible());
+    fuente->falloDeAvisos = QStringLiteral("caído");
+    c->invalidate(notificacionesProvider);
+    procesarEventos(5);
+    EXPECT_FALSE(boton->insigniaVisible());
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Notificaciones"));
+}
+
 TEST_F(Campana, recargaCada180SegundosYAlVolverAlFrente) {
     auto* boton = ponerCampana();
     ASSERT_EQ(fuente->lecturasDeAvisos, 1);

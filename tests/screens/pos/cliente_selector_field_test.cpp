@@ -6,6 +6,7 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/spinner.h"
 #include "screens/pos/venta_controles_fixture.h"
+#include "support/id_enviado.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -169,7 +170,8 @@ TEST_F(SelectorDeCliente, NuevoClienteEnviaLoEscritoSinBlancosYLoElige) {
     tocar(nuevo->botonGuardar());
     ASSERT_TRUE(esperarHasta([this] { return !avisos.isEmpty(); }));
     const Json enviado = backend.lastRequest().json();
-    EXPECT_EQ(enviado, Json::parse(R"({"nombre": "Ana Gómez", "condicion_iva": "consumidor_final"})"));
+    EXPECT_EQ(testing_support::sinId(enviado), Json::parse(R"({"nombre": "Ana Gómez", "condicion_iva": "consumidor_final"})").dump());
+    EXPECT_FALSE(testing_support::idEnviado(enviado).isEmpty());
     EXPECT_EQ(avisos, QStringList{QStringLiteral("c-9")});
     EXPECT_EQ(dialogos()->abiertos(), 0);  // both dialogs closed
 }
