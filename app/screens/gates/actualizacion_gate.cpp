@@ -9,6 +9,8 @@
 #include "providers/plataforma_providers.h"
 #include "screens/gates/cubierta_oscura.h"
 
+#include <engine/run_app.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -180,7 +182,8 @@ ActualizacionGate::ActualizacionGate(QWidget* contenido, int numeroDeBuild, QWid
 
     m_periodico = m_ref.read(temporizadoresProvider).periodic(6h, [this] { consultar(); });
     connect(&m_ref.read(cicloDeVidaProvider), &AppLifecycle::resumed, this, [this] { alReanudar(); });
-    consultar();
+    // After the first frame: the request loads the TLS library, which the first page does not need.
+    engine::afterFirstFrame(this, [this] { consultar(); });
 }
 
 ActualizacionGate::~ActualizacionGate() {
