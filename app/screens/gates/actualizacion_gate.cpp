@@ -288,6 +288,8 @@ void ActualizacionGate::construirObligatoria() {
 }
 
 void ActualizacionGate::render() {
+    // Nothing known yet, nothing to show: the covers are built with the first answer, not for the first frame.
+    if (!m_obligatoria && !m_info) return;
     asegurarCubiertas();
     if (!m_obligatoria) return;  // not in a window yet: shown when it is
 
