@@ -124,7 +124,7 @@ void Engine::afterFirstFrame(QObject* context, std::function<void()> callback) {
         callback();
         return;
     }
-    m_afterFirstFrame.emplace_back(context, std::move(callback));
+    m_afterFirstFrame.push_back({context, context != nullptr, std::move(callback)});
 }
 
 void Engine::watchForFirstFrame() {
@@ -137,9 +137,9 @@ void Engine::watchForFirstFrame() {
 
 void Engine::firstFrameShown() {
     m_firstFrameShown = true;
-    auto waiting = std::exchange(m_afterFirstFrame, {});
-    for (auto& [context, callback] : waiting)
-        if (context) callback();
+    const auto waiting = std::exchange(m_afterFirstFrame, {});
+    for (const AfterFirstFrame& w : waiting)
+        if (!w.withContext || w.context) w.callback();
 }
 
 bool Engine::eventFilter(QObject* watched, QEvent* event) {

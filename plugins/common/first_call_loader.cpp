@@ -44,22 +44,22 @@ using RegisterFunction = void (*)(engine::PluginRegistrar*);
 void registerOnFirstCall(engine::PluginRegistrar* registrar, const QString& channel, const QString& backend,
                          const char* registerFunction) {
     if (!registrar) return;
-    auto handler = [registrar = QPointer<engine::PluginRegistrar>(registrar), channel, backend,
-                    symbol = QByteArray(registerFunction),
-                    tookOver = std::make_shared<bool>(false)](const engine::MethodCall& call, engine::MethodReply reply) {
-        if (!registrar) return reply.notImplemented();
+    QPointer<engine::PluginRegistrar> owner(registrar);
+    auto tookOver = std::make_shared<bool>(false);
+    auto handler = [owner, channel, backend, symbol = QByteArray(registerFunction), tookOver](
+                       const engine::MethodCall& call, engine::MethodReply reply) {
+        if (!owner) return reply.notImplemented();
         // Registered, yet this handler is still the channel's: the call would come back here for ever.
-        if (*tookOver)
-            return reply.error(QStringLiteral("unavailable"), QStringLiteral("%1 did not take the channel").arg(backend));
+        if (*tookOver) return reply.error(QStringLiteral("unavailable"), backend + QStringLiteral(" kept no handler"));
         QLibrary library(QDir(pluginFolder()).filePath(backend));
         library.setLoadHints(QLibrary::PreventUnloadHint);
         auto registerBackend = reinterpret_cast<RegisterFunction>(library.resolve(symbol.constData()));
         if (!registerBackend) return reply.error(QStringLiteral("unavailable"), library.errorString());
-        registerBackend(registrar);
+        registerBackend(owner);
         *tookOver = true;
         // The backend's handler answers this first call too, on the event loop like every call.
-        registrar->messenger()->invokeMethod(
-            channel, call, [reply](const engine::MethodResult& result) { reply.send(result); }, registrar);
+        owner->messenger()->invokeMethod(
+            channel, call, [reply](const engine::MethodResult& result) { reply.send(result); }, owner);
     };
     engine::PlatformChannel(channel, registrar->messenger()).setMethodCallHandler(std::move(handler), registrar);
 }

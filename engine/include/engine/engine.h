@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <map>
-#include <utility>
 #include <vector>
 
 class QWidget;
@@ -46,9 +45,8 @@ public:
     void forceRedraw();
 
     // Runs `callback` once the view's first frame is on screen (painted in its shown window), at once when it
-    // already is; dropped when `context` is destroyed first. See engine::afterFirstFrame.
+    // already is; dropped when a non-null `context` is destroyed first. See engine::afterFirstFrame.
     void afterFirstFrame(QObject* context, std::function<void()> callback);
-    bool isFirstFrameShown() const { return m_firstFrameShown; }
 
     // One registrar per plug-in name, created on first request, owned by the engine.
     PluginRegistrar* registrarForPlugin(const QString& name);
@@ -81,7 +79,12 @@ private:
     bool m_frameScheduled = false;
     bool m_firstFrameShown = false;
     QPointer<QWindow> m_exposedWindow;  // the view's window, watched until its first exposure
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFirstFrame;
+    struct AfterFirstFrame {
+        QPointer<QObject> context;
+        bool withContext;
+        std::function<void()> callback;
+    };
+    std::vector<AfterFirstFrame> m_afterFirstFrame;
     std::map<QString, PluginRegistrar*> m_registrars;
     QStringList m_registrationOrder;
     bool m_startupFailed = false;

@@ -26,7 +26,7 @@ ENGINE_EXPORT QWidget* rootWidget();
 
 // Runs `callback` on the event loop once the application's first frame is on screen, so that work the first
 // page does not need (and the libraries it loads) does not hold that frame back. At once when the frame is
-// already shown, or when there is no engine (tests, tools). Dropped when `context` is destroyed first.
+// already shown, or when there is no engine (tests, tools). Dropped when a non-null `context` is destroyed first.
 ENGINE_EXPORT void afterFirstFrame(QObject* context, std::function<void()> callback);
 
 }  // namespace engine
