@@ -174,7 +174,13 @@ std::optional<QString> IndiceArticulos::consulta(const QString& patron) {
     for (qsizetype i = 0; i <= patron.size(); ++i) {
         if (i < patron.size() && patron[i] != QLatin1Char('%') && patron[i] != QLatin1Char('_')) continue;
         const QList<uint> letras = QStringView(patron).mid(inicio, i - inicio).toUcs4();
-        for (qsizetype k = 0; k + 3 <= letras.size(); ++k) {
+        // Trigrams side by side, and the last one: they cover the run. Every further one would cost the index a list
+        // to merge (the common ones hold most of the catalogue) for rows that LIKE throws away at once anyway.
+        const qsizetype n = letras.size();
+        QList<qsizetype> desde;
+        for (qsizetype k = 0; k + 3 <= n; k += 3) desde << k;
+        if (n > 3 && n % 3 != 0) desde << n - 3;
+        for (const qsizetype k : desde) {
             QString trigrama = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData() + k), 3);
             if (vistos.contains(trigrama)) continue;
             vistos.insert(trigrama);

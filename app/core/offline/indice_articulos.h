@@ -37,8 +37,8 @@ public:
     bool disponible() const { return m_disponible; }
 
     // The FTS5 query that picks every row a LIKE with `patron` can keep ("%" and "_" are its wildcards, no escape):
-    // every trigram of the literal runs of three characters or more. None when no run is that long (then the plain
-    // LIKE runs alone).
+    // trigrams that cover each literal run of three characters or more. None when no run is that long (then the
+    // plain LIKE runs alone).
     static std::optional<QString> consulta(const QString& patron);
 
 private:

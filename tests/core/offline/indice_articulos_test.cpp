@@ -114,8 +114,9 @@ TEST_F(Indice, ASearchThroughTheIndexKeepsExactlyLikesRowsInItsOrder) {
     EXPECT_EQ(buscar(*db, std::nullopt).size(), filas.size());
 }
 
-// Which texts the index answers: a literal run of three characters or more; the rest is LIKE's alone.
-TEST(IndiceConsulta, TakesEveryTrigramOfTheRunsOfThreeCharactersOrMore) {
+// Which texts the index answers: a literal run of three characters or more, asked for by trigrams that cover it;
+// the rest is LIKE's alone.
+TEST(IndiceConsulta, CoversTheRunsOfThreeCharactersOrMoreWithTrigrams) {
     struct Caso {
         QString patron;
         std::optional<QString> consulta;
@@ -127,8 +128,10 @@ TEST(IndiceConsulta, TakesEveryTrigramOfTheRunsOfThreeCharactersOrMore) {
         {"%%%", std::nullopt},
         {"%abc%", R"("abc")"},
         {"%abcd%", R"("abc" "bcd")"},
+        {"%abcdef%", R"("abc" "def")"},
+        {"%abcdefgh%", R"("abc" "def" "fgh")"},
         {"%abab_x%aba%", R"("aba" "bab")"},              // each trigram once
-        {"%ñandú%", R"("ñan" "and" "ndú")"},             // characters, not bytes
+        {"%ñandú%", R"("ñan" "ndú")"},                   // characters, not bytes
         {"%🐶ab%", R"("🐶ab")"},                          // one character outside the basic plane
         {R"(%e "g%)", R"("e """ " ""g")"},                // quotes doubled inside the query's strings
         {QStringLiteral("%ab") + QChar(0) + QStringLiteral("cde%"), std::nullopt},  // left to LIKE
