@@ -85,8 +85,9 @@ void IndiceArticulos::sinIndice(SqliteConnection& c) {
 }
 
 void IndiceArticulos::crear(SqliteConnection& c) {
-    // detail=none: the smallest index; the trigrams of a text are asked for one by one, and LIKE checks the rest.
-    c.execute(QStringLiteral("CREATE VIRTUAL TABLE \"%1\" USING fts5(%2, tokenize = 'trigram', detail = 'none')")
+    // detail=none and no column sizes: the smallest index, the cheapest to write; the trigrams of a text are asked
+    // for one by one, and LIKE checks the rest.
+    c.execute(QStringLiteral("CREATE VIRTUAL TABLE \"%1\" USING fts5(%2, tokenize = 'trigram', detail = 'none', columnsize = 0)")
                   .arg(kIndice, kColumnas));
     c.execute(QStringLiteral("INSERT INTO \"%1\" (rowid, %2) SELECT rowid, %2 FROM local_articulos").arg(kIndice, kColumnas));
 }
@@ -138,10 +139,11 @@ void IndiceArticulos::tomarFilas(SqliteConnection& c, std::vector<qint64> filas)
 
     // Rows removed by a REPLACE, or by emptying the table, are not told: their entries are found by count and let go.
     const qint64 articulos = entero(c, QStringLiteral("SELECT count(*) FROM local_articulos"));
-    const qint64 entradas = entero(c, QStringLiteral("SELECT count(*) FROM \"%1_docsize\"").arg(kIndice));
+    // The index's own copy of the texts, one row per entry.
+    const qint64 entradas = entero(c, QStringLiteral("SELECT count(*) FROM \"%1_content\"").arg(kIndice));
     if (entradas <= articulos) return;
     QList<qint64> sobrantes;
-    c.forEachRow(QStringLiteral("SELECT id FROM \"%1_docsize\" WHERE id NOT IN (SELECT rowid FROM local_articulos)").arg(kIndice),
+    c.forEachRow(QStringLiteral("SELECT id FROM \"%1_content\" WHERE id NOT IN (SELECT rowid FROM local_articulos)").arg(kIndice),
                  {}, [&](const QList<SqlValue>& v) { sobrantes << fromSqlValue<qint64>(v.at(0)); });
     for (const qint64 fila : sobrantes) c.execute(borrar, {fila, fila});
 }
