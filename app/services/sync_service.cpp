@@ -122,8 +122,8 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
         pendientes = lista.tabla->selectSql({.where = kPendienteSync.equals(true)});
     }
     auto trabajo = db.run<void>(
-        [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](
-            SqliteConnection& c) {
+        [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString()),
+         busqueda = db.indiceArticulos()](SqliteConnection& c) {
             ListaDelPull& lista = respuesta->listas.at(indice);
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
                 QSet<QString> ids;
@@ -136,6 +136,8 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
                     if (!ids.isEmpty() && ids.contains(lista.idDe(fila))) continue;
                     c.execute(lista.sql, fila);
                 }
+                // The articles' search index takes in what was just written, in the same transaction.
+                busqueda->ponerAlDia(c);
             });
             // Written: its memory goes now, here rather than on the UI thread.
             lista.filas = {};

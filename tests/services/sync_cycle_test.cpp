@@ -263,6 +263,35 @@ TEST_F(SyncCycle, PendingLocalRowsAreKeptAndTheOthersReplacedWhole) {
     EXPECT_EQ(marca(), QString::fromLatin1(kServerTime));
 }
 
+// The articles' search index follows the pull: what came is found through it, what was replaced is not, and it
+// holds nothing more than the table.
+TEST_F(SyncCycle, ThePulledArticlesAreFoundThroughTheSearchIndex) {
+    const auto buscar = [&](const char* patron) {
+        return esperar(db->localArticulos().buscar(QString::fromUtf8(patron), std::nullopt, [](const LocalArticulo& a) { return a.id; }));
+    };
+    const auto textos = [&](const char* tabla) {
+        QList<QList<SqlValue>> out;
+        for (const SqlRow& f : esperar(db->customSelect(
+                 QStringLiteral("SELECT rowid, descripcion, codigo_barras, codigo_interno FROM %1 ORDER BY rowid").arg(QLatin1String(tabla)))))
+            out << f.values();
+        return out;
+    };
+    Json cambios = Json::object();
+    cambios["articulos"] = Json::array({articulo("a1"), articulo("a2", R"({"descripcion": "Collar antipulgas"})")});
+    responderPull(respuesta(cambios.dump().c_str()));
+    sincronizar();
+    EXPECT_EQ(buscar("%antipulgas%"), QStringList({"a2"}));
+
+    cambios["articulos"] = Json::array({articulo("a2", R"({"descripcion": "Collar de cuero"})"),
+                                        articulo("a3", R"({"descripcion": "Pipeta antipulgas", "codigo_interno": "PIP-3"})")});
+    responderPull(respuesta(cambios.dump().c_str()));
+    sincronizar();
+    EXPECT_EQ(buscar("%antipulgas%"), QStringList({"a3"}));
+    EXPECT_EQ(buscar("%de cuero%"), QStringList({"a2"}));
+    EXPECT_EQ(buscar("%pip-3%"), QStringList({"a3"}));
+    EXPECT_EQ(textos("local_articulos_busqueda"), textos("local_articulos"));
+}
+
 // ---- A malformed entry fails its own list ----------------------------------------------------------------
 
 struct CasoMalformado {

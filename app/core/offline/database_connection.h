@@ -17,6 +17,8 @@ struct DatabaseConnection {
     QStringList libraryNames;
     // The local time that names a damaged file set aside. Default: the machine's.
     std::function<QDateTime()> now;
+    // False: the article search index is left out, as with a SQLite library without FTS5 (tests, measurements).
+    bool fullTextSearch = true;
 
     static DatabaseConnection standard();
     // The standard connection with the file in the given folder (tests, tools).

@@ -161,6 +161,8 @@ void DatabaseWorker::execute(DatabaseJob& job) {
     } catch (...) {
         error = std::current_exception();
     }
+    // Also after a failed job: what it wrote may have been rolled back, and that is what must be followed.
+    if (m_migration.afterJob && m_connection && m_connection->isOpen()) m_migration.afterJob(*m_connection);
     if (error) {
         job.fail(error);
         return;
