@@ -9,11 +9,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>
-#include <QFuture>
-#include <QPromise>
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 #include <stdexcept>
 #include <type_traits>
@@ -63,23 +60,6 @@ QString huellaDe(const OperacionesPendiente& fila) {
 
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
-
-// Runs `trabajo` on a thread of the pool and gives its result to the awaiting coroutine.
-template <typename R>
-QCoro::Task<R> fueraDelHiloDeLaInterfaz(std::function<R()> trabajo) {
-    auto promesa = std::make_shared<QPromise<R>>();
-    QFuture<R> futuro = promesa->future();
-    promesa->start();
-    QThreadPool::globalInstance()->start([promesa, trabajo = std::move(trabajo)] {
-        try {
-            promesa->addResult(trabajo());
-        } catch (...) {
-            promesa->setException(std::current_exception());
-        }
-        promesa->finish();
-    });
-    co_return co_await futuro;
-}
 
 using Sentencia = std::pair<QString, QList<SqlValue>>;
 
@@ -449,21 +429,21 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     auto pedido = m_syncApi.pull(marca);
     std::optional<ApiResponse> respuesta = co_await std::move(pedido);
 
-    // A large answer takes a while to read, and to free: never on the UI thread.
-    auto cuerpo = std::make_shared<QByteArray>(respuesta->bytes());
+    // A large answer takes a while to read, and to free: never on the UI thread. Each list is written as soon as it
+    // is read, while the next ones are read, once the answer as a whole is known to be good.
+    QByteArray cuerpo = respuesta->bytes();
     respuesta.reset();
-    auto lectura = fueraDelHiloDeLaInterfaz<std::shared_ptr<RespuestaDelPull>>([cuerpo]() mutable {
-        auto leida = std::make_shared<RespuestaDelPull>(leerRespuestaDelPull(*cuerpo));
-        cuerpo.reset();
-        return leida;
-    });
-    cuerpo.reset();
-    const std::shared_ptr<RespuestaDelPull> leida = co_await std::move(lectura);
+    const LecturaDelPull lectura(std::move(cuerpo));
+    auto verForma = lectura.forma();
+    const FormaDelPull forma = co_await std::move(verForma);
 
+    const std::shared_ptr<RespuestaDelPull> leida = lectura.respuesta();
     for (std::size_t i = 0; i < leida->listas.size(); ++i) {
+        auto lista = lectura.lista(i, forma);
+        co_await std::move(lista);
         auto escritura = escribirLista(*m_db, leida, i, sesion.negocio);
         co_await std::move(escritura);
     }
-    auto guardado = guardarUltimoPull(leida->serverTime, sesion.negocio);
+    auto guardado = guardarUltimoPull(forma.serverTime, sesion.negocio);
     co_await std::move(guardado);
 }
