@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -134,6 +135,8 @@ public:
         std::function<void(std::size_t)> cerrada;
         // Once set, the reading stops at the next value it opens.
         const std::atomic<bool>* abandonada = nullptr;
+        // Called before each entry of a list is built.
+        std::function<void()> antesDeCadaEntrada;
     };
 
     Lector(RespuestaDelPull& r, Opciones opciones) : m_r(r), m_opciones(std::move(opciones)) {}
@@ -269,6 +272,7 @@ private:
                 m_saltando = 1;
                 break;
             }
+            if (m_opciones.antesDeCadaEntrada) m_opciones.antesDeCadaEntrada();
             // The room of the entry before serves this one: a large block taken for every entry costs the allocator
             // a sweep of its small free blocks each time.
             if (m_entrada.is_object()) {
@@ -436,6 +440,30 @@ struct LecturaDelPull::Estado {
     QPromise<FormaDelPull> forma;
     std::vector<QPromise<void>> listas;
     QPromise<void> fin;
+
+    // Rows already written. While the reading runs they go back to its thread, which frees them between two entries:
+    // freed on the writer's thread, into the reading thread's allocator, they would hold up the reading's every
+    // allocation, and their memory would not serve the next lists.
+    std::mutex mutex;
+    bool leyendo = true;
+    std::vector<QList<QList<SqlValue>>> soltadas;
+    std::atomic<bool> haySoltadas{false};
+
+    void soltar(std::size_t indice) {
+        QList<QList<SqlValue>> filas = std::move(respuesta.listas.at(indice).filas);
+        std::lock_guard lock(mutex);
+        if (!leyendo) return;  // over: freed here, on leaving
+        soltadas.push_back(std::move(filas));
+        haySoltadas.store(true, std::memory_order_release);
+    }
+    // On the reading thread; the rows are freed on leaving, outside the lock.
+    void liberarSoltadas(bool terminando) {
+        std::vector<QList<QList<SqlValue>>> aLiberar;
+        std::lock_guard lock(mutex);
+        if (terminando) leyendo = false;
+        aLiberar.swap(soltadas);
+        haySoltadas.store(false, std::memory_order_relaxed);
+    }
 };
 
 LecturaDelPull::LecturaDelPull(QByteArray cuerpo) : m_estado(std::make_shared<Estado>()) {
@@ -466,12 +494,17 @@ LecturaDelPull::LecturaDelPull(QByteArray cuerpo) : m_estado(std::make_shared<Es
             entregada[i] = true;
             e.listas[i].finish();
         };
+        const auto liberar = [&e] {
+            if (e.haySoltadas.load(std::memory_order_acquire)) e.liberarSoltadas(false);
+        };
         std::exception_ptr fallo;
         try {
-            leerEn(e.respuesta, cuerpo, {.cerrada = entregar, .abandonada = &e.abandonada});
+            leerEn(e.respuesta, cuerpo,
+                   {.cerrada = entregar, .abandonada = &e.abandonada, .antesDeCadaEntrada = liberar});
         } catch (...) {
             fallo = std::current_exception();
         }
+        e.liberarSoltadas(true);
         cuerpo = {};
         for (std::size_t i = 0; i < e.listas.size(); ++i) {
             if (entregada[i]) continue;
@@ -498,4 +531,8 @@ QFuture<void> LecturaDelPull::lista(std::size_t indice, const FormaDelPull& form
 
 std::shared_ptr<RespuestaDelPull> LecturaDelPull::respuesta() const {
     return std::shared_ptr<RespuestaDelPull>(m_estado, &m_estado->respuesta);
+}
+
+std::function<void(std::size_t)> LecturaDelPull::soltador() const {
+    return [estado = m_estado](std::size_t indice) { estado->soltar(indice); };
 }

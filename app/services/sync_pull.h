@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     QFuture<void> lista(std::size_t indice, const FormaDelPull& forma) const;
     // The lists being read (serverTime is not filled in). A list may be touched only once lista() finished for it.
     std::shared_ptr<RespuestaDelPull> respuesta() const;
+    // Lets go of the rows of a list that was written, from any thread: while the reading runs they are freed by it.
+    std::function<void(std::size_t)> soltador() const;
 
 private:
     struct Estado;

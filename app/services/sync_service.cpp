@@ -90,9 +90,10 @@ std::optional<Sentencia> lecturaDelNegocio(const std::optional<QString>& negocio
 }
 
 // Writes one pulled list in one job: the ids of the table's pending rows are read in the same transaction, so an
-// offline write can never land between that read and the rows that would overwrite it.
+// offline write can never land between that read and the rows that would overwrite it. The rows written are let go
+// through `soltar`, off the UI thread.
 QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPull> respuesta, std::size_t indice,
-                                std::optional<QString> negocio) {
+                                std::optional<QString> negocio, std::function<void(std::size_t)> soltar) {
     const ListaDelPull& lista = respuesta->listas.at(indice);
     if (lista.fallo) throw *lista.fallo;
     if (lista.filas.isEmpty()) co_return;
@@ -101,9 +102,9 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
         pendientes = lista.tabla->selectSql({.where = kPendienteSync.equals(true)});
     }
     auto trabajo = db.run<void>(
-        [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](
-            SqliteConnection& c) {
-            ListaDelPull& lista = respuesta->listas.at(indice);
+        [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString()),
+         soltar](SqliteConnection& c) {
+            const ListaDelPull& lista = respuesta->listas.at(indice);
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
                 QSet<QString> ids;
                 if (pendientes) {
@@ -116,8 +117,8 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
                     c.execute(lista.sql, fila);
                 }
             });
-            // Written: its memory goes now, here rather than on the UI thread.
-            lista.filas = {};
+            // Written: its memory goes now, and never on the UI thread.
+            soltar(indice);
         },
         {lista.tabla->name()});
     co_await std::move(trabajo);
@@ -441,7 +442,7 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     for (std::size_t i = 0; i < leida->listas.size(); ++i) {
         auto lista = lectura.lista(i, forma);
         co_await std::move(lista);
-        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio);
+        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio, lectura.soltador());
         co_await std::move(escritura);
     }
     auto guardado = guardarUltimoPull(forma.serverTime, sesion.negocio);
