@@ -9,11 +9,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>
-#include <QFuture>
-#include <QPromise>
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 #include <stdexcept>
 #include <type_traits>
@@ -65,23 +62,6 @@ QString huellaDe(const OperacionesPendiente& fila) { return huella(fila.tipoOper
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
 
-// Runs `trabajo` on a thread of the pool and gives its result to the awaiting coroutine.
-template <typename R>
-QCoro::Task<R> fueraDelHiloDeLaInterfaz(std::function<R()> trabajo) {
-    auto promesa = std::make_shared<QPromise<R>>();
-    QFuture<R> futuro = promesa->future();
-    promesa->start();
-    QThreadPool::globalInstance()->start([promesa, trabajo = std::move(trabajo)] {
-        try {
-            promesa->addResult(trabajo());
-        } catch (...) {
-            promesa->setException(std::current_exception());
-        }
-        promesa->finish();
-    });
-    co_return co_await futuro;
-}
-
 using Sentencia = std::pair<QString, QList<SqlValue>>;
 
 // The column of every entity table but the sale lines.
@@ -111,9 +91,10 @@ std::optional<Sentencia> lecturaDelNegocio(const std::optional<QString>& negocio
 }
 
 // Writes one pulled list in one job: the ids of the table's pending rows are read in the same transaction, so an
-// offline write can never land between that read and the rows that would overwrite it.
+// offline write can never land between that read and the rows that would overwrite it. The rows written are let go
+// through `soltar`, off the UI thread.
 QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPull> respuesta, std::size_t indice,
-                                std::optional<QString> negocio) {
+                                std::optional<QString> negocio, std::function<void(std::size_t)> soltar) {
     const ListaDelPull& lista = respuesta->listas.at(indice);
     if (lista.fallo) throw *lista.fallo;
     if (lista.filas.isEmpty()) co_return;
@@ -123,8 +104,8 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
     }
     auto trabajo = db.run<void>(
         [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString()),
-         busqueda = db.indiceArticulos()](SqliteConnection& c) {
-            ListaDelPull& lista = respuesta->listas.at(indice);
+         busqueda = db.indiceArticulos(), soltar](SqliteConnection& c) {
+            const ListaDelPull& lista = respuesta->listas.at(indice);
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
                 QSet<QString> ids;
                 if (pendientes) {
@@ -139,8 +120,8 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
                 // The articles' search index takes in what was just written, in the same transaction.
                 busqueda->ponerAlDia(c);
             });
-            // Written: its memory goes now, here rather than on the UI thread.
-            lista.filas = {};
+            // Written: its memory goes now, and never on the UI thread.
+            soltar(indice);
         },
         {lista.tabla->name()});
     co_await std::move(trabajo);
@@ -461,21 +442,21 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     auto pedido = m_syncApi.pull(marca);
     std::optional<ApiResponse> respuesta = co_await std::move(pedido);
 
-    // A large answer takes a while to read, and to free: never on the UI thread.
-    auto cuerpo = std::make_shared<QByteArray>(respuesta->bytes());
+    // A large answer takes a while to read, and to free: never on the UI thread. Each list is written as soon as it
+    // is read, while the next ones are read, once the answer as a whole is known to be good.
+    QByteArray cuerpo = respuesta->bytes();
     respuesta.reset();
-    auto lectura = fueraDelHiloDeLaInterfaz<std::shared_ptr<RespuestaDelPull>>([cuerpo]() mutable {
-        auto leida = std::make_shared<RespuestaDelPull>(leerRespuestaDelPull(*cuerpo));
-        cuerpo.reset();
-        return leida;
-    });
-    cuerpo.reset();
-    const std::shared_ptr<RespuestaDelPull> leida = co_await std::move(lectura);
+    const LecturaDelPull lectura(std::move(cuerpo));
+    auto verForma = lectura.forma();
+    const FormaDelPull forma = co_await std::move(verForma);
 
+    const std::shared_ptr<RespuestaDelPull> leida = lectura.respuesta();
     for (std::size_t i = 0; i < leida->listas.size(); ++i) {
-        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio);
+        auto lista = lectura.lista(i, forma);
+        co_await std::move(lista);
+        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio, lectura.soltador());
         co_await std::move(escritura);
     }
-    auto guardado = guardarUltimoPull(leida->serverTime, sesion.negocio);
+    auto guardado = guardarUltimoPull(forma.serverTime, sesion.negocio);
     co_await std::move(guardado);
 }

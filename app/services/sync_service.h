@@ -104,9 +104,10 @@ private:
     // something to send); then, in one transaction, the sent rows are deleted and the sent articles that were not
     // queued again meanwhile lose pendiente_sync.
     QCoro::Task<void> pushPendientes(Sesion sesion);
-    // GET "/sync/pull" with the stored marker; the answer is read off the UI thread, then its six lists are written
-    // in order, each in one job that reads the ids of the pending local rows and writes the rest in one transaction;
-    // the marker is stored, exactly as received, only after the six.
+    // GET "/sync/pull" with the stored marker; the answer is read off the UI thread and, once the answer as a whole is
+    // known to be good, its six lists are written in order, each as soon as it is read (while the next ones are read),
+    // each in one job that reads the ids of the pending local rows and writes the rest in one transaction; the marker
+    // is stored, exactly as received, only after the six.
     QCoro::Task<void> pull(Sesion sesion);
     QCoro::Task<std::optional<QString>> leerUltimoPull();
     QCoro::Task<void> guardarUltimoPull(QString serverTime, std::optional<QString> negocio);

@@ -1,6 +1,7 @@
 #pragma once
 // Where and with what library the database's file is opened. Everything is resolved at the preparation, on the
-// event loop turn after the database is created; the defaults are the user's folders.
+// event loop turn after the database is created, but the library and the temporary folder, which the database's worker
+// thread loads and resolves as it starts; the defaults are the user's folders.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
