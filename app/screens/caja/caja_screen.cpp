@@ -15,10 +15,10 @@
 #include "providers/auth_providers.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
-#include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/cerrar_caja_dialog.h"
 #include "screens/dispositivos/dispositivos_list_screen.h"
-#include "screens/shell/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -14,11 +14,11 @@
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "providers/empleados_providers.h"
+#include "screens/comun/app_scaffold.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/leer_comision.h"
-#include "screens/shell/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -11,13 +11,13 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/home_top_bar.h"
+#include "screens/comun/sesion_navegacion.h"
 #include "screens/home/acceso_seccion.h"
 #include "screens/home/grilla_de_accesos.h"
-#include "screens/home/home_top_bar.h"
 #include "screens/home/resumen_del_dia.h"
-#include "screens/login/sesion_navegacion.h"
 #include "screens/shell/app_section.h"
-#include "screens/shell/app_sidebar.h"
 
 #include <QToolButton>
 #include <QHBoxLayout>

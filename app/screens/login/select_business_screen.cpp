@@ -7,8 +7,8 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "screens/comun/auth_layout.h"
 #include "screens/home/home_screen.h"
-#include "screens/login/auth_layout.h"
 #include "screens/login/mensaje_de_login.h"
 
 #include <QHBoxLayout>

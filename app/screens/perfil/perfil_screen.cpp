@@ -21,8 +21,8 @@
 #include "providers/mercado_pago_providers.h"
 #include "providers/plataforma_providers.h"
 #include "screens/arca/arca_screen.h"
-#include "screens/home/user_avatar.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/user_avatar.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -7,9 +7,9 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
-#include "screens/gates/contrato_checkbox.h"
+#include "screens/comun/auth_layout.h"
+#include "screens/comun/contrato_checkbox.h"
 #include "screens/home/home_screen.h"
-#include "screens/login/auth_layout.h"
 #include "screens/register/condicion_iva_dropdown.h"
 
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/fila_de_lista.h"
 #include "screens/ventas/venta_detail_screen.h"

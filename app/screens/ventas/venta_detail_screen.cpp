@@ -15,9 +15,9 @@
 #include "core/widgets/material_icon.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
-#include "screens/login/sesion_navegacion.h"
+#include "screens/comun/factura_arca_seccion.h"
+#include "screens/comun/sesion_navegacion.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
-#include "screens/pos/factura_arca_seccion.h"
 #include "screens/ventas/motivo_anulacion_dialog.h"
 
 #include <QFrame>

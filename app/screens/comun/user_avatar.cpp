@@ -1,4 +1,4 @@
-#include "screens/home/user_avatar.h"
+#include "screens/comun/user_avatar.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"

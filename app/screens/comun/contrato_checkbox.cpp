@@ -1,4 +1,4 @@
-#include "screens/gates/contrato_checkbox.h"
+#include "screens/comun/contrato_checkbox.h"
 
 #include "core/async/lanzar.h"
 #include "core/theme/app_fonts.h"

@@ -1,6 +1,6 @@
 // The bell: its badge and tooltip from the notices, its freshness (the 180 s timer and the return to the
 // foreground) and the page it opens.
-#include "screens/notificaciones/notificaciones_boton.h"
+#include "screens/comun/notificaciones_boton.h"
 
 #include "core/widgets/barra_de_pagina.h"
 #include "screens/notificaciones/avisos_fixture.h"

@@ -1,4 +1,4 @@
-#include "screens/caja/leer_monto.h"
+#include "screens/comun/leer_monto.h"
 
 #include "core/formato/dinero.h"
 

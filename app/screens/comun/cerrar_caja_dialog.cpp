@@ -1,12 +1,12 @@
-#include "screens/caja/cerrar_caja_dialog.h"
+#include "screens/comun/cerrar_caja_dialog.h"
 
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/caja/dialogo_de_caja.h"
-#include "screens/caja/leer_monto.h"
+#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/leer_monto.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // The amount typed in the cash register dialogs: parseMonto's grammar and each dialog's bound.
-#include "screens/caja/leer_monto.h"
+#include "screens/comun/leer_monto.h"
 
 #include <gtest/gtest.h>
 

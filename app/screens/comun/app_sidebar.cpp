@@ -1,4 +1,4 @@
-#include "screens/shell/app_sidebar.h"
+#include "screens/comun/app_sidebar.h"
 
 #include "controllers/auth_controller.h"
 #include "core/breakpoints/breakpoints.h"
@@ -7,8 +7,8 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/asset_image.h"
+#include "screens/comun/sidebar_tile.h"
 #include "screens/home/home_screen.h"
-#include "screens/shell/sidebar_tile.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "screens/pos/factura_arca_seccion.h"
+#include "screens/comun/factura_arca_seccion.h"
 
 #include "core/async/lanzar.h"
 #include "core/formato/fechas.h"

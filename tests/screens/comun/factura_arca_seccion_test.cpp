@@ -1,6 +1,6 @@
 // The electronic-invoice block of a sale over the fake backend, with the clipboard, the browser and the
 // print service faked.
-#include "screens/pos/factura_arca_seccion.h"
+#include "screens/comun/factura_arca_seccion.h"
 
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"

@@ -1,4 +1,4 @@
-#include "screens/home/live_clock.h"
+#include "screens/comun/live_clock.h"
 
 #include "core/formato/fechas.h"
 #include "providers/plataforma_providers.h"

@@ -1,4 +1,4 @@
-#include "screens/home/sync_status_indicator.h"
+#include "screens/comun/sync_status_indicator.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"

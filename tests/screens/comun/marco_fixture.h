@@ -15,9 +15,9 @@
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
 #include "providers/plataforma_providers.h"
-#include "screens/shell/app_sidebar.h"
-#include "screens/shell/sidebar_tile.h"
-#include "screens/home/barra_superior_fixture.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/barra_superior_fixture.h"
+#include "screens/comun/sidebar_tile.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -1,4 +1,4 @@
-#include "screens/login/auth_layout.h"
+#include "screens/comun/auth_layout.h"
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"

@@ -1,4 +1,4 @@
-#include "screens/login/sesion_navegacion.h"
+#include "screens/comun/sesion_navegacion.h"
 
 #include "core/navigation/app_navigator.h"
 #include "screens/login/login_screen.h"

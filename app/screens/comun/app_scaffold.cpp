@@ -1,4 +1,4 @@
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
 
 #include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
@@ -10,10 +10,10 @@
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/material_icon.h"
 #include "providers/plataforma_providers.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/home_top_bar.h"
+#include "screens/comun/sesion_navegacion.h"
 #include "screens/home/home_screen.h"
-#include "screens/home/home_top_bar.h"
-#include "screens/login/sesion_navegacion.h"
-#include "screens/shell/app_sidebar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

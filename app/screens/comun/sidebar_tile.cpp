@@ -1,4 +1,4 @@
-#include "screens/shell/sidebar_tile.h"
+#include "screens/comun/sidebar_tile.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"

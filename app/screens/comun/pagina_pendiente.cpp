@@ -1,9 +1,9 @@
-#include "screens/shell/pagina_pendiente.h"
+#include "screens/comun/pagina_pendiente.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
-#include "screens/login/sesion_navegacion.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/sesion_navegacion.h"
 
 #include <QLabel>
 

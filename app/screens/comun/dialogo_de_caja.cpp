@@ -1,4 +1,4 @@
-#include "screens/caja/dialogo_de_caja.h"
+#include "screens/comun/dialogo_de_caja.h"
 
 #include "core/widgets/app_text_field.h"
 
