@@ -12,7 +12,7 @@
 // "Volver" closes the page; when it is the only page of its navigator the home page takes its place, so
 // the navigator never empties.
 #include "core/state/state.h"
-#include "screens/shell/app_section.h"
+#include "screens/secciones.h"
 
 #include <QPointer>
 #include <QWidget>

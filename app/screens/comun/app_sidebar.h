@@ -4,7 +4,7 @@
 // (with no section, "Inicio" is); tapping another row swaps the current page for that section's page,
 // without stacking it. It rebuilds whenever the signed-in user changes.
 #include "core/state/state.h"
-#include "screens/shell/app_section.h"
+#include "screens/secciones.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // A page whose screen is not built yet: framed like its section, with one line saying so. Every section
 // and shortcut opens something while the real pages arrive; each of them replaces its subclass.
 #include "core/navigation/screen.h"
-#include "screens/shell/app_section.h"
+#include "screens/secciones.h"
 
 #include <optional>
 

@@ -17,7 +17,7 @@
 #include "screens/home/acceso_seccion.h"
 #include "screens/home/grilla_de_accesos.h"
 #include "screens/home/resumen_del_dia.h"
-#include "screens/shell/app_section.h"
+#include "screens/secciones.h"
 
 #include <QToolButton>
 #include <QHBoxLayout>

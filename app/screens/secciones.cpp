@@ -1,4 +1,4 @@
-#include "screens/shell/app_section.h"
+#include "screens/secciones.h"
 
 #include "core/theme/app_colors.h"
 

@@ -1,7 +1,7 @@
 // Which sections each kind of user may see, in the order of the table, and the home shortcuts that
 // leave the new sale out.
 #include "screens/comun/marco_fixture.h"
-#include "screens/shell/app_section.h"
+#include "screens/secciones.h"
 
 #include <QStringList>
 
