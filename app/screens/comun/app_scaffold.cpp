@@ -13,7 +13,7 @@
 #include "screens/comun/app_sidebar.h"
 #include "screens/comun/home_top_bar.h"
 #include "screens/comun/sesion_navegacion.h"
-#include "screens/home/home_screen.h"
+#include "screens/secciones.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,7 +108,7 @@ void AppScaffold::volver() {
     AppNavigator* nav = AppNavigator::of(m_pagina);
     if (!nav || !nav->contains(m_pagina)) return;
     if (nav->canPop()) nav->remove(m_pagina);
-    else nav->replace(m_pagina, new HomeScreen());
+    else nav->replace(m_pagina, crearPagina(Pantalla::inicio));
 }
 
 bool AppScaffold::barraVisible() const { return !m_barra->isHidden(); }

@@ -7,8 +7,8 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/asset_image.h"
+#include "screens/comun/sesion_navegacion.h"
 #include "screens/comun/sidebar_tile.h"
-#include "screens/home/home_screen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -76,7 +76,7 @@ void AppSidebar::construirFilas(const std::optional<UserModel>& usuario) {
 
     const bool enInicio = !m_seccion.has_value();
     auto* inicio = new SidebarTile(QStringLiteral("home"), QStringLiteral("Inicio"), AppColors::primary, enInicio,
-                                   enInicio ? std::function<void()>() : [this] { cambiarPagina(new HomeScreen()); });
+                                   enInicio ? std::function<void()>() : [this] { cambiarPagina(crearPagina(Pantalla::inicio)); });
     m_lista->addWidget(inicio);
     m_filas << inicio;
 
@@ -90,7 +90,7 @@ void AppSidebar::construirFilas(const std::optional<UserModel>& usuario) {
         if (!entrada.visible) continue;
         const bool marcada = m_seccion == entrada.section;
         std::function<void()> accion;
-        if (!marcada) accion = [this, crear = entrada.builder] { cambiarPagina(crear()); };
+        if (!marcada) accion = [this, seccion = entrada.section] { cambiarPagina(crearPagina(seccion)); };
         auto* fila = new SidebarTile(entrada.icon, entrada.label, entrada.color, marcada, std::move(accion));
         m_lista->addWidget(fila);
         m_filas << fila;

@@ -6,8 +6,7 @@
 #include "core/widgets/material_icon.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/plataforma_providers.h"
-#include "screens/notificaciones/marco_de_avisos.h"
-#include "screens/notificaciones/notificaciones_screen.h"
+#include "screens/secciones.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -49,9 +48,7 @@ void NotificacionesBoton::mostrar(const NotificacionesModel& avisos) {
 
 void NotificacionesBoton::recargar() { m_ref.invalidate(notificacionesProvider); }
 
-void NotificacionesBoton::abrir() {
-    avisos::empujar(this, new NotificacionesScreen());
-}
+void NotificacionesBoton::abrir() { ::abrir(this, Pantalla::notificaciones); }
 
 QSize NotificacionesBoton::sizeHint() const { return QSize(40, 40); }
 

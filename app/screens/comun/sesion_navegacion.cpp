@@ -1,7 +1,7 @@
 #include "screens/comun/sesion_navegacion.h"
 
 #include "core/navigation/app_navigator.h"
-#include "screens/login/login_screen.h"
+#include "screens/secciones.h"
 
 #include <QSet>
 
@@ -45,9 +45,9 @@ void SesionNavegacion::alCambiarSesion(const Sesion& nueva) {
 
 bool SesionNavegacion::mostrarIngreso(AppNavigator* navegador) {
     if (!navegador) return false;
-    if (qobject_cast<LoginScreen*>(navegador->pages().value(0))) return false;
+    if (esPaginaDeIngreso(navegador->pages().value(0))) return false;
     ++m_reinicios;
-    navegador->resetTo({new LoginScreen()});
+    navegador->resetTo({crearPagina(Pantalla::ingreso)});
     return true;
 }
 

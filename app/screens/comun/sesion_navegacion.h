@@ -1,5 +1,5 @@
 #pragma once
-// The one way back to the sign-in page when the session ends.
+// The one way back to the sign-in page when the session ends, and the user of a session value.
 //
 // Pages that apply the signed-out rule (the home page, the list and detail pages of sales, credit notes,
 // articles, customers, suppliers, purchases, delivery notes and quotes) register here instead of each
@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class AppNavigator;
 
@@ -58,3 +59,9 @@ void aplicarReglaDeSesionCerrada(QWidget* pagina);
 // Signs out (AuthController::logout) and then leaves the window of `desde` at the sign-in page, also when
 // no page of it applies the signed-out rule. A failure of the sign-out reaches the caller; nothing moves.
 QCoro::Task<void> cerrarSesion(QWidget* desde);
+
+// The user of a session value: the signed-in one (kept while the session reloads), or none.
+inline std::optional<UserModel> usuarioDe(const AsyncValue<std::optional<UserModel>>& sesion) {
+    const auto* usuario = sesion.valueOrNull();
+    return usuario ? *usuario : std::nullopt;
+}

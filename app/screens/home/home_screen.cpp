@@ -3,7 +3,6 @@
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/breakpoints/breakpoints.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
@@ -97,9 +96,8 @@ void HomeScreen::mostrarAccesos(const std::optional<UserModel>& usuario) {
     QList<AccesoSeccion*> accesos;
     for (const AppSectionEntry& entrada : seccionesDeAcceso(buildAppSections(usuario))) {
         if (!entrada.visible) continue;
-        accesos << new AccesoSeccion(entrada.icon, entrada.label, entrada.color, [this, crear = entrada.builder] {
-            if (AppNavigator* nav = navegador()) ::lanzar(nav->push(crear()), QStringLiteral("HomeScreen"));
-        });
+        accesos << new AccesoSeccion(entrada.icon, entrada.label, entrada.color,
+                                     [this, seccion = entrada.section] { abrir(this, seccion); });
     }
     m_grilla->setAccesos(accesos);
 }
