@@ -10,7 +10,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/plataforma_providers.h"
-#include "screens/gates/contrato_checkbox.h"
+#include "screens/comun/contrato_checkbox.h"
 #include "screens/gates/cubierta_oscura.h"
 
 #include <QEvent>
