@@ -10,6 +10,20 @@ endfunction()
 
 # One static library per folder group of the app, so that a module and its tests build on their own.
 # morvantel_module(NAME DIRS dir... [DEPS target...])
+# Unity builds: the sources of a module or test group compiled in batches, each batch one translation unit, so the
+# headers are parsed and their templates instantiated once a batch instead of once a file. A file whose local names
+# clash with a batch neighbour's is compiled on its own: it goes into the SKIP_UNITY_BUILD_INCLUSION list of its
+# CMakeLists.txt (app/, tests/). scripts/unity-check finds the clashes that still compile (a neighbour's helper
+# chosen by overload resolution); -DMORVANTEL_UNITY=OFF builds every file on its own.
+option(MORVANTEL_UNITY "Build the app modules and the test groups in unity batches" ON)
+set(MORVANTEL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+function(morvantel_unity target)
+  if(MORVANTEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MORVANTEL_UNITY_BATCH}
+                                               UNITY_BUILD_MODE BATCH)
+  endif()
+endfunction()
+
 function(morvantel_module name)
   cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -21,6 +35,7 @@ function(morvantel_module name)
   set(target "app_${name}")
   add_library(${target} STATIC ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/module_anchor.cpp")
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  morvantel_unity(${target})
   morvantel_moc_ve_nuevos(${target} "${sources}")
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/app" "${CMAKE_BINARY_DIR}/generated")
   target_link_libraries(${target} PUBLIC ${M_DEPS}
@@ -56,6 +71,7 @@ function(morvantel_test name)
   # QT_TESTCASE_BUILDDIR only feeds QFINDTESTDATA, relative to where ctest runs the test (its build folder):
   # "." keeps the folder's path out of the flags, so that a second build folder reuses the compiler cache.
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON QT_TESTCASE_BUILDDIR ".")
+  morvantel_unity(${target})
   target_link_libraries(${target} PRIVATE test_support ${T_DEPS})
   morvantel_test_options(${target})
   morvantel_use_pch(test ${target})

@@ -18,7 +18,7 @@ namespace {
 // Floating position: 15 from the sides, 10 from the bottom.
 constexpr int kMargenLados = 15;
 constexpr int kMargenAbajo = 10;
-constexpr qreal kRadio = 12.0;
+constexpr qreal kRadioSnack = 12.0;
 }  // namespace
 
 SnackHost::SnackHost(QWidget* root, TimerSource& timers) : QWidget(root), m_raiz(root), m_timers(timers) {
@@ -91,7 +91,7 @@ void SnackHost::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
-    forma.addRoundedRect(QRectF(rect()), kRadio, kRadio);
+    forma.addRoundedRect(QRectF(rect()), kRadioSnack, kRadioSnack);
     p.fillPath(forma, AppColors::color(AppColors::darkText));
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kAncho = 480;
+constexpr int kAnchoPedido = 480;
 
 // Saves the request; when the save dialog or the write fails the text goes to the clipboard instead.
 QCoro::Task<void> guardarOCopiar(FileDialogs* archivos, Clipboard* portapapeles,
@@ -42,7 +42,7 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     setTitle(QStringLiteral("Pedido de certificado listo"));
     m_contenido = new Screen(this);
     m_contenido->setObjectName(QStringLiteral("contenido"));
-    m_contenido->setFixedWidth(kAncho);
+    m_contenido->setFixedWidth(kAnchoPedido);
     auto* col = new QVBoxLayout(m_contenido);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int kAlto = 44;
-constexpr int kIcono = 21;
+constexpr int kIconoMenu = 21;
 }  // namespace
 
 SidebarTile::SidebarTile(const QString& icono, const QString& etiqueta, QRgb color, bool seleccionada,
@@ -42,9 +42,9 @@ void SidebarTile::paintEvent(QPaintEvent*) {
     if (m_seleccionada) p.fillRect(QRectF(x, (height() - 20) / 2.0, 3, 20), AppColors::color(m_color));
     x += 3 + 12;
     const QColor colorIcono = m_seleccionada ? AppColors::color(m_color) : AppColors::color(AppColors::muted);
-    const QPixmap glifo = pixmapMaterial(m_icono, colorIcono, kIcono, devicePixelRatioF());
-    p.drawPixmap(QPointF(x, (height() - kIcono) / 2.0), glifo);
-    x += kIcono + 14;
+    const QPixmap glifo = pixmapMaterial(m_icono, colorIcono, kIconoMenu, devicePixelRatioF());
+    p.drawPixmap(QPointF(x, (height() - kIconoMenu) / 2.0), glifo);
+    x += kIconoMenu + 14;
     p.setFont(font());
     p.setPen(AppColors::color(AppColors::darkText));
     const QRect texto(x, 0, width() - x - 8, height());

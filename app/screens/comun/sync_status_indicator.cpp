@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kPunto = 10;
-constexpr int kSeparacion = 6;
+constexpr int kSeparacionPunto = 6;
 
 QFont fuenteDeCuenta() { return AppFonts::font(11, 700); }
 
@@ -70,7 +70,7 @@ QString SyncStatusIndicator::textoDeCuenta() const {
 QSize SyncStatusIndicator::sizeHint() const {
     const QFontMetrics fm(fuenteDeCuenta());
     const QString cuenta = textoDeCuenta();
-    const int ancho = kPunto + (cuenta.isEmpty() ? 0 : kSeparacion + fm.horizontalAdvance(cuenta));
+    const int ancho = kPunto + (cuenta.isEmpty() ? 0 : kSeparacionPunto + fm.horizontalAdvance(cuenta));
     return {ancho, qMax(kPunto, fm.height())};
 }
 
@@ -84,6 +84,6 @@ void SyncStatusIndicator::paintEvent(QPaintEvent*) {
     if (cuenta.isEmpty()) return;
     p.setFont(fuenteDeCuenta());
     p.setPen(AppColors::color(AppColors::mint));
-    p.drawText(QRect(kPunto + kSeparacion, 0, width() - kPunto - kSeparacion, height()), Qt::AlignLeft | Qt::AlignVCenter,
-               cuenta);
+    p.drawText(QRect(kPunto + kSeparacionPunto, 0, width() - kPunto - kSeparacionPunto, height()),
+               Qt::AlignLeft | Qt::AlignVCenter, cuenta);
 }

@@ -32,10 +32,10 @@ namespace {
 
 using R = AppTheme::Rol;
 
-constexpr int kAnchoContenido = 320;
+constexpr int kAnchoEmparejamiento = 320;
 const QString kPrefijoError = QStringLiteral("No pudimos iniciar el emparejamiento: ");
 
-QVBoxLayout* columna(QWidget* w, int margen = 0) {
+QVBoxLayout* columnaConMargen(QWidget* w, int margen = 0) {
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(margen, margen, margen, margen);
     col->setSpacing(0);
@@ -52,8 +52,8 @@ PairingDialog::PairingDialog(QWidget* parent)
     setTitle(QStringLiteral("Emparejar celular"));
 
     m_vista = new Screen(this);
-    m_vista->setFixedWidth(kAnchoContenido);
-    auto* col = columna(m_vista);
+    m_vista->setFixedWidth(kAnchoEmparejamiento);
+    auto* col = columnaConMargen(m_vista);
     body()->addWidget(m_vista);
 
     m_textoError = etiquetaDeTema(QString(), AppFonts::font(14), R::textoDeError, m_vista, "errorEmparejamiento");
@@ -61,12 +61,12 @@ PairingDialog::PairingDialog(QWidget* parent)
     col->addWidget(m_textoError);
 
     m_cargando = new QWidget(m_vista);
-    columna(m_cargando, 24)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
+    columnaConMargen(m_cargando, 24)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
     col->addWidget(m_cargando);
 
     m_vistaEmparejado = new QWidget(m_vista);
     m_vistaEmparejado->setObjectName(QStringLiteral("vistaEmparejado"));
-    auto* colPar = columna(m_vistaEmparejado);
+    auto* colPar = columnaConMargen(m_vistaEmparejado);
     auto* telefono = new QLabel(m_vistaEmparejado);
     telefono->setPixmap(pixmapMaterial(QStringLiteral("phone_android"), AppColors::color(AppColors::success), 48,
                                        devicePixelRatioF()));
@@ -89,7 +89,7 @@ PairingDialog::PairingDialog(QWidget* parent)
 
     m_vistaNueva = new QWidget(m_vista);
     m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
-    auto* colNueva = columna(m_vistaNueva);
+    auto* colNueva = columnaConMargen(m_vistaNueva);
     auto* escanea = etiquetaDeTema(QStringLiteral("Escaneá este código con la app en tu celular:"), AppFonts::font(14),
                                    R::textoPrincipal, m_vistaNueva);
     escanea->setWordWrap(true);
@@ -107,7 +107,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     col->addWidget(m_vistaNueva);
 
     m_vistaRegistro = new QWidget(m_vista);
-    auto* colReg = columna(m_vistaRegistro);
+    auto* colReg = columnaConMargen(m_vistaRegistro);
     colReg->addSpacing(12);
     auto* divisor = new QFrame(m_vistaRegistro);
     divisor->setProperty("divisor", true);
