@@ -85,6 +85,8 @@ protected:
         pos = empujar(new PosScreen());
         EXPECT_TRUE(esperarHasta([this] { return backend.requestsTo("GET", QStringLiteral("/tenant/mercadopago/status")).size() > aperturas; }));
         ++aperturas;
+        // The server has seen the read; its answer may still be on its way to the screen.
+        EXPECT_TRUE(esperarHasta([this] { return pos->mercadoPagoConectado() == mpConectado; }));
         procesarEventos();
         return pos;
     }
