@@ -1,10 +1,12 @@
-// The offline article search (the point of sale's search box without the backend) over 50,000 local articles,
-// through ArticulosRepository's public API, the check of the local copy's business included, side by side with
-// the same two statements run through SQLite's C API on the same file with the same connection settings.
-// Goals: a word in the middle of the descriptions under 12 ms and within 1.0-1.2x of the raw statements; the UI
-// thread busy under 2 ms for a search of 10,000 results (its CPU time over the call and its continuation: the wait
-// for the worker costs it nothing; freeing the page when the caller lets it go is shown apart). The program ends with
-// one summary line per case.
+// The offline article search (the point of sale's search box without the backend) over the catalogue of
+// catalogo_de_prueba.h (50,000 local articles, or the size given as the first argument), through ArticulosRepository's
+// public API, the check of the local copy's business included, side by side with the raw LIKE: the same two
+// statements the search ran before its index, through SQLite's C API on the same file with the same connection
+// settings. Goals: a word in the middle of 200,000 articles under 15 ms, of 50,000 within 1.1x of the raw LIKE (or
+// faster, with the index); the UI thread busy under 2 ms per search, freeing the result when the caller lets it go
+// included (its CPU time over the call, its continuation and the freeing: the wait for the worker costs it nothing).
+// The program ends with one summary line per case:
+//     buscar palabra_del_medio 200000: X ms, raw LIKE Y ms, ratio R; UI U ms, N artículos
 #include "catalogo_de_prueba.h"
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
@@ -30,7 +32,7 @@ const QString kNegocio = QStringLiteral("t-bench");
 
 struct Catalogo {
     QTemporaryDir dir;
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(bench::conexion(dir.path()));
     // No request is ever sent: the benchmark calls the local search itself.
     ArticulosRepository repo{ArticulosApiService(std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:9/api"))), db,
                              [] { return std::optional<QString>(kNegocio); }};
@@ -56,8 +58,8 @@ Catalogo& catalogo() {
     return c;
 }
 
-// The repository's two statements, through the C API: the business of the local copy, then the articles whose
-// description, barcode or internal code is like the text, every column of each row read.
+// The search's two statements as a plain C program runs them: the business of the local copy, then the articles
+// whose description, barcode or internal code is LIKE the text, every column of each row read (the raw LIKE).
 class BusquedaRaw {
 public:
     explicit BusquedaRaw(bench::RawSqlite& raw) : m_raw(raw) {
@@ -125,16 +127,16 @@ void buscar(benchmark::State& state, const char* caso, const QString& texto) {
         const auto inicio = std::chrono::steady_clock::now();
         const double cpuInicio = bench::cpuDelHiloMs();
         auto pagina = QCoro::waitFor(c.repo.listarOffline(texto));
-        const double cpuFin = bench::cpuDelHiloMs();
         const std::chrono::duration<double, std::milli> duracion = std::chrono::steady_clock::now() - inicio;
         encontrados = pagina.data().size();
         benchmark::DoNotOptimize(pagina);
-        // Freeing the result is the caller's business, whenever it lets the page go: measured on its own. The last
-        // copy may be the future's, held by a watcher that goes at the next turn of the event loop.
+        // The caller lets the page go: that is UI time too. The last copy may be the future's, held by a watcher that
+        // goes at the next turn of the event loop.
         const double cpuLiberar = bench::cpuDelHiloMs();
         pagina = {};
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        liberarMs.push_back(bench::cpuDelHiloMs() - cpuLiberar);
+        const double cpuFin = bench::cpuDelHiloMs();
+        liberarMs.push_back(cpuFin - cpuLiberar);
         if (ms.size() % 2 == 0) correrRaw();
 
         state.SetIterationTime(duracion.count() / 1000.0);
@@ -150,22 +152,26 @@ void buscar(benchmark::State& state, const char* caso, const QString& texto) {
     state.counters["ui_ms"] = bench::mediana(uiMs);
     state.counters["peor_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["articulos"] = double(encontrados);
-    char extra[128];
-    std::snprintf(extra, sizeof extra, ", UI %.2f ms (%lld artículos; liberarlos %.2f ms)", bench::mediana(uiMs),
-                  static_cast<long long>(encontrados), bench::mediana(liberarMs));
-    resumenes().push_back(bench::resumen(std::string("buscar ") + caso, mediana, bench::mediana(rawMs), extra));
+    state.counters["liberar_ms"] = bench::mediana(liberarMs);
+    char linea[200];
+    const double msRawLike = bench::mediana(rawMs);
+    std::snprintf(linea, sizeof linea, "buscar %s %d: %.1f ms, raw LIKE %.1f ms, ratio %.2f; UI %.2f ms, %lld artículos%s", caso,
+                  bench::opciones().articulos, mediana, msRawLike, msRawLike > 0 ? mediana / msRawLike : 0.0, bench::mediana(uiMs),
+                  static_cast<long long>(encontrados), bench::opciones().conIndice ? "" : " (sin índice)");
+    resumenes().push_back(linea);
 }
 
 }  // namespace
 
-// The goal's case: a word in the middle of the descriptions (about 1% of the catalogue).
+// The goal's case: a word in the middle of the descriptions (1% of the catalogue).
 BENCHMARK_CAPTURE(buscar, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-// A word of every fifth description (10,000 results), a text nobody has, and the empty box (every article).
+// A word of every fifth description (a fifth of the catalogue), a text nobody has, and the empty box (every article).
 BENCHMARK_CAPTURE(buscar, palabra_frecuente, "palabra_frecuente", QStringLiteral("gato"))->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buscar, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buscar, texto_vacio, "texto_vacio", QString())->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    bench::leerOpciones(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,9 +1,11 @@
-// Typing in the point of sale's article box without the backend, over a local copy of 50,000 articles: the real
-// ArticuloSearchField in a window, its repository on a closed port (no answer at all, so every search falls back
-// to the local table on the database worker). Per case: the time from the debounce firing to the result list
-// shown (goal: within 50 ms), and the longest stall of the UI thread while the search runs (one turn of its
-// event loop, the first paint of the list included: the query must not run there), as the median over the
-// iterations and the worst one. The program ends with one summary line per case.
+// Typing in the point of sale's article box without the backend, over the local copy of catalogo_de_prueba.h (50,000
+// articles, or the size given as the first argument): the real ArticuloSearchField in a window, its repository on a
+// closed port (no answer at all, so every search falls back to the local table on the database worker). Per case,
+// from the moment the box is cleared for the new text: the time until the result list is shown (goal: within 50 ms),
+// the UI thread's CPU time over it (clearing and freeing the previous list, the search's call and continuation, the
+// list's first paint; goal: under 2 ms), and the longest turn of its event loop. The program ends with one summary
+// line per case:
+//     pos una_letra 200000: X ms, UI Y ms; la vuelta más larga Z ms, N artículos
 #include "catalogo_de_prueba.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
@@ -45,7 +47,7 @@ QString sinBackend() {
 
 struct Mostrador {
     QTemporaryDir dir;
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(bench::conexion(dir.path()));
     FakeTimerSource timers;
     ProviderContainer container{
         ProviderContainerOptions{.retries = false},
@@ -74,31 +76,35 @@ struct Mostrador {
 
     struct Medida {
         double ms = 0;
-        double pausaMs = 0;
+        double uiMs = 0;
+        double vueltaMs = 0;
         qsizetype encontrados = 0;
     };
 
-    // Types `texto` into an empty box and lets the debounce fire; measures until the list shows the answer.
+    // Clears the box, types `texto` and lets the debounce fire; measures until the list shows the answer.
     Medida escribir(const QString& texto) {
-        campo->caja()->clear();
-        emit campo->caja()->textEdited(QString());
-        QCoreApplication::processEvents();
-        campo->caja()->setText(texto);
-        emit campo->caja()->textEdited(texto);
-
         Medida m;
         const auto inicio = Reloj::now();
+        const double cpuInicio = bench::cpuDelHiloMs();
+        // One turn of the event loop, as CPU time of the UI thread: what it worked, not what it waited.
+        const auto vuelta = [&](QEventLoop::ProcessEventsFlags flags) {
+            const double antes = bench::cpuDelHiloMs();
+            QCoreApplication::processEvents(flags);
+            m.vueltaMs = std::max(m.vueltaMs, bench::cpuDelHiloMs() - antes);
+        };
+        campo->caja()->clear();
+        emit campo->caja()->textEdited(QString());
+        vuelta(QEventLoop::AllEvents);
+        campo->caja()->setText(texto);
+        emit campo->caja()->textEdited(texto);
         timers.avanzar(ArticuloSearchField::kEspera);
-        while (campo->buscando()) {
-            const auto vuelta = Reloj::now();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            m.pausaMs = std::max(m.pausaMs, msDesde(vuelta));
-        }
+        while (campo->buscando()) vuelta(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         // Shown: the list laid out and painted once.
-        const auto pintar = Reloj::now();
+        const double antes = bench::cpuDelHiloMs();
         campo->lista()->viewport()->repaint();
-        m.pausaMs = std::max(m.pausaMs, msDesde(pintar));
+        m.vueltaMs = std::max(m.vueltaMs, bench::cpuDelHiloMs() - antes);
         m.ms = msDesde(inicio);
+        m.uiMs = bench::cpuDelHiloMs() - cpuInicio;
         m.encontrados = campo->resultados().size();
         return m;
     }
@@ -121,34 +127,35 @@ std::vector<std::string>& resumenes() {
 
 void escribirEnLaCaja(benchmark::State& state, const char* caso, const QString& texto) {
     Mostrador& m = mostrador();
-    std::vector<double> ms, pausas;
+    std::vector<double> ms, ui, vueltas;
     qsizetype encontrados = 0;
     for (auto _ : state) {
         const auto medida = m.escribir(texto);
         state.SetIterationTime(medida.ms / 1000.0);
         ms.push_back(medida.ms);
-        pausas.push_back(medida.pausaMs);
+        ui.push_back(medida.uiMs);
+        vueltas.push_back(medida.vueltaMs);
         encontrados = medida.encontrados;
     }
     if (ms.empty()) return;
     const double mediana = bench::mediana(ms);
-    const double peorPausa = *std::max_element(pausas.begin(), pausas.end());
+    const double peorVuelta = *std::max_element(vueltas.begin(), vueltas.end());
     state.counters["mediana_ms"] = mediana;
     state.counters["peor_ms"] = *std::max_element(ms.begin(), ms.end());
-    state.counters["pausa_ui_ms"] = peorPausa;
+    state.counters["ui_ms"] = bench::mediana(ui);
+    state.counters["vuelta_mayor_ms"] = peorVuelta;
     state.counters["articulos"] = double(encontrados);
-    state.counters["pausa_ui_mediana_ms"] = bench::mediana(pausas);
     char linea[240];
-    std::snprintf(linea, sizeof linea,
-                  "caja %s: %.1f ms hasta la lista (meta 50 ms), pausa de la UI %.1f ms (la mayor %.1f ms), %lld artículos",
-                  caso, mediana, bench::mediana(pausas), peorPausa, static_cast<long long>(encontrados));
+    std::snprintf(linea, sizeof linea, "pos %s %d: %.1f ms, UI %.2f ms; la vuelta más larga %.1f ms, %lld artículos%s", caso,
+                  bench::opciones().articulos, mediana, bench::mediana(ui), peorVuelta, static_cast<long long>(encontrados),
+                  bench::opciones().conIndice ? "" : " (sin índice)");
     resumenes().push_back(linea);
 }
 
 }  // namespace
 
-// A word in the middle of the descriptions (about 1% of the catalogue), a barcode (one article), a text nobody
-// has, and one letter that nearly every description holds (the whole catalogue in the list).
+// A word in the middle of the descriptions (1% of the catalogue), a barcode (one article), a text nobody has, and
+// one letter that nearly every description holds (the list shows the first ones).
 BENCHMARK_CAPTURE(escribirEnLaCaja, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(escribirEnLaCaja, codigo_de_barras, "codigo_de_barras", QStringLiteral("7790000012345"))->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(escribirEnLaCaja, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -156,6 +163,7 @@ BENCHMARK_CAPTURE(escribirEnLaCaja, una_letra, "una_letra", QStringLiteral("a"))
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::leerOpciones(argc, argv);
     QApplication app(argc, argv);
     AppTheme::instalar(app);
     benchmark::Initialize(&argc, argv);

@@ -1,8 +1,10 @@
 // One full synchronisation cycle whose pull brings a large first answer (50,000 articles, 5,000 customers, 2,000
 // registers with 10,000 movements, 20,000 sales with 60,000 lines) from the fake backend into a fresh database file.
-// Goals: under 3 s, under 300 MB of peak resident memory, no stall of the UI thread over 50 ms (a 10 ms timer on the
+// Goals: under 1.5 s, under 250 MB of peak resident memory, no stall of the UI thread over 16 ms (a 10 ms timer on the
 // UI thread records its worst lateness while the cycle runs). The fake backend serves from a thread of its own, so
-// that its sending does not count as the application's stall.
+// that its sending does not count as the application's stall. On a loaded machine the lateness also counts the time
+// the thread waited for a processor: the counter espera_UI_cpu_ms leaves that out (of each beat's lateness, at most the
+// processor time the thread used since the beat before), which is what the cycle itself held the thread.
 #include "services/sync_service.h"
 
 #include "support/fake_backend.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +148,13 @@ double picoMb() {
     return double(uso.ru_maxrss) / 1024.0;
 }
 
+// The processor time the calling thread has used, in microseconds.
+qint64 cpuDelHiloUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 // The fake backend on a thread of its own, answering the pull with `cuerpo`.
 class BackendAparte {
 public:
@@ -178,6 +188,7 @@ struct Medida {
     double segundos = 0;
     double picoMb = 0;
     qint64 esperaMaximaMs = 0;
+    double cpuMaximaMs = 0;
     bool ok = false;
 };
 Medida g_medida;
@@ -198,19 +209,25 @@ void pullCompleto(benchmark::State& state) {
         QElapsedTimer reloj;
         qint64 anterior = 0;
         qint64 peor = 0;
+        qint64 cpuAnterior = 0;
+        qint64 peorCpu = 0;
         QTimer latido;
         latido.setTimerType(Qt::PreciseTimer);
         latido.setInterval(10);
         QObject::connect(&latido, &QTimer::timeout, [&] {
             const qint64 ahora = reloj.elapsed();
+            const qint64 cpu = cpuDelHiloUs();
             peor = std::max(peor, ahora - anterior - 10);
+            peorCpu = std::max(peorCpu, std::min((ahora - anterior - 10) * 1000, cpu - cpuAnterior));
             anterior = ahora;
+            cpuAnterior = cpu;
         });
         state.ResumeTiming();
 
         QElapsedTimer total;
         total.start();
         reloj.start();
+        cpuAnterior = cpuDelHiloUs();
         latido.start();
         bool ok = true;
         try {
@@ -227,12 +244,15 @@ void pullCompleto(benchmark::State& state) {
             state.SkipWithError("faltan filas");
             ok = false;
         }
-        g_medida = {segundos, picoMb(), std::max(peor, reloj.elapsed() - anterior - 10), ok};
+        const qint64 alFinal = reloj.elapsed() - anterior - 10;
+        g_medida = {segundos, picoMb(), std::max(peor, alFinal),
+                    double(std::max(peorCpu, std::min(alFinal * 1000, cpuDelHiloUs() - cpuAnterior))) / 1000.0, ok};
         db->close();
         state.ResumeTiming();
     }
     state.counters["MB_pico"] = g_medida.picoMb;
     state.counters["espera_UI_ms"] = double(g_medida.esperaMaximaMs);
+    state.counters["espera_UI_cpu_ms"] = g_medida.cpuMaximaMs;
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #pragma once
-// The catalogue of the offline search benchmarks: 50,000 local articles "<tipo> <especie> <linea> <marca> <n> kg",
-// where the line is the word in the middle (one of 100, so a search for one finds about 500 articles); every
-// tenth on promotion, every fiftieth inactive.
+// The catalogue of the offline search benchmarks: by default 50,000 local articles "<tipo> <especie> <linea> <marca>
+// <n> kg", where the line is the word in the middle (one of 100, so a search for one finds 1% of the catalogue); every
+// tenth on promotion, every fiftieth inactive. Each program takes another size as its first argument
+// ("bench_articulo_search 200000"), and "--sin-indice" to run as with a SQLite library without FTS5.
 #include "core/offline/app_database.h"
 #include "core/offline/local_articulos.h"
 #include "core/offline/sql_batch.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QLatin1String>
 #include <QString>
@@ -16,10 +18,39 @@
 
 namespace bench {
 
-constexpr int kArticulos = 50000;
+// What the command line asked for.
+struct Opciones {
+    int articulos = 50000;
+    bool conIndice = true;
+};
+inline Opciones& opciones() {
+    static Opciones o;
+    return o;
+}
+// Takes the size and "--sin-indice" out of the arguments, before Google Benchmark reads the rest.
+inline void leerOpciones(int& argc, char** argv) {
+    int quedan = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        bool esNumero = false;
+        const int n = a.toInt(&esNumero);
+        if (esNumero && n > 0)
+            opciones().articulos = n;
+        else if (a == "--sin-indice")
+            opciones().conIndice = false;
+        else
+            argv[quedan++] = argv[i];
+    }
+    argc = quedan;
+}
+inline DatabaseConnection conexion(const QString& carpeta) {
+    DatabaseConnection c = DatabaseConnection::inFolder(carpeta);
+    c.fullTextSearch = opciones().conIndice;
+    return c;
+}
 
 // Descriptions "<tipo> <especie> <linea> <marca> <n> kg": the line is the word in the middle; one of 100
-// lines, so a search for one finds about 500 articles.
+// lines, so a search for one finds 1% of the articles.
 inline const char* const kTipos[] = {"Alimento", "Snack", "Pipeta", "Shampoo", "Collar", "Correa", "Juguete", "Cama",
                               "Comedero", "Arena", "Vitaminas", "Antipulgas"};
 inline const char* const kEspecies[] = {"perro", "gato", "ave", "roedor", "pez"};
@@ -48,9 +79,10 @@ inline LocalArticulosCompanion articulo(int i) {
 
 // Fills the local copy with the whole catalogue, in batches of 5,000 (the caller runs no event loop of its own).
 inline void llenarCatalogo(AppDatabase& db) {
-    for (int desde = 0; desde < kArticulos; desde += 5000) {
+    const int articulos = opciones().articulos;
+    for (int desde = 0; desde < articulos; desde += 5000) {
         SqlBatch lote;
-        for (int i = desde; i < std::min(kArticulos, desde + 5000); ++i) lote.insertOrReplace(db.localArticulos(), articulo(i));
+        for (int i = desde; i < std::min(articulos, desde + 5000); ++i) lote.insertOrReplace(db.localArticulos(), articulo(i));
         QCoro::waitFor(db.batch(std::move(lote)));
     }
 }

@@ -23,23 +23,27 @@ Json textoONulo(const std::optional<QString>& texto) { return texto ? Json(*text
 ArticulosRepository::ArticulosRepository(ArticulosApiService api, std::shared_ptr<AppDatabase> db,
                                          NegocioActual negocioActual, std::shared_ptr<const Clock> clock) {
     if (!clock) clock = std::shared_ptr<const Clock>(&SystemClock::instance(), [](const Clock*) {});
-    m_estado = std::make_shared<const Estado>(Estado{std::move(api), std::move(db), std::move(negocioActual), std::move(clock)});
+    m_estado = std::make_shared<const Estado>(Estado{std::move(api), std::move(db), std::move(negocioActual), std::move(clock),
+                                                     std::make_shared<SqlResultPool<ArticuloModel>>()});
 }
 
-QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::optional<QString> search) const {
+QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::optional<QString> search,
+                                                                          std::optional<qint64> limiteOffline) const {
     const auto estado = m_estado;
     // No answer at all: the search box keeps working on the local copy.
     co_return co_await primeroEnLinea(
         [&] { return rest::leido(estado->api.listar(search), rest::pagina(&ArticuloModel::fromJson)); },
-        [&] { return buscarLocal(estado, search); });
+        [&] { return buscarLocal(estado, search, limiteOffline); });
 }
 
-QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline(std::optional<QString> search) const {
-    return buscarLocal(m_estado, std::move(search));
+QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline(std::optional<QString> search,
+                                                                                 std::optional<qint64> limite) const {
+    return buscarLocal(m_estado, std::move(search), limite);
 }
 
 QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(std::shared_ptr<const Estado> estado,
-                                                                                std::optional<QString> search) {
+                                                                                std::optional<QString> search,
+                                                                                std::optional<qint64> limite) {
     AppDatabase& db = *estado->db;
     // The local copy holds one business at a time; a refusal reads as an empty copy.
     const std::optional<QString> negocio = estado->negocioActual ? estado->negocioActual() : std::nullopt;
@@ -47,18 +51,14 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(s
     if (!co_await std::move(asegurar)) co_return PaginatedResponse<ArticuloModel>({}, 1, 1);
 
     const QString texto = search ? search->trimmed() : QString();
-    SqlQuery consulta;
-    if (!texto.isEmpty()) {
-        // Bound, never spliced; the user's "%" and "_" stay wildcards.
-        const QString patron = QLatin1Char('%') + texto + QLatin1Char('%');
-        consulta.where = LocalArticulos::descripcion.like(patron) || LocalArticulos::codigoBarras.like(patron) ||
-                         LocalArticulos::codigoInterno.like(patron);
-    }
+    // Bound, never spliced; the user's "%" and "_" stay wildcards.
+    std::optional<QString> patron;
+    if (!texto.isEmpty()) patron = QLatin1Char('%') + texto + QLatin1Char('%');
     // The rows become articles on the worker: this thread only gets the finished list. The time is compared as an
     // instant; in UTC it needs no time-zone look-up per comparison.
     const QDateTime ahora = estado->clock->nowLocal().toUTC();
-    auto select = db.localArticulos().selectMapped(
-        consulta, [ahora](const LocalArticulo& fila) { return articuloModelFromLocal(fila, ahora); });
+    auto select = db.localArticulos().buscar(
+        patron, limite, [ahora](const LocalArticulo& fila) { return articuloModelFromLocal(fila, ahora); }, estado->resultados);
     QList<ArticuloModel> articulos = co_await std::move(select);
     co_return PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1);
 }

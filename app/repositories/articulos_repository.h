@@ -42,14 +42,17 @@ public:
                         std::shared_ptr<const Clock> clock = nullptr);
 
     // GET "/articulos" read strictly into a page. Without any answer from the backend, the offline search with
-    // the same text; an answer with an error status or an unreadable body reaches the caller.
-    QCoro::Task<PaginatedResponse<ArticuloModel>> listar(std::optional<QString> search) const;
+    // the same text (and limit); an answer with an error status or an unreadable body reaches the caller.
+    QCoro::Task<PaginatedResponse<ArticuloModel>> listar(std::optional<QString> search,
+                                                         std::optional<qint64> limiteOffline = std::nullopt) const;
     // The search over the local copy alone: the rows whose description, barcode or internal code is LIKE the
     // trimmed text with "%" around it ("%" and "_" typed by the user act as wildcards; ASCII letters match in
     // either case); every row when the text is absent or blank; inactive articles included; in SQLite's own
     // order, as one page (1 of 1). The text only ever reaches SQLite as a bound value. When the local copy is
-    // refused for the signed-in business it is searched as if it were empty.
-    QCoro::Task<PaginatedResponse<ArticuloModel>> listarOffline(std::optional<QString> search) const;
+    // refused for the signed-in business it is searched as if it were empty. Without `limite` every match; with
+    // it, the first that many, limited by the statement itself (a search box that shows only the first ones).
+    QCoro::Task<PaginatedResponse<ArticuloModel>> listarOffline(std::optional<QString> search,
+                                                                std::optional<qint64> limite = std::nullopt) const;
 
     // The article read from the answer's body.
     QCoro::Task<ArticuloModel> ver(QString id) const;
@@ -83,9 +86,12 @@ private:
         std::shared_ptr<AppDatabase> db;
         NegocioActual negocioActual;
         std::shared_ptr<const Clock> clock;
+        // The lists of the local search, reused and freed on the database's worker.
+        std::shared_ptr<SqlResultPool<ArticuloModel>> resultados;
     };
     static QCoro::Task<PaginatedResponse<ArticuloModel>> buscarLocal(std::shared_ptr<const Estado> estado,
-                                                                     std::optional<QString> search);
+                                                                     std::optional<QString> search,
+                                                                     std::optional<qint64> limite);
 
     // Every coroutine takes its own reference first: the repository may be rebuilt while a request runs.
     std::shared_ptr<const Estado> m_estado;

@@ -255,15 +255,14 @@ QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceI
 
     auto tareaCaja = cajaAbiertaLocal(deviceId);
     const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    SqlBatch lote;
     if (caja) {
         LocalCajasCompanion cambios;
         cambios.montoFinalDeclarado = montoFinalDeclarado;
         cambios.estado = CajaModel::kEstadoCerrada;
         cambios.cerradaEn = momento;
         cambios.pendienteSync = true;
-        const SqlFilter deEsaCaja = LocalCajas::id.equals(caja->id);
-        auto actualizacion = m_db->localCajas().update(cambios, deEsaCaja);
-        co_await std::move(actualizacion);
+        lote.update(m_db->localCajas(), cambios, LocalCajas::id.equals(caja->id));
     }
 
     // The backend closes the device's open register: the payload names no register, only the device; its "id"
@@ -275,8 +274,12 @@ QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceI
     payload["device_id"] = deviceId;
     payload["ocurrida_en"] = fechaIsoUtc(momento);
     const QString tipo = TipoOperacionOffline::cerrarCaja;
-    auto cola = encolarOperacion(*m_db, tipo, entidad, payload, momento);
-    co_await std::move(cola);
+    encolarOperacion(lote, *m_db, tipo, entidad, payload, momento);
+    // Queued only after its online send got no answer: the backend may have closed the register already, and a
+    // replay then refused because none is open is that closing's own success.
+    SyncService::anotarEnviadaSinRespuesta(lote, tipo, entidad, momento);
+    auto escritura = m_db->batch(lote);
+    co_await std::move(escritura);
 
     CajaModel cerrada;
     cerrada.id = caja ? caja->id : QString();

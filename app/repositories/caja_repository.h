@@ -54,7 +54,8 @@ public:
     QCoro::Task<CajaModel> abrir(qint64 montoInicial);
     // `tipo` is CajaMovimientoModel::kTipoIngreso or kTipoRetiro; the amount is always positive.
     QCoro::Task<CajaMovimientoModel> registrarMovimiento(qint64 monto, QString nota, QString tipo);
-    // Closes with the amount counted; the backend computes the rest.
+    // Closes with the amount counted; the backend computes the rest. Kept offline, its queue row is recorded as
+    // sent without an answer (SyncService::anotarEnviadaSinRespuesta): the backend may have closed already.
     QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
     // The backend's first page of registers.
     QCoro::Task<PaginatedResponse<CajaModel>> historial();

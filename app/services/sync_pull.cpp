@@ -7,7 +7,14 @@
 #include "core/offline/local_venta_items.h"
 #include "core/offline/local_ventas.h"
 
+#include <QPromise>
+#include <QThreadPool>
+
+#include <atomic>
 #include <exception>
+#include <functional>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -118,19 +125,31 @@ const DefinicionDeLista kListas[] = {
 
 // Follows the parser's events (the parser's SAX interface). Root members other than "changes" and "server_time",
 // and members of "changes" other than the six lists, are skipped unbuilt; each entry of a list is built as a small
-// JSON object, turned into its row and dropped.
+// JSON object, turned into its row and dropped. Reading only the shape, the entries are skipped unbuilt as well: the
+// events, and so every failure of the answer as a whole, are the same.
 class Lector {
 public:
-    explicit Lector(RespuestaDelPull& r) : m_r(r) {}
+    struct Opciones {
+        bool soloForma = false;
+        // Told the list's index each time the array of a list closes.
+        std::function<void(std::size_t)> cerrada;
+        // Once set, the reading stops at the next value it opens.
+        const std::atomic<bool>* abandonada = nullptr;
+        // Called before each entry of a list is built.
+        std::function<void()> antesDeCadaEntrada;
+    };
+
+    Lector(RespuestaDelPull& r, Opciones opciones) : m_r(r), m_opciones(std::move(opciones)) {}
 
     // SAX events.
-    bool null() { return valor(Json(nullptr)); }
-    bool boolean(bool v) { return valor(Json(v)); }
-    bool number_integer(Json::number_integer_t v) { return valor(Json(v)); }
-    bool number_unsigned(Json::number_unsigned_t v) { return valor(Json(v)); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) { return valor(Json(v)); }
-    bool string(Json::string_t& v) { return valor(Json(std::move(v))); }
-    bool binary(Json::binary_t&) { return valor(Json()); }
+    // A skipped value is not built at all.
+    bool null() { return m_saltando > 0 || valor(Json(nullptr)); }
+    bool boolean(bool v) { return m_saltando > 0 || valor(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return m_saltando > 0 || valor(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return m_saltando > 0 || valor(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return m_saltando > 0 || valor(Json(v)); }
+    bool string(Json::string_t& v) { return m_saltando > 0 || valor(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return m_saltando > 0 || valor(Json()); }
     bool start_object(std::size_t) { return abrir(true); }
     bool start_array(std::size_t) { return abrir(false); }
     bool end_object() { return cerrar(); }
@@ -138,8 +157,14 @@ public:
     bool key(Json::string_t& clave) {
         if (m_saltando > 0) return true;
         switch (donde()) {
-        case Donde::Raiz: m_claveRaiz = std::move(clave); break;
-        case Donde::Cambios: m_lista = buscar(clave); break;
+        case Donde::Raiz:
+            if (clave == "changes" && ++m_vecesCambios > 1) m_repetidas = true;
+            m_claveRaiz = std::move(clave);
+            break;
+        case Donde::Cambios:
+            m_lista = buscar(clave);
+            if (m_lista && ++m_vecesLista[indiceDe(*m_lista)] > 1) m_repetidas = true;
+            break;
         case Donde::Entrada:
         case Donde::Anidado: m_clave = std::move(clave); break;
         default: break;
@@ -153,12 +178,16 @@ public:
 
     // Throws what the whole answer failed with, if anything.
     void terminar() {
+        if (m_abandono) throw std::runtime_error("lectura de la sincronización abandonada");
         if (m_error) throw *m_error;
         if (!m_raizEsObjeto) throw FormatoInvalido("La respuesta de la sincronización no es un objeto JSON");
         if (m_cambiosMalos) throw FormatoInvalido("changes", "se esperaba un objeto o null");
         if (!m_serverTime) throw FormatoInvalido("server_time", m_serverTimeVisto ? "se esperaba texto" : "falta la clave");
         m_r.serverTime = *m_serverTime;
     }
+
+    // "changes", or one of the lists, appeared more than once.
+    bool repetidas() const { return m_repetidas; }
 
 private:
     // The open container being read.
@@ -193,6 +222,10 @@ private:
     }
 
     bool abrir(bool objeto) {
+        if (m_opciones.abandonada && m_opciones.abandonada->load(std::memory_order_relaxed)) {
+            m_abandono = true;
+            return false;
+        }
         if (++m_nivel > kProfundidadMaximaJson) {
             m_error = FormatoInvalido("La respuesta de la sincronización anida más de " +
                                       std::to_string(kProfundidadMaximaJson) + " niveles");
@@ -234,13 +267,20 @@ private:
             break;
         case Donde::Lista:
             if (!objeto) fallar(*m_lista, FormatoInvalido(ruta(), "se esperaba un objeto"));
-            if (m_lista->fallo) {  // a failed list builds nothing more
+            if (m_lista->fallo || m_opciones.soloForma) {  // a failed list builds nothing more
                 ++m_indice;
                 m_saltando = 1;
                 break;
             }
-            m_entrada = Json::object();
-            m_entrada.get_ref<Json::object_t&>().reserve(24);
+            if (m_opciones.antesDeCadaEntrada) m_opciones.antesDeCadaEntrada();
+            // The room of the entry before serves this one: a large block taken for every entry costs the allocator
+            // a sweep of its small free blocks each time.
+            if (m_entrada.is_object()) {
+                m_entrada.get_ref<Json::object_t&>().clear();
+            } else {
+                m_entrada = Json::object();
+                m_entrada.get_ref<Json::object_t&>().reserve(24);
+            }
             m_construccion.assign(1, &m_entrada);
             m_pila.push_back(Donde::Entrada);
             break;
@@ -262,8 +302,11 @@ private:
         const Donde cerrado = donde();
         m_pila.pop_back();
         switch (cerrado) {
-        case Donde::Cambios:
-        case Donde::Lista: m_lista = nullptr; break;
+        case Donde::Cambios: m_lista = nullptr; break;
+        case Donde::Lista:
+            if (m_opciones.cerrada) m_opciones.cerrada(indiceDe(*m_lista));
+            m_lista = nullptr;
+            break;
         case Donde::Entrada:
             leerEntrada(*m_lista, m_entrada);
             ++m_indice;
@@ -288,6 +331,7 @@ private:
         return lugar;
     }
 
+    std::size_t indiceDe(const ListaDelPull& lista) const { return std::size_t(&lista - m_r.listas.data()); }
     ListaDelPull* buscar(const std::string& nombre) {
         for (ListaDelPull& lista : m_r.listas)
             if (lista.nombre == QLatin1String(nombre.c_str())) return &lista;
@@ -306,7 +350,7 @@ private:
 
     void leerEntrada(ListaDelPull& lista, const Json& entrada) {
         try {
-            kListas[&lista - m_r.listas.data()].leerEntrada(entrada, lista);
+            kListas[indiceDe(lista)].leerEntrada(entrada, lista);
         } catch (const FormatoInvalido& e) {
             fallar(lista, e.dentroDe(ruta()));
         } catch (const std::logic_error&) {
@@ -317,6 +361,7 @@ private:
     }
 
     RespuestaDelPull& m_r;
+    Opciones m_opciones;
     std::vector<Donde> m_pila;
     int m_nivel = 0;
     int m_saltando = 0;  // open containers inside a skipped value
@@ -331,7 +376,31 @@ private:
     bool m_serverTimeVisto = false;
     std::optional<QString> m_serverTime;
     std::optional<FormatoInvalido> m_error;
+    bool m_abandono = false;
+    int m_vecesCambios = 0;
+    int m_vecesLista[std::size(kListas)] = {};
+    bool m_repetidas = false;
 };
+
+RespuestaDelPull listasVacias() {
+    RespuestaDelPull r;
+    for (const DefinicionDeLista& d : kListas) {
+        ListaDelPull lista;
+        lista.nombre = QString::fromLatin1(d.nombre);
+        lista.tabla = &d.tabla();
+        lista.conPendientes = d.conPendientes;
+        r.listas.push_back(std::move(lista));
+    }
+    return r;
+}
+
+// Reads the answer into `r` (its six lists as listasVacias gives them); throws what the whole answer failed with.
+bool leerEn(RespuestaDelPull& r, const QByteArray& cuerpo, Lector::Opciones opciones) {
+    Lector lector(r, std::move(opciones));
+    Json::sax_parse(cuerpo.constBegin(), cuerpo.constEnd(), &lector);
+    lector.terminar();
+    return lector.repetidas();
+}
 
 }  // namespace
 
@@ -352,17 +421,118 @@ LocalArticulosCompanion companionArticuloFromServerJson(const Json& e) {
 }
 
 RespuestaDelPull leerRespuestaDelPull(const QByteArray& cuerpo) {
-    RespuestaDelPull r;
-    for (const DefinicionDeLista& d : kListas) {
-        ListaDelPull lista;
-        lista.nombre = QString::fromLatin1(d.nombre);
-        lista.tabla = &d.tabla();
-        lista.conPendientes = d.conPendientes;
-        r.listas.push_back(std::move(lista));
-    }
-
-    Lector lector(r);
-    Json::sax_parse(cuerpo.constBegin(), cuerpo.constEnd(), &lector);
-    lector.terminar();
+    RespuestaDelPull r = listasVacias();
+    leerEn(r, cuerpo, {});
     return r;
+}
+
+FormaDelPull leerFormaDelPull(const QByteArray& cuerpo) {
+    RespuestaDelPull r = listasVacias();
+    const bool repetidas = leerEn(r, cuerpo, {.soloForma = true});
+    return FormaDelPull{std::move(r.serverTime), !repetidas};
+}
+
+// ---- Reading while the lists are written ----------------------------------------------------------------
+
+struct LecturaDelPull::Estado {
+    RespuestaDelPull respuesta = listasVacias();
+    std::atomic<bool> abandonada{false};
+    QPromise<FormaDelPull> forma;
+    std::vector<QPromise<void>> listas;
+    QPromise<void> fin;
+
+    // Rows already written. While the reading runs they go back to its thread, which frees them between two entries:
+    // freed on the writer's thread, into the reading thread's allocator, they would hold up the reading's every
+    // allocation, and their memory would not serve the next lists.
+    std::mutex mutex;
+    bool leyendo = true;
+    std::vector<QList<QList<SqlValue>>> soltadas;
+    std::atomic<bool> haySoltadas{false};
+
+    void soltar(std::size_t indice) {
+        QList<QList<SqlValue>> filas = std::move(respuesta.listas.at(indice).filas);
+        std::lock_guard lock(mutex);
+        if (!leyendo) return;  // over: freed here, on leaving
+        soltadas.push_back(std::move(filas));
+        haySoltadas.store(true, std::memory_order_release);
+    }
+    // On the reading thread; the rows are freed on leaving, outside the lock.
+    void liberarSoltadas(bool terminando) {
+        std::vector<QList<QList<SqlValue>>> aLiberar;
+        std::lock_guard lock(mutex);
+        if (terminando) leyendo = false;
+        aLiberar.swap(soltadas);
+        haySoltadas.store(false, std::memory_order_relaxed);
+    }
+};
+
+LecturaDelPull::LecturaDelPull(QByteArray cuerpo) : m_estado(std::make_shared<Estado>()) {
+    Estado& e = *m_estado;
+    e.forma.start();
+    for (std::size_t i = 0; i < e.respuesta.listas.size(); ++i) {
+        e.listas.emplace_back();
+        e.listas.back().start();
+    }
+    e.fin.start();
+
+    // Each task lets go of the body, and of its share of the lists, on its own thread.
+    QThreadPool::globalInstance()->start([estado = m_estado, cuerpo]() mutable {
+        try {
+            estado->forma.addResult(leerFormaDelPull(cuerpo));
+        } catch (...) {
+            estado->forma.setException(std::current_exception());
+        }
+        estado->forma.finish();
+        cuerpo = {};
+        estado.reset();
+    });
+    QThreadPool::globalInstance()->start([estado = m_estado, cuerpo = std::move(cuerpo)]() mutable {
+        Estado& e = *estado;
+        std::vector<bool> entregada(e.listas.size(), false);
+        const auto entregar = [&](std::size_t i) {
+            if (entregada[i]) return;
+            entregada[i] = true;
+            e.listas[i].finish();
+        };
+        const auto liberar = [&e] {
+            if (e.haySoltadas.load(std::memory_order_acquire)) e.liberarSoltadas(false);
+        };
+        std::exception_ptr fallo;
+        try {
+            leerEn(e.respuesta, cuerpo,
+                   {.cerrada = entregar, .abandonada = &e.abandonada, .antesDeCadaEntrada = liberar});
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        e.liberarSoltadas(true);
+        cuerpo = {};
+        for (std::size_t i = 0; i < e.listas.size(); ++i) {
+            if (entregada[i]) continue;
+            if (fallo) e.listas[i].setException(fallo);
+            entregar(i);
+        }
+        if (fallo) e.fin.setException(fallo);
+        e.fin.finish();
+        estado.reset();
+    });
+}
+
+LecturaDelPull::~LecturaDelPull() {
+    m_estado->abandonada = true;
+    // The rows not written yet, when a list failed, are freed on the pool rather than here.
+    QThreadPool::globalInstance()->start([estado = std::move(m_estado)]() mutable { estado.reset(); });
+}
+
+QFuture<FormaDelPull> LecturaDelPull::forma() const { return m_estado->forma.future(); }
+
+QFuture<void> LecturaDelPull::lista(std::size_t indice, const FormaDelPull& forma) const {
+    return forma.listasUnicas ? m_estado->listas.at(indice).future() : m_estado->fin.future();
+}
+
+std::shared_ptr<RespuestaDelPull> LecturaDelPull::respuesta() const {
+    return std::shared_ptr<RespuestaDelPull>(m_estado, &m_estado->respuesta);
+}
+
+std::function<void(std::size_t)> LecturaDelPull::soltador() const {
+    return [estado = m_estado](std::size_t indice) { estado->soltar(indice); };
 }

@@ -9,11 +9,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>
-#include <QFuture>
-#include <QPromise>
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 #include <stdexcept>
 #include <type_traits>
@@ -56,30 +53,14 @@ Json payloadDe(const OperacionesPendiente& fila) {
 }
 
 // What tells a queued row from a later one that reuses its id: the record of a send without an answer holds it.
-QString huellaDe(const OperacionesPendiente& fila) {
-    return fila.tipoOperacion + QLatin1Char(' ') + fila.entidadLocalId + QLatin1Char(' ') +
-           fila.ocurridaEn.toUTC().toString(Qt::ISODate);
+QString huella(const QString& tipoOperacion, const QString& entidadLocalId, const QDateTime& ocurridaEn) {
+    return tipoOperacion + QLatin1Char(' ') + entidadLocalId + QLatin1Char(' ') + ocurridaEn.toUTC().toString(Qt::ISODate);
 }
+
+QString huellaDe(const OperacionesPendiente& fila) { return huella(fila.tipoOperacion, fila.entidadLocalId, fila.ocurridaEn); }
 
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
-
-// Runs `trabajo` on a thread of the pool and gives its result to the awaiting coroutine.
-template <typename R>
-QCoro::Task<R> fueraDelHiloDeLaInterfaz(std::function<R()> trabajo) {
-    auto promesa = std::make_shared<QPromise<R>>();
-    QFuture<R> futuro = promesa->future();
-    promesa->start();
-    QThreadPool::globalInstance()->start([promesa, trabajo = std::move(trabajo)] {
-        try {
-            promesa->addResult(trabajo());
-        } catch (...) {
-            promesa->setException(std::current_exception());
-        }
-        promesa->finish();
-    });
-    co_return co_await futuro;
-}
 
 using Sentencia = std::pair<QString, QList<SqlValue>>;
 
@@ -110,9 +91,10 @@ std::optional<Sentencia> lecturaDelNegocio(const std::optional<QString>& negocio
 }
 
 // Writes one pulled list in one job: the ids of the table's pending rows are read in the same transaction, so an
-// offline write can never land between that read and the rows that would overwrite it.
+// offline write can never land between that read and the rows that would overwrite it. The rows written are let go
+// through `soltar`, off the UI thread.
 QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPull> respuesta, std::size_t indice,
-                                std::optional<QString> negocio) {
+                                std::optional<QString> negocio, std::function<void(std::size_t)> soltar) {
     const ListaDelPull& lista = respuesta->listas.at(indice);
     if (lista.fallo) throw *lista.fallo;
     if (lista.filas.isEmpty()) co_return;
@@ -121,9 +103,9 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
         pendientes = lista.tabla->selectSql({.where = kPendienteSync.equals(true)});
     }
     auto trabajo = db.run<void>(
-        [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](
-            SqliteConnection& c) {
-            ListaDelPull& lista = respuesta->listas.at(indice);
+        [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString()),
+         busqueda = db.indiceArticulos(), soltar](SqliteConnection& c) {
+            const ListaDelPull& lista = respuesta->listas.at(indice);
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
                 QSet<QString> ids;
                 if (pendientes) {
@@ -135,9 +117,11 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
                     if (!ids.isEmpty() && ids.contains(lista.idDe(fila))) continue;
                     c.execute(lista.sql, fila);
                 }
+                // The articles' search index takes in what was just written, in the same transaction.
+                busqueda->ponerAlDia(c);
             });
-            // Written: its memory goes now, here rather than on the UI thread.
-            lista.filas = {};
+            // Written: its memory goes now, and never on the UI thread.
+            soltar(indice);
         },
         {lista.tabla->name()});
     co_await std::move(trabajo);
@@ -178,6 +162,15 @@ std::optional<SyncService::Sesion> SyncService::sesionActual() const {
 }
 
 bool SyncService::puedeEnviar(const Sesion& inicial) const { return m_api->hasToken() && sesionActual() == inicial; }
+
+void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
+                                            const QDateTime& ocurridaEn) {
+    const QString tabla = SyncMeta::schema().info().name();
+    lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
+                             .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
+                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huella(tipoOperacion, entidadLocalId, ocurridaEn))},
+                         {tabla});
+}
 
 QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes() {
     auto recorrido = reproducir([](const OperacionesPendiente&) { return true; });
@@ -449,21 +442,21 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     auto pedido = m_syncApi.pull(marca);
     std::optional<ApiResponse> respuesta = co_await std::move(pedido);
 
-    // A large answer takes a while to read, and to free: never on the UI thread.
-    auto cuerpo = std::make_shared<QByteArray>(respuesta->bytes());
+    // A large answer takes a while to read, and to free: never on the UI thread. Each list is written as soon as it
+    // is read, while the next ones are read, once the answer as a whole is known to be good.
+    QByteArray cuerpo = respuesta->bytes();
     respuesta.reset();
-    auto lectura = fueraDelHiloDeLaInterfaz<std::shared_ptr<RespuestaDelPull>>([cuerpo]() mutable {
-        auto leida = std::make_shared<RespuestaDelPull>(leerRespuestaDelPull(*cuerpo));
-        cuerpo.reset();
-        return leida;
-    });
-    cuerpo.reset();
-    const std::shared_ptr<RespuestaDelPull> leida = co_await std::move(lectura);
+    const LecturaDelPull lectura(std::move(cuerpo));
+    auto verForma = lectura.forma();
+    const FormaDelPull forma = co_await std::move(verForma);
 
+    const std::shared_ptr<RespuestaDelPull> leida = lectura.respuesta();
     for (std::size_t i = 0; i < leida->listas.size(); ++i) {
-        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio);
+        auto lista = lectura.lista(i, forma);
+        co_await std::move(lista);
+        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio, lectura.soltador());
         co_await std::move(escritura);
     }
-    auto guardado = guardarUltimoPull(leida->serverTime, sesion.negocio);
+    auto guardado = guardarUltimoPull(forma.serverTime, sesion.negocio);
     co_await std::move(guardado);
 }

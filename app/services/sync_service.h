@@ -8,11 +8,13 @@
 #include "core/json/json.h"
 #include "core/network/api_client.h"
 #include "core/offline/app_database.h"
+#include "core/offline/sql_batch.h"
 #include "services/secure_storage_service.h"
 #include "services/sync_api_service.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -63,8 +65,8 @@ public:
     // that still has pending operations (see asegurarNegocioLocal; a user without a business id is never held
     // back by it); nor when the token or the business change during the replay. A call while a replay runs
     // returns at once: that replay sends the queue.
-    // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoSinRespuesta + its id) until
-    // the backend answers it: a closing so recorded that is then refused while the backend has no register open
+    // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoSinRespuesta + its id; a
+    // closing queued after its online send got none is queued so recorded) until the backend answers it: a closing so recorded that is then refused while the backend has no register open
     // for the device (GET "/caja/actual" answers 404) was applied by that first send, and is taken as sent.
     QCoro::Task<std::optional<QString>> reproducirOperacionesPendientes();
 
@@ -91,14 +93,21 @@ public:
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
     static inline const QString kPrefijoSinRespuesta = QStringLiteral("sin_respuesta:");
 
+    // Adds to `lote`, right after the insert of a queue row (its key is the last one inserted), the record that
+    // the operation was sent once and got no answer: the offline twin of a closing whose online send got none,
+    // which the backend may have applied as a send of the replay may.
+    static void anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
+                                          const QDateTime& ocurridaEn);
+
 private:
     // The "articulos" rows of sync_queue_items, sent in one POST with the device id (asked only when there is
     // something to send); then, in one transaction, the sent rows are deleted and the sent articles that were not
     // queued again meanwhile lose pendiente_sync.
     QCoro::Task<void> pushPendientes(Sesion sesion);
-    // GET "/sync/pull" with the stored marker; the answer is read off the UI thread, then its six lists are written
-    // in order, each in one job that reads the ids of the pending local rows and writes the rest in one transaction;
-    // the marker is stored, exactly as received, only after the six.
+    // GET "/sync/pull" with the stored marker; the answer is read off the UI thread and, once the answer as a whole is
+    // known to be good, its six lists are written in order, each as soon as it is read (while the next ones are read),
+    // each in one job that reads the ids of the pending local rows and writes the rest in one transaction; the marker
+    // is stored, exactly as received, only after the six.
     QCoro::Task<void> pull(Sesion sesion);
     QCoro::Task<std::optional<QString>> leerUltimoPull();
     QCoro::Task<void> guardarUltimoPull(QString serverTime, std::optional<QString> negocio);

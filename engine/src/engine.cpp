@@ -8,10 +8,11 @@
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <QtDebug>
 
 #include <utility>
-#include <QWidget>
-#include <QtDebug>
 
 namespace engine {
 namespace {
@@ -45,6 +46,7 @@ Engine::Engine(const QSize& viewSize, QObject* parent) : QObject(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_view->resize(viewSize);
+    m_view->installEventFilter(this);  // its first show: see watchForFirstFrame
     currentEngine() = this;
     if (QWidget* waiting = pendingRoot().data()) {
         pendingRoot().clear();
@@ -111,15 +113,46 @@ void Engine::drawFrame() {
         return;
     }
     if (!m_nextFrame) return;
-    // The host keeps its window hidden until the first frame: draw that frame off screen.
-    if (QLayout* layout = m_view->layout()) layout->activate();
-    (void)m_view->grab();
+    // The host keeps its window hidden until the first frame. That frame is ready now: the window paints it
+    // as it is shown. Drawn off screen first, the same frame would be painted twice.
+    std::exchange(m_nextFrame, nullptr)();
+}
+
+void Engine::afterFirstFrame(QObject* context, std::function<void()> callback) {
+    if (!callback) return;
+    if (m_firstFrameShown) {
+        callback();
+        return;
+    }
+    m_afterFirstFrame.push_back({context, context != nullptr, std::move(callback)});
+}
+
+void Engine::watchForFirstFrame() {
+    if (m_firstFrameShown || m_exposedWindow) return;
+    QWindow* window = m_view->window()->windowHandle();
+    if (!window) return;
+    m_exposedWindow = window;
+    window->installEventFilter(this);
+}
+
+void Engine::firstFrameShown() {
+    m_firstFrameShown = true;
+    const auto waiting = std::exchange(m_afterFirstFrame, {});
+    for (const AfterFirstFrame& w : waiting)
+        if (!w.withContext || w.context) w.callback();
 }
 
 bool Engine::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && watched == m_root && m_nextFrame) {
         // Fire after this paint has finished, once.
         QTimer::singleShot(0, this, [callback = std::exchange(m_nextFrame, nullptr)] { callback(); });
+    } else if (event->type() == QEvent::Show && watched == m_view) {
+        watchForFirstFrame();
+    } else if (event->type() == QEvent::Expose && watched == m_exposedWindow && m_exposedWindow->isExposed()) {
+        // The window paints its frame while it handles this event; what waits for that frame runs after.
+        m_exposedWindow->removeEventFilter(this);
+        m_exposedWindow = nullptr;
+        QTimer::singleShot(0, this, [this] { firstFrameShown(); });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -167,6 +200,14 @@ void failStartup(const QString& reason) {
 QWidget* rootWidget() {
     if (Engine* engine = Engine::current()) return engine->root();
     return pendingRoot().data();
+}
+
+void afterFirstFrame(QObject* context, std::function<void()> callback) {
+    if (Engine* engine = Engine::current()) {
+        engine->afterFirstFrame(context, std::move(callback));
+        return;
+    }
+    if (callback) callback();
 }
 
 }  // namespace engine

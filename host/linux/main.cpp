@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <memory>
 
@@ -67,7 +69,12 @@ int main(int argc, char** argv) {
 
     registerPlugins(*controller->engine());
     const QString icon = engine::assetPath(QStringLiteral("assets/images/icono_app.png"));
-    if (QFileInfo::exists(icon)) window->setWindowIcon(QIcon(icon));
+    if (QFileInfo::exists(icon)) {
+        // Read as the PNG it is: guessing its format would load every image format plug-in at start.
+        QImageReader reader(icon, "png");
+        reader.setAutoDetectImageFormat(false);
+        window->setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
+    }
     window->attachContent(controller->view());
 
     // Hidden until the application's first frame.

@@ -1,5 +1,6 @@
 #include "connectivity_plugin.h"
 
+#include <engine/engine.h>
 #include <engine/platform_channel.h>
 #include <engine/plugin_channels.h>
 #include <engine/plugin_registrar.h>
@@ -42,17 +43,11 @@ public:
     explicit ConnectivityPlugin(PluginRegistrar* registrar)
         : QObject(registrar),
           m_events(QString::fromLatin1(plugins::kConnectivityEventsChannel), registrar->messenger()) {
-        if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
-        m_info = QNetworkInformation::instance();
-        if (m_info && !m_info->supports(QNetworkInformation::Feature::Reachability)) m_info = nullptr;
-        if (m_info) {
-            connect(m_info, &QNetworkInformation::reachabilityChanged, this, &ConnectivityPlugin::publishIfChanged);
-            connect(m_info, &QNetworkInformation::transportMediumChanged, this,
-                    &ConnectivityPlugin::publishIfChanged);
-        }
         m_poll.setInterval(5000);
         connect(&m_poll, &QTimer::timeout, this, &ConnectivityPlugin::publishIfChanged);
-        m_last = currentKinds();
+        // The system's network information (its backends load D-Bus and GIO) is not needed for the first frame.
+        if (Engine* engine = registrar->engine()) engine->afterFirstFrame(this, [this] { start(); });
+        else start();
 
         PlatformChannel(QString::fromLatin1(plugins::kConnectivityChannel), registrar->messenger())
             .setMethodCallHandler(
@@ -61,12 +56,28 @@ public:
                         reply.notImplemented();
                         return;
                     }
+                    start();
                     reply.success(currentKinds());
                 },
                 this);
     }
 
 private:
+    // Starts watching, once: the first call or the first frame, whichever comes first.
+    void start() {
+        if (m_started) return;
+        m_started = true;
+        if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
+        m_info = QNetworkInformation::instance();
+        if (m_info && !m_info->supports(QNetworkInformation::Feature::Reachability)) m_info = nullptr;
+        if (m_info) {
+            connect(m_info, &QNetworkInformation::reachabilityChanged, this, &ConnectivityPlugin::publishIfChanged);
+            connect(m_info, &QNetworkInformation::transportMediumChanged, this,
+                    &ConnectivityPlugin::publishIfChanged);
+        }
+        m_last = currentKinds();
+    }
+
     bool backendKnows() const {
         return m_info && m_info->reachability() != QNetworkInformation::Reachability::Unknown;
     }
@@ -102,6 +113,7 @@ private:
     QNetworkInformation* m_info = nullptr;
     QTimer m_poll;
     QStringList m_last;
+    bool m_started = false;
 };
 
 }  // namespace

@@ -2,19 +2,19 @@
 // administration page reached as a person reaches it (the side menu, the profile, the staff list, the register).
 #include "screens/arca/arca_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/contrato_checkbox.h"
+#include "screens/comun/sidebar_tile.h"
 #include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/empleados_list_screen.h"
-#include "screens/gates/contrato_checkbox.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/perfil/perfil_screen.h"
 #include "screens/register/register_screen.h"
 #include "screens/reportes/reportes_screen.h"
-#include "screens/shell/app_sidebar.h"
-#include "screens/shell/sidebar_tile.h"
 
 #include "support/app_completa.h"
 

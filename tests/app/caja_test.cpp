@@ -1,23 +1,34 @@
 // The whole application at the cash register, as a cashier works it: open, move and close the register of this
 // device with the backend answering, and the same with the backend unreachable, the queue delivered at the next
-// cycle once and in order.
+// cycle once and in order; and a day whose answers get lost after the backend did the work, each record made once.
+#include "core/offline/app_database_provider.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/home/home_screen.h"
+#include "screens/comun/sync_status_indicator.h"
 #include "screens/login/login_screen.h"
-#include "screens/shell/app_sidebar.h"
-#include "screens/shell/sidebar_tile.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/sidebar_tile.h"
 #include "core/widgets/dialog_host.h"
 
 #include "support/app_completa.h"
+#include "support/async_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
 
 using testing_support::AppCompleta;
+
+void irA(AppCompleta& app, const QString& seccion) {
+    auto* menu = app.tope()->findChild<AppSidebar*>();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu->fila(seccion), Qt::LeftButton);
+}
 
 void entrarALaCaja(AppCompleta& app) {
     ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
@@ -25,9 +36,7 @@ void entrarALaCaja(AppCompleta& app) {
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
     // The first cycle ends before the register is worked, so the test knows which cycle delivers what.
     ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
-    auto* menu = app.tope()->findChild<AppSidebar*>();
-    ASSERT_NE(menu, nullptr);
-    QTest::mouseClick(menu->fila(QStringLiteral("Caja")), Qt::LeftButton);
+    irA(app, QStringLiteral("Caja"));
     ASSERT_NE(app.esperarPagina<CajaScreen>(), nullptr);
     ASSERT_TRUE(app.esperar([&] { return app.buscar(QStringLiteral("abrirCaja")) != nullptr; }));
 }
@@ -35,13 +44,15 @@ void entrarALaCaja(AppCompleta& app) {
 bool dialogoAbierto(AppCompleta& app) { return app.ventana()->dialogos()->abiertos(); }
 
 // Opens with 5.000, takes 1.500 out for change, closes counting 3.500.
-void trabajarLaCaja(AppCompleta& app) {
+void abrirLaCaja(AppCompleta& app) {
     app.tocar(QStringLiteral("abrirCaja"));
     ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
     app.escribir(QStringLiteral("monto"), QStringLiteral("5000"));
     app.tocar(QStringLiteral("abrir"));
     ASSERT_TRUE(app.esperar([&] { return !dialogoAbierto(app) && app.buscar(QStringLiteral("cerrarCaja")); }));
+}
 
+void retirarDeLaCaja(AppCompleta& app) {
     app.tocar(QStringLiteral("registrarMovimiento"));
     ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
     app.tocar(QStringLiteral("retiro"));
@@ -54,11 +65,19 @@ void trabajarLaCaja(AppCompleta& app) {
         auto* b = app.boton(QStringLiteral("cerrarCaja"));
         return b && b->isEnabled();
     }));
+}
 
+void cerrarLaCaja(AppCompleta& app) {
     app.tocar(QStringLiteral("cerrarCaja"));
     ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
     app.escribir(QStringLiteral("monto"), QStringLiteral("3500"));
     app.tocar(QStringLiteral("cerrar"));
+}
+
+void trabajarLaCaja(AppCompleta& app) {
+    abrirLaCaja(app);
+    retirarDeLaCaja(app);
+    cerrarLaCaja(app);
 }
 
 TEST(AppCaja, abrirMoverYCerrarConElBackend) {
@@ -106,6 +125,85 @@ TEST(AppCaja, sinBackendLaCajaSeTrabajaYSeEntregaUnaVezEnOrden) {
     ASSERT_EQ(abrir.size(), 1);
     EXPECT_EQ(abrir.first().cuerpo["monto_inicial"], 500000);
     EXPECT_TRUE(abrir.first().cuerpo.contains("ocurrida_en"));  // the time it happened, not the time it arrived
+}
+
+// At the counter, the customer selector's "Nuevo cliente": the customer is created and becomes the sale's.
+void crearClienteEnElMostrador(AppCompleta& app, const QString& nombre) {
+    irA(app, QStringLiteral("Nueva Venta"));
+    ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
+    QTest::mouseClick(app.campo(QStringLiteral("campoCliente")), Qt::LeftButton);
+    ASSERT_TRUE(app.esperar([&] { return app.boton(QStringLiteral("nuevoCliente")) != nullptr; }));
+    app.tocar(QStringLiteral("nuevoCliente"));
+    ASSERT_TRUE(app.esperar([&] { return app.buscar(QStringLiteral("NuevoClienteDialog")) != nullptr; }));
+    app.escribir(QStringLiteral("nombre"), nombre);
+    app.escribir(QStringLiteral("telefono"), QStringLiteral("351 555 0101"));
+    app.tocar(QStringLiteral("guardar"));
+    ASSERT_TRUE(app.esperar([&] { return !dialogoAbierto(app); }));
+    EXPECT_EQ(app.campo(QStringLiteral("campoCliente"))->text(), nombre);
+}
+
+QList<OperacionesPendiente> colaDelEquipo(AppCompleta& app) {
+    return testing_support::esperar(app.contenedor().read(appDatabaseProvider).operacionesPendientes().select());
+}
+
+// The backend does the withdrawal, the new customer and the closing, and each answer is lost on the way back:
+// the device keeps each one queued with the id of its action, and the cycles deliver them without a second
+// record, the closing applied once with the amount counted.
+TEST(AppCaja, lasRespuestasPerdidasNoDuplicanNadaYLaColaQuedaVacia) {
+    AppCompleta app;
+    auto& backend = app.backend();
+    entrarALaCaja(app);
+    abrirLaCaja(app);
+    ASSERT_EQ(backend.cajas().size(), 1u);
+
+    backend.perderRespuestaDe(QStringLiteral("/caja/movimiento"));
+    retirarDeLaCaja(app);
+    backend.perderRespuestaDe(QStringLiteral("/clientes"));
+    crearClienteEnElMostrador(app, QStringLiteral("Laura Benítez"));
+    irA(app, QStringLiteral("Caja"));
+    ASSERT_NE(app.esperarPagina<CajaScreen>(), nullptr);
+    ASSERT_TRUE(app.esperar([&] { return app.buscar(QStringLiteral("cerrarCaja")) != nullptr; }));
+    backend.perderRespuestaDe(QStringLiteral("/caja/cerrar"));
+    cerrarLaCaja(app);
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Caja cerrada sin conexión")); }));
+    app.tocar(QStringLiteral("Aceptar"));
+    // The backend did all three; the device heard of none and queued each.
+    ASSERT_EQ(backend.respuestasPerdidas(), 3);
+    EXPECT_EQ(colaDelEquipo(app).size(), 3);
+
+    app.setConexionDelEquipo(false);
+    app.setConexionDelEquipo(true);
+    SyncStatusIndicator* indicador = nullptr;
+    for (SyncStatusIndicator* i : app.ventana()->findChildren<SyncStatusIndicator*>())
+        if (i->isVisible()) indicador = i;
+    ASSERT_NE(indicador, nullptr);
+    ASSERT_TRUE(app.esperar([&] {
+        return app.servidor().requestsTo("POST", QStringLiteral("/caja/cerrar")).size() == 2 &&
+               indicador->estado().estado != SyncEstado::sincronizando && indicador->pendientes() == 0;
+    }, 15000));
+    app.procesar();
+
+    // Nothing waits or failed on the device, and the indicator tells no error.
+    for (const OperacionesPendiente& fila : colaDelEquipo(app))
+        ADD_FAILURE() << fila.tipoOperacion.toStdString() << " quedó " << fila.estado.toStdString() << ": "
+                      << fila.ultimoError.value_or(QString()).toStdString();
+    EXPECT_EQ(indicador->estado().estado, SyncEstado::sincronizado) << indicador->texto().toStdString();
+    EXPECT_EQ(indicador->pendientes(), 0);
+
+    // Each record once on the backend, though each was sent twice.
+    for (const char* ruta : {"/caja/movimiento", "/clientes", "/caja/cerrar"})
+        EXPECT_EQ(app.servidor().requestsTo("POST", QString::fromLatin1(ruta)).size(), 2) << ruta;
+    ASSERT_EQ(backend.movimientos().size(), 1u);
+    EXPECT_EQ(backend.movimientos()[0]["tipo"], "retiro");
+    EXPECT_EQ(backend.movimientos()[0]["monto"], 150000);
+    ASSERT_EQ(backend.clientes().size(), 1u);
+    EXPECT_EQ(backend.clientes()[0]["nombre"], "Laura Benítez");
+    ASSERT_EQ(backend.cajas().size(), 1u);
+    const Json& caja = backend.cajas()[0];
+    EXPECT_EQ(caja["estado"], "cerrada");
+    EXPECT_EQ(caja["monto_final_declarado"], 350000);
+    EXPECT_EQ(caja["diferencia"], 0);
+    EXPECT_EQ(backend.operacionesA(QStringLiteral("/caja/cerrar")).size(), 1);
 }
 
 }  // namespace

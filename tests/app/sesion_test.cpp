@@ -1,7 +1,7 @@
 // The whole application, used as a person uses it: signing in, the first synchronisation, signing out, and the
 // next start of the program with the session it left behind.
 #include "screens/home/home_screen.h"
-#include "screens/home/sync_status_indicator.h"
+#include "screens/comun/sync_status_indicator.h"
 #include "screens/login/login_screen.h"
 #include "providers/sync_providers.h"
 

@@ -101,6 +101,22 @@ TEST_F(ArticulosControllerTest, DetailAndMovementsAreFamiliesById) {
     EXPECT_EQ(c.read(articuloDetailProvider("a-1")).valueOrNull()->id, "a-1");
 }
 
+// The catalogue's list shows every row: its offline search has no limit (only the point of sale's box has one).
+TEST_F(ArticulosControllerTest, TheOfflineListHoldsEveryMatch) {
+    esperar(db->batch([&](SqlBatch& b) {
+        for (int i = 0; i < 150; ++i)
+            b.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("l-%1").arg(i), QStringLiteral("Collar %1").arg(i), 100, 200));
+    }));
+    ProviderContainer c({.retries = false}, overrides(FakeBackend::closedBaseUrl()));
+    auto subLista = c.listen(articulosListProvider, [](const auto&) {});
+    c.read(articuloFiltersProvider.notifier()).setSearch(QStringLiteral("collar"));
+    ASSERT_TRUE(esperarHasta([&] {
+        const auto valor = c.read(articulosListProvider).valueOrNull();
+        return valor && !valor->data().isEmpty();
+    }));
+    EXPECT_EQ(lista(c).data().size(), 150);
+}
+
 TEST_F(ArticulosControllerTest, TheOfflineListUsesTheSignedInBusiness) {
     esperar(db->localArticulos().insert(LocalArticulosCompanion::insert("l-1", "Collar local", 100, 200)));
     esperar(db->syncMeta().insert(SyncMetaCompanion::insert(kClaveNegocioLocal, "t-otro")));

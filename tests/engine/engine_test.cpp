@@ -20,6 +20,20 @@ using testing_support::procesarEventos;
 
 namespace {
 
+// A root that tells the paints it got while its window was hidden from those on screen.
+class Pintada : public QLabel {
+public:
+    Pintada() : QLabel(QStringLiteral("contenido")) {}
+    int ocultas = 0;
+    int visibles = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++(isVisible() ? visibles : ocultas);
+        QLabel::paintEvent(e);
+    }
+};
+
 class EngineTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -117,6 +131,43 @@ TEST_F(EngineTest, TheNextFrameCallbackFiresOnceWhileTheViewIsStillHidden) {
     engine.root()->repaint();
     procesarEventos(20);
     EXPECT_EQ(frames, 1);
+}
+
+TEST_F(EngineTest, AHiddenViewPaintsItsFirstFrameOnlyOnScreen) {
+    Engine engine(QSize(300, 200));
+    auto* root = new Pintada;
+    engine::runApp(root);
+    // What a host does: show the window at the first frame.
+    engine.setNextFrameCallback([&engine] { engine.view()->show(); });
+    ASSERT_TRUE(esperarHasta([&] { return root->visibles > 0; }));
+    EXPECT_EQ(root->ocultas, 0);
+}
+
+TEST_F(EngineTest, WorkAfterTheFirstFrameWaitsUntilItIsOnScreen) {
+    int sinEngine = 0;
+    QObject contexto;
+    engine::afterFirstFrame(&contexto, [&sinEngine] { ++sinEngine; });
+    EXPECT_EQ(sinEngine, 1);  // nothing will be shown: at once
+
+    Engine engine(QSize(300, 200));
+    auto* root = new Pintada;
+    engine::runApp(root);
+    int pintadasAlCorrer = -1;
+    engine::afterFirstFrame(&contexto, [&] { pintadasAlCorrer = root->visibles; });
+    auto* efimero = new QObject;
+    bool corrioElDeEfimero = false;
+    engine::afterFirstFrame(efimero, [&] { corrioElDeEfimero = true; });
+    delete efimero;
+    procesarEventos(20);
+    EXPECT_EQ(pintadasAlCorrer, -1);
+
+    engine.setNextFrameCallback([&engine] { engine.view()->show(); });
+    ASSERT_TRUE(esperarHasta([&] { return pintadasAlCorrer != -1; }));
+    EXPECT_GE(pintadasAlCorrer, 1);
+    EXPECT_FALSE(corrioElDeEfimero);
+    bool despues = false;
+    engine::afterFirstFrame(&contexto, [&despues] { despues = true; });
+    EXPECT_TRUE(despues);  // already on screen: at once
 }
 
 TEST_F(EngineTest, ACallbackSetAfterTheRootWasPaintedGetsAFreshFrame) {

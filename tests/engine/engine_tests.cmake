@@ -9,7 +9,7 @@ set_target_properties(engine_fixture_app PROPERTIES
 if(TARGET test_engine)
   get_property(plugin_targets GLOBAL PROPERTY MORVANTEL_PLUGIN_TARGETS)
   add_dependencies(test_engine engine_fixture_app morvantel_assets)
-  target_link_libraries(test_engine PRIVATE ${plugin_targets} Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+  target_link_libraries(test_engine PRIVATE ${plugin_targets} morvantel_plugin_common Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
   target_compile_definitions(test_engine PRIVATE ENGINE_FIXTURE_APP="$<TARGET_FILE:engine_fixture_app>")
   if(TARGET quelvora)
     add_dependencies(test_engine quelvora)

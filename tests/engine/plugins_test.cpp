@@ -2,6 +2,7 @@
 
 #include "audio_player_plugin.h"
 #include "connectivity_plugin.h"
+#include "first_call_loader.h"
 #include "printing_plugin.h"
 #include "secure_store_plugin.h"
 #include "url_launcher_plugin.h"
@@ -114,6 +115,19 @@ TEST_F(PluginsTest, ConnectivityAnswersKnownKindsOrJustNone) {
         const QStringList known{QStringLiteral("ethernet"), QStringLiteral("wifi"), QStringLiteral("mobile"),
                                 QStringLiteral("vpn"), QStringLiteral("bluetooth"), QStringLiteral("other")};
         for (const QString& kind : kinds) EXPECT_TRUE(known.contains(kind)) << kind.toStdString();
+    }
+}
+
+// Sound and printing come from backends loaded at their channel's first call (see the start-up tests); one
+// that is missing answers every call with an error instead of leaving the caller waiting.
+TEST_F(PluginsTest, AMissingBackendAnswersUnavailable) {
+    const QString channel = QStringLiteral("test/plugins/sin_backend");
+    plugin_common::registerOnFirstCall(registrar("sin_backend"), channel, QStringLiteral("no_existe_backend"),
+                                       "morvantel_no_existe_register");
+    for (int i = 0; i < 2; ++i) {
+        const MethodResult result = callAndWait(channel, QStringLiteral("play"));
+        ASSERT_TRUE(result.isError());
+        EXPECT_EQ(result.errorCode(), QStringLiteral("unavailable"));
     }
 }
 

@@ -172,6 +172,27 @@ TEST_F(ArticulosRepositoryTest, ARefusedLocalCopyReadsAsEmpty) {
     EXPECT_EQ(ids(esperar(sinBackend.listarOffline(QStringLiteral("perro")))), QStringList({"a1", "a2"}));
 }
 
+// A caller that shows only the first matches asks for that many; the others get every match. The backend's answer
+// is its own page either way.
+TEST_F(ArticulosRepositoryTest, TheLocalSearchIsLimitedOnlyWhenTheCallerAsks) {
+    esperar(db->batch([&](SqlBatch& b) {
+        for (int i = 0; i < 150; ++i)
+            b.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("p%1").arg(i), QStringLiteral("Perro"), 1, 2));
+    }));
+    const auto todos = esperar(sinBackend.listar(QStringLiteral("perro")));
+    ASSERT_EQ(todos.data().size(), 150);
+    const auto primeros = esperar(sinBackend.listar(QStringLiteral("perro"), 100));
+    ASSERT_EQ(primeros.data().size(), 100);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(primeros.data()[i].id, todos.data()[i].id);
+    EXPECT_EQ(esperar(sinBackend.listarOffline(QStringLiteral("perro"), 100)).data().size(), 100);
+    EXPECT_EQ(esperar(sinBackend.listarOffline(std::nullopt, 100)).data().size(), 100);
+    EXPECT_EQ(esperar(sinBackend.listarOffline(std::nullopt)).data().size(), 150);
+
+    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDe({articuloJson("b1")})));
+    EXPECT_EQ(ids(esperar(online.listar(QStringLiteral("perro"), 100))), QStringList({"b1"}));
+    EXPECT_EQ(backend.lastRequest().query, (QList<std::pair<QString, QString>>{{"search", "perro"}}));
+}
+
 TEST_F(ArticulosRepositoryTest, LocalRowsJudgeThePromotionAtTheTimeOfTheRead) {
     const QDateTime ahora = clock->nowLocal();
     auto conPromo = [&](const char* id, std::optional<QDateTime> desde, std::optional<QDateTime> hasta,

@@ -487,6 +487,26 @@ TEST_F(CajaRepositoryTest, AWriteWhoseAnswerIsLostIsQueuedWithTheIdItWasSentWith
     EXPECT_NE(idEnviado(Json::parse(operaciones[2].payload.toStdString())), operaciones[0].entidadLocalId);
 }
 
+// The backend closed the register but the answer was lost: the replay's send is refused, no register being open
+// any more, and that refusal is the queued closing's own success, not a failure.
+TEST_F(CajaRepositoryTest, AClosingWhoseAnswerIsLostIsSentByTheReplayOnceAndNotFailed) {
+    auto api = std::make_shared<ApiClient>(backend.baseUrl());
+    api->setToken(QStringLiteral("tok"));
+    SyncService sync(db, api, [this] { return std::optional(SyncService::Sesion{negocio}); });
+    backend.on("POST", "/caja/cerrar", FakeResponse::drop());
+    esperar(repo.cerrar(42000));
+    ASSERT_EQ(cola().size(), 1);
+
+    backend.on("POST", "/caja/cerrar",
+               FakeResponse::json(422, Json{{"message", "No hay una caja abierta en este dispositivo."}}));
+    backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja"}}));
+    EXPECT_EQ(esperar(sync.reproducirOperacionesPendientes()), std::nullopt);
+    EXPECT_EQ(backend.requestsTo("POST", "/caja/cerrar").size(), 2);
+    for (const OperacionesPendiente& fila : cola()) ADD_FAILURE() << "quedó " << fila.estado.toStdString();
+    for (const SyncMetaData& meta : esperar(db->syncMeta().select()))
+        EXPECT_FALSE(meta.clave.startsWith(SyncService::kPrefijoSinRespuesta)) << meta.clave.toStdString();
+}
+
 // A retry after an unreadable answer is the same action while the body is unchanged; another amount, or the
 // same amount once the write was done, is another action.
 TEST_F(CajaRepositoryTest, ARetryOfTheSameBodyKeepsItsIdAndAnythingElseGetsANewOne) {

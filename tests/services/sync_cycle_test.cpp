@@ -13,8 +13,11 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 using testing_support::esperar;
 using testing_support::FakeBackend;
@@ -263,6 +266,35 @@ TEST_F(SyncCycle, PendingLocalRowsAreKeptAndTheOthersReplacedWhole) {
     EXPECT_EQ(marca(), QString::fromLatin1(kServerTime));
 }
 
+// The articles' search index follows the pull: what came is found through it, what was replaced is not, and it
+// holds nothing more than the table.
+TEST_F(SyncCycle, ThePulledArticlesAreFoundThroughTheSearchIndex) {
+    const auto buscar = [&](const char* patron) {
+        return esperar(db->localArticulos().buscar(QString::fromUtf8(patron), std::nullopt, [](const LocalArticulo& a) { return a.id; }));
+    };
+    const auto textos = [&](const char* tabla) {
+        QList<QList<SqlValue>> out;
+        for (const SqlRow& f : esperar(db->customSelect(
+                 QStringLiteral("SELECT rowid, descripcion, codigo_barras, codigo_interno FROM %1 ORDER BY rowid").arg(QLatin1String(tabla)))))
+            out << f.values();
+        return out;
+    };
+    Json cambios = Json::object();
+    cambios["articulos"] = Json::array({articulo("a1"), articulo("a2", R"({"descripcion": "Collar antipulgas"})")});
+    responderPull(respuesta(cambios.dump().c_str()));
+    sincronizar();
+    EXPECT_EQ(buscar("%antipulgas%"), QStringList({"a2"}));
+
+    cambios["articulos"] = Json::array({articulo("a2", R"({"descripcion": "Collar de cuero"})"),
+                                        articulo("a3", R"({"descripcion": "Pipeta antipulgas", "codigo_interno": "PIP-3"})")});
+    responderPull(respuesta(cambios.dump().c_str()));
+    sincronizar();
+    EXPECT_EQ(buscar("%antipulgas%"), QStringList({"a3"}));
+    EXPECT_EQ(buscar("%de cuero%"), QStringList({"a2"}));
+    EXPECT_EQ(buscar("%pip-3%"), QStringList({"a3"}));
+    EXPECT_EQ(textos("local_articulos_busqueda"), textos("local_articulos"));
+}
+
 // ---- A malformed entry fails its own list ----------------------------------------------------------------
 
 struct CasoMalformado {
@@ -317,6 +349,44 @@ TEST_F(SyncCycle, AnAnswerThatIsNotAJsonObjectOrNestsTooDeepWritesNothing) {
         EXPECT_THROW(sincronizar(), FormatoInvalido);
         EXPECT_EQ(filas("local_articulos"), 0);
         EXPECT_EQ(marca(), std::nullopt);
+    }
+}
+
+// Each list is written as soon as it is read, yet a key repeated in the answer still counts as the parser reads it: the
+// later one, so nothing of an earlier list of the same name may be written before the whole answer is read.
+TEST_F(SyncCycle, ARepeatedKeyOfTheAnswerCountsAsItsLaterOne) {
+    const std::string a1 = articulo("a1").dump();
+    const std::string a2 = articulo("a2").dump();
+    const std::string c1 = cliente("c1").dump();
+    struct Caso {
+        std::string cambios;
+        QStringList articulos;
+        qint64 clientes;
+        bool falla;
+    };
+    const Caso casos[] = {
+        {R"("changes": {"articulos": [)" + a1 + R"(], "clientes": [)" + c1 + R"(], "articulos": [)" + a2 + "]}", {"a2"}, 1, false},
+        {R"("changes": {"articulos": [)" + a1 + R"(]}, "changes": {"clientes": [)" + c1 + "]}", {}, 1, false},
+        {R"("changes": {"articulos": [)" + a1 + R"(], "articulos": null})", {"a1"}, 0, false},
+        {R"("changes": {"articulos": [)" + a1 + R"(], "clientes": [)" + c1 + R"(], "articulos": 5})", {}, 0, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.cambios.substr(0, 80));
+        esperar(db->localArticulos().deleteWhere(SqlFilter::all()));
+        esperar(db->localClientes().deleteWhere(SqlFilter::all()));
+        esperar(db->syncMeta().insertOrUpdate(SyncMetaCompanion::insert("last_pull_at", "anterior")));
+        backend.on("GET", "/sync/pull",
+                   FakeResponse::bytes(200, QByteArray::fromStdString("{" + caso.cambios + R"(, "server_time": "s"})"),
+                                       "application/json"));
+
+        if (caso.falla) EXPECT_FALSE(fallo().isEmpty());
+        else sincronizar();
+
+        QStringList ids;
+        for (const LocalArticulo& a : esperar(db->localArticulos().select())) ids << a.id;
+        EXPECT_EQ(ids, caso.articulos);
+        EXPECT_EQ(filas("local_clientes"), caso.clientes);
+        EXPECT_EQ(marca(), caso.falla ? "anterior" : "s");
     }
 }
 
@@ -516,6 +586,111 @@ TEST(RespuestaDelPull, TheArticleMappingGivesEveryColumnButStockAndPendingFlag) 
     EXPECT_EQ(c.version, Value<qint64>(1));
     EXPECT_FALSE(c.stockActual.present());
     EXPECT_FALSE(c.pendienteSync.present());
+}
+
+// The shape is read apart, so that nothing is written from an answer that fails as a whole: it fails, and passes,
+// exactly where the whole reading does.
+TEST(RespuestaDelPull, TheShapeAloneFailsExactlyWhereTheWholeReadingDoes) {
+    const std::string a1 = articulo("a1").dump();
+    std::string profundo = R"({"changes": {"articulos": [{"id": "a1", "x": )";
+    for (int i = 0; i < 70; ++i) profundo += "[";
+    for (int i = 0; i < 70; ++i) profundo += "]";
+    profundo += R"(}]}, "server_time": "s"})";
+    const std::string cuerpos[] = {
+        R"({"changes": {"articulos": [)" + a1 + R"(]}, "server_time": "2024-05-01T12:00:00Z"})",
+        R"({"server_time": "s", "changes": null, "otra": {"articulos": [1]}})",
+        R"({"changes": {"articulos": [)" + a1 + "]}}",
+        R"({"changes": {}, "server_time": 5})",
+        R"({"changes": {}, "server_time": "s", "server_time": null})",
+        R"({"changes": {}, "server_time": null, "server_time": "t"})",
+        R"({"changes": [], "server_time": "s"})",
+        R"({"changes": 3, "changes": {}, "server_time": "s"})",
+        R"([{"changes": {}, "server_time": "s"}])",
+        R"({"changes": {"articulos": [)" + a1 + R"(]}, "server_time": "s"} x)",
+        R"({"changes": {"articulos": [)" + a1 + R"(, ]}, "server_time": "s"})",
+        R"({"changes": {"articulos": [{"id": "a\u00zz"}]}, "server_time": "s"})",
+        profundo,
+        R"({"changes": {"articulos": [7, )" + a1 + R"(], "clientes": {}}, "server_time": "s"})",
+        "",
+    };
+    for (const std::string& texto : cuerpos) {
+        SCOPED_TRACE(texto.substr(0, 90));
+        const QByteArray cuerpo = QByteArray::fromStdString(texto);
+        std::optional<std::string> falloEntero;
+        std::optional<std::string> falloForma;
+        QString serverTime;
+        FormaDelPull forma;
+        try {
+            serverTime = leerRespuestaDelPull(cuerpo).serverTime;
+        } catch (const FormatoInvalido& e) {
+            falloEntero = e.what();
+        }
+        try {
+            forma = leerFormaDelPull(cuerpo);
+        } catch (const FormatoInvalido& e) {
+            falloForma = e.what();
+        }
+        EXPECT_EQ(falloForma, falloEntero);
+        if (!falloEntero) EXPECT_EQ(forma.serverTime, serverTime);
+    }
+}
+
+// An answer of many entries per list, each named by the index of its list and its place.
+QByteArray respuestaNumerada(const std::vector<int>& cuantas, bool articulosDosVeces) {
+    const std::function<Json(const std::string&)> entrada[] = {
+        [](const std::string& id) { return articulo(id.c_str()); },
+        [](const std::string& id) { return cliente(id.c_str()); },
+        [](const std::string& id) { return caja(id.c_str(), "cerrada"); },
+        [](const std::string& id) { return movimiento(id.c_str()); },
+        [](const std::string& id) { return venta(id.c_str()); },
+        [](const std::string& id) { return item(id.c_str()); },
+    };
+    const char* const nombres[] = {"articulos", "clientes", "cajas", "caja_movimientos", "ventas", "venta_items"};
+    std::string texto = R"({"changes": {)";
+    const auto lista = [&](std::size_t i, const std::string& prefijo) {
+        texto += '"' + std::string(nombres[i]) + R"(": [)";
+        for (int n = 0; n < cuantas[i]; ++n) {
+            if (n) texto += ',';
+            texto += entrada[i](prefijo + std::to_string(i) + "-" + std::to_string(n)).dump();
+        }
+        texto += ']';
+    };
+    for (std::size_t i = 0; i < cuantas.size(); ++i) {
+        if (i) texto += ',';
+        lista(i, "");
+    }
+    if (articulosDosVeces) {
+        texto += ',';
+        lista(0, "otra-");
+    }
+    texto += R"(}, "server_time": "s"})";
+    return QByteArray::fromStdString(texto);
+}
+
+// Read on the pool while the lists are written: each list is handed over whole and in its order, and a list whose key
+// comes again only once the whole answer is read, with what the later one says.
+TEST(RespuestaDelPull, TheReadingHandsEachListOverWholeOnceItIsFinal) {
+    const std::vector<int> cuantas = {3000, 400, 50, 700, 900, 2500};
+    for (const bool repetida : {false, true}) {
+        SCOPED_TRACE(repetida ? "articulos dos veces" : "cada lista una vez");
+        const LecturaDelPull lectura(respuestaNumerada(cuantas, repetida));
+        const FormaDelPull forma = lectura.forma().result();
+        EXPECT_EQ(forma.serverTime, "s");
+        EXPECT_EQ(forma.listasUnicas, !repetida);
+
+        const std::shared_ptr<RespuestaDelPull> leida = lectura.respuesta();
+        for (std::size_t i = 0; i < cuantas.size(); ++i) {
+            lectura.lista(i, forma).waitForFinished();
+            const ListaDelPull& lista = leida->listas[i];
+            ASSERT_FALSE(lista.fallo.has_value()) << lista.fallo->what();
+            QStringList ids;
+            for (const auto& fila : lista.filas) ids << lista.idDe(fila);
+            QStringList esperados;
+            for (int n = 0; n < cuantas[i]; ++n)
+                esperados << QString::fromStdString((repetida && i == 0 ? "otra-" : "") + std::to_string(i) + "-" + std::to_string(n));
+            EXPECT_EQ(ids, esperados) << lista.nombre.toStdString();
+        }
+    }
 }
 
 TEST(RespuestaDelPull, LaterListsOfADuplicatedKeyReplaceEarlierOnesAsTheParserWould) {

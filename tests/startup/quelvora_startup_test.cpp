@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -52,6 +55,53 @@ int ejecutar(const std::optional<QByteArray>& env, int ms) {
         return -1;
     }
     return proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -2;
+}
+
+// Runs the build's quelvora in a fresh home up to the first frame of the sign-in page on screen, with the
+// start-up probe preloaded (tests/support/sonda_arranque); gives the probe's report (empty when none came).
+QJsonObject primerCuadroDelIngreso() {
+    QTemporaryDir casa;
+    EXPECT_TRUE(casa.isValid());
+    QProcess proceso;
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("HOME"), casa.path());
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), casa.filePath(QStringLiteral("share")));
+    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MORVANTEL_SONDA_ARRANQUE));
+    entorno.insert(QStringLiteral("MORVANTEL_SONDA_INFORME"), casa.filePath(QStringLiteral("informe.json")));
+    entorno.insert(QStringLiteral("MORVANTEL_SONDA_PAGINA"), QStringLiteral("LoginScreen"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.setWorkingDirectory(casa.path());
+    proceso.start(QStringLiteral(MORVANTEL_BIN_DIR "/quelvora"), {});
+    EXPECT_TRUE(proceso.waitForStarted(5000));
+    if (!proceso.waitForFinished(30000)) {
+        proceso.kill();
+        proceso.waitForFinished(5000);
+        ADD_FAILURE() << "no first frame of the sign-in page";
+        return {};
+    }
+    QFile informe(casa.filePath(QStringLiteral("informe.json")));
+    if (!informe.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(informe.readAll()).object();
+}
+
+TEST(QuelvoraStartup, ElIngresoSePintaUnaSolaVezAntesDeVerse) {
+    const QJsonObject informe = primerCuadroDelIngreso();
+    ASSERT_FALSE(informe.isEmpty());
+    EXPECT_EQ(informe.value(QStringLiteral("pinturas")).toInt(), 1);
+}
+
+// Sound, PDF, printing and TLS are loaded when first used, not for the first page.
+TEST(QuelvoraStartup, AlPrimerCuadroNoEstanLasBibliotecasPesadas) {
+    const QJsonObject informe = primerCuadroDelIngreso();
+    const QJsonArray bibliotecas = informe.value(QStringLiteral("bibliotecas")).toArray();
+    ASSERT_FALSE(bibliotecas.isEmpty());
+    const QStringList pesadas{QStringLiteral("libQt6Multimedia"), QStringLiteral("libQt6Pdf"),
+                              QStringLiteral("libQt6PrintSupport"), QStringLiteral("libssl."),
+                              QStringLiteral("/tls/")};
+    for (const auto& b : bibliotecas)
+        for (const QString& pesada : pesadas)
+            EXPECT_FALSE(b.toString().contains(pesada)) << b.toString().toStdString();
 }
 
 TEST(QuelvoraStartup, EnvVacioOAusenteTerminaConCodigoUno) {

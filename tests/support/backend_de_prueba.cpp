@@ -28,6 +28,14 @@ Json cuerpoDe(const FakeRequest& pedido) {
     }
 }
 
+// The record of `lista` whose "id" is `id`; none for an empty id.
+const Json* conId(const Json& lista, const QString& id) {
+    if (id.isEmpty()) return nullptr;
+    for (const Json& r : lista)
+        if (textoDe(r, "id") == id) return &r;
+    return nullptr;
+}
+
 Json usuarioInicial() {
     return Json::parse(R"({
         "id": "u-1", "name": "Ana Gómez", "email": "ana.gomez@veterinariadelsol.com.ar",
@@ -60,6 +68,8 @@ BackendDePrueba::BackendDePrueba(FakeBackend& servidor) : m_servidor(servidor) {
     });
     ruta("GET", QStringLiteral("/ventas/estadisticas"), true, [this](const FakeRequest&) { return estadisticas(); });
     ruta("POST", QStringLiteral("/ventas"), true, [this](const FakeRequest& p) { return crearVenta(p); });
+    ruta("GET", QStringLiteral("/clientes"), true, [this](const FakeRequest& p) { return buscarClientes(p); });
+    ruta("POST", QStringLiteral("/clientes"), true, [this](const FakeRequest& p) { return crearCliente(p); });
     ruta("GET", QStringLiteral("/caja/actual"), true, [this](const FakeRequest& p) { return cajaActual(p); });
     ruta("POST", QStringLiteral("/caja/abrir"), true, [this](const FakeRequest& p) { return abrirCaja(p); });
     ruta("POST", QStringLiteral("/caja/movimiento"), true, [this](const FakeRequest& p) { return movimiento(p); });
@@ -87,7 +97,13 @@ FakeResponse BackendDePrueba::responder(const FakeRequest& pedido, bool conSesio
         return FakeResponse::drop();
     }
     if (conSesion && !conSesionValida(pedido)) return error(401, "Unauthenticated.");
-    return manejador(pedido);
+    FakeResponse respuesta = manejador(pedido);
+    if (const auto perder = m_porPerder.find(pedido.path); perder != m_porPerder.end()) {
+        if (--*perder == 0) m_porPerder.erase(perder);
+        ++m_respuestasPerdidas;
+        return FakeResponse::drop();
+    }
+    return respuesta;
 }
 
 bool BackendDePrueba::conSesionValida(const FakeRequest& pedido) const {
@@ -217,11 +233,13 @@ FakeResponse BackendDePrueba::cajaActual(const FakeRequest& pedido) const {
 
 FakeResponse BackendDePrueba::abrirCaja(const FakeRequest& pedido) {
     const Json cuerpo = cuerpoDe(pedido);
+    QString id = textoDe(cuerpo, "id");
+    // The same opening sent again (its answer lost, or replayed) is the register it opened.
+    if (const Json* hecha = conId(m_cajas, id)) return FakeResponse::json(200, conResumen(*hecha));
     const QString deviceId = textoDe(cuerpo, "device_id");
     if (indiceDeCajaAbierta(deviceId)) return error(422, "Ya hay una caja abierta en este dispositivo.");
     anotar(pedido);
-    // A register opened offline keeps the id the application gave it.
-    QString id = textoDe(cuerpo, "id");
+    // The register keeps the id the application gave it.
     if (id.isEmpty()) id = QStringLiteral("caja-%1").arg(m_cajas.size() + 1);
     Json caja{{"id", id.toStdString()},
               {"monto_inicial", enteroDe(cuerpo, "monto_inicial")},
@@ -236,10 +254,11 @@ FakeResponse BackendDePrueba::abrirCaja(const FakeRequest& pedido) {
 
 FakeResponse BackendDePrueba::movimiento(const FakeRequest& pedido) {
     const Json cuerpo = cuerpoDe(pedido);
+    QString id = textoDe(cuerpo, "id");
+    if (const Json* hecho = conId(m_movimientos, id)) return FakeResponse::json(200, *hecho);
     const auto i = indiceDeCajaAbierta(textoDe(cuerpo, "device_id"));
     if (!i) return error(422, "No hay una caja abierta en este dispositivo.");
     anotar(pedido);
-    QString id = textoDe(cuerpo, "id");
     if (id.isEmpty()) id = QStringLiteral("mov-%1").arg(m_movimientos.size() + 1);
     Json m{{"id", id.toStdString()},
            {"caja_id", m_cajas[std::size_t(*i)]["id"]},
@@ -252,6 +271,7 @@ FakeResponse BackendDePrueba::movimiento(const FakeRequest& pedido) {
 }
 
 FakeResponse BackendDePrueba::cerrarCaja(const FakeRequest& pedido) {
+    // No memory of closings: a second one finds no register open, whatever its "id".
     const Json cuerpo = cuerpoDe(pedido);
     const auto i = indiceDeCajaAbierta(textoDe(cuerpo, "device_id"));
     if (!i) return error(422, "No hay una caja abierta en este dispositivo.");
@@ -273,10 +293,7 @@ FakeResponse BackendDePrueba::crearVenta(const FakeRequest& pedido) {
     const Json cuerpo = cuerpoDe(pedido);
     const QString idPedido = textoDe(cuerpo, "id");
     // The same sale sent again (a retry, or the replay of one that did arrive) is not taken twice.
-    if (!idPedido.isEmpty()) {
-        for (const Json& v : m_ventas)
-            if (textoDe(v, "id") == idPedido) return FakeResponse::json(200, v);
-    }
+    if (const Json* hecha = conId(m_ventas, idPedido)) return FakeResponse::json(200, *hecha);
     const auto lineas = cuerpo.find("items");
     if (lineas == cuerpo.end() || !lineas->is_array() || lineas->empty())
         return FakeResponse::json(422, Json{{"message", "La venta no tiene artículos."},
@@ -318,6 +335,39 @@ FakeResponse BackendDePrueba::crearVenta(const FakeRequest& pedido) {
     return FakeResponse::json(201, venta);
 }
 
+// ---- Customers ------------------------------------------------------------------------------------------
+
+FakeResponse BackendDePrueba::crearCliente(const FakeRequest& pedido) {
+    const Json cuerpo = cuerpoDe(pedido);
+    QString id = textoDe(cuerpo, "id");
+    if (const Json* hecho = conId(m_clientes, id)) return FakeResponse::json(200, *hecho);
+    const QString nombre = textoDe(cuerpo, "nombre").trimmed();
+    if (nombre.isEmpty())
+        return FakeResponse::json(422, Json{{"message", "El nombre es obligatorio."},
+                                            {"errors", {{"nombre", {"El nombre es obligatorio."}}}}});
+    anotar(pedido);
+    if (id.isEmpty()) id = QStringLiteral("cli-%1").arg(m_clientes.size() + 1);
+    Json cliente{{"id", id.toStdString()},
+                 {"nombre", nombre.toStdString()},
+                 {"condicion_iva", cuerpo.value("condicion_iva", Json("consumidor_final"))},
+                 {"porcentaje_descuento", enteroDe(cuerpo, "porcentaje_descuento")},
+                 {"activo", true},
+                 {"created_at", momento().toStdString()}};
+    for (const char* clave : {"dni_cuit", "direccion", "telefono", "email", "zona", "limite_cuenta_corriente"})
+        cliente[clave] = cuerpo.contains(clave) ? cuerpo[clave] : Json(nullptr);
+    m_clientes.push_back(cliente);
+    return FakeResponse::json(201, cliente);
+}
+
+FakeResponse BackendDePrueba::buscarClientes(const FakeRequest& pedido) const {
+    const QString busca = pedido.queryValue(QStringLiteral("search")).value_or(QString()).toLower();
+    Json data = Json::array();
+    for (const Json& c : m_clientes)
+        if (textoDe(c, "nombre").toLower().contains(busca) || textoDe(c, "dni_cuit").contains(busca)) data.push_back(c);
+    const auto total = data.size();
+    return FakeResponse::json(200, Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", total}});
+}
+
 FakeResponse BackendDePrueba::estadisticas() const {
     // Every sale counts in every period: the tests' sales are all of today.
     Json periodo{{"total", 0}, {"cantidad", 0}, {"efectivo", 0}, {"tarjeta", 0}, {"cuenta_corriente", 0},
@@ -350,7 +400,7 @@ FakeResponse BackendDePrueba::pull() const {
     return FakeResponse::json(200, Json{{"server_time", momento().toStdString()},
                                         {"changes",
                                          {{"articulos", m_articulos},
-                                          {"clientes", Json::array()},
+                                          {"clientes", m_clientes},
                                           {"cajas", m_cajas},
                                           {"caja_movimientos", m_movimientos},
                                           {"ventas", m_ventas},

@@ -1,19 +1,27 @@
 #pragma once
 // A small backend with memory over FakeBackend, for tests of the whole application: it registers a business,
-// signs users in and out, keeps the cash register open on each device, takes sales, answers the notices, the
-// sales statistics, the update check and the sync pull, and writes down every accepted write in the order it
-// came (the replay of the offline queue included), so a test can sell, lose the connection and sync, and then
-// check what reached it.
+// signs users in and out, keeps the cash register open on each device, takes sales and customers, answers the
+// notices, the sales statistics, the update check and the sync pull, and writes down every accepted write in the
+// order it came (the replay of the offline queue included), so a test can sell, lose the connection and sync, and
+// then check what reached it.
+//
+// A sale, a customer, a register opening or a movement whose "id" the backend already holds is not taken again:
+// the record it made is answered (200). A closing is not kept that way: a second one is refused (422 "No hay una
+// caja abierta en este dispositivo."), as the real backend does.
 //
 // Requests other than the registration, the sign-in and the update check need the bearer token of a signed-in
 // session (401 otherwise), as the real backend does. setAlcanzable(false) leaves every request without an answer
 // (the connection is closed without a byte), the application's "no answer"; setAlcanzable(true) answers again.
+//
+// perderRespuestaDe(ruta) loses the answer of the next request to that path: the backend handles it (its
+// records change, the write is written down) and then closes the connection without a byte.
 //
 // Routes a test adds through on() take precedence over these and go quiet with them when unreachable.
 #include "core/json/json.h"
 #include "support/fake_backend.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -60,8 +68,13 @@ public:
 
     // The register open on `deviceId`, none when it has none.
     std::optional<Json> cajaAbierta(const QString& deviceId) const;
+    // Every register (open or closed) and every cash movement, oldest first.
+    const Json& cajas() const { return m_cajas; }
+    const Json& movimientos() const { return m_movimientos; }
     // The sales taken, oldest first.
     const Json& ventas() const { return m_ventas; }
+    // The customers created, oldest first (the answer form of "/clientes").
+    const Json& clientes() const { return m_clientes; }
     // The notices of "/notificaciones" (each {"tipo", "titulo", ...}).
     Json& notificaciones() { return m_notificaciones; }
 
@@ -73,6 +86,10 @@ public:
     void setAlcanzable(bool alcanzable) { m_alcanzable = alcanzable; }
     bool alcanzable() const { return m_alcanzable; }
     int sinRespuesta() const { return m_sinRespuesta; }
+
+    // The next request to `ruta` is handled and then left without an answer; the answers so lost are counted.
+    void perderRespuestaDe(const QString& ruta) { ++m_porPerder[ruta]; }
+    int respuestasPerdidas() const { return m_respuestasPerdidas; }
 
     // The backend's clock (the records' times and the pull's "server_time"). Default: the machine's.
     std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTimeUtc(); };
@@ -97,6 +114,8 @@ private:
     FakeResponse movimiento(const FakeRequest& pedido);
     FakeResponse cerrarCaja(const FakeRequest& pedido);
     FakeResponse crearVenta(const FakeRequest& pedido);
+    FakeResponse crearCliente(const FakeRequest& pedido);
+    FakeResponse buscarClientes(const FakeRequest& pedido) const;
     FakeResponse estadisticas() const;
     FakeResponse pull() const;
 
@@ -112,10 +131,13 @@ private:
     Json m_cajas = Json::array();        // every register, open or closed
     Json m_movimientos = Json::array();  // cash movements of every register
     Json m_ventas = Json::array();
+    Json m_clientes = Json::array();
     Json m_notificaciones = Json::array();
     QList<Operacion> m_operaciones;
     bool m_alcanzable = true;
     int m_sinRespuesta = 0;
+    QHash<QString, int> m_porPerder;  // path -> answers still to lose
+    int m_respuestasPerdidas = 0;
 };
 
 }  // namespace testing_support

@@ -1,9 +1,16 @@
 // The gallery program: gallery [out-folder] [--only TEXT] [--list] [--assets FOLDER]
 // Renders every registered entry, wide (1280x720) and narrow (800x720), to <out>/<name>-<w>x<h>.png.
+// Hermetic, so that two runs give the same files: no entry reaches the network (an entry that opens a
+// connection fails, see centinela.h), the clock of every entry stands still (contenedor_de_entrada.h), the
+// animations too (every one shows its first frame), and the time zone is Argentina's whatever the machine's.
+#include "centinela.h"
 #include "gallery.h"
+#include "respuestas_fijas.h"
 
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
+#include "core/network/api_client.h"
+#include "core/platform/fakes/fake_animation_driver.h"
 #include "core/theme/app_theme.h"
 #include "engine/assets.h"
 
@@ -15,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -27,30 +35,48 @@ void esperar(int ms) {
 }
 
 bool renderizar(const gallery::GalleryEntry& e, QSize tamano, const QString& carpeta) {
-    AppShell ventana;
-    ventana.setWindowTitle(QStringLiteral("Morvantel"));
-    ventana.resize(tamano);
-    ventana.show();
-    esperar(10);
-    QWidget* pagina = e.builder(&ventana);
-    if (pagina) ventana.navegador()->resetTo({pagina});
-    esperar(60);
-    if (e.ready) {
-        QDeadlineTimer limite(5000);
-        while (!e.ready(pagina) && !limite.hasExpired()) esperar(10);
-    }
-    esperar(20);
     const QString ruta =
         QDir(carpeta).filePath(QStringLiteral("%1-%2x%3.png").arg(e.name).arg(tamano.width()).arg(tamano.height()));
-    const bool ok = ventana.grab().save(ruta);
-    std::printf("%s %s\n", ok ? "ok   " : "FALLO", qPrintable(ruta));
-    return ok;
+    bool ok, lista;
+    {
+        AppShell ventana;
+        ventana.setWindowTitle(QStringLiteral("Morvantel"));
+        ventana.resize(tamano);
+        ventana.show();
+        esperar(10);
+        QWidget* pagina = e.builder(&ventana);
+        if (pagina) ventana.navegador()->resetTo({pagina});
+        esperar(60);
+        // The entry's own condition, and no request in flight but those a fixed answer holds on purpose: an
+        // answer that came a moment later would give another picture. A request to the sentinel is never
+        // answered, and fails the entry anyway.
+        const auto listo = [&] {
+            return (!e.ready || e.ready(pagina)) &&
+                   (ApiClient::enCurso() == gallery::RespuestasFijas::retenidos() || gallery::Centinela::instancia().alguna());
+        };
+        QDeadlineTimer limite(5000);
+        for (lista = listo(); !lista && !limite.hasExpired(); lista = listo()) esperar(10);
+        esperar(20);
+        ok = ventana.grab().save(ruta);
+    }
+    // A connection the entry opened while it lived, or as its window went.
+    esperar(10);
+    const QStringList conexiones = gallery::Centinela::instancia().tomar();
+    const bool bien = ok && lista && conexiones.isEmpty();
+    std::printf("%s %s\n", bien ? "ok   " : "FALLO", qPrintable(ruta));
+    // Its picture would depend on the moment it was taken.
+    if (!lista) std::printf("      no quedó lista en 5 s\n");
+    for (const QString& c : conexiones) std::printf("      abrió una conexión: %s\n", qPrintable(c));
+    return bien;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // UTC-3 all year, as the tests run.
+    qputenv("TZ", "<-03>3");
+    tzset();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
 
@@ -78,6 +104,9 @@ int main(int argc, char** argv) {
     }
     engine::setAssetsFolder(assets);
     AppTheme::instalar(app);
+    gallery::Centinela::instancia().instalar();
+    FakeAnimationDriver animaciones;
+    animaciones.install();
     if (!QDir().mkpath(salida)) {
         std::fprintf(stderr, "No se pudo crear %s\n", qPrintable(salida));
         return 1;

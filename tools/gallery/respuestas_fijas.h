@@ -1,7 +1,8 @@
 #pragma once
 // A tiny backend of fixed answers on 127.0.0.1 for entries whose dialogs ask the backend themselves: each route
 // answers its JSON, or never answers (the request stays in flight); any other gets 404. One request per
-// connection. A child of the entry's window, so it goes with it.
+// connection. A child of the entry's window, so it goes with it. The gallery takes its picture once every
+// request in flight is one that a route holds on purpose (retenidos()).
 //
 //   auto* backend = new gallery::RespuestasFijas(ventana);
 //   backend->responder("GET", "/tenant/mercadopago/devices", Json{{"devices", ...}});
@@ -32,6 +33,11 @@ public:
             }
         });
     }
+
+    ~RespuestasFijas() override { s_retenidos -= m_retenidos; }
+
+    // The requests that routes of every live backend hold without an answer.
+    static int retenidos() { return s_retenidos; }
 
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(m_servidor.serverPort()); }
 
@@ -64,7 +70,15 @@ private:
         if (ruta.startsWith("/api")) ruta = ruta.mid(4);
         m_pedidos.remove(s);
         const auto it = m_rutas.constFind(clave(linea[0], QString::fromUtf8(QByteArray::fromPercentEncoding(ruta))));
-        if (it != m_rutas.constEnd() && !it->has_value()) return;  // in flight for ever
+        if (it != m_rutas.constEnd() && !it->has_value()) {  // in flight for ever, or until the client lets it go
+            ++m_retenidos;
+            ++s_retenidos;
+            connect(s, &QTcpSocket::disconnected, this, [this] {
+                --m_retenidos;
+                --s_retenidos;
+            });
+            return;
+        }
         const Ruta r = it != m_rutas.constEnd() ? **it : Ruta{404, QByteArrayLiteral("{\"message\":\"No encontrado\"}")};
         s->write("HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
                  QByteArray::number(r.cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + r.cuerpo);
@@ -74,6 +88,8 @@ private:
     QTcpServer m_servidor;
     QHash<QString, std::optional<Ruta>> m_rutas;
     QHash<QTcpSocket*, QByteArray> m_pedidos;
+    int m_retenidos = 0;
+    static inline int s_retenidos = 0;
 };
 
 }  // namespace gallery

@@ -92,9 +92,11 @@ struct Watch {
 };
 
 // The body as it is taken from the reply: a slice at a time, each on its own turn of the event loop, so that a
-// large answer never holds the UI thread for the time of one copy of all of it.
+// large answer never holds the UI thread for the time of one copy of all of it. A slice is small: its copy lands in
+// memory touched for the first time, whose page faults cost more than the copy itself and grow with the machine's
+// load (a slice of a megabyte once held the thread for 163 ms).
 struct Cuerpo {
-    static constexpr qint64 kTramo = 1 << 20;
+    static constexpr qint64 kTramo = 64 << 10;
     QByteArray bytes;
     bool programado = false;
 

@@ -1,12 +1,16 @@
 #include "core/offline/app_database.h"
 
 AppDatabase::AppDatabase(DatabaseConnection connection, QObject* parent)
-    : SqlDatabase(std::move(connection), QString::fromLatin1(kFileName), kSchemaVersion, parent) {}
+    : SqlDatabase(connection, QString::fromLatin1(kFileName), kSchemaVersion, parent),
+      m_indiceArticulos(std::make_shared<IndiceArticulos>(connection.fullTextSearch)) {}
 
 // The worker ends before the table objects go.
 AppDatabase::~AppDatabase() { close(); }
 
-LocalArticulos& AppDatabase::localArticulos() { return table(m_localArticulos); }
+LocalArticulos& AppDatabase::localArticulos() {
+    if (!m_localArticulos) m_localArticulos = std::make_unique<LocalArticulos>(*this, m_indiceArticulos);
+    return *m_localArticulos;
+}
 LocalClientes& AppDatabase::localClientes() { return table(m_localClientes); }
 LocalCajas& AppDatabase::localCajas() { return table(m_localCajas); }
 LocalCajaMovimientos& AppDatabase::localCajaMovimientos() { return table(m_localCajaMovimientos); }
@@ -45,6 +49,8 @@ const MigrationStrategy& AppDatabase::migration() const {
                 migrator.createTable(OperacionesPendientes::schema().info());
             }
         };
+        m->onOpen = [indice = m_indiceArticulos](SqliteConnection& c) { indice->alAbrir(c); };
+        m->afterJob = [indice = m_indiceArticulos](SqliteConnection& c) { indice->ponerAlDia(c); };
         m_migration = std::move(m);
     });
     return *m_migration;

@@ -1,7 +1,8 @@
 #pragma once
 // The application's local SQLite database: "quelvora.sqlite" in the user's Documents folder, schema version 2,
-// nine tables. Creating it opens nothing: the preparation runs on the next event-loop turn and the file is opened,
-// and migrated, by the first statement.
+// nine tables, and outside the versioned schema the search index of the articles (core/offline/indice_articulos.h).
+// Creating it opens nothing: the preparation runs on the next event-loop turn and the file is opened, and migrated,
+// by the first statement.
 #include "core/offline/local_articulos.h"
 #include "core/offline/local_caja_movimientos.h"
 #include "core/offline/local_cajas.h"
@@ -38,12 +39,17 @@ public:
     OperacionesPendientes& operacionesPendientes();
     SyncMeta& syncMeta();
 
+    // The articles' search index of the connection: its functions run on the worker (a job that writes articles in
+    // its own transaction calls ponerAlDia there).
+    const std::shared_ptr<IndiceArticulos>& indiceArticulos() const { return m_indiceArticulos; }
+
     // Every table in schema order (the order of creation of a new file).
     QList<const SqlTableBase*> allTables();
     // The declarations in schema order.
     static QList<const SqlTableInfo*> allTableInfos();
 
-    // Version 0: create the nine tables. Below 2: create the six tables schema 1 lacked. Above 2: nothing.
+    // Version 0: create the nine tables. Below 2: create the six tables schema 1 lacked. Above 2: nothing. At every
+    // opening the search index is made when missing, and after every job it takes in the articles written.
     // Built at its first use and kept.
     const MigrationStrategy& migration() const override;
 
@@ -54,6 +60,7 @@ private:
         return *slot;
     }
 
+    std::shared_ptr<IndiceArticulos> m_indiceArticulos;
     std::unique_ptr<LocalArticulos> m_localArticulos;
     std::unique_ptr<LocalClientes> m_localClientes;
     std::unique_ptr<LocalCajas> m_localCajas;

@@ -1,6 +1,7 @@
 #pragma once
 // Where and with what library the database's file is opened. Everything is resolved at the preparation, on the
-// event loop turn after the database is created; the defaults are the user's folders.
+// event loop turn after the database is created, but the library and the temporary folder, which the database's worker
+// thread loads and resolves as it starts; the defaults are the user's folders.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@ struct DatabaseConnection {
     QStringList libraryNames;
     // The local time that names a damaged file set aside. Default: the machine's.
     std::function<QDateTime()> now;
+    // False: the article search index is left out, as with a SQLite library without FTS5 (tests, measurements).
+    bool fullTextSearch = true;
 
     static DatabaseConnection standard();
     // The standard connection with the file in the given folder (tests, tools).

@@ -33,17 +33,16 @@ void DatabaseWorker::submit(std::shared_ptr<DatabaseJob> job) {
         m_wake.notify_one();
 }
 
-void DatabaseWorker::start(std::shared_ptr<const SqliteApi> api, QString folder, QString path, MigrationStrategy migration,
-                           int schemaVersion, std::function<QDateTime()> now) {
+void DatabaseWorker::start(Loader load, QString folder, QString path, MigrationStrategy migration, int schemaVersion,
+                           std::function<QDateTime()> now) {
     std::lock_guard lock(m_mutex);
     if (m_started || m_stopping || m_permanent) return;
-    m_api = std::move(api);
+    m_load = std::move(load);
     m_folder = std::move(folder);
     m_path = std::move(path);
     m_migration = std::move(migration);
     m_schemaVersion = schemaVersion;
     m_now = std::move(now);
-    m_connection = std::make_unique<SqliteConnection>(m_api);
     try {
         m_thread = std::thread([this] { loop(); });
     } catch (const std::system_error& e) {
@@ -80,6 +79,13 @@ void DatabaseWorker::stop() {
 }
 
 void DatabaseWorker::loop() {
+    try {
+        m_api = m_load();
+        m_connection = std::make_unique<SqliteConnection>(m_api);
+    } catch (...) {
+        m_loadError = std::current_exception();
+    }
+    m_load = nullptr;
     for (;;) {
         std::shared_ptr<DatabaseJob> job;
         {
@@ -91,7 +97,7 @@ void DatabaseWorker::loop() {
         }
         execute(*job);
     }
-    m_connection->close();
+    if (m_connection) m_connection->close();
 }
 
 void DatabaseWorker::open() {
@@ -155,12 +161,15 @@ void DatabaseWorker::openAndMigrate() {
 void DatabaseWorker::execute(DatabaseJob& job) {
     std::exception_ptr error;
     try {
+        if (m_loadError) std::rethrow_exception(m_loadError);
         if (m_migrationError) std::rethrow_exception(m_migrationError);
         if (!m_connection->isOpen()) open();
         job.run(*m_connection);
     } catch (...) {
         error = std::current_exception();
     }
+    // Also after a failed job: what it wrote may have been rolled back, and that is what must be followed.
+    if (m_migration.afterJob && m_connection && m_connection->isOpen()) m_migration.afterJob(*m_connection);
     if (error) {
         job.fail(error);
         return;

@@ -1,7 +1,9 @@
 #pragma once
 // The one thread that owns the connection. Jobs run in the order they were submitted, one at a time; jobs
-// submitted before the thread starts wait for it. The file is opened by the first job; a file SQLite finds corrupt or
-// no database at all is then set aside whole and a new one started in its place, before the job runs.
+// submitted before the thread starts wait for it. The SQLite library is loaded by the thread as it starts, so that no
+// other thread waits for it; when it cannot be, every job fails with that. The file is opened by the first job; a file
+// SQLite finds corrupt or no database at all is then set aside whole and a new one started in its place, before the job
+// runs.
 #include "core/offline/database_job.h"
 #include "core/offline/migration_strategy.h"
 
@@ -32,6 +34,8 @@ public:
     };
     // Called on the worker, before the job that opened the file runs or fails.
     using Damaged = std::function<void(const DamagedFile&)>;
+    // Gives the library's functions (throws when it cannot); called on the worker, once, before the first job.
+    using Loader = std::function<std::shared_ptr<const SqliteApi>()>;
 
     DatabaseWorker(Announce announce, Damaged damaged);
     ~DatabaseWorker();
@@ -41,8 +45,8 @@ public:
     void submit(std::shared_ptr<DatabaseJob> job);
 
     // Starts the thread. Throws DatabaseException when it cannot be started.
-    void start(std::shared_ptr<const SqliteApi> api, QString folder, QString path, MigrationStrategy migration,
-               int schemaVersion, std::function<QDateTime()> now);
+    void start(Loader load, QString folder, QString path, MigrationStrategy migration, int schemaVersion,
+               std::function<QDateTime()> now);
     // Every waiting and later job fails with the error.
     void failPermanently(std::exception_ptr error);
     // Runs the jobs submitted so far, closes the connection and ends the thread; later jobs fail.
@@ -66,6 +70,8 @@ private:
     std::thread m_thread;
 
     // Used by the worker thread only.
+    Loader m_load;
+    std::exception_ptr m_loadError;
     std::shared_ptr<const SqliteApi> m_api;
     QString m_folder;
     QString m_path;

@@ -40,3 +40,16 @@ LocalArticulosCompanion LocalArticulosCompanion::insert(QString id, QString desc
     c.precioVenta = precioVenta;
     return c;
 }
+
+LocalArticulos::Busqueda LocalArticulos::busqueda(const std::optional<QString>& patron, std::optional<qint64> limite) {
+    if (!patron) return {statementOf(schema().info().selectSql({.limit = limite})), std::nullopt};
+    const SqlFilter like = T::descripcion.like(*patron) || T::codigoBarras.like(*patron) || T::codigoInterno.like(*patron);
+    Busqueda b{statementOf(schema().info().selectSql({.where = like, .limit = limite})), std::nullopt};
+    if (const auto consulta = IndiceArticulos::consulta(*patron)) {
+        const QString tabla = QString::fromLatin1(IndiceArticulos::kTabla);
+        const SqlFilter candidatos = SqlFilter::raw(
+            QStringLiteral("rowid IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?)").arg(tabla), {*consulta});
+        b.conIndice = statementOf(schema().info().selectSql({.where = candidatos && like, .limit = limite}));
+    }
+    return b;
+}

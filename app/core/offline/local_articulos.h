@@ -1,11 +1,14 @@
 #pragma once
 // local_articulos: the copy of the article catalogue.
+#include "core/offline/indice_articulos.h"
 #include "core/offline/sql_table.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 struct LocalArticulo {
     QString id;
@@ -56,7 +59,27 @@ struct LocalArticulosCompanion {
 class LocalArticulos : public SqlTable<LocalArticulos, LocalArticulo, LocalArticulosCompanion> {
 public:
     using SqlTable::SqlTable;
+    // `indice`: the search index of the database's connection (AppDatabase's); without one every search is a LIKE.
+    LocalArticulos(SqlDatabase& db, std::shared_ptr<IndiceArticulos> indice) : SqlTable(db), m_indice(std::move(indice)) {}
     static const Schema& schema();
+
+    // The rows whose descripcion, codigo_barras or codigo_interno is LIKE `patron` ("%" and "_" its wildcards, no
+    // escape character), every row without a pattern; in SQLite's own order, at most `limite` of them, counted by the
+    // statement itself. When the connection has the search index and the pattern a literal run of three characters
+    // or more, the index picks the candidates and the same LIKE keeps exactly its rows. `map` and `pool` as in
+    // selectMapped.
+    template <typename Map>
+    auto buscar(const std::optional<QString>& patron, std::optional<qint64> limite, Map map,
+                std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool = nullptr) const -> QCoro::Task<QList<MappedOf<Map>>> {
+        auto sentencias = std::make_shared<const Busqueda>(busqueda(patron, limite));
+        return runMapped(
+            [sentencias, indice = m_indice](SqliteConnection&) -> const Statement& {
+                // Asked on the worker: the index may be missing on this connection, or have been left out meanwhile.
+                const bool conIndice = sentencias->conIndice && indice && indice->disponible();
+                return conIndice ? *sentencias->conIndice : sentencias->conLike;
+            },
+            std::move(map), std::move(pool));
+    }
 
     static constexpr SqlColumn<QString> id{"id"};
     static constexpr SqlColumn<QString> codigoBarras{"codigo_barras"};
@@ -74,6 +97,15 @@ public:
     static constexpr SqlColumn<qint64> stockActual{"stock_actual"};
     static constexpr SqlColumn<qint64> version{"version"};
     static constexpr SqlColumn<bool> pendienteSync{"pendiente_sync"};
+
+private:
+    struct Busqueda {
+        Statement conLike;
+        std::optional<Statement> conIndice;
+    };
+    static Busqueda busqueda(const std::optional<QString>& patron, std::optional<qint64> limite);
+
+    std::shared_ptr<IndiceArticulos> m_indice;
 };
 
 template <>

@@ -23,7 +23,14 @@ struct MigrationStrategy {
     // A file recorded at a version other than 0 and the schema version.
     std::function<void(Migrator&, int from, int to)> onUpgrade;
 
+    // What lies outside the versioned schema (a search index, made again when missing): at every opening, once the
+    // file is at the schema version. It must not throw; the version stays as it is.
+    std::function<void(SqliteConnection&)> onOpen;
+    // After every job, on the worker, before the job's tables are announced and its result is given. It must not
+    // throw.
+    std::function<void(SqliteConnection&)> afterJob;
+
     // From the recorded version: runs onCreate or onUpgrade (nothing at the schema version), and records the
-    // schema version when that ran without error. Not wrapped in a transaction.
+    // schema version when that ran without error; then onOpen. Not wrapped in a transaction.
     void run(SqliteConnection& connection, int recordedVersion, int schemaVersion) const;
 };

@@ -75,13 +75,18 @@ void SqlDatabase::prepare() {
     if (m_closed || m_prepared) return;
     m_prepared = true;
     try {
-        const auto api =
-            SqliteApi::load(m_connection.libraryNames.isEmpty() ? SqliteApi::defaultLibraryNames() : m_connection.libraryNames);
-        setTemporaryDirectoryOnce(*api, m_connection.temporaryFolder);
         const QString folder = m_connection.documentsFolder ? m_connection.documentsFolder() : QString();
         if (folder.isEmpty()) throw DatabaseException(QStringLiteral("No se pudo ubicar la carpeta Documentos del usuario"));
         m_filePath = QDir(folder).filePath(m_fileName);
-        m_worker->start(api, folder, m_filePath, migration(), m_schemaVersion, m_connection.now);
+        // Loading the library takes a while on a busy machine: the worker does it as it starts, not this thread.
+        const QStringList names =
+            m_connection.libraryNames.isEmpty() ? SqliteApi::defaultLibraryNames() : m_connection.libraryNames;
+        auto load = [names, temporaryFolder = m_connection.temporaryFolder] {
+            auto api = SqliteApi::load(names);
+            setTemporaryDirectoryOnce(*api, temporaryFolder);
+            return api;
+        };
+        m_worker->start(std::move(load), folder, m_filePath, migration(), m_schemaVersion, m_connection.now);
     } catch (...) {
         // Not retried: every statement fails with this error from now on.
         m_worker->failPermanently(std::current_exception());

@@ -1,7 +1,8 @@
 #pragma once
 // The query layer over one SQLite file: every statement is a job of the one worker thread, awaited by the calling
-// thread (the database's own). Opening is lazy: the preparation runs on the next event-loop turn after creation,
-// the file is opened and migrated by the first statement, and statements issued before wait in order. A file SQLite
+// thread (the database's own). Opening is lazy: the preparation runs on the next event-loop turn after creation and
+// starts the worker, which loads the SQLite library; the file is opened and migrated by the first statement, and
+// statements issued before wait in order. A file SQLite
 // finds damaged at that opening is set aside beside itself and a new one started (one log line says so); a statement
 // that SQLite refuses fails with a text for the person, and its SQLite detail goes to the log.
 #include "core/offline/database_connection.h"

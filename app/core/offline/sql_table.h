@@ -8,11 +8,13 @@
 //     const auto filas = co_await db.localArticulos().select({.where = LocalArticulos::descripcion.contains(texto)});
 //     const auto ids = co_await db.localArticulos().selectMapped({}, [](const LocalArticulo& a) { return a.id; });
 #include "core/offline/sql_database.h"
+#include "core/offline/sql_result_pool.h"
 #include "core/offline/sql_table_schema.h"
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -56,31 +58,24 @@ public:
         return selectMapped(query, [](Row&& row) { return std::move(row); });
     }
 
+    template <typename Map>
+    using MappedOf = std::decay_t<std::invoke_result_t<Map&, Row&&>>;
+
     // The matching rows, each made into what `map` gives for its row record, on the worker as the row is read: the
     // calling thread gets the finished list. `map` runs on the worker thread, so it may use only what it holds (its
-    // captures by value); an exception it throws fails the task.
+    // captures by value); an exception it throws fails the task. With `pool` (one per repeated select) the lists are
+    // reused from run to run and freed on the worker (core/offline/sql_result_pool.h).
     template <typename Map>
-    auto selectMapped(const SqlQuery& query, Map map) const -> QCoro::Task<QList<std::decay_t<std::invoke_result_t<Map&, Row&&>>>> {
-        using T = std::decay_t<std::invoke_result_t<Map&, Row&&>>;
-        const Schema* schema = &Self::schema();
-        std::pair<SqlText, QList<SqlValue>> statement;
+    auto selectMapped(const SqlQuery& query, Map map, std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool = nullptr) const
+        -> QCoro::Task<QList<MappedOf<Map>>> {
+        Statement statement;
         try {
-            auto built = schema->info().selectSql(query);
-            statement = {SqlText(std::move(built.first)), std::move(built.second)};
+            statement = statementOf(Self::schema().info().selectSql(query));
         } catch (...) {
-            return sqlFailedTask<QList<T>>(std::current_exception());
+            return sqlFailedTask<QList<MappedOf<Map>>>(std::current_exception());
         }
-        return m_db->run<QList<T>>([schema, statement = std::move(statement), map = std::move(map)](SqliteConnection& c) mutable {
-            QList<T> rows;
-            // As many as the statement gave last time: a search usually follows one of about the same size.
-            const qsizetype expected = c.lastRowCount(statement.first);
-            rows.reserve(expected);
-            c.readRows(statement.first, argsOf(statement.second),
-                       [&](const SqliteRow& r) { rows.append(std::invoke(map, schema->readRow(r))); });
-            // A much smaller result gives the room back rather than keep it for as long as the list lives.
-            if (expected > 2 * rows.size() + 64) rows.squeeze();
-            return rows;
-        });
+        return runMapped([statement = std::move(statement)](SqliteConnection&) -> const Statement& { return statement; },
+                         std::move(map), std::move(pool));
     }
 
     // The one matching row, or none; more than one fails with DatabaseException.
@@ -158,6 +153,37 @@ public:
     }
     // Removes the matching rows; gives how many. SqlFilter::all() removes every row.
     QCoro::Task<qint64> deleteWhere(const SqlFilter& where) const { return runWrite(SqlWrite::remove(info(), where), &changes); }
+
+protected:
+    using Statement = std::pair<SqlText, QList<SqlValue>>;
+    static Statement statementOf(std::pair<QString, QList<SqlValue>> built) {
+        return {SqlText(std::move(built.first)), std::move(built.second)};
+    }
+
+    // Runs, as one job, the statement `choose` gives on the worker (it may ask the worker's connection which one),
+    // each row made into what `map` gives, as selectMapped says.
+    template <typename Choose, typename Map>
+    auto runMapped(Choose choose, Map map, std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool) const
+        -> QCoro::Task<QList<MappedOf<Map>>> {
+        using T = MappedOf<Map>;
+        const Schema* schema = &Self::schema();
+        return m_db->run<QList<T>>([schema, choose = std::move(choose), map = std::move(map), pool](SqliteConnection& c) mutable {
+            const Statement& statement = choose(c);
+            // As many as the statement gave last time: a search usually follows one of about the same size.
+            const qsizetype expected = c.lastRowCount(statement.first);
+            QList<T> rows;
+            if (pool)
+                rows = pool->take(expected);
+            else
+                rows.reserve(expected);
+            c.readRows(statement.first, argsOf(statement.second),
+                       [&](const SqliteRow& r) { rows.append(std::invoke(map, schema->readRow(r))); });
+            // A much smaller result gives the room back rather than keep it for as long as the list lives.
+            if (rows.capacity() > 2 * rows.size() + 64) rows.squeeze();
+            if (pool) pool->keep(rows);
+            return rows;
+        });
+    }
 
 private:
     static qint64 rowid(const SqlWriteResult& r) { return r.lastInsertRowid; }

@@ -61,6 +61,8 @@ std::shared_ptr<const SqliteApi> loadFrom(const QString& name, QString& problem)
     ok &= resolve(*library, "sqlite3_free", api->free);
     ok &= resolve(*library, "sqlite3_libversion", api->libversion);
     api->temp_directory = reinterpret_cast<char**>(library->resolve("sqlite3_temp_directory"));
+    resolve(*library, "sqlite3_update_hook", api->update_hook);
+    resolve(*library, "sqlite3_get_autocommit", api->get_autocommit);
     if (!ok) {
         problem = QStringLiteral("faltan funciones de SQLite en %1").arg(library->fileName());
         library->unload();

@@ -89,6 +89,10 @@ struct SqliteApi {
     const char* (*libversion)() = nullptr;
     // The global directory for temporary files (a data symbol); may be missing in some builds.
     char** temp_directory = nullptr;
+    // Optional: without them the article search index is left out (core/offline/indice_articulos.h).
+    void* (*update_hook)(sqlite::Connection*, void (*)(void*, int op, const char* db, const char* table, long long rowid),
+                         void* arg) = nullptr;
+    int (*get_autocommit)(sqlite::Connection*) = nullptr;
 
     // The library names tried in order on this platform.
     static QStringList defaultLibraryNames();

@@ -104,6 +104,7 @@ void SqliteConnection::open(const QString& path) {
 
 void SqliteConnection::close() {
     if (!m_db) return;
+    if (m_rowObserver) observeRows(nullptr);
     finalizeAll();
     m_api->close(m_db);
     m_db = nullptr;
@@ -283,6 +284,19 @@ int SqliteConnection::userVersion() {
 void SqliteConnection::setUserVersion(int version) {
     // PRAGMA takes no bound values; the number is ours, never outside input.
     execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+bool SqliteConnection::inTransaction() const { return m_db && m_api->get_autocommit && m_api->get_autocommit(m_db) == 0; }
+
+bool SqliteConnection::observeRows(RowObserver observer) {
+    if (!m_db || !m_api->update_hook) return false;
+    m_rowObserver = std::move(observer);
+    m_api->update_hook(m_db, m_rowObserver ? &SqliteConnection::rowChanged : nullptr, m_rowObserver ? this : nullptr);
+    return true;
+}
+
+void SqliteConnection::rowChanged(void* self, int, const char*, const char* table, long long rowid) {
+    static_cast<SqliteConnection*>(self)->m_rowObserver(table, rowid);
 }
 
 bool SqliteRow::isNull(int column) const { return m_connection.m_api->column_type(m_stmt, column) == sqlite::kNull; }

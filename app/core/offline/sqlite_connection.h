@@ -93,6 +93,15 @@ public:
     qint64 lastInsertRowid() const;
     int userVersion();
     void setUserVersion(int version);
+    // True while a transaction is open (BEGIN … COMMIT); false when the library cannot tell.
+    bool inTransaction() const;
+
+    // Told of every row a statement of this connection inserts, updates or deletes in a rowid table (SQLite's update
+    // hook: rows that a REPLACE removes, and a DELETE that empties a whole table, are not told). Called inside the
+    // statement: it must not use the connection. Null stops it; closing the file stops it too. False when the
+    // library cannot tell.
+    using RowObserver = std::function<void(const char* table, qint64 rowid)>;
+    bool observeRows(RowObserver observer);
 
 private:
     friend class SqliteRow;
@@ -106,6 +115,7 @@ private:
     SqlValue column(sqlite::Statement* stmt, int index) const;
     [[noreturn]] void fail(const QString& context) const;
     void finalizeAll();
+    static void rowChanged(void* self, int op, const char* db, const char* table, long long rowid);
 
     std::shared_ptr<const SqliteApi> m_api;
     sqlite::Connection* m_db = nullptr;
@@ -118,4 +128,5 @@ private:
     // The UTF-8 of the bound texts, bound without a copy: they stay until the statement's bindings are cleared.
     QByteArray m_texts;
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    RowObserver m_rowObserver;
 };

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QAbstractAnimation>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,6 +15,19 @@ constexpr qreal kArcoMin = 12.0;
 constexpr qreal kArcoMax = 270.0;
 }  // namespace
 
+// An animation without end: its current time is how long the arc has turned.
+class Spinner::Giro : public QAbstractAnimation {
+public:
+    explicit Giro(Spinner* spinner) : QAbstractAnimation(spinner), m_spinner(spinner) {}
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { m_spinner->update(); }
+
+private:
+    Spinner* m_spinner;
+};
+
 Spinner::Spinner(int diametro, QWidget* parent) : Spinner(diametro, {}, 4.0, parent) {}
 
 Spinner::Spinner(int diametro, const QColor& color, qreal trazo, QWidget* parent)
@@ -21,10 +35,10 @@ Spinner::Spinner(int diametro, const QColor& color, qreal trazo, QWidget* parent
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Cargando"));
-    m_timer.setInterval(16);
-    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    m_reloj.start();
+    m_giro = new Giro(this);
 }
+
+bool Spinner::animando() const { return m_giro->state() == QAbstractAnimation::Running; }
 
 QColor Spinner::color() const { return m_color.isValid() ? m_color : AppTheme::de(this).primario(); }
 
@@ -47,12 +61,12 @@ void Spinner::setDiametro(int diametro) {
 QSize Spinner::sizeHint() const { return {m_diametro, m_diametro}; }
 QSize Spinner::minimumSizeHint() const { return sizeHint(); }
 
-void Spinner::showEvent(QShowEvent*) { m_timer.start(); }
-void Spinner::hideEvent(QHideEvent*) { m_timer.stop(); }
+void Spinner::showEvent(QShowEvent*) { m_giro->start(); }
+void Spinner::hideEvent(QHideEvent*) { m_giro->stop(); }
 
 void Spinner::paintEvent(QPaintEvent*) {
     // Starts a third into the cycle, so the first frame already shows a long arc.
-    const qreal t = qreal(m_reloj.elapsed()) + kMsPorCiclo / 3.0;
+    const qreal t = qreal(m_giro->currentTime()) + kMsPorCiclo / 3.0;
     const qreal rotacion = std::fmod(t, kMsPorVuelta) / kMsPorVuelta * 360.0;
     const qreal fase = std::fmod(t, kMsPorCiclo) / kMsPorCiclo;          // 0..1
     const qreal crecer = 0.5 - 0.5 * std::cos(fase * 2.0 * M_PI);        // 0..1..0

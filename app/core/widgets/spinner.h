@@ -1,8 +1,7 @@
 #pragma once
-// Circular indeterminate progress indicator, painted (Qt has none). Animates only while visible.
+// Circular indeterminate progress indicator, painted (Qt has none). Animates only while visible, on the
+// toolkit's animation clock (a QAbstractAnimation), so whatever stops that clock (the gallery) stops it too.
 #include <QColor>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 
 class Spinner : public QWidget {
@@ -21,7 +20,7 @@ public:
     void setDiametro(int diametro);
     int diametro() const { return m_diametro; }
 
-    bool animando() const { return m_timer.isActive(); }
+    bool animando() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,9 +31,10 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    class Giro;
+
     int m_diametro;
     QColor m_color;
     qreal m_trazo;
-    QTimer m_timer;
-    QElapsedTimer m_reloj;
+    Giro* m_giro;
 };

@@ -2,8 +2,8 @@
 
 #include "core/navigation/screen.h"
 #include "core/widgets/app_text_field.h"
-#include "screens/caja/dialogo_de_caja.h"
-#include "screens/caja/leer_monto.h"
+#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/leer_monto.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

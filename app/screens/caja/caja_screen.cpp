@@ -1,7 +1,6 @@
 #include "screens/caja/caja_screen.h"
 
 #include "core/formato/dinero.h"
-#include "core/navigation/app_navigator.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
@@ -15,10 +14,11 @@
 #include "providers/auth_providers.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
-#include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
-#include "screens/dispositivos/dispositivos_list_screen.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/abrir_pagina.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/cerrar_caja_dialog.h"
+#include "screens/secciones.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -158,10 +158,8 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
     m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
     m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
-    connect(m_dispositivos, &QToolButton::clicked, this,
-            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new DispositivosListScreen()), QStringLiteral("CajaScreen")); });
-    connect(m_historial, &QToolButton::clicked, this,
-            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new CajaHistorialScreen()), QStringLiteral("CajaScreen")); });
+    connect(m_dispositivos, &QToolButton::clicked, this, [this] { abrir(this, Pantalla::dispositivos); });
+    connect(m_historial, &QToolButton::clicked, this, [this] { abrir<CajaHistorialScreen>(this); });
     m_marco->agregarAccion(m_dispositivos);
     m_marco->agregarAccion(m_historial);
 

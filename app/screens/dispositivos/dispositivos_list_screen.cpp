@@ -15,9 +15,9 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
 #include "providers/dispositivos_providers.h"
-#include "screens/caja/cerrar_caja_dialog.h"
-#include "screens/caja/dialogo_de_caja.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/cerrar_caja_dialog.h"
+#include "screens/comun/dialogo_de_caja.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

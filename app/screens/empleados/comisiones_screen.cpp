@@ -9,7 +9,7 @@
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/selector_de_mes.h"
 #include "providers/empleados_providers.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

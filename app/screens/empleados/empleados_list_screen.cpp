@@ -1,8 +1,6 @@
 #include "screens/empleados/empleados_list_screen.h"
 
 #include "controllers/auth_controller.h"
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -14,11 +12,12 @@
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "providers/empleados_providers.h"
+#include "screens/comun/abrir_pagina.h"
+#include "screens/comun/app_scaffold.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/leer_comision.h"
-#include "screens/shell/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,7 +33,6 @@ namespace {
 
 using R = AppTheme::Rol;
 using Sesion = AsyncValue<std::optional<UserModel>>;
-const QString kContexto = QStringLiteral("EmpleadosListScreen");
 
 // The round avatar of a row: a shield on the primary colour for an administrator, a person on a lighter green.
 class AvatarDeEmpleado : public QWidget {
@@ -235,7 +233,7 @@ void EmpleadoTile::editarComision() {
 }
 
 void EmpleadoTile::abrirPermisos() {
-    if (AppNavigator* nav = m_pantalla->navegador()) ::lanzar(nav->push(new EmpleadoPermisosScreen(m_empleado)), kContexto);
+    abrir<EmpleadoPermisosScreen>(m_pantalla, m_empleado);
 }
 
 // --------------------------------------------------------------------------------------------- page
@@ -251,14 +249,12 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
     m_comisiones->setIcon(iconoMaterial(QStringLiteral("percent"), AppColors::color(AppColors::white)));
     m_comisiones->setAutoRaise(true);
     m_comisiones->setCursor(Qt::PointingHandCursor);
-    connect(m_comisiones, &QToolButton::clicked, this,
-            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new ComisionesScreen()), kContexto); });
+    connect(m_comisiones, &QToolButton::clicked, this, [this] { abrir<ComisionesScreen>(this); });
     marco->agregarAccion(m_comisiones);
 
     auto* agregar = new BotonAgregar;
     m_agregar = agregar;
-    connect(agregar, &QPushButton::clicked, this,
-            [this] { if (auto* nav = navegador()) ::lanzar(nav->push(new EmpleadoFormScreen()), kContexto); });
+    connect(agregar, &QPushButton::clicked, this, [this] { abrir<EmpleadoFormScreen>(this); });
     marco->setBotonFlotante(agregar);
 
     m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);

@@ -9,6 +9,8 @@
 #include "providers/plataforma_providers.h"
 #include "screens/gates/cubierta_oscura.h"
 
+#include <engine/run_app.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -180,7 +182,8 @@ ActualizacionGate::ActualizacionGate(QWidget* contenido, int numeroDeBuild, QWid
 
     m_periodico = m_ref.read(temporizadoresProvider).periodic(6h, [this] { consultar(); });
     connect(&m_ref.read(cicloDeVidaProvider), &AppLifecycle::resumed, this, [this] { alReanudar(); });
-    consultar();
+    // After the first frame: the request loads the TLS library, which the first page does not need.
+    engine::afterFirstFrame(this, [this] { consultar(); });
 }
 
 ActualizacionGate::~ActualizacionGate() {
@@ -285,6 +288,8 @@ void ActualizacionGate::construirObligatoria() {
 }
 
 void ActualizacionGate::render() {
+    // Nothing known yet, nothing to show: the covers are built with the first answer, not for the first frame.
+    if (!m_obligatoria && !m_info) return;
     asegurarCubiertas();
     if (!m_obligatoria) return;  // not in a window yet: shown when it is
 

@@ -10,7 +10,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/plataforma_providers.h"
-#include "screens/gates/contrato_checkbox.h"
+#include "screens/comun/contrato_checkbox.h"
 #include "screens/gates/cubierta_oscura.h"
 
 #include <QEvent>
@@ -136,6 +136,8 @@ ContratoGate::~ContratoGate() { delete m_cubierta.data(); }
 void ContratoGate::render(const std::optional<UserModel>& usuario) {
     // Employees never see the contract, whatever the backend says.
     m_pendiente = usuario && usuario->hasRole(QStringLiteral("admin_comercio")) ? usuario->contratoPendiente : std::nullopt;
+    // The cover is built the first time a contract is pending, not for the first frame.
+    if (!m_cubierta && !m_pendiente) return;
     asegurarCubierta();
     if (!m_cubierta) return;  // not in a window yet: shown when it is
     if (m_pendiente) {

@@ -3,7 +3,6 @@
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/breakpoints/breakpoints.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
@@ -11,13 +10,13 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/home_top_bar.h"
+#include "screens/comun/sesion_navegacion.h"
 #include "screens/home/acceso_seccion.h"
 #include "screens/home/grilla_de_accesos.h"
-#include "screens/home/home_top_bar.h"
 #include "screens/home/resumen_del_dia.h"
-#include "screens/login/sesion_navegacion.h"
-#include "screens/shell/app_section.h"
-#include "screens/shell/app_sidebar.h"
+#include "screens/secciones.h"
 
 #include <QToolButton>
 #include <QHBoxLayout>
@@ -97,9 +96,8 @@ void HomeScreen::mostrarAccesos(const std::optional<UserModel>& usuario) {
     QList<AccesoSeccion*> accesos;
     for (const AppSectionEntry& entrada : seccionesDeAcceso(buildAppSections(usuario))) {
         if (!entrada.visible) continue;
-        accesos << new AccesoSeccion(entrada.icon, entrada.label, entrada.color, [this, crear = entrada.builder] {
-            if (AppNavigator* nav = navegador()) ::lanzar(nav->push(crear()), QStringLiteral("HomeScreen"));
-        });
+        accesos << new AccesoSeccion(entrada.icon, entrada.label, entrada.color,
+                                     [this, seccion = entrada.section] { abrir(this, seccion); });
     }
     m_grilla->setAccesos(accesos);
 }

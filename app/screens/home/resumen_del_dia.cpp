@@ -2,10 +2,8 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
-#include "core/async/lanzar.h"
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -17,11 +15,8 @@
 #include "providers/plataforma_providers.h"
 #include "providers/ventas_providers.h"
 #include "providers/veterinaria_providers.h"
-#include "screens/caja/caja_screen.h"
-#include "screens/notificaciones/notificaciones_screen.h"
-#include "screens/notificaciones/stock_faltante_screen.h"
-#include "screens/pos/pos_screen.h"
-#include "screens/veterinaria/vacunas_screen.h"
+#include "screens/comun/textos_compartidos.h"
+#include "screens/secciones.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -62,14 +57,6 @@ bool fallido(const AsyncValue<T>& v) {
 }
 
 const QString kVacunasNoCargadas = QStringLiteral("No pudimos cargar las vacunas.");
-
-// Pushes a new page of type P on top of the page that holds `desde`.
-template <typename P>
-void abrir(QWidget* desde) {
-    AppNavigator* nav = AppNavigator::of(desde);
-    if (!nav) return;
-    lanzar(nav->push(new P()), QStringLiteral("ResumenDelDia"));
-}
 
 // Fills the whole of `w` with a rounded block of `color`.
 void pintarBloque(QPainter& p, const QWidget* w, QRgb color, qreal radio) {
@@ -224,7 +211,7 @@ protected:
 class EstadoCaja : public TarjetaDeEstado {
 public:
     explicit EstadoCaja(QWidget* parent) : TarjetaDeEstado("tarjetaCaja", parent) {
-        setAccion([this] { abrir<CajaScreen>(this); });
+        setAccion([this] { abrir(this, AppSection::caja); });
         m_ref.watch(cajaControllerProvider,
                     [this](const AsyncValue<std::optional<CajaModel>>& v) { mostrar(v); });
     }
@@ -250,7 +237,7 @@ private:
 class EstadoVacunas : public TarjetaDeEstado {
 public:
     explicit EstadoVacunas(QWidget* parent) : TarjetaDeEstado("tarjetaVacunas", parent) {
-        setAccion([this] { abrir<VacunasScreen>(this); });
+        setAccion([this] { abrir(this, AppSection::vacunas); });
         m_ref.watch(dosisPendientesProvider(DosisPendientesModel::kPorVencer),
                     [this](const AsyncValue<DosisPendientesModel>& v) { mostrar(v); });
     }
@@ -287,8 +274,8 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(6, 6, 6, 6);
         fila->setSpacing(6);
-        m_stock = bloque("bloqueStock", [this] { abrir<StockFaltanteScreen>(this); });
-        m_otros = bloque("bloqueAvisos", [this] { abrir<NotificacionesScreen>(this); });
+        m_stock = bloque("bloqueStock", [this] { abrir(this, Pantalla::stockFaltante); });
+        m_otros = bloque("bloqueAvisos", [this] { abrir(this, Pantalla::notificaciones); });
         fila->addWidget(m_stock.first, 1);
         fila->addWidget(m_otros.first, 1);
         m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) { mostrar(v); });
@@ -313,7 +300,7 @@ private:
         // Notices that could not be read are no good news: neither "Stock en orden" nor "Sin otros avisos".
         if (fallido(v)) {
             m_stock.second->mostrar(QStringLiteral("inventory_2"), AppColors::muted, QStringLiteral("Stock"),
-                                    NotificacionesScreen::kNoSeCargaron);
+                                    kAvisosNoCargados);
             m_otros.second->mostrar(QStringLiteral("notifications"), AppColors::muted, QStringLiteral("Avisos"),
                                     QStringLiteral("Notificaciones"));
             setAcento(std::nullopt);
@@ -432,7 +419,7 @@ public:
     BotonNuevaVenta(bool ancho, QWidget* parent) : Tocable(20, parent) {
         setObjectName(QStringLiteral("botonNuevaVenta"));
         setAccessibleName(QStringLiteral("Nueva Venta"));
-        setAccion([this] { abrir<PosScreen>(this); });
+        setAccion([this] { abrir(this, AppSection::nuevaVenta); });
         auto* fila = new QHBoxLayout(this);
         const int vertical = ancho ? 24 : 18;
         fila->setContentsMargins(24, vertical, 24, vertical);

@@ -8,7 +8,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
 #include "providers/auth_providers.h"
-#include "screens/login/auth_layout.h"
+#include "screens/comun/auth_layout.h"
 #include "screens/login/mensaje_de_login.h"
 
 #include <QLabel>

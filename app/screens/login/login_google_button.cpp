@@ -11,7 +11,7 @@
 namespace {
 
 const QString kTexto = QStringLiteral("Continuar con Google");
-constexpr int kIcono = 20;
+constexpr int kLadoDeLaG = 20;
 constexpr int kSeparacion = 10;
 
 // A stylised G in a `lado` square: an open ring with its bar pointing to the centre.
@@ -53,7 +53,7 @@ void LoginGoogleButton::setOnPressed(std::function<void()> onPressed) {
 }
 
 QSize LoginGoogleButton::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(kTexto) + kIcono + kSeparacion + 48, kAlto};
+    return {fontMetrics().horizontalAdvance(kTexto) + kLadoDeLaG + kSeparacion + 48, kAlto};
 }
 
 QSize LoginGoogleButton::minimumSizeHint() const { return {64, kAlto}; }
@@ -80,10 +80,10 @@ void LoginGoogleButton::paintEvent(QPaintEvent*) {
 
     const QColor blanco = AppColors::withOpacity(AppColors::white, opacidad);
     const int anchoTexto = fontMetrics().horizontalAdvance(kTexto);
-    const qreal total = kIcono + kSeparacion + anchoTexto;
+    const qreal total = kLadoDeLaG + kSeparacion + anchoTexto;
     const qreal x = (width() - total) / 2.0;
-    pintarG(p, QRectF(x, (height() - kIcono) / 2.0, kIcono, kIcono), blanco);
+    pintarG(p, QRectF(x, (height() - kLadoDeLaG) / 2.0, kLadoDeLaG, kLadoDeLaG), blanco);
     p.setPen(blanco);
     p.setFont(font());
-    p.drawText(QRectF(x + kIcono + kSeparacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, kTexto);
+    p.drawText(QRectF(x + kLadoDeLaG + kSeparacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, kTexto);
 }

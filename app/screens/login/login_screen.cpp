@@ -10,14 +10,14 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
-#include "screens/home/home_screen.h"
-#include "screens/login/auth_layout.h"
+#include "screens/comun/abrir_pagina.h"
+#include "screens/comun/auth_layout.h"
 #include "screens/login/forgot_password_screen.h"
 #include "screens/login/login_divider.h"
 #include "screens/login/login_google_button.h"
 #include "screens/login/mensaje_de_login.h"
 #include "screens/login/select_business_screen.h"
-#include "screens/register/register_screen.h"
+#include "screens/secciones.h"
 #include "services/deep_link_service.h"
 
 #include <QHBoxLayout>
@@ -39,16 +39,6 @@ QPushButton* botonDeTexto(const QString& texto, const QString& nombre, QWidget* 
     b->setProperty("variante", QStringLiteral("texto"));
     b->setCursor(Qt::PointingHandCursor);
     return b;
-}
-
-// Pushes `pagina` on the navigator of `desde`, detached (nobody needs its result).
-void abrir(QWidget* desde, QWidget* pagina) {
-    AppNavigator* nav = AppNavigator::of(desde);
-    if (!nav) {
-        delete pagina;
-        return;
-    }
-    lanzar(nav->push(pagina), QStringLiteral("LoginScreen"));
 }
 
 bool eleccionAbierta(const QWidget* desde) {
@@ -104,7 +94,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     m_olvide = botonDeTexto(QStringLiteral("¿Olvidaste tu contraseña?"), QStringLiteral("olvideContrasena"), contenido);
     col->addSpacing(4);
     col->addWidget(m_olvide, 0, Qt::AlignRight);
-    connect(m_olvide, &QPushButton::clicked, this, [this] { abrir(this, new ForgotPasswordScreen()); });
+    connect(m_olvide, &QPushButton::clicked, this, [this] { abrir<ForgotPasswordScreen>(this); });
     col->addSpacing(12);
 
     m_ingresar = new PrimaryButton(QStringLiteral("Ingresar"), [this] { ingresar(); }, false, contenido);
@@ -123,7 +113,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     m_registrar = botonDeTexto(QStringLiteral("¿No tenés cuenta? Registrá tu negocio"), QStringLiteral("registrarNegocio"),
                                contenido);
     col->addWidget(m_registrar, 0, Qt::AlignHCenter);
-    connect(m_registrar, &QPushButton::clicked, this, [this] { abrir(this, new RegisterScreen()); });
+    connect(m_registrar, &QPushButton::clicked, this, [this] { abrir(this, Pantalla::registro); });
 
     m_layout = new AuthLayout(contenido, false, true, this);
     auto* capa = new QVBoxLayout(this);
@@ -138,7 +128,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
     // Every new choice opens the page, even over one left pending; an open page shows the new one itself.
     m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& nueva) {
-        if (nueva && !eleccionAbierta(this)) abrir(this, new SelectBusinessScreen());
+        if (nueva && !eleccionAbierta(this)) abrir<SelectBusinessScreen>(this);
     });
 }
 
@@ -208,5 +198,5 @@ void LoginScreen::alCambiarSesion(const Sesion& nueva) {
         return;
     }
     const auto* usuario = nueva.valueOrNull();
-    if (usuario && usuario->has_value()) navegador()->replace(this, new HomeScreen());
+    if (usuario && usuario->has_value()) navegador()->replace(this, crearPagina(Pantalla::inicio));
 }

@@ -7,9 +7,9 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
-#include "screens/home/home_screen.h"
-#include "screens/login/auth_layout.h"
+#include "screens/comun/auth_layout.h"
 #include "screens/login/mensaje_de_login.h"
+#include "screens/secciones.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,5 +136,5 @@ void SelectBusinessScreen::alCambiarSesion(const Sesion& nueva) {
     }
     const auto* usuario = nueva.valueOrNull();
     if (!usuario || !usuario->has_value()) return;
-    nav->resetTo({new HomeScreen()});
+    nav->resetTo({crearPagina(Pantalla::inicio)});
 }

@@ -6,9 +6,9 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/notas_credito_providers.h"
-#include "screens/login/sesion_navegacion.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/sesion_navegacion.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
-#include "screens/shell/app_scaffold.h"
 
 #include <QFrame>
 #include <QLabel>

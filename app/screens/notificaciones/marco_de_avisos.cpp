@@ -1,7 +1,5 @@
 #include "screens/notificaciones/marco_de_avisos.h"
 
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -78,15 +76,6 @@ QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, co
     AppTheme::aplicarRol(linea, AppTheme::Rol::textoSecundario);
     col->addWidget(linea);
     return bloque;
-}
-
-void empujar(const QWidget* desde, QWidget* pagina) {
-    AppNavigator* nav = AppNavigator::of(desde);
-    if (!nav) {
-        delete pagina;
-        return;
-    }
-    lanzar(nav->push(pagina), pagina->metaObject()->className());
 }
 
 QVBoxLayout* columna(QWidget* w, const QMargins& margenes, int espacio) {

@@ -28,9 +28,6 @@ Marco armar(QWidget* pagina, const QString& titulo, QWidget* contenido, AreaRefr
 // An icon in `color`, a bold title and a centred line: what a page shows when it has nothing to list.
 QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto);
 
-// Pushes `pagina` on the navigator of `desde` (nobody awaits its result); without a navigator it is dropped.
-void empujar(const QWidget* desde, QWidget* pagina);
-
 // A vertical layout set on `w`, with these margins and spacing.
 QVBoxLayout* columna(QWidget* w, const QMargins& margenes, int espacio);
 

@@ -6,9 +6,8 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "providers/notificaciones_providers.h"
-#include "screens/notificaciones/stock_faltante_screen.h"
-#include "screens/presupuestos/presupuestos_list_screen.h"
-#include "screens/ventas/point_cobros_screen.h"
+#include "screens/comun/textos_compartidos.h"
+#include "screens/secciones.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,16 +17,18 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int kRadioTarjeta = 16;
 
-// What a card opens, by kind; null for a kind without a page.
-QWidget* paginaDe(const NotificacionModel& n) {
-    if (n.tipo == TipoNotificacion::kStock) return new StockFaltanteScreen();
-    if (n.tipo == TipoNotificacion::kPoint) return new PointCobrosScreen();
-    if (n.tipo == TipoNotificacion::kPresupuesto) return new PresupuestosListScreen();
-    return nullptr;
+// What a card opens, by kind; none for a kind without a page.
+std::optional<Destino> destinoDe(const NotificacionModel& n) {
+    if (n.tipo == TipoNotificacion::kStock) return Pantalla::stockFaltante;
+    if (n.tipo == TipoNotificacion::kPoint) return Pantalla::cobrosPoint;
+    if (n.tipo == TipoNotificacion::kPresupuesto) return AppSection::presupuestos;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {
     m_carga->setObjectName(QStringLiteral("paginaDeCarga"));
     (new QVBoxLayout(m_carga))->addWidget(new Spinner(36, m_carga), 0, Qt::AlignCenter);
     // A failed load is never shown as "Todo en orden".
-    m_nada = avisos::bloqueVacio(QStringLiteral("cloud_off"), AppColors::muted, kNoSeCargaron, QString());
+    m_nada = avisos::bloqueVacio(QStringLiteral("cloud_off"), AppColors::muted, kAvisosNoCargados, QString());
     m_nada->setObjectName(QStringLiteral("fallo"));
     m_datos = new QWidget;
     m_datos->setObjectName(QStringLiteral("lista"));
@@ -110,7 +111,7 @@ NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {
     m_marco = avisos::armar(this, QStringLiteral("Notificaciones"), m_paginas,
                             [this] { return avisos::refrescarYEsperar(m_ref, notificacionesProvider); });
 
-    connect(m_botonInforme, &QPushButton::clicked, this, [this] { avisos::empujar(this, new StockFaltanteScreen()); });
+    connect(m_botonInforme, &QPushButton::clicked, this, [this] { ::abrir(this, Pantalla::stockFaltante); });
     m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) { mostrar(v); });
 }
 
@@ -148,5 +149,5 @@ void NotificacionesScreen::mostrarLista(const NotificacionesModel& avisos) {
 }
 
 void NotificacionesScreen::abrir(const NotificacionModel& notificacion) {
-    if (QWidget* pagina = paginaDe(notificacion)) avisos::empujar(this, pagina);
+    if (const auto destino = destinoDe(notificacion)) ::abrir(this, *destino);
 }

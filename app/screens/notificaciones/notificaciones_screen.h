@@ -40,9 +40,6 @@ private:
 class NotificacionesScreen : public Screen {
     Q_OBJECT
 public:
-    // What stands in for the notices when they could not be read (here and on the home page).
-    static inline const QString kNoSeCargaron = QStringLiteral("No pudimos cargar los avisos.");
-
     explicit NotificacionesScreen(QWidget* parent = nullptr);
 
     // Pushes the page of the notice's kind; a kind without a page does nothing.

@@ -8,7 +8,7 @@
 #include "core/widgets/material_icon.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/plataforma_providers.h"
-#include "screens/articulos/articulo_detail_screen.h"
+#include "screens/secciones.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -175,7 +175,7 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
             }
             auto* fila = new FilaDeFaltante(informe.data[i], contenido);
             const QString id = informe.data[i].id;
-            connect(fila, &QAbstractButton::clicked, this, [this, id] { avisos::empujar(this, new ArticuloDetailScreen(id)); });
+            connect(fila, &QAbstractButton::clicked, this, [this, id] { abrir(this, DetalleDeArticulo{id}); });
             col->addWidget(fila);
         }
     }

@@ -3,7 +3,6 @@
 #include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/fiscal_printer/marcas_impresora_fiscal.h"
-#include "core/navigation/app_navigator.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_colors.h"
@@ -20,9 +19,9 @@
 #include "providers/auth_providers.h"
 #include "providers/mercado_pago_providers.h"
 #include "providers/plataforma_providers.h"
-#include "screens/arca/arca_screen.h"
-#include "screens/home/user_avatar.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/user_avatar.h"
+#include "screens/secciones.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -567,6 +566,4 @@ QCoro::Task<void> PerfilScreen::consultarEstadoMercadoPago() {
     return leer(m_ref.read(mercadoPagoRepositoryProvider), std::move(aplicar));
 }
 
-void PerfilScreen::abrirFacturaElectronica() {
-    if (AppNavigator* nav = navegador()) ::lanzar(nav->push(new ArcaScreen()), objectName());
-}
+void PerfilScreen::abrirFacturaElectronica() { abrir(this, Pantalla::arca); }

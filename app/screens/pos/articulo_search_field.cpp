@@ -173,7 +173,7 @@ void ArticuloSearchField::buscar(const QString& texto, bool elegirPrimero) {
     actualizarBuscando();
     // A copy of the repository travels with the request: it stays whole if the container rebuilds its own.
     auto pedido = [](ArticulosRepository repo, QString t) -> QCoro::Task<PaginatedResponse<ArticuloModel>> {
-        co_return co_await repo.listar(std::move(t));
+        co_return co_await repo.listar(std::move(t), kMaximoSinConexion);
     };
     alTerminarEn(
         this, pedido(m_ref.read(articulosRepositoryProvider), texto),

@@ -36,6 +36,9 @@ public:
     using AlElegir = std::function<void(const ArticuloModel&)>;
 
     static constexpr std::chrono::milliseconds kEspera{350};
+    // Without the backend the local search gives at most this many: the first ones are what a person looks at (the
+    // backend's answer is one page too).
+    static constexpr qint64 kMaximoSinConexion = 100;
     static constexpr int kAltoMaximoLista = 240;
     // What the rows of the list hold besides the description (Qt::DisplayRole).
     static constexpr int kRolSubtitulo = Qt::UserRole + 1;   // price (and stock), as shown

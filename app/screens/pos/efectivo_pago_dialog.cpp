@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/caja/dialogo_de_caja.h"
+#include "screens/comun/dialogo_de_caja.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -24,13 +24,13 @@
 #include "screens/pos/cart_list.h"
 #include "screens/pos/cliente_selector_field.h"
 #include "screens/pos/efectivo_pago_dialog.h"
-#include "screens/pos/factura_arca_seccion.h"
+#include "screens/comun/factura_arca_seccion.h"
 #include "screens/pos/forma_pago_selector.h"
 #include "core/widgets/interruptor.h"
 #include "screens/pos/pairing_dialog.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
 
 #include <QEasingCurve>
 #include <QFrame>

@@ -7,10 +7,10 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
-#include "screens/gates/contrato_checkbox.h"
-#include "screens/home/home_screen.h"
-#include "screens/login/auth_layout.h"
+#include "screens/comun/auth_layout.h"
+#include "screens/comun/contrato_checkbox.h"
 #include "screens/register/condicion_iva_dropdown.h"
+#include "screens/secciones.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -179,5 +179,5 @@ void RegisterScreen::alCambiarSesion(const Sesion& nueva) {
     }
     const auto* usuario = nueva.valueOrNull();
     if (!usuario || !usuario->has_value()) return;
-    nav->resetTo({new HomeScreen()});
+    nav->resetTo({crearPagina(Pantalla::inicio)});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Placeholder until the page is built: framed as its section, it says that it is not available yet.
-#include "screens/shell/pagina_pendiente.h"
+#include "screens/comun/pagina_pendiente.h"
 
 class RemitosListScreen : public PaginaPendiente {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/selector_de_mes.h"
 #include "providers/reportes_providers.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -7,8 +7,7 @@
 #include "core/widgets/company_title.h"
 #include "core/widgets/negocio_brand.h"
 #include "core/widgets/spinner.h"
-#include "screens/home/home_screen.h"
-#include "screens/login/login_screen.h"
+#include "screens/secciones.h"
 
 #include <QMetaObject>
 #include <QVBoxLayout>
@@ -67,7 +66,5 @@ void SplashScreen::alCambiarSesion(const Sesion& sesion) {
     if (m_salio || sesion.isLoading() || !nav || !abierta()) return;
     m_salio = true;
     const auto* usuario = sesion.valueOrNull();
-    QWidget* siguiente = usuario && usuario->has_value() ? static_cast<QWidget*>(new HomeScreen())
-                                                          : static_cast<QWidget*>(new LoginScreen());
-    nav->replace(this, siguiente);
+    nav->replace(this, crearPagina(usuario && usuario->has_value() ? Pantalla::inicio : Pantalla::ingreso));
 }

@@ -1,8 +1,6 @@
 #include "screens/ventas/point_cobros_screen.h"
 
-#include "core/async/lanzar.h"
 #include "core/formato/dinero.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -10,10 +8,10 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/fila_de_lista.h"
-#include "screens/ventas/venta_detail_screen.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -257,6 +255,4 @@ QWidget* PointCobrosScreen::filaDe(const PointCobroModel& cobro) {
     return fila;
 }
 
-void PointCobrosScreen::abrirVenta(const QString& ventaId) {
-    if (AppNavigator* nav = navegador()) ::lanzar(nav->push(new VentaDetailScreen(ventaId)), QStringLiteral("PointCobrosScreen"));
-}
+void PointCobrosScreen::abrirVenta(const QString& ventaId) { abrir(this, DetalleDeVenta{ventaId}); }

@@ -15,9 +15,9 @@
 #include "core/widgets/material_icon.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
-#include "screens/login/sesion_navegacion.h"
-#include "screens/notas_credito/nota_credito_form_screen.h"
-#include "screens/pos/factura_arca_seccion.h"
+#include "screens/comun/factura_arca_seccion.h"
+#include "screens/comun/sesion_navegacion.h"
+#include "screens/secciones.h"
 #include "screens/ventas/motivo_anulacion_dialog.h"
 
 #include <QFrame>
@@ -292,7 +292,7 @@ void VentaDetailScreen::abrirNotaCredito() {
     AppNavigator* nav = navegador();
     if (!m_venta || !nav) return;
     // Whatever the form hands back, the detail shows the sale and its credit notes as they now are.
-    alTerminar(nav->push(new NotaCreditoFormScreen(*m_venta)), [this](const AppNavigator::Result&) {
+    alTerminar(nav->push(crearPagina(NotaDeCredito{*m_venta})), [this](const AppNavigator::Result&) {
         m_ref.invalidate(ventaDetailProvider(m_ventaId));
         m_ref.invalidate(notasCreditoPorVentaProvider(m_ventaId));
     });

@@ -1,9 +1,7 @@
 #include "screens/ventas/ventas_list_screen.h"
 
-#include "core/async/lanzar.h"
 #include "core/breakpoints/breakpoints.h"
 #include "core/formato/dinero.h"
-#include "core/navigation/app_navigator.h"
 #include "core/state/state.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
@@ -17,13 +15,12 @@
 #include "core/widgets/texto_recortado.h"
 #include "providers/plataforma_providers.h"
 #include "providers/ventas_providers.h"
-#include "screens/login/sesion_navegacion.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/sesion_navegacion.h"
+#include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/fila_de_lista.h"
 #include "screens/ventas/grafico_mensual.h"
-#include "screens/ventas/point_cobros_screen.h"
-#include "screens/ventas/venta_detail_screen.h"
 #include "screens/ventas/venta_historial_item.h"
 
 #include <QFrame>
@@ -573,10 +570,6 @@ QWidget* VentasListScreen::operaciones() {
     return new Operaciones([this](const QString& id) { abrirVenta(id); }, [this] { abrirCobrosPoint(); }, nullptr);
 }
 
-void VentasListScreen::abrirVenta(const QString& ventaId) {
-    if (AppNavigator* nav = navegador()) ::lanzar(nav->push(new VentaDetailScreen(ventaId)), objectName());
-}
+void VentasListScreen::abrirVenta(const QString& ventaId) { abrir(this, DetalleDeVenta{ventaId}); }
 
-void VentasListScreen::abrirCobrosPoint() {
-    if (AppNavigator* nav = navegador()) ::lanzar(nav->push(new PointCobrosScreen()), objectName());
-}
+void VentasListScreen::abrirCobrosPoint() { abrir(this, Pantalla::cobrosPoint); }

@@ -10,8 +10,10 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace engine {
 
@@ -36,10 +38,15 @@ public:
     void setRoot(QWidget* root);
 
     // Called once, on the event loop, after the next frame with application content has been painted.
-    // While the view's window is hidden the frame is drawn off screen, so a host can keep its window hidden
-    // until then. Replaces a callback that has not fired yet. Setting it forces a frame.
+    // While the view's window is hidden that frame is ready once the content is there: the window paints it
+    // as the host shows it, once, so a host keeps its window hidden until then. Replaces a callback that has
+    // not fired yet. Setting it forces a frame.
     void setNextFrameCallback(std::function<void()> callback);
     void forceRedraw();
+
+    // Runs `callback` once the view's first frame is on screen (painted in its shown window), at once when it
+    // already is; dropped when a non-null `context` is destroyed first. See engine::afterFirstFrame.
+    void afterFirstFrame(QObject* context, std::function<void()> callback);
 
     // One registrar per plug-in name, created on first request, owned by the engine.
     PluginRegistrar* registrarForPlugin(const QString& name);
@@ -63,11 +70,21 @@ protected:
 private:
     void scheduleFrame();
     void drawFrame();
+    void watchForFirstFrame();
+    void firstFrameShown();
 
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_root;
     std::function<void()> m_nextFrame;
     bool m_frameScheduled = false;
+    bool m_firstFrameShown = false;
+    QPointer<QWindow> m_exposedWindow;  // the view's window, watched until its first exposure
+    struct AfterFirstFrame {
+        QPointer<QObject> context;
+        bool withContext;
+        std::function<void()> callback;
+    };
+    std::vector<AfterFirstFrame> m_afterFirstFrame;
     std::map<QString, PluginRegistrar*> m_registrars;
     QStringList m_registrationOrder;
     bool m_startupFailed = false;

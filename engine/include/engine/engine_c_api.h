@@ -64,8 +64,9 @@ MORVANTEL_ENGINE_C_EXPORT bool morvantel_view_controller_handle_top_level_window
 /* The view's native window (a HWND on Windows), which the host makes the child of its top-level window. */
 MORVANTEL_ENGINE_C_EXPORT uintptr_t morvantel_view_get_native_window(MorvantelViewRef view);
 
-/* Called once, on the message loop, after the next frame with application content has been rendered; frames
- * are rendered while the host's window is still hidden. Replaces a callback that has not run yet. */
+/* Called once, on the message loop, after the next frame with application content has been rendered. While
+ * the host's window is still hidden, that frame is ready once the content is there and is painted as the window
+ * shows (only once). Replaces a callback that has not run yet. */
 MORVANTEL_ENGINE_C_EXPORT void morvantel_engine_set_next_frame_callback(
     MorvantelEngineRef engine, MorvantelCallback callback, void* user_data);
 /* Called once, on the message loop, when the application gives up its start-up: no frame will ever come.

@@ -2,6 +2,9 @@
 // Called by the application with its root widget.
 #include "engine/export.h"
 
+#include <functional>
+
+class QObject;
 class QString;
 class QWidget;
 
@@ -20,5 +23,10 @@ ENGINE_EXPORT void failStartup(const QString& reason);
 
 // The root in force: the current engine's, else the one waiting for an engine; nullptr when none.
 ENGINE_EXPORT QWidget* rootWidget();
+
+// Runs `callback` on the event loop once the application's first frame is on screen, so that work the first
+// page does not need (and the libraries it loads) does not hold that frame back. At once when the frame is
+// already shown, or when there is no engine (tests, tools). Dropped when a non-null `context` is destroyed first.
+ENGINE_EXPORT void afterFirstFrame(QObject* context, std::function<void()> callback);
 
 }  // namespace engine

@@ -235,13 +235,18 @@ TEST_F(ApiClientTest, SuccessfulAnswersAreDecodedOnlyWhenTheySayJson) {
     EXPECT_FALSE(vacio.isJson());
 }
 
-// A body of several of the client's slices (it takes an answer a slice per event-loop turn), success and error alike.
+// A body of many of the client's slices (it takes an answer a slice per event-loop turn), success and error alike, and
+// one that comes a byte at a time.
 TEST_F(ApiClientTest, ALargeBodyArrivesWholeAndInOrder) {
     QByteArray grande;
     for (int i = 0; grande.size() < 5 * 1024 * 1024 + 321; ++i) grande += QByteArray::number(i) + ',';
     backend.on("GET", "/grande", FakeResponse::bytes(200, grande, "application/octet-stream"));
     backend.on("GET", "/grande-error", FakeResponse::bytes(500, grande, "text/plain"));
+    QByteArray pedazos;
+    for (int i = 0; pedazos.size() < 3000; ++i) pedazos += QByteArray::number(i) + ';';
+    backend.on("GET", "/pedazos", FakeResponse::trickle(200, pedazos, 0ms, "application/octet-stream"));
 
+    EXPECT_EQ(esperar(api.get("/pedazos", {}, ResponseFormat::Bytes)).bytes(), pedazos);
     EXPECT_EQ(esperar(api.get("/grande", {}, ResponseFormat::Bytes)).bytes(), grande);
     try {
         esperar(api.get("/grande-error"));

@@ -1,6 +1,13 @@
 // Where the file lives, when it is opened, the migration from each recorded version, and the failures of opening.
 #include "database_fixture.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 using testing_support::esperar;
 using testing_support::procesarEventos;
 
@@ -201,6 +208,29 @@ TEST_F(Opening, UnresolvableFoldersAndMissingLibraryFailEveryStatement) {
     }
     EXPECT_FALSE(fileExists());
 }
+
+#ifdef __linux__
+// The library is loaded on the database's own thread: the UI thread never waits for it (it used to, at the first
+// statement after start-up). A library listed first writes down the thread that loads it.
+TEST_F(Opening, TheSqliteLibraryIsLoadedOffTheCallingThread) {
+    const QString registro = m_dir.filePath(QStringLiteral("hilos.txt"));
+    qputenv("MORVANTEL_ESPIA_REGISTRO", QFile::encodeName(registro));
+    auto connection = DatabaseConnection::inFolder(folder());
+    connection.libraryNames = {QCoreApplication::applicationDirPath() + QStringLiteral("/biblioteca_espia.so"),
+                               QStringLiteral("libsqlite3.so.0")};
+    {
+        AppDatabase db(connection);
+        touch(db);
+    }
+    qunsetenv("MORVANTEL_ESPIA_REGISTRO");
+
+    QFile archivo(registro);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << "the first library was never tried";
+    const QList<QByteArray> hilos = archivo.readAll().trimmed().split('\n');
+    ASSERT_EQ(hilos.size(), 1);
+    EXPECT_NE(hilos.first().toLong(), long(gettid()));
+}
+#endif
 
 TEST_F(Opening, FileThatCannotBeOpenedIsTriedAgainByTheNextStatement) {
     // A plain file where the folder should be: neither the folder nor the database can be made.

@@ -27,11 +27,13 @@ public:
     }
     int version() { return m_connection.userVersion(); }
     void setVersion(int v) { m_connection.setUserVersion(v); }
-    // User tables in the order they were created.
+    // User tables in the order they were created; the articles' search index and its own tables, outside the
+    // versioned schema, are left out.
     QStringList tables() {
         QStringList out;
         for (const auto& row : select(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"))) {
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                 "AND name NOT LIKE 'local_articulos_busqueda%' ORDER BY rowid"))) {
             out << fromSqlValue<QString>(row.value(0));
         }
         return out;

@@ -1,8 +1,8 @@
 // The three cash register dialogs over a real window: what each accepts and answers, the counter name kept
 // in the secure store, and the lines of the closing dialog.
 #include "screens/caja/abrir_caja_dialog.h"
-#include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
+#include "screens/comun/cerrar_caja_dialog.h"
 
 #include "caja_fixture.h"
 #include "core/widgets/app_text_field.h"

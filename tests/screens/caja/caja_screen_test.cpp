@@ -8,8 +8,8 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "screens/caja/abrir_caja_dialog.h"
-#include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
+#include "screens/comun/cerrar_caja_dialog.h"
 
 #include <QPushButton>
 #include <QTest>

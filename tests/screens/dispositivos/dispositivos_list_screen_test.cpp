@@ -8,7 +8,7 @@
 #include "core/widgets/lista_de_filas.h"
 #include "providers/dispositivos_providers.h"
 #include "screens/caja/caja_fixture.h"
-#include "screens/caja/cerrar_caja_dialog.h"
+#include "screens/comun/cerrar_caja_dialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/primary_button.h"
-#include "screens/gates/contrato_checkbox.h"
+#include "screens/comun/contrato_checkbox.h"
 
 #include <QCheckBox>
 #include <QLabel>

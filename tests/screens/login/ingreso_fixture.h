@@ -15,7 +15,7 @@
 #include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
 #include "providers/google_auth_providers.h"
-#include "screens/home/barra_superior_fixture.h"
+#include "screens/comun/barra_superior_fixture.h"
 #include "services/deep_link_service.h"
 
 #include "support/async_test.h"

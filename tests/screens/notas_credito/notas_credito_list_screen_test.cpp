@@ -4,9 +4,9 @@
 
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "screens/comun/app_scaffold.h"
 #include "screens/login/login_screen.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
-#include "screens/shell/app_scaffold.h"
 #include "screens/ventas/detalle_fixture.h"
 
 namespace detalle_test {

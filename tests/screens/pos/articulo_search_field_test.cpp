@@ -188,6 +188,24 @@ TEST_F(BusquedaArticulos, SinConexionBuscaEnLaCopiaLocal) {
     EXPECT_EQ(elegidos, QStringList{QStringLiteral("l3")});
 }
 
+// Sin el backend la caja muestra las primeras cien coincidencias de la copia local, en su orden.
+TEST_F(BusquedaArticulos, SinConexionMuestraSoloLasPrimerasCien) {
+    sinConexion = true;
+    testing_support::esperar(db->batch([&](SqlBatch& b) {
+        for (int i = 0; i < 150; ++i)
+            b.insert(db->localArticulos(),
+                     LocalArticulosCompanion::insert(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Shampoo"), 100, 250));
+    }));
+    abrir();
+    escribir(caja(), QStringLiteral("shampoo"));
+    esperarUnPoco(350ms);
+    ASSERT_TRUE(esperarHasta([this] { return !campo->resultados().isEmpty(); }));
+    ASSERT_EQ(campo->resultados().size(), 100);
+    EXPECT_EQ(campo->lista()->model()->rowCount(), 100);
+    EXPECT_EQ(campo->resultados().first().id, QStringLiteral("s000"));
+    EXPECT_EQ(campo->resultados().last().id, QStringLiteral("s099"));
+}
+
 TEST_F(BusquedaArticulos, LasFilasMuestranPrecioPromocionYStock) {
     Json promo = articulo("p", "Alimento gato 7,5 kg", 123456);
     promo["precio_vigente"] = 99900;

@@ -18,7 +18,7 @@
 #include "core/widgets/interruptor.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"
-#include "screens/shell/app_scaffold.h"
+#include "screens/comun/app_scaffold.h"
 #include "startup/main_app.h"
 
 #include "../caja/caja_fixture.h"

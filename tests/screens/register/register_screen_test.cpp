@@ -2,11 +2,11 @@
 // what it sends, and how each outcome is shown.
 #include "screens/home/home_screen.h"
 #include "screens/login/ingreso_fixture.h"
-#include "screens/login/auth_layout.h"
+#include "screens/comun/auth_layout.h"
 #include "screens/login/login_screen.h"
 #include "screens/register/condicion_iva_dropdown.h"
 #include "screens/register/register_screen.h"
-#include "screens/gates/contrato_checkbox.h"
+#include "screens/comun/contrato_checkbox.h"
 #include "core/widgets/primary_button.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 
 #include "core/widgets/negocio_brand.h"
 #include "core/widgets/spinner.h"
+#include "screens/comun/auth_layout.h"
 #include "screens/home/home_screen.h"
-#include "screens/login/auth_layout.h"
 #include "screens/login/ingreso_fixture.h"
 #include "screens/login/login_screen.h"
 

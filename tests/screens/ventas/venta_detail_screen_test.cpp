@@ -6,9 +6,9 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "providers/ventas_providers.h"
+#include "screens/comun/factura_arca_seccion.h"
 #include "screens/login/login_screen.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
-#include "screens/pos/factura_arca_seccion.h"
 #include "screens/ventas/detalle_fixture.h"
 #include "screens/ventas/motivo_anulacion_dialog.h"
 

@@ -13,8 +13,8 @@
 #include "core/widgets/material_icon.h"
 #include "providers/plataforma_providers.h"
 #include "providers/sync_providers.h"
-#include "screens/home/home_top_bar.h"
-#include "screens/home/sync_status_indicator.h"
+#include "screens/comun/home_top_bar.h"
+#include "screens/comun/sync_status_indicator.h"
 
 #include <QBuffer>
 #include <QLabel>

@@ -14,8 +14,8 @@
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_screen.h"
-#include "screens/caja/cerrar_caja_dialog.h"
 #include "screens/caja/movimiento_dialog.h"
+#include "screens/comun/cerrar_caja_dialog.h"
 
 #include <QMap>
 

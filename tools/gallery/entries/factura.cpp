@@ -8,7 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "documentos/factura_pdf.h"
 #include "providers/arca_providers.h"
-#include "screens/pos/factura_arca_seccion.h"
+#include "screens/comun/factura_arca_seccion.h"
 #include "support/factura_de_muestra.h"
 
 #include <QFrame>

@@ -30,12 +30,12 @@ UserModel dueno(std::optional<QString> pendiente) {
 }
 
 // The gates around the window's navigator, over a session of `usuario`; the version check gets no answer
-// (a closed local port), so only `info` decides what the update gate shows.
+// (gallery::kSinRespuesta), so only `info` decides what the update gate shows.
 ActualizacionGate* envolver(QWidget* ventana, std::optional<UserModel> usuario) {
     new gallery::ContenedorDeEntrada(
         ventana, {authControllerProvider.overrideWithValue(Sesion::data(std::move(usuario))),
                   actualizacionServiceProvider.overrideWith([](Ref&) {
-                      return ActualizacionService(QStringLiteral("http://127.0.0.1:1/api"), {}, std::make_shared<PlatformUrlLauncher>());
+                      return ActualizacionService(gallery::kSinRespuesta, {}, std::make_shared<PlatformUrlLauncher>());
                   })});
     auto* shell = qobject_cast<AppShell*>(ventana);
     auto* gate = new ActualizacionGate(new ContratoGate(shell->area()), 3);

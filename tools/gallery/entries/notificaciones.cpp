@@ -6,7 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "providers/notificaciones_providers.h"
-#include "screens/notificaciones/notificaciones_boton.h"
+#include "screens/comun/notificaciones_boton.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 #include "screens/notificaciones/stock_faltante_screen.h"
 
@@ -62,7 +62,9 @@ FaltantesModel informeDeEjemplo() {
 class ContenedorDeControl : public QObject {
 public:
     ContenedorDeControl(QWidget* ventana, NotificacionesModel avisos)
-        : QObject(ventana), m_contenedor({.retries = false}, {notificacionesProvider.overrideWithValue(std::move(avisos))}) {}
+        : QObject(ventana),
+          m_contenedor({.retries = false},
+                       gallery::ContenedorDeEntrada::conValoresComunes({notificacionesProvider.overrideWithValue(std::move(avisos))})) {}
 
     NotificacionesBoton* campana() {
         ProviderContainer* anterior = ProviderContainer::setCurrent(&m_contenedor);

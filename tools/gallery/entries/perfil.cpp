@@ -11,8 +11,6 @@
 #include "providers/api_client_provider.h"
 #include "screens/perfil/perfil_screen.h"
 
-#include <QTimer>
-
 namespace {
 
 using gallery::Sesion;
@@ -36,26 +34,29 @@ PerfilScreen* perfil(QWidget* ventana, const UserModel& u, bool mpConectado) {
     return new PerfilScreen();
 }
 
-// Scrolls the page so that the card `nombre` shows, once the page has its size.
-PerfilScreen* mostrandoTarjeta(PerfilScreen* p, const char* nombre) {
-    QTimer::singleShot(30, p, [p, nombre] {
+// Once the Mercado Pago state has arrived (the last thing to change the page's height), scrolls the page so
+// that the card `nombre` shows, if any.
+bool listaEn(QWidget* pagina, const char* nombre) {
+    auto* p = static_cast<PerfilScreen*>(pagina);
+    if (!p->mercadoPagoConectado()) return false;
+    if (nombre)
         if (auto* tarjeta = p->findChild<QWidget*>(QString::fromLatin1(nombre))) p->area()->ensureWidgetVisible(tarjeta, 0, 16);
-    });
-    return p;
+    return true;
 }
+
+void registrar(const char* entrada, bool conImpresora, bool mpConectado, const char* tarjeta) {
+    gallery::registrar(gallery::GalleryEntry{
+        QString::fromLatin1(entrada), [=](QWidget* v) { return perfil(v, duena(conImpresora), mpConectado); },
+        [tarjeta](QWidget* p) { return listaEn(p, tarjeta); }});
+}
+
+const struct Entradas {
+    Entradas() {
+        registrar("perfil-dueno", true, true, nullptr);
+        registrar("perfil-dueno-mercado-pago", true, true, "facturaElectronica");
+        registrar("perfil-dueno-impresora", true, true, "impresoraFiscal");
+        registrar("perfil-sin-mercado-pago", false, false, "facturaElectronica");
+    }
+} entradas;
 
 }  // namespace
-
-GALLERY_ENTRY("perfil-dueno", ventana) { return perfil(ventana, duena(true), true); }
-
-GALLERY_ENTRY("perfil-dueno-mercado-pago", ventana) {
-    return mostrandoTarjeta(perfil(ventana, duena(true), true), "facturaElectronica");
-}
-
-GALLERY_ENTRY("perfil-dueno-impresora", ventana) {
-    return mostrandoTarjeta(perfil(ventana, duena(true), true), "impresoraFiscal");
-}
-
-GALLERY_ENTRY("perfil-sin-mercado-pago", ventana) {
-    return mostrandoTarjeta(perfil(ventana, duena(false), false), "facturaElectronica");
-}

@@ -13,6 +13,7 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/dialog_host.h"
 #include "providers/articulos_providers.h"
+#include "providers/plataforma_providers.h"
 #include "screens/pos/articulo_search_field.h"
 #include "screens/pos/cart_list.h"
 #include "screens/pos/cliente_selector_field.h"
@@ -90,8 +91,8 @@ public:
             auto fila = LocalArticulosCompanion::insert(a.id, a.descripcion, a.precioCosto, a.precioVenta);
             if (a.promocionVigente) {
                 fila.precioPromocional = a.precio;
-                fila.promocionDesde = QDateTime::currentDateTime().addDays(-1);
-                fila.promocionHasta = QDateTime::currentDateTime().addDays(10);
+                fila.promocionDesde = gallery::ContenedorDeEntrada::kAhora.addDays(-1);
+                fila.promocionHasta = gallery::ContenedorDeEntrada::kAhora.addDays(10);
             }
             if (a.stockActual) fila.stockActual = *a.stockActual;
             fila.codigoBarras = QStringLiteral("77900011%1").arg(++n);
@@ -101,9 +102,10 @@ public:
     }
     std::vector<Override> overrides() const {
         auto base = db;
-        return {articulosRepositoryProvider.overrideWith([base](Ref&) {
-            return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:9/api"))),
-                                       base, [] { return std::optional<QString>(QStringLiteral("t-galeria")); });
+        return {articulosRepositoryProvider.overrideWith([base](Ref& ref) {
+            return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(gallery::kSinRespuesta)), base,
+                                       [] { return std::optional<QString>(QStringLiteral("t-galeria")); },
+                                       ref.watchShared(relojProvider));
         })};
     }
 

@@ -1,0 +1,167 @@
+#include "screens/comun/app_scaffold.h"
+
+#include "controllers/auth_controller.h"
+#include "core/async/lanzar.h"
+#include "core/breakpoints/breakpoints.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/columna_centrada.h"
+#include "core/widgets/material_icon.h"
+#include "providers/plataforma_providers.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/home_top_bar.h"
+#include "screens/comun/sesion_navegacion.h"
+#include "screens/secciones.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The teal band under the top bar.
+class BandaDeTitulo : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), AppColors::color(AppColors::primary));
+    }
+};
+
+}  // namespace
+
+AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<AppSection> seccion)
+    : QWidget(pagina), m_pagina(pagina), m_seccion(seccion) {
+    setObjectName(QStringLiteral("AppScaffold"));
+    auto* raiz = new QVBoxLayout(pagina);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->addWidget(this);
+
+    auto* capas = new QVBoxLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+    m_barra = new HomeTopBar([this] { lanzar(cerrarSesion(m_pagina), QStringLiteral("AppScaffold")); }, this);
+    m_barra->setFondoBajoLaSombra(AppColors::color(AppColors::primary));  // the title band starts right under it
+    capas->addWidget(m_barra);
+
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    capas->addLayout(fila, 1);
+    m_menu = new AppSidebar(seccion, this);
+    fila->addWidget(m_menu);
+
+    auto* columna = new QWidget(this);
+    columna->setObjectName(QStringLiteral("columnaDeContenido"));
+    auto* col = new QVBoxLayout(columna);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    fila->addWidget(columna, 1);
+
+    auto* banda = new BandaDeTitulo(columna);
+    banda->setObjectName(QStringLiteral("bandaDeTitulo"));
+    auto* enBanda = new QHBoxLayout(banda);
+    enBanda->setContentsMargins(8, 6, 12, 6);
+    enBanda->setSpacing(8);
+    m_volver = new QToolButton(banda);
+    m_volver->setObjectName(QStringLiteral("volver"));
+    m_volver->setToolTip(QStringLiteral("Volver"));
+    m_volver->setAccessibleName(QStringLiteral("Volver"));
+    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppColors::color(AppColors::white)));
+    m_volver->setIconSize(QSize(24, 24));
+    m_volver->setAutoRaise(true);
+    AppTheme::aplicarRol(m_volver, AppTheme::Rol::accionDeBanda);
+    enBanda->addWidget(m_volver);
+    m_titulo = new QLabel(titulo, banda);
+    m_titulo->setObjectName(QStringLiteral("titulo"));
+    m_titulo->setFont(AppFonts::font(16, 700));
+    AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoDeSnack);
+    enBanda->addWidget(m_titulo, 1);
+    m_acciones = new QHBoxLayout;
+    m_acciones->setSpacing(4);
+    enBanda->addLayout(m_acciones);
+    col->addWidget(banda);
+
+    auto* zona = new QWidget(columna);
+    zona->setObjectName(QStringLiteral("zonaDelCuerpo"));
+    m_centro = new ColumnaCentrada(anchos::kMaxCuerpoSeccion, zona);
+    col->addWidget(zona, 1);
+
+    connect(m_volver, &QToolButton::clicked, this, &AppScaffold::volver);
+    connect(&m_ref.read(tecladoEnPantallaProvider), &TecladoEnPantalla::insetCambiado, this, &AppScaffold::disponer);
+    m_ref.watch(authControllerProvider, [this](const AsyncValue<std::optional<UserModel>>& sesion) {
+        m_barra->setUsuario(usuarioDe(sesion));
+    });
+    disponer();
+}
+
+void AppScaffold::volver() {
+    AppNavigator* nav = AppNavigator::of(m_pagina);
+    if (!nav || !nav->contains(m_pagina)) return;
+    if (nav->canPop()) nav->remove(m_pagina);
+    else nav->replace(m_pagina, crearPagina(Pantalla::inicio));
+}
+
+bool AppScaffold::barraVisible() const { return !m_barra->isHidden(); }
+
+// Wide and narrow follow the window; the top bar gives way to the keyboard only on the narrow point of sale.
+void AppScaffold::disponer() {
+    m_ancho = ::esAncho(this);
+    const bool tecladoArriba = m_ref.read(tecladoEnPantallaProvider).insetInferior() != 0;
+    m_barra->setVisible(!(!m_ancho && m_ocultarBarraAlEscribir && tecladoArriba));
+    m_menu->setVisible(m_ancho);
+}
+
+void AppScaffold::setCuerpo(QWidget* cuerpo) {
+    if (m_cuerpo) m_cuerpo->deleteLater();
+    m_cuerpo = cuerpo;
+    m_centro->setWidget(cuerpo);
+    colocarBotonFlotante();
+}
+
+void AppScaffold::agregarAccion(QWidget* accion) { m_acciones->addWidget(accion); }
+
+void AppScaffold::setBotonFlotante(QWidget* boton) {
+    if (m_botonFlotante) m_botonFlotante->deleteLater();
+    m_botonFlotante = boton;
+    if (boton) {
+        boton->setParent(this);
+        boton->show();
+    }
+    colocarBotonFlotante();
+}
+
+void AppScaffold::setOcultarBarraAlEscribir(bool ocultar) {
+    m_ocultarBarraAlEscribir = ocultar;
+    disponer();
+}
+
+QString AppScaffold::titulo() const { return m_titulo->text(); }
+void AppScaffold::setTitulo(const QString& titulo) { m_titulo->setText(titulo); }
+
+void AppScaffold::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    disponer();
+    colocarBotonFlotante();
+}
+
+void AppScaffold::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    disponer();
+}
+
+void AppScaffold::colocarBotonFlotante() {
+    if (!m_botonFlotante) return;
+    const QSize s = m_botonFlotante->sizeHint();
+    m_botonFlotante->setGeometry(width() - s.width() - 16, height() - s.height() - 16, s.width(), s.height());
+    m_botonFlotante->raise();
+}

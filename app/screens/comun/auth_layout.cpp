@@ -1,0 +1,158 @@
+#include "screens/comun/auth_layout.h"
+
+#include "core/breakpoints/breakpoints.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/company_title.h"
+#include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/negocio_brand.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMargenColumna = 24;
+
+// The brand panel of the wide layout: a diagonal gradient with the product's brand, its line and the
+// maker's brand at the bottom.
+class PanelDeMarca : public QWidget {
+public:
+    explicit PanelDeMarca(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("panelDeMarca"));
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(40, 40, 40, 36);
+        col->setSpacing(0);
+        col->addStretch(1);
+        col->addWidget(new NegocioBrand(112, this), 0, Qt::AlignHCenter);
+        col->addSpacing(24);
+        auto* lema = etiquetaDeTema(QStringLiteral("Pacientes, ventas y stock de tu veterinaria, en un solo lugar."),
+                                    AppFonts::font(15), AppTheme::Rol::textoSecundario, this, "lema");
+        lema->setAlignment(Qt::AlignHCenter);
+        lema->setWordWrap(true);
+        col->addWidget(lema);
+        col->addStretch(1);
+        col->addWidget(new CompanyTitle(22, 12, true, this), 0, Qt::AlignHCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient g(rect().topLeft(), rect().bottomRight());
+        g.setColorAt(0, AppColors::color(AppColors::darkText));
+        g.setColorAt(1, AppColors::color(AppColors::darkPage));
+        p.fillRect(rect(), g);
+    }
+};
+
+}  // namespace
+
+AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidget* parent)
+    : QWidget(parent), m_contenido(content ? content : new QWidget), m_conMarca(showBrand) {
+    setObjectName(QStringLiteral("AuthLayout"));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+
+    m_panel = new PanelDeMarca(this);
+    fila->addWidget(m_panel, 5);
+
+    m_columna = new QScrollArea(this);
+    m_columna->setObjectName(QStringLiteral("columnaFormulario"));
+    m_columna->setWidgetResizable(true);
+    m_columna->setFrameShape(QFrame::NoFrame);
+    m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppTheme::aplicarRol(m_columna->verticalScrollBar(), AppTheme::Rol::barraTenue);
+    fila->addWidget(m_columna, 4);
+
+    // Centred both ways inside the scrolling area; the column itself is at most 400 wide.
+    auto* lienzo = new QWidget;
+    auto* centrado = new QHBoxLayout(lienzo);
+    centrado->setContentsMargins(kMargenColumna, 16, kMargenColumna, 16);
+    centrado->addStretch(1);
+    auto* formulario = new QWidget(lienzo);
+    formulario->setObjectName(QStringLiteral("columnaDeContenido"));
+    formulario->setMaximumWidth(anchos::kMaxFormularioIngreso);
+    formulario->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centrado->addWidget(formulario, 100);
+    centrado->addStretch(1);
+
+    auto* col = new QVBoxLayout(formulario);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addStretch(1);
+    m_marcaAngosta = new NegocioBrand(64, formulario);
+    m_marcaAngosta->setObjectName(QStringLiteral("marcaAngosta"));
+    col->addWidget(m_marcaAngosta, 0, Qt::AlignHCenter);
+    col->addSpacing(20);
+    m_contenido->setParent(formulario);
+    col->addWidget(m_contenido);
+    m_firmaAngosta = new CompanyTitle(18, 10, true, formulario);
+    m_firmaAngosta->setObjectName(QStringLiteral("firmaAngosta"));
+    col->addSpacing(20);
+    col->addWidget(m_firmaAngosta, 0, Qt::AlignHCenter);
+    col->addStretch(1);
+    m_columna->setWidget(lienzo);
+
+    if (showBackBar) {
+        m_atras = new QToolButton(this);
+        m_atras->setObjectName(QStringLiteral("atras"));
+        m_atras->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppColors::color(AppColors::white), 24));
+        m_atras->setIconSize(QSize(24, 24));
+        m_atras->setFixedSize(40, 40);
+        m_atras->setToolTip(QStringLiteral("Atrás"));
+        m_atras->setCursor(Qt::PointingHandCursor);
+        connect(m_atras, &QToolButton::clicked, this, [this] {
+            if (m_alVolver) m_alVolver();
+            else cerrarPaginaDe(this);
+        });
+    }
+
+    AppTheme::aplicarOscuro(this);
+    actualizarDisposicion();
+}
+
+bool AuthLayout::cerrarPaginaDe(QWidget* w) {
+    AppNavigator* nav = AppNavigator::of(w);
+    if (!nav) return false;
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (nav->contains(p)) return nav->remove(p);
+    return false;
+}
+
+void AuthLayout::actualizarDisposicion() {
+    const bool escritorio = esEscritorio(this);
+    if (m_dispuesto && escritorio == m_escritorio) return;
+    m_dispuesto = true;
+    m_escritorio = escritorio;
+    m_panel->setVisible(escritorio);
+    m_marcaAngosta->setVisible(!escritorio && m_conMarca);
+    m_firmaAngosta->setVisible(!escritorio);
+}
+
+void AuthLayout::ubicarAtras() {
+    if (!m_atras) return;
+    m_atras->move(8, 8);
+    m_atras->raise();
+}
+
+void AuthLayout::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    actualizarDisposicion();
+    ubicarAtras();
+}
+
+void AuthLayout::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    actualizarDisposicion();
+    ubicarAtras();
+}

@@ -1,0 +1,40 @@
+#include "screens/comun/dialogo_de_caja.h"
+
+#include "core/widgets/app_text_field.h"
+
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace dialogo_de_caja {
+
+AppTextField* campoDeMonto(const QString& etiqueta, const char* nombre, QWidget* padre) {
+    AppTextField::Options o;
+    o.label = etiqueta;
+    o.prefix = QStringLiteral("$ ");
+    o.keyboardType = AppTextField::KeyboardType::decimal;
+    auto* campo = new AppTextField(std::move(o), padre);
+    campo->setObjectName(QString::fromLatin1(nombre));
+    return campo;
+}
+
+QVBoxLayout* columna(DialogCard* card, QWidget* contenido) {
+    contenido->setMinimumWidth(340);
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    card->body()->addWidget(contenido);
+    return col;
+}
+
+QPushButton* acciones(DialogCard* card, const QString& texto, const char* nombre, std::function<void()> alPresionar) {
+    card->addAction(QStringLiteral("Cancelar"));
+    QPushButton* b = card->addAction(texto, std::move(alPresionar));
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setProperty("variante", QStringLiteral("relleno"));
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+    return b;
+}
+
+}  // namespace dialogo_de_caja

@@ -1,0 +1,89 @@
+#include "screens/comun/sync_status_indicator.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "providers/sync_providers.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int kPunto = 10;
+constexpr int kSeparacionPunto = 6;
+
+QFont fuenteDeCuenta() { return AppFonts::font(11, 700); }
+
+}  // namespace
+
+SyncStatusIndicator::SyncStatusIndicator(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_ref.watch(syncControllerProvider, [this](const SyncState& s) {
+        m_estado = s;
+        mostrar();
+    });
+    m_ref.watch(operacionesPendientesCountProvider, [this](const AsyncValue<qint64>& v) {
+        // 0 while the count loads or after it failed.
+        m_pendientes = v.when([](qint64 n) { return n; }, [] { return qint64(0); }, [] { return qint64(0); });
+        updateGeometry();
+        mostrar();
+    });
+}
+
+QColor SyncStatusIndicator::colorDe(SyncEstado estado) {
+    switch (estado) {
+        case SyncEstado::desconocido: return AppColors::color(AppColors::mint);
+        case SyncEstado::sincronizando: return AppColors::color(AppColors::warning);
+        case SyncEstado::sincronizado: return AppColors::color(AppColors::success);
+        case SyncEstado::sinConexion:
+        case SyncEstado::error: return AppColors::color(AppColors::error);
+    }
+    return AppColors::color(AppColors::mint);
+}
+
+QString SyncStatusIndicator::textoDe(const SyncState& estado, qint64 pendientes) {
+    QString texto;
+    switch (estado.estado) {
+        case SyncEstado::desconocido: texto = QStringLiteral("Iniciando..."); break;
+        case SyncEstado::sincronizando: texto = QStringLiteral("Sincronizando..."); break;
+        case SyncEstado::sincronizado: texto = QStringLiteral("Sincronizado"); break;
+        case SyncEstado::sinConexion: texto = QStringLiteral("Sin conexión"); break;
+        case SyncEstado::error: texto = QStringLiteral("Error al sincronizar: ") + estado.error.value_or(QString()); break;
+    }
+    if (pendientes == 0) return texto;
+    // The plural loses the accent: "operación", "operaciones".
+    return texto + QLatin1Char('\n') + QString::number(pendientes) +
+           (pendientes == 1 ? QStringLiteral(" operación") : QStringLiteral(" operaciones")) +
+           QStringLiteral(" sin sincronizar");
+}
+
+void SyncStatusIndicator::mostrar() {
+    setToolTip(texto());
+    setAccessibleName(texto());
+    update();
+}
+
+QString SyncStatusIndicator::textoDeCuenta() const {
+    return m_pendientes > 0 ? QString::number(m_pendientes) : QString();
+}
+
+QSize SyncStatusIndicator::sizeHint() const {
+    const QFontMetrics fm(fuenteDeCuenta());
+    const QString cuenta = textoDeCuenta();
+    const int ancho = kPunto + (cuenta.isEmpty() ? 0 : kSeparacionPunto + fm.horizontalAdvance(cuenta));
+    return {ancho, qMax(kPunto, fm.height())};
+}
+
+void SyncStatusIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color());
+    p.drawEllipse(QRectF(0, (height() - kPunto) / 2.0, kPunto, kPunto));
+    const QString cuenta = textoDeCuenta();
+    if (cuenta.isEmpty()) return;
+    p.setFont(fuenteDeCuenta());
+    p.setPen(AppColors::color(AppColors::mint));
+    p.drawText(QRect(kPunto + kSeparacionPunto, 0, width() - kPunto - kSeparacionPunto, height()),
+               Qt::AlignLeft | Qt::AlignVCenter, cuenta);
+}

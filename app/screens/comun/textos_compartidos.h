@@ -1,0 +1,6 @@
+#pragma once
+// Texts that pages of more than one area show the same way, written once.
+#include <QString>
+
+// What stands in for the notices when they could not be read (the notifications page, the home summary).
+inline const QString kAvisosNoCargados = QStringLiteral("No pudimos cargar los avisos.");

@@ -1,0 +1,164 @@
+#include "printing_backend.h"
+
+#include <engine/platform_channel.h>
+#include <engine/plugin_channels.h>
+#include <engine/plugin_registrar.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace engine;
+
+std::unique_ptr<QPdfDocument> loadPdf(const QByteArray& bytes) {
+    auto document = std::make_unique<QPdfDocument>();
+    auto* buffer = new QBuffer(document.get());
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    document->load(buffer);
+    if (document->status() != QPdfDocument::Status::Ready || document->pageCount() < 1) return nullptr;
+    return document;
+}
+
+QImage renderPage(QPdfDocument& document, int page, double dpi) {
+    const QSizeF points = document.pagePointSize(page);
+    const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)), std::max(1, qRound(points.height() * dpi / 72.0)));
+    QImage image = document.render(page, pixels);
+    // PDF pages are paper: no transparency in what is shown or printed.
+    QImage paper(image.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, image);
+    return paper;
+}
+
+void printDocument(QPdfDocument& document, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return;
+    // Rendered at no more than 300 dpi: enough for documents and receipts, bounded in memory.
+    const double dpi = std::min(300, printer.resolution());
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0) printer.newPage();
+        const QImage image = renderPage(document, page, dpi);
+        const QRect area = painter.viewport();
+        QSize target = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(area.topLeft(), target), image);
+    }
+    painter.end();
+}
+
+QWidget* dialogParent(PluginRegistrar* registrar) {
+    QWidget* view = registrar->view();
+    return view ? view->window() : nullptr;
+}
+
+// Print, save ("share") and rasterise PDF bytes. The dialogs are window-modal and open without a nested loop;
+// the answer comes when the user closes them.
+class PrintingPlugin : public QObject {
+public:
+    explicit PrintingPlugin(PluginRegistrar* registrar) : QObject(registrar), m_registrar(registrar) {
+        PlatformChannel(QString::fromLatin1(plugins::kPrintingChannel), registrar->messenger())
+            .setMethodCallHandler([this](const MethodCall& call, MethodReply reply) { handle(call, reply); }, this);
+    }
+
+private:
+    void handle(const MethodCall& call, const MethodReply& reply) {
+        const QVariantMap args = call.argument.toMap();
+        const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();
+        const bool print = call.method == QLatin1String(plugins::kPrintingPrint);
+        const bool share = call.method == QLatin1String(plugins::kPrintingShare);
+        const bool raster = call.method == QLatin1String(plugins::kPrintingRaster);
+        if (!print && !share && !raster) {
+            reply.notImplemented();
+            return;
+        }
+        std::shared_ptr<QPdfDocument> document = loadPdf(bytes);
+        if (!document) {
+            reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a readable PDF document"));
+            return;
+        }
+        if (raster) rasterize(*document, args, reply);
+        else if (print) printPdf(std::move(document), args.value(QStringLiteral("name")).toString(), reply);
+        else sharePdf(bytes, args.value(QStringLiteral("filename")).toString(), reply);
+    }
+
+    static void rasterize(QPdfDocument& document, const QVariantMap& args, const MethodReply& reply) {
+        const int dpi = std::clamp(args.value(QStringLiteral("dpi"), 96).toInt(), 10, 600);
+        QVariantList pages;
+        for (int page = 0; page < document.pageCount(); ++page) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            renderPage(document, page, dpi).save(&buffer, "PNG");
+            pages << png;
+        }
+        reply.success(pages);
+    }
+
+    void printPdf(std::shared_ptr<QPdfDocument> document, const QString& name, const MethodReply& reply) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(name.isEmpty() ? QStringLiteral("Documento") : name);
+        auto* dialog = new QPrintDialog(printer.get(), dialogParent(m_registrar));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setObjectName(QStringLiteral("printingPrintDialog"));
+        // The printer and the document live as long as the dialog's connections.
+        connect(dialog, &QDialog::finished, dialog, [printer, document, reply](int result) {
+            if (result != QDialog::Accepted) {
+                reply.success(false);
+                return;
+            }
+            printDocument(*document, *printer);
+            reply.success(printer->printerState() != QPrinter::Error);
+        });
+        dialog->open();
+    }
+
+    void sharePdf(const QByteArray& bytes, const QString& filename, const MethodReply& reply) {
+        // Only a file name is taken from the caller; the folder is the user's choice.
+        QString proposed = QFileInfo(filename).fileName();
+        if (proposed.isEmpty()) proposed = QStringLiteral("documento.pdf");
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        auto* dialog = new QFileDialog(dialogParent(m_registrar), QStringLiteral("Guardar PDF"),
+                                       QDir(folder).filePath(proposed), QStringLiteral("PDF (*.pdf)"));
+        dialog->setObjectName(QStringLiteral("printingShareDialog"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(QStringLiteral("pdf"));
+        connect(dialog, &QDialog::finished, dialog, [dialog, bytes, reply](int result) {
+            const QStringList files = dialog->selectedFiles();
+            if (result != QDialog::Accepted || files.isEmpty()) {
+                reply.success(false);
+                return;
+            }
+            QSaveFile file(files.first());
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+                reply.error(QStringLiteral("write_failed"), file.errorString());
+                return;
+            }
+            reply.success(true);
+        });
+        dialog->open();
+    }
+
+    PluginRegistrar* m_registrar;
+};
+
+}  // namespace
+
+extern "C" void morvantel_printing_backend_register(engine::PluginRegistrar* registrar) {
+    if (registrar) new PrintingPlugin(registrar);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The printing plug-in's part with Qt Pdf and Qt Print Support, loaded at the first call of its channel
+// (printing_plugin.h).
+#include "plugin_export.h"
+
+extern "C" {
+// Takes over the channel "morvantel/printing" for the registrar's plug-in.
+MORVANTEL_PLUGIN_EXPORT void morvantel_printing_backend_register(engine::PluginRegistrar* registrar);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The section frame, the side menu and the home page in a real window (AppShell) over a container whose
+// session holds a fixture user, an on-screen keyboard the test moves, the fake backend behind the shared
+// client (nothing is scripted unless a test says so), a sandboxed secure store, a local database in a
+// temporary folder, and the top bar's fakes (still clock and timers, a sync state that runs no cycle, no
+// pending operations, pictures drawn here).
+#include "controllers/auth_controller.h"
+#include "core/async/lanzar.h"
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/app_shell.h"
+#include "core/offline/app_database_provider.h"
+#include "core/platform/fakes/fake_teclado_en_pantalla.h"
+#include "core/state/state.h"
+#include "core/widgets/ui_fixture.h"
+#include "providers/api_client_provider.h"
+#include "providers/auth_providers.h"
+#include "providers/plataforma_providers.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/barra_superior_fixture.h"
+#include "screens/comun/sidebar_tile.h"
+
+#include "support/async_test.h"
+#include "support/fake_backend.h"
+#include "support/secure_store_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace marco_test {
+
+using testing_support::procesarEventos;
+using Sesion = AsyncValue<std::optional<UserModel>>;
+
+inline UserModel usuario(QStringList roles, QStringList permisos = {}) {
+    UserModel u;
+    u.id = QStringLiteral("u-1");
+    u.name = QStringLiteral("Ana Pérez");
+    u.email = QStringLiteral("ana@veterinariasur.com.ar");
+    u.roles = roles;
+    u.permissions = std::move(permisos);
+    u.tenantId = QStringLiteral("t-1");
+    u.nombreComercio = QStringLiteral("Veterinaria Sur");
+    return u;
+}
+inline UserModel cajero(QStringList permisos = {}) { return usuario({UserModel::kRolCajero}, std::move(permisos)); }
+inline UserModel duenio() { return usuario({UserModel::kRolAdminComercio}); }
+
+// The labels of the side menu's rows, in order.
+inline QStringList etiquetas(const AppSidebar* menu) {
+    QStringList r;
+    for (const SidebarTile* f : menu->filas()) r << f->etiqueta();
+    return r;
+}
+
+class MarcoTest : public ui_test::UiTest {
+protected:
+    void SetUp() override {
+        shell->resize(1280, 720);
+        ui_test::mostrarActiva(shell.get());
+    }
+    void TearDown() override {
+        shell.reset();
+        procesarEventos();
+    }
+
+    AppNavigator* nav() const { return shell->navegador(); }
+    void anchoDeVentana(int ancho) {
+        shell->resize(ancho, 720);
+        procesarEventos();
+    }
+    void setUsuario(std::optional<UserModel> u) {
+        c->read(authControllerProvider.notifier()).setState(Sesion::data(std::move(u)));
+        procesarEventos();
+    }
+    // `pagina` as the only page of the window.
+    template <typename T>
+    T* abrir(T* pagina) {
+        nav()->resetTo({pagina});
+        procesarEventos();
+        return pagina;
+    }
+    template <typename T>
+    T* empujar(T* pagina) {
+        lanzar(nav()->push(pagina), QStringLiteral("prueba"));
+        procesarEventos();
+        return pagina;
+    }
+    static void tocar(QAbstractButton* b) {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        procesarEventos();
+    }
+
+    std::shared_ptr<FakeTecladoEnPantalla> teclado = std::make_shared<FakeTecladoEnPantalla>();
+    std::shared_ptr<FakeClock> reloj = std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC));
+    std::shared_ptr<FakeTimerSource> tics = std::make_shared<FakeTimerSource>(reloj.get());
+    std::shared_ptr<barra_test::DescargaFalsa> descarga = std::make_shared<barra_test::DescargaFalsa>();
+    testing_support::FakeBackend backend;
+    testing_support::SecureStoreSandbox sandbox;
+    QTemporaryDir carpeta;
+    ScopedContainer c{
+        ProviderContainerOptions{.retries = false},
+        {authControllerProvider.overrideWithValue(Sesion::data(cajero())),
+         tecladoEnPantallaProvider.overrideWithValue(std::shared_ptr<TecladoEnPantalla>(teclado)),
+         relojProvider.overrideWithValue(std::shared_ptr<Clock>(reloj)),
+         temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(tics)),
+         syncControllerProvider.overrideWith([] { return std::make_shared<barra_test::SyncFijo>(); }),
+         operacionesPendientesCountProvider.overrideWithValue(qint64(0)),
+         imagenesDeRedProvider.overrideWithValue(
+             std::make_shared<ImagenesDeRed>(std::shared_ptr<DescargaDeImagenes>(descarga, descarga.get()))),
+         apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+         secureStorageServiceProvider.overrideWithValue(sandbox.service()),
+         appDatabaseProvider.overrideWith([dir = carpeta.path()](Ref&) {
+             return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir));
+         })}};
+    std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
+};
+
+}  // namespace marco_test
