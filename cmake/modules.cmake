@@ -8,8 +8,6 @@ function(morvantel_moc_ve_nuevos target sources)
   include("${archivo}")
 endfunction()
 
-# One static library per folder group of the app, so that a module and its tests build on their own.
-# morvantel_module(NAME DIRS dir... [DEPS target...])
 # Unity builds: the sources of a module or test group compiled in batches, each batch one translation unit, so the
 # headers are parsed and their templates instantiated once a batch instead of once a file. A file whose local names
 # clash with a batch neighbour's is compiled on its own: it goes into the SKIP_UNITY_BUILD_INCLUSION list of its
@@ -24,6 +22,8 @@ function(morvantel_unity target)
   endif()
 endfunction()
 
+# One static library per folder group of the app, so that a module and its tests build on their own.
+# morvantel_module(NAME DIRS dir... [DEPS target...])
 function(morvantel_module name)
   cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
   set(sources)

@@ -3,8 +3,8 @@
 # side only: so each is held by a small target with the common flags and the fewest definitions. Qt's usage
 # requirements compile every target that links it as PIC, programs too, so libraries and programs share one.
 #   qt    the engine, the plug-ins, the host, the asset generator: the standard library and Qt
-#   app   the app modules, the app, the gallery, the benchmarks: and the JSON library, QCoro, the state container
-#   test  the test binaries: the app's and GoogleTest, QtTest
+#   app   the app modules, the app, the benchmarks: and the JSON library, QCoro, the state container
+#   test  the test binaries and the gallery: the app's and GoogleTest, QtTest
 # Clang only (GCC is not the default here and checks its headers differently).
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that misses an include.
 set(MORVANTEL_PCH OFF)
