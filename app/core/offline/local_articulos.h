@@ -109,12 +109,6 @@ private:
 };
 
 template <>
-struct SqlRecordTraits<LocalArticulo> {
-    using Table = LocalArticulos;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<LocalArticulo> : SqlRowOf<LocalArticulos> {};
 template <>
-struct SqlRecordTraits<LocalArticulosCompanion> {
-    using Table = LocalArticulos;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<LocalArticulosCompanion> : SqlValuesOf<LocalArticulos> {};

@@ -51,12 +51,6 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<LocalCajaMovimiento> {
-    using Table = LocalCajaMovimientos;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<LocalCajaMovimiento> : SqlRowOf<LocalCajaMovimientos> {};
 template <>
-struct SqlRecordTraits<LocalCajaMovimientosCompanion> {
-    using Table = LocalCajaMovimientos;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<LocalCajaMovimientosCompanion> : SqlValuesOf<LocalCajaMovimientos> {};

@@ -62,12 +62,6 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<LocalCaja> {
-    using Table = LocalCajas;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<LocalCaja> : SqlRowOf<LocalCajas> {};
 template <>
-struct SqlRecordTraits<LocalCajasCompanion> {
-    using Table = LocalCajas;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<LocalCajasCompanion> : SqlValuesOf<LocalCajas> {};

@@ -68,12 +68,6 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<LocalCliente> {
-    using Table = LocalClientes;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<LocalCliente> : SqlRowOf<LocalClientes> {};
 template <>
-struct SqlRecordTraits<LocalClientesCompanion> {
-    using Table = LocalClientes;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<LocalClientesCompanion> : SqlValuesOf<LocalClientes> {};

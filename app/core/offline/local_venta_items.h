@@ -48,12 +48,6 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<LocalVentaItem> {
-    using Table = LocalVentaItems;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<LocalVentaItem> : SqlRowOf<LocalVentaItems> {};
 template <>
-struct SqlRecordTraits<LocalVentaItemsCompanion> {
-    using Table = LocalVentaItems;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<LocalVentaItemsCompanion> : SqlValuesOf<LocalVentaItems> {};

@@ -63,12 +63,6 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<LocalVenta> {
-    using Table = LocalVentas;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<LocalVenta> : SqlRowOf<LocalVentas> {};
 template <>
-struct SqlRecordTraits<LocalVentasCompanion> {
-    using Table = LocalVentas;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<LocalVentasCompanion> : SqlValuesOf<LocalVentas> {};

@@ -57,12 +57,6 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<OperacionesPendiente> {
-    using Table = OperacionesPendientes;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<OperacionesPendiente> : SqlRowOf<OperacionesPendientes> {};
 template <>
-struct SqlRecordTraits<OperacionesPendientesCompanion> {
-    using Table = OperacionesPendientes;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<OperacionesPendientesCompanion> : SqlValuesOf<OperacionesPendientes> {};

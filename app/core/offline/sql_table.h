@@ -38,6 +38,9 @@ public:
     using Row = RowT;
     using Companion = CompanionT;
     using Schema = SqlTableSchema<Row, Companion>;
+    // One column of the schema: its name, the row record's field and the value set's slot.
+    template <typename V>
+    using Col = SqlColumnDef<Row, Companion, V>;
     static constexpr bool hasCompanion = !std::is_same_v<Companion, NoCompanion>;
 
     using SqlTableBase::SqlTableBase;

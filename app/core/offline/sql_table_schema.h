@@ -236,9 +236,21 @@ private:
     Column m_column;
 };
 
-// What table a row record or value set belongs to; specialised next to each table.
+// What table a row record or value set belongs to; specialised next to each table, one line each:
+//   template <> struct SqlRecordTraits<LocalCaja> : SqlRowOf<LocalCajas> {};
+//   template <> struct SqlRecordTraits<LocalCajasCompanion> : SqlValuesOf<LocalCajas> {};
 template <typename R>
 struct SqlRecordTraits;
+template <typename TableT>
+struct SqlRowOf {
+    using Table = TableT;
+    static constexpr bool isRow = true;
+};
+template <typename TableT>
+struct SqlValuesOf {
+    using Table = TableT;
+    static constexpr bool isRow = false;
+};
 
 template <typename R>
 concept SqlRowRecord = requires {

@@ -1,24 +1,16 @@
 #include "core/offline/sync_meta.h"
 
-namespace {
-using T = SyncMeta;
-using R = SyncMetaData;
-using C = SyncMetaCompanion;
-template <typename V>
-using Col = SqlColumnDef<R, C, V>;
-}  // namespace
-
-const T::Schema& SyncMeta::schema() {
+const SyncMeta::Schema& SyncMeta::schema() {
     static const Schema schema(QStringLiteral("sync_meta"), QStringLiteral("SyncMetaData"), QStringLiteral("SyncMetaCompanion"),
                                {
-                                   Col<QString>(T::clave, &R::clave, &C::clave).primaryKey(),
-                                   Col<QString>(T::valor, &R::valor, &C::valor),
+                                   Col<QString>(clave, &Row::clave, &Companion::clave).primaryKey(),
+                                   Col<QString>(valor, &Row::valor, &Companion::valor),
                                });
     return schema;
 }
 
 SyncMetaCompanion SyncMetaCompanion::insert(QString clave, QString valor) {
-    C c;
+    SyncMetaCompanion c;
     c.clave = std::move(clave);
     c.valor = std::move(valor);
     return c;

@@ -35,12 +35,6 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<SyncMetaData> {
-    using Table = SyncMeta;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<SyncMetaData> : SqlRowOf<SyncMeta> {};
 template <>
-struct SqlRecordTraits<SyncMetaCompanion> {
-    using Table = SyncMeta;
-    static constexpr bool isRow = false;
-};
+struct SqlRecordTraits<SyncMetaCompanion> : SqlValuesOf<SyncMeta> {};

@@ -33,7 +33,4 @@ public:
 };
 
 template <>
-struct SqlRecordTraits<SyncQueueItem> {
-    using Table = SyncQueueItems;
-    static constexpr bool isRow = true;
-};
+struct SqlRecordTraits<SyncQueueItem> : SqlRowOf<SyncQueueItems> {};
