@@ -11,6 +11,7 @@
 namespace {
 constexpr int kAnchoFlecha = 40;   // the arrow's room at the right, as a trailing control of a text field
 constexpr int kLadoFlecha = 24;
+constexpr int kMargenDeTexto = 2;  // a line edit's own margin: the chosen text lines up with a field's text
 }  // namespace
 
 CampoDesplegable::CampoDesplegable(const QString& etiqueta, QWidget* parent) : QComboBox(parent), m_etiqueta(etiqueta) {
@@ -48,8 +49,8 @@ void CampoDesplegable::paintEvent(QPaintEvent*) {
     QPainter p(this);
     pintarMarcoDeCampo(p, *this, {m_etiqueta, labelFloating(), hasFocus(), false, derecha});
 
-    const QRectF caja(MarcoDeCampo::kRellenoIzq, MarcoDeCampo::kMargenSuperior, derecha - MarcoDeCampo::kRellenoIzq,
-                      MarcoDeCampo::kAltoCaja);
+    const qreal x = MarcoDeCampo::kRellenoIzq + kMargenDeTexto;
+    const QRectF caja(x, MarcoDeCampo::kMargenSuperior, derecha - x, MarcoDeCampo::kAltoCaja);
     if (currentIndex() >= 0) {
         p.setFont(font());
         p.setPen(habilitado ? c.texto : c.deshabilitado);
