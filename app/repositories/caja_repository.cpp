@@ -311,3 +311,9 @@ QDateTime CajaRepository::ahora() const {
 std::optional<QString> CajaRepository::negocioActual() const {
     return m_negocioActual ? m_negocioActual() : std::nullopt;
 }
+
+QCoro::Task<std::optional<QString>> CajaRepository::nombreDelMostrador() const { return m_storage.getDeviceNombre(); }
+
+QCoro::Task<void> CajaRepository::guardarNombreDelMostrador(QString nombre) const {
+    return m_storage.saveDeviceNombre(std::move(nombre));
+}

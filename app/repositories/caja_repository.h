@@ -59,6 +59,10 @@ public:
     QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
     // The backend's first page of registers.
     QCoro::Task<PaginatedResponse<CajaModel>> historial();
+    // The name of this counter remembered on this device (the secure store), which an opening sends; none when
+    // never given. Saving an empty name makes the next opening start empty.
+    QCoro::Task<std::optional<QString>> nombreDelMostrador() const;
+    QCoro::Task<void> guardarNombreDelMostrador(QString nombre) const;
 
 private:
     QCoro::Task<std::optional<CajaModel>> actualEnLinea(QString deviceId);

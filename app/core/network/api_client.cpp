@@ -6,13 +6,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+#include <QCoreApplication>
 #include <QUrl>
 #include <QUuid>
 #include <QCoro/QCoroNetworkReply>
-#include <QCoro/QCoroTimer>
 
 #include <algorithm>
+#include <coroutine>
 
 namespace {
 
@@ -86,9 +86,50 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
-// Which of our own timers aborted a reply, if any.
-struct Watch {
+// The timers of one reply, owned by it: they go, and stop, with the reply. Each one that runs out aborts the
+// reply and remembers why (the first reason wins).
+class Plazos : public QObject {
+public:
+    Plazos(QNetworkReply* reply, const ApiClientOptions& options)
+        : QObject(reply), m_reply(reply),
+          m_timers(options.timers ? *options.timers : SystemTimerSource::instance()), m_options(options) {}
+
     std::optional<ApiError::Reason> expired;
+
+    // Never restarted: a byte now and then keeps the receive timer alive, not the request.
+    void empezarPlazo(std::chrono::milliseconds deadline) {
+        m_deadline = vencer(deadline, ApiError::Reason::DeadlinePassed);
+    }
+    // The connect phase runs from the socket's first connection attempt to the first sign that the
+    // request went out; the receive clock is paused meanwhile and restarts on every sign of life.
+    void conectando() {
+        m_receive.cancel();
+        m_connect = vencer(m_options.connectTimeout, ApiError::Reason::ConnectTimeout);
+    }
+    void recibiendo() {
+        m_connect.cancel();
+        m_receive = vencer(m_options.receiveTimeout, ApiError::Reason::ReceiveTimeout);
+    }
+    void parar() {
+        m_connect.cancel();
+        m_receive.cancel();
+        m_deadline.cancel();
+    }
+
+private:
+    TimerHandle vencer(std::chrono::milliseconds after, ApiError::Reason reason) {
+        return m_timers.singleShot(after, [this, reason] {
+            if (!expired) expired = reason;
+            m_reply->abort();
+        });
+    }
+
+    QNetworkReply* m_reply;
+    TimerSource& m_timers;
+    ApiClientOptions m_options;
+    TimerHandle m_deadline;
+    TimerHandle m_connect;
+    TimerHandle m_receive;
 };
 
 // The body as it is taken from the reply: a slice at a time, each on its own turn of the event loop, so that a
@@ -115,9 +156,18 @@ struct Cuerpo {
         c->programado = false;
         if (c->tomarTramo(*r)) {
             c->programado = true;
-            QTimer::singleShot(0, r, [r, c] { seguir(r, c); });
+            QMetaObject::invokeMethod(r, [r, c] { seguir(r, c); }, Qt::QueuedConnection);
         }
     }
+};
+
+// Resumes the awaiting coroutine on a later turn of the event loop: not a timer, so no timer source holds it.
+struct OtroTurno {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
 };
 
 QByteArray quoted(const QString& text) {
@@ -168,69 +218,34 @@ ApiError::Reason reasonWithoutAnswer(QNetworkReply::NetworkError error) {
 // It touches nothing of the client, which may be destroyed meanwhile.
 QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, ResponseFormat format,
                                     std::chrono::milliseconds deadline) {
-    auto watch = std::make_shared<Watch>();
     QNetworkReply* r = reply.get();
-
-    // Never restarted: a byte now and then keeps the receive timer alive, not the request.
-    auto* deadlineTimer = new QTimer(r);
-    deadlineTimer->setSingleShot(true);
-    QObject::connect(deadlineTimer, &QTimer::timeout, r, [r, watch] {
-        if (!watch->expired) watch->expired = ApiError::Reason::DeadlinePassed;
-        r->abort();
-    });
-    deadlineTimer->start(deadline);
-
-    auto* connectTimer = new QTimer(r);
-    connectTimer->setSingleShot(true);
-    connectTimer->setInterval(options.connectTimeout);
-    auto* receiveTimer = new QTimer(r);
-    receiveTimer->setSingleShot(true);
-    receiveTimer->setInterval(options.receiveTimeout);
-
-    QObject::connect(connectTimer, &QTimer::timeout, r, [r, watch] {
-        if (!watch->expired) watch->expired = ApiError::Reason::ConnectTimeout;
-        r->abort();
-    });
-    QObject::connect(receiveTimer, &QTimer::timeout, r, [r, watch] {
-        if (!watch->expired) watch->expired = ApiError::Reason::ReceiveTimeout;
-        r->abort();
-    });
-
-    // The connect phase runs from the socket's first connection attempt to the first sign that the
-    // request went out; the receive clock is paused meanwhile and restarts on every sign of life.
-    const auto connected = [connectTimer, receiveTimer] {
-        if (connectTimer->isActive()) connectTimer->stop();
-        receiveTimer->start();
-    };
-    QObject::connect(r, &QNetworkReply::socketStartedConnecting, connectTimer, [connectTimer, receiveTimer] {
-        receiveTimer->stop();
-        connectTimer->start();
-    });
-    QObject::connect(r, &QNetworkReply::requestSent, receiveTimer, connected);
-    QObject::connect(r, &QNetworkReply::uploadProgress, receiveTimer, [connected](qint64 sent, qint64) {
+    auto* plazos = new Plazos(r, options);
+    plazos->empezarPlazo(deadline);
+    const auto connected = [plazos] { plazos->recibiendo(); };
+    QObject::connect(r, &QNetworkReply::socketStartedConnecting, plazos, [plazos] { plazos->conectando(); });
+    QObject::connect(r, &QNetworkReply::requestSent, plazos, connected);
+    QObject::connect(r, &QNetworkReply::uploadProgress, plazos, [connected](qint64 sent, qint64) {
         if (sent > 0) connected();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, receiveTimer, connected);
-    QObject::connect(r, &QNetworkReply::downloadProgress, receiveTimer, connected);
-    QObject::connect(r, &QNetworkReply::readyRead, receiveTimer, connected);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, plazos, connected);
+    QObject::connect(r, &QNetworkReply::downloadProgress, plazos, connected);
+    QObject::connect(r, &QNetworkReply::readyRead, plazos, connected);
     auto cuerpo = std::make_shared<Cuerpo>();
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, cuerpo] {
         if (!cuerpo->programado) Cuerpo::seguir(r, cuerpo);
     });
-    receiveTimer->start();   // also bounds name resolution and waiting for a free connection
+    plazos->recibiendo();   // also bounds name resolution and waiting for a free connection
 
     co_await r;
 
     // The client (and with it the reply) went while the request ran.
     if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
-    connectTimer->stop();
-    receiveTimer->stop();
-    deadlineTimer->stop();
+    plazos->parar();
 
     const QNetworkReply::NetworkError error = r->error();
     const QVariant statusAttribute = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool networkFailure = error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-    if (watch->expired) throw ApiError::sinRespuesta(*watch->expired, r->errorString());
+    if (plazos->expired) throw ApiError::sinRespuesta(*plazos->expired, r->errorString());
     if (networkFailure || !statusAttribute.isValid())
         throw ApiError::sinRespuesta(reasonWithoutAnswer(error), r->errorString());
 
@@ -239,7 +254,8 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     for (const auto& pair : r->rawHeaderPairs()) headers.emplaceBack(pair.first, pair.second);
     // What is left, in slices as well.
     while (cuerpo->tomarTramo(*r)) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        OtroTurno turno;  // named: GCC 12 destroys a braced temporary awaiter twice
+        co_await turno;
         if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
     }
     QByteArray bytes = std::move(cuerpo->bytes);

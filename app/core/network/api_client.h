@@ -15,6 +15,7 @@
 #include "core/network/api_response.h"
 
 #include "core/json/json.h"
+#include "core/platform/timers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -48,6 +49,8 @@ struct ApiClientOptions {
     // answer that is slow but moving still arrives.
     std::chrono::milliseconds deadline{45000};
     std::chrono::milliseconds longDeadline{600000};
+    // Where the timeouts and deadlines above are timed (a FakeTimerSource in tests); null counts as the real one.
+    TimerSource* timers = &SystemTimerSource::instance();
 };
 
 // Query parameters in the order they are sent; keys and values are percent-encoded by the client.

@@ -2,6 +2,8 @@
 // Where and with what library the database's file is opened. Everything is resolved at the preparation, on the
 // event loop turn after the database is created, but the library and the temporary folder, which the database's worker
 // thread loads and resolves as it starts; the defaults are the user's folders.
+#include "core/platform/timers.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ struct DatabaseConnection {
     std::function<QDateTime()> now;
     // False: the article search index is left out, as with a SQLite library without FTS5 (tests, measurements).
     bool fullTextSearch = true;
+    // What puts the preparation off to the next turn (a FakeTimerSource in tests); null counts as the real one.
+    TimerSource* timers = &SystemTimerSource::instance();
 
     static DatabaseConnection standard();
     // The standard connection with the file in the given folder (tests, tools).

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -66,7 +65,8 @@ SqlDatabase::SqlDatabase(DatabaseConnection connection, QString fileName, int sc
                 },
                 Qt::QueuedConnection);
         });
-    QTimer::singleShot(0, this, &SqlDatabase::prepare);
+    TimerSource& timers = m_connection.timers ? *m_connection.timers : SystemTimerSource::instance();
+    m_preparacion = timers.singleShot(std::chrono::milliseconds(0), [this] { prepare(); });
 }
 
 SqlDatabase::~SqlDatabase() { close(); }

@@ -118,4 +118,5 @@ private:
     bool m_closed = false;
     std::optional<QString> m_setAsideFile;
     std::unique_ptr<DatabaseWorker> m_worker;
+    TimerHandle m_preparacion;   // the preparation put off to the next turn
 };

@@ -125,6 +125,23 @@ std::vector<Regla> barraDelgada(AppTheme::Rol rol, int ancho, const QString& man
     };
 }
 
+// Every scroll bar of the theme, either way: thin, without arrows, `ancho` wide with a handle of `manija` rounded
+// `radio` (the look of the roles above; a role still gives its own).
+std::vector<Regla> barrasPorDefecto(int ancho, const QString& manija, int radio) {
+    return {
+        {QStringLiteral("QScrollBar:vertical"), QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
+        {QStringLiteral("QScrollBar:horizontal"),
+         QStringLiteral("background: transparent; height: %1px; margin: 2px;").arg(ancho)},
+        {QStringLiteral("QScrollBar::handle:vertical"),
+         QStringLiteral("background: %1; border-radius: %2px; min-height: 32px;").arg(manija).arg(radio)},
+        {QStringLiteral("QScrollBar::handle:horizontal"),
+         QStringLiteral("background: %1; border-radius: %2px; min-width: 32px;").arg(manija).arg(radio)},
+        {QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
+         QStringLiteral("width: 0px; height: 0px; border: none; background: transparent;")},
+        {QStringLiteral("QScrollBar::add-page, QScrollBar::sub-page"), QStringLiteral("background: transparent;")},
+    };
+}
+
 // The section frame: the buttons of the teal title band and the side menu's scroll bar; the same in both
 // themes, like the top bar.
 std::vector<Regla> rolesDelMarco() {
@@ -431,6 +448,7 @@ std::vector<Regla> reglasClaras() {
          QStringLiteral("background-color: %1; color: %2; border: none; padding: 4px 8px;")
              .arg(css(kSuperficieInversaClaro), css(kSobreInversaClaro))},
     };
+    for (Regla& x : barrasPorDefecto(6, css(border), 3)) r.push_back(std::move(x));
     // Roles last: at equal specificity the later rule wins.
     for (Regla& x : rolesClaros()) r.push_back(std::move(x));
     return r;
@@ -489,6 +507,7 @@ std::vector<Regla> reglasOscuras() {
          QStringLiteral("background-color: %1; border: none;").arg(css(darkText))},
         {QStringLiteral("QFrame[divisor=\"true\"]"), QStringLiteral("background-color: %1;").arg(css(mint, 0.2))},
     };
+    for (Regla& x : barrasPorDefecto(8, css(mint, 0.35), 2)) r.push_back(std::move(x));
     for (Regla& x : rolesOscuros()) r.push_back(std::move(x));
     return r;
 }

@@ -220,15 +220,15 @@ void AppTextField::alEnviar() {
     else m_edit->clearFocus();
 }
 
-void AppTextField::paintEvent(QPaintEvent*) {
-    const AppTheme& tema = AppTheme::de(this);
+void pintarMarcoDeCampo(QPainter& p, const QWidget& w, const MarcoDeCampo& m) {
+    const AppTheme& tema = AppTheme::de(&w);
     const EstiloCampo& c = tema.campo();
-    const bool foco = m_edit->hasFocus();
-    const bool error = hasError();
-    const bool habilitado = isEnabled();
-    const bool flotante = labelFloating();
+    const bool foco = m.foco;
+    const bool error = m.error;
+    const bool habilitado = w.isEnabled();
+    const bool flotante = m.flotante;
+    const int width = w.width();
 
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -247,7 +247,7 @@ void AppTextField::paintEvent(QPaintEvent*) {
         colorBorde = c.bordeFoco;
         ancho = c.anchoBordeFoco;
     }
-    const QRectF caja(ancho / 2.0, kMargenSuperior + ancho / 2.0, width() - ancho, kAltoCaja - ancho);
+    const QRectF caja(ancho / 2.0, kMargenSuperior + ancho / 2.0, width - ancho, kAltoCaja - ancho);
 
     if (c.relleno) {
         QPainterPath relleno;
@@ -258,14 +258,14 @@ void AppTextField::paintEvent(QPaintEvent*) {
     // Label: resting inside the box, or floating on the top border with a gap cut into it.
     QFont fuenteFlotante = AppFonts::font(12, c.pesoEtiquetaFlotante);
     QRectF hueco;
-    if (!m_label.isEmpty() && flotante) {
-        const qreal anchoEtiqueta = QFontMetricsF(fuenteFlotante).horizontalAdvance(m_label);
+    if (!m.etiqueta.isEmpty() && flotante) {
+        const qreal anchoEtiqueta = QFontMetricsF(fuenteFlotante).horizontalAdvance(m.etiqueta);
         hueco = QRectF(kXEtiquetaFlotante, 0, anchoEtiqueta + 2 * kHuecoEtiqueta, kMargenSuperior * 2 + ancho);
     }
     p.save();
     if (!hueco.isNull()) {
         QPainterPath clip;
-        clip.addRect(QRectF(rect()));
+        clip.addRect(QRectF(w.rect()));
         QPainterPath quitar;
         quitar.addRect(hueco);
         p.setClipPath(clip.subtracted(quitar));
@@ -275,7 +275,7 @@ void AppTextField::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(caja, radio, radio);
     p.restore();
 
-    if (!m_label.isEmpty()) {
+    if (!m.etiqueta.isEmpty()) {
         QColor colorEtiqueta = flotante ? c.etiquetaFlotante : c.etiqueta;
         if (!habilitado) colorEtiqueta = c.deshabilitado;
         p.setPen(colorEtiqueta);
@@ -284,16 +284,26 @@ void AppTextField::paintEvent(QPaintEvent*) {
             const QFontMetricsF fm(fuenteFlotante);
             p.drawText(QRectF(kXEtiquetaFlotante + kHuecoEtiqueta, kMargenSuperior - fm.height() / 2.0,
                               hueco.width(), fm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m.etiqueta);
         } else {
             const QFont f = fuenteEtiquetaReposo();
             p.setFont(f);
-            const qreal derecha = m_trailing ? m_trailing->geometry().left() - 4 : width() - kRellenoDer;
-            const QString visible = QFontMetricsF(f).elidedText(m_label, Qt::ElideRight, derecha - kRellenoIzq);
+            const qreal derecha = m.derechaEtiqueta;
+            const QString visible = QFontMetricsF(f).elidedText(m.etiqueta, Qt::ElideRight, derecha - kRellenoIzq);
             p.drawText(QRectF(kRellenoIzq, kMargenSuperior, derecha - kRellenoIzq, kAltoCaja),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, visible);
         }
     }
+}
+
+void AppTextField::paintEvent(QPaintEvent*) {
+    const EstiloCampo& c = AppTheme::de(this).campo();
+    const bool habilitado = isEnabled();
+    const bool flotante = labelFloating();
+
+    QPainter p(this);
+    const qreal derecha = m_trailing ? m_trailing->geometry().left() - 4 : width() - kRellenoDer;
+    pintarMarcoDeCampo(p, *this, {m_label, flotante, m_edit->hasFocus(), hasError(), derecha});
 
     if (!m_prefijo.isEmpty() && flotante) {
         p.setFont(m_edit->font());

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPainter;
 
 class AppTextField : public QWidget {
     Q_OBJECT
@@ -95,3 +96,19 @@ private:
     std::optional<KeyboardType> m_tipoTeclado;
     std::function<void(const QString&)> m_onSubmitted;
 };
+
+// The outlined box and its label, resting inside or floating on the top border, that every input draws (this
+// field and the drop-down CampoDesplegable), so that all are as high and labelled alike: a box kAltoCaja high
+// under kMargenSuperior of room for the floating label.
+struct MarcoDeCampo {
+    static constexpr int kMargenSuperior = 8;
+    static constexpr int kAltoCaja = 56;
+    static constexpr int kRellenoIzq = 16;
+
+    QString etiqueta;
+    bool flotante = false;
+    bool foco = false;
+    bool error = false;
+    qreal derechaEtiqueta = 0;  // where a resting label is elided
+};
+void pintarMarcoDeCampo(QPainter& p, const QWidget& campo, const MarcoDeCampo& marco);

@@ -1,6 +1,8 @@
 #include "core/widgets/async_pane.h"
 
 #include "core/async/lanzar.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/estado_vacio.h"
 #include "core/widgets/spinner.h"
 
 #include <QFrame>
@@ -24,14 +26,13 @@ AsyncPane::AsyncPane(QWidget* datos, QWidget* parent)
     paginaDeError->setObjectName(QStringLiteral("paginaDeError"));
     auto* columna = new QVBoxLayout(paginaDeError);
     columna->setContentsMargins(24, 24, 24, 24);
-    m_error = new QLabel(paginaDeError);
+    // The failed-load text in the look of every page's empty state; centred both ways.
+    auto* estado = new EstadoVacio(QStringLiteral("cloud_off"), AppColors::muted, QString(), QString(), paginaDeError);
+    estado->setObjectName(QStringLiteral("estadoDeError"));
+    m_error = estado->titulo();
     m_error->setObjectName(QStringLiteral("textoDeError"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    m_error->setTextFormat(Qt::PlainText);
-    // The whole width for the text, so it wraps only when it has to; centred both ways.
     columna->addStretch(1);
-    columna->addWidget(m_error);
+    columna->addWidget(estado);
     columna->addStretch(1);
 
     m_paginas->addWidget(m_carga);
@@ -67,7 +68,7 @@ void AsyncPane::mostrarCarga() {
 void AsyncPane::mostrarError(const std::exception_ptr& error) {
     m_ultimoError = error;
     m_error->setText(textoDeError());
-    m_paginas->setCurrentWidget(m_error->parentWidget());
+    m_paginas->setCurrentWidget(m_paginas->widget(1));
 }
 
 void AsyncPane::mostrarDatos() {

@@ -2,7 +2,8 @@
 // The loading, failed-load and data pages of every list and detail page, over one asynchronous provider
 // (a future, stream or async notifier provider: its value is an AsyncValue<T>):
 //   loading  nothing shown yet: a centred spinner;
-//   error    "Error: " and the error's text, or the page's own text where the documents word one;
+//   error    "Error: " and the error's text, or the page's own text where the documents word one, shown as
+//            every page's empty state (core/widgets/estado_vacio.h);
 //   data     the data page, built once by the screen; `render` draws every new value into it.
 // Loading again keeps what is shown (the data, or the error) until the new outcome arrives: a refresh, a
 // retry and a changed dependency never bring the spinner back over a value. A page whose dependency is a
@@ -44,6 +45,8 @@ public:
     void setTextoDeError(const QString& texto);
     // Whether a changed dependency shows the spinner (default false: the value stays until the new one).
     void setCargaAlCambiar(bool cargar) { m_cuando.skipLoadingOnReload = !cargar; }
+    // Whether a failure after a value keeps the value on the data page (default false: the failure shows).
+    void setDatosAnteElError(bool conservar) { m_cuando.skipError = conservar; }
 
     template <ProviderLike P, typename F>
     void watch(WidgetRef& ref, const P& provider, F&& render);

@@ -7,6 +7,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/campo_desplegable.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
@@ -62,7 +63,7 @@ AppTextField* campoDeTexto(const QString& label, const char* nombre, QWidget* pa
     return c;
 }
 
-// A drop-down of the form with its caption above, 220 wide.
+// A drop-down of the form labelled like its fields, 220 wide.
 QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<std::pair<QString, QVariant>>& opciones,
                        QWidget* padre, QLayout* fila) {
     auto* caja = new QWidget(padre);
@@ -70,11 +71,8 @@ QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<st
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(parrafo(titulo, AppFonts::font(12), AppTheme::Rol::textoSecundario, caja, "titulo"));
-    auto* combo = new QComboBox(caja);
+    auto* combo = new CampoDesplegable(titulo, caja);
     combo->setObjectName(QString::fromLatin1(nombre));
-    combo->setAccessibleName(titulo);
-    combo->setFont(AppFonts::font(15));
     for (const auto& [texto, valor] : opciones) combo->addItem(texto, valor);
     col->addWidget(combo);
     fila->addWidget(caja);

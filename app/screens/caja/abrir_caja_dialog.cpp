@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AbrirCajaDialog::AbrirCajaDialog(SecureStorageService storage, QWidget* parent)
-    : DialogCard(parent), m_storage(std::move(storage)) {
+AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
+    : DialogCard(parent), m_caja(std::move(caja)) {
     setObjectName(QStringLiteral("AbrirCajaDialog"));
     setTitle(QStringLiteral("Abrir caja"));
 
@@ -29,15 +29,15 @@ AbrirCajaDialog::AbrirCajaDialog(SecureStorageService storage, QWidget* parent)
 
     // A stored name replaces whatever was typed meanwhile; a failed read leaves the field as it is.
     m_contenido->alTerminar(
-        m_storage.getDeviceNombre(),
+        m_caja.nombreDelMostrador(),
         [this](const std::optional<QString>& nombre) {
             if (nombre) m_nombre->setText(*nombre);
         },
         [] {});
 }
 
-QCoro::Task<std::optional<AperturaDeCaja>> AbrirCajaDialog::mostrar(QWidget* desde, SecureStorageService storage) {
-    auto* dialogo = new AbrirCajaDialog(std::move(storage));
+QCoro::Task<std::optional<AperturaDeCaja>> AbrirCajaDialog::mostrar(QWidget* desde, CajaRepository caja) {
+    auto* dialogo = new AbrirCajaDialog(std::move(caja));
     co_return co_await dialogo_de_caja::mostrar<AperturaDeCaja>(desde, dialogo, dialogo->campoMonto());
 }
 
@@ -49,7 +49,7 @@ void AbrirCajaDialog::confirmar() {
     m_guardando = true;
     // Stored also when empty, so that the next opening starts empty. A failed write keeps the dialog open.
     m_contenido->alTerminar(
-        m_storage.saveDeviceNombre(nombre),
+        m_caja.guardarNombreDelMostrador(nombre),
         [this, apertura = AperturaDeCaja{*monto, nombre.isEmpty() ? std::nullopt : std::optional<QString>(nombre)}] {
             cerrar(QVariant::fromValue(apertura));
         },

@@ -1,9 +1,9 @@
 #pragma once
 // Opening the register: the opening amount and the name of this counter. The name is remembered on this
-// device (the secure store), so every opening starts with the last name given; the register screen sends
-// only the amount, and the repository reads the name from the store again.
+// device (CajaRepository::nombreDelMostrador), so every opening starts with the last name given; the register
+// screen sends only the amount, and the repository reads the name again.
 #include "core/widgets/dialog_host.h"
-#include "services/secure_storage_service.h"
+#include "repositories/caja_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -25,20 +25,20 @@ class AbrirCajaDialog : public DialogCard {
     Q_OBJECT
 public:
     // Starts reading the stored counter name at once.
-    explicit AbrirCajaDialog(SecureStorageService storage, QWidget* parent = nullptr);
+    explicit AbrirCajaDialog(CajaRepository caja, QWidget* parent = nullptr);
 
     // Shown over the window of `desde` with the focus in the amount; none when cancelled or dismissed.
-    static QCoro::Task<std::optional<AperturaDeCaja>> mostrar(QWidget* desde, SecureStorageService storage);
+    static QCoro::Task<std::optional<AperturaDeCaja>> mostrar(QWidget* desde, CajaRepository caja);
 
     AppTextField* campoNombre() const { return m_nombre; }
     AppTextField* campoMonto() const { return m_monto; }
     QPushButton* botonAbrir() const { return m_abrir; }
 
-    // "Abrir": a readable amount, then the trimmed name written to the store, then the answer.
+    // "Abrir": a readable amount, then the trimmed name remembered, then the answer.
     void confirmar();
 
 private:
-    SecureStorageService m_storage;
+    CajaRepository m_caja;
     Screen* m_contenido;  // brings the store's answers back only while the dialog exists
     AppTextField* m_nombre;
     AppTextField* m_monto;

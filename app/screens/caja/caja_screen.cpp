@@ -11,7 +11,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
-#include "providers/auth_providers.h"
+#include "providers/caja_providers.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/movimiento_dialog.h"
@@ -320,7 +320,7 @@ void CajaScreen::alCambiarOcupado() {
 }
 
 void CajaScreen::abrirCaja() {
-    alTerminar(AbrirCajaDialog::mostrar(this, m_ref.read(secureStorageServiceProvider)),
+    alTerminar(AbrirCajaDialog::mostrar(this, m_ref.read(cajaRepositoryProvider)),
                [this](const std::optional<AperturaDeCaja>& apertura) {
                    if (!apertura) return;
                    // The name reaches the backend through the secure store, where the dialog left it.

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/campo_desplegable.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "models/user_model.h"
@@ -57,10 +58,8 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
 
     auto* rol = new QVBoxLayout;
     rol->setSpacing(4);
-    rol->addWidget(etiquetaDeTema(QStringLiteral("Rol"), AppFonts::font(12), AppTheme::Rol::textoSecundario, columna));
-    m_rol = new QComboBox(columna);
+    m_rol = new CampoDesplegable(QStringLiteral("Rol"), columna);
     m_rol->setObjectName(QStringLiteral("rol"));
-    m_rol->setAccessibleName(QStringLiteral("Rol"));
     m_rol->addItem(QStringLiteral("Empleado"), UserModel::kRolCajero);
     m_rol->addItem(QStringLiteral("Administrador"), UserModel::kRolAdminComercio);
     connect(m_rol, &QComboBox::currentIndexChanged, this, [this](int i) {

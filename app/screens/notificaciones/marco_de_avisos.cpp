@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -52,30 +53,7 @@ Marco armar(QWidget* pagina, const QString& titulo, QWidget* contenido, AreaRefr
 }
 
 QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto) {
-    auto* bloque = new QWidget;
-    bloque->setObjectName(QStringLiteral("vacio"));
-    auto* col = columna(bloque, {24, 48, 24, 24}, 0);
-    auto* imagen = new QLabel(bloque);
-    imagen->setObjectName(QStringLiteral("icono"));
-    imagen->setPixmap(pixmapMaterial(icono, AppColors::color(color), 64, bloque->devicePixelRatioF()));
-    imagen->setAlignment(Qt::AlignCenter);
-    col->addWidget(imagen);
-    col->addSpacing(12);
-    auto* t = new QLabel(titulo, bloque);
-    t->setObjectName(QStringLiteral("titulo"));
-    t->setFont(AppFonts::font(18, 700));
-    t->setAlignment(Qt::AlignCenter);
-    AppTheme::aplicarRol(t, AppTheme::Rol::textoPrincipal);
-    col->addWidget(t);
-    col->addSpacing(6);
-    auto* linea = new QLabel(texto, bloque);
-    linea->setObjectName(QStringLiteral("texto"));
-    linea->setFont(AppFonts::font(14));
-    linea->setAlignment(Qt::AlignCenter);
-    linea->setWordWrap(true);
-    AppTheme::aplicarRol(linea, AppTheme::Rol::textoSecundario);
-    col->addWidget(linea);
-    return bloque;
+    return new EstadoVacio(icono, color, titulo, texto);
 }
 
 QVBoxLayout* columna(QWidget* w, const QMargins& margenes, int espacio) {

@@ -4,7 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
-#include "core/widgets/spinner.h"
+#include "core/widgets/async_pane.h"
 #include "providers/notificaciones_providers.h"
 #include "screens/comun/textos_compartidos.h"
 #include "screens/secciones.h"
@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -89,47 +88,33 @@ void TarjetaDeNotificacion::paintEvent(QPaintEvent*) {
 NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("NotificacionesScreen"));
 
-    m_paginas = new QStackedWidget;
-    m_carga = new QWidget;
-    m_carga->setObjectName(QStringLiteral("paginaDeCarga"));
-    (new QVBoxLayout(m_carga))->addWidget(new Spinner(36, m_carga), 0, Qt::AlignCenter);
-    // A failed load is never shown as "Todo en orden".
-    m_nada = avisos::bloqueVacio(QStringLiteral("cloud_off"), AppColors::muted, kAvisosNoCargados, QString());
-    m_nada->setObjectName(QStringLiteral("fallo"));
-    m_datos = new QWidget;
-    m_datos->setObjectName(QStringLiteral("lista"));
-    m_columna = avisos::columna(m_datos, {16, 16, 16, 16}, 12);
-    m_botonInforme = new QPushButton(QStringLiteral("Ver informe de stock faltante"), m_datos);
+    auto* datos = new QWidget;
+    datos->setObjectName(QStringLiteral("lista"));
+    m_columna = avisos::columna(datos, {16, 16, 16, 16}, 12);
+    m_botonInforme = new QPushButton(QStringLiteral("Ver informe de stock faltante"), datos);
     m_botonInforme->setObjectName(QStringLiteral("verInforme"));
     m_botonInforme->setProperty("variante", QStringLiteral("contorno"));
     m_botonInforme->setIcon(iconoMaterial(QStringLiteral("inventory_2"), AppColors::color(AppColors::primary)));
     m_botonInforme->setCursor(Qt::PointingHandCursor);
     m_columna->addWidget(m_botonInforme);
     m_columna->addStretch(1);
-    for (QWidget* w : {m_carga, m_nada, m_datos}) m_paginas->addWidget(w);
+    m_pane = new AsyncPane(datos);
+    // A failed load is never shown as "Todo en orden"; a failed reload keeps the cards already shown.
+    m_pane->setTextoDeError(kAvisosNoCargados);
+    m_pane->setDatosAnteElError(true);
 
-    m_marco = avisos::armar(this, QStringLiteral("Notificaciones"), m_paginas,
+    m_marco = avisos::armar(this, QStringLiteral("Notificaciones"), m_pane,
                             [this] { return avisos::refrescarYEsperar(m_ref, notificacionesProvider); });
 
     connect(m_botonInforme, &QPushButton::clicked, this, [this] { ::abrir(this, Pantalla::stockFaltante); });
-    m_ref.watch(notificacionesProvider, [this](const AsyncValue<NotificacionesModel>& v) { mostrar(v); });
+    m_pane->watch(m_ref, notificacionesProvider, [this](const NotificacionesModel& m) { mostrarLista(m); });
 }
 
 QList<TarjetaDeNotificacion*> NotificacionesScreen::tarjetas() const {
     return m_lista ? m_lista->findChildren<TarjetaDeNotificacion*>() : QList<TarjetaDeNotificacion*>{};
 }
 
-bool NotificacionesScreen::cargando() const { return m_paginas->currentWidget() == m_carga; }
-
-void NotificacionesScreen::mostrar(const AsyncValue<NotificacionesModel>& avisos) {
-    if (const NotificacionesModel* m = avisos.valueOrNull()) {
-        // Reloading keeps the cards until the new notices arrive.
-        if (!avisos.isLoading() || m_paginas->currentWidget() != m_datos) mostrarLista(*m);
-        m_paginas->setCurrentWidget(m_datos);
-    } else {
-        m_paginas->setCurrentWidget(avisos.isLoading() ? m_carga : m_nada);
-    }
-}
+bool NotificacionesScreen::cargando() const { return m_pane->pagina() == AsyncPane::Pagina::cargando; }
 
 void NotificacionesScreen::mostrarLista(const NotificacionesModel& avisos) {
     QWidget* lista;

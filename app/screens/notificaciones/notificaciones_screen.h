@@ -13,7 +13,7 @@
 class AreaRefrescable;
 class BarraDePagina;
 class QPushButton;
-class QStackedWidget;
+class AsyncPane;
 class QVBoxLayout;
 
 // One notice: tinted with its level's colour, a round icon of its kind, title, detail and a chevron.
@@ -53,14 +53,10 @@ public:
     bool cargando() const;
 
 private:
-    void mostrar(const AsyncValue<NotificacionesModel>& avisos);
     void mostrarLista(const NotificacionesModel& avisos);
 
     WidgetRef m_ref{this};
-    QStackedWidget* m_paginas;
-    QWidget* m_carga;
-    QWidget* m_datos;
-    QWidget* m_nada;
+    AsyncPane* m_pane;
     QVBoxLayout* m_columna;
     QWidget* m_lista = nullptr;
     QPushButton* m_botonInforme;

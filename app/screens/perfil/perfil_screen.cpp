@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
+#include "core/widgets/campo_desplegable.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -369,14 +370,10 @@ QWidget* PerfilScreen::construirImpresora() {
                                         "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
                                         "se agregue soporte."),
                          AppFonts::font(13), R::textoSecundario, t, "notaImpresora"));
-    col->addWidget(parrafo(QStringLiteral("Equipo"), AppFonts::font(13), R::textoSecundario, t, "etiquetaEquipo"));
-    m_equipo = new QComboBox(t);
+    m_equipo = new CampoDesplegable(QStringLiteral("Equipo"), t);
     m_equipo->setObjectName(QStringLiteral("equipo"));
-    m_equipo->setAccessibleName(QStringLiteral("Equipo"));
     m_equipo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_equipo->setMinimumContentsLength(12);
-    m_equipo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_equipo->setFont(AppFonts::font(15));
     if (auto* vista = qobject_cast<QListView*>(m_equipo->view())) vista->setTextElideMode(Qt::ElideRight);
     m_equipo->addItem(QStringLiteral("Sin configurar"), QVariant());
     for (const MarcaImpresoraFiscal& m : marcasImpresoraFiscal()) m_equipo->addItem(m.etiqueta, m.codigo);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using R = AppTheme::Rol;
@@ -62,12 +61,12 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     render();
 }
 
-QCoro::Task<std::optional<bool>> EfectivoPagoDialog::mostrar(QWidget* desde, qint64 total) {
+QCoro::Task<std::optional<bool>> EfectivoPagoDialog::mostrar(QWidget* desde, qint64 total, TimerSource& timers) {
     auto* dialogo = new EfectivoPagoDialog(total);
     QPointer<QLineEdit> edicion = dialogo->campo()->lineEdit();
     auto resultado = dialogo_de_caja::mostrar<bool>(desde, dialogo, edicion);
     // Asked again after the first frame: the card may take the focus back while it is laid out.
-    QTimer::singleShot(0, edicion, [edicion] {
+    const TimerHandle foco = timers.singleShot(std::chrono::milliseconds(0), [edicion] {
         if (edicion) edicion->setFocus(Qt::OtherFocusReason);
     });
     co_return co_await std::move(resultado);

@@ -2,6 +2,7 @@
 // "Pago en efectivo": the amount to collect, what the customer hands over and the change. Only shown: the
 // amount typed and the change are neither stored nor sent with the sale. Answers true when confirmed; a tap
 // outside or "Cancelar" answers nothing.
+#include "core/platform/timers.h"
 #include "core/widgets/dialog_host.h"
 
 #include <QCoro/QCoroTask>
@@ -23,7 +24,8 @@ public:
     explicit EfectivoPagoDialog(qint64 total, QWidget* parent = nullptr);
 
     // Shown over the window of `desde` with the focus in the field; true when the payment was confirmed.
-    static QCoro::Task<std::optional<bool>> mostrar(QWidget* desde, qint64 total);
+    static QCoro::Task<std::optional<bool>> mostrar(QWidget* desde, qint64 total,
+                                                    TimerSource& timers = SystemTimerSource::instance());
 
     // The longest leading part of `texto` made of digits, at most one "," or "." and two digits after it.
     static QString recortar(const QString& texto);

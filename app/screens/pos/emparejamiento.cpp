@@ -1,29 +1,3 @@
 #include "screens/pos/emparejamiento.h"
 
-#include <optional>
-#include <utility>
-
 QString payloadDeEmparejamiento(const QString& pairingToken) { return QStringLiteral("quimra-pos:") + pairingToken; }
-
-QCoro::Task<InicioDeEmparejamiento> iniciarEmparejamiento(SecureStorageService almacen, SesionesPosRepository sesiones) {
-    const std::optional<QString> token = co_await almacen.getToken();
-    if (!token) throw EmparejamientoError("Sesión no válida.");
-
-    const std::optional<QString> id = co_await almacen.getPairingSessionId();
-    const std::optional<QString> pairingToken = co_await almacen.getPairingSessionToken();
-    if (id && pairingToken) {
-        bool aceptada = false;
-        try {
-            co_await sesiones.parear(*pairingToken);  // the id of the answer is not used: the stored one stays
-            aceptada = true;
-        } catch (...) {
-            // Expired or unknown: replaced by a new one below.
-        }
-        if (aceptada) co_return InicioDeEmparejamiento{*id, *pairingToken, true, *token};
-        co_await almacen.deletePairingSession();
-    }
-
-    const SesionPosModel nueva = co_await sesiones.crear();
-    co_await almacen.savePairingSession(nueva.id, nueva.pairingToken);
-    co_return InicioDeEmparejamiento{nueva.id, nueva.pairingToken, false, *token};
-}

@@ -164,7 +164,7 @@ void PairingDialog::mostrarError(const QString& texto) {
 
 void PairingDialog::iniciar() {
     m_vista->alTerminar(
-        iniciarEmparejamiento(m_ref.read(secureStorageServiceProvider), m_ref.read(sesionesPosRepositoryProvider)),
+        m_ref.read(emparejamientoRepositoryProvider).iniciar(),
         [this](const InicioDeEmparejamiento& inicio) {
             if (m_cerrado) return;  // closed meanwhile: no connection
             m_pairingToken = inicio.pairingToken;
@@ -220,7 +220,7 @@ void PairingDialog::usarOtroCelular() {
         if (!m_cerrado) mostrarError(error);
     };
     m_vista->alTerminar(
-        m_ref.read(secureStorageServiceProvider).deletePairingSession(),
+        m_ref.read(emparejamientoRepositoryProvider).olvidar(),
         [this, volverAlBoton] {
             m_vista->alTerminar(
                 m_reverb->desconectar(),

@@ -435,7 +435,7 @@ void PosScreen::cobrar() {
     const qint64 monto = totalACobrar();
     if (m_formaPago == kEfectivo) {
         // Asked on every attempt: its confirmation is not kept.
-        alTerminar(EfectivoPagoDialog::mostrar(this, monto), [this, items](const std::optional<bool>& pagado) {
+        alTerminar(EfectivoPagoDialog::mostrar(this, monto, m_timers), [this, items](const std::optional<bool>& pagado) {
             if (pagado.value_or(false)) registrar(items);
         });
         return;

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/campo_desplegable.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,12 +15,9 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    m_combo = new QComboBox(this);
+    m_combo = new CampoDesplegable(QStringLiteral("Condición frente al IVA"), this);
     m_combo->setObjectName(QStringLiteral("condicion_iva"));
-    m_combo->setFont(AppFonts::font(16));
     m_combo->setPlaceholderText(QStringLiteral("Condición frente al IVA"));
-    m_combo->setAccessibleName(QStringLiteral("Condición frente al IVA"));
-    m_combo->setMinimumHeight(56);  // as tall as the text fields around it
     for (const CondicionIva c : kCondicionesIva) m_combo->addItem(etiqueta(c), static_cast<int>(c));
     col->addWidget(m_combo);
     m_error = new QLabel(this);

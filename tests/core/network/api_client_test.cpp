@@ -1,6 +1,8 @@
 #include "core/network/api_client.h"
 #include "core/network/api_endpoints.h"
 
+#include "core/platform/fakes/fake_timers.h"
+
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 
@@ -128,6 +130,44 @@ TEST_F(ApiClientTest, TheDeadlineBoundsTheWholeRequestWhateverThePace) {
         EXPECT_EQ(error->reason(), ApiError::Reason::DeadlinePassed);
         EXPECT_TRUE(esSinRespuesta(*error));
         EXPECT_FALSE(error->message().isEmpty());
+    }
+}
+
+// The timeouts and the deadline run on the client's timer source: a request left unanswered ends when its limit
+// runs out, not a moment before, and a download is not cut by the short deadline.
+TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
+    FakeBackend backend;
+    backend.on("", "/colgado", FakeResponse::hang());
+    const struct {
+        const char* name;
+        ApiClientOptions opciones;
+        ResponseFormat formato;
+        std::chrono::milliseconds vence;
+        ApiError::Reason reason;
+    } casos[] = {
+        {"the receive timeout", {8s, 15s, 45s, 600s}, ResponseFormat::Decoded, 15s, ApiError::Reason::ReceiveTimeout},
+        {"the deadline", {8s, 1h, 45s, 600s}, ResponseFormat::Decoded, 45s, ApiError::Reason::DeadlinePassed},
+        {"the long deadline", {8s, 1h, 45s, 600s}, ResponseFormat::Bytes, 600s, ApiError::Reason::DeadlinePassed},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        FakeTimerSource timers;
+        ApiClientOptions opciones = c.opciones;
+        opciones.timers = &timers;
+        ApiClient cliente(backend.baseUrl(), opciones);
+        const auto antes = backend.requests().size();
+        auto tarea = cliente.get("/colgado", {}, c.formato);
+        ASSERT_TRUE(testing_support::esperarHasta([&] { return backend.requests().size() > antes; }));
+        testing_support::procesarEventos();
+
+        timers.avanzar(c.vence - 1ms);
+        testing_support::procesarEventos();
+        EXPECT_FALSE(tarea.isReady());
+        timers.avanzar(1ms);
+        const auto error = fallo(std::move(tarea));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->reason(), c.reason);
+        EXPECT_FALSE(error->hasResponse());
     }
 }
 

@@ -1,6 +1,8 @@
 // Where the file lives, when it is opened, the migration from each recorded version, and the failures of opening.
 #include "database_fixture.h"
 
+#include "core/platform/fakes/fake_timers.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -43,6 +45,19 @@ TEST_F(Opening, CreatingOpensNothingUntilTheFirstStatement) {
 
     touch(*db);
     EXPECT_TRUE(fileExists());
+}
+
+// The turn the preparation waits for comes from the connection's timer source.
+TEST_F(Opening, ThePreparationRunsOnTheTimerSourcesNextTurn) {
+    FakeTimerSource timers;
+    DatabaseConnection connection = DatabaseConnection::inFolder(folder());
+    connection.timers = &timers;
+    AppDatabase db(connection);
+    procesarEventos(20);
+    EXPECT_TRUE(db.filePath().isEmpty());
+
+    timers.avanzar(std::chrono::milliseconds(0));
+    EXPECT_EQ(db.filePath(), path());
 }
 
 TEST_F(Opening, NewFileGetsTheNineTablesInSchemaOrderAndVersionTwo) {

@@ -48,7 +48,7 @@ protected:
     }
     // Opens the opening dialog and waits until its read of the stored name has landed.
     std::shared_ptr<Respuesta<AperturaDeCaja>> abrirApertura() {
-        auto r = esperarRespuesta(AbrirCajaDialog::mostrar(base, sandbox.service()));
+        auto r = esperarRespuesta(AbrirCajaDialog::mostrar(base, (*c)->read(cajaRepositoryProvider)));
         procesarEventos(20);
         return r;
     }

@@ -77,10 +77,10 @@ TEST_F(Notificaciones, avisosQueNoSeLeyeronNoSonTodoEnOrden) {
     fuente->falloDeAvisos = QStringLiteral("caído");
     auto* pagina = abrirPagina();
     EXPECT_EQ(pagina->findChild<QWidget*>(QStringLiteral("vacio")), nullptr);
-    auto* fallo = pagina->findChild<QWidget*>(QStringLiteral("fallo"));
+    auto* fallo = pagina->findChild<QWidget*>(QStringLiteral("paginaDeError"));
     ASSERT_NE(fallo, nullptr);
     EXPECT_TRUE(fallo->isVisible());
-    EXPECT_EQ(texto(fallo, "titulo"), QStringLiteral("No pudimos cargar los avisos."));
+    EXPECT_EQ(texto(fallo, "textoDeError"), QStringLiteral("No pudimos cargar los avisos."));
 }
 
 TEST_F(Notificaciones, sinAvisosTodoEnOrdenYSiempreElInformeAlFinal) {

@@ -83,6 +83,9 @@ CajaModel abierta() {
     return c;
 }
 
+// The register's repository over the gallery's store; the opening dialog only reads the counter name from it.
+CajaRepository cajaDeGaleria() { return CajaRepository(CajaApiService(nullptr), almacen(), nullptr, {}); }
+
 void contenedor(QWidget* ventana, const UserModel& u, Caja caja) {
     new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(u)),
                                                cajaControllerProvider.overrideWithValue(std::move(caja)),
@@ -170,7 +173,7 @@ GALLERY_ENTRY("caja-cierre-sin-conexion", ventana) {
 
 GALLERY_ENTRY("caja-dialogo-abrir", ventana) {
     contenedor(ventana, usuario(UserModel::kRolAdminComercio), Caja::data(std::nullopt));
-    auto* d = new AbrirCajaDialog(almacen());
+    auto* d = new AbrirCajaDialog(cajaDeGaleria());
     d->campoMonto()->setText(QStringLiteral("20000"));
     mostrar(ventana, d, d->campoMonto());
     return new CajaScreen();

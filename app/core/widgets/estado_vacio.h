@@ -1,0 +1,35 @@
+#pragma once
+// What a page shows in place of its content when it has nothing to list or could not load it: an icon, the
+// page's own text in bold, an optional line under it and an optional action, centred. Every page words its own
+// texts; this gives them one look (AsyncPane shows its failed-load text with it too).
+//   auto* vacio = new EstadoVacio(QStringLiteral("check_circle"), AppColors::success, QStringLiteral("Todo en orden"),
+//                                 QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes."));
+//   vacio->setAccion(QStringLiteral("Reintentar"), [this] { recargar(); });   // only where the page has one
+// Children by name: "icono", "titulo", "texto" (hidden while empty), "accion".
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+class EstadoVacio : public QWidget {
+    Q_OBJECT
+public:
+    EstadoVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto = {},
+                QWidget* parent = nullptr);
+
+    QLabel* titulo() const { return m_titulo; }
+    QLabel* texto() const { return m_texto; }
+    void setTitulo(const QString& titulo);
+    void setTexto(const QString& texto);
+    // An outlined button under the texts; a second call replaces the first.
+    QPushButton* setAccion(const QString& texto, std::function<void()> alPulsar);
+
+private:
+    QLabel* m_titulo;
+    QLabel* m_texto;
+    QPushButton* m_accion = nullptr;
+};
