@@ -440,12 +440,10 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     auto lecturaMarca = leerUltimoPull();
     const std::optional<QString> marca = co_await std::move(lecturaMarca);
     auto pedido = m_syncApi.pull(marca);
-    std::optional<ApiResponse> respuesta = co_await std::move(pedido);
+    QByteArray cuerpo = co_await std::move(pedido);
 
     // A large answer takes a while to read, and to free: never on the UI thread. Each list is written as soon as it
     // is read, while the next ones are read, once the answer as a whole is known to be good.
-    QByteArray cuerpo = respuesta->bytes();
-    respuesta.reset();
     const LecturaDelPull lectura(std::move(cuerpo));
     auto verForma = lectura.forma();
     const FormaDelPull forma = co_await std::move(verForma);
