@@ -1,6 +1,7 @@
 #include "services/sync_service.h"
 
 #include "core/async/lanzar.h"
+#include "core/json/json.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 #include "core/offline/sql_transaccion.h"
@@ -290,6 +291,8 @@ QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool
         co_await std::move(actual);
     } catch (const ApiError& e) {
         ninguna = e.hasResponse() && e.status() == 404;
+    } catch (const FormatoInvalido&) {
+        // A register came back, whatever its shape: one is open.
     }
     if (ninguna)
         qInfo().noquote() << QStringLiteral("Sincronización: el cierre de caja de la operación %1 ya se había aplicado "
