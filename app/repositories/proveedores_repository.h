@@ -7,7 +7,6 @@
 //
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
-#include "core/json/json.h"
 #include "models/compra_model.h"
 #include "models/proveedor_cuenta_corriente_model.h"
 #include "models/proveedor_model.h"
