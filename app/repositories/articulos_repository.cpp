@@ -1,9 +1,7 @@
 #include "repositories/articulos_repository.h"
 
-#include "core/json/lectura.h"
 #include "core/network/api_error.h"
 #include "core/network/primero_en_linea.h"
-#include "core/network/rest.h"
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
 
@@ -16,14 +14,13 @@ void exigirObjeto(const Json& body) {
     if (!body.is_object()) throw std::invalid_argument("El cuerpo de un artículo debe ser un objeto JSON.");
 }
 
-Json textoONulo(const std::optional<QString>& texto) { return texto ? Json(*texto) : Json(nullptr); }
-
 }  // namespace
 
 ArticulosRepository::ArticulosRepository(ArticulosApiService api, std::shared_ptr<AppDatabase> db,
-                                         NegocioActual negocioActual, std::shared_ptr<const Clock> clock) {
+                                         NegocioActual negocioActual, std::shared_ptr<const Clock> clock)
+    : Repositorio(std::move(api)) {
     if (!clock) clock = std::shared_ptr<const Clock>(&SystemClock::instance(), [](const Clock*) {});
-    m_estado = std::make_shared<const Estado>(Estado{std::move(api), std::move(db), std::move(negocioActual), std::move(clock),
+    m_estado = std::make_shared<const Estado>(Estado{std::move(db), std::move(negocioActual), std::move(clock),
                                                      std::make_shared<SqlResultPool<ArticuloModel>>()});
 }
 
@@ -32,7 +29,7 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::o
     const auto estado = m_estado;
     // No answer at all: the search box keeps working on the local copy.
     co_return co_await primeroEnLinea(
-        [&] { return rest::leido(estado->api.listar(search), rest::pagina(&ArticuloModel::fromJson)); },
+        [&] { return api().listar(search); },
         [&] { return buscarLocal(estado, search, limiteOffline); });
 }
 
@@ -85,83 +82,29 @@ ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& f
     return a;
 }
 
-QCoro::Task<ArticuloModel> ArticulosRepository::ver(QString id) const {
-    return rest::leido(m_estado->api.ver(std::move(id)), &ArticuloModel::fromJson);
-}
-
 QCoro::Task<ArticuloModel> ArticulosRepository::crear(Json body) const {
-    const auto estado = m_estado;
     exigirObjeto(body);
-    auto tarea = estado->api.crear(std::move(body));
-    const ApiResponse respuesta = co_await std::move(tarea);
-    co_return ArticuloModel::fromJson(respuesta.json());
-}
-
-QCoro::Task<ArticuloModel> ArticulosRepository::actualizar(QString id, Json body) const {
-    const auto estado = m_estado;
-    exigirObjeto(body);
-    auto tarea = estado->api.actualizar(std::move(id), std::move(body));
-    const ApiResponse respuesta = co_await std::move(tarea);
-    co_return ArticuloModel::fromJson(respuesta.json());
-}
-
-QCoro::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorCodigo(QString codigo) const {
-    const auto estado = m_estado;
-    // No path segment can carry these (the client refuses "." and ".."; an empty one names another route):
-    // nothing can be known about them.
-    if (codigo.isEmpty() || codigo == QLatin1String(".") || codigo == QLatin1String("..")) co_return std::nullopt;
-    std::optional<ApiResponse> respuesta;
-    try {
-        auto tarea = estado->api.buscarPorCodigo(std::move(codigo));
-        respuesta = co_await std::move(tarea);
-    } catch (const ApiError& e) {
-        if (!e.hasResponse() || e.status() != 404) throw;
-    }
-    // A 404 is the backend's answer that it does not know the code.
-    if (!respuesta) co_return std::nullopt;
-    co_return ProductoLookupResult::fromJson(respuesta->json());
-}
-
-QCoro::Task<ApiResponse> ArticulosRepository::ajustarStock(QString id, qint64 cantidad, QString nota) const {
-    const auto estado = m_estado;
-    auto tarea = estado->api.ajustarStock(std::move(id), cantidad, std::move(nota));
+    auto tarea = api().crear(std::move(body));
     co_return co_await std::move(tarea);
 }
 
-QCoro::Task<QList<MovimientoStockModel>> ArticulosRepository::movimientos(QString id) const {
-    return rest::leido(m_estado->api.movimientos(std::move(id)),
-                       [](const Json& json) { return leer::lista(json, "data", &MovimientoStockModel::fromJson); });
+QCoro::Task<ArticuloModel> ArticulosRepository::actualizar(QString id, Json body) const {
+    exigirObjeto(body);
+    auto tarea = api().actualizar(std::move(id), std::move(body));
+    co_return co_await std::move(tarea);
 }
 
-QCoro::Task<QByteArray> ArticulosRepository::exportar() const {
-    const auto estado = m_estado;
-    auto tarea = estado->api.exportar();
-    const ApiResponse respuesta = co_await std::move(tarea);
-    co_return respuesta.bytes();
-}
-
-QCoro::Task<ImportacionArticulosResultado> ArticulosRepository::importar(QByteArray bytes, QString fileName) const {
-    const auto estado = m_estado;
-    auto tarea = estado->api.importar(std::move(bytes), std::move(fileName));
-    const ApiResponse respuesta = co_await std::move(tarea);
-    const Json& cuerpo = respuesta.json();
-    ImportacionArticulosResultado resultado;
-    resultado.actualizados = leer::entero(cuerpo, "actualizados");
-    resultado.noEncontrados = leer::lista(cuerpo, "no_encontrados", [](const Json& v) { return leer::texto(v); });
-    co_return resultado;
-}
-
-QCoro::Task<qint64> ArticulosRepository::actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
-                                                                 std::optional<QString> rubro, QString tipo,
-                                                                 qint64 valor) const {
-    const auto estado = m_estado;
-    Json body = Json::object();
-    body["marca"] = textoONulo(marca);
-    body["rubro"] = textoONulo(rubro);
-    body["campo"] = campo;
-    body["tipo"] = tipo;
-    body["valor"] = valor;
-    auto tarea = estado->api.actualizarPreciosMasivo(std::move(body));
-    const ApiResponse respuesta = co_await std::move(tarea);
-    co_return leer::entero(respuesta.json(), "actualizados");
+QCoro::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorCodigo(QString codigo) const {
+    // No path segment can carry these (the client refuses "." and ".."; an empty one names another route):
+    // nothing can be known about them.
+    if (codigo.isEmpty() || codigo == QLatin1String(".") || codigo == QLatin1String("..")) co_return std::nullopt;
+    std::optional<ProductoLookupResult> encontrado;
+    try {
+        auto tarea = api().buscarPorCodigo(std::move(codigo));
+        encontrado = co_await std::move(tarea);
+    } catch (const ApiError& e) {
+        // A 404 is the backend's answer that it does not know the code.
+        if (!e.hasResponse() || e.status() != 404) throw;
+    }
+    co_return encontrado;
 }

@@ -1,22 +1,20 @@
 #pragma once
 // The article catalogue: the REST calls read into records, and the article search, which falls back to the
-// local copy of the catalogue when the backend gives no answer at all.
+// local copy of the catalogue when the backend gives no answer at all. The calls without a rule of their own
+// (`ver`, `ajustarStock`, `movimientos`, `exportar`, `importar`, `actualizarPreciosMasivo`) are ArticulosApiService's
+// (the shape of repositories/repositorio.h).
 #include "core/formato/paginated_response.h"
 #include "core/json/json.h"
-#include "core/network/api_response.h"
 #include "core/offline/local_articulos.h"
 #include "core/platform/clock.h"
 #include "models/articulo_model.h"
-#include "models/movimiento_stock_model.h"
 #include "models/producto_lookup_result.h"
+#include "repositories/repositorio.h"
 #include "services/articulos_api_service.h"
 
-#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -24,15 +22,7 @@
 
 class AppDatabase;
 
-// What an import of a catalogue file changed.
-struct ImportacionArticulosResultado {
-    qint64 actualizados = 0;
-    QStringList noEncontrados;
-
-    bool operator==(const ImportacionArticulosResultado&) const = default;
-};
-
-class ArticulosRepository {
+class ArticulosRepository : public Repositorio<ArticulosApiService> {
 public:
     // The id of the signed-in user's business, or none.
     using NegocioActual = std::function<std::optional<QString>()>;
@@ -54,26 +44,13 @@ public:
     QCoro::Task<PaginatedResponse<ArticuloModel>> listarOffline(std::optional<QString> search,
                                                                 std::optional<qint64> limite = std::nullopt) const;
 
-    // The article read from the answer's body.
-    QCoro::Task<ArticuloModel> ver(QString id) const;
-    // `body` must be a JSON object (the form's); gives the stored article from the answer.
+    // `body` must be a JSON object (the form's), else std::invalid_argument before any request; gives the stored
+    // article from the answer.
     QCoro::Task<ArticuloModel> crear(Json body) const;
     QCoro::Task<ArticuloModel> actualizar(QString id, Json body) const;
     // None when the backend does not know the code (404) and, without asking it, for a code that is empty,
     // "." or ".." (no path can carry those). Every other failure, a missing answer included, reaches the caller.
     QCoro::Task<std::optional<ProductoLookupResult>> buscarPorCodigo(QString codigo) const;
-    // The raw response: callers only wait for it.
-    QCoro::Task<ApiResponse> ajustarStock(QString id, qint64 cantidad, QString nota) const;
-    // The answer's "data" list, in the order received.
-    QCoro::Task<QList<MovimientoStockModel>> movimientos(QString id) const;
-    // The catalogue file built by the backend; empty when the answer has no body.
-    QCoro::Task<QByteArray> exportar() const;
-    QCoro::Task<ImportacionArticulosResultado> importar(QByteArray bytes, QString fileName) const;
-    // Sends {"marca", "rubro", "campo", "tipo", "valor"} (brand and category null when not given: the whole
-    // catalogue); `campo` "precio_venta" or "precio_costo", `tipo` "porcentaje" (whole percent, negative
-    // lowers) or "monto" (cents). Gives how many articles changed ("actualizados").
-    QCoro::Task<qint64> actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
-                                                std::optional<QString> rubro, QString tipo, qint64 valor) const;
 
     // A local row as an article at `ahora`: no minimum stock, VAT 21.0; the promotion is in effect when the
     // row has a promotional price and `ahora` lies within its dates (each inclusive, a missing one unbounded),
@@ -82,7 +59,6 @@ public:
 
 private:
     struct Estado {
-        ArticulosApiService api;
         std::shared_ptr<AppDatabase> db;
         NegocioActual negocioActual;
         std::shared_ptr<const Clock> clock;

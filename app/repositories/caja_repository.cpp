@@ -41,11 +41,10 @@ void diagnosticoDeRespuesta(const ApiError& e) {
                        << QStringLiteral("error=") + textoParaElRegistro(e.message());
 }
 
-void diagnosticoDeLectura(const std::exception& e, const std::optional<ApiResponse>& respuesta) {
+void diagnosticoDeLectura(const std::exception& e, const QByteArray& crudo) {
     qDebug().noquote() << QStringLiteral("CajaRepository.actual() falló parseando la respuesta: ") +
                               textoParaElRegistro(QString::fromUtf8(e.what()));
-    qDebug().noquote() << QStringLiteral("Body crudo recibido: ") +
-                              (respuesta ? cuerpoParaElRegistro(respuesta->bytes()) : QStringLiteral("null"));
+    qDebug().noquote() << QStringLiteral("Body crudo recibido: ") + cuerpoParaElRegistro(crudo);
     // No stack trace travels with a C++ exception: its type is what tells where it came from.
     qDebug().noquote() << QStringLiteral("Tipo de error: ") + nombreDeTipo(e);
 }
@@ -54,7 +53,7 @@ void diagnosticoDeLectura(const std::exception& e, const std::optional<ApiRespon
 
 CajaRepository::CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
                                NegocioActual negocioActual, const Clock& clock, EnviarPendientesDeCaja enviarPendientes)
-    : m_api(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
+    : Repositorio(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
       m_negocioActual(std::move(negocioActual)), m_clock(&clock), m_enviarPendientes(std::move(enviarPendientes)) {}
 
 // ---- Read --------------------------------------------------------------------------------------
@@ -66,19 +65,15 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actual() {
 }
 
 QCoro::Task<std::optional<CajaModel>> CajaRepository::actualEnLinea(QString deviceId) {
-    std::optional<ApiResponse> respuesta;
     std::exception_ptr fallo;
     try {
-        auto tarea = m_api.actual(deviceId);
-        respuesta = co_await std::move(tarea);
-        co_return CajaModel::fromJson(respuesta->json());
+        // A register that cannot be read is written down with the body that came, then thrown.
+        auto tarea = api().actual(deviceId, &diagnosticoDeLectura);
+        co_return co_await std::move(tarea);
     } catch (const ApiError& e) {
         if (!e.hasResponse()) throw;  // no answer: the local copy answers
         if (e.status() == 404) co_return std::nullopt;  // no register is open on this device
         diagnosticoDeRespuesta(e);
-        fallo = std::current_exception();
-    } catch (const std::exception& e) {
-        diagnosticoDeLectura(e, respuesta);
         fallo = std::current_exception();
     }
     std::rethrow_exception(fallo);
@@ -104,8 +99,6 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
     caja.pendienteSync = fila->pendienteSync;
     co_return caja;
 }
-
-QCoro::Task<PaginatedResponse<CajaModel>> CajaRepository::historial() { return m_api.historial(); }
 
 // ---- Opening -----------------------------------------------------------------------------------
 
@@ -139,7 +132,7 @@ QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
             EnVuelo escritura;
             co_return co_await abrirOffline(id, deviceId, montoInicial, nombre);
         }
-        co_return co_await primeroEnLinea([&] { return m_api.abrir(id, deviceId, montoInicial, nombre); },
+        co_return co_await primeroEnLinea([&] { return api().abrir(id, deviceId, montoInicial, nombre); },
                                           [&] { return abrirOffline(id, deviceId, montoInicial, nombre); },
                                           Operacion::escritura);
     });
@@ -190,7 +183,7 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 mont
                       {"nota", nota},
                       {"device_id", deviceId}};
     co_return co_await conIdDeAccion(m_idMovimiento, accion, [&](QString id) {
-        return primeroEnLinea([&] { return m_api.registrarMovimiento(id, deviceId, monto, nota, tipo); },
+        return primeroEnLinea([&] { return api().registrarMovimiento(id, deviceId, monto, nota, tipo); },
                               [&] { return registrarMovimientoOffline(id, deviceId, monto, nota, tipo); },
                               Operacion::escritura);
     });
@@ -241,7 +234,7 @@ QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
                       {"monto_final_declarado", montoFinalDeclarado},
                       {"device_id", deviceId}};
     co_return co_await conIdDeAccion(m_idCierre, accion, [&](QString id) {
-        return primeroEnLinea([&] { return m_api.cerrar(id, montoFinalDeclarado, deviceId); },
+        return primeroEnLinea([&] { return api().cerrar(id, montoFinalDeclarado, deviceId); },
                               [&] { return cerrarOffline(id, deviceId, montoFinalDeclarado); }, Operacion::escritura);
     });
 }

@@ -8,6 +8,8 @@
 // nothing is written locally. Each write carries one id for the person's action, online, offline and in every
 // replay (core/network/id_de_accion.h), so the backend applies it once.
 //
+// `historial` (the backend's first page of registers) is CajaApiService's (the shape of repositories/repositorio.h).
+//
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
 #include "core/network/id_de_accion.h"
@@ -15,6 +17,7 @@
 #include "core/platform/clock.h"
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
+#include "repositories/repositorio.h"
 #include "services/caja_api_service.h"
 #include "services/secure_storage_service.h"
 #include "services/sync_service.h"
@@ -27,7 +30,7 @@
 #include <memory>
 #include <optional>
 
-class CajaRepository {
+class CajaRepository : public Repositorio<CajaApiService> {
 public:
     // The business the session is signed in to (none when signed out): the local copy serves one at a time.
     using NegocioActual = std::function<std::optional<QString>()>;
@@ -57,8 +60,6 @@ public:
     // Closes with the amount counted; the backend computes the rest. Kept offline, its queue row is recorded as
     // sent without an answer (SyncService::anotarEnviadaSinRespuesta): the backend may have closed already.
     QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
-    // The backend's first page of registers.
-    QCoro::Task<PaginatedResponse<CajaModel>> historial();
     // The name of this counter remembered on this device (the secure store), which an opening sends; none when
     // never given. Saving an empty name makes the next opening start empty.
     QCoro::Task<std::optional<QString>> nombreDelMostrador() const;
@@ -79,7 +80,6 @@ private:
     QDateTime ahora() const;
     std::optional<QString> negocioActual() const;
 
-    CajaApiService m_api;
     SecureStorageService m_storage;
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;

@@ -48,14 +48,8 @@ struct CuerpoDeCliente {
 ClientesRepository::ClientesRepository(ClientesApiService api, SecureStorageService storage,
                                        std::shared_ptr<AppDatabase> db, NegocioActual negocioActual,
                                        const Clock& clock)
-    : m_api(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
+    : Repositorio(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
       m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
-
-QCoro::Task<PaginatedResponse<ClienteModel>> ClientesRepository::listar(std::optional<QString> search) {
-    return m_api.listar(std::move(search));
-}
-
-QCoro::Task<ClienteModel> ClientesRepository::ver(QString id) { return m_api.ver(std::move(id)); }
 
 // ---- Creating -----------------------------------------------------------------------------------------------
 
@@ -65,7 +59,7 @@ QCoro::Task<ClienteModel> ClientesRepository::crear(Json body) {
     const Json accion{{"negocio", rest::oNulo(negocioActual())}, {"cuerpo", body}};
     co_return co_await conIdDeAccion(m_idAlta, accion, [&](QString id) {
         if (body.is_object()) body["id"] = id;
-        return primeroEnLinea([&] { return m_api.crear(body); }, [&] { return crearOffline(id, body); },
+        return primeroEnLinea([&] { return api().crear(body); }, [&] { return crearOffline(id, body); },
                               Operacion::escritura);
     });
 }
@@ -123,28 +117,13 @@ std::optional<QString> ClientesRepository::negocioActual() const {
     return m_negocioActual ? m_negocioActual() : std::nullopt;
 }
 
-// ---- Update, account, statistics and sales (no fallback) ----------------------------------------------------
-
-QCoro::Task<ClienteModel> ClientesRepository::actualizar(QString id, Json body) {
-    return m_api.actualizar(std::move(id), std::move(body));
-}
+// ---- Payments (this device's id first) ----------------------------------------------------------------------
 
 QCoro::Task<qint64> ClientesRepository::registrarPago(QString clienteId, QString formaPago, qint64 monto,
                                                       std::optional<QString> nota) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
-    auto tarea = m_api.registrarPago(std::move(clienteId), deviceId, std::move(formaPago), monto, std::move(nota));
+    auto tarea = api().registrarPago(std::move(clienteId), deviceId, std::move(formaPago), monto, std::move(nota));
     co_return co_await std::move(tarea);
 }
 
-QCoro::Task<ClienteCuentaCorrienteModel> ClientesRepository::cuentaCorriente(QString id) {
-    return m_api.cuentaCorriente(std::move(id));
-}
-
-QCoro::Task<ClienteEstadisticasModel> ClientesRepository::estadisticas(QString id) {
-    return m_api.estadisticas(std::move(id));
-}
-
-QCoro::Task<PaginatedResponse<VentaModel>> ClientesRepository::ventas(QString id) {
-    return m_api.ventas(std::move(id));
-}

@@ -5,7 +5,8 @@
 //
 // Only creating has a fallback, and only a request without any answer triggers it: an error status or an
 // unreadable answer reaches the caller and nothing is stored locally. The customer search of the point of sale
-// needs the backend.
+// needs the backend. `listar` ("search" only when the text is not empty), `ver`, `actualizar`, `cuentaCorriente`,
+// `estadisticas` and `ventas` are ClientesApiService's (the shape of repositories/repositorio.h).
 //
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
@@ -17,6 +18,7 @@
 #include "models/cliente_estadisticas_model.h"
 #include "models/cliente_model.h"
 #include "models/venta_model.h"
+#include "repositories/repositorio.h"
 #include "services/clientes_api_service.h"
 #include "services/secure_storage_service.h"
 
@@ -27,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-class ClientesRepository {
+class ClientesRepository : public Repositorio<ClientesApiService> {
 public:
     // The business the session is signed in to (none when signed out): the local copy serves one at a time.
     using NegocioActual = std::function<std::optional<QString>()>;
@@ -35,28 +37,20 @@ public:
     ClientesRepository(ClientesApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
                        NegocioActual negocioActual, const Clock& clock = SystemClock::instance());
 
-    // GET "/clientes" with "search" only when the text is not empty.
-    QCoro::Task<PaginatedResponse<ClienteModel>> listar(std::optional<QString> search);
-    QCoro::Task<ClienteModel> ver(QString id);
     // The customer body ("nombre", "dni_cuit", "condicion_iva", "direccion", "telefono", "email", "zona",
     // "porcentaje_descuento", "limite_cuenta_corriente", "activo"; any may be left out) is sent as given, with the
     // "id" of the person's action added (kept for a retry of the same body, see core/network/id_de_accion.h). Without
     // an answer the customer is kept offline: its local_clientes row and its queued "crear_cliente" in one
     // transaction, and the record returned at once. A body of the wrong types fails before anything is written.
     QCoro::Task<ClienteModel> crear(Json body);
-    QCoro::Task<ClienteModel> actualizar(QString id, Json body);
     // Sends this device's id; the result is the account's new balance in cents. Failing to read the device id
     // reaches the caller before anything is sent.
     QCoro::Task<qint64> registrarPago(QString clienteId, QString formaPago, qint64 monto, std::optional<QString> nota);
-    QCoro::Task<ClienteCuentaCorrienteModel> cuentaCorriente(QString id);
-    QCoro::Task<ClienteEstadisticasModel> estadisticas(QString id);
-    QCoro::Task<PaginatedResponse<VentaModel>> ventas(QString id);
 
 private:
     QCoro::Task<ClienteModel> crearOffline(QString id, Json body);
     std::optional<QString> negocioActual() const;
 
-    ClientesApiService m_api;
     SecureStorageService m_storage;
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;

@@ -1,12 +1,14 @@
 #pragma once
 // Purchases from suppliers: the list, one purchase, registering one and voiding it. Online only: no local copy,
 // no queue, no retry; every failure reaches the caller. Registering sends this device's id, read first: a
-// failure to read it fails the registration before any request.
+// failure to read it fails the registration before any request. `listar` (the first page), `ver` and `anular` are
+// ComprasApiService's (the shape of repositories/repositorio.h).
 //
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
 #include "models/compra_item_draft.h"
 #include "models/compra_model.h"
+#include "repositories/repositorio.h"
 #include "services/compras_api_service.h"
 #include "services/secure_storage_service.h"
 
@@ -14,20 +16,15 @@
 #include <QList>
 #include <QString>
 
-class ComprasRepository {
+class ComprasRepository : public Repositorio<ComprasApiService> {
 public:
     ComprasRepository(ComprasApiService api, SecureStorageService storage);
 
-    // The first page.
-    QCoro::Task<PaginatedResponse<CompraModel>> listar();
-    QCoro::Task<CompraModel> ver(QString id);
     // `numeroFactura` already trimmed; an empty one is not sent. `actualizaCosto`: the backend updates the
     // articles' cost prices from the lines.
     QCoro::Task<CompraModel> crear(bool actualizaCosto, QString formaPago, QList<CompraItemDraft> items,
                                    QString numeroFactura, QString proveedorId);
-    QCoro::Task<CompraModel> anular(QString id, QString motivo);
 
 private:
-    ComprasApiService m_api;
     SecureStorageService m_storage;
 };

@@ -1,25 +1,12 @@
 #pragma once
-// Credit notes: making one for a sale, the credit notes of a sale and the list of all of them. Online only: no
-// local copy, no queue, no retry, no device id; every failure reaches the caller.
-#include "core/formato/paginated_response.h"
-#include "models/nota_credito_item_draft.h"
-#include "models/nota_credito_model.h"
+// Credit notes: making one for a sale (`motivo` already trimmed and not empty, at least one line: the form checks
+// both), the credit notes of a sale and the first page of all of them. Online only: no local copy, no queue, no
+// retry, no device id; every failure reaches the caller. Every call is NotasCreditoApiService's (the shape of
+// repositories/repositorio.h).
+#include "repositories/repositorio.h"
 #include "services/notas_credito_api_service.h"
 
-#include <QCoro/QCoroTask>
-#include <QList>
-#include <QString>
-
-class NotasCreditoRepository {
+class NotasCreditoRepository : public Repositorio<NotasCreditoApiService> {
 public:
-    explicit NotasCreditoRepository(NotasCreditoApiService api);
-
-    // `motivo` already trimmed and not empty, `items` at least one line (the form checks both).
-    QCoro::Task<NotaCreditoModel> crear(QString ventaId, QList<NotaCreditoItemDraft> items, QString motivo);
-    QCoro::Task<QList<NotaCreditoModel>> porVenta(QString ventaId);
-    // The first page.
-    QCoro::Task<PaginatedResponse<NotaCreditoModel>> listar();
-
-private:
-    NotasCreditoApiService m_api;
+    using Repositorio::Repositorio;
 };

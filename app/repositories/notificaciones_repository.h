@@ -1,19 +1,10 @@
 #pragma once
 // The dashboard notices and the low-stock list. Failures reach the caller; the notices' provider turns
-// them into the empty model.
-#include "models/faltante_model.h"
-#include "models/notificacion_model.h"
+// them into the empty model. Both calls are NotificacionesApiService's (the shape of repositories/repositorio.h).
+#include "repositories/repositorio.h"
 #include "services/notificaciones_api_service.h"
 
-#include <QCoro/QCoroTask>
-
-class NotificacionesRepository {
+class NotificacionesRepository : public Repositorio<NotificacionesApiService> {
 public:
-    explicit NotificacionesRepository(NotificacionesApiService api);
-
-    QCoro::Task<NotificacionesModel> listar() const;
-    QCoro::Task<FaltantesModel> faltantes() const;
-
-private:
-    NotificacionesApiService m_api;
+    using Repositorio::Repositorio;
 };

@@ -1,18 +1,10 @@
 #pragma once
-// The sales reports of a period, grouped as asked. Online only: every failure reaches the caller.
-#include "models/reporte_fila_model.h"
+// The sales reports of a period, grouped as asked. Online only: every failure reaches the caller. The call is
+// ReportesApiService's (the shape of repositories/repositorio.h).
+#include "repositories/repositorio.h"
 #include "services/reportes_api_service.h"
 
-#include <QCoro/QCoroTask>
-#include <QDate>
-#include <QList>
-
-class ReportesRepository {
+class ReportesRepository : public Repositorio<ReportesApiService> {
 public:
-    explicit ReportesRepository(ReportesApiService api);
-
-    QCoro::Task<QList<ReporteFilaModel>> ventasPor(TipoReporte tipo, QDate desde, QDate hasta);
-
-private:
-    ReportesApiService m_api;
+    using Repositorio::Repositorio;
 };

@@ -1,21 +1,11 @@
 #pragma once
-// The phone-pairing sessions. Neither operation has a fallback: every failure (an expired or unknown token
-// included) reaches the caller.
-#include "models/sesion_pos_model.h"
+// The phone-pairing sessions: a new session, and the id of the session a token pairs with. Neither operation has
+// a fallback: every failure (an expired or unknown token included) reaches the caller. Both calls are
+// SesionesPosApiService's (the shape of repositories/repositorio.h).
+#include "repositories/repositorio.h"
 #include "services/sesiones_pos_api_service.h"
 
-#include <QCoro/QCoroTask>
-#include <QString>
-
-class SesionesPosRepository {
+class SesionesPosRepository : public Repositorio<SesionesPosApiService> {
 public:
-    explicit SesionesPosRepository(SesionesPosApiService api);
-
-    // A new session.
-    QCoro::Task<SesionPosModel> crear() const;
-    // The id of the session that the token pairs with.
-    QCoro::Task<QString> parear(QString pairingToken) const;
-
-private:
-    SesionesPosApiService m_api;
+    using Repositorio::Repositorio;
 };

@@ -1,24 +1,10 @@
 #pragma once
 // The business settings. After each change the caller refreshes the signed-in user so that it shows
-// the new data.
+// the new data. Every call is TenantApiService's (the shape of repositories/repositorio.h).
+#include "repositories/repositorio.h"
 #include "services/tenant_api_service.h"
 
-#include <QByteArray>
-#include <QCoro/QCoroTask>
-#include <QString>
-
-#include <optional>
-
-class TenantRepository {
+class TenantRepository : public Repositorio<TenantApiService> {
 public:
-    explicit TenantRepository(TenantApiService api);
-
-    QCoro::Task<void> actualizarNombre(QString nombreComercio);
-    QCoro::Task<void> actualizarImpresoraFiscal(QString nombreComercio, std::optional<QString> marca,
-                                                std::optional<QString> puerto, std::optional<qint64> baudRate);
-    // The address of the new logo ("logo_url", required text).
-    QCoro::Task<QString> actualizarLogo(QByteArray bytes, QString fileName);
-
-private:
-    TenantApiService m_api;
+    using Repositorio::Repositorio;
 };

@@ -37,7 +37,7 @@ Json cuerpoDeVenta(const NuevaVenta& venta, const QString& deviceId) {
 
 VentasRepository::VentasRepository(VentasApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
                                    NegocioActual negocioActual, const Clock& clock)
-    : m_api(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
+    : Repositorio(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
       m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
 
 // ---- Registering ---------------------------------------------------------------------------------
@@ -47,7 +47,7 @@ QCoro::Task<VentaModel> VentasRepository::crear(NuevaVenta venta) {
     const QString deviceId = co_await std::move(tareaId);
     const Json body = cuerpoDeVenta(venta, deviceId);
 
-    co_return co_await primeroEnLinea([&] { return m_api.crear(body); },
+    co_return co_await primeroEnLinea([&] { return api().crear(body); },
                                       [&] { return crearOffline(venta, deviceId, body); }, Operacion::escritura);
 }
 
@@ -113,26 +113,4 @@ QCoro::Task<qint64> VentasRepository::porcentajeDescuentoLocal(std::optional<QSt
 
 std::optional<QString> VentasRepository::negocioActual() const {
     return m_negocioActual ? m_negocioActual() : std::nullopt;
-}
-
-// ---- Reads and voiding (no fallback) --------------------------------------------------------------
-
-QCoro::Task<PaginatedResponse<VentaModel>> VentasRepository::listar(std::optional<QString> estado) {
-    return m_api.listar(std::move(estado));
-}
-
-QCoro::Task<VentaModel> VentasRepository::ver(QString id) { return m_api.ver(std::move(id)); }
-
-QCoro::Task<VentaModel> VentasRepository::anular(QString id, QString motivo) {
-    return m_api.anular(std::move(id), std::move(motivo));
-}
-
-QCoro::Task<VentasEstadisticasModel> VentasRepository::estadisticas() { return m_api.estadisticas(); }
-
-QCoro::Task<QList<EstadisticaMensualModel>> VentasRepository::estadisticasMensuales() {
-    return m_api.estadisticasMensuales();
-}
-
-QCoro::Task<QList<ProductoMasVendidoModel>> VentasRepository::productosMasVendidos(QString periodo) {
-    return m_api.productosMasVendidos(std::move(periodo));
 }

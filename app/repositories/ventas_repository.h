@@ -4,7 +4,10 @@
 //
 // Only registering has a fallback, and only a request without any answer triggers it. An answer with an
 // error status, and an answer that cannot be read, reach the caller and nothing is stored locally, so a new
-// attempt with the same sale id is the recovery.
+// attempt with the same sale id is the recovery. The other calls, `listar` (the first page, of one status,
+// "completada" or "anulada", or of all), `ver`, `anular`, `estadisticas`, `estadisticasMensuales` and
+// `productosMasVendidos` (`periodo` "dia", "mes" or "anio"), are VentasApiService's (the shape of
+// repositories/repositorio.h).
 //
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"
@@ -17,6 +20,7 @@
 #include "models/venta_estadisticas_model.h"
 #include "models/venta_model.h"
 #include "services/secure_storage_service.h"
+#include "repositories/repositorio.h"
 #include "services/ventas_api_service.h"
 
 #include <QCoro/QCoroTask>
@@ -37,7 +41,7 @@ struct NuevaVenta {
     std::optional<QString> mpOrderId;  // the Point order already charged for this sale
 };
 
-class VentasRepository {
+class VentasRepository : public Repositorio<VentasApiService> {
 public:
     // The business the session is signed in to (none when signed out): the local copy serves one at a time.
     using NegocioActual = std::function<std::optional<QString>()>;
@@ -52,15 +56,6 @@ public:
     // reaches the caller before anything is sent.
     QCoro::Task<VentaModel> crear(NuevaVenta venta);
 
-    // The first page, of one status ("completada", "anulada") or of all.
-    QCoro::Task<PaginatedResponse<VentaModel>> listar(std::optional<QString> estado);
-    QCoro::Task<VentaModel> ver(QString id);
-    QCoro::Task<VentaModel> anular(QString id, QString motivo);
-    QCoro::Task<VentasEstadisticasModel> estadisticas();
-    QCoro::Task<QList<EstadisticaMensualModel>> estadisticasMensuales();
-    // `periodo` "dia", "mes" or "anio".
-    QCoro::Task<QList<ProductoMasVendidoModel>> productosMasVendidos(QString periodo);
-
 private:
     // The local twin of the POST: the amounts computed here with the local customer's discount, the row marked
     // pending, and the payload `body` plus "id" and "ocurrida_en" queued for the replay.
@@ -69,7 +64,6 @@ private:
     QCoro::Task<qint64> porcentajeDescuentoLocal(std::optional<QString> clienteId);
     std::optional<QString> negocioActual() const;
 
-    VentasApiService m_api;
     SecureStorageService m_storage;
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;

@@ -11,12 +11,12 @@ QCoro::Task<ArcaEstado> ArcaApiService::estado() const {
     return rest::leido(m_client->get(QStringLiteral("/arca/estado")), &ArcaEstado::fromJson);
 }
 
-QCoro::Task<ApiResponse> ArcaApiService::configuracion() const {
-    return m_client->get(QStringLiteral("/arca/configuracion"));
+QCoro::Task<std::optional<ArcaConfiguracionModel>> ArcaApiService::configuracion() const {
+    return rest::siEsObjeto(m_client->get(QStringLiteral("/arca/configuracion")), &ArcaConfiguracionModel::fromJson);
 }
 
-QCoro::Task<ArcaConfiguracionModel> ArcaApiService::guardar(Json body) const {
-    return rest::leido(m_client->put(QStringLiteral("/arca/configuracion"), std::move(body)),
+QCoro::Task<ArcaConfiguracionModel> ArcaApiService::guardar(ArcaConfiguracionValores valores) const {
+    return rest::leido(m_client->put(QStringLiteral("/arca/configuracion"), valores.toJson()),
                        &ArcaConfiguracionModel::fromJson);
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ArcaApiService {
 public:
@@ -18,17 +19,18 @@ public:
 
     // GET "/arca/estado".
     QCoro::Task<ArcaEstado> estado() const;
-    // GET "/arca/configuracion"; the raw answer (the repository reads "no configuration yet" out of it).
-    QCoro::Task<ApiResponse> configuracion() const;
-    // PUT "/arca/configuracion" with the form's values (ArcaConfiguracionValores::toJson).
-    QCoro::Task<ArcaConfiguracionModel> guardar(Json body) const;
+    // GET "/arca/configuracion"; none when the answer is not a JSON object: the business has no configuration yet.
+    QCoro::Task<std::optional<ArcaConfiguracionModel>> configuracion() const;
+    // PUT "/arca/configuracion" with the form's values (ArcaConfiguracionValores::toJson; with `activo` set it
+    // also switches invoicing on or off): the stored configuration.
+    QCoro::Task<ArcaConfiguracionModel> guardar(ArcaConfiguracionValores valores) const;
     // POST "/arca/pedido-certificado", no body.
     QCoro::Task<ArcaPedidoCertificado> pedidoCertificado() const;
-    // POST "/arca/certificado": "certificado", the text as pasted.
+    // POST "/arca/certificado": "certificado", the text as pasted, untrimmed.
     QCoro::Task<ArcaConfiguracionModel> subirCertificado(QString certificado) const;
     // POST "/arca/probar", no body; a passed test (the repository reads the expected refusals).
     QCoro::Task<ArcaPruebaResultado> probar() const;
-    // POST "/ventas/{id}/facturar", no body.
+    // POST "/ventas/{id}/facturar", no body: the voucher as it now stands, also when ARCA did not authorise it.
     QCoro::Task<ComprobanteArcaModel> facturar(QString ventaId) const;
     // POST "/ventas/{id}/factura/enlace", no body.
     QCoro::Task<ArcaEnlaceFactura> enlaceFactura(QString ventaId) const;

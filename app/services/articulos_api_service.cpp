@@ -1,55 +1,73 @@
 #include "services/articulos_api_service.h"
 
+#include "core/json/lectura.h"
 #include "core/network/api_endpoints.h"
+#include "core/network/rest.h"
 
 #include <utility>
 
+namespace {
+
+ImportacionArticulosResultado importacionDe(const Json& cuerpo) {
+    ImportacionArticulosResultado resultado;
+    resultado.actualizados = leer::entero(cuerpo, "actualizados");
+    resultado.noEncontrados = leer::lista(cuerpo, "no_encontrados", [](const Json& v) { return leer::texto(v); });
+    return resultado;
+}
+
+qint64 actualizadosDe(const Json& cuerpo) { return leer::entero(cuerpo, "actualizados"); }
+
+}  // namespace
+
 ArticulosApiService::ArticulosApiService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QCoro::Task<ApiResponse> ArticulosApiService::listar(std::optional<QString> search) const {
-    QueryParams query;
-    if (search && !search->isEmpty()) query.append({QStringLiteral("search"), *search});
-    return m_client->get(QStringLiteral("/articulos"), std::move(query));
+QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosApiService::listar(std::optional<QString> search) const {
+    return rest::leido(m_client->get(QStringLiteral("/articulos"), rest::consulta({{"search", rest::noVacio(search)}})),
+                       rest::pagina(&ArticuloModel::fromJson));
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::ver(QString id) const {
-    return m_client->get(ApiEndpoints::articulo(id));
+QCoro::Task<ArticuloModel> ArticulosApiService::ver(QString id) const {
+    return rest::leido(m_client->get(ApiEndpoints::articulo(id)), &ArticuloModel::fromJson);
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::crear(Json body) const {
-    return m_client->post(QStringLiteral("/articulos"), std::move(body));
+QCoro::Task<ArticuloModel> ArticulosApiService::crear(Json body) const {
+    return rest::leido(m_client->post(QStringLiteral("/articulos"), std::move(body)), &ArticuloModel::fromJson);
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::actualizar(QString id, Json body) const {
-    return m_client->put(ApiEndpoints::articulo(id), std::move(body));
+QCoro::Task<ArticuloModel> ArticulosApiService::actualizar(QString id, Json body) const {
+    return rest::leido(m_client->put(ApiEndpoints::articulo(id), std::move(body)), &ArticuloModel::fromJson);
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::buscarPorCodigo(QString codigo) const {
-    return m_client->get(ApiEndpoints::articuloBuscarCodigo(codigo));
+QCoro::Task<ProductoLookupResult> ArticulosApiService::buscarPorCodigo(QString codigo) const {
+    return rest::leido(m_client->get(ApiEndpoints::articuloBuscarCodigo(codigo)), &ProductoLookupResult::fromJson);
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::ajustarStock(QString id, qint64 cantidad, QString nota) const {
-    Json body = Json::object();
-    body["cantidad"] = cantidad;
-    body["nota"] = nota;
-    return m_client->post(ApiEndpoints::articuloAjustarStock(id), std::move(body));
+QCoro::Task<void> ArticulosApiService::ajustarStock(QString id, qint64 cantidad, QString nota) const {
+    return rest::sinCuerpo(
+        m_client->post(ApiEndpoints::articuloAjustarStock(id), Json{{"cantidad", cantidad}, {"nota", nota}}));
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::movimientos(QString id) const {
-    return m_client->get(ApiEndpoints::articuloMovimientos(id));
+QCoro::Task<QList<MovimientoStockModel>> ArticulosApiService::movimientos(QString id) const {
+    return rest::leido(m_client->get(ApiEndpoints::articuloMovimientos(id)),
+                       rest::listaEn("data", &MovimientoStockModel::fromJson));
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::exportar() const {
-    return m_client->get(QStringLiteral("/articulos/exportar"), {}, ResponseFormat::Bytes);
+QCoro::Task<QByteArray> ArticulosApiService::exportar() const {
+    return rest::crudo(m_client->get(QStringLiteral("/articulos/exportar"), {}, ResponseFormat::Bytes));
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::importar(QByteArray bytes, QString fileName) const {
+QCoro::Task<ImportacionArticulosResultado> ArticulosApiService::importar(QByteArray bytes, QString fileName) const {
     MultipartForm form;
     // No content type of our own: the client sends its generic one.
     form.addFile(QStringLiteral("archivo"), std::move(fileName), QByteArray(), std::move(bytes));
-    return m_client->post(QStringLiteral("/articulos/importar"), std::move(form));
+    return rest::leido(m_client->post(QStringLiteral("/articulos/importar"), std::move(form)), &importacionDe);
 }
 
-QCoro::Task<ApiResponse> ArticulosApiService::actualizarPreciosMasivo(Json body) const {
-    return m_client->post(QStringLiteral("/articulos/actualizar-precios-masivo"), std::move(body));
+QCoro::Task<qint64> ArticulosApiService::actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
+                                                                 std::optional<QString> rubro, QString tipo,
+                                                                 qint64 valor) const {
+    return rest::leido(m_client->post(QStringLiteral("/articulos/actualizar-precios-masivo"),
+                                      Json{{"marca", rest::oNulo(marca)}, {"rubro", rest::oNulo(rubro)},
+                                           {"campo", campo}, {"tipo", tipo}, {"valor", valor}}),
+                       &actualizadosDe);
 }

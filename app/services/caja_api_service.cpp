@@ -6,8 +6,9 @@
 
 CajaApiService::CajaApiService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QCoro::Task<ApiResponse> CajaApiService::actual(QString deviceId) const {
-    return m_client->get(QStringLiteral("/caja/actual"), {{QStringLiteral("device_id"), deviceId}});
+QCoro::Task<CajaModel> CajaApiService::actual(QString deviceId, rest::SiIlegible siIlegible) const {
+    return rest::leido(m_client->get(QStringLiteral("/caja/actual"), rest::consulta({{"device_id", deviceId}})),
+                       &CajaModel::fromJson, std::move(siIlegible));
 }
 
 QCoro::Task<CajaModel> CajaApiService::abrir(QString id, QString deviceId, qint64 montoInicial,

@@ -2,6 +2,7 @@
 // The REST calls of this device's cash register (the shape of core/network/rest.h).
 #include "core/formato/paginated_response.h"
 #include "core/network/api_client.h"
+#include "core/network/rest.h"
 #include "models/caja_model.h"
 #include "models/caja_movimiento_model.h"
 
@@ -15,8 +16,9 @@ class CajaApiService {
 public:
     explicit CajaApiService(std::shared_ptr<ApiClient> client);
 
-    // GET "/caja/actual" with the query "device_id"; the raw answer (the repository reports a malformed one whole).
-    QCoro::Task<ApiResponse> actual(QString deviceId) const;
+    // GET "/caja/actual" with the query "device_id": the open register. A record that cannot be read is shown to
+    // `siIlegible` with the answer's raw bytes before it is thrown (the repository writes it down whole).
+    QCoro::Task<CajaModel> actual(QString deviceId, rest::SiIlegible siIlegible = {}) const;
     // Each write carries the "id" of the person's action (see core/network/id_de_accion.h), the one its offline
     // twin queues, so that a write whose answer was lost is not applied twice.
     // POST "/caja/abrir": "id", "monto_inicial", "device_id", "nombre_dispositivo" (null when there is no name).

@@ -9,14 +9,15 @@
 namespace {
 
 // "cliente_id" and "dias_validez" are always present, null when not given; notes of only blanks are null.
-Json cuerpo(const DatosPresupuesto& datos) {
-    const QString observaciones = datos.observaciones.trimmed();
+Json cuerpo(const std::optional<QString>& clienteId, std::optional<qint64> diasValidez,
+            const QList<LineaPresupuesto>& lineas, const QString& observaciones, double descuentoPorcentaje) {
+    const QString notas = observaciones.trimmed();
     Json items = Json::array();
-    for (const LineaPresupuesto& linea : datos.lineas) items.push_back(linea.toJson());
-    return Json{{"cliente_id", rest::oNulo(datos.clienteId)},
-                {"dias_validez", datos.diasValidez ? Json(*datos.diasValidez) : Json(nullptr)},
-                {"observaciones", observaciones.isEmpty() ? Json(nullptr) : Json(observaciones)},
-                {"descuento_porcentaje", datos.descuentoPorcentaje},
+    for (const LineaPresupuesto& linea : lineas) items.push_back(linea.toJson());
+    return Json{{"cliente_id", rest::oNulo(clienteId)},
+                {"dias_validez", diasValidez ? Json(*diasValidez) : Json(nullptr)},
+                {"observaciones", notas.isEmpty() ? Json(nullptr) : Json(notas)},
+                {"descuento_porcentaje", descuentoPorcentaje},
                 {"items", std::move(items)}};
 }
 
@@ -33,12 +34,23 @@ QCoro::Task<PresupuestoModel> PresupuestosApiService::ver(QString id) const {
     return rest::leido(m_client->get(ApiEndpoints::presupuesto(id)), &PresupuestoModel::fromJson);
 }
 
-QCoro::Task<PresupuestoModel> PresupuestosApiService::crear(DatosPresupuesto datos) const {
-    return rest::leido(m_client->post(QStringLiteral("/presupuestos"), cuerpo(datos)), &PresupuestoModel::fromJson);
+QCoro::Task<PresupuestoModel> PresupuestosApiService::crear(std::optional<QString> clienteId,
+                                                            std::optional<qint64> diasValidez,
+                                                            QList<LineaPresupuesto> lineas, QString observaciones,
+                                                            double descuentoPorcentaje) const {
+    return rest::leido(m_client->post(QStringLiteral("/presupuestos"),
+                                      cuerpo(clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje)),
+                       &PresupuestoModel::fromJson);
 }
 
-QCoro::Task<PresupuestoModel> PresupuestosApiService::actualizar(QString id, DatosPresupuesto datos) const {
-    return rest::leido(m_client->put(ApiEndpoints::presupuesto(id), cuerpo(datos)), &PresupuestoModel::fromJson);
+QCoro::Task<PresupuestoModel> PresupuestosApiService::actualizar(QString id, std::optional<QString> clienteId,
+                                                                 std::optional<qint64> diasValidez,
+                                                                 QList<LineaPresupuesto> lineas,
+                                                                 QString observaciones,
+                                                                 double descuentoPorcentaje) const {
+    return rest::leido(m_client->put(ApiEndpoints::presupuesto(id),
+                                     cuerpo(clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje)),
+                       &PresupuestoModel::fromJson);
 }
 
 QCoro::Task<PresupuestoModel> PresupuestosApiService::anular(QString id, QString motivo) const {

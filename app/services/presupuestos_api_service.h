@@ -14,15 +14,6 @@
 #include <memory>
 #include <optional>
 
-// What a new or edited quote sends; the same body for both.
-struct DatosPresupuesto {
-    std::optional<QString> clienteId;
-    std::optional<qint64> diasValidez;
-    QList<LineaPresupuesto> lineas;  // in the form's order
-    QString observaciones;           // trimmed before sending
-    double descuentoPorcentaje = 0.0;
-};
-
 class PresupuestosApiService {
 public:
     explicit PresupuestosApiService(std::shared_ptr<ApiClient> client);
@@ -31,17 +22,23 @@ public:
     QCoro::Task<PaginatedResponse<PresupuestoModel>> listar() const;
     // GET "/presupuestos/{id}".
     QCoro::Task<PresupuestoModel> ver(QString id) const;
-    // POST "/presupuestos" with {"cliente_id", "dias_validez", "observaciones", "descuento_porcentaje", "items"}.
-    QCoro::Task<PresupuestoModel> crear(DatosPresupuesto datos) const;
+    // POST "/presupuestos" with {"cliente_id", "dias_validez", "observaciones", "descuento_porcentaje", "items"}:
+    // `lineas` as LineaPresupuesto::deFormulario made them, in the form's order; `observaciones` trimmed here.
+    QCoro::Task<PresupuestoModel> crear(std::optional<QString> clienteId, std::optional<qint64> diasValidez,
+                                        QList<LineaPresupuesto> lineas, QString observaciones,
+                                        double descuentoPorcentaje) const;
     // PUT "/presupuestos/{id}" with the same body as `crear`.
-    QCoro::Task<PresupuestoModel> actualizar(QString id, DatosPresupuesto datos) const;
+    QCoro::Task<PresupuestoModel> actualizar(QString id, std::optional<QString> clienteId,
+                                             std::optional<qint64> diasValidez, QList<LineaPresupuesto> lineas,
+                                             QString observaciones, double descuentoPorcentaje) const;
     // POST "/presupuestos/{id}/anular" with {"motivo"}.
     QCoro::Task<PresupuestoModel> anular(QString id, QString motivo) const;
     // POST "/presupuestos/{id}/duplicar", no body: the new copy.
     QCoro::Task<PresupuestoModel> duplicar(QString id) const;
     // POST "/presupuestos/{id}/enlace", no body.
     QCoro::Task<EnlacePresupuesto> enlace(QString id) const;
-    // POST "/presupuestos/{id}/convertir-venta" with {"tipo_comprobante": "X", "forma_pago", "device_id"}.
+    // POST "/presupuestos/{id}/convertir-venta" with {"tipo_comprobante": "X", "forma_pago", "device_id"}: the sale
+    // made from the quote.
     QCoro::Task<VentaModel> convertirAVenta(QString id, QString formaPago, QString deviceId) const;
 
 private:

@@ -6,9 +6,8 @@
 
 SyncApiService::SyncApiService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QCoro::Task<ApiResponse> SyncApiService::pull(std::optional<QString> since) const {
-    return m_client->get(QStringLiteral("/sync/pull"), since ? QueryParams{{QStringLiteral("since"), *since}} : QueryParams{},
-                         ResponseFormat::Bytes);
+QCoro::Task<QByteArray> SyncApiService::pull(std::optional<QString> since) const {
+    return rest::crudo(m_client->get(QStringLiteral("/sync/pull"), rest::consulta({{"since", since}}), ResponseFormat::Bytes));
 }
 
 QCoro::Task<void> SyncApiService::push(Json changes, QString deviceId) const {

@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "core/network/api_client.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -13,9 +14,9 @@ class SyncApiService {
 public:
     explicit SyncApiService(std::shared_ptr<ApiClient> client);
 
-    // GET "/sync/pull", with the query "since" only when a marker is given. The answer is kept as bytes: a large
-    // one is read off the UI thread by the pull.
-    QCoro::Task<ApiResponse> pull(std::optional<QString> since) const;
+    // GET "/sync/pull", with the query "since" only when a marker is given. The answer's raw bytes: a large one is
+    // read off the UI thread by the pull.
+    QCoro::Task<QByteArray> pull(std::optional<QString> since) const;
     // POST "/sync/push": "device_id", "changes". The answer's body is not read.
     QCoro::Task<void> push(Json changes, QString deviceId) const;
 

@@ -1,6 +1,7 @@
 #include "services/sync_service.h"
 
 #include "core/async/lanzar.h"
+#include "core/json/json.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 #include "core/offline/sql_transaccion.h"
@@ -290,6 +291,8 @@ QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool
         co_await std::move(actual);
     } catch (const ApiError& e) {
         ninguna = e.hasResponse() && e.status() == 404;
+    } catch (const FormatoInvalido&) {
+        // A register came back, whatever its shape: one is open.
     }
     if (ninguna)
         qInfo().noquote() << QStringLiteral("Sincronización: el cierre de caja de la operación %1 ya se había aplicado "
@@ -440,12 +443,10 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     auto lecturaMarca = leerUltimoPull();
     const std::optional<QString> marca = co_await std::move(lecturaMarca);
     auto pedido = m_syncApi.pull(marca);
-    std::optional<ApiResponse> respuesta = co_await std::move(pedido);
+    QByteArray cuerpo = co_await std::move(pedido);
 
     // A large answer takes a while to read, and to free: never on the UI thread. Each list is written as soon as it
     // is read, while the next ones are read, once the answer as a whole is known to be good.
-    QByteArray cuerpo = respuesta->bytes();
-    respuesta.reset();
     const LecturaDelPull lectura(std::move(cuerpo));
     auto verForma = lectura.forma();
     const FormaDelPull forma = co_await std::move(verForma);

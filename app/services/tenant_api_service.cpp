@@ -1,40 +1,30 @@
 #include "services/tenant_api_service.h"
 
-#include <utility>
+#include "core/json/lectura.h"
+#include "core/network/rest.h"
 
-namespace {
-template <typename T>
-Json oNulo(const std::optional<T>& valor) {
-    return valor ? Json(*valor) : Json(nullptr);
-}
-}  // namespace
+#include <utility>
 
 TenantApiService::TenantApiService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QCoro::Task<ApiResponse> TenantApiService::actualizarNombre(QString nombreComercio) const {
-    auto client = m_client;
-    Json body = Json::object();
-    body["nombre_comercio"] = nombreComercio;
-    co_return co_await client->put(QStringLiteral("/tenant"), std::move(body));
+QCoro::Task<void> TenantApiService::actualizarNombre(QString nombreComercio) const {
+    return rest::sinCuerpo(m_client->put(QStringLiteral("/tenant"), Json{{"nombre_comercio", nombreComercio}}));
 }
 
-QCoro::Task<ApiResponse> TenantApiService::actualizarImpresoraFiscal(QString nombreComercio,
-                                                                     std::optional<QString> marca,
-                                                                     std::optional<QString> puerto,
-                                                                     std::optional<qint64> baudRate) const {
-    auto client = m_client;
-    Json body = Json::object();
-    body["nombre_comercio"] = nombreComercio;
-    body["impresora_fiscal_marca"] = oNulo(marca);
-    body["impresora_fiscal_puerto"] = oNulo(puerto);
-    body["impresora_fiscal_baud_rate"] = oNulo(baudRate);
-    co_return co_await client->put(QStringLiteral("/tenant"), std::move(body));
+QCoro::Task<void> TenantApiService::actualizarImpresoraFiscal(QString nombreComercio, std::optional<QString> marca,
+                                                              std::optional<QString> puerto,
+                                                              std::optional<qint64> baudRate) const {
+    return rest::sinCuerpo(m_client->put(QStringLiteral("/tenant"),
+                                         Json{{"nombre_comercio", nombreComercio},
+                                              {"impresora_fiscal_marca", rest::oNulo(marca)},
+                                              {"impresora_fiscal_puerto", rest::oNulo(puerto)},
+                                              {"impresora_fiscal_baud_rate", rest::oNulo(baudRate)}}));
 }
 
-QCoro::Task<ApiResponse> TenantApiService::actualizarLogo(QByteArray bytes, QString fileName) const {
-    auto client = m_client;
+QCoro::Task<QString> TenantApiService::actualizarLogo(QByteArray bytes, QString fileName) const {
     MultipartForm form;
     // No content type of our own: the client sends its generic one.
     form.addFile(QStringLiteral("logo"), std::move(fileName), QByteArray(), std::move(bytes));
-    co_return co_await client->post(QStringLiteral("/tenant/logo"), std::move(form));
+    return rest::leido(m_client->post(QStringLiteral("/tenant/logo"), std::move(form)),
+                       [](const Json& r) { return leer::texto(r, "logo_url"); });
 }

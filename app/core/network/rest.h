@@ -21,6 +21,7 @@
 #include "core/json/json.h"
 #include "core/json/lectura.h"
 #include "core/network/api_client.h"
+#include "core/network/api_error.h"
 #include "core/network/api_response.h"
 
 #include <QByteArray>
@@ -28,6 +29,7 @@
 #include <QDate>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -42,6 +44,33 @@ template <typename Lector>
 auto leido(QCoro::Task<ApiResponse> respuesta, Lector lector)
     -> QCoro::Task<std::decay_t<std::invoke_result_t<Lector&, const Json&>>> {
     const ApiResponse r = co_await std::move(respuesta);
+    co_return std::invoke(lector, r.json());
+}
+
+// What sees a record that could not be read, with the answer's raw bytes, before its failure is thrown: a
+// diagnostic that writes down what came.
+using SiIlegible = std::function<void(const std::exception& error, const QByteArray& crudo)>;
+
+// As above; a failure of `lector` (also a body that is not JSON) is shown to `siIlegible`, when given, then thrown.
+template <typename Lector>
+auto leido(QCoro::Task<ApiResponse> respuesta, Lector lector, SiIlegible siIlegible)
+    -> QCoro::Task<std::decay_t<std::invoke_result_t<Lector&, const Json&>>> {
+    const ApiResponse r = co_await std::move(respuesta);
+    try {
+        co_return std::invoke(lector, r.json());
+    } catch (const std::exception& error) {
+        if (siIlegible) siIlegible(error, r.bytes());
+        throw;
+    }
+}
+
+// The answer made into a value by `lector` when its body is a JSON object; none when it is anything else (no
+// body, a text, null, a list): how the backend says there is nothing yet.
+template <typename Lector>
+auto siEsObjeto(QCoro::Task<ApiResponse> respuesta, Lector lector)
+    -> QCoro::Task<std::optional<std::decay_t<std::invoke_result_t<Lector&, const Json&>>>> {
+    const ApiResponse r = co_await std::move(respuesta);
+    if (!r.isJson() || !r.json().is_object()) co_return std::nullopt;
     co_return std::invoke(lector, r.json());
 }
 
@@ -78,6 +107,17 @@ auto lista(Fabrica fabrica) {
 template <typename Fabrica>
 auto listaEn(const char* clave, Fabrica fabrica) {
     return [clave, fabrica](const Json& json) { return leer::lista(leer::objeto(json), clave, fabrica); };
+}
+
+// The "message" text of an answered error whose body is a JSON object, if it has one: a refusal the backend
+// explains, which a repository may turn into a result of its own.
+inline std::optional<QString> mensajeDelRechazo(const ApiError& error) {
+    if (!error.hasResponse()) return std::nullopt;
+    const Json* cuerpo = error.jsonBody();
+    if (!cuerpo || !cuerpo->is_object()) return std::nullopt;
+    const auto mensaje = cuerpo->find("message");
+    if (mensaje == cuerpo->end() || !mensaje->is_string()) return std::nullopt;
+    return QString::fromStdString(mensaje->get<std::string>());
 }
 
 // One query parameter; a value of none leaves the parameter out of the query.
