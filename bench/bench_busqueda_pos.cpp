@@ -14,7 +14,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "providers/articulos_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "raw_sqlite.h"
 #include "screens/pos/articulo_search_field.h"
 

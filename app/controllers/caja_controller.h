@@ -1,11 +1,10 @@
 #pragma once
 // The register open on this device (or none) that the cash register screens, the home page, the devices
-// screen and the sale watch; and the history of registers.
+// screen and the sale watch (the history of registers is cajaHistorialProvider, providers/caja_providers.h).
 //
 // refresh never throws: its outcome becomes the state, and only the newest one lands (a refresh that a later
 // refresh, open or close overtook is dropped). abrir, registrarMovimiento and cerrar throw to the caller and
 // then leave the state as it was.
-#include "core/formato/paginated_response.h"
 #include "core/state/state.h"
 #include "models/caja_model.h"
 #include "providers/caja_providers.h"
@@ -36,10 +35,3 @@ private:
 
 inline const auto cajaControllerProvider = AsyncNotifierProvider<CajaController>().named(QStringLiteral("cajaController"));
 
-// The backend's first page of registers; kept until invalidated.
-inline const auto cajaHistorialProvider = FutureProvider<PaginatedResponse<CajaModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<CajaModel>> {
-        auto repo = ref.watchShared(cajaRepositoryProvider);
-        auto tarea = repo->historial();
-        co_return co_await std::move(tarea);
-    }).named(QStringLiteral("cajaHistorial"));

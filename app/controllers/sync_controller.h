@@ -9,8 +9,8 @@
 //
 // A local database found damaged and set aside since the previous trigger is told once, as the `error` of the
 // trigger that follows, whatever that trigger found (its own failure, or "Sin conexión", after it).
-#include "core/state/state.h"
 #include "core/platform/timers.h"
+#include "core/state/state.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -65,3 +65,7 @@ private:
     QMetaObject::Connection m_cambios;
     bool m_enCurso = false;
 };
+
+// The cycles and their state, first built by the first reader (the top bar's indicator); kept while the container
+// lives. Its service, timers, clock and connection are the providers of providers/sync_providers.h.
+inline const auto syncControllerProvider = NotifierProvider<SyncController>().named(QStringLiteral("syncController"));

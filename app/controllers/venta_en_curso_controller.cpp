@@ -1,9 +1,9 @@
 #include "controllers/venta_en_curso_controller.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/cart_controller.h"
 #include "controllers/mensajes_controller.h"
 #include "controllers/venta_controller.h"
+#include "sesion/auth_controller.h"
 
 #include <QDebug>
 #include <QUuid>

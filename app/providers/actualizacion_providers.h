@@ -2,8 +2,8 @@
 // The one update check, on the backend address and timeouts of the shared REST client.
 #include "core/network/api_client.h"
 #include "core/state/state.h"
-#include "providers/api_client_provider.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
 #include "services/actualizacion_service.h"
 
 inline const auto actualizacionServiceProvider = Provider<ActualizacionService>([](Ref& ref) {

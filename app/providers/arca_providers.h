@@ -6,7 +6,8 @@
 #include "core/state/state.h"
 #include "models/arca_configuracion_model.h"
 #include "models/arca_estado.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/del_repositorio.h"
 #include "repositories/arca_repository.h"
 #include "services/arca_api_service.h"
 
@@ -21,13 +22,12 @@ inline const auto arcaRepositoryProvider = Provider<ArcaRepository>([](Ref& ref)
 // Never an error: a status that cannot be read (no answer, an error answer, a malformed one) is the default,
 // not active, so every sale screen then counts invoicing as off.
 inline const auto arcaEstadoProvider = FutureProvider<ArcaEstado>([](Ref& ref) -> QCoro::Task<ArcaEstado> {
-    auto tarea = valorOSiFalla([&] { return ref.watch(arcaRepositoryProvider).estado(); }, ArcaEstado{});
+    auto tarea = valorOSiFalla([&] { return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::estado); },
+                               ArcaEstado{});
     co_return co_await std::move(tarea);
 }).named(QStringLiteral("arcaEstado"));
 
 // None while the business has no configuration; a failure stays as the provider's error.
-inline const auto arcaConfiguracionProvider = FutureProvider<std::optional<ArcaConfiguracionModel>>(
-    [](Ref& ref) -> QCoro::Task<std::optional<ArcaConfiguracionModel>> {
-        auto tarea = ref.watch(arcaRepositoryProvider).configuracion();
-        co_return co_await std::move(tarea);
-    }).named(QStringLiteral("arcaConfiguracion"));
+inline const auto arcaConfiguracionProvider = FutureProvider<std::optional<ArcaConfiguracionModel>>([](Ref& ref) {
+    return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::configuracion);
+}).named(QStringLiteral("arcaConfiguracion"));

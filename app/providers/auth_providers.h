@@ -1,17 +1,12 @@
 #pragma once
-// The secure store of this user and the repositories of the session and of the business settings.
+// The repositories of the session and of the business settings (and the secure store they keep the token in).
 #include "core/state/state.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/secure_storage_provider.h"
 #include "repositories/auth_repository.h"
 #include "repositories/tenant_repository.h"
 #include "services/auth_api_service.h"
-#include "services/secure_storage_service.h"
 #include "services/tenant_api_service.h"
-
-// Over the current user's store and this machine's identifier (tests override it with a sandbox).
-inline const auto secureStorageServiceProvider =
-    Provider<SecureStorageService>([](Ref&) { return SecureStorageService(); })
-        .named(QStringLiteral("secureStorageService"));
 
 inline const auto authRepositoryProvider = Provider<AuthRepository>([](Ref& ref) {
     auto client = ref.watchShared(apiClientProvider);

@@ -1,12 +1,11 @@
 #pragma once
 // The purchases data of the screens: the repository, the first page of purchases and one purchase. None is
-// disposed when unwatched; the screens invalidate them after a write. The future providers read the
-// repository at each evaluation (they do not watch it).
+// disposed when unwatched; the screens invalidate them after a write.
 #include "core/formato/paginated_response.h"
 #include "core/state/state.h"
 #include "models/compra_model.h"
-#include "providers/api_client_provider.h"
-#include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/secure_storage_provider.h"
 #include "providers/del_repositorio.h"
 #include "repositories/compras_repository.h"
 #include "services/compras_api_service.h"

@@ -2,7 +2,7 @@
 // The devices data of the screens: the repository and the list, kept until the screen invalidates it.
 #include "core/state/state.h"
 #include "models/dispositivo_model.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
 #include "providers/del_repositorio.h"
 #include "repositories/dispositivos_repository.h"
 #include "services/dispositivos_api_service.h"

@@ -4,7 +4,7 @@
 #include "core/state/state.h"
 #include "models/comisiones_reporte_model.h"
 #include "models/empleado_model.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
 #include "providers/del_repositorio.h"
 #include "providers/periodo_mensual_providers.h"
 #include "repositories/empleados_repository.h"
@@ -28,10 +28,8 @@ class ComisionesMesNotifier : public MesNotifier {};
 inline const auto comisionesMesProvider =
     NotifierProvider<ComisionesMesNotifier>().named(QStringLiteral("comisionesMes"));
 
-inline const auto comisionesReporteProvider =
-    FutureProvider<ComisionesReporteModel>([](Ref& ref) -> QCoro::Task<ComisionesReporteModel> {
-        const PeriodoMensual periodo = periodoDelMes(ref.watch(comisionesMesProvider));
-        auto repo = ref.readShared(empleadosRepositoryProvider);
-        auto tarea = repo->comisiones(periodo.desde, periodo.hasta);
-        co_return co_await std::move(tarea);
-    }).named(QStringLiteral("comisionesReporte"));
+inline const auto comisionesReporteProvider = FutureProvider<ComisionesReporteModel>([](Ref& ref) {
+    const PeriodoMensual periodo = periodoDelMes(ref.watch(comisionesMesProvider));
+    return delRepositorio(ref, empleadosRepositoryProvider, &EmpleadosRepository::comisiones, periodo.desde,
+                          periodo.hasta);
+}).named(QStringLiteral("comisionesReporte"));

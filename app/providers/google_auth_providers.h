@@ -1,8 +1,8 @@
 #pragma once
 // The one GoogleAuthService, on the backend address of the shared REST client.
 #include "core/state/state.h"
-#include "providers/api_client_provider.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
 #include "services/google_auth_service.h"
 
 inline const auto googleAuthServiceProvider = Provider<GoogleAuthService>([](Ref& ref) {

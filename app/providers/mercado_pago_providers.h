@@ -1,7 +1,7 @@
 #pragma once
 // The Mercado Pago repository, alive as long as the application; it follows the shared REST client.
 #include "core/state/state.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
 #include "repositories/mercado_pago_repository.h"
 #include "services/mercado_pago_api_service.h"
 

@@ -4,7 +4,7 @@
 #include "core/formato/paginated_response.h"
 #include "core/state/state.h"
 #include "models/nota_credito_model.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
 #include "providers/del_repositorio.h"
 #include "repositories/notas_credito_repository.h"
 #include "services/notas_credito_api_service.h"

@@ -3,7 +3,7 @@
 // month of the application's clock (tests give a fake one).
 #include "core/state/state.h"
 #include "models/reporte_fila_model.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 
 #include <QDate>
 

@@ -1,15 +1,14 @@
 #pragma once
 // The suppliers data of the screens: the repository, the list and its search filter, one supplier, its
 // current account and its purchases. None is disposed when unwatched; the list reloads when the filter
-// changes, the rest when the screens invalidate them after a write. The future providers read the repository
-// at each evaluation (they do not watch it).
+// changes, the rest when the screens invalidate them after a write.
 #include "core/formato/paginated_response.h"
 #include "core/state/state.h"
 #include "models/compra_model.h"
 #include "models/proveedor_cuenta_corriente_model.h"
 #include "models/proveedor_model.h"
-#include "providers/api_client_provider.h"
-#include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/secure_storage_provider.h"
 #include "providers/del_repositorio.h"
 #include "repositories/proveedores_repository.h"
 #include "services/proveedores_api_service.h"
@@ -35,13 +34,10 @@ public:
 inline const auto proveedorFiltrosProvider =
     NotifierProvider<ProveedorFiltrosNotifier>().named(QStringLiteral("proveedorFiltros"));
 
-inline const auto proveedoresListProvider = FutureProvider<PaginatedResponse<ProveedorModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<ProveedorModel>> {
-        const ProveedorFiltros filtros = ref.watch(proveedorFiltrosProvider);
-        auto repo = ref.readShared(proveedoresRepositoryProvider);
-        auto tarea = repo->listar(filtros.search);
-        co_return co_await std::move(tarea);
-    }).named(QStringLiteral("proveedoresList"));
+inline const auto proveedoresListProvider = FutureProvider<PaginatedResponse<ProveedorModel>>([](Ref& ref) {
+    return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::listar,
+                          ref.watch(proveedorFiltrosProvider).search);
+}).named(QStringLiteral("proveedoresList"));
 
 // The families below are keyed by the supplier's id.
 inline const auto proveedorDetailProvider = FutureProviderFamily<ProveedorModel, QString>(

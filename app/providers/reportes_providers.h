@@ -3,7 +3,8 @@
 // that grouping and month. None is disposed when unwatched.
 #include "core/state/state.h"
 #include "models/reporte_fila_model.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/del_repositorio.h"
 #include "providers/periodo_mensual_providers.h"
 #include "repositories/reportes_repository.h"
 #include "services/reportes_api_service.h"
@@ -27,11 +28,9 @@ class ReporteMesNotifier : public MesNotifier {};
 
 inline const auto reporteMesProvider = NotifierProvider<ReporteMesNotifier>().named(QStringLiteral("reporteMes"));
 
-inline const auto reporteDataProvider =
-    FutureProvider<QList<ReporteFilaModel>>([](Ref& ref) -> QCoro::Task<QList<ReporteFilaModel>> {
-        const TipoReporte tipo = ref.watch(reporteTipoProvider);
-        const PeriodoMensual periodo = periodoDelMes(ref.watch(reporteMesProvider));
-        auto repo = ref.readShared(reportesRepositoryProvider);
-        auto tarea = repo->ventasPor(tipo, periodo.desde, periodo.hasta);
-        co_return co_await std::move(tarea);
-    }).named(QStringLiteral("reporteData"));
+inline const auto reporteDataProvider = FutureProvider<QList<ReporteFilaModel>>([](Ref& ref) {
+    const TipoReporte tipo = ref.watch(reporteTipoProvider);
+    const PeriodoMensual periodo = periodoDelMes(ref.watch(reporteMesProvider));
+    return delRepositorio(ref, reportesRepositoryProvider, &ReportesRepository::ventasPor, tipo, periodo.desde,
+                          periodo.hasta);
+}).named(QStringLiteral("reporteData"));

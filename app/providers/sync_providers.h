@@ -3,22 +3,20 @@
 // - syncServiceProvider: built at its first read over the one AppDatabase, the shared REST client and the secure
 //   store. The session it works for is the signed-in user's, read at each cycle (without starting the session's
 //   restore);
-// - syncControllerProvider: the cycles and their state, first built by the first reader (the top bar's indicator);
 // - connectivityServiceProvider: the machine's connection, over the platform's monitor;
 // - operacionesPendientesCountProvider: the number of "pendiente" operations of the offline queue, again after
 //   every change of the queue;
 // - syncTimersProvider and syncClockProvider: the controller's timers and clock (tests give fakes).
-#include "controllers/auth_controller.h"
-#include "controllers/sync_controller.h"
 #include "core/offline/app_database_provider.h"
 #include "core/offline/sql_watch_stream.h"
 #include "core/platform/clock.h"
 #include "core/platform/timers.h"
 #include "core/state/state.h"
-#include "providers/api_client_provider.h"
-#include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/secure_storage_provider.h"
 #include "services/connectivity_service.h"
 #include "services/sync_service.h"
+#include "sesion/usuario_actual.h"
 
 #include <memory>
 
@@ -43,8 +41,6 @@ inline const auto syncClockProvider = Provider<Clock>([](Ref&) {
 inline const auto connectivityServiceProvider = Provider<ConnectivityService>([](Ref&) {
     return std::make_shared<ConnectivityService>(std::make_shared<PlatformConnectivityMonitor>());
 }).named(QStringLiteral("connectivityService"));
-
-inline const auto syncControllerProvider = NotifierProvider<SyncController>().named(QStringLiteral("syncController"));
 
 inline const auto operacionesPendientesCountProvider = StreamProvider<qint64>([](Ref& ref, StreamSink<qint64> sink) {
     AppDatabase& db = ref.watch(appDatabaseProvider);

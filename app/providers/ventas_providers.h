@@ -1,9 +1,7 @@
 #pragma once
 // The sales data of the screens: the repository, the list and its status filter, one sale, the statistics and
 // the best sellers with their period. None is disposed when unwatched: a value stays until it is invalidated
-// or what it watches changes. The future providers read the repository at each evaluation (they do not watch
-// it).
-#include "controllers/auth_controller.h"
+// or what it watches changes.
 #include "core/formato/paginated_response.h"
 #include "core/offline/app_database_provider.h"
 #include "core/state/state.h"
@@ -11,11 +9,12 @@
 #include "models/producto_mas_vendido_model.h"
 #include "models/venta_estadisticas_model.h"
 #include "models/venta_model.h"
-#include "providers/api_client_provider.h"
-#include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/secure_storage_provider.h"
 #include "providers/del_repositorio.h"
 #include "repositories/ventas_repository.h"
 #include "services/ventas_api_service.h"
+#include "sesion/usuario_actual.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -50,13 +49,9 @@ inline const auto productoRankingPeriodoProvider =
     NotifierProvider<ProductoRankingPeriodoNotifier>().named(QStringLiteral("productoRankingPeriodo"));
 
 // The first page of the filter's sales.
-inline const auto ventasListProvider = FutureProvider<PaginatedResponse<VentaModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<VentaModel>> {
-        const std::optional<QString> estado = ref.watch(ventaFiltroEstadoProvider);
-        auto repo = ref.readShared(ventasRepositoryProvider);
-        auto tarea = repo->listar(estado);
-        co_return co_await std::move(tarea);
-    }).named(QStringLiteral("ventasList"));
+inline const auto ventasListProvider = FutureProvider<PaginatedResponse<VentaModel>>([](Ref& ref) {
+    return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::listar, ref.watch(ventaFiltroEstadoProvider));
+}).named(QStringLiteral("ventasList"));
 
 inline const auto ventaDetailProvider = FutureProviderFamily<VentaModel, QString>(
     [](Ref& ref, const QString& id) {
@@ -74,10 +69,7 @@ inline const auto ventasEstadisticasMensualesProvider = FutureProvider<QList<Est
     }).named(QStringLiteral("ventasEstadisticasMensuales"));
 
 // The best sellers of the chosen period.
-inline const auto productosMasVendidosProvider = FutureProvider<QList<ProductoMasVendidoModel>>(
-    [](Ref& ref) -> QCoro::Task<QList<ProductoMasVendidoModel>> {
-        const QString periodo = ref.watch(productoRankingPeriodoProvider);
-        auto repo = ref.readShared(ventasRepositoryProvider);
-        auto tarea = repo->productosMasVendidos(periodo);
-        co_return co_await std::move(tarea);
-    }).named(QStringLiteral("productosMasVendidos"));
+inline const auto productosMasVendidosProvider = FutureProvider<QList<ProductoMasVendidoModel>>([](Ref& ref) {
+    return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::productosMasVendidos,
+                          ref.watch(productoRankingPeriodoProvider));
+}).named(QStringLiteral("productosMasVendidos"));

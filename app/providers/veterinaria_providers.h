@@ -1,7 +1,7 @@
 #pragma once
 // The clinic records data of the screens: the repository (kept, following the shared REST client), the
 // patients search text (kept for the application's life) and the records, each dropped when no screen
-// watches it. A loading holder reads the repository when it loads; the screens invalidate what a write changed.
+// watches it. The screens invalidate what a write changed.
 #include "core/formato/paginated_response.h"
 #include "core/state/state.h"
 #include "models/adjunto_model.h"
@@ -11,7 +11,7 @@
 #include "models/dueno_model.h"
 #include "models/mascota_model.h"
 #include "models/medicacion_model.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
 #include "providers/del_repositorio.h"
 #include "repositories/veterinaria_repository.h"
 #include "services/veterinaria_api_service.h"
@@ -37,14 +37,10 @@ inline const auto busquedaPacientesProvider =
     NotifierProvider<BusquedaPacientesNotifier>().named(QStringLiteral("busquedaPacientes"));
 
 // The first page of owners for the current search text, loaded again when the text changes.
-inline const auto duenosProvider = FutureProvider<PaginatedResponse<DuenoModel>>(
-    [](Ref& ref) -> QCoro::Task<PaginatedResponse<DuenoModel>> {
-        const QString busqueda = ref.watch(busquedaPacientesProvider);
-        auto repo = ref.readShared(veterinariaRepositoryProvider);
-        auto tarea = repo->duenos(busqueda);
-        co_return co_await std::move(tarea);
-    }).autoDispose().named(QStringLiteral("duenos"));
-
+inline const auto duenosProvider = FutureProvider<PaginatedResponse<DuenoModel>>([](Ref& ref) {
+    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::duenos,
+                          std::optional<QString>(ref.watch(busquedaPacientesProvider)));
+}).autoDispose().named(QStringLiteral("duenos"));
 
 // Keyed by the owner's id.
 inline const auto duenoProvider = FutureProviderFamily<DuenoModel, QString>([](Ref& ref, const QString& id) {

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "screens/comun/abrir_pagina.h"
+#include "sesion/usuario_actual.h"
 
 #include "screens/arca/arca_screen.h"
 #include "screens/articulos/articulo_detail_screen.h"
@@ -91,19 +92,18 @@ void abrir(const QWidget* desde, const Destino& destino) {
 bool esPaginaDeIngreso(const QWidget* pagina) { return qobject_cast<const LoginScreen*>(pagina) != nullptr; }
 
 QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user) {
-    const auto permiso = [&user](const char* clave) { return user && user->hasPermission(QString::fromLatin1(clave)); };
     const bool duenio = user && user->hasRole(QStringLiteral("admin_comercio"));
     return {
         {AppColors::primary, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
-         AppSection::nuevaVenta, permiso("ingresar_ventas")},
+         AppSection::nuevaVenta, puede(user, Permiso::ingresarVentas)},
         {AppColors::seccionPacientes, QStringLiteral("pets"), QStringLiteral("Pacientes"), AppSection::pacientes, true},
         {AppColors::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
-         AppSection::vacunas, permiso("ver_historia_clinica")},
+         AppSection::vacunas, puede(user, Permiso::verHistoriaClinica)},
         {AppColors::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
          AppSection::articulos, true},
         {AppColors::seccionPacientes, QStringLiteral("groups"), QStringLiteral("Clientes"), AppSection::clientes, true},
         {AppColors::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
-         AppSection::ventas, permiso("consultar_ventas")},
+         AppSection::ventas, puede(user, Permiso::consultarVentas)},
         // The icon font has no outlined variants: the register shares the terminal glyph in its own colour.
         {AppColors::seccionCaja, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja, true},
         {AppColors::seccionPerfil, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil, duenio},
@@ -112,15 +112,15 @@ QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user) {
         {AppColors::seccionProveedores, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
          AppSection::proveedores, true},
         {AppColors::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
-         AppSection::compras, permiso("ingresar_compras")},
+         AppSection::compras, puede(user, Permiso::ingresarCompras)},
         {AppColors::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
-         AppSection::reportes, permiso("ver_reportes")},
+         AppSection::reportes, puede(user, Permiso::verReportes)},
         {AppColors::seccionPresupuestos, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
-         AppSection::presupuestos, permiso("consultar_ventas")},
+         AppSection::presupuestos, puede(user, Permiso::consultarVentas)},
         {AppColors::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
-         AppSection::remitos, permiso("consultar_ventas")},
+         AppSection::remitos, puede(user, Permiso::consultarVentas)},
         {AppColors::seccionNotasCredito, QStringLiteral("assignment_return"),
-         QStringLiteral("Notas de crédito"), AppSection::notasCredito, permiso("consultar_ventas")},
+         QStringLiteral("Notas de crédito"), AppSection::notasCredito, puede(user, Permiso::consultarVentas)},
     };
 }
 

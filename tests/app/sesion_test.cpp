@@ -1,9 +1,10 @@
 // The whole application, used as a person uses it: signing in, the first synchronisation, signing out, and the
 // next start of the program with the session it left behind.
-#include "screens/home/home_screen.h"
-#include "screens/comun/sync_status_indicator.h"
-#include "screens/login/login_screen.h"
+#include "controllers/sync_controller.h"
 #include "providers/sync_providers.h"
+#include "screens/comun/sync_status_indicator.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/login_screen.h"
 
 #include "support/app_completa.h"
 

@@ -10,6 +10,7 @@
 #include "core/platform/fakes/fake_timers.h"
 #include "models/user_model.h"
 #include "providers/sync_providers.h"
+#include "sesion/auth_controller.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"

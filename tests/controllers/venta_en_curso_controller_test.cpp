@@ -2,11 +2,11 @@
 // forget them, which empty the cart, and when forgetting an approved Point order is said (snack bar and log).
 #include "controllers/venta_en_curso_controller.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/cart_controller.h"
 #include "controllers/mensajes_controller.h"
 #include "controllers/venta_controller.h"
 #include "core/platform/fakes/fake_audio_player.h"
+#include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
 #include "support/registro_capturado.h"
@@ -25,7 +25,6 @@ using testing_support::RegistroCapturado;
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 ArticuloModel articulo(const char* id) {
     ArticuloModel a;

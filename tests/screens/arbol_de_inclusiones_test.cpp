@@ -19,8 +19,8 @@
 namespace {
 
 // The layers a screen may include, besides screens/comun/ and the registry.
-const QStringList kCapasPermitidas = {"core", "models", "services", "repositories", "providers", "controllers",
-                                      "documentos"};
+const QStringList kCapasPermitidas = {"core", "models", "services", "repositories", "providers", "sesion",
+                                      "controllers", "documentos"};
 const QString kRegistro = QStringLiteral("screens/secciones.h");
 
 // The folder of app/screens a path (relative to app/) belongs to; none for a file at the root of app/screens
@@ -95,6 +95,7 @@ TEST(ArbolDeInclusiones, laReglaDeCadaCarpeta) {
         {"caja", "screens/comun/app_scaffold.h", true},
         {"caja", "screens/secciones.h", true},
         {"caja", "controllers/caja_controller.h", true},
+        {"caja", "sesion/usuario_actual.h", true},
         {"caja", "documentos/factura_pdf.h", true},
         {"caja", "screens/dispositivos/dispositivos_list_screen.h", false},
         {"caja", "screens/otra_raiz.h", false},

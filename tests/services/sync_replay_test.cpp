@@ -4,6 +4,7 @@
 
 #include "models/user_model.h"
 #include "providers/sync_providers.h"
+#include "sesion/auth_controller.h"
 
 #include "core/async/lanzar.h"
 #include "core/offline/encolar_operacion.h"

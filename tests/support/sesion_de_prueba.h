@@ -2,8 +2,8 @@
 // The session over the fake backend: the overrides that tests of the sign-in logic and of its screens share.
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/state/state.h"
-#include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
 #include "providers/google_auth_providers.h"
 #include "support/secure_store_fakes.h"
 

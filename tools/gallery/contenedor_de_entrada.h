@@ -16,9 +16,9 @@
 #include "core/network/api_client.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/state/state.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 #include "providers/sync_providers.h"
 
 #include <QDateTime>

@@ -10,8 +10,6 @@
 
 namespace gallery {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
-
 // Somebody of "Veterinaria Sur", signed in with one role ("Administrador" or "Empleado" by its name).
 inline UserModel usuario(const QString& nombre, const QString& rol, QStringList permisos = {}) {
     UserModel u;

@@ -14,7 +14,7 @@
 #include "core/widgets/interruptor.h"
 #include "core/widgets/material_icon.h"
 #include "providers/arca_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/arca/arca_instrucciones.h"
 #include "screens/arca/arca_paso.h"
 #include "screens/arca/arca_textos.h"

@@ -1,6 +1,5 @@
 #include "screens/caja/caja_historial_screen.h"
 
-#include "controllers/caja_controller.h"
 #include "core/formato/dinero.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
@@ -10,6 +9,7 @@
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
+#include "providers/caja_providers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -30,11 +30,8 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 using R = AppTheme::Rol;
 
-const QString kAbrirCaja = QStringLiteral("abrir_caja");
-const QString kActualizarCaja = QStringLiteral("actualizar_caja");
 constexpr int kAnchoMaximo = 720;
 
 struct FilaDeResumen {
@@ -275,9 +272,8 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     m_marco->setCuerpo(m_area);
 
     connect(this, &Screen::ocupadoChanged, this, &CajaScreen::alCambiarOcupado);
-    m_ref.watch(authControllerProvider, [this](const Sesion& s) {
-        const auto* u = s.valueOrNull();
-        m_usuario = u ? *u : std::nullopt;
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+        m_usuario = u;
         aplicarPermisos();
     });
     m_pane->watch(m_ref, cajaControllerProvider, [this](const std::optional<CajaModel>& c) { render(c); });
@@ -306,12 +302,10 @@ void CajaScreen::renderResumen(const CajaModel& caja) {
 }
 
 void CajaScreen::aplicarPermisos() {
-    // Without a user every permission counts as absent.
-    const auto tiene = [this](const QString& permiso) { return m_usuario && m_usuario->hasPermission(permiso); };
     m_dispositivos->setVisible(m_usuario && m_usuario->hasRole(UserModel::kRolAdminComercio));
-    m_abrir->setVisible(tiene(kAbrirCaja));
-    m_registrarMovimiento->setVisible(tiene(kActualizarCaja));
-    m_cerrarCaja->setVisible(tiene(kActualizarCaja));
+    m_abrir->setVisible(puede(m_usuario, Permiso::abrirCaja));
+    m_registrarMovimiento->setVisible(puede(m_usuario, Permiso::actualizarCaja));
+    m_cerrarCaja->setVisible(puede(m_usuario, Permiso::actualizarCaja));
     alCambiarOcupado();
 }
 

@@ -3,10 +3,10 @@
 // and closed from here, and the result of a closing. The register's state is cajaControllerProvider's,
 // shared with the home page; this page holds none of it, only one busy flag for the request that follows
 // a confirmed dialog. Top-bar actions: "Dispositivos" for the owner, "Historial" for everyone.
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
+#include "sesion/usuario_actual.h"
 
 #include <array>
 #include <exception>

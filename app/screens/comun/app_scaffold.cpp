@@ -1,6 +1,5 @@
 #include "screens/comun/app_scaffold.h"
 
-#include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
@@ -9,11 +8,12 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/material_icon.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/comun/app_sidebar.h"
 #include "screens/comun/home_top_bar.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/secciones.h"
+#include "sesion/usuario_actual.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,9 +98,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
 
     connect(m_volver, &QToolButton::clicked, this, &AppScaffold::volver);
     connect(&m_ref.read(tecladoEnPantallaProvider), &TecladoEnPantalla::insetCambiado, this, &AppScaffold::disponer);
-    m_ref.watch(authControllerProvider, [this](const AsyncValue<std::optional<UserModel>>& sesion) {
-        m_barra->setUsuario(usuarioDe(sesion));
-    });
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) { m_barra->setUsuario(u); });
     disponer();
 }
 

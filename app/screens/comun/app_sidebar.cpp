@@ -1,6 +1,5 @@
 #include "screens/comun/app_sidebar.h"
 
-#include "controllers/auth_controller.h"
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/asset_image.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/comun/sidebar_tile.h"
+#include "sesion/usuario_actual.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
     col->addStretch(1);
     desplazable->setWidget(contenido);
 
-    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) { construirFilas(usuarioDe(sesion)); });
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) { construirFilas(u); });
 }
 
 SidebarTile* AppSidebar::fila(const QString& etiqueta) const {

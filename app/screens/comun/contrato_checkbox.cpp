@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "morvantel/contrato_url.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "core/widgets/spinner.h"
 #include "documentos/nombre_de_archivo.h"
 #include "providers/arca_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

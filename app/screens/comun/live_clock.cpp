@@ -1,7 +1,7 @@
 #include "screens/comun/live_clock.h"
 
 #include "core/formato/fechas.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,5 +1,5 @@
 #pragma once
-// The one way back to the sign-in page when the session ends, and the user of a session value.
+// The one way back to the sign-in page when the session ends.
 //
 // Pages that apply the signed-out rule (the home page, the list and detail pages of sales, credit notes,
 // articles, customers, suppliers, purchases, delivery notes and quotes) register here instead of each
@@ -10,8 +10,8 @@
 //
 //   HomeScreen::HomeScreen() { aplicarReglaDeSesionCerrada(this); ... }
 //   lanzar(cerrarSesion(this), ...);   // the top bar's "Cerrar sesión"
-#include "controllers/auth_controller.h"
 #include "core/state/state.h"
+#include "sesion/auth_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -25,7 +25,6 @@ class AppNavigator;
 
 class SesionNavegacion {
 public:
-    using Sesion = AsyncValue<std::optional<UserModel>>;
 
     // Listens to the session of `ref`'s container for as long as the provider lives.
     static std::shared_ptr<SesionNavegacion> crear(Ref& ref);
@@ -60,8 +59,3 @@ void aplicarReglaDeSesionCerrada(QWidget* pagina);
 // no page of it applies the signed-out rule. A failure of the sign-out reaches the caller; nothing moves.
 QCoro::Task<void> cerrarSesion(QWidget* desde);
 
-// The user of a session value: the signed-in one (kept while the session reloads), or none.
-inline std::optional<UserModel> usuarioDe(const AsyncValue<std::optional<UserModel>>& sesion) {
-    const auto* usuario = sesion.valueOrNull();
-    return usuario ? *usuario : std::nullopt;
-}

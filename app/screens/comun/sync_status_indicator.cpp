@@ -1,5 +1,6 @@
 #include "screens/comun/sync_status_indicator.h"
 
+#include "controllers/sync_controller.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "providers/sync_providers.h"

@@ -1,6 +1,5 @@
 #include "screens/empleados/empleados_list_screen.h"
 
-#include "controllers/auth_controller.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -18,6 +17,7 @@
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/leer_comision.h"
+#include "sesion/usuario_actual.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,7 +32,6 @@
 namespace {
 
 using R = AppTheme::Rol;
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 // The round avatar of a row: a shield on the primary colour for an administrator, a person on a lighter green.
 class AvatarDeEmpleado : public QWidget {
@@ -268,9 +267,8 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
     m_area->setContenido(m_pane);
     marco->setCuerpo(m_area);
 
-    m_ref.watch(authControllerProvider, [this](const Sesion& s) {
-        const auto* u = s.valueOrNull();
-        const std::optional<QString> id = u && *u ? std::optional<QString>((*u)->id) : std::nullopt;
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+        const std::optional<QString> id = u ? std::optional<QString>(u->id) : std::nullopt;
         if (id == m_usuarioId) return;
         m_usuarioId = id;
         if (m_pane->pagina() == AsyncPane::Pagina::datos) render();

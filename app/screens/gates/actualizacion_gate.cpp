@@ -6,7 +6,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/actualizacion_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/gates/cubierta_oscura.h"
 
 #include <engine/run_app.h>

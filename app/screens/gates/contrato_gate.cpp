@@ -1,6 +1,5 @@
 #include "screens/gates/contrato_gate.h"
 
-#include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/json/json.h"
 #include "core/navigation/app_shell.h"
@@ -9,9 +8,10 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/comun/contrato_checkbox.h"
 #include "screens/gates/cubierta_oscura.h"
+#include "sesion/auth_controller.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,7 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 // Above the pages and dialogs; below the update banner and the mandatory-update screen.
 constexpr int kOrdenCubierta = 10;
@@ -125,10 +124,7 @@ ContratoGate::ContratoGate(QWidget* contenido, QWidget* parent)
         if (++m_ticks % kTicksPorRefresco == 0) refrescar();
     });
     connect(&m_ref.read(cicloDeVidaProvider), &AppLifecycle::resumed, this, [this] { refrescar(); });
-    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) {
-        const auto* usuario = sesion.valueOrNull();
-        render(usuario ? *usuario : std::nullopt);
-    });
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) { render(usuario); });
 }
 
 ContratoGate::~ContratoGate() { delete m_cubierta.data(); }
@@ -161,7 +157,7 @@ void ContratoGate::render(const std::optional<UserModel>& usuario) {
 }
 
 void ContratoGate::refrescar() {
-    if (!usuarioActual(m_ref.container())) return;
+    if (!m_ref.read(usuarioActualProvider)) return;
     lanzar(m_ref.read(authControllerProvider.notifier()).refrescarUsuario(), QStringLiteral("ContratoGate"));
 }
 
@@ -178,8 +174,7 @@ void ContratoGate::asegurarCubierta() {
 void ContratoGate::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (m_cubierta) return;
-    const auto* usuario = m_ref.read(authControllerProvider).valueOrNull();
-    render(usuario ? *usuario : std::nullopt);
+    render(m_ref.read(usuarioActualProvider));
 }
 
 void ContratoGate::changeEvent(QEvent* e) {

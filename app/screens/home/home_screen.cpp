@@ -1,6 +1,5 @@
 #include "screens/home/home_screen.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/breakpoints/breakpoints.h"
 #include "core/theme/app_fonts.h"
@@ -17,6 +16,7 @@
 #include "screens/home/grilla_de_accesos.h"
 #include "screens/home/resumen_del_dia.h"
 #include "screens/secciones.h"
+#include "sesion/usuario_actual.h"
 
 #include <QToolButton>
 #include <QHBoxLayout>
@@ -79,8 +79,7 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     m_columna->addStretch(1);
     m_area->setContenido(contenido);
 
-    m_ref.watch(authControllerProvider, [this](const AsyncValue<std::optional<UserModel>>& sesion) {
-        const std::optional<UserModel> usuario = usuarioDe(sesion);
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
         m_barra->setUsuario(usuario);
         mostrarAccesos(usuario);
     });

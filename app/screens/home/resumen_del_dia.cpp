@@ -1,6 +1,5 @@
 #include "screens/home/resumen_del_dia.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
@@ -11,12 +10,13 @@
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "models/dosis_pendiente_model.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 #include "providers/ventas_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/comun/textos_compartidos.h"
 #include "screens/secciones.h"
+#include "sesion/usuario_actual.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -32,7 +32,6 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 using R = AppTheme::Rol;
 
 constexpr int kEntreBloques = 16;
@@ -485,17 +484,11 @@ ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_a
     encabezado->addWidget(m_fecha);
     m_columna->addLayout(encabezado);
 
-    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) {
-        const UserModel* usuario =
-            sesion.valueOrNull() && sesion.valueOrNull()->has_value() ? &**sesion.valueOrNull() : nullptr;
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
         m_nombre = usuario ? usuario->name.section(QLatin1Char(' '), 0, 0) : QString();
         mostrarEncabezado();
-        Permisos p;
-        if (usuario) {
-            p.consultarVentas = usuario->hasPermission(QStringLiteral("consultar_ventas"));
-            p.ingresarVentas = usuario->hasPermission(QStringLiteral("ingresar_ventas"));
-            p.verHistoriaClinica = usuario->hasPermission(QStringLiteral("ver_historia_clinica"));
-        }
+        const Permisos p{puede(usuario, Permiso::consultarVentas), puede(usuario, Permiso::ingresarVentas),
+                         puede(usuario, Permiso::verHistoriaClinica)};
         if (m_permisos != p) construirBloques(p);
     });
     esperarElProximoMinuto();

@@ -1,6 +1,5 @@
 #include "screens/login/login_screen.h"
 
-#include "controllers/pending_tenant_selection.h"
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_colors.h"
@@ -19,6 +18,7 @@
 #include "screens/login/select_business_screen.h"
 #include "screens/secciones.h"
 #include "services/deep_link_service.h"
+#include "sesion/pending_tenant_selection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,9 +4,9 @@
 // user replaces it with the home page), opens the business choice for every new pending choice unless
 // that page is open already (also while other pages cover it), and owns the Google sign-in callbacks
 // from its construction to its end.
-#include "controllers/auth_controller.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
+#include "sesion/auth_controller.h"
 
 class AppTextField;
 class AuthLayout;
@@ -35,7 +35,6 @@ public:
     static inline const QString kCompletarCampos = QStringLiteral("Completá tu email y tu contraseña.");
 
 private:
-    using Sesion = AsyncValue<std::optional<UserModel>>;
 
     void ingresar();
     void ingresarConGoogle();

@@ -3,10 +3,10 @@
 // card per business of the pending choice. Tapping one signs in to it; going back clears the choice. It
 // handles the outcome of the choice itself: an error becomes a snack bar, a user leaves the home page as
 // the only page.
-#include "controllers/auth_controller.h"
-#include "controllers/pending_tenant_selection.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
+#include "sesion/auth_controller.h"
+#include "sesion/pending_tenant_selection.h"
 
 #include <QList>
 
@@ -27,7 +27,6 @@ public:
     void volver();
 
 private:
-    using Sesion = AsyncValue<std::optional<UserModel>>;
 
     void mostrarNegocios(const std::optional<PendingTenantSelection>& pendiente);
     void mostrarCarga(bool cargando);

@@ -6,8 +6,8 @@
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 #include "screens/secciones.h"
 
 #include <QHBoxLayout>

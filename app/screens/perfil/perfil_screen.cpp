@@ -1,6 +1,5 @@
 #include "screens/perfil/perfil_screen.h"
 
-#include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/fiscal_printer/marcas_impresora_fiscal.h"
 #include "core/network/api_error.h"
@@ -18,11 +17,12 @@
 #include "core/widgets/snack_host.h"
 #include "core/widgets/spinner.h"
 #include "providers/auth_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/mercado_pago_providers.h"
-#include "providers/plataforma_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/user_avatar.h"
 #include "screens/secciones.h"
+#include "sesion/auth_controller.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -44,7 +44,6 @@
 namespace {
 
 using R = AppTheme::Rol;
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 constexpr int kAnchoMaximo = 480;
 constexpr int kSeparacionTarjetas = 20;
@@ -277,10 +276,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     AppTheme::aplicarOscuro(fondo);
     m_marco->setCuerpo(fondo);
 
-    m_ref.watch(authControllerProvider, [this](const Sesion& s) {
-        const auto* u = s.valueOrNull();
-        render(u ? *u : std::nullopt);
-    });
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) { render(u); });
     connect(&m_ref.read(cicloDeVidaProvider), &AppLifecycle::resumed, this, [this] {
         if (esDueno()) lanzar(consultarEstadoMercadoPago());
     });

@@ -8,7 +8,7 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

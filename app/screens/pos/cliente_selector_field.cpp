@@ -6,14 +6,14 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/spinner.h"
-#include "core/widgets/async_pane.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/clientes_providers.h"
-#include "providers/plataforma_providers.h"
 #include "screens/pos/piezas_de_lista.h"
 
 #include <QEvent>

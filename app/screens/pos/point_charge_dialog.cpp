@@ -7,8 +7,8 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/mercado_pago_providers.h"
-#include "providers/plataforma_providers.h"
 #include "repositories/mercado_pago_repository.h"
 
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "screens/pos/pos_screen.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/cart_controller.h"
 #include "controllers/venta_controller.h"
 #include "controllers/venta_en_curso_controller.h"
@@ -16,21 +15,22 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/fitted_label.h"
+#include "core/widgets/interruptor.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "providers/arca_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/mercado_pago_providers.h"
-#include "providers/plataforma_providers.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/factura_arca_seccion.h"
 #include "screens/pos/cart_list.h"
 #include "screens/pos/cliente_selector_field.h"
 #include "screens/pos/efectivo_pago_dialog.h"
-#include "screens/comun/factura_arca_seccion.h"
 #include "screens/pos/forma_pago_selector.h"
-#include "core/widgets/interruptor.h"
 #include "screens/pos/pairing_dialog.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"
-#include "screens/comun/app_scaffold.h"
+#include "sesion/usuario_actual.h"
 
 #include <QEasingCurve>
 #include <QFrame>
@@ -135,9 +135,8 @@ PosScreen::PosScreen(QWidget* parent) : Screen(parent), m_timers(m_ref.read(temp
     });
     m_ref.listen(ventaControllerProvider,
                  [this](const AsyncValue<std::optional<VentaModel>>& venta) { alCambiarVenta(venta); });
-    m_ref.watch(authControllerProvider, [this](const AsyncValue<std::optional<UserModel>>& sesion) {
-        if (sesion.hasValue()) m_usuario = sesion.value();
-        else if (!sesion.isLoading()) m_usuario.reset();
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+        m_usuario = u;
         render();
     });
     m_ref.watch(arcaEstadoProvider, [this](const AsyncValue<ArcaEstado>& estado) {
@@ -387,8 +386,7 @@ void PosScreen::render() {
     m_subtituloFactura->setText(m_arcaPrueba ? QStringLiteral("En modo prueba: no tiene validez fiscal")
                                              : QStringLiteral("Se pide el CAE a ARCA al cobrar"));
     m_interruptor->setChecked(m_facturaElectronica);
-    m_emparejar->setVisible(m_usuario && m_usuario->hasPermission(QStringLiteral("ingresar_ventas")) &&
-                            m_usuario->hasPermission(QStringLiteral("modificar_articulos")));
+    m_emparejar->setVisible(puede(m_usuario, Permiso::ingresarVentas) && puede(m_usuario, Permiso::modificarArticulos));
 }
 
 void PosScreen::renderCarrito(const QList<CartItem>& items) {
@@ -494,9 +492,9 @@ void PosScreen::mostrarResultado(const VentaModel& venta) {
 }
 
 void PosScreen::imprimirTicketFiscal() {
-    const auto sesion = m_ref.read(authControllerProvider);
-    if (!sesion.hasValue() || !sesion.value()) return;
-    const UserModel& u = *sesion.value();
+    const std::optional<UserModel> usuario = m_ref.read(usuarioActualProvider);
+    if (!usuario) return;
+    const UserModel& u = *usuario;
     if (!tieneTexto(u.impresoraFiscalMarca) || !tieneTexto(u.impresoraFiscalPuerto)) return;
     FiscalPrinterConfig config{*u.impresoraFiscalMarca, *u.impresoraFiscalPuerto, u.impresoraFiscalBaudRate};
     alTerminar(imprimirEnFiscal(std::move(config)), [] {}, [this](const QString& error) { mostrarSnack(error); });

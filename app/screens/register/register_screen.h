@@ -4,11 +4,11 @@
 // before a VAT condition is chosen and the contract accepted; every other check is the backend's, whose
 // per-field messages show under the fields. The outcome arrives through the session: an error is shown
 // under the fields and in a snack bar, a user leaves the home page as the only page.
-#include "controllers/auth_controller.h"
 #include "core/navigation/screen.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "models/tenant_registration_data.h"
+#include "sesion/auth_controller.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +48,6 @@ public:
     static inline const QString kElegiCondicion = QStringLiteral("Elegí tu condición frente al IVA.");
 
 private:
-    using Sesion = AsyncValue<std::optional<UserModel>>;
 
     AppTextField* agregarCampo(const QString& etiqueta, const QString& clave, bool oculto = false,
                                std::optional<int> teclado = std::nullopt);

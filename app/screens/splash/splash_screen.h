@@ -1,9 +1,9 @@
 #pragma once
 // The first page: the product's brand and a spinner on the dark background while the session is restored;
 // it then replaces itself with the home page (a user) or the sign-in page (no user, or an error).
-#include "controllers/auth_controller.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
+#include "sesion/auth_controller.h"
 
 class CompanyTitle;
 class NegocioBrand;
@@ -23,7 +23,6 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
-    using Sesion = AsyncValue<std::optional<UserModel>>;
 
     void escucharSesion();
     void alCambiarSesion(const Sesion& sesion);

@@ -1,6 +1,5 @@
 #include "screens/ventas/venta_detail_screen.h"
 
-#include "controllers/auth_controller.h"
 #include "core/formato/dinero.h"
 #include "core/formato/opciones.h"
 #include "core/navigation/app_navigator.h"
@@ -19,6 +18,7 @@
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "screens/ventas/motivo_anulacion_dialog.h"
+#include "sesion/usuario_actual.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,9 +30,7 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
-const QString kPermisoDevoluciones = QStringLiteral("ingresar_devoluciones");
 constexpr int kAnchoMaximo = 860;
 
 // A text that wraps at the page's width; the layout it joins gives it its parent.
@@ -147,9 +145,8 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     capa->addWidget(m_panel, 1);
 
     connect(this, &Screen::ocupadoChanged, this, [this] { actualizarAcciones(); });
-    m_ref.watch(authControllerProvider, [this](const Sesion& sesion) {
-        const auto* usuario = sesion.valueOrNull();
-        m_puedeDevolver = usuario && usuario->has_value() && (*usuario)->hasPermission(kPermisoDevoluciones);
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
+        m_puedeDevolver = puede(usuario, Permiso::ingresarDevoluciones);
         actualizarAcciones();
     });
     m_ref.watch(notasCreditoPorVentaProvider(m_ventaId),

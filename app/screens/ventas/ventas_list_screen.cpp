@@ -13,7 +13,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/texto_recortado.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/sesion_navegacion.h"

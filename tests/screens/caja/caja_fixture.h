@@ -1,7 +1,6 @@
 #pragma once
 // The cash register pages in a real window over the real providers, the fake backend, a database and a
 // secure store in temporary folders.
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
@@ -12,8 +11,9 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -36,7 +36,6 @@ using testing_support::FakeBackend;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 inline UserModel usuario(const QString& rol, QStringList permisos = {}) {
     UserModel u;

@@ -8,7 +8,7 @@
 #include "core/widgets/imagen_de_red.h"
 #include "core/widgets/ui_fixture.h"
 #include "models/user_model.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/sync_providers.h"
 
 #include <QBuffer>

@@ -10,9 +10,9 @@
 #include "core/state/state.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/api_client_provider.h"
 #include "providers/arca_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
 
 #include "support/async_test.h"
 #include "support/factura_de_muestra.h"

@@ -4,7 +4,6 @@
 // client (nothing is scripted unless a test says so), a sandboxed secure store, a local database in a
 // temporary folder, and the top bar's fakes (still clock and timers, a sync state that runs no cycle, no
 // pending operations, pictures drawn here).
-#include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
@@ -12,12 +11,13 @@
 #include "core/platform/fakes/fake_teclado_en_pantalla.h"
 #include "core/state/state.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/comun/app_sidebar.h"
 #include "screens/comun/barra_superior_fixture.h"
 #include "screens/comun/sidebar_tile.h"
+#include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -34,7 +34,6 @@
 namespace marco_test {
 
 using testing_support::procesarEventos;
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 inline UserModel usuario(QStringList roles, QStringList permisos = {}) {
     UserModel u;

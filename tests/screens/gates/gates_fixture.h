@@ -1,7 +1,6 @@
 #pragma once
 // The window as MainApp builds it (the update gate around the contract gate around the navigator) over
 // the fake backend, the real session holder, fake time, a fake lifecycle and fake browsers.
-#include "controllers/auth_controller.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/platform/fakes/fake_app_lifecycle.h"
@@ -12,10 +11,11 @@
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
 #include "providers/actualizacion_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/gates/actualizacion_gate.h"
 #include "screens/gates/contrato_gate.h"
 #include "screens/gates/cubierta_oscura.h"
+#include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -2,7 +2,6 @@
 // sees and which requests that causes, the greeting, and what each block says and how it is coloured.
 #include "screens/home/resumen_del_dia.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
@@ -12,10 +11,10 @@
 #include "core/platform/fakes/fake_timers.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 #include "providers/ventas_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/caja/caja_screen.h"
@@ -23,6 +22,7 @@
 #include "screens/notificaciones/stock_faltante_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/veterinaria/vacunas_screen.h"
+#include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -48,7 +48,6 @@ using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 using testing_support::SecureStoreSandbox;
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 UserModel usuario(const QString& nombre, const QString& rol, QStringList permisos = {}) {
     UserModel u;

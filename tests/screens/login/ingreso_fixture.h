@@ -1,8 +1,6 @@
 #pragma once
 // The pages before the home page in a real window (AppShell) over the real session holder, the fake
 // backend and a sandboxed secure store, with the Google sign-in listener on a free port.
-#include "controllers/auth_controller.h"
-#include "controllers/pending_tenant_selection.h"
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
@@ -12,17 +10,19 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
 #include "providers/google_auth_providers.h"
 #include "screens/comun/barra_superior_fixture.h"
 #include "services/deep_link_service.h"
+#include "sesion/auth_controller.h"
+#include "sesion/pending_tenant_selection.h"
 
 #include "support/async_test.h"
-#include "support/teclado.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
 #include "support/sesion_de_prueba.h"
+#include "support/teclado.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,6 @@ using testing_support::procesarEventos;
 using testing_support::StoreControlado;
 using namespace std::chrono_literals;
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 inline Json usuario(const char* email = "ana@ejemplo.com") {
     Json u = Json::parse(R"({"id": "u-1", "name": "Ana", "roles": [{"slug": "admin_comercio", "name": "Dueño"}]})");

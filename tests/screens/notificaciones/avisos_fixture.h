@@ -10,8 +10,8 @@
 #include "core/state/state.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 
 #include "support/async_test.h"
 

@@ -9,7 +9,7 @@
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/arca/arca_screen.h"
 #include "screens/caja/caja_fixture.h"
 

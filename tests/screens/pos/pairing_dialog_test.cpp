@@ -9,10 +9,10 @@
 #include "core/state/state.h"
 #include "core/widgets/qr_code.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
-#include "providers/plataforma_providers.h"
-#include "providers/realtime_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
+#include "providers/base/realtime_providers.h"
 #include "screens/pos/emparejamiento.h"
 
 #include "support/async_test.h"

@@ -5,8 +5,8 @@
 #include "core/platform/fakes/fake_timers.h"
 #include "core/state/state.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/api_client_provider.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/api_client_provider.h"
+#include "providers/base/plataforma_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

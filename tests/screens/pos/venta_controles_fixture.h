@@ -14,8 +14,8 @@
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
 #include "providers/articulos_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/clientes_providers.h"
-#include "providers/plataforma_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

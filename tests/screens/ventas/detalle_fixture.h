@@ -1,7 +1,6 @@
 #pragma once
 // The sale detail and the credit-note pages in a real window over the fake backend: the real providers, a
 // local database in a temporary folder, a sandboxed secure store and a fixed session (changed by the test).
-#include "controllers/auth_controller.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/state/state.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
 #include "models/user_model.h"
+#include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
 #include "support/datos_de_prueba.h"
@@ -33,7 +33,6 @@ using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 // The session the test gives, without any request.
 class SesionFija : public AuthController {

@@ -1,7 +1,6 @@
 #pragma once
 // The sales pages in a real window (AppShell) over the real providers and the fake backend, with a
 // signed-in owner set on the real session holder and a fixed machine clock.
-#include "controllers/auth_controller.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/offline/app_database_provider.h"
@@ -10,7 +9,8 @@
 #include "core/state/state.h"
 #include "core/widgets/ui_fixture.h"
 #include "providers/auth_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
+#include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -36,7 +36,6 @@ using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 // A page envelope of `data`.
 inline Json pagina(Json data, qint64 actual = 1, qint64 ultima = 1) {

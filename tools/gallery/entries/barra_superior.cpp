@@ -11,7 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/imagen_de_red.h"
 #include "core/widgets/material_icon.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/sync_providers.h"
 #include "screens/comun/home_top_bar.h"
 #include "screens/comun/sync_status_indicator.h"

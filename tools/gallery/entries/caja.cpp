@@ -4,7 +4,6 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/async/lanzar.h"
 #include "core/state/state.h"
@@ -16,6 +15,7 @@
 #include "screens/caja/caja_screen.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/comun/cerrar_caja_dialog.h"
+#include "sesion/auth_controller.h"
 
 #include <QMap>
 
@@ -23,7 +23,6 @@
 
 namespace {
 
-using gallery::Sesion;
 using Caja = AsyncValue<std::optional<CajaModel>>;
 
 // The secure store of the entries: in memory, so the gallery never touches the user's own.

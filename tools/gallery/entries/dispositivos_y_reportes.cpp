@@ -4,7 +4,6 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/state/state.h"
 #include "providers/auth_providers.h"
@@ -12,6 +11,7 @@
 #include "providers/reportes_providers.h"
 #include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
+#include "sesion/auth_controller.h"
 
 #include <memory>
 #include <stdexcept>
@@ -19,7 +19,6 @@
 namespace {
 
 using gallery::duena;
-using gallery::Sesion;
 using Dispositivos = AsyncValue<QList<DispositivoModel>>;
 using Filas = AsyncValue<QList<ReporteFilaModel>>;
 

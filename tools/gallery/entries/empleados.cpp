@@ -5,7 +5,6 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/state/state.h"
@@ -17,13 +16,13 @@
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/empleados_list_screen.h"
+#include "sesion/auth_controller.h"
 
 #include <stdexcept>
 
 namespace {
 
 using gallery::duena;
-using gallery::Sesion;
 using Lista = AsyncValue<QList<EmpleadoModel>>;
 using Reporte = AsyncValue<ComisionesReporteModel>;
 

@@ -3,7 +3,6 @@
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "core/json/json.h"
 #include "core/navigation/app_shell.h"
 #include "core/state/state.h"
@@ -13,13 +12,13 @@
 #include "providers/actualizacion_providers.h"
 #include "screens/gates/actualizacion_gate.h"
 #include "screens/gates/contrato_gate.h"
+#include "sesion/auth_controller.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 UserModel dueno(std::optional<QString> pendiente) {
     Json u = Json::parse(R"({"id": "u-1", "name": "Ana Ferreyra", "email": "ana@veterinariasur.com.ar",

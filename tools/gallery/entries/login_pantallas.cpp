@@ -3,10 +3,8 @@
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
-#include "controllers/pending_tenant_selection.h"
-#include "core/network/api_error.h"
 #include "core/navigation/app_shell.h"
+#include "core/network/api_error.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/snack_host.h"
@@ -15,10 +13,11 @@
 #include "screens/login/mensaje_de_login.h"
 #include "screens/login/select_business_screen.h"
 #include "screens/splash/splash_screen.h"
+#include "sesion/auth_controller.h"
+#include "sesion/pending_tenant_selection.h"
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 void conSesion(QWidget* ventana, Sesion sesion, std::optional<PendingTenantSelection> pendiente = std::nullopt) {
     new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(std::move(sesion)),

@@ -5,23 +5,23 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "controllers/sync_controller.h"
+#include "core/async/lanzar.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/platform/fakes/fake_timers.h"
-#include "core/async/lanzar.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 #include "providers/sync_providers.h"
 #include "providers/ventas_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/home/home_screen.h"
+#include "sesion/auth_controller.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -30,7 +30,6 @@
 
 namespace {
 
-using gallery::Sesion;
 
 UserModel cajera() {
     return gallery::usuario(QStringLiteral("Lucía Fernández"), UserModel::kRolCajero,

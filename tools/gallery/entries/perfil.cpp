@@ -5,15 +5,14 @@
 #include "gallery.h"
 #include "respuestas_fijas.h"
 
-#include "controllers/auth_controller.h"
 #include "core/state/state.h"
 #include "core/widgets/area_refrescable.h"
-#include "providers/api_client_provider.h"
+#include "providers/base/api_client_provider.h"
 #include "screens/perfil/perfil_screen.h"
+#include "sesion/auth_controller.h"
 
 namespace {
 
-using gallery::Sesion;
 
 UserModel duena(bool conImpresora) {
     UserModel u = gallery::duena();

@@ -6,23 +6,22 @@
 #include "gallery.h"
 #include "respuestas_fijas.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/cart_controller.h"
 #include "core/async/lanzar.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
-#include "providers/api_client_provider.h"
 #include "providers/arca_providers.h"
 #include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
 #include "screens/pos/efectivo_pago_dialog.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/resultado_venta_dialog.h"
+#include "sesion/auth_controller.h"
 
 #include <QLineEdit>
 
 namespace {
 
-using gallery::Sesion;
 
 ArticuloModel articulo(const char* id, const char* descripcion, qint64 venta, std::optional<qint64> promo = std::nullopt) {
     ArticuloModel a;

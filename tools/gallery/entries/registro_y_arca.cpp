@@ -3,7 +3,6 @@
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "core/async/lanzar.h"
 #include "core/network/api_error.h"
 #include "core/platform/fakes/fake_clipboard.h"
@@ -16,6 +15,7 @@
 #include "screens/arca/pedido_dialog.h"
 #include "screens/register/condicion_iva_dropdown.h"
 #include "screens/register/register_screen.h"
+#include "sesion/auth_controller.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -26,7 +26,6 @@
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 using Configuracion = AsyncValue<std::optional<ArcaConfiguracionModel>>;
 
 ArcaConfiguracionModel configuracion(bool clave, bool certificado, bool activo) {

@@ -4,16 +4,16 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/caja_controller.h"
 #include "core/navigation/screen.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/state/state.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 #include "providers/ventas_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/home/resumen_del_dia.h"
+#include "sesion/auth_controller.h"
 
 #include <QVBoxLayout>
 
@@ -23,7 +23,6 @@ namespace {
 
 using gallery::usuario;
 
-using gallery::Sesion;
 using Caja = AsyncValue<std::optional<CajaModel>>;
 
 // A Tuesday mid-morning, machine time.

@@ -13,7 +13,7 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/dialog_host.h"
 #include "providers/articulos_providers.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "screens/pos/articulo_search_field.h"
 #include "screens/pos/cart_list.h"
 #include "screens/pos/cliente_selector_field.h"

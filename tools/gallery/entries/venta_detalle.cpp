@@ -4,31 +4,30 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "controllers/sync_controller.h"
+#include "core/json/json.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/platform/fakes/fake_timers.h"
-#include "core/json/json.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
 #include "providers/arca_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/notificaciones_providers.h"
-#include "providers/plataforma_providers.h"
 #include "providers/sync_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
 #include "screens/ventas/motivo_anulacion_dialog.h"
 #include "screens/ventas/venta_detail_screen.h"
+#include "sesion/auth_controller.h"
 
 #include <QToolButton>
 
 namespace {
 
 using gallery::duena;
-using gallery::Sesion;
 
 const char* const kVentaAnulada = R"({
     "id": "v-1", "numero": 1482, "total": 3705000, "subtotal": 3900000, "descuento": 195000,

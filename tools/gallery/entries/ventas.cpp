@@ -4,14 +4,14 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
-#include "controllers/auth_controller.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/state/state.h"
-#include "providers/plataforma_providers.h"
+#include "providers/base/plataforma_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/point_cobros_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
+#include "sesion/auth_controller.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,7 +23,6 @@
 namespace {
 
 using gallery::duena;
-using gallery::Sesion;
 
 // Mid-March 2025, machine time.
 QDateTime ahora() { return QDateTime(QDate(2025, 3, 14), QTime(18, 40), Qt::LocalTime); }

@@ -1,4 +1,4 @@
-#include "controllers/auth_controller.h"
+#include "sesion/auth_controller.h"
 
 #include "core/network/api_error.h"
 #include "providers/auth_providers.h"
@@ -151,37 +151,4 @@ RetryPolicy reintentoDeSesion(std::chrono::milliseconds espera) {
             return espera;
         },
         WhileRetrying::stayLoading);
-}
-
-std::optional<UserModel> usuarioActual(ProviderContainer& container) {
-    if (!container.exists(authControllerProvider)) return std::nullopt;
-    const auto& sesion = container.read(authControllerProvider);
-    const auto* user = sesion.valueOrNull();
-    if (!user) return std::nullopt;
-    return *user;
-}
-
-std::optional<QString> negocioActualId(ProviderContainer& container) {
-    const std::optional<UserModel> user = usuarioActual(container);
-    return user ? user->tenantId : std::nullopt;
-}
-
-std::optional<QString> negocioActualId(Ref& ref) { return negocioActualId(ref.container()); }
-
-std::function<std::optional<UserModel>()> usuarioActualMientrasVigente(Ref& ref) {
-    auto vigente = std::make_shared<bool>(true);
-    ref.onDispose([vigente] { *vigente = false; });
-    ProviderContainer* container = &ref.container();
-    return [container, vigente]() -> std::optional<UserModel> {
-        if (!*vigente) return std::nullopt;
-        return usuarioActual(*container);
-    };
-}
-
-std::function<std::optional<QString>()> negocioActualMientrasVigente(Ref& ref) {
-    auto usuario = usuarioActualMientrasVigente(ref);
-    return [usuario = std::move(usuario)]() -> std::optional<QString> {
-        const std::optional<UserModel> user = usuario();
-        return user ? user->tenantId : std::nullopt;
-    };
 }

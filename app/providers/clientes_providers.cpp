@@ -1,4 +1,4 @@
-#include "controllers/clientes_controller.h"
+#include "providers/clientes_providers.h"
 
 #include <utility>
 

@@ -1,17 +1,19 @@
 #pragma once
-// The one holder of the session that every screen watches: loading, data with the signed-in user or
-// none, or error. It restores the session at start, signs in (password, business choice, Google token),
+// The one holder of the session: loading, data with the signed-in user or none, or error. The pages that act on
+// the session (sign-in, business choice, registration, splash) watch it; every other reader takes the user from
+// usuarioActualProvider (sesion/usuario_actual.h). It restores the session at start, signs in (password, business choice, Google token),
 // registers a business, refreshes the user, records the contract's acceptance and signs out.
 //
 // Sign-in, business choice, Google token and registration never throw: their failures become the error
 // state. refrescarUsuario swallows every failure. actualizarPerfil and aceptarContrato throw to the
 // caller and keep the state. Operations are not queued: the last to finish sets the state.
-#include "controllers/pending_tenant_selection.h"
 #include "core/state/state.h"
 #include "models/login_result.h"
 #include "models/tenant_option.h"
 #include "models/tenant_registration_data.h"
 #include "models/user_model.h"
+#include "sesion/pending_tenant_selection.h"
+#include "sesion/usuario_actual.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -20,6 +22,9 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+
+// The session's value: loading, the signed-in user or none, or the error of the last sign-in.
+using Sesion = AsyncValue<std::optional<UserModel>>;
 
 class AuthController : public AsyncNotifier<std::optional<UserModel>> {
 public:
@@ -60,16 +65,3 @@ RetryPolicy reintentoDeSesion(std::chrono::milliseconds espera = std::chrono::mi
 
 inline const auto authControllerProvider =
     AsyncNotifierProvider<AuthController>().retry(reintentoDeSesion()).named(QStringLiteral("authController"));
-
-// The signed-in user, or none; read without watching (and without starting the restore when nothing asked for
-// the session yet).
-std::optional<UserModel> usuarioActual(ProviderContainer& container);
-// The id of that user's business; none without a user or when its record carries no business id.
-std::optional<QString> negocioActualId(ProviderContainer& container);
-std::optional<QString> negocioActualId(Ref& ref);
-
-// The same two reads for a repository or service built by a provider in `ref`: they read the container at each
-// call while the evaluation that made them lasts, and answer none once it was disposed (a call that finishes
-// after its container went away, as at the end of the process or of a test, reaches into nothing).
-std::function<std::optional<UserModel>()> usuarioActualMientrasVigente(Ref& ref);
-std::function<std::optional<QString>()> negocioActualMientrasVigente(Ref& ref);

@@ -1,10 +1,10 @@
 // The customer state holders over a container with the fake backend and a temporary local database: the filter,
 // the list following it, the per-customer families, and the repository's offline creation using the session's
 // business.
-#include "controllers/clientes_controller.h"
+#include "providers/clientes_providers.h"
 
-#include "controllers/auth_controller.h"
 #include "core/offline/negocio_local.h"
+#include "sesion/auth_controller.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 

@@ -1,12 +1,12 @@
 // The session holder over the real repository, the fake backend and a sandboxed secure store: what the
 // session and the pending business choice go through, in which order, and the retry of the first load.
-#include "controllers/auth_controller.h"
-#include "controllers/pending_tenant_selection.h"
 #include "core/platform/fakes/fake_url_launcher.h"
-#include "providers/api_client_provider.h"
 #include "providers/auth_providers.h"
+#include "providers/base/api_client_provider.h"
 #include "providers/google_auth_providers.h"
 #include "services/deep_link_service.h"
+#include "sesion/auth_controller.h"
+#include "sesion/pending_tenant_selection.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -35,7 +35,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Sesion = AsyncValue<std::optional<UserModel>>;
 
 Json usuario(const char* email = "ana@ejemplo.com", const char* negocio = "t-1") {
     Json u = Json::parse(R"({"id": "u-1", "name": "Ana", "roles": [{"slug": "cajero", "name": "Empleado"}]})");

@@ -1,9 +1,9 @@
 // The article state holders over a container with the fake backend and a temporary local database: the filter's
 // rules, the list following it, the families, and the repository reading the session's business.
-#include "controllers/articulos_controller.h"
+#include "providers/articulos_providers.h"
 
-#include "controllers/auth_controller.h"
 #include "core/offline/negocio_local.h"
+#include "sesion/auth_controller.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 

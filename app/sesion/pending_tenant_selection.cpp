@@ -1,4 +1,4 @@
-#include "controllers/pending_tenant_selection.h"
+#include "sesion/pending_tenant_selection.h"
 
 #include <algorithm>
 #include <utility>

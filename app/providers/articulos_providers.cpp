@@ -1,4 +1,4 @@
-#include "controllers/articulos_controller.h"
+#include "providers/articulos_providers.h"
 
 #include <utility>
 
