@@ -1,6 +1,6 @@
 #include "screens/secciones.h"
 
-#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "screens/comun/abrir_pagina.h"
 
 #include "screens/arca/arca_screen.h"
@@ -31,6 +31,8 @@
 #include "screens/veterinaria/vacunas_screen.h"
 
 #include <QtGlobal>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -94,32 +96,32 @@ QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user) {
     const auto permiso = [&user](const char* clave) { return user && user->hasPermission(QString::fromLatin1(clave)); };
     const bool duenio = user && user->hasRole(QStringLiteral("admin_comercio"));
     return {
-        {AppColors::primary, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
+        {C::primario, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
          AppSection::nuevaVenta, permiso("ingresar_ventas")},
-        {AppColors::seccionPacientes, QStringLiteral("pets"), QStringLiteral("Pacientes"), AppSection::pacientes, true},
-        {AppColors::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
+        {C::seccionPacientes, QStringLiteral("pets"), QStringLiteral("Pacientes"), AppSection::pacientes, true},
+        {C::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
          AppSection::vacunas, permiso("ver_historia_clinica")},
-        {AppColors::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
+        {C::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
          AppSection::articulos, true},
-        {AppColors::seccionPacientes, QStringLiteral("groups"), QStringLiteral("Clientes"), AppSection::clientes, true},
-        {AppColors::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
+        {C::seccionPacientes, QStringLiteral("groups"), QStringLiteral("Clientes"), AppSection::clientes, true},
+        {C::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
          AppSection::ventas, permiso("consultar_ventas")},
         // The icon font has no outlined variants: the register shares the terminal glyph in its own colour.
-        {AppColors::seccionCaja, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja, true},
-        {AppColors::seccionPerfil, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil, duenio},
-        {AppColors::seccionEmpleados, QStringLiteral("badge"), QStringLiteral("Empleados"), AppSection::empleados,
+        {C::seccionCaja, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja, true},
+        {C::seccionPerfil, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil, duenio},
+        {C::seccionEmpleados, QStringLiteral("badge"), QStringLiteral("Empleados"), AppSection::empleados,
          duenio},
-        {AppColors::seccionProveedores, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
+        {C::seccionProveedores, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
          AppSection::proveedores, true},
-        {AppColors::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
+        {C::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
          AppSection::compras, permiso("ingresar_compras")},
-        {AppColors::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
+        {C::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
          AppSection::reportes, permiso("ver_reportes")},
-        {AppColors::seccionPresupuestos, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
+        {C::seccionPresupuestos, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
          AppSection::presupuestos, permiso("consultar_ventas")},
-        {AppColors::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
+        {C::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
          AppSection::remitos, permiso("consultar_ventas")},
-        {AppColors::seccionNotasCredito, QStringLiteral("assignment_return"),
+        {C::seccionNotasCredito, QStringLiteral("assignment_return"),
          QStringLiteral("Notas de crédito"), AppSection::notasCredito, permiso("consultar_ventas")},
     };
 }
