@@ -3,6 +3,7 @@
 #include "screens/notificaciones/stock_faltante_screen.h"
 
 #include "core/platform/platform_exception.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/disco.h"
