@@ -1,6 +1,6 @@
 #include "screens/secciones.h"
 
-#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "screens/comun/abrir_pagina.h"
 #include "sesion/usuario_actual.h"
 
@@ -32,6 +32,8 @@
 #include "screens/veterinaria/vacunas_screen.h"
 
 #include <QtGlobal>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -94,32 +96,32 @@ bool esPaginaDeIngreso(const QWidget* pagina) { return qobject_cast<const LoginS
 QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user) {
     const bool duenio = user && user->hasRole(QStringLiteral("admin_comercio"));
     return {
-        {AppColors::primary, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
+        {C::primario, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
          AppSection::nuevaVenta, puede(user, Permiso::ingresarVentas)},
-        {AppColors::seccionPacientes, QStringLiteral("pets"), QStringLiteral("Pacientes"), AppSection::pacientes, true},
-        {AppColors::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
+        {C::seccionPacientes, QStringLiteral("pets"), QStringLiteral("Pacientes"), AppSection::pacientes, true},
+        {C::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
          AppSection::vacunas, puede(user, Permiso::verHistoriaClinica)},
-        {AppColors::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
+        {C::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
          AppSection::articulos, true},
-        {AppColors::seccionPacientes, QStringLiteral("groups"), QStringLiteral("Clientes"), AppSection::clientes, true},
-        {AppColors::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
+        {C::seccionPacientes, QStringLiteral("groups"), QStringLiteral("Clientes"), AppSection::clientes, true},
+        {C::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
          AppSection::ventas, puede(user, Permiso::consultarVentas)},
         // The icon font has no outlined variants: the register shares the terminal glyph in its own colour.
-        {AppColors::seccionCaja, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja, true},
-        {AppColors::seccionPerfil, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil, duenio},
-        {AppColors::seccionEmpleados, QStringLiteral("badge"), QStringLiteral("Empleados"), AppSection::empleados,
+        {C::seccionCaja, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja, true},
+        {C::seccionPerfil, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil, duenio},
+        {C::seccionEmpleados, QStringLiteral("badge"), QStringLiteral("Empleados"), AppSection::empleados,
          duenio},
-        {AppColors::seccionProveedores, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
+        {C::seccionProveedores, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
          AppSection::proveedores, true},
-        {AppColors::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
+        {C::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
          AppSection::compras, puede(user, Permiso::ingresarCompras)},
-        {AppColors::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
+        {C::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
          AppSection::reportes, puede(user, Permiso::verReportes)},
-        {AppColors::seccionPresupuestos, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
+        {C::seccionPresupuestos, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
          AppSection::presupuestos, puede(user, Permiso::consultarVentas)},
-        {AppColors::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
+        {C::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
          AppSection::remitos, puede(user, Permiso::consultarVentas)},
-        {AppColors::seccionNotasCredito, QStringLiteral("assignment_return"),
+        {C::seccionNotasCredito, QStringLiteral("assignment_return"),
          QStringLiteral("Notas de crédito"), AppSection::notasCredito, puede(user, Permiso::consultarVentas)},
     };
 }

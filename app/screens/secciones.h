@@ -10,10 +10,10 @@
 // A page named here is opened through here, from its own area too. Pages of one area that no other area opens
 // stay out (abrir<P> of screens/comun/abrir_pagina.h). It also holds the table of the fifteen sections that
 // the side menu and the home shortcuts read.
+#include "core/theme/app_theme.h"
 #include "models/user_model.h"
 
 #include <QList>
-#include <QRgb>
 #include <QString>
 
 #include <optional>
@@ -41,7 +41,7 @@ enum class AppSection {
 };
 
 struct AppSectionEntry {
-    QRgb color;
+    AppTheme::Color color;
     QString icon;  // Material icon name
     QString label;
     AppSection section;

@@ -518,40 +518,40 @@ AppTheme AppTheme::light() {
     using namespace AppColors;
     AppTheme t;
     t.m_oscuro = false;
-    t.m_fondoPagina = color(page);
-    t.m_primario = color(primary);
-    t.m_sobrePrimario = color(white);
-    t.m_secundario = color(callToAction);
-    t.m_texto = color(kSobreSuperficieClaro);
-    t.m_textoSecundario = color(muted);
-    t.m_divisor = color(border);
-    t.m_iconoFila = color(muted);
+    t.m_fondoPagina = AppColors::color(page);
+    t.m_primario = AppColors::color(primary);
+    t.m_sobrePrimario = AppColors::color(white);
+    t.m_secundario = AppColors::color(callToAction);
+    t.m_texto = AppColors::color(kSobreSuperficieClaro);
+    t.m_textoSecundario = AppColors::color(muted);
+    t.m_divisor = AppColors::color(border);
+    t.m_iconoFila = AppColors::color(muted);
     t.m_campo = campoClaro();
 
     t.m_palette = paletaCompleta({
-        {QPalette::Window, color(page)},
-        {QPalette::WindowText, color(kSobreSuperficieClaro)},
-        {QPalette::Base, color(white)},
-        {QPalette::AlternateBase, color(page)},
-        {QPalette::ToolTipBase, color(kSuperficieInversaClaro)},
-        {QPalette::ToolTipText, color(kSobreInversaClaro)},
-        {QPalette::PlaceholderText, color(muted)},
-        {QPalette::Text, color(kSobreSuperficieClaro)},
-        {QPalette::Button, color(white)},
-        {QPalette::ButtonText, color(primary)},
-        {QPalette::BrightText, color(white)},
-        {QPalette::Light, color(white)},
+        {QPalette::Window, AppColors::color(page)},
+        {QPalette::WindowText, AppColors::color(kSobreSuperficieClaro)},
+        {QPalette::Base, AppColors::color(white)},
+        {QPalette::AlternateBase, AppColors::color(page)},
+        {QPalette::ToolTipBase, AppColors::color(kSuperficieInversaClaro)},
+        {QPalette::ToolTipText, AppColors::color(kSobreInversaClaro)},
+        {QPalette::PlaceholderText, AppColors::color(muted)},
+        {QPalette::Text, AppColors::color(kSobreSuperficieClaro)},
+        {QPalette::Button, AppColors::color(white)},
+        {QPalette::ButtonText, AppColors::color(primary)},
+        {QPalette::BrightText, AppColors::color(white)},
+        {QPalette::Light, AppColors::color(white)},
         {QPalette::Midlight, mezcla(page, border, 0.5)},
-        {QPalette::Mid, color(border)},
-        {QPalette::Dark, color(0xFF9FB3B0)},
-        {QPalette::Shadow, color(0xFF5F6F6D)},
-        {QPalette::Highlight, color(primary)},
-        {QPalette::HighlightedText, color(white)},
-        {QPalette::Link, color(primary)},
-        {QPalette::LinkVisited, color(darkText)},
+        {QPalette::Mid, AppColors::color(border)},
+        {QPalette::Dark, AppColors::color(0xFF9FB3B0)},
+        {QPalette::Shadow, AppColors::color(0xFF5F6F6D)},
+        {QPalette::Highlight, AppColors::color(primary)},
+        {QPalette::HighlightedText, AppColors::color(white)},
+        {QPalette::Link, AppColors::color(primary)},
+        {QPalette::LinkVisited, AppColors::color(darkText)},
         {QPalette::NoRole, QColor(Qt::transparent)},
     });
-    rolesDeshabilitados(t.m_palette, color(kSobreSuperficieClaro), withOpacity(kSobreSuperficieClaro, 0.12));
+    rolesDeshabilitados(t.m_palette, AppColors::color(kSobreSuperficieClaro), withOpacity(kSobreSuperficieClaro, 0.12));
     t.m_hoja = escribir(reglasClaras(), {});
     return t;
 }
@@ -560,40 +560,40 @@ AppTheme AppTheme::dark() {
     using namespace AppColors;
     AppTheme t;
     t.m_oscuro = true;
-    t.m_fondoPagina = color(darkPage);
-    t.m_primario = color(mint);
-    t.m_sobrePrimario = color(kSobrePrimarioOscuro);
-    t.m_secundario = color(callToAction);
-    t.m_texto = color(kSobreSuperficieOscuro);
-    t.m_textoSecundario = color(mint);
+    t.m_fondoPagina = AppColors::color(darkPage);
+    t.m_primario = AppColors::color(mint);
+    t.m_sobrePrimario = AppColors::color(kSobrePrimarioOscuro);
+    t.m_secundario = AppColors::color(callToAction);
+    t.m_texto = AppColors::color(kSobreSuperficieOscuro);
+    t.m_textoSecundario = AppColors::color(mint);
     t.m_divisor = withOpacity(mint, 0.2);
-    t.m_iconoFila = color(mint);
+    t.m_iconoFila = AppColors::color(mint);
     t.m_campo = campoOscuro();
 
     t.m_palette = paletaCompleta({
-        {QPalette::Window, color(darkPage)},
-        {QPalette::WindowText, color(kSobreSuperficieOscuro)},
-        {QPalette::Base, color(darkPage)},
-        {QPalette::AlternateBase, color(darkText)},
-        {QPalette::ToolTipBase, color(kSobreSuperficieOscuro)},
-        {QPalette::ToolTipText, color(kSuperficieInversaClaro)},
+        {QPalette::Window, AppColors::color(darkPage)},
+        {QPalette::WindowText, AppColors::color(kSobreSuperficieOscuro)},
+        {QPalette::Base, AppColors::color(darkPage)},
+        {QPalette::AlternateBase, AppColors::color(darkText)},
+        {QPalette::ToolTipBase, AppColors::color(kSobreSuperficieOscuro)},
+        {QPalette::ToolTipText, AppColors::color(kSuperficieInversaClaro)},
         {QPalette::PlaceholderText, withOpacity(mint, 0.7)},
-        {QPalette::Text, color(white)},
-        {QPalette::Button, color(darkText)},
-        {QPalette::ButtonText, color(mint)},
-        {QPalette::BrightText, color(white)},
+        {QPalette::Text, AppColors::color(white)},
+        {QPalette::Button, AppColors::color(darkText)},
+        {QPalette::ButtonText, AppColors::color(mint)},
+        {QPalette::BrightText, AppColors::color(white)},
         {QPalette::Light, mezcla(darkText, mint, 0.25)},
         {QPalette::Midlight, mezcla(darkText, mint, 0.12)},
-        {QPalette::Mid, color(darkText)},
-        {QPalette::Dark, color(0xFF0A1D1B)},
-        {QPalette::Shadow, color(0xFF000000)},
-        {QPalette::Highlight, color(mint)},
-        {QPalette::HighlightedText, color(kSobrePrimarioOscuro)},
-        {QPalette::Link, color(mint)},
-        {QPalette::LinkVisited, color(mint)},
+        {QPalette::Mid, AppColors::color(darkText)},
+        {QPalette::Dark, AppColors::color(0xFF0A1D1B)},
+        {QPalette::Shadow, AppColors::color(0xFF000000)},
+        {QPalette::Highlight, AppColors::color(mint)},
+        {QPalette::HighlightedText, AppColors::color(kSobrePrimarioOscuro)},
+        {QPalette::Link, AppColors::color(mint)},
+        {QPalette::LinkVisited, AppColors::color(mint)},
         {QPalette::NoRole, QColor(Qt::transparent)},
     });
-    rolesDeshabilitados(t.m_palette, color(kSobreSuperficieOscuro), withOpacity(kSobreSuperficieOscuro, 0.12));
+    rolesDeshabilitados(t.m_palette, AppColors::color(kSobreSuperficieOscuro), withOpacity(kSobreSuperficieOscuro, 0.12));
     t.m_hoja = escribir(reglasOscuras(), {});
     return t;
 }
@@ -646,6 +646,51 @@ const AppTheme& AppTheme::de(const QWidget* w) {
     static const AppTheme claro = light();
     static const AppTheme oscuro = dark();
     return enPaginaOscura(w) ? oscuro : claro;
+}
+
+QColor AppTheme::color(Color c, qreal opacidad) const {
+    namespace K = AppColors;
+    auto k = [](QRgb rgb) { return QColor::fromRgba(rgb); };
+    auto rgb = [&]() -> QColor {
+        switch (c) {
+            case Color::primario: return m_primario;
+            case Color::sobrePrimario: return m_sobrePrimario;
+            case Color::titulo: return k(m_oscuro ? K::white : K::darkText);
+            case Color::textoSecundario: return m_textoSecundario;
+            case Color::borde: return m_divisor;
+            case Color::fondoPagina: return m_fondoPagina;
+            case Color::superficie: return k(m_oscuro ? K::darkText : K::white);
+            case Color::exito: return k(K::success);
+            case Color::error: return k(K::error);
+            case Color::advertencia: return k(K::warning);
+            case Color::accion: return k(K::callToAction);
+            case Color::sobreColor: return k(K::white);
+            case Color::tenueSobreOscuro: return k(K::mint);
+            case Color::panelOscuro: return k(K::darkText);
+            case Color::velo: return k(K::scrim);
+            case Color::marca: return k(K::primary);
+            case Color::ventas: return k(K::ventas);
+            case Color::pointCancelado: return k(K::pointCancelado);
+            case Color::pointDevuelto: return k(K::pointDevuelto);
+            case Color::seccionPacientes: return k(K::seccionPacientes);
+            case Color::seccionVacunas: return k(K::seccionVacunas);
+            case Color::seccionArticulos: return k(K::seccionArticulos);
+            case Color::seccionCaja: return k(K::seccionCaja);
+            case Color::seccionPerfil: return k(K::seccionPerfil);
+            case Color::seccionEmpleados: return k(K::seccionEmpleados);
+            case Color::seccionProveedores: return k(K::seccionProveedores);
+            case Color::seccionCompras: return k(K::seccionCompras);
+            case Color::seccionReportes: return k(K::seccionReportes);
+            case Color::seccionPresupuestos: return k(K::seccionPresupuestos);
+            case Color::seccionRemitos: return k(K::seccionRemitos);
+            case Color::seccionNotasCredito: return k(K::seccionNotasCredito);
+        }
+        return {};
+    };
+    QColor r = rgb();
+    // Like AppColors::withOpacity: the opacity given replaces the colour's own (the backdrop's 54 %).
+    if (opacidad != 1.0) r.setAlphaF(float(opacidad));
+    return r;
 }
 
 QString AppTheme::nombreDeRol(Rol rol) {

@@ -18,6 +18,13 @@
 //
 // A new role: add it to Rol and nombreDeRol, and write its rules in app_theme.cpp (rolesClaros,
 // rolesOscuros, or rolesComunes when it looks the same in both themes).
+//
+// Painted widgets name a colour of the theme in force, read when they paint, so the same widget is right on
+// a light and on a dark page without choosing:
+//
+//   using C = AppTheme::Color;
+//   p.setBrush(AppTheme::color(this, C::primario));             // teal here, mint inside a dark page
+//   p.setPen(AppTheme::color(this, C::titulo, 0.38));           // the same colour at 38 %
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -98,6 +105,46 @@ public:
         posBarraInferior,  // QFrame: the raised white bar at the bottom of the narrow point of sale
         posBotonCobrar,    // QPushButton: call-to-action colour with white text, rounded 14; light grey when disabled
     };
+    // The named colours. Each line: what it colours (light; dark pages). "both" when it is the same on both.
+    enum class Color {
+        primario,          // the primary: buttons, links, selected marks (teal; mint)
+        sobrePrimario,     // text and glyphs on the primary (white; dark teal)
+        titulo,            // text at full contrast: titles, amounts, hover layers (dark teal text; white)
+        textoSecundario,   // muted text and glyphs (muted grey-teal; mint)
+        borde,             // borders and dividers (light grey-green; mint at 20 %)
+        fondoPagina,       // the page background (light grey-green; the dark page colour)
+        superficie,        // cards, bars and dialogs laid on the page (white; dark teal panel)
+        exito,             // both: success green
+        error,             // both: error red
+        advertencia,       // both: warning amber
+        accion,            // both: the call-to-action orange
+        sobreColor,        // both: white text and glyphs on a coloured or dark block
+        tenueSobreOscuro,  // both: mint text on a dark block
+        panelOscuro,       // both: the dark teal of the blocks that are dark on every page (snack bar, summary)
+        velo,              // both: the backdrop under dialogs (black at 54 %)
+        marca,             // both: the brand teal, kept on dark pages too (the profile's pencil badge)
+        ventas,            // both: the sales teal
+        pointCancelado,    // both: a cancelled Point charge
+        pointDevuelto,     // both: a refunded Point charge
+        // Accents of the navigation sections (side menu and home shortcuts), both.
+        seccionPacientes,  // also "Clientes"
+        seccionVacunas,
+        seccionArticulos,
+        seccionCaja,
+        seccionPerfil,
+        seccionEmpleados,
+        seccionProveedores,
+        seccionCompras,
+        seccionReportes,
+        seccionPresupuestos,
+        seccionRemitos,
+        seccionNotasCredito,
+    };
+    // This theme's colour `c`; given an opacidad (0..1), at that opacity in place of its own.
+    QColor color(Color c, qreal opacidad = 1.0) const;
+    // The colour `c` of the theme in force for `w` (de(w)).
+    static QColor color(const QWidget* w, Color c, qreal opacidad = 1.0) { return de(w).color(c, opacidad); }
+
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
     static QString nombreDeRol(Rol rol);

@@ -1,7 +1,6 @@
 #include "core/widgets/area_refrescable.h"
 
 #include "core/async/lanzar.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/spinner.h"
 
@@ -27,7 +26,7 @@ public:
         setObjectName(QStringLiteral("indicadorDeRefresco"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(kDiametro, kDiametro);
-        m_spinner = new Spinner(22, AppColors::color(AppColors::primary), 2.5, this);
+        m_spinner = new Spinner(22, AppTheme::color(this, AppTheme::Color::primario), 2.5, this);
         m_spinner->move((kDiametro - m_spinner->sizeHint().width()) / 2, (kDiametro - m_spinner->sizeHint().height()) / 2);
         m_spinner->hide();
         hide();
@@ -47,11 +46,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF disco = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(QPen(AppColors::color(AppColors::border), 1));
-        p.setBrush(AppColors::color(AppColors::white));
+        p.setPen(QPen(AppTheme::color(this, AppTheme::Color::borde), 1));
+        p.setBrush(AppTheme::color(this, AppTheme::Color::superficie));
         p.drawEllipse(disco);
         if (m_spinner->isVisible()) return;
-        QPen trazo(AppColors::withOpacity(AppColors::primary, m_avance >= 1.0 ? 1.0 : 0.6), 2.5);
+        QPen trazo(AppTheme::color(this, AppTheme::Color::primario, m_avance >= 1.0 ? 1.0 : 0.6), 2.5);
         trazo.setCapStyle(Qt::RoundCap);
         p.setPen(trazo);
         p.setBrush(Qt::NoBrush);

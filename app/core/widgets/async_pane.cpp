@@ -27,7 +27,7 @@ AsyncPane::AsyncPane(QWidget* datos, QWidget* parent)
     auto* columna = new QVBoxLayout(paginaDeError);
     columna->setContentsMargins(24, 24, 24, 24);
     // The failed-load text in the look of every page's empty state; centred both ways.
-    auto* estado = new EstadoVacio(QStringLiteral("cloud_off"), AppColors::muted, QString(), QString(), paginaDeError);
+    auto* estado = new EstadoVacio(QStringLiteral("cloud_off"), AppTheme::Color::textoSecundario, QString(), QString(), paginaDeError);
     estado->setObjectName(QStringLiteral("estadoDeError"));
     m_error = estado->titulo();
     m_error->setObjectName(QStringLiteral("textoDeError"));

@@ -1,7 +1,6 @@
 #include "core/widgets/barra_de_pagina.h"
 
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
@@ -22,7 +21,7 @@ BarraDePagina::BarraDePagina(QWidget* pagina, const QString& titulo) : QWidget(p
     m_volver = new QToolButton(this);
     m_volver->setObjectName(QStringLiteral("volver"));
     m_volver->setToolTip(QStringLiteral("Volver"));
-    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppColors::color(AppColors::darkText)));
+    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, AppTheme::Color::titulo)));
     m_volver->setIconSize(QSize(24, 24));
     m_volver->setCursor(Qt::PointingHandCursor);
     fila->addWidget(m_volver);
@@ -46,8 +45,8 @@ void BarraDePagina::setTitulo(const QString& titulo) { m_titulo->setText(titulo)
 
 void BarraDePagina::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), AppColors::color(AppColors::white));
-    p.fillRect(QRect(0, height() - 1, width(), 1), AppColors::color(AppColors::border));
+    p.fillRect(rect(), AppTheme::color(this, AppTheme::Color::superficie));
+    p.fillRect(QRect(0, height() - 1, width(), 1), AppTheme::color(this, AppTheme::Color::borde));
 }
 
 void BarraDePagina::showEvent(QShowEvent* e) {

@@ -1,7 +1,6 @@
 #include "core/widgets/dialog_host.h"
 
 #include "core/navigation/app_shell.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 
@@ -111,8 +110,7 @@ void DialogCard::paintEvent(QPaintEvent*) {
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()), kRadioCard, kRadioCard);
     // White, no tint; inside a dark page the dark panel colour.
-    p.fillPath(forma, AppTheme::enPaginaOscura(this) ? AppColors::color(AppColors::darkText)
-                                                     : AppColors::color(AppColors::white));
+    p.fillPath(forma, AppTheme::color(this, AppTheme::Color::superficie));
 }
 
 // ------------------------------------------------------------------------------------------ backdrop
@@ -138,7 +136,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), AppColors::color(AppColors::scrim));
+        p.fillRect(rect(), AppTheme::color(this, AppTheme::Color::velo));
     }
     void resizeEvent(QResizeEvent*) override { ubicar(); }
     bool event(QEvent* e) override {

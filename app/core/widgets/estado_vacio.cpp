@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-EstadoVacio::EstadoVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto, QWidget* parent)
+EstadoVacio::EstadoVacio(const QString& icono, AppTheme::Color color, const QString& titulo, const QString& texto, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("vacio"));
     auto* col = new QVBoxLayout(this);
@@ -17,7 +17,7 @@ EstadoVacio::EstadoVacio(const QString& icono, QRgb color, const QString& titulo
     col->setSpacing(0);
     auto* imagen = new QLabel(this);
     imagen->setObjectName(QStringLiteral("icono"));
-    imagen->setPixmap(pixmapMaterial(icono, AppColors::color(color), 64, devicePixelRatioF()));
+    imagen->setPixmap(pixmapMaterial(icono, AppTheme::color(this, color), 64, devicePixelRatioF()));
     imagen->setAlignment(Qt::AlignCenter);
     col->addWidget(imagen);
     col->addSpacing(12);

@@ -2,11 +2,12 @@
 // What a page shows in place of its content when it has nothing to list or could not load it: an icon, the
 // page's own text in bold, an optional line under it and an optional action, centred. Every page words its own
 // texts; this gives them one look (AsyncPane shows its failed-load text with it too).
-//   auto* vacio = new EstadoVacio(QStringLiteral("check_circle"), AppColors::success, QStringLiteral("Todo en orden"),
+//   auto* vacio = new EstadoVacio(QStringLiteral("check_circle"), AppTheme::Color::exito, QStringLiteral("Todo en orden"),
 //                                 QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes."));
 //   vacio->setAccion(QStringLiteral("Reintentar"), [this] { recargar(); });   // only where the page has one
 // Children by name: "icono", "titulo", "texto" (hidden while empty), "accion".
-#include <QColor>
+#include "core/theme/app_theme.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +19,7 @@ class QPushButton;
 class EstadoVacio : public QWidget {
     Q_OBJECT
 public:
-    EstadoVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto = {},
+    EstadoVacio(const QString& icono, AppTheme::Color color, const QString& titulo, const QString& texto = {},
                 QWidget* parent = nullptr);
 
     QLabel* titulo() const { return m_titulo; }

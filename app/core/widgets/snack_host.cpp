@@ -2,7 +2,6 @@
 
 #include "core/json/json.h"
 #include "core/navigation/app_shell.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 
@@ -92,7 +91,7 @@ void SnackHost::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()), kRadioSnack, kRadioSnack);
-    p.fillPath(forma, AppColors::color(AppColors::darkText));
+    p.fillPath(forma, AppTheme::color(this, AppTheme::Color::panelOscuro));
 }
 
 SnackHost* SnackHost::of(const QWidget* w) {

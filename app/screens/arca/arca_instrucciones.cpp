@@ -1,6 +1,5 @@
 #include "screens/arca/arca_instrucciones.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -11,6 +10,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -41,9 +42,9 @@ ArcaInstrucciones::ArcaInstrucciones(bool produccion, QWidget* parent) : QWidget
     connect(m_encabezado, &QToolButton::toggled, this, [this](bool abierto) {
         m_cuerpo->setVisible(abierto);
         m_encabezado->setIcon(iconoMaterial(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                                            AppColors::color(AppColors::primary), 20));
+                                            AppTheme::color(this, C::primario), 20));
     });
-    m_encabezado->setIcon(iconoMaterial(QStringLiteral("expand_less"), AppColors::color(AppColors::primary), 20));
+    m_encabezado->setIcon(iconoMaterial(QStringLiteral("expand_less"), AppTheme::color(this, C::primario), 20));
     construirFilas();
 }
 

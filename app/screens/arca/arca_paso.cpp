@@ -1,50 +1,17 @@
 #include "screens/arca/arca_paso.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
-class ArcaPaso::Circulo : public QWidget {
-public:
-    Circulo(int numero, QWidget* parent) : QWidget(parent), m_numero(numero) {
-        setObjectName(QStringLiteral("circulo"));
-        setFixedSize(2 * kRadio, 2 * kRadio);
-    }
-    void setHecho(bool hecho) {
-        m_hecho = hecho;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::color(m_hecho ? AppColors::success : AppColors::primary));
-        p.drawEllipse(QRectF(rect()));
-        const QColor blanco(Qt::white);
-        if (m_hecho) {
-            const QPixmap check = pixmapMaterial(QStringLiteral("check"), blanco, 18, devicePixelRatioF());
-            p.drawPixmap(QRect((width() - 18) / 2, (height() - 18) / 2, 18, 18), check);
-        } else {
-            p.setPen(blanco);
-            p.setFont(AppFonts::font(14, 700));
-            p.drawText(rect(), Qt::AlignCenter, QString::number(m_numero));
-        }
-    }
-
-private:
-    int m_numero;
-    bool m_hecho = false;
-};
+using C = AppTheme::Color;
 
 ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidget* parent)
     : QFrame(parent), m_numero(numero), m_contenido(contenido) {
@@ -56,7 +23,9 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(12);
-    m_circulo = new Circulo(numero, this);
+    m_circulo = Disco::conTexto(2 * kRadio, {C::primario}, QString::number(numero), AppFonts::font(14, 700),
+                                {C::sobreColor}, this);
+    m_circulo->setObjectName(QStringLiteral("circulo"));
     fila->addWidget(m_circulo);
     m_titulo = etiquetaDeTema(titulo, AppFonts::font(17, 700), AppTheme::Rol::titulo, this, "titulo");
     fila->addWidget(m_titulo, 1);
@@ -72,7 +41,9 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
 void ArcaPaso::setEstado(bool hecho, bool habilitado) {
     m_hecho = hecho;
     m_habilitado = habilitado;
-    m_circulo->setHecho(hecho);
+    m_circulo->setRelleno({hecho ? C::exito : C::primario});
+    if (hecho) m_circulo->setIcono(QStringLiteral("check"), 18);
+    else m_circulo->setTexto(QString::number(m_numero), AppFonts::font(14, 700));
     m_contenido->setVisible(habilitado);
     m_opacidad->setOpacity(habilitado ? 1.0 : 0.5);
     m_opacidad->setEnabled(!habilitado);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QString>
 
+class Disco;
 class QGraphicsOpacityEffect;
 class QLabel;
 
@@ -24,12 +25,10 @@ public:
     QString titulo() const;
 
 private:
-    class Circulo;
-
     int m_numero;
     bool m_hecho = false;
     bool m_habilitado = true;
-    Circulo* m_circulo;
+    Disco* m_circulo;
     QLabel* m_titulo;
     QWidget* m_contenido;
     QGraphicsOpacityEffect* m_opacidad;

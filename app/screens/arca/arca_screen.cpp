@@ -1,7 +1,6 @@
 #include "screens/arca/arca_screen.h"
 
 #include "core/network/validation_errors.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
@@ -32,6 +31,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValidator>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -106,7 +107,7 @@ QPushButton* boton(const QString& texto, const char* nombre, const char* variant
     b->setCursor(Qt::PointingHandCursor);
     if (!icono.isEmpty()) {
         const bool relleno = qstrcmp(variante, "relleno") == 0;
-        b->setIcon(iconoMaterial(icono, relleno ? QColor(Qt::white) : AppColors::color(AppColors::primary), 18));
+        b->setIcon(iconoMaterial(icono, AppTheme::color(b, relleno ? C::sobrePrimario : C::primario), 18));
     }
     return b;
 }

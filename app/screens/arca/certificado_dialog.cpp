@@ -1,7 +1,6 @@
 #include "screens/arca/certificado_dialog.h"
 
 #include "core/navigation/screen.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -13,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -33,7 +34,7 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     m_elegir = new QPushButton(QStringLiteral("Elegir archivo .crt"), m_contenido);
     m_elegir->setObjectName(QStringLiteral("elegirArchivo"));
     m_elegir->setProperty("variante", QStringLiteral("contorno"));
-    m_elegir->setIcon(iconoMaterial(QStringLiteral("folder_open"), AppColors::color(AppColors::primary), 18));
+    m_elegir->setIcon(iconoMaterial(QStringLiteral("folder_open"), AppTheme::color(this, C::primario), 18));
     m_elegir->setCursor(Qt::PointingHandCursor);
     connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
     col->addWidget(m_elegir, 0, Qt::AlignLeft);

@@ -1,7 +1,6 @@
 #include "screens/arca/pedido_dialog.h"
 
 #include "core/navigation/screen.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -12,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -62,7 +63,7 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     col->addWidget(m_texto);
     body()->addWidget(m_contenido);
 
-    const QColor primario = AppColors::color(AppColors::primary);
+    const QColor primario = AppTheme::color(this, C::primario);
     m_copiar = addAction(QStringLiteral("Copiar texto"), [this] { copiar(); });
     m_copiar->setObjectName(QStringLiteral("copiar"));
     m_copiar->setIcon(iconoMaterial(QStringLiteral("content_copy"), primario, 18));

@@ -1,12 +1,12 @@
 #include "screens/caja/caja_historial_screen.h"
 
 #include "core/formato/dinero.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "providers/caja_providers.h"
@@ -19,25 +19,7 @@
 namespace {
 
 using R = AppTheme::Rol;
-
-// The small filled circle of an open register.
-class Punto : public QWidget {
-public:
-    explicit Punto(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("abierta"));
-        setFixedSize(12, 12);
-        setProperty("color", AppColors::color(AppColors::success));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::color(AppColors::success));
-        p.drawEllipse(QRectF(rect()));
-    }
-};
+using C = AppTheme::Color;
 
 }  // namespace
 
@@ -74,7 +56,10 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
     if (caja.estaAbierta()) {
-        m_punto = new Punto(this);
+        // The small filled circle of an open register.
+        m_punto = Disco::punto(12, {C::exito}, this);
+        m_punto->setObjectName(QStringLiteral("abierta"));
+        m_punto->setProperty("color", AppTheme::color(this, C::exito));
         fila->addWidget(m_punto, 0, Qt::AlignVCenter);
         return;
     }

@@ -3,7 +3,6 @@
 #include "core/formato/dinero.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
@@ -31,6 +30,7 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 constexpr int kAnchoMaximo = 720;
 
@@ -62,12 +62,12 @@ QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, int peso, Q
 }
 
 QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono,
-                   QRgb colorIcono, QWidget* padre) {
+                   C colorIcono, QWidget* padre) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setProperty("variante", QString::fromLatin1(variante));
     b->setCursor(Qt::PointingHandCursor);
-    if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppColors::color(colorIcono), 20));
+    if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppTheme::color(b, colorIcono), 20));
     return b;
 }
 
@@ -76,7 +76,7 @@ QToolButton* accionDeBanda(const QString& icono, const QString& tooltip, const c
     b->setObjectName(QString::fromLatin1(nombre));
     b->setToolTip(tooltip);
     b->setAccessibleName(tooltip);
-    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::white)));
+    b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::sobreColor)));
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
@@ -169,7 +169,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         col->addStretch(1);
         auto* icono = new QLabel(m_sinCaja);
         icono->setObjectName(QStringLiteral("iconoSinCaja"));
-        icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::muted), 72,
+        icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::textoSecundario), 72,
                                         devicePixelRatioF()));
         col->addWidget(icono, 0, Qt::AlignHCenter);
         col->addSpacing(16);
@@ -178,7 +178,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         texto->setAlignment(Qt::AlignCenter);
         col->addWidget(texto);
         col->addSpacing(24);
-        m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), AppColors::white, m_sinCaja);
+        m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), C::sobreColor, m_sinCaja);
         connect(m_abrir, &QPushButton::clicked, this, &CajaScreen::abrirCaja);
         col->addWidget(m_abrir, 0, Qt::AlignHCenter);
         col->addStretch(2);
@@ -198,7 +198,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         filaAviso->setContentsMargins(16, 12, 16, 12);
         filaAviso->setSpacing(12);
         auto* iconoAviso = new QLabel(aviso);
-        iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppColors::color(AppColors::warning), 24,
+        iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppTheme::color(this, C::advertencia), 24,
                                              devicePixelRatioF()));
         filaAviso->addWidget(iconoAviso);
         auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
@@ -247,12 +247,12 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         col->addSpacing(16);
 
         m_registrarMovimiento = boton(QStringLiteral("Registrar movimiento"), "registrarMovimiento", "contorno",
-                                      QStringLiteral("swap_vert"), AppColors::primary, columna);
+                                      QStringLiteral("swap_vert"), C::primario, columna);
         connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
         col->addWidget(m_registrarMovimiento);
         col->addSpacing(12);
         m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
-                             AppColors::white, columna);
+                             C::sobreColor, columna);
         connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {
             if (m_caja) cerrarCaja(*m_caja);
         });

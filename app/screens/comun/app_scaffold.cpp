@@ -3,7 +3,6 @@
 #include "core/async/lanzar.h"
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/columna_centrada.h"
@@ -22,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using C = AppTheme::Color;
+
 namespace {
 
 // The teal band under the top bar.
@@ -32,7 +33,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), AppColors::color(AppColors::primary));
+        p.fillRect(rect(), AppTheme::color(this, C::primario));
     }
 };
 
@@ -50,7 +51,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
     m_barra = new HomeTopBar([this] { lanzar(cerrarSesion(m_pagina), QStringLiteral("AppScaffold")); }, this);
-    m_barra->setFondoBajoLaSombra(AppColors::color(AppColors::primary));  // the title band starts right under it
+    m_barra->setFondoBajoLaSombra(AppTheme::color(this, C::primario));  // the title band starts right under it
     capas->addWidget(m_barra);
 
     auto* fila = new QHBoxLayout;
@@ -76,7 +77,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     m_volver->setObjectName(QStringLiteral("volver"));
     m_volver->setToolTip(QStringLiteral("Volver"));
     m_volver->setAccessibleName(QStringLiteral("Volver"));
-    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppColors::color(AppColors::white)));
+    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, C::sobreColor)));
     m_volver->setIconSize(QSize(24, 24));
     m_volver->setAutoRaise(true);
     AppTheme::aplicarRol(m_volver, AppTheme::Rol::accionDeBanda);

@@ -2,7 +2,6 @@
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/asset_image.h"
@@ -17,6 +16,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWidget(parent), m_seccion(seccion) {
     setObjectName(QStringLiteral("AppSidebar"));
@@ -75,7 +76,7 @@ void AppSidebar::construirFilas(const std::optional<UserModel>& usuario) {
     m_filas.clear();
 
     const bool enInicio = !m_seccion.has_value();
-    auto* inicio = new SidebarTile(QStringLiteral("home"), QStringLiteral("Inicio"), AppColors::primary, enInicio,
+    auto* inicio = new SidebarTile(QStringLiteral("home"), QStringLiteral("Inicio"), C::primario, enInicio,
                                    enInicio ? std::function<void()>() : [this] { cambiarPagina(crearPagina(Pantalla::inicio)); });
     m_lista->addWidget(inicio);
     m_filas << inicio;
@@ -108,6 +109,6 @@ void AppSidebar::cambiarPagina(QWidget* nueva) {
 
 void AppSidebar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), AppColors::color(AppColors::white));
-    p.fillRect(QRect(width() - 1, 0, 1, height()), AppColors::color(AppColors::border));
+    p.fillRect(rect(), AppTheme::color(this, C::superficie));
+    p.fillRect(QRect(width() - 1, 0, 1, height()), AppTheme::color(this, C::borde));
 }

@@ -2,7 +2,6 @@
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/company_title.h"
@@ -18,6 +17,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -48,8 +49,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0, AppColors::color(AppColors::darkText));
-        g.setColorAt(1, AppColors::color(AppColors::darkPage));
+        g.setColorAt(0, AppTheme::color(this, C::panelOscuro));
+        g.setColorAt(1, AppTheme::color(this, C::fondoPagina));
         p.fillRect(rect(), g);
     }
 };
@@ -106,7 +107,7 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     if (showBackBar) {
         m_atras = new QToolButton(this);
         m_atras->setObjectName(QStringLiteral("atras"));
-        m_atras->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppColors::color(AppColors::white), 24));
+        m_atras->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, C::sobreColor), 24));
         m_atras->setIconSize(QSize(24, 24));
         m_atras->setFixedSize(40, 40);
         m_atras->setToolTip(QStringLiteral("Atrás"));

@@ -3,7 +3,6 @@
 #include "core/async/lanzar.h"
 #include "core/formato/fechas.h"
 #include "core/network/validation_errors.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -26,28 +25,30 @@
 #include <exception>
 #include <utility>
 
+using C = AppTheme::Color;
+
 // The box of a voucher: a rounded area tinted with its state's colour (fill at 8 %, border at 40 %).
 class CajaDeEstadoFactura : public QWidget {
 public:
     explicit CajaDeEstadoFactura(QWidget* parent) : QWidget(parent) {}
-    void setColor(QRgb color) {
+    void setColor(C color) {
         m_color = color;
         update();
     }
-    QRgb color() const { return m_color; }
+    C color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(AppColors::withOpacity(m_color, 0.4), 1));
-        p.setBrush(AppColors::withOpacity(m_color, 0.08));
+        p.setPen(QPen(AppTheme::color(this, m_color, 0.4), 1));
+        p.setBrush(AppTheme::color(this, m_color, 0.08));
         p.drawRoundedRect(r, 12, 12);
     }
 
 private:
-    QRgb m_color = AppColors::warning;
+    C m_color = C::advertencia;
 };
 
 // A filled button whose icon becomes a small spinner while its request runs.
@@ -55,7 +56,7 @@ class BotonConEspera : public QPushButton {
 public:
     BotonConEspera(const QString& texto, const QString& icono, QWidget* parent) : QPushButton(texto, parent), m_icono(icono) {
         // Muted: the button is disabled while it spins.
-        m_spinner = new Spinner(kLado, AppColors::color(AppColors::muted), 2, this);
+        m_spinner = new Spinner(kLado, AppTheme::color(this, C::textoSecundario), 2, this);
         m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_spinner->hide();
         setIconSize(QSize(kLado, kLado));
@@ -67,7 +68,7 @@ public:
             nada.fill(Qt::transparent);
             setIcon(QIcon(nada));
         } else {
-            setIcon(iconoMaterial(m_icono, AppColors::color(AppColors::white), kLado));
+            setIcon(iconoMaterial(m_icono, AppTheme::color(this, C::sobreColor), kLado));
         }
         m_spinner->setVisible(cargando);
         ubicar();
@@ -108,7 +109,7 @@ QPushButton* accion(const QString& texto, const QString& icono, const char* vari
     const bool relleno = qstrcmp(variante, "relleno") == 0;
     if (qstrcmp(variante, "tonal") == 0) AppTheme::aplicarRol(b, AppTheme::Rol::facturaBotonTonal);
     else b->setProperty("variante", QString::fromLatin1(variante));
-    b->setIcon(iconoMaterial(icono, AppColors::color(relleno ? AppColors::white : AppColors::primary), 18));
+    b->setIcon(iconoMaterial(icono, AppTheme::color(b, relleno ? C::sobrePrimario : C::primario), 18));
     b->setIconSize(QSize(18, 18));
     return b;
 }
@@ -236,20 +237,20 @@ void FacturaArcaSeccion::render() {
     }
     m_filaPedir->hide();
 
-    QRgb color = AppColors::warning;
+    C color = C::advertencia;
     QString icono = QStringLiteral("hourglass_empty");
     QString titulo = c->nombreTipo + QStringLiteral(": esperando a ARCA");
     std::optional<QString> detalle;
     AppTheme::Rol rolDetalle = AppTheme::Rol::textoSecundario;
     if (c->autorizado()) {
-        color = AppColors::success;
+        color = C::exito;
         icono = QStringLiteral("verified");
         titulo = c->nombreTipo + QStringLiteral(" ") + c->numeroCompleto.value_or(QString());
         detalle = QStringLiteral("CAE ") + c->cae.value_or(QString()) + QStringLiteral(" · vence el ") +
                   (c->caeVence ? fechaCorta(*c->caeVence) : QString());
         rolDetalle = AppTheme::Rol::textoPrincipal;
     } else if (c->rechazado()) {
-        color = AppColors::error;
+        color = C::error;
         icono = QStringLiteral("error_outline");
         titulo = c->nombreTipo + QStringLiteral(": ARCA la rechazó");
         detalle = c->error.value_or(QString());
@@ -258,7 +259,7 @@ void FacturaArcaSeccion::render() {
         detalle = textoNoVacio(c->error).value_or(QStringLiteral("Se pide sola apenas ARCA responda."));
     }
     m_caja->setColor(color);
-    m_icono->setPixmap(pixmapMaterial(icono, AppColors::color(color), 24, devicePixelRatioF()));
+    m_icono->setPixmap(pixmapMaterial(icono, AppTheme::color(this, color), 24, devicePixelRatioF()));
     m_titulo->setText(titulo);
     m_prueba->setVisible(c->esPrueba());
     m_detalle->setText(detalle.value_or(QString()));

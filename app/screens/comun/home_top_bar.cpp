@@ -1,7 +1,6 @@
 #include "screens/comun/home_top_bar.h"
 
 #include "core/breakpoints/breakpoints.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/asset_image.h"
@@ -19,6 +18,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+using C = AppTheme::Color;
+
 namespace {
 
 constexpr int kSombra = 4;            // the soft shadow under the band, inside the bar's own height
@@ -33,7 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), AppColors::withOpacity(AppColors::mint, 0.3));
+        p.fillRect(rect(), AppTheme::color(this, C::tenueSobreOscuro, 0.3));
     }
 };
 
@@ -67,8 +68,8 @@ HomeTopBar::HomeTopBar(std::function<void()> alCerrarSesion, QWidget* parent)
     : QWidget(parent), m_alCerrarSesion(std::move(alCerrarSesion)) {
     setObjectName(QStringLiteral("HomeTopBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    const QColor blanco = AppColors::color(AppColors::white);
-    const QColor menta = AppColors::color(AppColors::mint);
+    const QColor blanco = AppTheme::color(this, C::sobreColor);
+    const QColor menta = AppTheme::color(this, C::tenueSobreOscuro);
 
     m_negocio = new QWidget(this);
     m_negocio->setObjectName(QStringLiteral("bloqueNegocio"));
@@ -214,12 +215,12 @@ void HomeTopBar::armarAngosto() {
 void HomeTopBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect banda = rect().adjusted(0, 0, 0, -kSombra);
-    p.fillRect(banda, AppColors::color(AppColors::darkText));
+    p.fillRect(banda, AppTheme::color(this, C::panelOscuro));
     const QRect bajo(0, banda.bottom() + 1, width(), kSombra);
     if (m_fondoBajoLaSombra) p.fillRect(bajo, *m_fondoBajoLaSombra);
     QLinearGradient sombra(0, banda.bottom() + 1, 0, height());
-    sombra.setColorAt(0, AppColors::withOpacity(AppColors::scrim, 0.18));
-    sombra.setColorAt(1, AppColors::withOpacity(AppColors::scrim, 0.0));
+    sombra.setColorAt(0, AppTheme::color(this, C::velo, 0.18));
+    sombra.setColorAt(1, AppTheme::color(this, C::velo, 0.0));
     p.fillRect(bajo, sombra);
 }
 

@@ -1,8 +1,8 @@
 #include "screens/comun/notificaciones_boton.h"
 
 #include "core/platform/app_lifecycle.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
@@ -13,9 +13,11 @@
 
 #include <algorithm>
 
+using C = AppTheme::Color;
+
 NotificacionesBoton::NotificacionesBoton(QWidget* parent) : QToolButton(parent) {
     setObjectName(QStringLiteral("NotificacionesBoton"));
-    setIcon(iconoMaterial(QStringLiteral("notifications"), AppColors::color(AppColors::white)));
+    setIcon(iconoMaterial(QStringLiteral("notifications"), AppTheme::color(this, C::sobreColor)));
     setIconSize(QSize(24, 24));
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
@@ -36,7 +38,7 @@ QString NotificacionesBoton::textoDeInsignia(qint64 cantidad) {
 }
 
 QColor NotificacionesBoton::colorDeInsignia() const {
-    return AppColors::color(m_urgente ? AppColors::error : AppColors::callToAction);
+    return AppTheme::color(this, m_urgente ? C::error : C::accion);
 }
 
 void NotificacionesBoton::mostrar(const NotificacionesModel& avisos) {
@@ -69,7 +71,7 @@ void NotificacionesBoton::paintEvent(QPaintEvent* e) {
     p.setPen(Qt::NoPen);
     p.setBrush(colorDeInsignia());
     p.drawRoundedRect(insignia, alto / 2.0, alto / 2.0);
-    p.setPen(AppColors::color(AppColors::white));
+    p.setPen(AppTheme::color(this, C::sobreColor));
     p.setFont(fuente);
     p.drawText(insignia, Qt::AlignCenter, texto);
 }

@@ -1,12 +1,14 @@
 #include "screens/comun/sync_status_indicator.h"
 
 #include "controllers/sync_controller.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "providers/sync_providers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -32,14 +34,15 @@ SyncStatusIndicator::SyncStatusIndicator(QWidget* parent) : QWidget(parent) {
 }
 
 QColor SyncStatusIndicator::colorDe(SyncEstado estado) {
+    // The top bar is dark on every page: these colours are the same in both themes.
     switch (estado) {
-        case SyncEstado::desconocido: return AppColors::color(AppColors::mint);
-        case SyncEstado::sincronizando: return AppColors::color(AppColors::warning);
-        case SyncEstado::sincronizado: return AppColors::color(AppColors::success);
+        case SyncEstado::desconocido: return AppTheme::color(nullptr, C::tenueSobreOscuro);
+        case SyncEstado::sincronizando: return AppTheme::color(nullptr, C::advertencia);
+        case SyncEstado::sincronizado: return AppTheme::color(nullptr, C::exito);
         case SyncEstado::sinConexion:
-        case SyncEstado::error: return AppColors::color(AppColors::error);
+        case SyncEstado::error: return AppTheme::color(nullptr, C::error);
     }
-    return AppColors::color(AppColors::mint);
+    return AppTheme::color(nullptr, C::tenueSobreOscuro);
 }
 
 QString SyncStatusIndicator::textoDe(const SyncState& estado, qint64 pendientes) {
@@ -84,7 +87,7 @@ void SyncStatusIndicator::paintEvent(QPaintEvent*) {
     const QString cuenta = textoDeCuenta();
     if (cuenta.isEmpty()) return;
     p.setFont(fuenteDeCuenta());
-    p.setPen(AppColors::color(AppColors::mint));
+    p.setPen(AppTheme::color(this, C::tenueSobreOscuro));
     p.drawText(QRect(kPunto + kSeparacionPunto, 0, width() - kPunto - kSeparacionPunto, height()),
                Qt::AlignLeft | Qt::AlignVCenter, cuenta);
 }

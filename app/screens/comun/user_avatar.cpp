@@ -1,12 +1,14 @@
 #include "screens/comun/user_avatar.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/imagen_de_red.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -80,7 +82,7 @@ void UserAvatar::paintEvent(QPaintEvent*) {
 
     const QImage original = imagen();
     if (!original.isNull()) {
-        p.setBrush(AppColors::color(AppColors::mint));
+        p.setBrush(AppTheme::color(this, C::tenueSobreOscuro));
         p.drawEllipse(circulo);
         const qreal dpr = devicePixelRatioF();
         const int lado = qMax(1, qRound(d * dpr));
@@ -98,9 +100,9 @@ void UserAvatar::paintEvent(QPaintEvent*) {
         return;
     }
 
-    p.setBrush(AppColors::color(AppColors::primary));
+    p.setBrush(AppTheme::color(this, C::marca));  // teal on the dark profile page too
     p.drawEllipse(circulo);
-    p.setPen(AppColors::color(AppColors::white));
+    p.setPen(AppTheme::color(this, C::sobreColor));
     p.setFont(AppFonts::font(0.8 * m_radio, 700));
     p.drawText(circulo, Qt::AlignCenter, iniciales(m_nombre));
 }

@@ -5,11 +5,11 @@
 #include "core/formato/fechas.h"
 #include "core/navigation/widget_abierto.h"
 #include "core/network/validation_errors.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
@@ -28,33 +28,16 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 // The round avatar of a row: a point-of-sale icon on green for an active device, power-off on grey.
-class Avatar : public QWidget {
-public:
-    Avatar(bool activo, QWidget* parent) : QWidget(parent), m_activo(activo) {
-        setObjectName(QStringLiteral("avatar"));
-        setProperty("icono", icono());
-        setFixedSize(40, 40);
-    }
-
-    QString icono() const { return m_activo ? QStringLiteral("point_of_sale") : QStringLiteral("power_off"); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::color(m_activo ? AppColors::success : AppColors::muted));
-        p.drawEllipse(QRectF(rect()));
-        const QPixmap icono = pixmapMaterial(this->icono(), AppColors::color(AppColors::white), 22, devicePixelRatioF());
-        const QSizeF lado = QSizeF(icono.size()) / icono.devicePixelRatio();
-        p.drawPixmap(QPointF((width() - lado.width()) / 2, (height() - lado.height()) / 2), icono);
-    }
-
-private:
-    bool m_activo;
-};
+Disco* avatar(bool activo, QWidget* parent) {
+    const QString icono = activo ? QStringLiteral("point_of_sale") : QStringLiteral("power_off");
+    auto* d = Disco::conIcono(40, {activo ? C::exito : C::textoSecundario}, icono, 22, {C::sobreColor}, parent);
+    d->setObjectName(QStringLiteral("avatar"));
+    d->setProperty("icono", icono);
+    return d;
+}
 
 QString fecha(const QDateTime& t) { return fechaCorta(t.toLocalTime()); }
 
@@ -130,7 +113,7 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 12, 12, 12);
     fila->setSpacing(16);
-    fila->addWidget(new Avatar(m_dispositivo.activo(), this), 0, Qt::AlignVCenter);
+    fila->addWidget(avatar(m_dispositivo.activo(), this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);

@@ -1,12 +1,12 @@
 #include "screens/empleados/empleados_list_screen.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
@@ -32,32 +32,17 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 // The round avatar of a row: a shield on the primary colour for an administrator, a person on a lighter green.
-class AvatarDeEmpleado : public QWidget {
-public:
-    AvatarDeEmpleado(bool admin, QWidget* parent) : QWidget(parent), m_admin(admin) {
-        setObjectName(QStringLiteral("avatar"));
-        setFixedSize(40, 40);
-        setProperty("icono", admin ? QStringLiteral("shield") : QStringLiteral("person"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_admin ? AppColors::color(AppColors::primary) : AppColors::withOpacity(AppColors::success, 0.18));
-        p.drawEllipse(QRectF(rect()));
-        const QColor glifo = m_admin ? AppColors::color(AppColors::white) : AppColors::color(AppColors::success);
-        p.setFont(fuenteIconos(22));
-        p.setPen(glifo);
-        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(property("icono").toString()));
-    }
-
-private:
-    bool m_admin;
-};
+Disco* avatarDeEmpleado(bool admin, QWidget* parent) {
+    const QString icono = admin ? QStringLiteral("shield") : QStringLiteral("person");
+    auto* d = admin ? Disco::conIcono(40, {C::primario}, icono, 22, {C::sobreColor}, parent)
+                    : Disco::conIcono(40, {C::exito, 0.18}, icono, 22, {C::exito}, parent);
+    d->setObjectName(QStringLiteral("avatar"));
+    d->setProperty("icono", icono);
+    return d;
+}
 
 // The round floating button that adds an employee.
 class BotonAgregar : public QPushButton {
@@ -78,10 +63,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::color(underMouse() ? AppColors::darkText : AppColors::primary));
+        p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         p.setFont(fuenteIconos(26));
-        p.setPen(AppColors::color(AppColors::white));
+        p.setPen(AppTheme::color(this, C::sobreColor));
         p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
     }
 };
@@ -141,7 +126,7 @@ EmpleadoTile::EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, Emplead
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 10, 8, 10);
     fila->setSpacing(16);
-    m_avatar = new AvatarDeEmpleado(empleado.isAdminComercio(), this);
+    m_avatar = avatarDeEmpleado(empleado.isAdminComercio(), this);
     fila->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
@@ -245,7 +230,7 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
     m_comisiones->setObjectName(QStringLiteral("comisiones"));
     m_comisiones->setToolTip(QStringLiteral("Comisiones"));
     m_comisiones->setAccessibleName(QStringLiteral("Comisiones"));
-    m_comisiones->setIcon(iconoMaterial(QStringLiteral("percent"), AppColors::color(AppColors::white)));
+    m_comisiones->setIcon(iconoMaterial(QStringLiteral("percent"), AppTheme::color(this, C::sobreColor)));
     m_comisiones->setAutoRaise(true);
     m_comisiones->setCursor(Qt::PointingHandCursor);
     connect(m_comisiones, &QToolButton::clicked, this, [this] { abrir<ComisionesScreen>(this); });

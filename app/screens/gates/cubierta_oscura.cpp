@@ -1,6 +1,5 @@
 #include "screens/gates/cubierta_oscura.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -12,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 constexpr int kAnchoMaximo = 420;
@@ -65,7 +66,7 @@ void CubiertaOscura::mostrar(bool visible) {
 QLabel* agregarEncabezado(QVBoxLayout* columna, QWidget* parent, const QString& icono, const QString& titulo) {
     auto* imagen = new QLabel(parent);
     imagen->setObjectName(QStringLiteral("icono"));
-    imagen->setPixmap(pixmapMaterial(icono, AppColors::color(AppColors::mint), 56, parent->devicePixelRatioF()));
+    imagen->setPixmap(pixmapMaterial(icono, AppTheme::color(parent, C::tenueSobreOscuro), 56, parent->devicePixelRatioF()));
     imagen->setAlignment(Qt::AlignCenter);
     columna->addWidget(imagen);
     columna->addSpacing(16);

@@ -1,11 +1,13 @@
 #include "screens/home/acceso_seccion.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+using C = AppTheme::Color;
 
 namespace {
 constexpr int kCuadro = 34;
@@ -13,7 +15,7 @@ constexpr int kIcono = 19;
 constexpr int kRelleno = 14;
 }  // namespace
 
-AccesoSeccion::AccesoSeccion(const QString& icono, const QString& etiqueta, QRgb color, std::function<void()> accion,
+AccesoSeccion::AccesoSeccion(const QString& icono, const QString& etiqueta, C color, std::function<void()> accion,
                              QWidget* parent)
     : QAbstractButton(parent), m_icono(icono), m_color(color), m_accion(std::move(accion)) {
     setObjectName(QStringLiteral("AccesoSeccion"));
@@ -36,22 +38,22 @@ void AccesoSeccion::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath tarjeta;
     tarjeta.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.fillPath(tarjeta, AppColors::color(AppColors::white));
+    p.fillPath(tarjeta, AppTheme::color(this, C::superficie));
     if (underMouse() || isDown() || hasFocus())
-        p.fillPath(tarjeta, AppColors::withOpacity(m_color, isDown() ? 0.10 : 0.05));
-    p.setPen(QPen(AppColors::color(AppColors::border), 1));
+        p.fillPath(tarjeta, AppTheme::color(this, m_color, isDown() ? 0.10 : 0.05));
+    p.setPen(QPen(AppTheme::color(this, C::borde), 1));
     p.drawPath(tarjeta);
 
     const QRectF cuadro(kRelleno, (height() - kCuadro) / 2.0, kCuadro, kCuadro);
     QPainterPath fondoIcono;
     fondoIcono.addRoundedRect(cuadro, 9, 9);
-    p.fillPath(fondoIcono, AppColors::withOpacity(m_color, 0.13));
-    const QPixmap glifo = pixmapMaterial(m_icono, AppColors::color(m_color), kIcono, devicePixelRatioF());
+    p.fillPath(fondoIcono, AppTheme::color(this, m_color, 0.13));
+    const QPixmap glifo = pixmapMaterial(m_icono, AppTheme::color(this, m_color), kIcono, devicePixelRatioF());
     p.drawPixmap(cuadro.topLeft() + QPointF((kCuadro - kIcono) / 2.0, (kCuadro - kIcono) / 2.0), glifo);
 
     const int x = kRelleno + kCuadro + 12;
     const QRect texto(x, 0, std::max(0, width() - x - kRelleno), height());
     p.setFont(font());
-    p.setPen(AppColors::color(AppColors::darkText));
+    p.setPen(AppTheme::color(this, C::titulo));
     p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideRight, texto.width()));
 }

@@ -1,20 +1,21 @@
 #pragma once
 // A shortcut tile of the home page: a white card with the section's icon on a tinted square and its label
 // on one line; tapping it runs the action.
+#include "core/theme/app_theme.h"
+
 #include <QAbstractButton>
-#include <QRgb>
 
 #include <functional>
 
 class AccesoSeccion : public QAbstractButton {
     Q_OBJECT
 public:
-    AccesoSeccion(const QString& icono, const QString& etiqueta, QRgb color, std::function<void()> accion,
+    AccesoSeccion(const QString& icono, const QString& etiqueta, AppTheme::Color color, std::function<void()> accion,
                   QWidget* parent = nullptr);
 
     QString etiqueta() const { return text(); }
     QString icono() const { return m_icono; }
-    QRgb color() const { return m_color; }
+    AppTheme::Color color() const { return m_color; }
 
     static constexpr int kAlto = 62;
     QSize sizeHint() const override;
@@ -25,6 +26,6 @@ protected:
 
 private:
     QString m_icono;
-    QRgb m_color;
+    AppTheme::Color m_color;
     std::function<void()> m_accion;
 };

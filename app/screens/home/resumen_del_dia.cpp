@@ -3,7 +3,6 @@
 #include "controllers/caja_controller.h"
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -33,6 +32,7 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 constexpr int kEntreBloques = 16;
 constexpr int kEntreTarjetas = 12;
@@ -58,10 +58,10 @@ bool fallido(const AsyncValue<T>& v) {
 const QString kVacunasNoCargadas = QStringLiteral("No pudimos cargar las vacunas.");
 
 // Fills the whole of `w` with a rounded block of `color`.
-void pintarBloque(QPainter& p, const QWidget* w, QRgb color, qreal radio) {
+void pintarBloque(QPainter& p, const QWidget* w, C color, qreal radio) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(AppColors::color(color));
+    p.setBrush(AppTheme::color(w, color));
     p.drawRoundedRect(QRectF(w->rect()), radio, radio);
 }
 
@@ -107,14 +107,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        pintarResalte(p, AppColors::darkText);
+        pintarResalte(p, C::titulo);
     }
     // The hover and pressed layer over the surface.
-    void pintarResalte(QPainter& p, QRgb tinte) {
+    void pintarResalte(QPainter& p, C tinte) {
         if (!m_accion || !(underMouse() || isDown() || hasFocus())) return;
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(tinte, isDown() ? 0.10 : 0.05));
+        p.setBrush(AppTheme::color(this, tinte, isDown() ? 0.10 : 0.05));
         p.drawRoundedRect(QRectF(rect()), m_radio, m_radio);
     }
     void mousePressEvent(QMouseEvent* e) override {
@@ -153,8 +153,8 @@ public:
         col->addStretch(1);
         fila->addLayout(col, 1);
     }
-    void mostrar(const QString& icono, QRgb color, const QString& titulo, const QString& linea) {
-        m_icono->mostrar(icono, AppColors::color(color));
+    void mostrar(const QString& icono, C color, const QString& titulo, const QString& linea) {
+        m_icono->mostrar(icono, AppTheme::color(this, color));
         m_titulo->setText(titulo);
         m_linea->setText(linea);
     }
@@ -170,9 +170,9 @@ private:
 class Tarjeta : public Tocable {
 public:
     explicit Tarjeta(QWidget* parent) : Tocable(16, parent) { setAcento(std::nullopt); }
-    void setAcento(std::optional<QRgb> acento) {
+    void setAcento(std::optional<C> acento) {
         m_acento = acento;
-        setProperty("acento", acento ? AppColors::color(*acento) : QColor());
+        setProperty("acento", acento ? AppTheme::color(this, *acento) : QColor());
         update();
     }
 
@@ -180,14 +180,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_acento ? AppColors::withOpacity(*m_acento, 0.45) : AppColors::color(AppColors::border), 1));
-        p.setBrush(AppColors::color(AppColors::white));
+        p.setPen(QPen(m_acento ? AppTheme::color(this, *m_acento, 0.45) : AppTheme::color(this, C::borde), 1));
+        p.setBrush(AppTheme::color(this, C::superficie));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radio(), radio());
-        pintarResalte(p, AppColors::darkText);
+        pintarResalte(p, C::titulo);
     }
 
 private:
-    std::optional<QRgb> m_acento;
+    std::optional<C> m_acento;
 };
 
 // A card holding one FilaDeEstado.
@@ -228,7 +228,7 @@ private:
             linea = caja->resumen ? QStringLiteral("En efectivo: ") + pesosDeCentavos(caja->resumen->totalEfectivo)
                                   : QStringLiteral("Sin datos del efectivo");
         m_fila->mostrar(caja ? QStringLiteral("lock_open") : QStringLiteral("lock"),
-                        caja ? AppColors::success : AppColors::muted, titulo, linea);
+                        caja ? C::exito : C::textoSecundario, titulo, linea);
     }
 };
 
@@ -246,14 +246,14 @@ private:
         // Doses that could not be read are no good news: neither green nor "Ninguna atrasada".
         if (fallido(v)) {
             setAcento(std::nullopt);
-            m_fila->mostrar(QStringLiteral("vaccines"), AppColors::muted, QStringLiteral("Vacunas"), kVacunasNoCargadas);
+            m_fila->mostrar(QStringLiteral("vaccines"), C::textoSecundario, QStringLiteral("Vacunas"), kVacunasNoCargadas);
             return;
         }
         const DosisPendientesModel* dosis = disponible(v);
         const qint64 d = dosis ? dosis->porVencer : 0;
         const qint64 atrasadas = dosis ? dosis->vencidas : 0;
-        const QRgb color = atrasadas >= 1 ? AppColors::error : d >= 1 ? AppColors::warning : AppColors::success;
-        setAcento(d + atrasadas >= 1 ? std::optional<QRgb>(color) : std::nullopt);
+        const C color = atrasadas >= 1 ? C::error : d >= 1 ? C::advertencia : C::exito;
+        setAcento(d + atrasadas >= 1 ? std::optional<C>(color) : std::nullopt);
         const QString porAplicar = QStringLiteral("dosis por aplicar");
         const QString titulo = !dosis  ? QStringLiteral("Vacunas")
                                : d == 0 ? QStringLiteral("Sin vacunas próximas")
@@ -298,9 +298,9 @@ private:
     void mostrar(const AsyncValue<NotificacionesModel>& v) {
         // Notices that could not be read are no good news: neither "Stock en orden" nor "Sin otros avisos".
         if (fallido(v)) {
-            m_stock.second->mostrar(QStringLiteral("inventory_2"), AppColors::muted, QStringLiteral("Stock"),
+            m_stock.second->mostrar(QStringLiteral("inventory_2"), C::textoSecundario, QStringLiteral("Stock"),
                                     kAvisosNoCargados);
-            m_otros.second->mostrar(QStringLiteral("notifications"), AppColors::muted, QStringLiteral("Avisos"),
+            m_otros.second->mostrar(QStringLiteral("notifications"), C::textoSecundario, QStringLiteral("Avisos"),
                                     QStringLiteral("Notificaciones"));
             setAcento(std::nullopt);
             return;
@@ -318,18 +318,18 @@ private:
                 otros += n.cantidad;
             }
         }
-        const QRgb colorStock = stock == 0 ? AppColors::success : alerta ? AppColors::error : AppColors::warning;
+        const C colorStock = stock == 0 ? C::exito : alerta ? C::error : C::advertencia;
         m_stock.second->mostrar(
             QStringLiteral("inventory_2"), colorStock,
             stock == 0
                 ? QStringLiteral("Stock en orden")
                 : conCantidad(stock, QStringLiteral("producto para reponer"), QStringLiteral("productos para reponer")),
             stock > 0 ? QStringLiteral("Ver el informe de faltantes") : QStringLiteral("Nada llegó a su mínimo"));
-        m_otros.second->mostrar(QStringLiteral("notifications"), otros > 0 ? AppColors::error : AppColors::muted,
+        m_otros.second->mostrar(QStringLiteral("notifications"), otros > 0 ? C::error : C::textoSecundario,
                                 otros == 0 ? QStringLiteral("Sin otros avisos")
                                            : conCantidad(otros, QStringLiteral("aviso"), QStringLiteral("avisos")),
                                 QStringLiteral("Notificaciones"));
-        setAcento(stock > 0 ? std::optional<QRgb>(colorStock) : std::nullopt);
+        setAcento(stock > 0 ? std::optional<C>(colorStock) : std::nullopt);
     }
 
     Bloque m_stock;
@@ -365,7 +365,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        pintarBloque(p, this, AppColors::darkText, 20);
+        pintarBloque(p, this, C::panelOscuro, 20);
     }
 
 private:
@@ -424,7 +424,7 @@ public:
         fila->setContentsMargins(24, vertical, 24, vertical);
         fila->setSpacing(16);
         auto* icono = new Icono(34, this);
-        icono->mostrar(QStringLiteral("point_of_sale"), AppColors::color(AppColors::white));
+        icono->mostrar(QStringLiteral("point_of_sale"), AppTheme::color(this, C::sobreColor));
         fila->addWidget(icono);
         auto* etiqueta =
             etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(26, 700), R::textoSobreColor, this, "etiqueta");
@@ -432,15 +432,15 @@ public:
         fila->addWidget(etiqueta, 1);
         auto* flecha = new Icono(28, this);
         flecha->setObjectName(QStringLiteral("flecha"));
-        flecha->mostrar(QStringLiteral("arrow_forward"), AppColors::withOpacity(AppColors::white, 0.85));
+        flecha->mostrar(QStringLiteral("arrow_forward"), AppTheme::color(this, C::sobreColor, 0.85));
         fila->addWidget(flecha);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        pintarBloque(p, this, AppColors::callToAction, radio());
-        pintarResalte(p, AppColors::white);
+        pintarBloque(p, this, C::accion, radio());
+        pintarResalte(p, C::sobreColor);
     }
 };
 

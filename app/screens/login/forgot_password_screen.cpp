@@ -1,6 +1,5 @@
 #include "screens/login/forgot_password_screen.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
@@ -16,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+
+using C = AppTheme::Color;
 
 ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("ForgotPasswordScreen"));
@@ -57,7 +58,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     conf->setSpacing(0);
     auto* icono = new QLabel(confirmacion);
     icono->setObjectName(QStringLiteral("iconoEnviado"));
-    icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppColors::color(AppColors::callToAction), 48,
+    icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppTheme::color(this, C::accion), 48,
                                     devicePixelRatioF()));
     conf->addWidget(icono, 0, Qt::AlignHCenter);
     conf->addSpacing(16);

@@ -1,12 +1,13 @@
 #include "screens/login/login_google_button.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -67,18 +68,18 @@ void LoginGoogleButton::paintEvent(QPaintEvent*) {
 
     if (habilitado && (isDown() || underMouse())) {
         p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(AppColors::white, isDown() ? 0.12 : 0.06));
+        p.setBrush(AppTheme::color(this, C::titulo, isDown() ? 0.12 : 0.06));
         p.drawRoundedRect(caja, 10, 10);
     }
-    p.setPen(QPen(AppColors::withOpacity(AppColors::mint, 0.5 * opacidad), 1));
+    p.setPen(QPen(AppTheme::color(this, C::textoSecundario, 0.5 * opacidad), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(caja, 10, 10);
     if (hasFocus()) {
-        p.setPen(QPen(AppColors::withOpacity(AppColors::mint, 0.9), 2));
+        p.setPen(QPen(AppTheme::color(this, C::textoSecundario, 0.9), 2));
         p.drawRoundedRect(caja.adjusted(1, 1, -1, -1), 9, 9);
     }
 
-    const QColor blanco = AppColors::withOpacity(AppColors::white, opacidad);
+    const QColor blanco = AppTheme::color(this, C::titulo, opacidad);
     const int anchoTexto = fontMetrics().horizontalAdvance(kTexto);
     const qreal total = kLadoDeLaG + kSeparacion + anchoTexto;
     const qreal x = (width() - total) / 2.0;

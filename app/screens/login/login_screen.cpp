@@ -2,7 +2,6 @@
 
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
@@ -28,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -163,7 +164,7 @@ void LoginScreen::alternarContrasena() { mostrarContrasena(!m_contrasenaVisible)
 void LoginScreen::mostrarContrasena(bool visible) {
     m_contrasenaVisible = visible;
     m_contrasena->setObscured(!m_contrasenaVisible);
-    const QColor menta = AppColors::color(AppColors::mint);
+    const QColor menta = AppTheme::color(this, C::tenueSobreOscuro);
     if (m_contrasenaVisible) {
         m_ojo->setIcon(iconoMaterial(QStringLiteral("visibility_off"), menta, 22));
         m_ojo->setToolTip(QStringLiteral("Ocultar contraseña"));

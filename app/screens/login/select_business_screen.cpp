@@ -1,7 +1,6 @@
 #include "screens/login/select_business_screen.h"
 
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -15,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -41,11 +42,11 @@ public:
         fila->addWidget(m_nombre, 1);
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
-        m_chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppColors::color(AppColors::mint), 24,
+        m_chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppTheme::color(this, C::tenueSobreOscuro), 24,
                                             devicePixelRatioF()));
         m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_chevron);
-        m_spinner = new Spinner(20, AppColors::color(AppColors::mint), 2, this);
+        m_spinner = new Spinner(20, AppTheme::color(this, C::tenueSobreOscuro), 2, this);
         m_spinner->setObjectName(QStringLiteral("spinner"));
         m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_spinner);

@@ -3,7 +3,6 @@
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
@@ -26,6 +25,8 @@
 
 #include <algorithm>
 
+using C = AppTheme::Color;
+
 namespace {
 
 constexpr int kAltoBoton = 56;
@@ -35,7 +36,7 @@ QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QS
     auto* b = new QToolButton(parent);
     b->setObjectName(nombre);
     b->setAccessibleName(texto);
-    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::primary)));
+    b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::primario)));
     b->setIconSize(QSize(24, 24));
     b->setCursor(Qt::PointingHandCursor);
     return b;

@@ -1,6 +1,5 @@
 #include "screens/notificaciones/marco_de_avisos.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -12,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace avisos {
 
@@ -52,7 +53,7 @@ Marco armar(QWidget* pagina, const QString& titulo, QWidget* contenido, AreaRefr
     return {barra, area};
 }
 
-QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto) {
+QWidget* bloqueVacio(const QString& icono, C color, const QString& titulo, const QString& texto) {
     return new EstadoVacio(icono, color, titulo, texto);
 }
 
@@ -88,40 +89,7 @@ void Tocable::pintarCapa(QPainter& p, const QRectF& r, qreal radio) const {
     if (opacidad == 0.0) return;
     QPainterPath forma;
     forma.addRoundedRect(r, radio, radio);
-    p.fillPath(forma, AppColors::withOpacity(AppColors::darkText, opacidad));
-}
-
-Disco::Disco(const QColor& relleno, const QColor& tinta, QWidget* parent) : QWidget(parent), m_relleno(relleno), m_tinta(tinta) {
-    setFixedSize(40, 40);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-Disco* Disco::conIcono(const QColor& relleno, const QString& icono, const QColor& tinta, QWidget* parent) {
-    auto* d = new Disco(relleno, tinta, parent);
-    d->m_icono = icono;
-    return d;
-}
-
-Disco* Disco::conTexto(const QColor& relleno, const QString& texto, const QColor& tinta, QWidget* parent) {
-    auto* d = new Disco(relleno, tinta, parent);
-    d->m_texto = texto;
-    return d;
-}
-
-void Disco::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_relleno);
-    p.drawEllipse(rect());
-    if (!m_icono.isEmpty()) {
-        constexpr int kGlifo = 22;
-        p.drawPixmap((width() - kGlifo) / 2, (height() - kGlifo) / 2, pixmapMaterial(m_icono, m_tinta, kGlifo, devicePixelRatioF()));
-        return;
-    }
-    p.setPen(m_tinta);
-    p.setFont(AppFonts::font(m_texto.size() > 3 ? 12 : 15, 800));  // four digits still fit the disc
-    p.drawText(rect(), Qt::AlignCenter, m_texto);
+    p.fillPath(forma, AppTheme::color(this, C::titulo, opacidad));
 }
 
 }  // namespace avisos

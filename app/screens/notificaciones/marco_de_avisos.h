@@ -2,6 +2,7 @@
 // What the notifications page and the low-stock report share: their frame (the plain page bar and, under
 // it, an area that refreshes on a pull, its content centred at most 820 wide), the empty-state block, and
 // the rows and cards that open another page when tapped.
+#include "core/theme/app_theme.h"
 #include "core/state/state.h"
 #include "core/widgets/area_refrescable.h"
 
@@ -26,7 +27,7 @@ struct Marco {
 Marco armar(QWidget* pagina, const QString& titulo, QWidget* contenido, AreaRefrescable::Accion refrescar);
 
 // An icon in `color`, a bold title and a centred line: what a page shows when it has nothing to list.
-QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, const QString& texto);
+QWidget* bloqueVacio(const QString& icono, AppTheme::Color color, const QString& titulo, const QString& texto);
 
 // A vertical layout set on `w`, with these margins and spacing.
 QVBoxLayout* columna(QWidget* w, const QMargins& margenes, int espacio);
@@ -44,27 +45,6 @@ public:
 
 protected:
     void pintarCapa(QPainter& p, const QRectF& r, qreal radio) const;
-};
-
-// The 40-pixel disc that leads a card or a row: filled with `relleno`, and in `tinta` either a Material
-// glyph or a short text (extra bold).
-class Disco : public QWidget {
-public:
-    static Disco* conIcono(const QColor& relleno, const QString& icono, const QColor& tinta, QWidget* parent);
-    static Disco* conTexto(const QColor& relleno, const QString& texto, const QColor& tinta, QWidget* parent);
-
-    const QString& texto() const { return m_texto; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    Disco(const QColor& relleno, const QColor& tinta, QWidget* parent);
-
-    QColor m_relleno;
-    QColor m_tinta;
-    QString m_icono;
-    QString m_texto;
 };
 
 namespace detalle {

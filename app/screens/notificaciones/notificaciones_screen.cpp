@@ -1,8 +1,8 @@
 #include "screens/notificaciones/notificaciones_screen.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/disco.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
 #include "providers/notificaciones_providers.h"
@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <optional>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -41,7 +43,7 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 12, 12, 12);
     fila->setSpacing(16);
-    fila->addWidget(avisos::Disco::conIcono(color(), icono(), AppColors::color(AppColors::white), this), 0, Qt::AlignVCenter);
+    fila->addWidget(Disco::conIcono(40, {colorDe(m_notificacion)}, icono(), 22, {C::sobreColor}, this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
@@ -66,7 +68,7 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QRgb TarjetaDeNotificacion::colorDe(const NotificacionModel& n) { return n.esAlerta() ? AppColors::error : AppColors::warning; }
+C TarjetaDeNotificacion::colorDe(const NotificacionModel& n) { return n.esAlerta() ? C::error : C::advertencia; }
 
 QString TarjetaDeNotificacion::iconoDe(const NotificacionModel& n) {
     if (n.tipo == TipoNotificacion::kStock) return n.esAlerta() ? QStringLiteral("remove_shopping_cart") : QStringLiteral("inventory_2");
@@ -79,8 +81,8 @@ void TarjetaDeNotificacion::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(AppColors::withOpacity(colorDe(m_notificacion), 0.35), 1));
-    p.setBrush(AppColors::withOpacity(colorDe(m_notificacion), 0.06));
+    p.setPen(QPen(AppTheme::color(this, colorDe(m_notificacion), 0.35), 1));
+    p.setBrush(AppTheme::color(this, colorDe(m_notificacion), 0.06));
     p.drawRoundedRect(r, kRadioTarjeta, kRadioTarjeta);
     pintarCapa(p, r, kRadioTarjeta);
 }
@@ -94,7 +96,7 @@ NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {
     m_botonInforme = new QPushButton(QStringLiteral("Ver informe de stock faltante"), datos);
     m_botonInforme->setObjectName(QStringLiteral("verInforme"));
     m_botonInforme->setProperty("variante", QStringLiteral("contorno"));
-    m_botonInforme->setIcon(iconoMaterial(QStringLiteral("inventory_2"), AppColors::color(AppColors::primary)));
+    m_botonInforme->setIcon(iconoMaterial(QStringLiteral("inventory_2"), AppTheme::color(this, C::primario)));
     m_botonInforme->setCursor(Qt::PointingHandCursor);
     m_columna->addWidget(m_botonInforme);
     m_columna->addStretch(1);
@@ -119,7 +121,7 @@ bool NotificacionesScreen::cargando() const { return m_pane->pagina() == AsyncPa
 void NotificacionesScreen::mostrarLista(const NotificacionesModel& avisos) {
     QWidget* lista;
     if (avisos.data.isEmpty()) {
-        lista = avisos::bloqueVacio(QStringLiteral("check_circle"), AppColors::success, QStringLiteral("Todo en orden"),
+        lista = avisos::bloqueVacio(QStringLiteral("check_circle"), C::exito, QStringLiteral("Todo en orden"),
                                     QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes."));
     } else {
         lista = new QWidget;

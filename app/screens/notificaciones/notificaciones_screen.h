@@ -1,9 +1,9 @@
 #pragma once
 // The notices of the business as cards, coloured by level; a card opens the page where its matter is
 // dealt with. Last, always, the way to the low-stock report. Pulling down reloads the notices.
+#include "core/theme/app_theme.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
-#include "core/theme/app_colors.h"
 #include "models/notificacion_model.h"
 #include "screens/notificaciones/marco_de_avisos.h"
 
@@ -24,10 +24,10 @@ public:
 
     const NotificacionModel& notificacion() const { return m_notificacion; }
     // The error colour for an alert, the warning colour for any other level.
-    static QRgb colorDe(const NotificacionModel& n);
+    static AppTheme::Color colorDe(const NotificacionModel& n);
     // The Material name of the kind's icon (a bell for a kind without a page).
     static QString iconoDe(const NotificacionModel& n);
-    QColor color() const { return AppColors::color(colorDe(m_notificacion)); }
+    QColor color() const { return AppTheme::color(this, colorDe(m_notificacion)); }
     QString icono() const { return iconoDe(m_notificacion); }
 
 protected:

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
@@ -15,15 +16,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using C = AppTheme::Color;
+
 namespace {
 
-AppTheme::Rol rolDeColor(QRgb color) {
-    return color == AppColors::error ? AppTheme::Rol::textoDeError : AppTheme::Rol::textoDeAdvertencia;
+AppTheme::Rol rolDeColor(C color) {
+    return color == C::error ? AppTheme::Rol::textoDeError : AppTheme::Rol::textoDeAdvertencia;
 }
 
 }  // namespace
 
-ChipDeResumen::ChipDeResumen(const QString& texto, QRgb color, QWidget* parent) : QLabel(texto, parent), m_color(color) {
+ChipDeResumen::ChipDeResumen(const QString& texto, C color, QWidget* parent) : QLabel(texto, parent), m_color(color) {
     setObjectName(QStringLiteral("chip"));
     setFont(AppFonts::font(13, 700));
     setContentsMargins(14, 7, 14, 7);
@@ -35,7 +38,7 @@ void ChipDeResumen::paintEvent(QPaintEvent* e) {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(m_color, 0.12));
+        p.setBrush(AppTheme::color(this, m_color, 0.12));
         const qreal radio = std::min(20.0, height() / 2.0);
         p.drawRoundedRect(QRectF(rect()), radio, radio);
     }
@@ -47,14 +50,14 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     setObjectName(QStringLiteral("fila"));
     setAccessibleName(faltante.descripcion);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    const QRgb c = colorDe(faltante);
+    const C c = colorDe(faltante);
 
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 10, 16, 10);
     fila->setSpacing(16);
     // The disc: the colour at 15 %, the stock left in the colour.
-    auto* disco = avisos::Disco::conTexto(AppColors::withOpacity(c, 0.15), QString::number(faltante.stockActual),
-                                          AppColors::color(c), this);
+    const QString stock = QString::number(faltante.stockActual);
+    auto* disco = Disco::conTexto(40, {c, 0.15}, stock, AppFonts::font(stock.size() > 3 ? 12 : 15, 800), {c}, this);  // four digits still fit
     disco->setObjectName(QStringLiteral("stock"));
     fila->addWidget(disco, 0, Qt::AlignVCenter);
 
@@ -89,7 +92,7 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QRgb FilaDeFaltante::colorDe(const FaltanteModel& f) { return f.stockActual > 0 ? AppColors::warning : AppColors::error; }
+C FilaDeFaltante::colorDe(const FaltanteModel& f) { return f.stockActual > 0 ? C::advertencia : C::error; }
 
 QString FilaDeFaltante::subtituloDe(const FaltanteModel& f) {
     QStringList partes;
@@ -120,7 +123,7 @@ StockFaltanteScreen::StockFaltanteScreen(QWidget* parent) : Screen(parent) {
     m_exportar = new QToolButton;
     m_exportar->setObjectName(QStringLiteral("exportar"));
     m_exportar->setToolTip(QStringLiteral("Guardar como planilla"));
-    m_exportar->setIcon(iconoMaterial(QStringLiteral("download"), AppColors::color(AppColors::darkText)));
+    m_exportar->setIcon(iconoMaterial(QStringLiteral("download"), AppTheme::color(this, C::titulo)));
     m_exportar->setIconSize(QSize(24, 24));
     m_exportar->setCursor(Qt::PointingHandCursor);
     m_exportar->hide();
@@ -152,7 +155,7 @@ void StockFaltanteScreen::actualizarExportar(const AsyncValue<FaltantesModel>& i
 void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
     QWidget* contenido;
     if (informe.data.isEmpty()) {
-        contenido = avisos::bloqueVacio(QStringLiteral("inventory_2"), AppColors::success, QStringLiteral("No falta nada"),
+        contenido = avisos::bloqueVacio(QStringLiteral("inventory_2"), C::exito, QStringLiteral("No falta nada"),
                                         QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."));
     } else {
         contenido = new QWidget;
@@ -163,8 +166,8 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
         chips->setContentsMargins(16, 16, 16, 12);
         chips->setSpacing(8);
         const qint64 enElMinimo = informe.data.size() - informe.sinStock;
-        chips->addWidget(new ChipDeResumen(QStringLiteral("Sin stock: %1").arg(informe.sinStock), AppColors::error, resumen));
-        chips->addWidget(new ChipDeResumen(QStringLiteral("En el mínimo: %1").arg(enElMinimo), AppColors::warning, resumen));
+        chips->addWidget(new ChipDeResumen(QStringLiteral("Sin stock: %1").arg(informe.sinStock), C::error, resumen));
+        chips->addWidget(new ChipDeResumen(QStringLiteral("En el mínimo: %1").arg(enElMinimo), C::advertencia, resumen));
         chips->addStretch(1);
         col->addWidget(resumen);
         for (qsizetype i = 0; i < informe.data.size(); ++i) {

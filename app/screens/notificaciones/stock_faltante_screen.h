@@ -1,9 +1,9 @@
 #pragma once
 // The low-stock report: a summary of chips and one row per article at or below its minimum, coloured by
 // whether any stock is left; a row opens the article. The bar saves the report as a CSV sheet.
+#include "core/theme/app_theme.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
-#include "core/theme/app_colors.h"
 #include "models/faltante_model.h"
 #include "screens/notificaciones/marco_de_avisos.h"
 
@@ -19,14 +19,14 @@ class QVBoxLayout;
 class ChipDeResumen : public QLabel {
     Q_OBJECT
 public:
-    ChipDeResumen(const QString& texto, QRgb color, QWidget* parent = nullptr);
-    QColor color() const { return AppColors::color(m_color); }
+    ChipDeResumen(const QString& texto, AppTheme::Color color, QWidget* parent = nullptr);
+    QColor color() const { return AppTheme::color(this, m_color); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QRgb m_color;
+    AppTheme::Color m_color;
 };
 
 // One article of the report: its stock in a tinted disc, description, what is known of it, and how many to
@@ -38,10 +38,10 @@ public:
 
     const FaltanteModel& faltante() const { return m_faltante; }
     // The warning colour while some stock is left, else the error colour.
-    static QRgb colorDe(const FaltanteModel& f);
+    static AppTheme::Color colorDe(const FaltanteModel& f);
     // Brand, minimum and what is left, joined with " · ".
     static QString subtituloDe(const FaltanteModel& f);
-    QColor color() const { return AppColors::color(colorDe(m_faltante)); }
+    QColor color() const { return AppTheme::color(this, colorDe(m_faltante)); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

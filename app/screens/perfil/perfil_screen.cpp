@@ -4,7 +4,6 @@
 #include "core/fiscal_printer/marcas_impresora_fiscal.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
@@ -44,6 +43,7 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 constexpr int kAnchoMaximo = 480;
 constexpr int kSeparacionTarjetas = 20;
@@ -76,7 +76,7 @@ QPushButton* botonContorno(const QString& texto, const char* nombre, const QStri
     b->setProperty("variante", QStringLiteral("contorno"));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(44);
-    if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::mint), 20));
+    if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::tenueSobreOscuro), 20));
     return b;
 }
 
@@ -153,7 +153,7 @@ public:
         m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_insignia = new Insignia(this);
         m_insignia->setGeometry(width() - kInsignia, height() - kInsignia, kInsignia, kInsignia);
-        m_spinner = new Spinner(kInsignia - 10, AppColors::color(AppColors::white), 2, m_insignia);
+        m_spinner = new Spinner(kInsignia - 10, AppTheme::color(this, C::sobreColor), 2, m_insignia);
         m_spinner->setObjectName(QStringLiteral("subiendoLogo"));
         m_spinner->move(5, 5);
         m_spinner->hide();
@@ -187,12 +187,12 @@ private:
         void paintEvent(QPaintEvent*) override {
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(AppColors::color(AppColors::darkText), 2));
-            p.setBrush(AppColors::color(AppColors::primary));
+            p.setPen(QPen(AppTheme::color(this, C::superficie), 2));
+            p.setBrush(AppTheme::color(this, C::marca));
             p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
             if (!lapiz) return;
             p.setFont(fuenteIconos(16));
-            p.setPen(AppColors::color(AppColors::white));
+            p.setPen(AppTheme::color(this, C::sobreColor));
             p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("edit")));
         }
     };
@@ -322,7 +322,7 @@ QWidget* PerfilScreen::construirMercadoPago() {
     fila->setSpacing(12);
     auto* check = new QLabel;
     check->setObjectName(QStringLiteral("mpCheck"));
-    check->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 24,
+    check->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 24,
                                     devicePixelRatioF()));
     fila->addWidget(check, 0, Qt::AlignTop);
     fila->addWidget(parrafo(QStringLiteral("Tu cuenta de Mercado Pago está conectada — ya podés cobrar con un Point "

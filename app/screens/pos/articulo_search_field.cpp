@@ -2,7 +2,6 @@
 
 #include "core/formato/dinero.h"
 #include "core/navigation/widget_abierto.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/campo_de_busqueda.h"
@@ -16,6 +15,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -48,27 +49,27 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
         p->save();
         const QRect r = opcion.rect;
-        if (opcion.state & QStyle::State_MouseOver) p->fillRect(r, AppColors::withOpacity(AppColors::primary, 0.06));
+        if (opcion.state & QStyle::State_MouseOver) p->fillRect(r, AppTheme::color(opcion.widget, C::primario, 0.06));
         const bool promocion = indice.data(ArticuloSearchField::kRolPromocion).toBool();
         const QRect textos = r.adjusted(kRellenoH, kRellenoV, -(kRellenoH + kIcono + 12), -kRellenoV - 1);
         const int altoTitulo = QFontMetrics(fuenteTitulo()).height();
 
         p->setFont(fuenteTitulo());
-        p->setPen(AppColors::color(AppColors::darkText));
+        p->setPen(AppTheme::color(opcion.widget, C::titulo));
         const QString titulo = indice.data(Qt::DisplayRole).toString();
         p->drawText(QRect(textos.left(), textos.top(), textos.width(), altoTitulo), Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(fuenteTitulo()).elidedText(titulo, Qt::ElideRight, textos.width()));
         p->setFont(fuenteSubtitulo(promocion));
-        p->setPen(AppColors::color(promocion ? AppColors::success : AppColors::muted));
+        p->setPen(AppTheme::color(opcion.widget, promocion ? C::exito : C::textoSecundario));
         const QRect abajo(textos.left(), textos.top() + altoTitulo + 2, textos.width(), textos.bottom() - textos.top() - altoTitulo - 2);
         p->drawText(abajo, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(fuenteSubtitulo(promocion))
                         .elidedText(indice.data(ArticuloSearchField::kRolSubtitulo).toString(), Qt::ElideRight, textos.width()));
 
-        const QPixmap icono = pixmapMaterial(QStringLiteral("add_circle_outline"), AppColors::color(AppColors::primary), kIcono,
+        const QPixmap icono = pixmapMaterial(QStringLiteral("add_circle_outline"), AppTheme::color(opcion.widget, C::primario), kIcono,
                                              p->device() ? p->device()->devicePixelRatioF() : 1.0);
         p->drawPixmap(r.right() - kRellenoH - kIcono + 1, r.top() + (r.height() - kIcono) / 2, icono);
-        if (indice.row() + 1 < indice.model()->rowCount()) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), AppColors::color(AppColors::border));
+        if (indice.row() + 1 < indice.model()->rowCount()) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), AppTheme::color(opcion.widget, C::borde));
         p->restore();
     }
 };

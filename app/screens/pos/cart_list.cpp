@@ -1,13 +1,12 @@
 #include "screens/pos/cart_list.h"
 
 #include "core/formato/dinero.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/app_theme.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
+#include "core/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,11 +18,12 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
-QToolButton* boton(const char* nombre, const char* icono, QRgb color, const QString& ayuda, QWidget* parent) {
+QToolButton* boton(const char* nombre, const char* icono, C color, const QString& ayuda, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(nombre));
-    b->setIcon(iconoMaterial(QString::fromLatin1(icono), AppColors::color(color), 24));
+    b->setIcon(iconoMaterial(QString::fromLatin1(icono), AppTheme::color(b, color), 24));
     b->setIconSize(QSize(24, 24));
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::TabFocus);
@@ -160,7 +160,7 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
     segunda->addLayout(controlesDeCantidad(item, true, f));
     segunda->addSpacing(8);
     auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::font(17, 700),
-                                    AppColors::color(AppColors::darkText), f);
+                                    AppTheme::color(this, C::titulo), f);
     importe->setObjectName(QStringLiteral("importe"));
     importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     importe->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -174,11 +174,11 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
 QHBoxLayout* CartList::controlesDeCantidad(const CartItem& item, bool conAyuda, QWidget* f) {
     const QString id = item.articulo.id;
     const qint64 cantidad = item.cantidad;
-    auto* menos = boton("restar", "remove_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Restar") : QString(), f);
+    auto* menos = boton("restar", "remove_circle_outline", C::primario, conAyuda ? QStringLiteral("Restar") : QString(), f);
     auto* cant = etiquetaDeTema(QString::number(cantidad), AppFonts::font(18, 700), R::textoPrincipal, f, "cantidad");
     cant->setAlignment(Qt::AlignCenter);
     cant->setMinimumWidth(24);
-    auto* mas = boton("sumar", "add_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Sumar") : QString(), f);
+    auto* mas = boton("sumar", "add_circle_outline", C::primario, conAyuda ? QStringLiteral("Sumar") : QString(), f);
     connect(menos, &QToolButton::clicked, this, [this, id, cantidad] { m_alCambiarCantidad(id, cantidad - 1); });
     connect(mas, &QToolButton::clicked, this, [this, id, cantidad] { m_alCambiarCantidad(id, cantidad + 1); });
     auto* h = new QHBoxLayout;
@@ -190,7 +190,7 @@ QHBoxLayout* CartList::controlesDeCantidad(const CartItem& item, bool conAyuda, 
 }
 
 QToolButton* CartList::botonQuitar(const CartItem& item, bool conAyuda, QWidget* f) {
-    auto* quitar = boton("quitar", "delete_outline", AppColors::error, conAyuda ? QStringLiteral("Quitar") : QString(), f);
+    auto* quitar = boton("quitar", "delete_outline", C::error, conAyuda ? QStringLiteral("Quitar") : QString(), f);
     connect(quitar, &QToolButton::clicked, this, [this, id = item.articulo.id] { m_alQuitar(id); });
     return quitar;
 }

@@ -2,9 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/navigation/widget_abierto.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
@@ -15,6 +13,7 @@
 #include "providers/base/plataforma_providers.h"
 #include "providers/clientes_providers.h"
 #include "screens/pos/piezas_de_lista.h"
+#include "core/theme/app_theme.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -28,6 +27,8 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -51,7 +52,7 @@ ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, 
     h->setSpacing(0);
     m_lupa = new QLabel(fin);
     m_lupa->setObjectName(QStringLiteral("iconoBuscar"));
-    m_lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppColors::color(AppColors::muted), 24, devicePixelRatioF()));
+    m_lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppTheme::color(this, C::textoSecundario), 24, devicePixelRatioF()));
     h->addWidget(m_lupa);
     m_quitar = new QToolButton(fin);
     m_quitar->setObjectName(QStringLiteral("quitarCliente"));

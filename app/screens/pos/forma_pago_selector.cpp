@@ -2,7 +2,6 @@
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/formato/opciones.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/fila_envolvente.h"
@@ -12,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 FormaPagoSelector::FormaPagoSelector(QString valor, AlCambiar alCambiar, QStringList opciones, bool preferirChips, QWidget* parent)
     : QWidget(parent),
@@ -117,6 +118,6 @@ void FormaPagoSelector::marcar() {
         const bool elegido = b->property("codigo").toString() == m_valor;
         b->setChecked(elegido);
         if (m_forma == Forma::segmentos)
-            b->setIcon(elegido ? iconoMaterial(QStringLiteral("check"), AppColors::color(AppColors::darkText), 18) : QIcon());
+            b->setIcon(elegido ? iconoMaterial(QStringLiteral("check"), AppTheme::color(this, C::titulo), 18) : QIcon());
     }
 }

@@ -3,7 +3,6 @@
 #include "controllers/cart_controller.h"
 #include "core/async/lanzar.h"
 #include "core/navigation/screen.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -31,6 +30,7 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 constexpr int kAnchoEmparejamiento = 320;
 const QString kPrefijoError = QStringLiteral("No pudimos iniciar el emparejamiento: ");
@@ -68,7 +68,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     m_vistaEmparejado->setObjectName(QStringLiteral("vistaEmparejado"));
     auto* colPar = columnaConMargen(m_vistaEmparejado);
     auto* telefono = new QLabel(m_vistaEmparejado);
-    telefono->setPixmap(pixmapMaterial(QStringLiteral("phone_android"), AppColors::color(AppColors::success), 48,
+    telefono->setPixmap(pixmapMaterial(QStringLiteral("phone_android"), AppTheme::color(this, C::exito), 48,
                                        devicePixelRatioF()));
     telefono->setAlignment(Qt::AlignCenter);
     colPar->addWidget(telefono);

@@ -1,10 +1,13 @@
 #include "screens/pos/piezas_de_lista.h"
 
-#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+
 
 #include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
+
+using C = AppTheme::Color;
 
 namespace piezas {
 
@@ -22,7 +25,7 @@ QSize FilaTocable::sizeHint() const { return layout() ? layout()->sizeHint() : Q
 void FilaTocable::paintEvent(QPaintEvent*) {
     if (!underMouse() && !isDown()) return;
     QPainter p(this);
-    p.fillRect(rect(), AppColors::withOpacity(AppColors::primary, isDown() ? 0.12 : 0.06));
+    p.fillRect(rect(), AppTheme::color(this, C::primario, isDown() ? 0.12 : 0.06));
 }
 
 void soltarFilas(QScrollArea* lista, QWidget*& contenido) {

@@ -1,7 +1,6 @@
 #include "screens/pos/point_charge_dialog.h"
 
 #include "core/navigation/screen.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -23,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 constexpr auto kIntervaloDeConsulta = 2s;
 constexpr auto kMuestraDeAprobado = 600ms;
@@ -61,9 +61,9 @@ QCoro::Task<std::optional<PointPaymentEstado>> cancelarYLeer(MercadoPagoReposito
     co_return estado;
 }
 
-QLabel* icono(const QString& nombre, QRgb color, int px, QWidget* parent) {
+QLabel* icono(const QString& nombre, C color, int px, QWidget* parent) {
     auto* l = new QLabel(parent);
-    l->setPixmap(pixmapMaterial(nombre, AppColors::color(color), px, parent->devicePixelRatioF()));
+    l->setPixmap(pixmapMaterial(nombre, AppTheme::color(parent, color), px, parent->devicePixelRatioF()));
     l->setAlignment(Qt::AlignCenter);
     return l;
 }
@@ -115,13 +115,13 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
 
     m_aprobado = new QWidget(m_vista);
     auto* colAprobado = columna(m_aprobado);
-    colAprobado->addWidget(icono(QStringLiteral("check_circle"), AppColors::success, 72, m_aprobado));
+    colAprobado->addWidget(icono(QStringLiteral("check_circle"), C::exito, 72, m_aprobado));
     auto* aprobado = etiquetaDeTema(QStringLiteral("¡Pago aprobado!"), AppFonts::font(18, 700), R::textoPrincipal, m_aprobado);
     colAprobado->addWidget(aprobado);
 
     m_error = new QWidget(m_vista);
     auto* colError = columna(m_error);
-    colError->addWidget(icono(QStringLiteral("error"), AppColors::error, 48, m_error));
+    colError->addWidget(icono(QStringLiteral("error"), C::error, 48, m_error));
     m_textoError = etiquetaDeTema(QString(), AppFonts::font(14), R::textoPrincipal, m_error, "mensajeError");
     colError->addWidget(m_textoError);
     for (QLabel* l : {esperando, aprobado, m_textoError}) {
@@ -188,7 +188,7 @@ void PointChargeDialog::llenarTerminales() {
         delete item;
     }
     for (const PointDeviceModel& t : std::as_const(m_dispositivos)) {
-        auto* fila = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::primary)), t.id,
+        auto* fila = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::primario)), t.id,
                                      m_eligiendo);
         fila->setObjectName(QStringLiteral("terminal"));
         fila->setIconSize(QSize(24, 24));

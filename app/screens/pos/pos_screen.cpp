@@ -8,9 +8,7 @@
 #include "core/formato/dinero.h"
 #include "core/formato/opciones.h"
 #include "core/platform/teclado_en_pantalla.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
@@ -30,6 +28,7 @@
 #include "screens/pos/pairing_dialog.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"
+#include "core/theme/app_theme.h"
 #include "sesion/usuario_actual.h"
 
 #include <QEasingCurve>
@@ -52,6 +51,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 const QString kEfectivo = QStringLiteral("efectivo");
 const QString kTarjeta = QStringLiteral("tarjeta");
@@ -113,7 +113,7 @@ PosScreen::PosScreen(QWidget* parent) : Screen(parent), m_timers(m_ref.read(temp
     m_emparejar->setObjectName(QStringLiteral("emparejar"));
     m_emparejar->setToolTip(QStringLiteral("Emparejar celular"));
     m_emparejar->setAccessibleName(m_emparejar->toolTip());
-    m_emparejar->setIcon(iconoMaterial(QStringLiteral("smartphone"), AppColors::color(AppColors::white)));
+    m_emparejar->setIcon(iconoMaterial(QStringLiteral("smartphone"), AppTheme::color(this, C::sobreColor)));
     m_emparejar->setAutoRaise(true);
     m_emparejar->setCursor(Qt::PointingHandCursor);
     m_emparejar->setVisible(false);
@@ -354,7 +354,7 @@ QWidget* PosScreen::filaDeTotal(QWidget* padre) {
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::font(20, 600), R::textoSecundario, w), 0, Qt::AlignVCenter);
-    m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? 44 : 30, 700), AppColors::color(AppColors::darkText), w);
+    m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? 44 : 30, 700), AppTheme::color(this, C::titulo), w);
     m_total->setObjectName(QStringLiteral("total"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fila->addWidget(m_total, 1);
@@ -370,7 +370,7 @@ QPushButton* PosScreen::botonDeCobro(QWidget* padre) {
     AppTheme::aplicarRol(m_cobrar, R::posBotonCobrar);
     auto* centro = new QHBoxLayout(m_cobrar);
     centro->setContentsMargins(0, 0, 0, 0);
-    m_spinner = new Spinner(22, AppColors::color(AppColors::white), 3, m_cobrar);
+    m_spinner = new Spinner(22, AppTheme::color(this, C::sobreColor), 3, m_cobrar);
     centro->addWidget(m_spinner, 0, Qt::AlignCenter);
     connect(m_cobrar, &QPushButton::clicked, this, [this] { cobrar(); });
     return m_cobrar;

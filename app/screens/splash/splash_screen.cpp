@@ -2,7 +2,6 @@
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/company_title.h"
 #include "core/widgets/negocio_brand.h"
@@ -11,6 +10,8 @@
 
 #include <QMetaObject>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 SplashScreen::SplashScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("SplashScreen"));
@@ -25,7 +26,7 @@ SplashScreen::SplashScreen(QWidget* parent) : Screen(parent) {
     capa->addWidget(m_marcaGrande, 0, Qt::AlignHCenter);
     capa->addWidget(m_marcaChica, 0, Qt::AlignHCenter);
     capa->addSpacing(32);
-    m_spinner = new Spinner(28, AppColors::color(AppColors::callToAction), 2.5, this);
+    m_spinner = new Spinner(28, AppTheme::color(this, C::accion), 2.5, this);
     m_spinner->setObjectName(QStringLiteral("spinner"));
     capa->addWidget(m_spinner, 0, Qt::AlignHCenter);
     capa->addStretch(1);

@@ -1,7 +1,7 @@
 #include "screens/ventas/fila_de_lista.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -106,7 +108,7 @@ QStringList FilaDeLista::lineas() const {
 void FilaDeLista::paintEvent(QPaintEvent*) {
     if (!m_accion || !(underMouse() || isDown() || hasFocus())) return;
     QPainter p(this);
-    p.fillRect(rect(), AppColors::withOpacity(AppColors::darkText, isDown() ? 0.10 : 0.05));
+    p.fillRect(rect(), AppTheme::color(this, C::panelOscuro, isDown() ? 0.10 : 0.05));
 }
 
 void FilaDeLista::mousePressEvent(QMouseEvent* e) {

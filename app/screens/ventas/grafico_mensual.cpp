@@ -1,12 +1,14 @@
 #include "screens/ventas/grafico_mensual.h"
 
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -98,7 +100,7 @@ void GraficoMensual::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal columna = qreal(width()) / qreal(m_meses.size());
     const QList<QRectF> rects = barras();
-    const QColor gris = AppColors::color(AppColors::muted);
+    const QColor gris = AppTheme::color(this, C::textoSecundario);
 
     for (int i = 0; i < m_meses.size(); ++i) {
         const bool actual = i == m_actual;
@@ -118,18 +120,18 @@ void GraficoMensual::paintEvent(QPaintEvent*) {
         p.save();
         p.setClipRect(barra);
         p.setPen(Qt::NoPen);
-        p.setBrush(actual ? AppColors::color(AppColors::ventas) : AppColors::withOpacity(AppColors::ventas, 0.4));
+        p.setBrush(actual ? AppTheme::color(this, C::ventas) : AppTheme::color(this, C::ventas, 0.4));
         p.drawRoundedRect(barra.adjusted(0, 0, 0, kRadio), kRadio, kRadio);
         p.restore();
     }
 
-    p.setPen(QPen(AppColors::color(AppColors::border), 1));
+    p.setPen(QPen(AppTheme::color(this, C::borde), 1));
     p.drawLine(QPointF(0, kAltoBarras + 0.5), QPointF(width(), kAltoBarras + 0.5));
 
     for (int i = 0; i < m_meses.size(); ++i) {
         const bool actual = i == m_actual;
         p.setFont(fuenteMes(actual));
-        p.setPen(actual ? AppColors::color(AppColors::ventas) : gris);
+        p.setPen(actual ? AppTheme::color(this, C::ventas) : gris);
         p.drawText(QRectF(columna * i, kAltoBarras + 1 + kEntreBaseYMes, columna, height()),
                    Qt::AlignHCenter | Qt::AlignTop, nombreDeMes(m_meses[i].mes));
     }

@@ -1,9 +1,7 @@
 #include "screens/ventas/point_cobros_screen.h"
 
 #include "core/formato/dinero.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
@@ -12,30 +10,33 @@
 #include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/fila_de_lista.h"
+#include "core/theme/app_theme.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using C = AppTheme::Color;
+
 namespace {
 
 struct EstadoDeCobro {
     QString etiqueta;
-    QRgb color;
+    C color;
     QString icono;
 };
 
 EstadoDeCobro estadoDe(const QString& estado) {
     if (estado == QLatin1String("aprobado"))
-        return {QStringLiteral("Aprobado"), AppColors::success, QStringLiteral("check_circle")};
+        return {QStringLiteral("Aprobado"), C::exito, QStringLiteral("check_circle")};
     if (estado == QLatin1String("rechazado"))
-        return {QStringLiteral("Rechazado"), AppColors::error, QStringLiteral("cancel")};
+        return {QStringLiteral("Rechazado"), C::error, QStringLiteral("cancel")};
     if (estado == QLatin1String("cancelado"))
-        return {QStringLiteral("Cancelado"), AppColors::pointCancelado, QStringLiteral("block")};
+        return {QStringLiteral("Cancelado"), C::pointCancelado, QStringLiteral("block")};
     if (estado == QLatin1String("devuelto"))
-        return {QStringLiteral("Devuelto"), AppColors::pointDevuelto, QStringLiteral("undo")};
-    return {QStringLiteral("Pendiente"), AppColors::warning, QStringLiteral("schedule")};
+        return {QStringLiteral("Devuelto"), C::pointDevuelto, QStringLiteral("undo")};
+    return {QStringLiteral("Pendiente"), C::advertencia, QStringLiteral("schedule")};
 }
 
 QPushButton* botonDeTexto(const QString& texto, const char* nombre, QWidget* padre) {
@@ -233,7 +234,7 @@ QWidget* PointCobrosScreen::filaDe(const PointCobroModel& cobro) {
     fila->setObjectName(QStringLiteral("cobro"));
     fila->setProperty("cobroId", cobro.id);
     const EstadoDeCobro estado = estadoDe(cobro.estado);
-    fila->setIcono(estado.icono, AppColors::color(estado.color));
+    fila->setIcono(estado.icono, AppTheme::color(this, estado.color));
     fila->setTitulo(pesosPlano(cobro.monto) + QStringLiteral(" · ") + estado.etiqueta);
 
     QString cuando = cobro.createdAt ? cobro.createdAt->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();

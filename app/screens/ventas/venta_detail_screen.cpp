@@ -5,7 +5,6 @@
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
@@ -27,6 +26,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using C = AppTheme::Color;
 
 namespace {
 
@@ -83,7 +84,7 @@ QToolButton* accion(const QString& icono, const QString& tooltip, const char* no
     b->setObjectName(QString::fromLatin1(nombre));
     b->setToolTip(tooltip);
     b->setAccessibleName(tooltip);
-    b->setIcon(iconoMaterial(icono, AppColors::color(AppColors::darkText)));
+    b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::titulo)));
     b->setIconSize(QSize(24, 24));
     b->setCursor(Qt::PointingHandCursor);
     b->hide();
@@ -229,7 +230,7 @@ void VentaDetailScreen::render(const VentaModel& venta) {
         h->setSpacing(6);
         auto* icono = new QLabel;
         icono->setObjectName(QStringLiteral("icono"));
-        icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 18,
+        icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 18,
                                         devicePixelRatioF()));
         h->addWidget(icono);
         h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), AppFonts::font(14),

@@ -2,9 +2,11 @@
 
 #include "core/formato/dinero.h"
 #include "core/formato/opciones.h"
-#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 
 #include <QStringList>
+
+using C = AppTheme::Color;
 
 VentaHistorialItem::VentaHistorialItem(const VentaModel& venta, std::function<void()> alTocar, QWidget* parent)
     : FilaDeLista(parent) {
@@ -12,7 +14,7 @@ VentaHistorialItem::VentaHistorialItem(const VentaModel& venta, std::function<vo
     setProperty("ventaId", venta.id);
     const bool anulada = venta.estaAnulada();
     setIcono(anulada ? QStringLiteral("cancel") : QStringLiteral("receipt"),
-             AppColors::color(anulada ? AppColors::error : AppColors::success));
+             AppTheme::color(this, anulada ? C::error : C::exito));
     setTitulo(tituloDe(venta));
     agregarLinea(subtituloDe(venta));
     setAccion(std::move(alTocar));

@@ -3,11 +3,11 @@
 #include "core/breakpoints/breakpoints.h"
 #include "core/formato/dinero.h"
 #include "core/state/state.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -39,6 +39,7 @@
 namespace {
 
 using R = AppTheme::Rol;
+using C = AppTheme::Color;
 
 constexpr int kAltoRanking = 320;
 constexpr int kAltoTendencia = 220;
@@ -114,7 +115,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), AppColors::withOpacity(AppColors::ventas, 0.25));
+        p.fillRect(rect(), AppTheme::color(this, C::ventas, 0.25));
     }
 };
 
@@ -132,7 +133,7 @@ public:
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(12), R::textoSecundario, resumen, "etiqueta"));
-        m_total = new TextoRecortado({}, AppFonts::font(20, 700), AppColors::color(AppColors::darkText), resumen);
+        m_total = new TextoRecortado({}, AppFonts::font(20, 700), AppTheme::color(this, C::titulo), resumen);
         m_total->setObjectName(QStringLiteral("total"));
         col->addWidget(m_total);
         m_cantidad = etiquetaDeTema({}, AppFonts::font(12), R::textoSecundario, resumen, "cantidad");
@@ -175,8 +176,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppColors::withOpacity(AppColors::ventas, 0.25), 1));
-        p.setBrush(AppColors::withOpacity(AppColors::ventas, 0.08));
+        p.setPen(QPen(AppTheme::color(this, C::ventas, 0.25), 1));
+        p.setBrush(AppTheme::color(this, C::ventas, 0.08));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
 
@@ -243,29 +244,12 @@ private:
 // ---- Best sellers ----------------------------------------------------------------------------------
 
 // The position of a row: white digits on a small circle in the sales teal.
-class Posicion : public QWidget {
-public:
-    Posicion(int n, QWidget* parent) : QWidget(parent), m_n(n) {
-        setObjectName(QStringLiteral("posicion"));
-        setFixedSize(26, 26);
-        setAccessibleName(QString::number(n));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::color(AppColors::ventas));
-        p.drawEllipse(QRectF(rect()));
-        p.setPen(AppColors::color(AppColors::white));
-        p.setFont(AppFonts::font(12, 700));
-        p.drawText(rect(), Qt::AlignCenter, QString::number(m_n));
-    }
-
-private:
-    int m_n;
-};
+Disco* posicion(int n, QWidget* parent) {
+    auto* d = Disco::conTexto(26, {C::ventas}, QString::number(n), AppFonts::font(12, 700), {C::sobreColor}, parent);
+    d->setObjectName(QStringLiteral("posicion"));
+    d->setAccessibleName(QString::number(n));
+    return d;
+}
 
 struct Opcion {
     QString etiqueta;
@@ -373,7 +357,7 @@ private:
             auto* fila = new FilaDeLista(m_lista->padreDeFilas());
             fila->setObjectName(QStringLiteral("producto"));
             fila->setCompacta();
-            fila->setInicio(new Posicion(i + 1, fila));
+            fila->setInicio(posicion(i + 1, fila));
             fila->setTitulo(p.descripcion);
             fila->agregarLinea(QString::number(p.cantidadVendida) + QStringLiteral(" vendidos"));
             fila->setFinal(pesosPlano(p.totalVendido));
@@ -404,7 +388,7 @@ public:
             if (notificador.state() != estado) notificador.setState(estado);
         }, this);
         col->addWidget(m_chips);
-        auto* cobros = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::primary)),
+        auto* cobros = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::primario)),
                                        QStringLiteral("Cobros con Point"), this);
         cobros->setObjectName(QStringLiteral("cobrosConPoint"));
         cobros->setProperty("variante", QStringLiteral("texto"));

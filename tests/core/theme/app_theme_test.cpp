@@ -100,3 +100,43 @@ TEST_F(AppThemeTest, PTSansEnTodaLaAplicacion) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each named colour in the two schemes, as the screens painted it before they named it: a colour that
+// follows the page where it should, and stays put where the block is dark or coloured on every page.
+TEST_F(AppThemeTest, LosColoresConNombreEnCadaTema) {
+    using C = AppTheme::Color;
+    using namespace AppColors;
+    struct Caso {
+        C color;
+        qreal opacidad;
+        QColor claro, oscuro;
+    };
+    const Caso casos[] = {
+        {C::primario, 1.0, AppColors::color(primary), AppColors::color(mint)},
+        {C::titulo, 1.0, AppColors::color(darkText), AppColors::color(white)},
+        {C::titulo, 0.05, withOpacity(darkText, 0.05), withOpacity(white, 0.05)},
+        {C::textoSecundario, 1.0, AppColors::color(muted), AppColors::color(mint)},
+        {C::superficie, 1.0, AppColors::color(white), AppColors::color(darkText)},
+        {C::fondoPagina, 1.0, AppColors::color(page), AppColors::color(darkPage)},
+        {C::borde, 1.0, AppColors::color(border), withOpacity(mint, 0.2)},
+        {C::marca, 1.0, AppColors::color(primary), AppColors::color(primary)},
+        {C::panelOscuro, 1.0, AppColors::color(darkText), AppColors::color(darkText)},
+        {C::error, 0.35, withOpacity(error, 0.35), withOpacity(error, 0.35)},
+        // The opacity given replaces the backdrop's own, as the fixed palette did.
+        {C::velo, 1.0, AppColors::color(scrim), AppColors::color(scrim)},
+        {C::velo, 0.18, withOpacity(scrim, 0.18), withOpacity(scrim, 0.18)},
+    };
+    QWidget clara;
+    QWidget oscura;
+    AppTheme::aplicarOscuro(&oscura);
+    auto* enOscura = new QWidget(&oscura);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.color));
+        EXPECT_EQ(AppTheme::color(&clara, c.color, c.opacidad).rgba(), c.claro.rgba());
+        EXPECT_EQ(AppTheme::color(enOscura, c.color, c.opacidad).rgba(), c.oscuro.rgba());
+    }
+}
+
+}  // namespace

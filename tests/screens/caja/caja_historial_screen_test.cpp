@@ -2,6 +2,7 @@
 #include "screens/caja/caja_historial_screen.h"
 
 #include "caja_fixture.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 

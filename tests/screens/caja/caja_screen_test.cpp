@@ -4,6 +4,7 @@
 #include "screens/caja/caja_screen.h"
 
 #include "caja_fixture.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"

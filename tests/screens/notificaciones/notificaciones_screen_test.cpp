@@ -2,6 +2,7 @@
 // empty state, the way to the low-stock report, and the pull that reloads the notices.
 #include "screens/notificaciones/notificaciones_screen.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "screens/notificaciones/avisos_fixture.h"

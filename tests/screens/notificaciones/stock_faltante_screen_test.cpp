@@ -3,8 +3,10 @@
 #include "screens/notificaciones/stock_faltante_screen.h"
 
 #include "core/platform/platform_exception.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disco.h"
 #include "screens/articulos/articulo_detail_screen.h"
 #include "screens/notificaciones/avisos_fixture.h"
 
@@ -67,7 +69,7 @@ TEST_F(Informe, cadaFilaMuestraSuColorLoQueQuedaYCuantoReponer) {
         SCOPED_TRACE(caso.subtitulo);
         auto* fila = filas[i];
         EXPECT_EQ(texto(fila, "titulo"), fuente->informe.data[i].descripcion);
-        EXPECT_EQ(fila->findChild<avisos::Disco*>(QStringLiteral("stock"))->texto(),
+        EXPECT_EQ(fila->findChild<Disco*>(QStringLiteral("stock"))->texto(),
                   QString::number(fuente->informe.data[i].stockActual));
         EXPECT_EQ(texto(fila, "subtitulo"), QString::fromUtf8(caso.subtitulo));
         EXPECT_EQ(fila->color(), AppColors::color(caso.color));
