@@ -29,7 +29,7 @@ BarraDePagina::BarraDePagina(QWidget* pagina, const QString& titulo) : QWidget(p
     fila->addSpacing(4);
     m_titulo = new QLabel(titulo, this);
     m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(19, 700));
+    m_titulo->setFont(AppFonts::estilo(Texto::tituloDePagina));
     AppTheme::aplicarRol(m_titulo, AppTheme::Rol::titulo);
     fila->addWidget(m_titulo, 1);
     m_acciones = new QHBoxLayout;

@@ -31,7 +31,7 @@ DialogCard::DialogCard(QWidget* parent) : QFrame(parent) {
     col->setSpacing(0);
 
     m_titulo = new QLabel(this);
-    m_titulo->setFont(AppFonts::font(24));
+    m_titulo->setFont(AppFonts::estilo(Texto::titulo));
     m_titulo->setWordWrap(true);
     m_titulo->hide();
     col->addWidget(m_titulo);

@@ -13,7 +13,7 @@ ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent, Forma for
     setObjectName(QStringLiteral("listaDeFilas"));
     m_vacio = new QLabel(textoVacio, this);
     m_vacio->setObjectName(QStringLiteral("vacio"));
-    m_vacio->setFont(AppFonts::font(15));
+    m_vacio->setFont(AppFonts::estilo(Texto::lectura));
     m_vacio->setAlignment(Qt::AlignCenter);
     m_vacio->setWordWrap(true);
     m_vacio->setContentsMargins(24, 24, 24, 24);

@@ -34,7 +34,7 @@ SelectorDeMes::SelectorDeMes(QWidget* parent) : QWidget(parent) {
     m_siguiente = chevron(QStringLiteral("chevron_right"), QStringLiteral("mesSiguiente"), QStringLiteral("Mes siguiente"), this);
     m_texto = new QLabel(this);
     m_texto->setObjectName(QStringLiteral("mes"));
-    m_texto->setFont(AppFonts::font(20, 700));
+    m_texto->setFont(AppFonts::estilo(Texto::numero));
     m_texto->setAlignment(Qt::AlignCenter);
     m_texto->setMinimumWidth(180);  // the chevrons stay put from "mayo" to "septiembre"
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::titulo);

@@ -29,7 +29,7 @@ SnackHost::SnackHost(QWidget* root, TimerSource& timers) : QWidget(root), m_raiz
 
     m_texto = new QLabel(this);
     m_texto->setWordWrap(true);
-    m_texto->setFont(AppFonts::font(14));
+    m_texto->setFont(AppFonts::estilo(Texto::cuerpo));
     m_texto->setTextFormat(Qt::PlainText);
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::textoDeSnack);
     fila->addWidget(m_texto, 1);

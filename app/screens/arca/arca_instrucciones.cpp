@@ -29,7 +29,7 @@ ArcaInstrucciones::ArcaInstrucciones(bool produccion, QWidget* parent) : QWidget
     m_encabezado->setChecked(true);
     m_encabezado->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_encabezado->setAutoRaise(true);
-    m_encabezado->setFont(AppFonts::font(15, 600));
+    m_encabezado->setFont(AppFonts::estilo(Texto::lecturaFuerte));
     m_encabezado->setCursor(Qt::PointingHandCursor);
     col->addWidget(m_encabezado, 0, Qt::AlignLeft);
     m_cuerpo = new QWidget(this);
@@ -71,12 +71,13 @@ void ArcaInstrucciones::construirFilas() {
         auto* h = new QHBoxLayout(fila);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(0);
-        auto* numero = etiquetaDeTema(QString::number(i + 1) + QLatin1Char('.'), AppFonts::font(14, 700),
+        auto* numero = etiquetaDeTema(QString::number(i + 1) + QLatin1Char('.'), AppFonts::estilo(Texto::cuerpoFuerte),
                                       AppTheme::Rol::textoPrincipal, fila);
         numero->setFixedWidth(kAnchoNumero);
         numero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         h->addWidget(numero, 0, Qt::AlignTop);
-        auto* texto = etiquetaDeTema(textos[i], AppFonts::font(14), AppTheme::Rol::textoPrincipal, fila, "texto");
+        auto* texto = etiquetaDeTema(textos[i], AppFonts::estilo(Texto::cuerpo),
+                                     AppTheme::Rol::textoPrincipal, fila, "texto");
         texto->setWordWrap(true);
         texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
         h->addWidget(texto, 1);

@@ -36,7 +36,7 @@ protected:
             p.drawPixmap(QRect((width() - 18) / 2, (height() - 18) / 2, 18, 18), check);
         } else {
             p.setPen(blanco);
-            p.setFont(AppFonts::font(14, 700));
+            p.setFont(AppFonts::estilo(Texto::cuerpoFuerte));
             p.drawText(rect(), Qt::AlignCenter, QString::number(m_numero));
         }
     }
@@ -58,7 +58,7 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
     fila->setSpacing(12);
     m_circulo = new Circulo(numero, this);
     fila->addWidget(m_circulo);
-    m_titulo = etiquetaDeTema(titulo, AppFonts::font(17, 700), AppTheme::Rol::titulo, this, "titulo");
+    m_titulo = etiquetaDeTema(titulo, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, this, "titulo");
     fila->addWidget(m_titulo, 1);
     col->addLayout(fila);
     m_contenido->setParent(this);

@@ -38,7 +38,7 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
     col->addWidget(m_elegir, 0, Qt::AlignLeft);
     col->addSpacing(10);
-    col->addWidget(etiquetaDeTema(QStringLiteral("O pegá el texto del certificado"), AppFonts::font(13),
+    col->addWidget(etiquetaDeTema(QStringLiteral("O pegá el texto del certificado"), AppFonts::estilo(Texto::detalle),
                                   AppTheme::Rol::textoSecundario, m_contenido));
     col->addSpacing(4);
     m_campo = new QPlainTextEdit(m_contenido);

@@ -48,7 +48,7 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     col->setSpacing(12);
     auto* aviso = etiquetaDeTema(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
                                                 "servidor, nunca sale de ahí."),
-                                 AppFonts::font(14), AppTheme::Rol::textoPrincipal, m_contenido);
+                                 AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, m_contenido);
     aviso->setWordWrap(true);
     col->addWidget(aviso);
     m_texto = new QPlainTextEdit(m_csr, m_contenido);

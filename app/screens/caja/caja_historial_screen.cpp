@@ -67,9 +67,10 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     fila->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(textoDeTitulo(caja), AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    m_titulo = etiquetaDeTema(textoDeTitulo(caja), AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(caja), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(caja), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
@@ -79,7 +80,7 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
         return;
     }
     const qint64 d = caja.diferencia.value_or(0);
-    m_diferencia = etiquetaDeTema(pesosPlano(d), AppFonts::font(15, 700),
+    m_diferencia = etiquetaDeTema(pesosPlano(d), AppFonts::estilo(Texto::lecturaFuerte),
                                   d == 0 ? R::textoDeExito : d < 0 ? R::textoDeError : R::textoDeAdvertencia, this,
                                   "diferencia");
     fila->addWidget(m_diferencia, 0, Qt::AlignVCenter);

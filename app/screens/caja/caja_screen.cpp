@@ -57,10 +57,10 @@ constexpr FilaDeResumen kFilas[] = {
 };
 
 // A text in the card's own text colour, without a theme role (the summary rows, the closing's lines).
-QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, int peso, QWidget* padre) {
+QLabel* etiqueta(const QString& texto, const char* nombre, Texto estilo, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
+    l->setFont(AppFonts::estilo(estilo));
     return l;
 }
 
@@ -101,7 +101,7 @@ R rolDeDiferencia(qint64 diferencia) {
 }
 
 QLabel* lineaDeResultado(const QString& texto, const char* nombre, QWidget* padre) {
-    auto* l = etiqueta(texto, nombre, 15, 400, padre);
+    auto* l = etiqueta(texto, nombre, Texto::lectura, padre);
     l->setWordWrap(true);
     return l;
 }
@@ -146,7 +146,8 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
         const QString texto = d == 0  ? QStringLiteral("La caja cerró sin diferencia.")
                               : d < 0 ? QStringLiteral("Faltan ") + pesosPlano(-d)
                                       : QStringLiteral("Sobran ") + pesosPlano(d);
-        col->addWidget(etiquetaDeTema(texto, AppFonts::font(15, 700), rolDeDiferencia(d), contenido, "diferencia"));
+        col->addWidget(etiquetaDeTema(texto, AppFonts::estilo(Texto::lecturaFuerte),
+                                      rolDeDiferencia(d), contenido, "diferencia"));
     }
     card->body()->addWidget(contenido);
     card->addAction(QStringLiteral("Aceptar"));
@@ -176,7 +177,8 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
                                         devicePixelRatioF()));
         col->addWidget(icono, 0, Qt::AlignHCenter);
         col->addSpacing(16);
-        auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::font(16), R::textoSecundario,
+        auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::estilo(Texto::destacado),
+                                     R::textoSecundario,
                                      m_sinCaja, "sinCaja");
         texto->setAlignment(Qt::AlignCenter);
         col->addWidget(texto);
@@ -205,7 +207,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
                                              devicePixelRatioF()));
         filaAviso->addWidget(iconoAviso);
         auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
-                                          AppFonts::font(14), R::textoPrincipal, aviso, "texto");
+                                          AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, aviso, "texto");
         textoAviso->setWordWrap(true);
         filaAviso->addWidget(textoAviso, 1);
         m_avisoSinConexion = aviso;
@@ -218,12 +220,12 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         auto* colTarjeta = new QVBoxLayout(tarjeta);
         colTarjeta->setContentsMargins(20, 16, 20, 16);
         colTarjeta->setSpacing(10);
-        m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::font(18, 700), R::titulo, tarjeta,
+        m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::estilo(Texto::subtitulo), R::titulo, tarjeta,
                                          "tituloResumen");
         colTarjeta->addWidget(m_tituloResumen);
         colTarjeta->addWidget(divisorDeFilas(tarjeta));
         m_sinResumen = etiquetaDeTema(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."),
-                                      AppFonts::font(14), R::textoSecundario, tarjeta, "sinResumen");
+                                      AppFonts::estilo(Texto::cuerpo), R::textoSecundario, tarjeta, "sinResumen");
         m_sinResumen->setWordWrap(true);
         colTarjeta->addWidget(m_sinResumen);
         m_filas = new QWidget(tarjeta);
@@ -236,10 +238,9 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
             fila->setObjectName(QString::fromLatin1(f.nombre));
             auto* h = new QHBoxLayout(fila);
             h->setContentsMargins(0, 0, 0, 0);
-            const qreal px = f.total ? 16 : 14;
-            const int peso = f.total ? 700 : 400;
-            h->addWidget(etiqueta(QString::fromUtf8(f.etiqueta), "etiqueta", px, peso, fila), 1);
-            m_montos[i] = etiqueta(QString(), "monto", px, peso, fila);
+            const Texto estilo = f.total ? Texto::destacadoFuerte : Texto::cuerpo;
+            h->addWidget(etiqueta(QString::fromUtf8(f.etiqueta), "etiqueta", estilo, fila), 1);
+            m_montos[i] = etiqueta(QString(), "monto", estilo, fila);
             m_montos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             h->addWidget(m_montos[i]);
             colFilas->addWidget(fila);

@@ -83,7 +83,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     enBanda->addWidget(m_volver);
     m_titulo = new QLabel(titulo, banda);
     m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(16, 700));
+    m_titulo->setFont(AppFonts::estilo(Texto::destacadoFuerte));
     AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoDeSnack);
     enBanda->addWidget(m_titulo, 1);
     m_acciones = new QHBoxLayout;

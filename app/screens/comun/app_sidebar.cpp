@@ -43,7 +43,7 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
     cabecera->addWidget(new AssetImage(QStringLiteral("assets/images/icono_app.png"), 40, contenido));
     auto* producto = new QLabel(QStringLiteral("Morvantel"), contenido);
     producto->setObjectName(QStringLiteral("producto"));
-    producto->setFont(AppFonts::font(15, 700));
+    producto->setFont(AppFonts::estilo(Texto::lecturaFuerte));
     AppTheme::aplicarRol(producto, AppTheme::Rol::titulo);
     cabecera->addWidget(producto, 1);
     col->addLayout(cabecera);

@@ -36,7 +36,7 @@ public:
         col->addWidget(new NegocioBrand(112, this), 0, Qt::AlignHCenter);
         col->addSpacing(24);
         auto* lema = etiquetaDeTema(QStringLiteral("Pacientes, ventas y stock de tu veterinaria, en un solo lugar."),
-                                    AppFonts::font(15), AppTheme::Rol::textoSecundario, this, "lema");
+                                    AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoSecundario, this, "lema");
         lema->setAlignment(Qt::AlignHCenter);
         lema->setWordWrap(true);
         col->addWidget(lema);

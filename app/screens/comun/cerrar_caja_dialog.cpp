@@ -20,7 +20,7 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
     QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
     m_esperado = etiquetaDeTema(resumen ? QStringLiteral("Efectivo esperado: ") + pesosPlano(resumen->totalEfectivo)
                                         : QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."),
-                                AppFonts::font(14), AppTheme::Rol::textoSecundario, contenido, "esperado");
+                                AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, contenido, "esperado");
     m_esperado->setWordWrap(true);
     col->addWidget(m_esperado);
     if (resumen && resumen->totalCuentaCorriente > 0) {
@@ -28,7 +28,7 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
         m_cuentaCorriente = etiquetaDeTema(QStringLiteral("A cuenta corriente: ") +
                                                pesosPlano(resumen->totalCuentaCorriente) +
                                                QStringLiteral(" (no está en el cajón)"),
-                                           AppFonts::font(14), AppTheme::Rol::textoSecundario, contenido,
+                                           AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, contenido,
                                            "cuentaCorriente");
         m_cuentaCorriente->setWordWrap(true);
         col->addWidget(m_cuentaCorriente);

@@ -22,7 +22,7 @@ class Enlace : public QLabel {
 public:
     Enlace(const QString& texto, std::function<void()> alTocar, QWidget* parent)
         : QLabel(texto, parent), m_alTocar(std::move(alTocar)) {
-        QFont f = AppFonts::font(14);
+        QFont f = AppFonts::estilo(Texto::cuerpo);
         f.setUnderline(true);
         setFont(f);
         setCursor(Qt::PointingHandCursor);
@@ -67,16 +67,19 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     fila->addWidget(m_casilla);
     fila->addSpacing(8);
     fila->addWidget(
-        etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::font(14), AppTheme::Rol::textoPrincipal, this));
+        etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::estilo(Texto::cuerpo),
+                       AppTheme::Rol::textoPrincipal, this));
     m_enlace = new Enlace(QStringLiteral("contrato de uso"), [this] { abrirContrato(); }, this);
     m_enlace->setObjectName(QStringLiteral("enlaceContrato"));
     AppTheme::aplicarRol(m_enlace, AppTheme::Rol::textoPrincipal);
     fila->addWidget(m_enlace);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("."), AppFonts::font(14), AppTheme::Rol::textoPrincipal, this));
+    fila->addWidget(etiquetaDeTema(QStringLiteral("."), AppFonts::estilo(Texto::cuerpo),
+                                   AppTheme::Rol::textoPrincipal, this));
     fila->addStretch(1);
     col->addLayout(fila);
 
-    m_error = etiquetaDeTema(QString(), AppFonts::font(12), AppTheme::Rol::textoDeError, this, "errorContrato");
+    m_error = etiquetaDeTema(QString(), AppFonts::estilo(Texto::pequeno),
+                             AppTheme::Rol::textoDeError, this, "errorContrato");
     m_error->setWordWrap(true);
     col->addWidget(m_error);
     setError(error);

@@ -176,15 +176,17 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     m_icono = new QLabel(m_caja);
     m_icono->setObjectName(QStringLiteral("icono"));
     filaTitulo->addWidget(m_icono);
-    m_titulo = etiquetaDeTema(QString(), AppFonts::font(15, 700), AppTheme::Rol::textoPrincipal, m_caja, "titulo");
+    m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte),
+                              AppTheme::Rol::textoPrincipal, m_caja, "titulo");
     filaTitulo->addWidget(m_titulo);
-    m_prueba = etiquetaDeTema(QStringLiteral("Prueba"), AppFonts::font(12, 600), AppTheme::Rol::facturaChip, m_caja, "prueba");
+    m_prueba = etiquetaDeTema(QStringLiteral("Prueba"), AppFonts::estilo(Texto::pequenoFuerte),
+                              AppTheme::Rol::facturaChip, m_caja, "prueba");
     filaTitulo->addWidget(m_prueba);
     filaTitulo->addStretch(1);
     col->addLayout(filaTitulo);
     m_detalle = new QLabel(m_caja);
     m_detalle->setObjectName(QStringLiteral("detalle"));
-    m_detalle->setFont(AppFonts::font(14));
+    m_detalle->setFont(AppFonts::estilo(Texto::cuerpo));
     m_detalle->setWordWrap(true);
     m_detalle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     col->addWidget(m_detalle);

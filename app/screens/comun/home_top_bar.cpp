@@ -79,13 +79,13 @@ HomeTopBar::HomeTopBar(std::function<void()> alCerrarSesion, QWidget* parent)
     m_logoNegocio->setObjectName(QStringLiteral("logoNegocio"));
     m_iconoApp = new AssetImage(QStringLiteral("assets/images/icono_app.png"), 36, m_negocio);
     m_iconoApp->setObjectName(QStringLiteral("iconoApp"));
-    m_nombreNegocio = new TextoRecortado(QString(), AppFonts::font(16, 700), blanco, m_negocio);
+    m_nombreNegocio = new TextoRecortado(QString(), AppFonts::estilo(Texto::destacadoFuerte), blanco, m_negocio);
     m_nombreNegocio->setObjectName(QStringLiteral("nombreNegocio"));
     filaNegocio->addWidget(m_logoNegocio);
     filaNegocio->addWidget(m_iconoApp);
     filaNegocio->addWidget(m_nombreNegocio, 1);
 
-    m_reloj = new LiveClock(AppFonts::font(13), menta, this);
+    m_reloj = new LiveClock(AppFonts::estilo(Texto::detalle), menta, this);
     m_reloj->setObjectName(QStringLiteral("reloj"));
     m_sync = new SyncStatusIndicator(this);
     m_sync->setObjectName(QStringLiteral("indicadorSync"));
@@ -94,9 +94,9 @@ HomeTopBar::HomeTopBar(std::function<void()> alCerrarSesion, QWidget* parent)
     m_separador->setObjectName(QStringLiteral("separador"));
     m_avatar = new UserAvatar(QString(), std::nullopt, 20, this);
     m_avatar->setObjectName(QStringLiteral("avatar"));
-    m_nombre = new TextoRecortado(QString(), AppFonts::font(14, 700), blanco, this);
+    m_nombre = new TextoRecortado(QString(), AppFonts::estilo(Texto::cuerpoFuerte), blanco, this);
     m_nombre->setObjectName(QStringLiteral("nombreUsuario"));
-    m_rol = new TextoRecortado(QString(), AppFonts::font(12), menta, this);
+    m_rol = new TextoRecortado(QString(), AppFonts::estilo(Texto::pequeno), menta, this);
     m_rol->setObjectName(QStringLiteral("rolUsuario"));
 
     m_salir = new QToolButton(this);
@@ -158,7 +158,7 @@ void HomeTopBar::armar(bool ancho) {
     delete m_marca;
     m_marca = marcaDeAltura(ancho ? kAltoMarcaAncha : kAltoMarcaAngosta, this);
     m_marca->show();
-    m_reloj->setFuente(AppFonts::font(ancho ? 13 : 12));
+    m_reloj->setFuente(AppFonts::estilo(ancho ? Texto::detalle : Texto::pequeno));
     m_avatar->setRadio(ancho ? 20 : 18);
     m_separador->setVisible(ancho);
     if (ancho) armarAncho();

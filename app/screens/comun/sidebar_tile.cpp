@@ -18,7 +18,7 @@ SidebarTile::SidebarTile(const QString& icono, const QString& etiqueta, QRgb col
     setObjectName(QStringLiteral("filaDeMenu"));
     setText(etiqueta);
     setAccessibleName(etiqueta);
-    setFont(AppFonts::font(14, seleccionada ? 700 : 500));
+    setFont(AppFonts::estilo(seleccionada ? Texto::cuerpoFuerte : Texto::cuerpo));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!seleccionada) setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);  // repainted as the pointer comes and goes

@@ -134,10 +134,12 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(textoDeTitulo(m_dispositivo), AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    m_titulo = etiquetaDeTema(textoDeTitulo(m_dispositivo), AppFonts::estilo(Texto::destacado),
+                              R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
     m_subtitulo =
-        etiquetaDeTema(textoDeSubtitulo(m_dispositivo), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+        etiquetaDeTema(textoDeSubtitulo(m_dispositivo), AppFonts::estilo(Texto::cuerpo),
+                       R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
@@ -146,7 +148,7 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
     m_boton->setObjectName(QStringLiteral("accion"));
     m_boton->setProperty("variante", QStringLiteral("texto"));
     m_boton->setCursor(Qt::PointingHandCursor);
-    m_boton->setFont(AppFonts::font(14, 700));
+    m_boton->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     fila->addWidget(m_boton, 0, Qt::AlignVCenter);
     connect(m_boton, &QPushButton::clicked, this, [this] {
         if (m_dispositivo.tieneCajaAbierta) cerrarCaja();
@@ -166,7 +168,8 @@ void DispositivoTile::cerrarCaja() {
     card->setObjectName(QStringLiteral("confirmarCierre"));
     card->setTitle(QStringLiteral("Cerrar caja de otro equipo"));
     auto* texto =
-        etiquetaDeTema(textoDeConfirmacion(m_dispositivo), AppFonts::font(15), R::textoPrincipal, card, "texto");
+        etiquetaDeTema(textoDeConfirmacion(m_dispositivo), AppFonts::estilo(Texto::lectura),
+                       R::textoPrincipal, card, "texto");
     texto->setWordWrap(true);
     texto->setMinimumWidth(360);
     texto->setMaximumWidth(480);

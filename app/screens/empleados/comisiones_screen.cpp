@@ -40,13 +40,15 @@ ComisionTile::ComisionTile(const ComisionEmpleadoModel& fila, QWidget* parent) :
     h->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(fila.name, AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    m_titulo = etiquetaDeTema(fila.name, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     h->addLayout(textos, 1);
-    m_comision = etiquetaDeTema(pesosPlano(fila.comisionCalculada), AppFonts::font(16, 700), R::textoPrincipal, this,
+    m_comision = etiquetaDeTema(pesosPlano(fila.comisionCalculada), AppFonts::estilo(Texto::destacadoFuerte),
+                                R::textoPrincipal, this,
                                 "comision");
     h->addWidget(m_comision, 0, Qt::AlignVCenter);
 }

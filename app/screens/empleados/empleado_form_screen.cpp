@@ -49,7 +49,7 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
     bloque->setSpacing(4);
     bloque->addWidget(m_password);
     auto* ayuda = etiquetaDeTema(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"),
-                                 AppFonts::font(12), AppTheme::Rol::textoSecundario, columna, "ayudaPassword");
+                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, columna, "ayudaPassword");
     ayuda->setWordWrap(true);
     ayuda->setContentsMargins(12, 0, 12, 0);
     bloque->addWidget(ayuda);
@@ -57,7 +57,8 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
 
     auto* rol = new QVBoxLayout;
     rol->setSpacing(4);
-    rol->addWidget(etiquetaDeTema(QStringLiteral("Rol"), AppFonts::font(12), AppTheme::Rol::textoSecundario, columna));
+    rol->addWidget(etiquetaDeTema(QStringLiteral("Rol"), AppFonts::estilo(Texto::pequeno),
+                                  AppTheme::Rol::textoSecundario, columna));
     m_rol = new QComboBox(columna);
     m_rol->setObjectName(QStringLiteral("rol"));
     m_rol->setAccessibleName(QStringLiteral("Rol"));

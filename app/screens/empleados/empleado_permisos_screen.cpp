@@ -47,13 +47,14 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
     col->setSpacing(4);
 
     for (const Grupo& g : grupos()) {
-        auto* titulo = etiquetaDeTema(g.titulo, AppFonts::font(18, 700), AppTheme::Rol::titulo, columna, "grupo");
+        auto* titulo = etiquetaDeTema(g.titulo, AppFonts::estilo(Texto::subtitulo),
+                                      AppTheme::Rol::titulo, columna, "grupo");
         titulo->setContentsMargins(0, 12, 0, 4);
         col->addWidget(titulo);
         for (const Permiso& p : g.permisos) {
             auto* c = new QCheckBox(p.etiqueta, columna);
             c->setObjectName(p.clave);
-            c->setFont(AppFonts::font(15));
+            c->setFont(AppFonts::estilo(Texto::lectura));
             c->setCursor(Qt::PointingHandCursor);
             c->setChecked(m_elegidos.contains(p.clave));
             c->setMinimumHeight(40);

@@ -146,14 +146,15 @@ EmpleadoTile::EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, Emplead
     fila->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(empleado.name, AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    m_titulo = etiquetaDeTema(empleado.name, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(empleado), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(empleado), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
     if (esPropio) {
-        m_vos = etiquetaDeTema(QStringLiteral("Vos"), AppFonts::font(14), R::textoSecundario, this, "vos");
+        m_vos = etiquetaDeTema(QStringLiteral("Vos"), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "vos");
         m_vos->setContentsMargins(0, 0, 8, 0);
         fila->addWidget(m_vos, 0, Qt::AlignVCenter);
         return;

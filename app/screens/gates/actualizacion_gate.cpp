@@ -136,12 +136,13 @@ AvisoDeActualizacion::AvisoDeActualizacion(QWidget* parent) : QWidget(parent) {
     fila->setSpacing(12);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(QString(), AppFonts::font(15, 700), AppTheme::Rol::titulo, this, "tituloAviso");
+    m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte),
+                              AppTheme::Rol::titulo, this, "tituloAviso");
     m_titulo->setWordWrap(true);
     textos->addWidget(m_titulo);
     m_notas = new NotasCortadas(this);
     m_notas->setObjectName(QStringLiteral("notasAviso"));
-    m_notas->setFont(AppFonts::font(13));
+    m_notas->setFont(AppFonts::estilo(Texto::detalle));
     textos->addWidget(m_notas);
     fila->addLayout(textos, 1);
 
@@ -263,11 +264,13 @@ void ActualizacionGate::construirObligatoria() {
     agregarEncabezado(col, columna, QStringLiteral("system_update"), QStringLiteral("Hay que actualizar la app"))
         ->setObjectName(QStringLiteral("tituloObligatoria"));
     m_textoObligatoria =
-        etiquetaDeTema(QString(), AppFonts::font(15), AppTheme::Rol::textoPrincipal, columna, "textoObligatoria");
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura),
+                       AppTheme::Rol::textoPrincipal, columna, "textoObligatoria");
     col->addWidget(m_textoObligatoria);
     col->addSpacing(8);
     m_notasObligatoria =
-        etiquetaDeTema(QString(), AppFonts::font(14), AppTheme::Rol::textoSecundario, columna, "notasObligatoria");
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
+                       AppTheme::Rol::textoSecundario, columna, "notasObligatoria");
     col->addWidget(m_notasObligatoria);
     for (QLabel* l : {m_textoObligatoria, m_notasObligatoria}) {
         l->setWordWrap(true);

@@ -45,7 +45,7 @@ ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent
 
     auto* texto = etiquetaDeTema(QStringLiteral("Para seguir usando la app necesitamos que leas y aceptes el contrato. "
                                                 "Tus datos siguen como estaban."),
-                                 AppFonts::font(15), AppTheme::Rol::textoSecundario, this, "explicacion");
+                                 AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoSecundario, this, "explicacion");
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
     col->addWidget(texto);

@@ -69,7 +69,7 @@ QLabel* agregarEncabezado(QVBoxLayout* columna, QWidget* parent, const QString& 
     imagen->setAlignment(Qt::AlignCenter);
     columna->addWidget(imagen);
     columna->addSpacing(16);
-    auto* texto = etiquetaDeTema(titulo, AppFonts::font(24, 700), AppTheme::Rol::titulo, parent, "titulo");
+    auto* texto = etiquetaDeTema(titulo, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, parent, "titulo");
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
     columna->addWidget(texto);

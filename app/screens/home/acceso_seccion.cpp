@@ -19,7 +19,7 @@ AccesoSeccion::AccesoSeccion(const QString& icono, const QString& etiqueta, QRgb
     setObjectName(QStringLiteral("AccesoSeccion"));
     setText(etiqueta);
     setAccessibleName(etiqueta);
-    setFont(AppFonts::font(14, 700));
+    setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);  // repainted as the pointer comes and goes
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -71,7 +71,8 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     m_resumen = new ResumenDelDia(false, columna);
     m_columna->addWidget(m_resumen);
     m_columna->addSpacing(24);
-    m_columna->addWidget(etiquetaDeTema(QStringLiteral("Accesos"), AppFonts::font(17, 700), AppTheme::Rol::titulo, columna,
+    m_columna->addWidget(etiquetaDeTema(QStringLiteral("Accesos"), AppFonts::estilo(Texto::encabezado),
+                                        AppTheme::Rol::titulo, columna,
                                         "encabezadoAccesos"));
     m_columna->addSpacing(12);
     m_grilla = new GrillaDeAccesos(columna);

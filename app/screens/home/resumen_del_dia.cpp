@@ -37,6 +37,10 @@ using R = AppTheme::Rol;
 
 constexpr int kEntreBloques = 16;
 constexpr int kEntreTarjetas = 12;
+// The big figures of the day, larger than the type scale.
+constexpr int kPixelesTotalDelDia = 40;
+constexpr int kPixelesNuevaVenta = 26;
+constexpr int kPixelesSaludoAncho = 30;
 
 // "1 venta", "0 ventas", "3 ventas".
 QString conCantidad(qint64 n, const QString& singular, const QString& plural) {
@@ -145,8 +149,8 @@ public:
         auto* col = new QVBoxLayout;
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
-        m_titulo = etiquetaDeTema(QString(), AppFonts::font(16, 700), R::titulo, this, "titulo");
-        m_linea = etiquetaDeTema(QString(), AppFonts::font(14), R::textoSecundario, this, "linea");
+        m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "titulo");
+        m_linea = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "linea");
         for (QLabel* l : {m_titulo, m_linea}) {
             l->setWordWrap(true);
             col->addWidget(l);
@@ -349,10 +353,12 @@ public:
         col->setSpacing(4);
         col->addStretch(1);
         col->addWidget(
-            etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::font(15), R::textoTenueSobreOscuro, this, "vendidoHoy"));
-        m_total = etiquetaDeTema(QString(), AppFonts::font(40, 700), R::textoSobreColor, this, "totalHoy");
+            etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::estilo(Texto::lectura),
+                           R::textoTenueSobreOscuro, this, "vendidoHoy"));
+        m_total = etiquetaDeTema(QString(), AppFonts::font(kPixelesTotalDelDia, 700), R::textoSobreColor, this, "totalHoy");
         col->addWidget(m_total);
-        m_cantidad = etiquetaDeTema(QString(), AppFonts::font(14), R::textoTenueSobreOscuro, this, "cantidadHoy");
+        m_cantidad = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
+                                    R::textoTenueSobreOscuro, this, "cantidadHoy");
         col->addWidget(m_cantidad);
         m_desglose = new QWidget(this);
         m_desglose->setObjectName(QStringLiteral("desglose"));
@@ -401,8 +407,9 @@ private:
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(12), R::textoTenueSobreOscuro, w, "etiqueta"));
-        col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::font(16, 700), R::textoSobreColor, w, "monto"));
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoTenueSobreOscuro, w, "etiqueta"));
+        col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::estilo(Texto::destacadoFuerte),
+                                      R::textoSobreColor, w, "monto"));
         return w;
     }
 
@@ -428,7 +435,7 @@ public:
         icono->mostrar(QStringLiteral("point_of_sale"), AppColors::color(AppColors::white));
         fila->addWidget(icono);
         auto* etiqueta =
-            etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(26, 700), R::textoSobreColor, this, "etiqueta");
+            etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(kPixelesNuevaVenta, 700), R::textoSobreColor, this, "etiqueta");
         etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(etiqueta, 1);
         auto* flecha = new Icono(28, this);
@@ -479,8 +486,9 @@ ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_a
 
     auto* encabezado = new FilaEnvolvente(nullptr, 16, 4, FilaEnvolvente::Reparto::aLosExtremos);
     encabezado->setAlineacionVertical(Qt::AlignBottom);
-    m_saludo = etiquetaDeTema(QString(), AppFonts::font(ancho ? 30 : 24, 700), R::titulo, this, "saludo");
-    m_fecha = etiquetaDeTema(QString(), AppFonts::font(15), R::textoSecundario, this, "fecha");
+    m_saludo = etiquetaDeTema(QString(), ancho ? AppFonts::font(kPixelesSaludoAncho, 700) :
+                              AppFonts::estilo(Texto::tituloFuerte), R::titulo, this, "saludo");
+    m_fecha = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura), R::textoSecundario, this, "fecha");
     encabezado->addWidget(m_saludo);
     encabezado->addWidget(m_fecha);
     m_columna->addLayout(encabezado);

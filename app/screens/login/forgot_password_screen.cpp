@@ -26,13 +26,14 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(formulario);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* titulo = etiquetaDeTema(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::font(24), AppTheme::Rol::titulo,
+    auto* titulo = etiquetaDeTema(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::estilo(Texto::titulo),
+                                  AppTheme::Rol::titulo,
                                   formulario, "titulo");
     titulo->setWordWrap(true);
     col->addWidget(titulo);
     col->addSpacing(8);
     auto* explicacion = etiquetaDeTema(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."),
-                                       AppFonts::font(14), AppTheme::Rol::textoSecundario, formulario);
+                                       AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, formulario);
     explicacion->setWordWrap(true);
     col->addWidget(explicacion);
     col->addSpacing(24);
@@ -63,7 +64,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     conf->addSpacing(16);
     auto* aviso =
         etiquetaDeTema(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
-                       AppFonts::font(15), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
+                       AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
     aviso->setWordWrap(true);
     aviso->setAlignment(Qt::AlignHCenter);
     conf->addWidget(aviso);

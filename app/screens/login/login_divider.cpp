@@ -24,7 +24,8 @@ LoginDivider::LoginDivider(QWidget* parent) : QWidget(parent) {
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(12);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("o"), AppFonts::font(13), AppTheme::Rol::textoSecundario, this), 0,
+    fila->addWidget(etiquetaDeTema(QStringLiteral("o"), AppFonts::estilo(Texto::detalle),
+                                   AppTheme::Rol::textoSecundario, this), 0,
                     Qt::AlignVCenter);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
 }

@@ -37,7 +37,7 @@ LoginGoogleButton::LoginGoogleButton(std::function<void()> onPressed, QWidget* p
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kAlto);
-    setFont(AppFonts::font(15, 600));
+    setFont(AppFonts::estilo(Texto::lecturaFuerte));
     // Painted here: no button rule of the theme applies.
     AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
     connect(this, &QPushButton::clicked, this, [this] {

@@ -59,7 +59,8 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::font(15), AppTheme::Rol::textoSecundario,
+    col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::estilo(Texto::lectura),
+                                  AppTheme::Rol::textoSecundario,
                                   contenido, "titulo"));
     col->addSpacing(12);
 

@@ -36,7 +36,8 @@ public:
         fila->setContentsMargins(20, 0, 16, 0);
         fila->setSpacing(12);
         m_nombre =
-            etiquetaDeTema(negocio.nombreComercio, AppFonts::font(16), AppTheme::Rol::textoPrincipal, this, "nombre");
+            etiquetaDeTema(negocio.nombreComercio, AppFonts::estilo(Texto::destacado),
+                           AppTheme::Rol::textoPrincipal, this, "nombre");
         m_nombre->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_nombre, 1);
         m_chevron = new QLabel(this);
@@ -73,7 +74,8 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::font(24), AppTheme::Rol::titulo, contenido,
+    col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::estilo(Texto::titulo),
+                                  AppTheme::Rol::titulo, contenido,
                                   "titulo"));
     col->addSpacing(20);
     m_lista = new QVBoxLayout;

@@ -70,7 +70,8 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto* indicacion = etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"), AppFonts::font(15),
+    auto* indicacion = etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"),
+                                      AppFonts::estilo(Texto::lectura),
                                       AppTheme::Rol::textoPrincipal, contenido, "indicacion");
     indicacion->setWordWrap(true);
     col->addWidget(indicacion);
@@ -102,16 +103,19 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
         h->setSpacing(8);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto* titulo = etiquetaDeTema(item.articuloDescripcion, AppFonts::font(15), AppTheme::Rol::textoPrincipal,
+        auto* titulo = etiquetaDeTema(item.articuloDescripcion, AppFonts::estilo(Texto::lectura),
+                                      AppTheme::Rol::textoPrincipal,
                                       l.fila, "titulo");
         titulo->setWordWrap(true);
         textos->addWidget(titulo);
-        l.subtitulo = etiquetaDeTema({}, AppFonts::font(13), AppTheme::Rol::textoSecundario, l.fila, "subtitulo");
+        l.subtitulo = etiquetaDeTema({}, AppFonts::estilo(Texto::detalle),
+                                     AppTheme::Rol::textoSecundario, l.fila, "subtitulo");
         textos->addWidget(l.subtitulo);
         h->addLayout(textos, 1);
         l.menos = botonCantidad(QStringLiteral("remove"), QStringLiteral("menos"), QStringLiteral("Devolver uno menos"), l.fila);
         h->addWidget(l.menos);
-        l.cantidad = etiquetaDeTema({}, AppFonts::font(16), AppTheme::Rol::textoPrincipal, l.fila, "cantidad");
+        l.cantidad = etiquetaDeTema({}, AppFonts::estilo(Texto::destacado),
+                                    AppTheme::Rol::textoPrincipal, l.fila, "cantidad");
         l.cantidad->setMinimumWidth(28);
         l.cantidad->setAlignment(Qt::AlignCenter);
         h->addWidget(l.cantidad);

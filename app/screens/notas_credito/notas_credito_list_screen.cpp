@@ -20,7 +20,7 @@ NotasCreditoListScreen::NotasCreditoListScreen(QWidget* parent) : Screen(parent)
     m_marco = new AppScaffold(this, QStringLiteral("Notas de crédito"), AppSection::notasCredito);
 
     m_paginas = new QStackedWidget;
-    auto* vacia = etiquetaDeTema(QStringLiteral("Todavía no hay notas de crédito"), AppFonts::font(15),
+    auto* vacia = etiquetaDeTema(QStringLiteral("Todavía no hay notas de crédito"), AppFonts::estilo(Texto::lectura),
                                  AppTheme::Rol::textoSecundario, nullptr, "vacia");
     vacia->setAlignment(Qt::AlignCenter);
     m_vacia = vacia;

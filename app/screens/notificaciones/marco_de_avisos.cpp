@@ -63,14 +63,14 @@ QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, co
     col->addSpacing(12);
     auto* t = new QLabel(titulo, bloque);
     t->setObjectName(QStringLiteral("titulo"));
-    t->setFont(AppFonts::font(18, 700));
+    t->setFont(AppFonts::estilo(Texto::subtitulo));
     t->setAlignment(Qt::AlignCenter);
     AppTheme::aplicarRol(t, AppTheme::Rol::textoPrincipal);
     col->addWidget(t);
     col->addSpacing(6);
     auto* linea = new QLabel(texto, bloque);
     linea->setObjectName(QStringLiteral("texto"));
-    linea->setFont(AppFonts::font(14));
+    linea->setFont(AppFonts::estilo(Texto::cuerpo));
     linea->setAlignment(Qt::AlignCenter);
     linea->setWordWrap(true);
     AppTheme::aplicarRol(linea, AppTheme::Rol::textoSecundario);
@@ -142,7 +142,8 @@ void Disco::paintEvent(QPaintEvent*) {
         return;
     }
     p.setPen(m_tinta);
-    p.setFont(AppFonts::font(m_texto.size() > 3 ? 12 : 15, 800));  // four digits still fit the disc
+    // Four digits still fit the disc.
+    p.setFont(AppFonts::estilo(m_texto.size() > 3 ? Texto::pequenoFuerte : Texto::lecturaFuerte));
     p.drawText(rect(), Qt::AlignCenter, m_texto);
 }
 

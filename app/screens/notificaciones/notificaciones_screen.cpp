@@ -48,13 +48,13 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
     textos->setSpacing(2);
     auto* titulo = new QLabel(notificacion.titulo, this);
     titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setFont(AppFonts::font(16, 700));
+    titulo->setFont(AppFonts::estilo(Texto::destacadoFuerte));
     titulo->setWordWrap(true);
     AppTheme::aplicarRol(titulo, AppTheme::Rol::textoPrincipal);
     textos->addWidget(titulo);
     auto* detalle = new QLabel(notificacion.detalle, this);
     detalle->setObjectName(QStringLiteral("detalle"));
-    detalle->setFont(AppFonts::font(14));
+    detalle->setFont(AppFonts::estilo(Texto::cuerpo));
     detalle->setWordWrap(true);
     AppTheme::aplicarRol(detalle, AppTheme::Rol::textoSecundario);
     textos->addWidget(detalle);

@@ -25,7 +25,7 @@ AppTheme::Rol rolDeColor(QRgb color) {
 
 ChipDeResumen::ChipDeResumen(const QString& texto, QRgb color, QWidget* parent) : QLabel(texto, parent), m_color(color) {
     setObjectName(QStringLiteral("chip"));
-    setFont(AppFonts::font(13, 700));
+    setFont(AppFonts::estilo(Texto::detalleFuerte));
     setContentsMargins(14, 7, 14, 7);
     AppTheme::aplicarRol(this, rolDeColor(color));
 }
@@ -60,10 +60,12 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    auto* titulo = etiquetaDeTema(faltante.descripcion, AppFonts::font(16), AppTheme::Rol::textoPrincipal, this, "titulo");
+    auto* titulo = etiquetaDeTema(faltante.descripcion, AppFonts::estilo(Texto::destacado),
+                                  AppTheme::Rol::textoPrincipal, this, "titulo");
     titulo->setWordWrap(true);
     textos->addWidget(titulo);
-    auto* sub = etiquetaDeTema(subtituloDe(faltante), AppFonts::font(14), AppTheme::Rol::textoSecundario, this, "subtitulo");
+    auto* sub = etiquetaDeTema(subtituloDe(faltante), AppFonts::estilo(Texto::cuerpo),
+                               AppTheme::Rol::textoSecundario, this, "subtitulo");
     sub->setWordWrap(true);
     textos->addWidget(sub);
     fila->addLayout(textos, 1);
@@ -73,14 +75,17 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     final->addStretch(1);
     if (faltante.faltan != 0) {
         final->addWidget(
-            etiquetaDeTema(QStringLiteral("Reponer"), AppFonts::font(11), AppTheme::Rol::textoSecundario, this, "reponer"), 0,
+            etiquetaDeTema(QStringLiteral("Reponer"), AppFonts::estilo(Texto::pequeno),
+                           AppTheme::Rol::textoSecundario, this, "reponer"), 0,
             Qt::AlignRight);
         final->addWidget(
-            etiquetaDeTema(QString::number(faltante.faltan), AppFonts::font(18, 800), rolDeColor(c), this, "faltan"), 0,
+            etiquetaDeTema(QString::number(faltante.faltan), AppFonts::estilo(Texto::subtitulo),
+                           rolDeColor(c), this, "faltan"), 0,
             Qt::AlignRight);
     } else {
         final->addWidget(
-            etiquetaDeTema(QStringLiteral("En el mínimo"), AppFonts::font(14, 700), rolDeColor(c), this, "enElMinimo"), 0,
+            etiquetaDeTema(QStringLiteral("En el mínimo"), AppFonts::estilo(Texto::cuerpoFuerte),
+                           rolDeColor(c), this, "enElMinimo"), 0,
             Qt::AlignRight);
     }
     final->addStretch(1);

@@ -66,7 +66,7 @@ QFrame* tarjeta(const QString& titulo, const char* nombre, QVBoxLayout*& columna
     columna = new QVBoxLayout(t);
     columna->setContentsMargins(20, 20, 20, 20);
     columna->setSpacing(12);
-    columna->addWidget(parrafo(titulo, AppFonts::font(18, 700), R::titulo, t, "tituloDeTarjeta"));
+    columna->addWidget(parrafo(titulo, AppFonts::estilo(Texto::subtitulo), R::titulo, t, "tituloDeTarjeta"));
     return t;
 }
 
@@ -293,7 +293,7 @@ QWidget* PerfilScreen::construirMiPerfil() {
     m_avatarUsuario->setObjectName(QStringLiteral("avatarUsuario"));
     col->addWidget(m_avatarUsuario, 0, Qt::AlignHCenter);
     m_nombreUsuario = campo(col, QStringLiteral("Nombre"), "nombre");
-    m_email = parrafo(QString(), AppFonts::font(13), R::textoSecundario, t, "email");
+    m_email = parrafo(QString(), AppFonts::estilo(Texto::detalle), R::textoSecundario, t, "email");
     col->addWidget(m_email);
     m_guardarUsuario = botonGuardar(col, "guardarNombre", [this] { guardarNombreUsuario(); });
     return t;
@@ -330,7 +330,7 @@ QWidget* PerfilScreen::construirMercadoPago() {
     fila->addWidget(check, 0, Qt::AlignTop);
     fila->addWidget(parrafo(QStringLiteral("Tu cuenta de Mercado Pago está conectada — ya podés cobrar con un Point "
                                          "desde Nueva Venta."),
-                          AppFonts::font(14), R::textoPrincipal, nullptr, "mpTextoConectado"),
+                          AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoConectado"),
                     1);
     conectado->addLayout(fila);
     m_desconectar = botonContorno(QStringLiteral("Desconectar"), "desconectarMercadoPago", QString(), nullptr);
@@ -340,7 +340,7 @@ QWidget* PerfilScreen::construirMercadoPago() {
     QVBoxLayout* sinConectar = estadoDeMp(m_mp, "mpSinConectar");
     sinConectar->addWidget(parrafo(QStringLiteral("Conectá tu cuenta de Mercado Pago para poder cobrar las ventas con "
                                                 "un terminal Point."),
-                                 AppFonts::font(14), R::textoPrincipal, nullptr, "mpTextoSinConectar"));
+                                 AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoSinConectar"));
     m_conectar = new PrimaryButton(QStringLiteral("Conectar Mercado Pago"), [this] { conectarMercadoPago(); });
     m_conectar->setObjectName(QStringLiteral("conectarMercadoPago"));
     sinConectar->addWidget(m_conectar);
@@ -354,7 +354,7 @@ QWidget* PerfilScreen::construirFacturaElectronica() {
     QFrame* t = tarjeta(QStringLiteral("Factura electrónica (ARCA)"), "facturaElectronica", col);
     col->addWidget(parrafo(QStringLiteral("Hacé facturas A, B o C con CAE desde la venta, con tu propio certificado de "
                                         "ARCA. Se imprimen en hoja o ticket, con el QR obligatorio."),
-                         AppFonts::font(14), R::textoPrincipal, t, "textoFactura"));
+                         AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, t, "textoFactura"));
     auto* b = botonContorno(QStringLiteral("Configurar factura electrónica"), "configurarFactura",
                             QStringLiteral("receipt"), t);
     connect(b, &QPushButton::clicked, this, [this] { abrirFacturaElectronica(); });
@@ -368,15 +368,16 @@ QWidget* PerfilScreen::construirImpresora() {
     col->addWidget(parrafo(QStringLiteral("Elegí tu equipo de la lista de homologados por ARCA. Todavía no imprime "
                                         "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
                                         "se agregue soporte."),
-                         AppFonts::font(13), R::textoSecundario, t, "notaImpresora"));
-    col->addWidget(parrafo(QStringLiteral("Equipo"), AppFonts::font(13), R::textoSecundario, t, "etiquetaEquipo"));
+                         AppFonts::estilo(Texto::detalle), R::textoSecundario, t, "notaImpresora"));
+    col->addWidget(parrafo(QStringLiteral("Equipo"), AppFonts::estilo(Texto::detalle),
+                           R::textoSecundario, t, "etiquetaEquipo"));
     m_equipo = new QComboBox(t);
     m_equipo->setObjectName(QStringLiteral("equipo"));
     m_equipo->setAccessibleName(QStringLiteral("Equipo"));
     m_equipo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_equipo->setMinimumContentsLength(12);
     m_equipo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_equipo->setFont(AppFonts::font(15));
+    m_equipo->setFont(AppFonts::estilo(Texto::lectura));
     if (auto* vista = qobject_cast<QListView*>(m_equipo->view())) vista->setTextElideMode(Qt::ElideRight);
     m_equipo->addItem(QStringLiteral("Sin configurar"), QVariant());
     for (const MarcaImpresoraFiscal& m : marcasImpresoraFiscal()) m_equipo->addItem(m.etiqueta, m.codigo);

@@ -30,8 +30,8 @@ QString subtitulo(const ArticuloModel& a) {
     return texto;
 }
 
-QFont fuenteTitulo() { return AppFonts::font(17, 600); }
-QFont fuenteSubtitulo(bool promocion) { return AppFonts::font(15, promocion ? 700 : 400); }
+QFont fuenteTitulo() { return AppFonts::estilo(Texto::encabezado); }
+QFont fuenteSubtitulo(bool promocion) { return AppFonts::estilo(promocion ? Texto::lecturaFuerte : Texto::lectura); }
 
 // A row: description, price (and stock) in green and bold on promotion, the add icon at the end, and a divider
 // 1 high under every row but the last.

@@ -78,7 +78,7 @@ void CartList::reconstruir() {
         m_contenido = nullptr;
     }
     if (m_items.isEmpty()) {
-        auto* vacio = etiquetaDeTema(kVacio, AppFonts::font(16), R::textoSecundario, this, "carritoVacio");
+        auto* vacio = etiquetaDeTema(kVacio, AppFonts::estilo(Texto::destacado), R::textoSecundario, this, "carritoVacio");
         vacio->setAttribute(Qt::WA_TransparentForMouseEvents);
         vacio->setAlignment(Qt::AlignCenter);
         vacio->setWordWrap(true);
@@ -128,13 +128,16 @@ QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::font(18, 600), R::textoPrincipal, f, "descripcion");
+    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::subtitulo),
+                                       R::textoPrincipal, f, "descripcion");
     descripcion->setWordWrap(true);
     textos->addWidget(descripcion);
-    textos->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::font(14), R::textoSecundario, f, "precioUnitario"));
+    textos->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo),
+                                     R::textoSecundario, f, "precioUnitario"));
     h->addLayout(textos, 1);
 
-    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotalCentavos()), AppFonts::font(17, 700), R::titulo, f, "importe"));
+    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotalCentavos()), AppFonts::estilo(Texto::encabezado),
+                                R::titulo, f, "importe"));
     h->addWidget(botonQuitar(item, false, f));
     return f;
 }
@@ -148,18 +151,20 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
 
     auto* primera = new QHBoxLayout;
     primera->setSpacing(8);
-    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::font(17, 600), R::textoPrincipal, f, "descripcion");
+    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::encabezado),
+                                       R::textoPrincipal, f, "descripcion");
     // One line that gives way to the price: it takes the free width and no more.
     descripcion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     primera->addWidget(descripcion, 1);
-    primera->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::font(14), R::textoSecundario, f, "precioUnitario"));
+    primera->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo),
+                                      R::textoSecundario, f, "precioUnitario"));
     col->addLayout(primera);
 
     auto* segunda = new QHBoxLayout;
     segunda->setSpacing(0);
     segunda->addLayout(controlesDeCantidad(item, true, f));
     segunda->addSpacing(8);
-    auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::font(17, 700),
+    auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::estilo(Texto::encabezado),
                                     AppColors::color(AppColors::darkText), f);
     importe->setObjectName(QStringLiteral("importe"));
     importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -175,7 +180,8 @@ QHBoxLayout* CartList::controlesDeCantidad(const CartItem& item, bool conAyuda, 
     const QString id = item.articulo.id;
     const qint64 cantidad = item.cantidad;
     auto* menos = boton("restar", "remove_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Restar") : QString(), f);
-    auto* cant = etiquetaDeTema(QString::number(cantidad), AppFonts::font(18, 700), R::textoPrincipal, f, "cantidad");
+    auto* cant = etiquetaDeTema(QString::number(cantidad), AppFonts::estilo(Texto::subtitulo),
+                                R::textoPrincipal, f, "cantidad");
     cant->setAlignment(Qt::AlignCenter);
     cant->setMinimumWidth(24);
     auto* mas = boton("sumar", "add_circle_outline", AppColors::primary, conAyuda ? QStringLiteral("Sumar") : QString(), f);

@@ -146,7 +146,8 @@ ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget
     area->setObjectName(QStringLiteral("areaResultados"));
     area->setFixedHeight(kAltoResultados);
     m_area = new QStackedLayout(area);
-    m_vacio = etiquetaDeTema(kSinResultados, AppFonts::font(15), AppTheme::Rol::textoSecundario, area, "sinResultados");
+    m_vacio = etiquetaDeTema(kSinResultados, AppFonts::estilo(Texto::lectura),
+                             AppTheme::Rol::textoSecundario, area, "sinResultados");
     m_vacio->setAlignment(Qt::AlignCenter);
     m_area->addWidget(m_vacio);
     auto* desplazable = new QScrollArea(area);
@@ -209,9 +210,11 @@ void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
         auto* textos = new QVBoxLayout(fila);
         textos->setContentsMargins(16, 10, 16, 10);
         textos->setSpacing(2);
-        textos->addWidget(etiquetaDeTema(cliente.nombre, AppFonts::font(16), AppTheme::Rol::textoPrincipal, fila, "nombre"));
+        textos->addWidget(etiquetaDeTema(cliente.nombre, AppFonts::estilo(Texto::destacado),
+                                         AppTheme::Rol::textoPrincipal, fila, "nombre"));
         if (cliente.dniCuit && !cliente.dniCuit->isEmpty())
-            textos->addWidget(etiquetaDeTema(*cliente.dniCuit, AppFonts::font(14), AppTheme::Rol::textoSecundario, fila, "dniCuit"));
+            textos->addWidget(etiquetaDeTema(*cliente.dniCuit, AppFonts::estilo(Texto::cuerpo),
+                                             AppTheme::Rol::textoSecundario, fila, "dniCuit"));
         // Clicks on the texts go to the row beneath.
         for (QLabel* l : fila->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(fila, &QAbstractButton::clicked, this, [this, cliente] { elegido(cliente); });

@@ -28,9 +28,11 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     body()->addWidget(contenido);
 
     auto* filaTotal = new QHBoxLayout;
-    filaTotal->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::font(15, 600), R::textoPrincipal, contenido));
+    filaTotal->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::lecturaFuerte),
+                                        R::textoPrincipal, contenido));
     filaTotal->addStretch(1);
-    filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::font(15, 600), R::textoPrincipal, contenido, "total"));
+    filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::estilo(Texto::lecturaFuerte),
+                                        R::textoPrincipal, contenido, "total"));
     col->addLayout(filaTotal);
     col->addSpacing(16);
 
@@ -48,13 +50,15 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     m_filaVuelto = new QWidget(contenido);
     auto* filaVuelto = new QHBoxLayout(m_filaVuelto);
     filaVuelto->setContentsMargins(0, 0, 0, 0);
-    filaVuelto->addWidget(etiquetaDeTema(QStringLiteral("Vuelto"), AppFonts::font(18, 600), R::textoPrincipal, m_filaVuelto));
+    filaVuelto->addWidget(etiquetaDeTema(QStringLiteral("Vuelto"), AppFonts::estilo(Texto::subtitulo),
+                                         R::textoPrincipal, m_filaVuelto));
     filaVuelto->addStretch(1);
-    m_vuelto = etiquetaDeTema(QString(), AppFonts::font(22, 700), R::textoDeExito, m_filaVuelto, "vuelto");
+    constexpr int kPixelesVuelto = 22;  // the change to hand back, a size of its own
+    m_vuelto = etiquetaDeTema(QString(), AppFonts::font(kPixelesVuelto, 700), R::textoDeExito, m_filaVuelto, "vuelto");
     filaVuelto->addWidget(m_vuelto);
     col->addWidget(m_filaVuelto);
 
-    m_noAlcanza = etiquetaDeTema(kNoAlcanza, AppFonts::font(14), R::textoDeError, contenido, "noAlcanza");
+    m_noAlcanza = etiquetaDeTema(kNoAlcanza, AppFonts::estilo(Texto::cuerpo), R::textoDeError, contenido, "noAlcanza");
     m_noAlcanza->setWordWrap(true);
     col->addWidget(m_noAlcanza);
 

@@ -56,7 +56,8 @@ PairingDialog::PairingDialog(QWidget* parent)
     auto* col = columnaConMargen(m_vista);
     body()->addWidget(m_vista);
 
-    m_textoError = etiquetaDeTema(QString(), AppFonts::font(14), R::textoDeError, m_vista, "errorEmparejamiento");
+    m_textoError = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
+                                  R::textoDeError, m_vista, "errorEmparejamiento");
     m_textoError->setWordWrap(true);
     col->addWidget(m_textoError);
 
@@ -74,7 +75,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     colPar->addWidget(telefono);
     colPar->addSpacing(8);
     auto* emparejado = etiquetaDeTema(QStringLiteral("Celular ya emparejado — escaneá y se agrega solo al carrito."),
-                                      AppFonts::font(14), R::textoPrincipal, m_vistaEmparejado);
+                                      AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_vistaEmparejado);
     emparejado->setWordWrap(true);
     emparejado->setAlignment(Qt::AlignCenter);
     colPar->addWidget(emparejado);
@@ -90,7 +91,8 @@ PairingDialog::PairingDialog(QWidget* parent)
     m_vistaNueva = new QWidget(m_vista);
     m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
     auto* colNueva = columnaConMargen(m_vistaNueva);
-    auto* escanea = etiquetaDeTema(QStringLiteral("Escaneá este código con la app en tu celular:"), AppFonts::font(14),
+    auto* escanea = etiquetaDeTema(QStringLiteral("Escaneá este código con la app en tu celular:"),
+                                   AppFonts::estilo(Texto::cuerpo),
                                    R::textoPrincipal, m_vistaNueva);
     escanea->setWordWrap(true);
     colNueva->addWidget(escanea);
@@ -100,7 +102,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     colNueva->addWidget(m_qr, 0, Qt::AlignCenter);
     colNueva->addSpacing(16);
     auto* todoElDia = etiquetaDeTema(QStringLiteral("Queda emparejado para todo el día — no hace falta volver a escanear."),
-                                     AppFonts::font(14), R::textoSecundario, m_vistaNueva);
+                                     AppFonts::estilo(Texto::cuerpo), R::textoSecundario, m_vistaNueva);
     todoElDia->setWordWrap(true);
     todoElDia->setAlignment(Qt::AlignCenter);
     colNueva->addWidget(todoElDia);

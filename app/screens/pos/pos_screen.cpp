@@ -53,6 +53,10 @@ namespace {
 using namespace std::chrono_literals;
 using R = AppTheme::Rol;
 
+// The total of the sale, the largest figure of the point of sale (larger on a wide window).
+constexpr int kPixelesTotalAncho = 44;
+constexpr int kPixelesTotal = 30;
+
 const QString kEfectivo = QStringLiteral("efectivo");
 const QString kTarjeta = QStringLiteral("tarjeta");
 const QString kCuentaCorriente = QStringLiteral("cuenta_corriente");
@@ -78,8 +82,8 @@ QWidget* atajo(const QString& tecla, const QString& descripcion, QWidget* padre)
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
-    fila->addWidget(etiquetaDeTema(tecla, AppFonts::font(12, 700), R::posTecla, w));
-    fila->addWidget(etiquetaDeTema(descripcion, AppFonts::font(12), R::textoSecundario, w));
+    fila->addWidget(etiquetaDeTema(tecla, AppFonts::estilo(Texto::pequenoFuerte), R::posTecla, w));
+    fila->addWidget(etiquetaDeTema(descripcion, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w));
     return w;
 }
 
@@ -328,8 +332,10 @@ QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
     textos->addWidget(
-        etiquetaDeTema(QStringLiteral("Factura electrónica"), AppFonts::font(15, 600), R::textoPrincipal, m_filaFactura));
-    m_subtituloFactura = etiquetaDeTema(QString(), AppFonts::font(13), R::textoSecundario, m_filaFactura, "subtituloFactura");
+        etiquetaDeTema(QStringLiteral("Factura electrónica"), AppFonts::estilo(Texto::lecturaFuerte),
+                       R::textoPrincipal, m_filaFactura));
+    m_subtituloFactura = etiquetaDeTema(QString(), AppFonts::estilo(Texto::detalle),
+                                        R::textoSecundario, m_filaFactura, "subtituloFactura");
     m_subtituloFactura->setWordWrap(true);
     textos->addWidget(m_subtituloFactura);
     fila->addLayout(textos, 1);
@@ -354,8 +360,10 @@ QWidget* PosScreen::filaDeTotal(QWidget* padre) {
     auto* w = new QWidget(padre);
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::font(20, 600), R::textoSecundario, w), 0, Qt::AlignVCenter);
-    m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? 44 : 30, 700), AppColors::color(AppColors::darkText), w);
+    fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::numero),
+                                   R::textoSecundario, w), 0, Qt::AlignVCenter);
+    m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? kPixelesTotalAncho : kPixelesTotal, 700),
+                              AppColors::color(AppColors::darkText), w);
     m_total->setObjectName(QStringLiteral("total"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fila->addWidget(m_total, 1);
@@ -366,7 +374,7 @@ QPushButton* PosScreen::botonDeCobro(QWidget* padre) {
     m_cobrar = new QPushButton(padre);
     m_cobrar->setObjectName(QStringLiteral("cobrar"));
     m_cobrar->setProperty("compacto", !m_ancho);  // its height: 64 wide, 56 narrow (the role's rule)
-    m_cobrar->setFont(AppFonts::font(20, 700));
+    m_cobrar->setFont(AppFonts::estilo(Texto::numero));
     m_cobrar->setCursor(Qt::PointingHandCursor);
     AppTheme::aplicarRol(m_cobrar, R::posBotonCobrar);
     auto* centro = new QHBoxLayout(m_cobrar);

@@ -16,7 +16,7 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
     col->setSpacing(4);
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("condicion_iva"));
-    m_combo->setFont(AppFonts::font(16));
+    m_combo->setFont(AppFonts::estilo(Texto::destacado));
     m_combo->setPlaceholderText(QStringLiteral("Condición frente al IVA"));
     m_combo->setAccessibleName(QStringLiteral("Condición frente al IVA"));
     m_combo->setMinimumHeight(56);  // as tall as the text fields around it
@@ -24,7 +24,7 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
     col->addWidget(m_combo);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
-    m_error->setFont(AppFonts::font(12));
+    m_error->setFont(AppFonts::estilo(Texto::pequeno));
     m_error->setWordWrap(true);
     AppTheme::aplicarRol(m_error, AppTheme::Rol::textoDeError);
     col->addWidget(m_error);

@@ -30,12 +30,14 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto* titulo = etiquetaDeTema(QStringLiteral("Registrá tu negocio"), AppFonts::font(24), AppTheme::Rol::titulo,
+    auto* titulo = etiquetaDeTema(QStringLiteral("Registrá tu negocio"), AppFonts::estilo(Texto::titulo),
+                                  AppTheme::Rol::titulo,
                                   m_contenido, "titulo");
     titulo->setWordWrap(true);
     col->addWidget(titulo);
     col->addSpacing(20);
-    auto* negocio = etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::font(14), AppTheme::Rol::textoSecundario,
+    auto* negocio = etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::estilo(Texto::cuerpo),
+                                   AppTheme::Rol::textoSecundario,
                                    m_contenido, "seccion");
     negocio->setWordWrap(true);
     col->addWidget(negocio);
@@ -51,7 +53,8 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     col->addSpacing(kEntreCampos);
     agregarCampo(QStringLiteral("Celular"), QStringLiteral("telefono_contacto"), false, int(Teclado::phone));
     col->addSpacing(12);
-    auto* acceso = etiquetaDeTema(QStringLiteral("Datos de acceso"), AppFonts::font(14), AppTheme::Rol::textoSecundario,
+    auto* acceso = etiquetaDeTema(QStringLiteral("Datos de acceso"), AppFonts::estilo(Texto::cuerpo),
+                                  AppTheme::Rol::textoSecundario,
                                   m_contenido, "seccion");
     acceso->setWordWrap(true);
     col->addWidget(acceso);

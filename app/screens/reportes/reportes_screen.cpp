@@ -43,13 +43,15 @@ ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidge
     linea->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     linea->addLayout(textos, 1);
-    m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::font(16, 700), R::textoPrincipal, this, "total");
+    m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::estilo(Texto::destacadoFuerte),
+                             R::textoPrincipal, this, "total");
     linea->addWidget(m_total, 0, Qt::AlignVCenter);
 }
 
@@ -87,7 +89,7 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
         b->setProperty("tipo", int(tipo));
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setFont(AppFonts::font(14, 600));
+        b->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setProperty("extremo", i == 0                  ? QStringLiteral("inicio")
                                   : i + 1 == tipos.size() ? QStringLiteral("fin")

@@ -36,7 +36,7 @@ FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
     m_textos = new QVBoxLayout;
     m_textos->setContentsMargins(0, 0, 0, 0);
     m_textos->setSpacing(2);
-    m_titulo = etiqueta({}, AppFonts::font(15, 600), AppTheme::Rol::textoPrincipal, this, "titulo");
+    m_titulo = etiqueta({}, AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoPrincipal, this, "titulo");
     m_titulo->setWordWrap(true);
     m_textos->addWidget(m_titulo);
     m_fila->addLayout(m_textos, 1);
@@ -68,8 +68,8 @@ void FilaDeLista::setTitulo(const QString& texto) {
     setAccessibleName(texto);
 }
 
-QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, int peso) {
-    QLabel* l = etiqueta(texto, AppFonts::font(13, peso), rol, this, "linea");
+QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, Texto estilo) {
+    QLabel* l = etiqueta(texto, AppFonts::estilo(estilo), rol, this, "linea");
     l->setWordWrap(true);
     m_textos->addWidget(l);
     m_lineas << l;
@@ -78,7 +78,7 @@ QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, int p
 
 void FilaDeLista::setFinal(const QString& texto) {
     if (!m_final) {
-        m_final = etiqueta({}, AppFonts::font(15, 700), AppTheme::Rol::textoPrincipal, this, "final");
+        m_final = etiqueta({}, AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoPrincipal, this, "final");
         m_fila->addWidget(m_final, 0, Qt::AlignVCenter);
     }
     m_final->setText(texto);

@@ -104,7 +104,8 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     auto* aviso = new QVBoxLayout(m_avisoVacio);
     aviso->setContentsMargins(0, 80, 0, 0);
     aviso->setSpacing(8);
-    m_textoVacio = etiquetaDeTema({}, AppFonts::font(15), AppTheme::Rol::textoSecundario, m_avisoVacio, "textoVacio");
+    m_textoVacio = etiquetaDeTema({}, AppFonts::estilo(Texto::lectura),
+                                  AppTheme::Rol::textoSecundario, m_avisoVacio, "textoVacio");
     m_textoVacio->setAlignment(Qt::AlignCenter);
     m_textoVacio->setWordWrap(true);
     aviso->addWidget(m_textoVacio);
@@ -241,7 +242,8 @@ QWidget* PointCobrosScreen::filaDe(const PointCobroModel& cobro) {
     fila->agregarLinea(cuando);
 
     if (cobro.cobradoSinVenta()) {
-        fila->agregarLinea(QStringLiteral("Cobrado sin venta registrada"), AppTheme::Rol::textoDeAdvertencia, 600);
+        fila->agregarLinea(QStringLiteral("Cobrado sin venta registrada"), AppTheme::Rol::textoDeAdvertencia,
+                           Texto::detalleFuerte);
     } else if (!cobro.ventaId) {
         fila->agregarLinea(QStringLiteral("Sin venta"));
     } else {

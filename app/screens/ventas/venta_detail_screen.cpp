@@ -55,9 +55,7 @@ QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const ch
     fila->setObjectName(QString::fromLatin1(nombre));
     auto* h = new QHBoxLayout(fila);
     h->setContentsMargins(0, 4, 0, 4);
-    const qreal px = esTotal ? 18 : 14;
-    const int peso = esTotal ? 700 : 400;
-    const QFont fuente = AppFonts::font(px, peso);
+    const QFont fuente = AppFonts::estilo(esTotal ? Texto::subtitulo : Texto::cuerpo);
     h->addWidget(etiquetaDeTema(texto, fuente, AppTheme::Rol::textoPrincipal, nullptr, "etiqueta"), 1);
     h->addWidget(etiquetaDeTema(pesosPlano(centavos), fuente, AppTheme::Rol::textoPrincipal, nullptr, "monto"));
     return fila;
@@ -72,11 +70,12 @@ QWidget* filaDeLista(const char* nombre, const QString& titulo, const QString& s
     h->setSpacing(16);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(etiqueta(titulo, AppFonts::font(15), AppTheme::Rol::textoPrincipal, "titulo"));
+    textos->addWidget(etiqueta(titulo, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, "titulo"));
     if (!subtitulo.isEmpty())
-        textos->addWidget(etiqueta(subtitulo, AppFonts::font(13), AppTheme::Rol::textoSecundario, "subtitulo"));
+        textos->addWidget(etiqueta(subtitulo, AppFonts::estilo(Texto::detalle),
+                                   AppTheme::Rol::textoSecundario, "subtitulo"));
     h->addLayout(textos, 1);
-    h->addWidget(etiquetaDeTema(monto, AppFonts::font(15), AppTheme::Rol::textoPrincipal, nullptr, "monto"));
+    h->addWidget(etiquetaDeTema(monto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, nullptr, "monto"));
     return fila;
 }
 
@@ -187,23 +186,26 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     cab->setSpacing(6);
     auto* filaNumero = new QHBoxLayout;
     filaNumero->setSpacing(12);
-    filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Venta #") + numero(venta.numero), AppFonts::font(24, 700),
+    filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Venta #") + numero(venta.numero),
+                                         AppFonts::estilo(Texto::tituloFuerte),
                                          AppTheme::Rol::titulo, nullptr, "numero"));
     if (venta.estaAnulada())
-        filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::font(13, 700),
+        filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::estilo(Texto::detalleFuerte),
                                              AppTheme::Rol::chipAnulada, nullptr, "chipAnulada"),
                               0, Qt::AlignVCenter);
     filaNumero->addStretch(1);
     cab->addLayout(filaNumero);
-    cab->addWidget(etiqueta(fecha(venta.createdAt), AppFonts::font(14), AppTheme::Rol::textoSecundario, "fecha"));
+    cab->addWidget(etiqueta(fecha(venta.createdAt), AppFonts::estilo(Texto::cuerpo),
+                            AppTheme::Rol::textoSecundario, "fecha"));
     cab->addSpacing(6);
     if (venta.vendedorNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, AppFonts::font(15),
+        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, AppFonts::estilo(Texto::lectura),
                                 AppTheme::Rol::textoPrincipal, "vendedor"));
     if (venta.clienteNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, AppFonts::font(15),
+        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, AppFonts::estilo(Texto::lectura),
                                 AppTheme::Rol::textoPrincipal, "cliente"));
-    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago), AppFonts::font(15),
+    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago),
+                            AppFonts::estilo(Texto::lectura),
                             AppTheme::Rol::textoPrincipal, "formaPago"));
     cab->addSpacing(12);
     reemplazar(m_cabecera, cabecera);
@@ -235,21 +237,23 @@ void VentaDetailScreen::render(const VentaModel& venta) {
         icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 18,
                                         devicePixelRatioF()));
         h->addWidget(icono);
-        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), AppFonts::font(14),
+        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), AppFonts::estilo(Texto::cuerpo),
                               AppTheme::Rol::textoPrincipal, "texto"),
                      1);
         col->addWidget(marca);
     }
     if (venta.estaAnulada() && venta.motivoAnulacion) {
         col->addSpacing(4);
-        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion, AppFonts::font(15),
+        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion,
+                                AppFonts::estilo(Texto::lectura),
                                 AppTheme::Rol::textoDeError, "motivoAnulacion"));
     }
     col->addSpacing(12);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(12);
     col->addWidget(
-        etiqueta(QStringLiteral("Artículos"), AppFonts::font(17, 700), AppTheme::Rol::titulo, "tituloArticulos"));
+        etiqueta(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
+                 AppTheme::Rol::titulo, "tituloArticulos"));
     col->addSpacing(4);
     if (venta.items) {
         for (const VentaItemModel& item : *venta.items)
@@ -277,7 +281,8 @@ void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& n
         col->addSpacing(12);
         col->addWidget(divisorDeFilas(nullptr));
         col->addSpacing(12);
-        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), AppFonts::font(17, 700), AppTheme::Rol::titulo,
+        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), AppFonts::estilo(Texto::encabezado),
+                                AppTheme::Rol::titulo,
                                 "tituloNotasCredito"));
         col->addSpacing(4);
         for (const NotaCreditoModel& nota : *lista)

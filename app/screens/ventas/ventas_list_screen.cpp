@@ -46,7 +46,7 @@ constexpr double kParteOperaciones = 0.6;
 
 // A text of an empty or failed list, centred.
 QLabel* aviso(QWidget* padre, const char* nombre, const QString& t) {
-    QLabel* l = etiquetaDeTema(t, AppFonts::font(14), R::textoSecundario, padre, nombre);
+    QLabel* l = etiquetaDeTema(t, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, padre, nombre);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     return l;
@@ -90,7 +90,7 @@ public:
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(16, 14, 16, 14);
         col->setSpacing(10);
-        col->addWidget(etiquetaDeTema(titulo, AppFonts::font(16, 700), R::titulo, this, "tituloPanel"));
+        col->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "tituloPanel"));
         contenido->setParent(this);
         col->addWidget(contenido, 1);
     }
@@ -100,7 +100,7 @@ public:
 
 // The title of a section of the single column.
 QLabel* encabezado(const QString& titulo, QWidget* padre) {
-    QLabel* l = etiquetaDeTema(titulo, AppFonts::font(18, 700), R::titulo, padre, "tituloSeccion");
+    QLabel* l = etiquetaDeTema(titulo, AppFonts::estilo(Texto::subtitulo), R::titulo, padre, "tituloSeccion");
     l->setContentsMargins(4, 20, 4, 8);
     return l;
 }
@@ -131,11 +131,11 @@ public:
         auto* col = new QVBoxLayout(resumen);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(12), R::textoSecundario, resumen, "etiqueta"));
-        m_total = new TextoRecortado({}, AppFonts::font(20, 700), AppColors::color(AppColors::darkText), resumen);
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "etiqueta"));
+        m_total = new TextoRecortado({}, AppFonts::estilo(Texto::numero), AppColors::color(AppColors::darkText), resumen);
         m_total->setObjectName(QStringLiteral("total"));
         col->addWidget(m_total);
-        m_cantidad = etiquetaDeTema({}, AppFonts::font(12), R::textoSecundario, resumen, "cantidad");
+        m_cantidad = etiquetaDeTema({}, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "cantidad");
         col->addWidget(m_cantidad);
         col->addStretch(1);
         fila->addWidget(resumen);
@@ -187,8 +187,9 @@ private:
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(1);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(11), R::textoSecundario, w, "etiqueta"));
-        col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::font(14, 600), R::textoPrincipal, w, "monto"));
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w, "etiqueta"));
+        col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::estilo(Texto::cuerpoFuerte),
+                                      R::textoPrincipal, w, "monto"));
         return w;
     }
 
@@ -259,7 +260,7 @@ protected:
         p.setBrush(AppColors::color(AppColors::ventas));
         p.drawEllipse(QRectF(rect()));
         p.setPen(AppColors::color(AppColors::white));
-        p.setFont(AppFonts::font(12, 700));
+        p.setFont(AppFonts::estilo(Texto::pequenoFuerte));
         p.drawText(rect(), Qt::AlignCenter, QString::number(m_n));
     }
 
