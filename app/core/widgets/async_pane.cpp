@@ -1,6 +1,7 @@
 #include "core/widgets/async_pane.h"
 
 #include "core/async/lanzar.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/spinner.h"
 
 #include <QFrame>
@@ -23,7 +24,7 @@ AsyncPane::AsyncPane(QWidget* datos, QWidget* parent)
     auto* paginaDeError = new QWidget;
     paginaDeError->setObjectName(QStringLiteral("paginaDeError"));
     auto* columna = new QVBoxLayout(paginaDeError);
-    columna->setContentsMargins(24, 24, 24, 24);
+    columna->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
     m_error = new QLabel(paginaDeError);
     m_error->setObjectName(QStringLiteral("textoDeError"));
     m_error->setAlignment(Qt::AlignCenter);

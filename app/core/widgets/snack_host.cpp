@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ SnackHost::SnackHost(QWidget* root, TimerSource& timers) : QWidget(root), m_raiz
     setAttribute(Qt::WA_NoMousePropagation);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 14, 8, 14);
-    fila->setSpacing(8);
+    fila->setSpacing(Espacio::s);
 
     m_texto = new QLabel(this);
     m_texto->setWordWrap(true);

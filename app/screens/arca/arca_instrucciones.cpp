@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "morvantel/arca_web_url.h"
@@ -22,7 +23,7 @@ ArcaInstrucciones::ArcaInstrucciones(bool produccion, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("ArcaInstrucciones"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
     m_encabezado = new QToolButton(this);
     m_encabezado->setObjectName(QStringLiteral("encabezado"));
     m_encabezado->setCheckable(true);
@@ -36,7 +37,7 @@ ArcaInstrucciones::ArcaInstrucciones(bool produccion, QWidget* parent) : QWidget
     m_cuerpo->setObjectName(QStringLiteral("filas"));
     m_filas = new QVBoxLayout(m_cuerpo);
     m_filas->setContentsMargins(0, 0, 0, 0);
-    m_filas->setSpacing(8);
+    m_filas->setSpacing(Espacio::s);
     col->addWidget(m_cuerpo);
     connect(m_encabezado, &QToolButton::toggled, this, [this](bool abierto) {
         m_cuerpo->setVisible(abierto);

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -55,7 +56,7 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
     col->setSpacing(14);
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(12);
+    fila->setSpacing(Espacio::m);
     m_circulo = new Circulo(numero, this);
     fila->addWidget(m_circulo);
     m_titulo = etiquetaDeTema(titulo, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, this, "titulo");

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -69,7 +70,7 @@ QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<st
     caja->setFixedWidth(kAnchoCampo);
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
+    col->setSpacing(Espacio::fino);
     col->addWidget(parrafo(titulo, AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, caja, "titulo"));
     auto* combo = new QComboBox(caja);
     combo->setObjectName(QString::fromLatin1(nombre));
@@ -127,7 +128,7 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
     columna->setObjectName(QStringLiteral("pasos"));
     columna->setMaximumWidth(kAnchoMaximo);
     auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(16, 16, 16, 24);
+    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::xxl);
     col->setSpacing(14);
     col->addWidget(parrafo(QStringLiteral("Cada comercio factura con su propio CUIT y su propio certificado de ARCA. "
                                           "Te guiamos en los pasos; el trámite en ARCA lo hacés vos con tu clave fiscal."),
@@ -164,7 +165,7 @@ QWidget* ArcaScreen::construirFormulario() {
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    col->setSpacing(Espacio::m);
 
     auto* segmentos = new QHBoxLayout;
     segmentos->setContentsMargins(0, 0, 0, 0);
@@ -256,10 +257,10 @@ QWidget* ArcaScreen::construirCertificado() {
     m_certificadoCargado =
         parrafo(QString(), AppFonts::estilo(Texto::cuerpoFuerte), AppTheme::Rol::textoDeExito, w, "certificadoCargado");
     col->addWidget(m_certificadoCargado);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     m_instrucciones = new ArcaInstrucciones(false, w);
     col->addWidget(m_instrucciones);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     auto* fila = new FilaEnvolvente(nullptr, 8, 8);
     m_pedido = boton(QStringLiteral("Generar pedido de certificado"), "generarPedido", "contorno",
                      QStringLiteral("vpn_key"), w);
@@ -278,7 +279,7 @@ QWidget* ArcaScreen::construirPrueba() {
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
     m_probar = boton(QStringLiteral("Probar conexión con ARCA"), "probar", "contorno", QStringLiteral("wifi_tethering"), w);
     connect(m_probar, &QPushButton::clicked, this, [this] { probar(); });
     col->addWidget(m_probar, 0, Qt::AlignLeft);

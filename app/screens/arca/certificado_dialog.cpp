@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "screens/arca/pedido_dialog.h"
@@ -40,7 +41,7 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     col->addSpacing(10);
     col->addWidget(etiquetaDeTema(QStringLiteral("O pegá el texto del certificado"), AppFonts::estilo(Texto::detalle),
                                   AppTheme::Rol::textoSecundario, m_contenido));
-    col->addSpacing(4);
+    col->addSpacing(Espacio::xs);
     m_campo = new QPlainTextEdit(m_contenido);
     m_campo->setObjectName(QStringLiteral("certificado"));
     m_campo->setAccessibleName(QStringLiteral("O pegá el texto del certificado"));

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -63,10 +64,10 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     setObjectName(QStringLiteral("CajaHistorialItem"));
     setProperty("cajaId", caja.id);
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 12, 16, 12);
-    fila->setSpacing(16);
+    fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
+    fila->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     m_titulo = etiquetaDeTema(textoDeTitulo(caja), AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
     m_subtitulo = etiquetaDeTema(textoDeSubtitulo(caja), AppFonts::estilo(Texto::cuerpo),

@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
@@ -89,7 +90,7 @@ QToolButton* accionDeBanda(const QString& icono, const QString& tooltip, const c
 QWidget* centrado(QWidget* contenido) {
     auto* marco = new QWidget;
     auto* fila = new QHBoxLayout(marco);
-    fila->setContentsMargins(16, 16, 16, 16);
+    fila->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
     contenido->setMaximumWidth(kAnchoMaximo);
     fila->addWidget(contenido, 1, Qt::AlignTop);
     return marco;
@@ -116,7 +117,7 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
     contenido->setMaximumWidth(440);
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
     const QString declarado = QStringLiteral("Declarado: ") + pesosPlano(caja.montoFinalDeclarado.value_or(0));
     if (caja.pendienteSync) {
         card->setTitle(QStringLiteral("Caja cerrada sin conexión"));
@@ -130,7 +131,7 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
             QStringLiteral("Calculado: ") + pesosPlano(caja.montoFinalCalculado.value_or(0)), "calculado", contenido));
         col->addWidget(lineaDeResultado(declarado, "declarado", contenido));
         if (const auto& r = caja.resumen) {
-            col->addSpacing(8);
+            col->addSpacing(Espacio::s);
             col->addWidget(lineaDeResultado(QStringLiteral("Tarjeta: ") + pesosPlano(r->totalTarjeta), "tarjeta", contenido));
             if (r->totalTransferencia != 0)
                 col->addWidget(lineaDeResultado(QStringLiteral("Transferencia: ") + pesosPlano(r->totalTransferencia),
@@ -141,7 +142,7 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
             col->addWidget(lineaDeResultado(QStringLiteral("Cuenta corriente: ") + pesosPlano(r->totalCuentaCorriente),
                                             "cuentaCorriente", contenido));
         }
-        col->addSpacing(8);
+        col->addSpacing(Espacio::s);
         const qint64 d = caja.diferencia.value_or(0);
         const QString texto = d == 0  ? QStringLiteral("La caja cerró sin diferencia.")
                               : d < 0 ? QStringLiteral("Faltan ") + pesosPlano(-d)
@@ -168,7 +169,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     m_sinCaja = new QWidget;
     {
         auto* col = new QVBoxLayout(m_sinCaja);
-        col->setContentsMargins(24, 48, 24, 24);
+        col->setContentsMargins(Espacio::xxl, Espacio::espacio(12), Espacio::xxl, Espacio::xxl);
         col->setSpacing(0);
         col->addStretch(1);
         auto* icono = new QLabel(m_sinCaja);
@@ -176,13 +177,13 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::muted), 72,
                                         devicePixelRatioF()));
         col->addWidget(icono, 0, Qt::AlignHCenter);
-        col->addSpacing(16);
+        col->addSpacing(Espacio::l);
         auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::estilo(Texto::destacado),
                                      R::textoSecundario,
                                      m_sinCaja, "sinCaja");
         texto->setAlignment(Qt::AlignCenter);
         col->addWidget(texto);
-        col->addSpacing(24);
+        col->addSpacing(Espacio::xxl);
         m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), AppColors::white, m_sinCaja);
         connect(m_abrir, &QPushButton::clicked, this, &CajaScreen::abrirCaja);
         col->addWidget(m_abrir, 0, Qt::AlignHCenter);
@@ -200,8 +201,8 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         aviso->setObjectName(QStringLiteral("avisoSinConexion"));
         AppTheme::aplicarRol(aviso, R::avisoSinConexion);
         auto* filaAviso = new QHBoxLayout(aviso);
-        filaAviso->setContentsMargins(16, 12, 16, 12);
-        filaAviso->setSpacing(12);
+        filaAviso->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
+        filaAviso->setSpacing(Espacio::m);
         auto* iconoAviso = new QLabel(aviso);
         iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppColors::color(AppColors::warning), 24,
                                              devicePixelRatioF()));
@@ -212,13 +213,13 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         filaAviso->addWidget(textoAviso, 1);
         m_avisoSinConexion = aviso;
         col->addWidget(aviso);
-        col->addSpacing(12);
+        col->addSpacing(Espacio::m);
 
         auto* tarjeta = new QFrame(columna);
         tarjeta->setObjectName(QStringLiteral("tarjetaResumen"));
         tarjeta->setProperty("tarjeta", true);
         auto* colTarjeta = new QVBoxLayout(tarjeta);
-        colTarjeta->setContentsMargins(20, 16, 20, 16);
+        colTarjeta->setContentsMargins(Espacio::xl, Espacio::l, Espacio::xl, Espacio::l);
         colTarjeta->setSpacing(10);
         m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::estilo(Texto::subtitulo), R::titulo, tarjeta,
                                          "tituloResumen");
@@ -231,7 +232,7 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         m_filas = new QWidget(tarjeta);
         auto* colFilas = new QVBoxLayout(m_filas);
         colFilas->setContentsMargins(0, 0, 0, 0);
-        colFilas->setSpacing(8);
+        colFilas->setSpacing(Espacio::s);
         for (size_t i = 0; i < std::size(kFilas); ++i) {
             const FilaDeResumen& f = kFilas[i];
             auto* fila = new QWidget(m_filas);
@@ -248,13 +249,13 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         }
         colTarjeta->addWidget(m_filas);
         col->addWidget(tarjeta);
-        col->addSpacing(16);
+        col->addSpacing(Espacio::l);
 
         m_registrarMovimiento = boton(QStringLiteral("Registrar movimiento"), "registrarMovimiento", "contorno",
                                       QStringLiteral("swap_vert"), AppColors::primary, columna);
         connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
         col->addWidget(m_registrarMovimiento);
-        col->addSpacing(12);
+        col->addSpacing(Espacio::m);
         m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
                              AppColors::white, columna);
         connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/material_icon.h"
 #include "providers/plataforma_providers.h"
@@ -71,7 +72,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     banda->setObjectName(QStringLiteral("bandaDeTitulo"));
     auto* enBanda = new QHBoxLayout(banda);
     enBanda->setContentsMargins(8, 6, 12, 6);
-    enBanda->setSpacing(8);
+    enBanda->setSpacing(Espacio::s);
     m_volver = new QToolButton(banda);
     m_volver->setObjectName(QStringLiteral("volver"));
     m_volver->setToolTip(QStringLiteral("Volver"));
@@ -87,7 +88,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoDeSnack);
     enBanda->addWidget(m_titulo, 1);
     m_acciones = new QHBoxLayout;
-    m_acciones->setSpacing(4);
+    m_acciones->setSpacing(Espacio::xs);
     enBanda->addLayout(m_acciones);
     col->addWidget(banda);
 

@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/dialogo_de_caja.h"
@@ -24,7 +25,7 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
     m_esperado->setWordWrap(true);
     col->addWidget(m_esperado);
     if (resumen && resumen->totalCuentaCorriente > 0) {
-        col->addSpacing(4);
+        col->addSpacing(Espacio::xs);
         m_cuentaCorriente = etiquetaDeTema(QStringLiteral("A cuenta corriente: ") +
                                                pesosPlano(resumen->totalCuentaCorriente) +
                                                QStringLiteral(" (no está en el cajón)"),
@@ -33,7 +34,7 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
         m_cuentaCorriente->setWordWrap(true);
         col->addWidget(m_cuentaCorriente);
     }
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto final contado"), "monto", contenido);
     col->addWidget(m_monto);
     m_cerrar = dialogo_de_caja::acciones(this, QStringLiteral("Cerrar caja"), "cerrar", [this] { confirmar(); });

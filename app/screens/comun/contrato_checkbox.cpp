@@ -3,6 +3,7 @@
 #include "core/async/lanzar.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "morvantel/contrato_url.h"
 #include "providers/plataforma_providers.h"
@@ -52,7 +53,7 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     setObjectName(QStringLiteral("ContratoCheckbox"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
 
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +66,7 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     // would inherit a transparent fill and frame and disappear.
     m_casilla->setPalette(AppTheme::light().palette());
     fila->addWidget(m_casilla);
-    fila->addSpacing(8);
+    fila->addSpacing(Espacio::s);
     fila->addWidget(
         etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::estilo(Texto::cuerpo),
                        AppTheme::Rol::textoPrincipal, this));

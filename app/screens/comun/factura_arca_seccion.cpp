@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -170,9 +171,9 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     m_caja->setObjectName(QStringLiteral("cajaFactura"));
     auto* col = new QVBoxLayout(m_caja);
     col->setContentsMargins(16, 14, 16, 16);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
     auto* filaTitulo = new QHBoxLayout;
-    filaTitulo->setSpacing(8);
+    filaTitulo->setSpacing(Espacio::s);
     m_icono = new QLabel(m_caja);
     m_icono->setObjectName(QStringLiteral("icono"));
     filaTitulo->addWidget(m_icono);

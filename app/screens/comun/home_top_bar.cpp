@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/asset_image.h"
 #include "core/widgets/company_title.h"
 #include "core/widgets/material_icon.h"
@@ -53,7 +54,7 @@ CompanyTitle* marcaDeAltura(int h, QWidget* parent) {
 QVBoxLayout* columnaDeUsuario(TextoRecortado* nombre, TextoRecortado* rol) {
     auto* col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
+    col->setSpacing(Espacio::fino);
     col->addStretch(1);
     col->addWidget(nombre);
     col->addWidget(rol);
@@ -169,13 +170,13 @@ void HomeTopBar::armar(bool ancho) {
 void HomeTopBar::armarAncho() {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(20, 0, 12, kSombra);
-    fila->setSpacing(12);
+    fila->setSpacing(Espacio::m);
     fila->addWidget(m_marca);
     fila->addStretch(1);
     fila->addWidget(m_negocio);
     fila->addStretch(1);
     fila->addWidget(m_reloj);
-    fila->addSpacing(4);
+    fila->addSpacing(Espacio::xs);
     fila->addWidget(m_sync);
     fila->addWidget(m_notificaciones);
     fila->addWidget(m_separador);
@@ -187,16 +188,16 @@ void HomeTopBar::armarAncho() {
 void HomeTopBar::armarAngosto() {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 10, 12, 8 + kSombra);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
 
     auto* marcaYNegocio = new QHBoxLayout;
-    marcaYNegocio->setSpacing(12);
+    marcaYNegocio->setSpacing(Espacio::m);
     marcaYNegocio->addWidget(m_marca, 0, Qt::AlignLeft | Qt::AlignVCenter);
     marcaYNegocio->addWidget(m_negocio, 1);
     col->addLayout(marcaYNegocio);
 
     auto* usuario = new QHBoxLayout;
-    usuario->setSpacing(12);
+    usuario->setSpacing(Espacio::m);
     usuario->addWidget(m_avatar);
     usuario->addLayout(columnaDeUsuario(m_nombre, m_rol), 1);
     usuario->addWidget(m_notificaciones);

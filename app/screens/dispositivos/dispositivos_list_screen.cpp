@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -128,12 +129,12 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
     setObjectName(QStringLiteral("DispositivoTile"));
     setProperty("dispositivoId", m_dispositivo.id);
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 12, 12, 12);
-    fila->setSpacing(16);
+    fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::m, Espacio::m);
+    fila->setSpacing(Espacio::l);
     fila->addWidget(new Avatar(m_dispositivo.activo(), this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     m_titulo = etiquetaDeTema(textoDeTitulo(m_dispositivo), AppFonts::estilo(Texto::destacado),
                               R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);

@@ -3,6 +3,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/actualizacion_providers.h"
@@ -132,10 +133,10 @@ void NotasCortadas::paintEvent(QPaintEvent*) {
 AvisoDeActualizacion::AvisoDeActualizacion(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("avisoActualizacion"));
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(24, 12, 16, 12);
-    fila->setSpacing(12);
+    fila->setContentsMargins(Espacio::xxl, Espacio::m, Espacio::l, Espacio::m);
+    fila->setSpacing(Espacio::m);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte),
                               AppTheme::Rol::titulo, this, "tituloAviso");
     m_titulo->setWordWrap(true);
@@ -267,7 +268,7 @@ void ActualizacionGate::construirObligatoria() {
         etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura),
                        AppTheme::Rol::textoPrincipal, columna, "textoObligatoria");
     col->addWidget(m_textoObligatoria);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     m_notasObligatoria =
         etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
                        AppTheme::Rol::textoSecundario, columna, "notasObligatoria");
@@ -276,12 +277,12 @@ void ActualizacionGate::construirObligatoria() {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignCenter);
     }
-    col->addSpacing(28);
+    col->addSpacing(Espacio::espacio(7));
 
     auto* descargar = new PrimaryButton(QStringLiteral("Descargar actualización"), [this] { abrirDescarga(); }, false, columna);
     descargar->setObjectName(QStringLiteral("descargar"));
     col->addWidget(descargar);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     auto* verificar = new QPushButton(QStringLiteral("Volver a verificar"), columna);
     verificar->setObjectName(QStringLiteral("volverAVerificar"));
     verificar->setProperty("variante", QStringLiteral("contorno"));

@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -143,12 +144,12 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(12);
+        fila->setSpacing(Espacio::m);
         m_icono = new Icono(26, this);
         fila->addWidget(m_icono, 0, Qt::AlignTop);
         auto* col = new QVBoxLayout;
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(2);
+        col->setSpacing(Espacio::fino);
         m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "titulo");
         m_linea = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "linea");
         for (QLabel* l : {m_titulo, m_linea}) {
@@ -201,7 +202,7 @@ public:
     TarjetaDeEstado(const char* nombre, QWidget* parent) : Tarjeta(parent) {
         setObjectName(QString::fromLatin1(nombre));
         auto* capa = new QVBoxLayout(this);
-        capa->setContentsMargins(16, 16, 16, 16);
+        capa->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
         m_fila = new FilaDeEstado(this);
         capa->addWidget(m_fila);
     }
@@ -350,7 +351,7 @@ public:
         auto* col = new QVBoxLayout(this);
         const int margen = ancho ? 24 : 20;
         col->setContentsMargins(margen, margen, margen, margen);
-        col->setSpacing(4);
+        col->setSpacing(Espacio::xs);
         col->addStretch(1);
         col->addWidget(
             etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::estilo(Texto::lectura),
@@ -363,7 +364,7 @@ public:
         m_desglose = new QWidget(this);
         m_desglose->setObjectName(QStringLiteral("desglose"));
         m_filaDesglose = new FilaEnvolvente(m_desglose, 28, 10);
-        col->addSpacing(8);
+        col->addSpacing(Espacio::s);
         col->addWidget(m_desglose);
         col->addStretch(1);
         m_ref.watch(ventasEstadisticasProvider, [this](const AsyncValue<VentasEstadisticasModel>& v) { mostrar(v); });
@@ -406,7 +407,7 @@ private:
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(2);
+        col->setSpacing(Espacio::fino);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoTenueSobreOscuro, w, "etiqueta"));
         col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::estilo(Texto::destacadoFuerte),
                                       R::textoSobreColor, w, "monto"));
@@ -430,7 +431,7 @@ public:
         auto* fila = new QHBoxLayout(this);
         const int vertical = ancho ? 24 : 18;
         fila->setContentsMargins(24, vertical, 24, vertical);
-        fila->setSpacing(16);
+        fila->setSpacing(Espacio::l);
         auto* icono = new Icono(34, this);
         icono->mostrar(QStringLiteral("point_of_sale"), AppColors::color(AppColors::white));
         fila->addWidget(icono);

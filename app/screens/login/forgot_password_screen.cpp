@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -31,12 +32,12 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
                                   formulario, "titulo");
     titulo->setWordWrap(true);
     col->addWidget(titulo);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     auto* explicacion = etiquetaDeTema(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."),
                                        AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, formulario);
     explicacion->setWordWrap(true);
     col->addWidget(explicacion);
-    col->addSpacing(24);
+    col->addSpacing(Espacio::xxl);
     AppTextField::Options email;
     email.label = QStringLiteral("Email");
     email.keyboardType = AppTextField::KeyboardType::email;
@@ -45,7 +46,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     m_email = new AppTextField(std::move(email), formulario);
     m_email->setObjectName(QStringLiteral("email"));
     col->addWidget(m_email);
-    col->addSpacing(20);
+    col->addSpacing(Espacio::xl);
     m_enviar = new PrimaryButton(QStringLiteral("Enviar enlace"), [this] { enviar(); }, false, formulario);
     m_enviar->setObjectName(QStringLiteral("enviarEnlace"));
     col->addWidget(m_enviar);
@@ -61,14 +62,14 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppColors::color(AppColors::callToAction), 48,
                                     devicePixelRatioF()));
     conf->addWidget(icono, 0, Qt::AlignHCenter);
-    conf->addSpacing(16);
+    conf->addSpacing(Espacio::l);
     auto* aviso =
         etiquetaDeTema(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
                        AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
     aviso->setWordWrap(true);
     aviso->setAlignment(Qt::AlignHCenter);
     conf->addWidget(aviso);
-    conf->addSpacing(20);
+    conf->addSpacing(Espacio::xl);
     m_volver = new QPushButton(QStringLiteral("Volver a ingresar"), confirmacion);
     m_volver->setObjectName(QStringLiteral("volverAIngresar"));
     m_volver->setProperty("variante", QStringLiteral("texto"));

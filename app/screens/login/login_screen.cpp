@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -62,7 +63,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::estilo(Texto::lectura),
                                   AppTheme::Rol::textoSecundario,
                                   contenido, "titulo"));
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
 
     // One autofill group: e-mail then password.
     AppTextField::Options email;
@@ -73,7 +74,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     m_email = new AppTextField(std::move(email), contenido);
     m_email->setObjectName(QStringLiteral("email"));
     col->addWidget(m_email);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
 
     m_ojo = new QToolButton;
     m_ojo->setObjectName(QStringLiteral("verContrasena"));
@@ -93,23 +94,23 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     connect(m_ojo, &QToolButton::clicked, this, &LoginScreen::alternarContrasena);
 
     m_olvide = botonDeTexto(QStringLiteral("¿Olvidaste tu contraseña?"), QStringLiteral("olvideContrasena"), contenido);
-    col->addSpacing(4);
+    col->addSpacing(Espacio::xs);
     col->addWidget(m_olvide, 0, Qt::AlignRight);
     connect(m_olvide, &QPushButton::clicked, this, [this] { abrir<ForgotPasswordScreen>(this); });
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
 
     m_ingresar = new PrimaryButton(QStringLiteral("Ingresar"), [this] { ingresar(); }, false, contenido);
     m_ingresar->setObjectName(QStringLiteral("ingresar"));
     col->addWidget(m_ingresar);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     col->addWidget(new LoginDivider(contenido));
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     m_google = new LoginGoogleButton({}, contenido);
     m_google->setObjectName(QStringLiteral("google"));
     col->addWidget(m_google);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
 
     m_registrar = botonDeTexto(QStringLiteral("¿No tenés cuenta? Registrá tu negocio"), QStringLiteral("registrarNegocio"),
                                contenido);

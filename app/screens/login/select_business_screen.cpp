@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -33,8 +34,8 @@ public:
         AppTheme::aplicarRol(this, AppTheme::Rol::tarjetaDeOpcion);
 
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(20, 0, 16, 0);
-        fila->setSpacing(12);
+        fila->setContentsMargins(Espacio::xl, 0, Espacio::l, 0);
+        fila->setSpacing(Espacio::m);
         m_nombre =
             etiquetaDeTema(negocio.nombreComercio, AppFonts::estilo(Texto::destacado),
                            AppTheme::Rol::textoPrincipal, this, "nombre");
@@ -77,10 +78,10 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::estilo(Texto::titulo),
                                   AppTheme::Rol::titulo, contenido,
                                   "titulo"));
-    col->addSpacing(20);
+    col->addSpacing(Espacio::xl);
     m_lista = new QVBoxLayout;
     m_lista->setContentsMargins(0, 0, 0, 0);
-    m_lista->setSpacing(12);
+    m_lista->setSpacing(Espacio::m);
     col->addLayout(m_lista);
 
     m_layout = new AuthLayout(contenido, true, true, this);

@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -61,7 +62,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     capa->addWidget(m_barra);
 
     auto* centro = new QHBoxLayout;
-    centro->setContentsMargins(24, 20, 24, 24);
+    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
     auto* contenido = new QWidget(this);
     contenido->setMaximumWidth(kAnchoMaximo);
     centro->addWidget(contenido);
@@ -75,7 +76,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
                                       AppTheme::Rol::textoPrincipal, contenido, "indicacion");
     indicacion->setWordWrap(true);
     col->addWidget(indicacion);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
 
     auto* scroll = new QScrollArea(contenido);
     scroll->setObjectName(QStringLiteral("lineas"));
@@ -99,10 +100,10 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
         l.fila->setObjectName(QStringLiteral("lineaDevolucion"));
         l.fila->setProperty("ventaItemId", item.id);
         auto* h = new QHBoxLayout(l.fila);
-        h->setContentsMargins(0, 8, 0, 8);
-        h->setSpacing(8);
+        h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+        h->setSpacing(Espacio::s);
         auto* textos = new QVBoxLayout;
-        textos->setSpacing(2);
+        textos->setSpacing(Espacio::fino);
         auto* titulo = etiquetaDeTema(item.articuloDescripcion, AppFonts::estilo(Texto::lectura),
                                       AppTheme::Rol::textoPrincipal,
                                       l.fila, "titulo");
@@ -129,12 +130,12 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     filas->addStretch(1);
     scroll->setWidget(lista);
     col->addWidget(scroll, 1);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
 
     m_motivo = new AppTextField(QStringLiteral("Motivo de la devolución"), contenido);
     m_motivo->setObjectName(QStringLiteral("motivo"));
     col->addWidget(m_motivo);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
     m_generar = new BotonGenerar(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, false, contenido);
     m_generar->setObjectName(QStringLiteral("generar"));
     m_generar->setFixedHeight(kAltoBoton);

@@ -4,6 +4,7 @@
 #include "core/formato/fechas.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 
 #include <QHBoxLayout>
@@ -14,9 +15,9 @@ NotaCreditoListItem::NotaCreditoListItem(const NotaCreditoModel& nota, QWidget* 
     setObjectName(QStringLiteral("NotaCreditoListItem"));
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 10, 16, 10);
-    fila->setSpacing(16);
+    fila->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
 
     const QString venta = nota.ventaNumero ? QString::number(*nota.ventaNumero) : QStringLiteral("-");
     m_titulo = etiquetaDeTema(QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — venta #") + venta,

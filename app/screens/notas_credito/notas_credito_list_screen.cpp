@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -46,7 +47,7 @@ void NotasCreditoListScreen::render(const QList<NotaCreditoModel>& notas) {
     }
     auto* lista = new QWidget;
     auto* col = new QVBoxLayout(lista);
-    col->setContentsMargins(0, 8, 0, 8);
+    col->setContentsMargins(0, Espacio::s, 0, Espacio::s);
     col->setSpacing(0);
     for (int i = 0; i < notas.size(); ++i) {
         if (i > 0) {

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/material_icon.h"
 
@@ -60,7 +61,7 @@ QWidget* bloqueVacio(const QString& icono, QRgb color, const QString& titulo, co
     imagen->setPixmap(pixmapMaterial(icono, AppColors::color(color), 64, bloque->devicePixelRatioF()));
     imagen->setAlignment(Qt::AlignCenter);
     col->addWidget(imagen);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     auto* t = new QLabel(titulo, bloque);
     t->setObjectName(QStringLiteral("titulo"));
     t->setFont(AppFonts::estilo(Texto::subtitulo));

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "providers/notificaciones_providers.h"
@@ -40,12 +41,12 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 12, 12, 12);
-    fila->setSpacing(16);
+    fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::m, Espacio::m);
+    fila->setSpacing(Espacio::l);
     fila->addWidget(avisos::Disco::conIcono(color(), icono(), AppColors::color(AppColors::white), this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     auto* titulo = new QLabel(notificacion.titulo, this);
     titulo->setObjectName(QStringLiteral("titulo"));
     titulo->setFont(AppFonts::estilo(Texto::destacadoFuerte));

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -51,7 +52,7 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
 
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 10, 16, 10);
-    fila->setSpacing(16);
+    fila->setSpacing(Espacio::l);
     // The disc: the colour at 15 %, the stock left in the colour.
     auto* disco = avisos::Disco::conTexto(AppColors::withOpacity(c, 0.15), QString::number(faltante.stockActual),
                                           AppColors::color(c), this);
@@ -59,7 +60,7 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     fila->addWidget(disco, 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     auto* titulo = etiquetaDeTema(faltante.descripcion, AppFonts::estilo(Texto::destacado),
                                   AppTheme::Rol::textoPrincipal, this, "titulo");
     titulo->setWordWrap(true);
@@ -165,8 +166,8 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
         auto* resumen = new QWidget(contenido);
         resumen->setObjectName(QStringLiteral("resumen"));
         auto* chips = new QHBoxLayout(resumen);
-        chips->setContentsMargins(16, 16, 16, 12);
-        chips->setSpacing(8);
+        chips->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::m);
+        chips->setSpacing(Espacio::s);
         const qint64 enElMinimo = informe.data.size() - informe.sinStock;
         chips->addWidget(new ChipDeResumen(QStringLiteral("Sin stock: %1").arg(informe.sinStock), AppColors::error, resumen));
         chips->addWidget(new ChipDeResumen(QStringLiteral("En el mínimo: %1").arg(enElMinimo), AppColors::warning, resumen));

@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/columna_centrada.h"
@@ -64,8 +65,8 @@ QFrame* tarjeta(const QString& titulo, const char* nombre, QVBoxLayout*& columna
     t->setObjectName(QString::fromLatin1(nombre));
     t->setProperty("tarjeta", true);
     columna = new QVBoxLayout(t);
-    columna->setContentsMargins(20, 20, 20, 20);
-    columna->setSpacing(12);
+    columna->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
+    columna->setSpacing(Espacio::m);
     columna->addWidget(parrafo(titulo, AppFonts::estilo(Texto::subtitulo), R::titulo, t, "tituloDeTarjeta"));
     return t;
 }
@@ -104,7 +105,7 @@ QVBoxLayout* estadoDeMp(QStackedWidget* pila, const char* nombre) {
     pagina->setObjectName(QString::fromLatin1(nombre));
     auto* col = new QVBoxLayout(pagina);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    col->setSpacing(Espacio::m);
     pila->addWidget(pagina);
     return col;
 }
@@ -237,7 +238,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     auto* columna = new QWidget;
     columna->setObjectName(QStringLiteral("columna"));
     auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(0, 24, 0, 24);
+    col->setContentsMargins(0, Espacio::xxl, 0, Espacio::xxl);
     col->setSpacing(kSeparacionTarjetas);
     col->addWidget(construirMiPerfil());
     m_tarjetasDeDueno = new QWidget(columna);
@@ -256,7 +257,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     auto* contenido = new QWidget;
     // The side margins lie outside the maximum width.
     auto* centro = new ColumnaCentrada(kAnchoMaximo, contenido);
-    centro->setContentsMargins(16, 0, 16, 0);
+    centro->setContentsMargins(Espacio::l, 0, Espacio::l, 0);
     centro->setWidget(columna);
 
     // Only the owner's page reads the link: the pull of anyone else's page is a no-op.
@@ -317,12 +318,12 @@ QWidget* PerfilScreen::construirMercadoPago() {
     m_mp->setObjectName(QStringLiteral("estadoMercadoPago"));
 
     QVBoxLayout* leyendo = estadoDeMp(m_mp, "mpLeyendo");
-    leyendo->setContentsMargins(0, 8, 0, 8);
+    leyendo->setContentsMargins(0, Espacio::s, 0, Espacio::s);
     leyendo->addWidget(new Spinner(28), 0, Qt::AlignCenter);
 
     QVBoxLayout* conectado = estadoDeMp(m_mp, "mpConectado");
     auto* fila = new QHBoxLayout;
-    fila->setSpacing(12);
+    fila->setSpacing(Espacio::m);
     auto* check = new QLabel;
     check->setObjectName(QStringLiteral("mpCheck"));
     check->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppColors::color(AppColors::success), 24,

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
@@ -147,7 +148,7 @@ ArticuloSearchField::ArticuloSearchField(AlElegir alElegir, bool compacto, FocoD
     setObjectName(QStringLiteral("ArticuloSearchField"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
 
     m_caja = new CampoDeBusqueda(QStringLiteral("Buscar artículo por descripción o código..."), 18, this);
     m_caja->setObjectName(QStringLiteral("buscarArticulo"));

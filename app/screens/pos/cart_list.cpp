@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
@@ -83,7 +84,7 @@ void CartList::reconstruir() {
         vacio->setAlignment(Qt::AlignCenter);
         vacio->setWordWrap(true);
         vacio->setSizePolicy(QSizePolicy::Expanding, m_compacto ? QSizePolicy::Preferred : QSizePolicy::Expanding);
-        if (m_compacto) vacio->setContentsMargins(0, 24, 0, 24);
+        if (m_compacto) vacio->setContentsMargins(0, Espacio::xxl, 0, Espacio::xxl);
         m_contenido = vacio;
         m_capa->addWidget(vacio);
         return;
@@ -121,13 +122,13 @@ void CartList::reconstruir() {
 QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
     QWidget* f = nuevaFila(item, parent);
     auto* h = new QHBoxLayout(f);
-    h->setContentsMargins(8, 8, 8, 8);
-    h->setSpacing(12);
+    h->setContentsMargins(Espacio::s, Espacio::s, Espacio::s, Espacio::s);
+    h->setSpacing(Espacio::m);
 
     h->addLayout(controlesDeCantidad(item, false, f));
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::subtitulo),
                                        R::textoPrincipal, f, "descripcion");
     descripcion->setWordWrap(true);
@@ -146,11 +147,11 @@ QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
 QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
     QWidget* f = nuevaFila(item, parent);
     auto* col = new QVBoxLayout(f);
-    col->setContentsMargins(0, 8, 0, 8);
-    col->setSpacing(2);
+    col->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+    col->setSpacing(Espacio::fino);
 
     auto* primera = new QHBoxLayout;
-    primera->setSpacing(8);
+    primera->setSpacing(Espacio::s);
     auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::encabezado),
                                        R::textoPrincipal, f, "descripcion");
     // One line that gives way to the price: it takes the free width and no more.
@@ -163,7 +164,7 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
     auto* segunda = new QHBoxLayout;
     segunda->setSpacing(0);
     segunda->addLayout(controlesDeCantidad(item, true, f));
-    segunda->addSpacing(8);
+    segunda->addSpacing(Espacio::s);
     auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::estilo(Texto::encabezado),
                                     AppColors::color(AppColors::darkText), f);
     importe->setObjectName(QStringLiteral("importe"));

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -136,7 +137,7 @@ ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget
     contenido->setFixedWidth(kAnchoBuscador);
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    col->setSpacing(Espacio::m);
     m_caja = new CampoDeBusqueda(QStringLiteral("Buscar por nombre o DNI/CUIT..."), 16, contenido);
     m_caja->setObjectName(QStringLiteral("buscarCliente"));
     col->addWidget(m_caja);
@@ -209,7 +210,7 @@ void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
         fila->setProperty("clienteId", cliente.id);
         auto* textos = new QVBoxLayout(fila);
         textos->setContentsMargins(16, 10, 16, 10);
-        textos->setSpacing(2);
+        textos->setSpacing(Espacio::fino);
         textos->addWidget(etiquetaDeTema(cliente.nombre, AppFonts::estilo(Texto::destacado),
                                          AppTheme::Rol::textoPrincipal, fila, "nombre"));
         if (cliente.dniCuit && !cliente.dniCuit->isEmpty())

@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/dialogo_de_caja.h"
@@ -34,7 +35,7 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::estilo(Texto::lecturaFuerte),
                                         R::textoPrincipal, contenido, "total"));
     col->addLayout(filaTotal);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     m_campo = dialogo_de_caja::campoDeMonto(QStringLiteral("¿Con cuánto paga?"), "pagado", contenido);
     // The field keeps only what reads as an amount: the rest of what is typed is dropped as it comes.
@@ -45,7 +46,7 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     });
     m_campo->setOnSubmitted([this](const QString&) { confirmar(); });
     col->addWidget(m_campo);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     m_filaVuelto = new QWidget(contenido);
     auto* filaVuelto = new QHBoxLayout(m_filaVuelto);

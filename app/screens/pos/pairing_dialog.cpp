@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/qr_code.h"
@@ -73,13 +74,13 @@ PairingDialog::PairingDialog(QWidget* parent)
                                        devicePixelRatioF()));
     telefono->setAlignment(Qt::AlignCenter);
     colPar->addWidget(telefono);
-    colPar->addSpacing(8);
+    colPar->addSpacing(Espacio::s);
     auto* emparejado = etiquetaDeTema(QStringLiteral("Celular ya emparejado — escaneá y se agrega solo al carrito."),
                                       AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_vistaEmparejado);
     emparejado->setWordWrap(true);
     emparejado->setAlignment(Qt::AlignCenter);
     colPar->addWidget(emparejado);
-    colPar->addSpacing(8);
+    colPar->addSpacing(Espacio::s);
     m_botonOtroCelular = new QPushButton(QStringLiteral("Usar otro celular"), m_vistaEmparejado);
     m_botonOtroCelular->setObjectName(QStringLiteral("usarOtroCelular"));
     m_botonOtroCelular->setProperty("variante", QStringLiteral("contorno"));
@@ -96,11 +97,11 @@ PairingDialog::PairingDialog(QWidget* parent)
                                    R::textoPrincipal, m_vistaNueva);
     escanea->setWordWrap(true);
     colNueva->addWidget(escanea);
-    colNueva->addSpacing(16);
+    colNueva->addSpacing(Espacio::l);
     m_qr = new QrWidget(220, 10, m_vistaNueva);
     m_qr->setObjectName(QStringLiteral("qr"));
     colNueva->addWidget(m_qr, 0, Qt::AlignCenter);
-    colNueva->addSpacing(16);
+    colNueva->addSpacing(Espacio::l);
     auto* todoElDia = etiquetaDeTema(QStringLiteral("Queda emparejado para todo el día — no hace falta volver a escanear."),
                                      AppFonts::estilo(Texto::cuerpo), R::textoSecundario, m_vistaNueva);
     todoElDia->setWordWrap(true);
@@ -110,7 +111,7 @@ PairingDialog::PairingDialog(QWidget* parent)
 
     m_vistaRegistro = new QWidget(m_vista);
     auto* colReg = columnaConMargen(m_vistaRegistro);
-    colReg->addSpacing(12);
+    colReg->addSpacing(Espacio::m);
     auto* divisor = new QFrame(m_vistaRegistro);
     divisor->setProperty("divisor", true);
     colReg->addWidget(divisor);

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -97,7 +98,7 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
         etiquetaDeTema(QStringLiteral("Elegí la terminal:"), AppFonts::estilo(Texto::cuerpo),
                        R::textoPrincipal, m_eligiendo));
     m_filas = new QVBoxLayout;
-    m_filas->setSpacing(4);
+    m_filas->setSpacing(Espacio::xs);
     colElegir->addLayout(m_filas);
 
     m_activandoModo = new QWidget(m_vista);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +14,7 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
     setObjectName(QStringLiteral("CondicionIvaDropdown"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("condicion_iva"));
     m_combo->setFont(AppFonts::estilo(Texto::destacado));

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
@@ -39,10 +40,10 @@ QString ReporteTile::textoDeSubtitulo(const ReporteFilaModel& fila) {
 ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ReporteTile"));
     auto* linea = new QHBoxLayout(this);
-    linea->setContentsMargins(16, 12, 16, 12);
-    linea->setSpacing(16);
+    linea->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
+    linea->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
     m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
@@ -75,8 +76,8 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
 
     auto* cuerpo = new QWidget;
     auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(16, 16, 16, 0);
-    col->setSpacing(12);
+    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, 0);
+    col->setSpacing(Espacio::m);
 
     // 1. The four groupings, one segmented row.
     auto* segmentos = new QHBoxLayout;

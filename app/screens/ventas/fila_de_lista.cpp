@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -32,10 +33,10 @@ FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
     m_fila = new QHBoxLayout(this);
     m_fila->setContentsMargins(16, 10, 16, 10);
-    m_fila->setSpacing(16);
+    m_fila->setSpacing(Espacio::l);
     m_textos = new QVBoxLayout;
     m_textos->setContentsMargins(0, 0, 0, 0);
-    m_textos->setSpacing(2);
+    m_textos->setSpacing(Espacio::fino);
     m_titulo = etiqueta({}, AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoPrincipal, this, "titulo");
     m_titulo->setWordWrap(true);
     m_textos->addWidget(m_titulo);
@@ -92,7 +93,7 @@ void FilaDeLista::setAccion(std::function<void()> accion) {
 
 void FilaDeLista::setCompacta() {
     m_fila->setContentsMargins(4, 6, 4, 6);
-    m_fila->setSpacing(12);
+    m_fila->setSpacing(Espacio::m);
 }
 
 QString FilaDeLista::titulo() const { return m_titulo->text(); }

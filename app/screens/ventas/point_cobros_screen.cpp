@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
@@ -82,7 +83,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     QStringList etiquetas;
     for (const Filtro& f : filtros()) etiquetas << f.etiqueta;
     m_chips = new FilaDeChips(etiquetas, [this](int i) { elegirFiltro(filtros().at(i).clave); }, cuerpo);
-    m_chips->setContentsMargins(16, 12, 16, 12);
+    m_chips->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     col->addWidget(m_chips);
 
     m_area = new AreaRefrescable([this] { return esperarFin(cargar(true)); }, cuerpo);
@@ -96,14 +97,14 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     m_vacio = new QWidget(contenido);
     m_vacio->setObjectName(QStringLiteral("vacio"));
     auto* vacio = new QVBoxLayout(m_vacio);
-    vacio->setContentsMargins(16, 0, 16, 0);
+    vacio->setContentsMargins(Espacio::l, 0, Espacio::l, 0);
     m_spinnerVacio = new Spinner(36, m_vacio);
     m_spinnerVacio->setObjectName(QStringLiteral("spinner"));
     vacio->addWidget(m_spinnerVacio, 1, Qt::AlignCenter);
     m_avisoVacio = new QWidget(m_vacio);
     auto* aviso = new QVBoxLayout(m_avisoVacio);
-    aviso->setContentsMargins(0, 80, 0, 0);
-    aviso->setSpacing(8);
+    aviso->setContentsMargins(0, Espacio::espacio(20), 0, 0);
+    aviso->setSpacing(Espacio::s);
     m_textoVacio = etiquetaDeTema({}, AppFonts::estilo(Texto::lectura),
                                   AppTheme::Rol::textoSecundario, m_avisoVacio, "textoVacio");
     m_textoVacio->setAlignment(Qt::AlignCenter);
@@ -128,7 +129,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     auto* pie = new QWidget(m_lista);
     pie->setObjectName(QStringLiteral("pie"));
     auto* filaPie = new QVBoxLayout(pie);
-    filaPie->setContentsMargins(16, 8, 16, 8);
+    filaPie->setContentsMargins(Espacio::l, Espacio::s, Espacio::l, Espacio::s);
     m_spinnerPie = new Spinner(24, pie);
     m_spinnerPie->setObjectName(QStringLiteral("spinnerPie"));
     filaPie->addWidget(m_spinnerPie, 0, Qt::AlignHCenter);

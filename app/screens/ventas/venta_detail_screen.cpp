@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -54,7 +55,7 @@ QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const ch
     auto* fila = new QWidget;
     fila->setObjectName(QString::fromLatin1(nombre));
     auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 4, 0, 4);
+    h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
     const QFont fuente = AppFonts::estilo(esTotal ? Texto::subtitulo : Texto::cuerpo);
     h->addWidget(etiquetaDeTema(texto, fuente, AppTheme::Rol::textoPrincipal, nullptr, "etiqueta"), 1);
     h->addWidget(etiquetaDeTema(pesosPlano(centavos), fuente, AppTheme::Rol::textoPrincipal, nullptr, "monto"));
@@ -66,10 +67,10 @@ QWidget* filaDeLista(const char* nombre, const QString& titulo, const QString& s
     auto* fila = new QWidget;
     fila->setObjectName(QString::fromLatin1(nombre));
     auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 8, 0, 8);
-    h->setSpacing(16);
+    h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+    h->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     textos->addWidget(etiqueta(titulo, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, "titulo"));
     if (!subtitulo.isEmpty())
         textos->addWidget(etiqueta(subtitulo, AppFonts::estilo(Texto::detalle),
@@ -124,7 +125,7 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* lienzo = new QWidget;
     auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(24, 20, 24, 24);
+    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
     auto* contenido = new QWidget;
     contenido->setObjectName(QStringLiteral("contenido"));
     contenido->setMaximumWidth(kAnchoMaximo);
@@ -185,7 +186,7 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     cab->setContentsMargins(0, 0, 0, 0);
     cab->setSpacing(6);
     auto* filaNumero = new QHBoxLayout;
-    filaNumero->setSpacing(12);
+    filaNumero->setSpacing(Espacio::m);
     filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Venta #") + numero(venta.numero),
                                          AppFonts::estilo(Texto::tituloFuerte),
                                          AppTheme::Rol::titulo, nullptr, "numero"));
@@ -207,7 +208,7 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago),
                             AppFonts::estilo(Texto::lectura),
                             AppTheme::Rol::textoPrincipal, "formaPago"));
-    cab->addSpacing(12);
+    cab->addSpacing(Espacio::m);
     reemplazar(m_cabecera, cabecera);
 
     // The section keeps its busy flag across reloads: it is built once and handed each new sale.
@@ -225,12 +226,12 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     auto* col = new QVBoxLayout(cuerpo);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addSpacing(8);  // below the invoice section
+    col->addSpacing(Espacio::s);  // below the invoice section
     if (venta.cobradaConMercadoPago) {
         auto* marca = new QWidget;
         marca->setObjectName(QStringLiteral("cobradaConMercadoPago"));
         auto* h = new QHBoxLayout(marca);
-        h->setContentsMargins(0, 4, 0, 4);
+        h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
         h->setSpacing(6);
         auto* icono = new QLabel;
         icono->setObjectName(QStringLiteral("icono"));
@@ -243,27 +244,27 @@ void VentaDetailScreen::render(const VentaModel& venta) {
         col->addWidget(marca);
     }
     if (venta.estaAnulada() && venta.motivoAnulacion) {
-        col->addSpacing(4);
+        col->addSpacing(Espacio::xs);
         col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion,
                                 AppFonts::estilo(Texto::lectura),
                                 AppTheme::Rol::textoDeError, "motivoAnulacion"));
     }
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     col->addWidget(
         etiqueta(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
                  AppTheme::Rol::titulo, "tituloArticulos"));
-    col->addSpacing(4);
+    col->addSpacing(Espacio::xs);
     if (venta.items) {
         for (const VentaItemModel& item : *venta.items)
             col->addWidget(filaDeLista("lineaVenta", item.articuloDescripcion,
                                        QString::number(item.cantidad) + QStringLiteral(" x ") + pesosPlano(item.precioUnitario),
                                        pesosPlano(item.subtotal)));
     }
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     if (venta.subtotal) col->addWidget(filaTotal(QStringLiteral("Subtotal"), *venta.subtotal, false, "filaSubtotal"));
     if (venta.descuento && *venta.descuento > 0)
         col->addWidget(filaTotal(QStringLiteral("Descuento"), -*venta.descuento, false, "filaDescuento"));
@@ -278,13 +279,13 @@ void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& n
     const QList<NotaCreditoModel>* lista = notas.hasError() ? nullptr : notas.valueOrNull();
     if (lista && !lista->isEmpty()) {
         auto* col = static_cast<QVBoxLayout*>(bloque->layout());
-        col->addSpacing(12);
+        col->addSpacing(Espacio::m);
         col->addWidget(divisorDeFilas(nullptr));
-        col->addSpacing(12);
+        col->addSpacing(Espacio::m);
         col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), AppFonts::estilo(Texto::encabezado),
                                 AppTheme::Rol::titulo,
                                 "tituloNotasCredito"));
-        col->addSpacing(4);
+        col->addSpacing(Espacio::xs);
         for (const NotaCreditoModel& nota : *lista)
             col->addWidget(filaDeLista("notaCredito",
                                        QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — ") + nota.motivo,

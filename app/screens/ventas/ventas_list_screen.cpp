@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -101,7 +102,7 @@ public:
 // The title of a section of the single column.
 QLabel* encabezado(const QString& titulo, QWidget* padre) {
     QLabel* l = etiquetaDeTema(titulo, AppFonts::estilo(Texto::subtitulo), R::titulo, padre, "tituloSeccion");
-    l->setContentsMargins(4, 20, 4, 8);
+    l->setContentsMargins(Espacio::xs, Espacio::xl, Espacio::xs, Espacio::s);
     return l;
 }
 
@@ -130,7 +131,7 @@ public:
         resumen->setFixedWidth(130);
         auto* col = new QVBoxLayout(resumen);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(2);
+        col->setSpacing(Espacio::fino);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "etiqueta"));
         m_total = new TextoRecortado({}, AppFonts::estilo(Texto::numero), AppColors::color(AppColors::darkText), resumen);
         m_total->setObjectName(QStringLiteral("total"));
@@ -349,7 +350,7 @@ public:
         setObjectName(QStringLiteral("productos"));
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
+        col->setSpacing(Espacio::s);
         m_chips = new FilaDeChips(etiquetasDe(periodosDeRanking()), [this](int i) {
             const QString periodo = *periodosDeRanking().at(i).valor;
             auto& notificador = m_ref.read(productoRankingPeriodoProvider.notifier());
@@ -398,7 +399,7 @@ public:
         setObjectName(QStringLiteral("operaciones"));
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(4);
+        col->setSpacing(Espacio::xs);
         m_chips = new FilaDeChips(etiquetasDe(estadosDeVenta()), [this](int i) {
             const std::optional<QString> estado = estadosDeVenta().at(i).valor;
             auto& notificador = m_ref.read(ventaFiltroEstadoProvider.notifier());
@@ -464,7 +465,7 @@ public:
         col->setContentsMargins(0, 0, 0, 0);
         auto* datos = new QWidget;
         auto* capa = new QVBoxLayout(datos);
-        capa->setContentsMargins(0, 8, 0, 0);
+        capa->setContentsMargins(0, Espacio::s, 0, 0);
         m_grafico = new GraficoMensual(datos);
         capa->addWidget(m_grafico);
         capa->addStretch(1);
@@ -526,8 +527,8 @@ QWidget* VentasListScreen::cuadrantes() {
     auto* w = new QWidget(m_cuerpo);
     w->setObjectName(QStringLiteral("QuadrantLayout"));
     auto* grilla = new QGridLayout(w);
-    grilla->setContentsMargins(16, 16, 16, 16);
-    grilla->setSpacing(16);
+    grilla->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
+    grilla->setSpacing(Espacio::l);
     grilla->addWidget(new Panel("panelEstadisticas", QStringLiteral("Estadísticas de ventas"),
                                 desplazable(new Estadisticas(nullptr), nullptr), w),
                       0, 0);
@@ -545,7 +546,7 @@ QWidget* VentasListScreen::cuadrantes() {
 QWidget* VentasListScreen::columna() {
     auto* contenido = new QWidget;
     auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(16, 0, 16, 24);
+    col->setContentsMargins(Espacio::l, 0, Espacio::l, Espacio::xxl);
     col->setSpacing(0);
     col->addWidget(encabezado(QStringLiteral("Estadísticas de ventas"), contenido));
     col->addWidget(new Estadisticas(contenido));
