@@ -27,7 +27,7 @@ AppTheme::Rol rolDeColor(QRgb color) {
 ChipDeResumen::ChipDeResumen(const QString& texto, QRgb color, QWidget* parent) : QLabel(texto, parent), m_color(color) {
     setObjectName(QStringLiteral("chip"));
     setFont(AppFonts::estilo(Texto::detalleFuerte));
-    setContentsMargins(14, 7, 14, 7);
+    setContentsMargins(Espacio::m, Espacio::s, Espacio::m, Espacio::s);
     AppTheme::aplicarRol(this, rolDeColor(color));
 }
 

@@ -115,7 +115,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     auto* divisor = new QFrame(m_vistaRegistro);
     divisor->setProperty("divisor", true);
     colReg->addWidget(divisor);
-    colReg->addSpacing(11);
+    colReg->addSpacing(Espacio::m);
     m_lista = new QListWidget(m_vistaRegistro);
     m_lista->setObjectName(QStringLiteral("registro"));
     m_lista->setFixedHeight(120);

@@ -187,7 +187,7 @@ private:
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(1);
+        col->setSpacing(Espacio::fino);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w, "etiqueta"));
         col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::estilo(Texto::cuerpoFuerte),
                                       R::textoPrincipal, w, "monto"));
