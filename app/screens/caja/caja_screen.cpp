@@ -157,114 +157,9 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
 
 CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("CajaScreen"));
-    m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
-    m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
-    m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
-    connect(m_dispositivos, &QToolButton::clicked, this, [this] { abrir(this, Pantalla::dispositivos); });
-    connect(m_historial, &QToolButton::clicked, this, [this] { abrir<CajaHistorialScreen>(this); });
-    m_marco->agregarAccion(m_dispositivos);
-    m_marco->agregarAccion(m_historial);
-
-    // No register open.
-    m_sinCaja = new QWidget;
-    {
-        auto* col = new QVBoxLayout(m_sinCaja);
-        col->setContentsMargins(Espacio::xxl, Espacio::espacio(12), Espacio::xxl, Espacio::xxl);
-        col->setSpacing(0);
-        col->addStretch(1);
-        auto* icono = new QLabel(m_sinCaja);
-        icono->setObjectName(QStringLiteral("iconoSinCaja"));
-        icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::muted), 72,
-                                        devicePixelRatioF()));
-        col->addWidget(icono, 0, Qt::AlignHCenter);
-        col->addSpacing(Espacio::l);
-        auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::estilo(Texto::destacado),
-                                     R::textoSecundario,
-                                     m_sinCaja, "sinCaja");
-        texto->setAlignment(Qt::AlignCenter);
-        col->addWidget(texto);
-        col->addSpacing(Espacio::xxl);
-        m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), AppColors::white, m_sinCaja);
-        connect(m_abrir, &QPushButton::clicked, this, &CajaScreen::abrirCaja);
-        col->addWidget(m_abrir, 0, Qt::AlignHCenter);
-        col->addStretch(2);
-    }
-
-    // An open register.
-    auto* columna = new QWidget;
-    {
-        auto* col = new QVBoxLayout(columna);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
-
-        auto* aviso = new QFrame(columna);
-        aviso->setObjectName(QStringLiteral("avisoSinConexion"));
-        AppTheme::aplicarRol(aviso, R::avisoSinConexion);
-        auto* filaAviso = new QHBoxLayout(aviso);
-        filaAviso->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
-        filaAviso->setSpacing(Espacio::m);
-        auto* iconoAviso = new QLabel(aviso);
-        iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppColors::color(AppColors::warning), 24,
-                                             devicePixelRatioF()));
-        filaAviso->addWidget(iconoAviso);
-        auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
-                                          AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, aviso, "texto");
-        textoAviso->setWordWrap(true);
-        filaAviso->addWidget(textoAviso, 1);
-        m_avisoSinConexion = aviso;
-        col->addWidget(aviso);
-        col->addSpacing(Espacio::m);
-
-        auto* tarjeta = new QFrame(columna);
-        tarjeta->setObjectName(QStringLiteral("tarjetaResumen"));
-        tarjeta->setProperty("tarjeta", true);
-        auto* colTarjeta = new QVBoxLayout(tarjeta);
-        colTarjeta->setContentsMargins(Espacio::xl, Espacio::l, Espacio::xl, Espacio::l);
-        colTarjeta->setSpacing(10);
-        m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::estilo(Texto::subtitulo), R::titulo, tarjeta,
-                                         "tituloResumen");
-        colTarjeta->addWidget(m_tituloResumen);
-        colTarjeta->addWidget(divisorDeFilas(tarjeta));
-        m_sinResumen = etiquetaDeTema(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."),
-                                      AppFonts::estilo(Texto::cuerpo), R::textoSecundario, tarjeta, "sinResumen");
-        m_sinResumen->setWordWrap(true);
-        colTarjeta->addWidget(m_sinResumen);
-        m_filas = new QWidget(tarjeta);
-        auto* colFilas = new QVBoxLayout(m_filas);
-        colFilas->setContentsMargins(0, 0, 0, 0);
-        colFilas->setSpacing(Espacio::s);
-        for (size_t i = 0; i < std::size(kFilas); ++i) {
-            const FilaDeResumen& f = kFilas[i];
-            auto* fila = new QWidget(m_filas);
-            fila->setObjectName(QString::fromLatin1(f.nombre));
-            auto* h = new QHBoxLayout(fila);
-            h->setContentsMargins(0, 0, 0, 0);
-            const Texto estilo = f.total ? Texto::destacadoFuerte : Texto::cuerpo;
-            h->addWidget(etiqueta(QString::fromUtf8(f.etiqueta), "etiqueta", estilo, fila), 1);
-            m_montos[i] = etiqueta(QString(), "monto", estilo, fila);
-            m_montos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(m_montos[i]);
-            colFilas->addWidget(fila);
-            if (i == 3) colFilas->addWidget(divisorDeFilas(m_filas));
-        }
-        colTarjeta->addWidget(m_filas);
-        col->addWidget(tarjeta);
-        col->addSpacing(Espacio::l);
-
-        m_registrarMovimiento = boton(QStringLiteral("Registrar movimiento"), "registrarMovimiento", "contorno",
-                                      QStringLiteral("swap_vert"), AppColors::primary, columna);
-        connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
-        col->addWidget(m_registrarMovimiento);
-        col->addSpacing(Espacio::m);
-        m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
-                             AppColors::white, columna);
-        connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {
-            if (m_caja) cerrarCaja(*m_caja);
-        });
-        col->addWidget(m_cerrarCaja);
-        col->addStretch(1);
-    }
-    m_conCaja = centrado(columna);
+    construirMarco();
+    m_sinCaja = construirSinCaja();
+    m_conCaja = centrado(construirConCaja());
 
     m_estados = new QStackedWidget;
     m_estados->addWidget(m_sinCaja);
@@ -283,6 +178,128 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         aplicarPermisos();
     });
     m_pane->watch(m_ref, cajaControllerProvider, [this](const std::optional<CajaModel>& c) { render(c); });
+}
+
+// The frame with its band actions: the devices and the history of registers.
+void CajaScreen::construirMarco() {
+    m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
+    m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
+    m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
+    connect(m_dispositivos, &QToolButton::clicked, this, [this] { abrir(this, Pantalla::dispositivos); });
+    connect(m_historial, &QToolButton::clicked, this, [this] { abrir<CajaHistorialScreen>(this); });
+    m_marco->agregarAccion(m_dispositivos);
+    m_marco->agregarAccion(m_historial);
+}
+
+// The page without an open register: an icon, the notice and "Abrir caja".
+QWidget* CajaScreen::construirSinCaja() {
+    auto* pagina = new QWidget;
+    auto* col = new QVBoxLayout(pagina);
+    col->setContentsMargins(Espacio::xxl, Espacio::espacio(12), Espacio::xxl, Espacio::xxl);
+    col->setSpacing(0);
+    col->addStretch(1);
+    auto* icono = new QLabel(pagina);
+    icono->setObjectName(QStringLiteral("iconoSinCaja"));
+    icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppColors::color(AppColors::muted), 72,
+                                    devicePixelRatioF()));
+    col->addWidget(icono, 0, Qt::AlignHCenter);
+    col->addSpacing(Espacio::l);
+    auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::estilo(Texto::destacado),
+                                 R::textoSecundario,
+                                 pagina, "sinCaja");
+    texto->setAlignment(Qt::AlignCenter);
+    col->addWidget(texto);
+    col->addSpacing(Espacio::xxl);
+    m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), AppColors::white, pagina);
+    connect(m_abrir, &QPushButton::clicked, this, &CajaScreen::abrirCaja);
+    col->addWidget(m_abrir, 0, Qt::AlignHCenter);
+    col->addStretch(2);
+    return pagina;
+}
+
+// The page of an open register: the offline notice, the summary card and the actions.
+QWidget* CajaScreen::construirConCaja() {
+    auto* columna = new QWidget;
+    auto* col = new QVBoxLayout(columna);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    col->addWidget(construirAvisoSinConexion(columna));
+    col->addSpacing(Espacio::m);
+    col->addWidget(construirResumen(columna));
+    col->addSpacing(Espacio::l);
+
+    m_registrarMovimiento = boton(QStringLiteral("Registrar movimiento"), "registrarMovimiento", "contorno",
+                                  QStringLiteral("swap_vert"), AppColors::primary, columna);
+    connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
+    col->addWidget(m_registrarMovimiento);
+    col->addSpacing(Espacio::m);
+    m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
+                         AppColors::white, columna);
+    connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {
+        if (m_caja) cerrarCaja(*m_caja);
+    });
+    col->addWidget(m_cerrarCaja);
+    col->addStretch(1);
+    return columna;
+}
+
+// The notice shown while the open register has not reached the server.
+QFrame* CajaScreen::construirAvisoSinConexion(QWidget* padre) {
+    auto* aviso = new QFrame(padre);
+    aviso->setObjectName(QStringLiteral("avisoSinConexion"));
+    AppTheme::aplicarRol(aviso, R::avisoSinConexion);
+    auto* filaAviso = new QHBoxLayout(aviso);
+    filaAviso->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
+    filaAviso->setSpacing(Espacio::m);
+    auto* iconoAviso = new QLabel(aviso);
+    iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppColors::color(AppColors::warning), 24,
+                                         devicePixelRatioF()));
+    filaAviso->addWidget(iconoAviso);
+    auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
+                                      AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, aviso, "texto");
+    textoAviso->setWordWrap(true);
+    filaAviso->addWidget(textoAviso, 1);
+    m_avisoSinConexion = aviso;
+    return aviso;
+}
+
+// The summary card: one row per total, a divider after the fourth.
+QFrame* CajaScreen::construirResumen(QWidget* padre) {
+    auto* tarjeta = new QFrame(padre);
+    tarjeta->setObjectName(QStringLiteral("tarjetaResumen"));
+    tarjeta->setProperty("tarjeta", true);
+    auto* colTarjeta = new QVBoxLayout(tarjeta);
+    colTarjeta->setContentsMargins(Espacio::xl, Espacio::l, Espacio::xl, Espacio::l);
+    colTarjeta->setSpacing(10);
+    m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::estilo(Texto::subtitulo), R::titulo, tarjeta,
+                                     "tituloResumen");
+    colTarjeta->addWidget(m_tituloResumen);
+    colTarjeta->addWidget(divisorDeFilas(tarjeta));
+    m_sinResumen = etiquetaDeTema(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."),
+                                  AppFonts::estilo(Texto::cuerpo), R::textoSecundario, tarjeta, "sinResumen");
+    m_sinResumen->setWordWrap(true);
+    colTarjeta->addWidget(m_sinResumen);
+    m_filas = new QWidget(tarjeta);
+    auto* colFilas = new QVBoxLayout(m_filas);
+    colFilas->setContentsMargins(0, 0, 0, 0);
+    colFilas->setSpacing(Espacio::s);
+    for (size_t i = 0; i < std::size(kFilas); ++i) {
+        const FilaDeResumen& f = kFilas[i];
+        auto* fila = new QWidget(m_filas);
+        fila->setObjectName(QString::fromLatin1(f.nombre));
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(0, 0, 0, 0);
+        const Texto estilo = f.total ? Texto::destacadoFuerte : Texto::cuerpo;
+        h->addWidget(etiqueta(QString::fromUtf8(f.etiqueta), "etiqueta", estilo, fila), 1);
+        m_montos[i] = etiqueta(QString(), "monto", estilo, fila);
+        m_montos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        h->addWidget(m_montos[i]);
+        colFilas->addWidget(fila);
+        if (i == 3) colFilas->addWidget(divisorDeFilas(m_filas));
+}
+colTarjeta->addWidget(m_filas);
+    return tarjeta;
 }
 
 CajaController& CajaScreen::controlador() { return m_ref.read(cajaControllerProvider.notifier()); }
