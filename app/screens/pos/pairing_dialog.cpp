@@ -63,9 +63,20 @@ PairingDialog::PairingDialog(QWidget* parent)
     col->addWidget(m_textoError);
 
     m_cargando = new QWidget(m_vista);
-    columnaConMargen(m_cargando, 24)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
+    columnaConMargen(m_cargando, Espacio::xxl)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
     col->addWidget(m_cargando);
 
+    col->addWidget(construirVistaEmparejado());
+    col->addWidget(construirVistaNueva());
+    col->addWidget(construirVistaRegistro());
+
+    addAction(QStringLiteral("Listo"))->setObjectName(QStringLiteral("listo"));
+
+    render();
+}
+
+// A phone already paired: scanning adds to the cart; "Usar otro celular" starts over.
+QWidget* PairingDialog::construirVistaEmparejado() {
     m_vistaEmparejado = new QWidget(m_vista);
     m_vistaEmparejado->setObjectName(QStringLiteral("vistaEmparejado"));
     auto* colPar = columnaConMargen(m_vistaEmparejado);
@@ -87,8 +98,11 @@ PairingDialog::PairingDialog(QWidget* parent)
     m_botonOtroCelular->setCursor(Qt::PointingHandCursor);
     connect(m_botonOtroCelular, &QPushButton::clicked, this, [this] { usarOtroCelular(); });
     colPar->addWidget(m_botonOtroCelular, 0, Qt::AlignCenter);
-    col->addWidget(m_vistaEmparejado);
+    return m_vistaEmparejado;
+}
 
+// A new pairing: the code to scan with the phone.
+QWidget* PairingDialog::construirVistaNueva() {
     m_vistaNueva = new QWidget(m_vista);
     m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
     auto* colNueva = columnaConMargen(m_vistaNueva);
@@ -107,8 +121,11 @@ PairingDialog::PairingDialog(QWidget* parent)
     todoElDia->setWordWrap(true);
     todoElDia->setAlignment(Qt::AlignCenter);
     colNueva->addWidget(todoElDia);
-    col->addWidget(m_vistaNueva);
+    return m_vistaNueva;
+}
 
+// The register of what the phone sent, one line per entry.
+QWidget* PairingDialog::construirVistaRegistro() {
     m_vistaRegistro = new QWidget(m_vista);
     auto* colReg = columnaConMargen(m_vistaRegistro);
     colReg->addSpacing(Espacio::m);
@@ -125,11 +142,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // one line per entry, cut at the end
     m_lista->setTextElideMode(Qt::ElideRight);
     colReg->addWidget(m_lista);
-    col->addWidget(m_vistaRegistro);
-
-    addAction(QStringLiteral("Listo"))->setObjectName(QStringLiteral("listo"));
-
-    render();
+    return m_vistaRegistro;
 }
 
 PairingDialog::~PairingDialog() = default;
