@@ -65,6 +65,28 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
                                   contenido, "titulo"));
     col->addSpacing(Espacio::m);
 
+    construirCampos(contenido, col);
+    construirAcciones(contenido, col);
+
+    m_layout = new AuthLayout(contenido, false, true, this);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(m_layout);
+
+    mostrarContrasena(false);
+
+    instalarCallbacksDeGoogle();
+
+    m_ref.watch(authControllerProvider, [this](const Sesion& v) { mostrarCarga(v.isLoading()); });
+    m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
+    // Every new choice opens the page, even over one left pending; an open page shows the new one itself.
+    m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& nueva) {
+        if (nueva && !eleccionAbierta(this)) abrir<SelectBusinessScreen>(this);
+    });
+}
+
+// The e-mail and password fields, the eye that shows the password, and "¿Olvidaste tu contraseña?".
+void LoginScreen::construirCampos(QWidget* contenido, QVBoxLayout* col) {
     // One autofill group: e-mail then password.
     AppTextField::Options email;
     email.label = QStringLiteral("Email");
@@ -98,7 +120,10 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(m_olvide, 0, Qt::AlignRight);
     connect(m_olvide, &QPushButton::clicked, this, [this] { abrir<ForgotPasswordScreen>(this); });
     col->addSpacing(Espacio::m);
+}
 
+// "Ingresar", the Google button and the way to register a business.
+void LoginScreen::construirAcciones(QWidget* contenido, QVBoxLayout* col) {
     m_ingresar = new PrimaryButton(QStringLiteral("Ingresar"), [this] { ingresar(); }, false, contenido);
     m_ingresar->setObjectName(QStringLiteral("ingresar"));
     col->addWidget(m_ingresar);
@@ -116,22 +141,6 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
                                contenido);
     col->addWidget(m_registrar, 0, Qt::AlignHCenter);
     connect(m_registrar, &QPushButton::clicked, this, [this] { abrir(this, Pantalla::registro); });
-
-    m_layout = new AuthLayout(contenido, false, true, this);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
-
-    mostrarContrasena(false);
-
-    instalarCallbacksDeGoogle();
-
-    m_ref.watch(authControllerProvider, [this](const Sesion& v) { mostrarCarga(v.isLoading()); });
-    m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
-    // Every new choice opens the page, even over one left pending; an open page shows the new one itself.
-    m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& nueva) {
-        if (nueva && !eleccionAbierta(this)) abrir<SelectBusinessScreen>(this);
-    });
 }
 
 LoginScreen::~LoginScreen() {
