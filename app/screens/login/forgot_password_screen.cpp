@@ -21,7 +21,29 @@
 ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("ForgotPasswordScreen"));
 
-    // Not yet sent.
+    auto* formulario = construirFormulario();
+    auto* confirmacion = construirConfirmacion();
+
+    // Form and confirmation one above the other, only one shown: each state is as tall as itself.
+    m_estados = new QWidget;
+    auto* estados = new QVBoxLayout(m_estados);
+    estados->setContentsMargins(0, 0, 0, 0);
+    estados->addWidget(formulario);
+    estados->addWidget(confirmacion);
+    confirmacion->hide();
+    m_formulario = formulario;
+    m_confirmacion = confirmacion;
+
+    m_layout = new AuthLayout(m_estados, true, true, this);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(m_layout);
+
+    connect(this, &Screen::ocupadoChanged, m_enviar, &PrimaryButton::setBusy);
+}
+
+// Not yet sent: the title, the e-mail and "Enviar enlace".
+QWidget* ForgotPasswordScreen::construirFormulario() {
     auto* formulario = new QWidget;
     formulario->setObjectName(QStringLiteral("formulario"));
     auto* col = new QVBoxLayout(formulario);
@@ -50,8 +72,11 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     m_enviar = new PrimaryButton(QStringLiteral("Enviar enlace"), [this] { enviar(); }, false, formulario);
     m_enviar->setObjectName(QStringLiteral("enviarEnlace"));
     col->addWidget(m_enviar);
+    return formulario;
+}
 
-    // Sent.
+// Sent: the notice and the way back to sign in.
+QWidget* ForgotPasswordScreen::construirConfirmacion() {
     auto* confirmacion = new QWidget;
     confirmacion->setObjectName(QStringLiteral("confirmacion"));
     auto* conf = new QVBoxLayout(confirmacion);
@@ -76,23 +101,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     m_volver->setCursor(Qt::PointingHandCursor);
     conf->addWidget(m_volver, 0, Qt::AlignHCenter);
     connect(m_volver, &QPushButton::clicked, this, [this] { AuthLayout::cerrarPaginaDe(this); });
-
-    // Form and confirmation one above the other, only one shown: each state is as tall as itself.
-    m_estados = new QWidget;
-    auto* estados = new QVBoxLayout(m_estados);
-    estados->setContentsMargins(0, 0, 0, 0);
-    estados->addWidget(formulario);
-    estados->addWidget(confirmacion);
-    confirmacion->hide();
-    m_formulario = formulario;
-    m_confirmacion = confirmacion;
-
-    m_layout = new AuthLayout(m_estados, true, true, this);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
-
-    connect(this, &Screen::ocupadoChanged, m_enviar, &PrimaryButton::setBusy);
+    return confirmacion;
 }
 
 void ForgotPasswordScreen::mostrarEnviado() {
