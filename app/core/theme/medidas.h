@@ -7,7 +7,6 @@
 //   titulo->setFont(AppFonts::estilo(Texto::destacado));     // core/theme/app_fonts.h
 //
 // A size that is a page's own (a big total, an icon glyph) stays a named constant of that page's file.
-#include <QtGlobal>
 
 // Gaps and paddings in logical pixels. `espacio(n)` is n steps of the grid; the names are the common ones.
 namespace Espacio {
@@ -25,11 +24,11 @@ constexpr int xxl = espacio(6);    // 24: the margin of a page and of a dialog
 
 // Corner radii in logical pixels, by what they round.
 namespace Radio {
-constexpr qreal barra = 4;      // a bar of a chart, a flat field
-constexpr qreal control = 10;   // buttons, text fields, items of the side menu
-constexpr qreal tarjeta = 12;   // cards, tiles, the snack bar
-constexpr qreal panel = 16;     // large panels and notice cards
-constexpr qreal dialogo = 20;   // the card of a dialog
+constexpr int barra = 4;      // a bar of a chart, a flat field
+constexpr int control = 10;   // buttons, text fields, items of the side menu
+constexpr int tarjeta = 12;   // cards, tiles, the snack bar
+constexpr int panel = 16;     // large panels and notice cards
+constexpr int dialogo = 20;   // the card of a dialog
 }  // namespace Radio
 
 // The named text styles (PT Sans; the family has a regular and a bold face, so a weight between them

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRadioCard = 20;
+constexpr int kRadioCard = Radio::dialogo;
 constexpr int kMargenH = 40;   // free band around the card
 constexpr int kMargenV = 24;
 constexpr int kAnchoMinimo = 280;

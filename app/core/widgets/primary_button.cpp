@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int kAlto = 48;
-constexpr qreal kRadio = 10.0;
+constexpr qreal kRadio = Radio::control;
 }  // namespace
 
 PrimaryButton::PrimaryButton(const QString& label, std::function<void()> onPressed, bool busy, QWidget* parent)

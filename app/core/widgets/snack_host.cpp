@@ -19,7 +19,7 @@ namespace {
 // Floating position: 15 from the sides, 10 from the bottom.
 constexpr int kMargenLados = 15;
 constexpr int kMargenAbajo = 10;
-constexpr qreal kRadioSnack = 12.0;
+constexpr qreal kRadioSnack = Radio::tarjeta;
 }  // namespace
 
 SnackHost::SnackHost(QWidget* root, TimerSource& timers) : QWidget(root), m_raiz(root), m_timers(timers) {

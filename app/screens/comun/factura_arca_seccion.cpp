@@ -44,7 +44,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(AppColors::withOpacity(m_color, 0.4), 1));
         p.setBrush(AppColors::withOpacity(m_color, 0.08));
-        p.drawRoundedRect(r, 12, 12);
+        p.drawRoundedRect(r, Radio::tarjeta, Radio::tarjeta);
     }
 
 private:

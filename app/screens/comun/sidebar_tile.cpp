@@ -35,7 +35,7 @@ void SidebarTile::paintEvent(QPaintEvent*) {
     const QRectF fondo = QRectF(rect());
     if (m_seleccionada || underMouse() || hasFocus()) {
         QPainterPath forma;
-        forma.addRoundedRect(fondo, 10, 10);
+        forma.addRoundedRect(fondo, Radio::control, Radio::control);
         p.fillPath(forma, AppColors::withOpacity(AppColors::primary, m_seleccionada ? 0.09 : 0.05));
     }
     int x = 8;

@@ -35,7 +35,7 @@ void AccesoSeccion::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath tarjeta;
-    tarjeta.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    tarjeta.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radio::tarjeta, Radio::tarjeta);
     p.fillPath(tarjeta, AppColors::color(AppColors::white));
     if (underMouse() || isDown() || hasFocus())
         p.fillPath(tarjeta, AppColors::withOpacity(m_color, isDown() ? 0.10 : 0.05));

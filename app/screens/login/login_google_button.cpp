@@ -68,11 +68,11 @@ void LoginGoogleButton::paintEvent(QPaintEvent*) {
     if (habilitado && (isDown() || underMouse())) {
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::withOpacity(AppColors::white, isDown() ? 0.12 : 0.06));
-        p.drawRoundedRect(caja, 10, 10);
+        p.drawRoundedRect(caja, Radio::control, Radio::control);
     }
     p.setPen(QPen(AppColors::withOpacity(AppColors::mint, 0.5 * opacidad), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(caja, 10, 10);
+    p.drawRoundedRect(caja, Radio::control, Radio::control);
     if (hasFocus()) {
         p.setPen(QPen(AppColors::withOpacity(AppColors::mint, 0.9), 2));
         p.drawRoundedRect(caja.adjusted(1, 1, -1, -1), 9, 9);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kRadioTarjeta = 16;
+constexpr int kRadioTarjeta = Radio::panel;
 
 // What a card opens, by kind; none for a kind without a page.
 std::optional<Destino> destinoDe(const NotificacionModel& n) {

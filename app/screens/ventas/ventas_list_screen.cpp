@@ -178,7 +178,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(AppColors::withOpacity(AppColors::ventas, 0.25), 1));
         p.setBrush(AppColors::withOpacity(AppColors::ventas, 0.08));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radio::tarjeta, Radio::tarjeta);
     }
 
 private:
