@@ -1,5 +1,7 @@
 #pragma once
 // The application's typefaces: PT Sans for every text, Material Icons for icons by name.
+#include "core/theme/medidas.h"
+
 #include <QFont>
 #include <QString>
 
@@ -17,6 +19,16 @@ bool loadedFromAssets();
 
 // PT Sans at a size in logical pixels and a weight (400 normal, 600 semi-bold, 700 bold).
 QFont font(qreal pixelSize, int weight = 400);
+
+// One style of the type scale (core/theme/medidas.h): every text of a screen takes one of these.
+QFont estilo(Texto estilo);
+
+// Size in pixels and weight of a style.
+struct Medida {
+    int pixeles;
+    int peso;
+};
+Medida medida(Texto estilo);
 
 // Family name of the Material Icons font, loaded on first use from the asset folder or the system copy;
 // empty when neither is available.

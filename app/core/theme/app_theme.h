@@ -13,7 +13,7 @@
 // role here, its rule written from the palette of each theme, so that dark and light pages follow it.
 //
 //   auto* titulo = new QLabel(QStringLiteral("Elegí tu negocio"));
-//   titulo->setFont(AppFonts::font(24));                 // sizes and weights stay in code
+//   titulo->setFont(AppFonts::estilo(Texto::titulo));    // the type scale: core/theme/medidas.h
 //   AppTheme::aplicarRol(titulo, AppTheme::Rol::titulo);
 //
 // A new role: add it to Rol and nombreDeRol, and write its rules in app_theme.cpp (rolesClaros,

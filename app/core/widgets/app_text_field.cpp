@@ -22,9 +22,9 @@ constexpr qreal kSeparacionError = 4.0;
 constexpr int kMaxLineasError = 3;
 constexpr qreal kRadioPlano = 4.0;       // error and disabled outline
 
-QFont fuenteEntrada() { return AppFonts::font(16); }
-QFont fuenteEtiquetaReposo() { return AppFonts::font(16); }
-QFont fuenteError() { return AppFonts::font(12); }
+QFont fuenteEntrada() { return AppFonts::estilo(Texto::destacado); }
+QFont fuenteEtiquetaReposo() { return AppFonts::estilo(Texto::destacado); }
+QFont fuenteError() { return AppFonts::estilo(Texto::pequeno); }
 
 Qt::InputMethodHints pistas(std::optional<AppTextField::KeyboardType> tipo, bool oculto) {
     // No auto-correction and no suggestions in any case.

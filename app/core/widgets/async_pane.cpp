@@ -3,6 +3,7 @@
 #include "core/async/lanzar.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/estado_vacio.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/spinner.h"
 
 #include <QFrame>
@@ -25,7 +26,7 @@ AsyncPane::AsyncPane(QWidget* datos, QWidget* parent)
     auto* paginaDeError = new QWidget;
     paginaDeError->setObjectName(QStringLiteral("paginaDeError"));
     auto* columna = new QVBoxLayout(paginaDeError);
-    columna->setContentsMargins(24, 24, 24, 24);
+    columna->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
     // The failed-load text in the look of every page's empty state; centred both ways.
     auto* estado = new EstadoVacio(QStringLiteral("cloud_off"), AppTheme::Color::textoSecundario, QString(), QString(), paginaDeError);
     estado->setObjectName(QStringLiteral("estadoDeError"));

@@ -3,6 +3,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ BarraDePagina::BarraDePagina(QWidget* pagina, const QString& titulo) : QWidget(p
 
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(4, 0, 8, 1);  // the bottom pixel is the border
-    fila->setSpacing(4);
+    fila->setSpacing(Espacio::xs);
     m_volver = new QToolButton(this);
     m_volver->setObjectName(QStringLiteral("volver"));
     m_volver->setToolTip(QStringLiteral("Volver"));
@@ -25,14 +26,14 @@ BarraDePagina::BarraDePagina(QWidget* pagina, const QString& titulo) : QWidget(p
     m_volver->setIconSize(QSize(24, 24));
     m_volver->setCursor(Qt::PointingHandCursor);
     fila->addWidget(m_volver);
-    fila->addSpacing(4);
+    fila->addSpacing(Espacio::xs);
     m_titulo = new QLabel(titulo, this);
     m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(19, 700));
+    m_titulo->setFont(AppFonts::estilo(Texto::tituloDePagina));
     AppTheme::aplicarRol(m_titulo, AppTheme::Rol::titulo);
     fila->addWidget(m_titulo, 1);
     m_acciones = new QHBoxLayout;
-    m_acciones->setSpacing(4);
+    m_acciones->setSpacing(Espacio::xs);
     fila->addLayout(m_acciones);
 
     connect(m_volver, &QToolButton::clicked, this, &BarraDePagina::volver);

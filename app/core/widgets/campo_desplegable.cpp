@@ -16,7 +16,7 @@ constexpr int kMargenDeTexto = 2;  // a line edit's own margin: the chosen text 
 
 CampoDesplegable::CampoDesplegable(const QString& etiqueta, QWidget* parent) : QComboBox(parent), m_etiqueta(etiqueta) {
     setAccessibleName(etiqueta);
-    setFont(AppFonts::font(16));
+    setFont(AppFonts::estilo(Texto::destacado));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QComboBox::currentIndexChanged, this, qOverload<>(&QWidget::update));

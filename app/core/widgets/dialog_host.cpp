@@ -3,6 +3,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRadioCard = 20;
+constexpr int kRadioCard = Radio::dialogo;
 constexpr int kMargenH = 40;   // free band around the card
 constexpr int kMargenV = 24;
 constexpr int kAnchoMinimo = 280;
@@ -26,11 +27,11 @@ constexpr int kAnchoMinimo = 280;
 DialogCard::DialogCard(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground, false);
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(24, 24, 24, 24);
+    col->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
     col->setSpacing(0);
 
     m_titulo = new QLabel(this);
-    m_titulo->setFont(AppFonts::font(24));
+    m_titulo->setFont(AppFonts::estilo(Texto::titulo));
     m_titulo->setWordWrap(true);
     m_titulo->hide();
     col->addWidget(m_titulo);
@@ -38,12 +39,12 @@ DialogCard::DialogCard(QWidget* parent) : QFrame(parent) {
 
     m_cuerpo = new QVBoxLayout;
     m_cuerpo->setContentsMargins(0, 0, 0, 0);
-    m_cuerpo->setSpacing(12);
+    m_cuerpo->setSpacing(Espacio::m);
     col->addLayout(m_cuerpo, 1);
 
     m_acciones = new QHBoxLayout;
-    m_acciones->setContentsMargins(0, 24, 0, 0);
-    m_acciones->setSpacing(8);
+    m_acciones->setContentsMargins(0, Espacio::xxl, 0, 0);
+    m_acciones->setSpacing(Espacio::s);
     m_acciones->addStretch(1);
     col->addLayout(m_acciones);
 }

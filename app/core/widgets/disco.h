@@ -5,7 +5,7 @@
 //
 //   using C = AppTheme::Color;
 //   auto* avatar = Disco::conIcono(40, {C::exito, 0.18}, QStringLiteral("person"), 22, {C::exito}, fila);
-//   auto* numero = Disco::conTexto(26, {C::ventas}, QStringLiteral("3"), AppFonts::font(12, 700), {C::sobreColor}, fila);
+//   auto* numero = Disco::conTexto(26, {C::ventas}, QStringLiteral("3"), AppFonts::estilo(Texto::pequenoFuerte), {C::sobreColor}, fila);
 //   numero->setRelleno({C::exito});        // repaints; setIcono and setTexto switch what it shows
 #include "core/theme/app_theme.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/medidas.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/material_icon.h"
 
@@ -13,17 +14,17 @@ EstadoVacio::EstadoVacio(const QString& icono, AppTheme::Color color, const QStr
     : QWidget(parent) {
     setObjectName(QStringLiteral("vacio"));
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(24, 48, 24, 24);
+    col->setContentsMargins(Espacio::xxl, Espacio::espacio(12), Espacio::xxl, Espacio::xxl);
     col->setSpacing(0);
     auto* imagen = new QLabel(this);
     imagen->setObjectName(QStringLiteral("icono"));
     imagen->setPixmap(pixmapMaterial(icono, AppTheme::color(this, color), 64, devicePixelRatioF()));
     imagen->setAlignment(Qt::AlignCenter);
     col->addWidget(imagen);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     m_titulo = new QLabel(titulo, this);
     m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(18, 700));
+    m_titulo->setFont(AppFonts::estilo(Texto::subtitulo));
     m_titulo->setAlignment(Qt::AlignCenter);
     m_titulo->setWordWrap(true);
     m_titulo->setTextFormat(Qt::PlainText);
@@ -32,7 +33,7 @@ EstadoVacio::EstadoVacio(const QString& icono, AppTheme::Color color, const QStr
     col->addSpacing(6);
     m_texto = new QLabel(this);
     m_texto->setObjectName(QStringLiteral("texto"));
-    m_texto->setFont(AppFonts::font(14));
+    m_texto->setFont(AppFonts::estilo(Texto::cuerpo));
     m_texto->setAlignment(Qt::AlignCenter);
     m_texto->setWordWrap(true);
     m_texto->setTextFormat(Qt::PlainText);
@@ -58,7 +59,7 @@ QPushButton* EstadoVacio::setAccion(const QString& texto, std::function<void()> 
         if (f) f();
     });
     auto* col = static_cast<QVBoxLayout*>(layout());
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
     col->addWidget(m_accion, 0, Qt::AlignHCenter);
     return m_accion;
 }

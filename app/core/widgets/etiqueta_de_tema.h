@@ -2,7 +2,8 @@
 // A text of a page: a label in one of the theme's fonts and looks, named so tests find it. Plain text, so what
 // the backend sends shows as written and is never read as markup.
 //
-//   col->addWidget(etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::font(14), R::textoSecundario, this));
+//   col->addWidget(etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::estilo(Texto::cuerpo),
+//                                 R::textoSecundario, this));
 #include "core/theme/app_theme.h"
 
 #include <QFont>

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 
 #include <QFrame>
@@ -13,10 +14,10 @@ ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent, Forma for
     setObjectName(QStringLiteral("listaDeFilas"));
     m_vacio = new QLabel(textoVacio, this);
     m_vacio->setObjectName(QStringLiteral("vacio"));
-    m_vacio->setFont(AppFonts::font(15));
+    m_vacio->setFont(AppFonts::estilo(Texto::lectura));
     m_vacio->setAlignment(Qt::AlignCenter);
     m_vacio->setWordWrap(true);
-    m_vacio->setContentsMargins(24, 24, 24, 24);
+    m_vacio->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
     AppTheme::aplicarRol(m_vacio, AppTheme::Rol::textoSecundario);
 
     m_lista = new QWidget(this);
@@ -27,10 +28,10 @@ ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent, Forma for
     m_columna = new QVBoxLayout(m_tarjeta);
     m_columna->setSpacing(0);
     if (forma == Forma::tarjeta) {
-        marco->setContentsMargins(16, 16, 16, 16);
+        marco->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
         m_tarjeta->setProperty("tarjeta", true);
         m_tarjeta->setMaximumWidth(kAnchoMaximo);
-        m_columna->setContentsMargins(0, 4, 0, 4);
+        m_columna->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
     } else {
         marco->setContentsMargins(0, 0, 0, 0);
         m_columna->setContentsMargins(0, 0, 0, 0);

@@ -11,12 +11,12 @@
 
 namespace {
 constexpr int kAlto = 48;
-constexpr qreal kRadio = 10.0;
+constexpr qreal kRadio = Radio::control;
 }  // namespace
 
 PrimaryButton::PrimaryButton(const QString& label, std::function<void()> onPressed, bool busy, QWidget* parent)
     : QPushButton(label, parent), m_accion(std::move(onPressed)) {
-    setFont(AppFonts::font(14, 600));
+    setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kAlto);
     setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -28,13 +29,13 @@ QToolButton* chevron(const QString& icono, const QString& nombre, const QString&
 SelectorDeMes::SelectorDeMes(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("selectorDeMes"));
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(8, 8, 8, 8);
-    fila->setSpacing(8);
+    fila->setContentsMargins(Espacio::s, Espacio::s, Espacio::s, Espacio::s);
+    fila->setSpacing(Espacio::s);
     m_anterior = chevron(QStringLiteral("chevron_left"), QStringLiteral("mesAnterior"), QStringLiteral("Mes anterior"), this);
     m_siguiente = chevron(QStringLiteral("chevron_right"), QStringLiteral("mesSiguiente"), QStringLiteral("Mes siguiente"), this);
     m_texto = new QLabel(this);
     m_texto->setObjectName(QStringLiteral("mes"));
-    m_texto->setFont(AppFonts::font(20, 700));
+    m_texto->setFont(AppFonts::estilo(Texto::numero));
     m_texto->setAlignment(Qt::AlignCenter);
     m_texto->setMinimumWidth(180);  // the chevrons stay put from "mayo" to "septiembre"
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::titulo);

@@ -4,6 +4,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,18 +18,18 @@ namespace {
 // Floating position: 15 from the sides, 10 from the bottom.
 constexpr int kMargenLados = 15;
 constexpr int kMargenAbajo = 10;
-constexpr qreal kRadioSnack = 12.0;
+constexpr qreal kRadioSnack = Radio::tarjeta;
 }  // namespace
 
 SnackHost::SnackHost(QWidget* root, TimerSource& timers) : QWidget(root), m_raiz(root), m_timers(timers) {
     setAttribute(Qt::WA_NoMousePropagation);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 14, 8, 14);
-    fila->setSpacing(8);
+    fila->setSpacing(Espacio::s);
 
     m_texto = new QLabel(this);
     m_texto->setWordWrap(true);
-    m_texto->setFont(AppFonts::font(14));
+    m_texto->setFont(AppFonts::estilo(Texto::cuerpo));
     m_texto->setTextFormat(Qt::PlainText);
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::textoDeSnack);
     fila->addWidget(m_texto, 1);

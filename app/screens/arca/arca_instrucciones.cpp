@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "morvantel/arca_web_url.h"
@@ -23,21 +24,21 @@ ArcaInstrucciones::ArcaInstrucciones(bool produccion, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("ArcaInstrucciones"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
     m_encabezado = new QToolButton(this);
     m_encabezado->setObjectName(QStringLiteral("encabezado"));
     m_encabezado->setCheckable(true);
     m_encabezado->setChecked(true);
     m_encabezado->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_encabezado->setAutoRaise(true);
-    m_encabezado->setFont(AppFonts::font(15, 600));
+    m_encabezado->setFont(AppFonts::estilo(Texto::lecturaFuerte));
     m_encabezado->setCursor(Qt::PointingHandCursor);
     col->addWidget(m_encabezado, 0, Qt::AlignLeft);
     m_cuerpo = new QWidget(this);
     m_cuerpo->setObjectName(QStringLiteral("filas"));
     m_filas = new QVBoxLayout(m_cuerpo);
     m_filas->setContentsMargins(0, 0, 0, 0);
-    m_filas->setSpacing(8);
+    m_filas->setSpacing(Espacio::s);
     col->addWidget(m_cuerpo);
     connect(m_encabezado, &QToolButton::toggled, this, [this](bool abierto) {
         m_cuerpo->setVisible(abierto);
@@ -72,12 +73,13 @@ void ArcaInstrucciones::construirFilas() {
         auto* h = new QHBoxLayout(fila);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(0);
-        auto* numero = etiquetaDeTema(QString::number(i + 1) + QLatin1Char('.'), AppFonts::font(14, 700),
+        auto* numero = etiquetaDeTema(QString::number(i + 1) + QLatin1Char('.'), AppFonts::estilo(Texto::cuerpoFuerte),
                                       AppTheme::Rol::textoPrincipal, fila);
         numero->setFixedWidth(kAnchoNumero);
         numero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         h->addWidget(numero, 0, Qt::AlignTop);
-        auto* texto = etiquetaDeTema(textos[i], AppFonts::font(14), AppTheme::Rol::textoPrincipal, fila, "texto");
+        auto* texto = etiquetaDeTema(textos[i], AppFonts::estilo(Texto::cuerpo),
+                                     AppTheme::Rol::textoPrincipal, fila, "texto");
         texto->setWordWrap(true);
         texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
         h->addWidget(texto, 1);

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/disco.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -22,12 +23,12 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
     col->setSpacing(14);
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(12);
-    m_circulo = Disco::conTexto(2 * kRadio, {C::primario}, QString::number(numero), AppFonts::font(14, 700),
+    fila->setSpacing(Espacio::m);
+    m_circulo = Disco::conTexto(2 * kRadio, {C::primario}, QString::number(numero), AppFonts::estilo(Texto::cuerpoFuerte),
                                 {C::sobreColor}, this);
     m_circulo->setObjectName(QStringLiteral("circulo"));
     fila->addWidget(m_circulo);
-    m_titulo = etiquetaDeTema(titulo, AppFonts::font(17, 700), AppTheme::Rol::titulo, this, "titulo");
+    m_titulo = etiquetaDeTema(titulo, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, this, "titulo");
     fila->addWidget(m_titulo, 1);
     col->addLayout(fila);
     m_contenido->setParent(this);
@@ -43,7 +44,7 @@ void ArcaPaso::setEstado(bool hecho, bool habilitado) {
     m_habilitado = habilitado;
     m_circulo->setRelleno({hecho ? C::exito : C::primario});
     if (hecho) m_circulo->setIcono(QStringLiteral("check"), 18);
-    else m_circulo->setTexto(QString::number(m_numero), AppFonts::font(14, 700));
+    else m_circulo->setTexto(QString::number(m_numero), AppFonts::estilo(Texto::cuerpoFuerte));
     m_contenido->setVisible(habilitado);
     m_opacidad->setOpacity(habilitado ? 1.0 : 0.5);
     m_opacidad->setEnabled(!habilitado);

@@ -3,6 +3,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -71,7 +72,7 @@ QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<st
     caja->setFixedWidth(kAnchoCampo);
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
+    col->setSpacing(Espacio::fino);
     auto* combo = new CampoDesplegable(titulo, caja);
     combo->setObjectName(QString::fromLatin1(nombre));
     for (const auto& [texto, valor] : opciones) combo->addItem(texto, valor);
@@ -126,11 +127,11 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
     columna->setObjectName(QStringLiteral("pasos"));
     columna->setMaximumWidth(kAnchoMaximo);
     auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(16, 16, 16, 24);
+    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::xxl);
     col->setSpacing(14);
     col->addWidget(parrafo(QStringLiteral("Cada comercio factura con su propio CUIT y su propio certificado de ARCA. "
                                           "Te guiamos en los pasos; el trámite en ARCA lo hacés vos con tu clave fiscal."),
-                           AppFonts::font(14), AppTheme::Rol::textoSecundario, columna, "introduccion"));
+                           AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, columna, "introduccion"));
     m_pasos[0] = new ArcaPaso(1, QStringLiteral("Datos fiscales"), construirFormulario(), columna);
     m_pasos[1] = new ArcaPaso(2, QStringLiteral("Certificado de ARCA"), construirCertificado(), columna);
     m_pasos[2] = new ArcaPaso(3, QStringLiteral("Probar y activar"), construirPrueba(), columna);
@@ -163,7 +164,7 @@ QWidget* ArcaScreen::construirFormulario() {
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    col->setSpacing(Espacio::m);
 
     auto* segmentos = new QHBoxLayout;
     segmentos->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +189,8 @@ QWidget* ArcaScreen::construirFormulario() {
     m_produccion = segmento(QStringLiteral("Facturar de verdad"), AmbienteArca::kProduccion, "fin");
     segmentos->addStretch(1);
     col->addLayout(segmentos);
-    m_ayudaAmbiente = parrafo(QString(), AppFonts::font(13), AppTheme::Rol::textoSecundario, w, "ayudaAmbiente");
+    m_ayudaAmbiente = parrafo(QString(), AppFonts::estilo(Texto::detalle),
+                              AppTheme::Rol::textoSecundario, w, "ayudaAmbiente");
     col->addWidget(m_ayudaAmbiente);
 
     auto* fila = new FilaEnvolvente(nullptr, 12, 12);
@@ -252,12 +254,12 @@ QWidget* ArcaScreen::construirCertificado() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     m_certificadoCargado =
-        parrafo(QString(), AppFonts::font(14, 600), AppTheme::Rol::textoDeExito, w, "certificadoCargado");
+        parrafo(QString(), AppFonts::estilo(Texto::cuerpoFuerte), AppTheme::Rol::textoDeExito, w, "certificadoCargado");
     col->addWidget(m_certificadoCargado);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     m_instrucciones = new ArcaInstrucciones(false, w);
     col->addWidget(m_instrucciones);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     auto* fila = new FilaEnvolvente(nullptr, 8, 8);
     m_pedido = boton(QStringLiteral("Generar pedido de certificado"), "generarPedido", "contorno",
                      QStringLiteral("vpn_key"), w);
@@ -276,16 +278,16 @@ QWidget* ArcaScreen::construirPrueba() {
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
     m_probar = boton(QStringLiteral("Probar conexión con ARCA"), "probar", "contorno", QStringLiteral("wifi_tethering"), w);
     connect(m_probar, &QPushButton::clicked, this, [this] { probar(); });
     col->addWidget(m_probar, 0, Qt::AlignLeft);
-    m_mensajePrueba = parrafo(QString(), AppFonts::font(14), AppTheme::Rol::textoDeExito, w, "mensajePrueba");
+    m_mensajePrueba = parrafo(QString(), AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoDeExito, w, "mensajePrueba");
     m_mensajePrueba->hide();
     col->addWidget(m_mensajePrueba);
     auto* fila = new QHBoxLayout();
     fila->setContentsMargins(0, 0, 0, 0);
-    auto* titulo = parrafo(QStringLiteral("Factura electrónica activada"), AppFonts::font(15, 600),
+    auto* titulo = parrafo(QStringLiteral("Factura electrónica activada"), AppFonts::estilo(Texto::lecturaFuerte),
                            AppTheme::Rol::textoPrincipal, w, "tituloInterruptor");
     fila->addWidget(titulo, 1);
     m_interruptor = new Interruptor(w);
@@ -300,7 +302,7 @@ QWidget* ArcaScreen::construirPrueba() {
     fila->addWidget(m_interruptor);
     col->addLayout(fila);
     m_detalleInterruptor =
-        parrafo(QString(), AppFonts::font(13), AppTheme::Rol::textoSecundario, w, "detalleInterruptor");
+        parrafo(QString(), AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, w, "detalleInterruptor");
     col->addWidget(m_detalleInterruptor);
     return w;
 }
@@ -438,7 +440,7 @@ void ArcaScreen::generarPedido() {
     card->setTitle(QStringLiteral("¿Generar un pedido nuevo?"));
     card->body()->addWidget(parrafo(QStringLiteral("El certificado que ya cargaste deja de servir y la factura "
                                                    "electrónica se desactiva hasta que subas el nuevo."),
-                                    AppFonts::font(14), AppTheme::Rol::textoPrincipal, card));
+                                    AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, card));
     card->addAction(QStringLiteral("Volver"), QVariant(false))->setObjectName(QStringLiteral("volver"));
     card->addAction(QStringLiteral("Generar"), QVariant(true))->setObjectName(QStringLiteral("generar"));
     alTerminar(host->mostrarPara<bool>(card), [this](std::optional<bool> si) {

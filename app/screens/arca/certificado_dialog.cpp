@@ -3,6 +3,7 @@
 #include "core/navigation/screen.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "screens/arca/pedido_dialog.h"
@@ -39,9 +40,9 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
     col->addWidget(m_elegir, 0, Qt::AlignLeft);
     col->addSpacing(10);
-    col->addWidget(etiquetaDeTema(QStringLiteral("O pegá el texto del certificado"), AppFonts::font(13),
+    col->addWidget(etiquetaDeTema(QStringLiteral("O pegá el texto del certificado"), AppFonts::estilo(Texto::detalle),
                                   AppTheme::Rol::textoSecundario, m_contenido));
-    col->addSpacing(4);
+    col->addSpacing(Espacio::xs);
     m_campo = new QPlainTextEdit(m_contenido);
     m_campo->setObjectName(QStringLiteral("certificado"));
     m_campo->setAccessibleName(QStringLiteral("O pegá el texto del certificado"));

@@ -3,6 +3,7 @@
 #include "core/navigation/screen.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -46,10 +47,10 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     m_contenido->setFixedWidth(kAnchoPedido);
     auto* col = new QVBoxLayout(m_contenido);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    col->setSpacing(Espacio::m);
     auto* aviso = etiquetaDeTema(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
                                                 "servidor, nunca sale de ahí."),
-                                 AppFonts::font(14), AppTheme::Rol::textoPrincipal, m_contenido);
+                                 AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, m_contenido);
     aviso->setWordWrap(true);
     col->addWidget(aviso);
     m_texto = new QPlainTextEdit(m_csr, m_contenido);

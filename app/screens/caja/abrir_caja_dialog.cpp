@@ -1,6 +1,7 @@
 #include "screens/caja/abrir_caja_dialog.h"
 
 #include "core/navigation/screen.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/leer_monto.h"
@@ -22,7 +23,7 @@ AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
     m_nombre = new AppTextField(std::move(o), m_contenido);
     m_nombre->setObjectName(QStringLiteral("nombre"));
     col->addWidget(m_nombre);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
     m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto inicial"), "monto", m_contenido);
     col->addWidget(m_monto);
     m_abrir = dialogo_de_caja::acciones(this, QStringLiteral("Abrir"), "abrir", [this] { confirmar(); });

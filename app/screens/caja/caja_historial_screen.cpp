@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -45,13 +46,14 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     setObjectName(QStringLiteral("CajaHistorialItem"));
     setProperty("cajaId", caja.id);
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 12, 16, 12);
-    fila->setSpacing(16);
+    fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
+    fila->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(textoDeTitulo(caja), AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    textos->setSpacing(Espacio::fino);
+    m_titulo = etiquetaDeTema(textoDeTitulo(caja), AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(caja), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(caja), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
@@ -64,7 +66,7 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
         return;
     }
     const qint64 d = caja.diferencia.value_or(0);
-    m_diferencia = etiquetaDeTema(pesosPlano(d), AppFonts::font(15, 700),
+    m_diferencia = etiquetaDeTema(pesosPlano(d), AppFonts::estilo(Texto::lecturaFuerte),
                                   d == 0 ? R::textoDeExito : d < 0 ? R::textoDeError : R::textoDeAdvertencia, this,
                                   "diferencia");
     fila->addWidget(m_diferencia, 0, Qt::AlignVCenter);

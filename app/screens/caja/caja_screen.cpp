@@ -5,6 +5,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
@@ -54,10 +55,10 @@ constexpr FilaDeResumen kFilas[] = {
 };
 
 // A text in the card's own text colour, without a theme role (the summary rows, the closing's lines).
-QLabel* etiqueta(const QString& texto, const char* nombre, qreal px, int peso, QWidget* padre) {
+QLabel* etiqueta(const QString& texto, const char* nombre, Texto estilo, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(AppFonts::font(px, peso));
+    l->setFont(AppFonts::estilo(estilo));
     return l;
 }
 
@@ -86,7 +87,7 @@ QToolButton* accionDeBanda(const QString& icono, const QString& tooltip, const c
 QWidget* centrado(QWidget* contenido) {
     auto* marco = new QWidget;
     auto* fila = new QHBoxLayout(marco);
-    fila->setContentsMargins(16, 16, 16, 16);
+    fila->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
     contenido->setMaximumWidth(kAnchoMaximo);
     fila->addWidget(contenido, 1, Qt::AlignTop);
     return marco;
@@ -98,7 +99,7 @@ R rolDeDiferencia(qint64 diferencia) {
 }
 
 QLabel* lineaDeResultado(const QString& texto, const char* nombre, QWidget* padre) {
-    auto* l = etiqueta(texto, nombre, 15, 400, padre);
+    auto* l = etiqueta(texto, nombre, Texto::lectura, padre);
     l->setWordWrap(true);
     return l;
 }
@@ -113,7 +114,7 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
     contenido->setMaximumWidth(440);
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
     const QString declarado = QStringLiteral("Declarado: ") + pesosPlano(caja.montoFinalDeclarado.value_or(0));
     if (caja.pendienteSync) {
         card->setTitle(QStringLiteral("Caja cerrada sin conexión"));
@@ -127,7 +128,7 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
             QStringLiteral("Calculado: ") + pesosPlano(caja.montoFinalCalculado.value_or(0)), "calculado", contenido));
         col->addWidget(lineaDeResultado(declarado, "declarado", contenido));
         if (const auto& r = caja.resumen) {
-            col->addSpacing(8);
+            col->addSpacing(Espacio::s);
             col->addWidget(lineaDeResultado(QStringLiteral("Tarjeta: ") + pesosPlano(r->totalTarjeta), "tarjeta", contenido));
             if (r->totalTransferencia != 0)
                 col->addWidget(lineaDeResultado(QStringLiteral("Transferencia: ") + pesosPlano(r->totalTransferencia),
@@ -138,12 +139,13 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
             col->addWidget(lineaDeResultado(QStringLiteral("Cuenta corriente: ") + pesosPlano(r->totalCuentaCorriente),
                                             "cuentaCorriente", contenido));
         }
-        col->addSpacing(8);
+        col->addSpacing(Espacio::s);
         const qint64 d = caja.diferencia.value_or(0);
         const QString texto = d == 0  ? QStringLiteral("La caja cerró sin diferencia.")
                               : d < 0 ? QStringLiteral("Faltan ") + pesosPlano(-d)
                                       : QStringLiteral("Sobran ") + pesosPlano(d);
-        col->addWidget(etiquetaDeTema(texto, AppFonts::font(15, 700), rolDeDiferencia(d), contenido, "diferencia"));
+        col->addWidget(etiquetaDeTema(texto, AppFonts::estilo(Texto::lecturaFuerte),
+                                      rolDeDiferencia(d), contenido, "diferencia"));
     }
     card->body()->addWidget(contenido);
     card->addAction(QStringLiteral("Aceptar"));
@@ -152,114 +154,9 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
 
 CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("CajaScreen"));
-    m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
-    m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
-    m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
-    connect(m_dispositivos, &QToolButton::clicked, this, [this] { abrir(this, Pantalla::dispositivos); });
-    connect(m_historial, &QToolButton::clicked, this, [this] { abrir<CajaHistorialScreen>(this); });
-    m_marco->agregarAccion(m_dispositivos);
-    m_marco->agregarAccion(m_historial);
-
-    // No register open.
-    m_sinCaja = new QWidget;
-    {
-        auto* col = new QVBoxLayout(m_sinCaja);
-        col->setContentsMargins(24, 48, 24, 24);
-        col->setSpacing(0);
-        col->addStretch(1);
-        auto* icono = new QLabel(m_sinCaja);
-        icono->setObjectName(QStringLiteral("iconoSinCaja"));
-        icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::textoSecundario), 72,
-                                        devicePixelRatioF()));
-        col->addWidget(icono, 0, Qt::AlignHCenter);
-        col->addSpacing(16);
-        auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::font(16), R::textoSecundario,
-                                     m_sinCaja, "sinCaja");
-        texto->setAlignment(Qt::AlignCenter);
-        col->addWidget(texto);
-        col->addSpacing(24);
-        m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), C::sobreColor, m_sinCaja);
-        connect(m_abrir, &QPushButton::clicked, this, &CajaScreen::abrirCaja);
-        col->addWidget(m_abrir, 0, Qt::AlignHCenter);
-        col->addStretch(2);
-    }
-
-    // An open register.
-    auto* columna = new QWidget;
-    {
-        auto* col = new QVBoxLayout(columna);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
-
-        auto* aviso = new QFrame(columna);
-        aviso->setObjectName(QStringLiteral("avisoSinConexion"));
-        AppTheme::aplicarRol(aviso, R::avisoSinConexion);
-        auto* filaAviso = new QHBoxLayout(aviso);
-        filaAviso->setContentsMargins(16, 12, 16, 12);
-        filaAviso->setSpacing(12);
-        auto* iconoAviso = new QLabel(aviso);
-        iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppTheme::color(this, C::advertencia), 24,
-                                             devicePixelRatioF()));
-        filaAviso->addWidget(iconoAviso);
-        auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
-                                          AppFonts::font(14), R::textoPrincipal, aviso, "texto");
-        textoAviso->setWordWrap(true);
-        filaAviso->addWidget(textoAviso, 1);
-        m_avisoSinConexion = aviso;
-        col->addWidget(aviso);
-        col->addSpacing(12);
-
-        auto* tarjeta = new QFrame(columna);
-        tarjeta->setObjectName(QStringLiteral("tarjetaResumen"));
-        tarjeta->setProperty("tarjeta", true);
-        auto* colTarjeta = new QVBoxLayout(tarjeta);
-        colTarjeta->setContentsMargins(20, 16, 20, 16);
-        colTarjeta->setSpacing(10);
-        m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::font(18, 700), R::titulo, tarjeta,
-                                         "tituloResumen");
-        colTarjeta->addWidget(m_tituloResumen);
-        colTarjeta->addWidget(divisorDeFilas(tarjeta));
-        m_sinResumen = etiquetaDeTema(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."),
-                                      AppFonts::font(14), R::textoSecundario, tarjeta, "sinResumen");
-        m_sinResumen->setWordWrap(true);
-        colTarjeta->addWidget(m_sinResumen);
-        m_filas = new QWidget(tarjeta);
-        auto* colFilas = new QVBoxLayout(m_filas);
-        colFilas->setContentsMargins(0, 0, 0, 0);
-        colFilas->setSpacing(8);
-        for (size_t i = 0; i < std::size(kFilas); ++i) {
-            const FilaDeResumen& f = kFilas[i];
-            auto* fila = new QWidget(m_filas);
-            fila->setObjectName(QString::fromLatin1(f.nombre));
-            auto* h = new QHBoxLayout(fila);
-            h->setContentsMargins(0, 0, 0, 0);
-            const qreal px = f.total ? 16 : 14;
-            const int peso = f.total ? 700 : 400;
-            h->addWidget(etiqueta(QString::fromUtf8(f.etiqueta), "etiqueta", px, peso, fila), 1);
-            m_montos[i] = etiqueta(QString(), "monto", px, peso, fila);
-            m_montos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(m_montos[i]);
-            colFilas->addWidget(fila);
-            if (i == 3) colFilas->addWidget(divisorDeFilas(m_filas));
-        }
-        colTarjeta->addWidget(m_filas);
-        col->addWidget(tarjeta);
-        col->addSpacing(16);
-
-        m_registrarMovimiento = boton(QStringLiteral("Registrar movimiento"), "registrarMovimiento", "contorno",
-                                      QStringLiteral("swap_vert"), C::primario, columna);
-        connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
-        col->addWidget(m_registrarMovimiento);
-        col->addSpacing(12);
-        m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
-                             C::sobreColor, columna);
-        connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {
-            if (m_caja) cerrarCaja(*m_caja);
-        });
-        col->addWidget(m_cerrarCaja);
-        col->addStretch(1);
-    }
-    m_conCaja = centrado(columna);
+    construirMarco();
+    m_sinCaja = construirSinCaja();
+    m_conCaja = centrado(construirConCaja());
 
     m_estados = new QStackedWidget;
     m_estados->addWidget(m_sinCaja);
@@ -277,6 +174,128 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
         aplicarPermisos();
     });
     m_pane->watch(m_ref, cajaControllerProvider, [this](const std::optional<CajaModel>& c) { render(c); });
+}
+
+// The frame with its band actions: the devices and the history of registers.
+void CajaScreen::construirMarco() {
+    m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
+    m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
+    m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
+    connect(m_dispositivos, &QToolButton::clicked, this, [this] { abrir(this, Pantalla::dispositivos); });
+    connect(m_historial, &QToolButton::clicked, this, [this] { abrir<CajaHistorialScreen>(this); });
+    m_marco->agregarAccion(m_dispositivos);
+    m_marco->agregarAccion(m_historial);
+}
+
+// The page without an open register: an icon, the notice and "Abrir caja".
+QWidget* CajaScreen::construirSinCaja() {
+    auto* pagina = new QWidget;
+    auto* col = new QVBoxLayout(pagina);
+    col->setContentsMargins(Espacio::xxl, Espacio::espacio(12), Espacio::xxl, Espacio::xxl);
+    col->setSpacing(0);
+    col->addStretch(1);
+    auto* icono = new QLabel(pagina);
+    icono->setObjectName(QStringLiteral("iconoSinCaja"));
+    icono->setPixmap(pixmapMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::textoSecundario), 72,
+                                    devicePixelRatioF()));
+    col->addWidget(icono, 0, Qt::AlignHCenter);
+    col->addSpacing(Espacio::l);
+    auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::estilo(Texto::destacado),
+                                 R::textoSecundario,
+                                 pagina, "sinCaja");
+    texto->setAlignment(Qt::AlignCenter);
+    col->addWidget(texto);
+    col->addSpacing(Espacio::xxl);
+    m_abrir = boton(QStringLiteral("Abrir caja"), "abrirCaja", "relleno", QString(), C::sobreColor, pagina);
+    connect(m_abrir, &QPushButton::clicked, this, &CajaScreen::abrirCaja);
+    col->addWidget(m_abrir, 0, Qt::AlignHCenter);
+    col->addStretch(2);
+    return pagina;
+}
+
+// The page of an open register: the offline notice, the summary card and the actions.
+QWidget* CajaScreen::construirConCaja() {
+    auto* columna = new QWidget;
+    auto* col = new QVBoxLayout(columna);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    col->addWidget(construirAvisoSinConexion(columna));
+    col->addSpacing(Espacio::m);
+    col->addWidget(construirResumen(columna));
+    col->addSpacing(Espacio::l);
+
+    m_registrarMovimiento = boton(QStringLiteral("Registrar movimiento"), "registrarMovimiento", "contorno",
+                                  QStringLiteral("swap_vert"), C::primario, columna);
+    connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
+    col->addWidget(m_registrarMovimiento);
+    col->addSpacing(Espacio::m);
+    m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
+                         C::sobreColor, columna);
+    connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {
+        if (m_caja) cerrarCaja(*m_caja);
+    });
+    col->addWidget(m_cerrarCaja);
+    col->addStretch(1);
+    return columna;
+}
+
+// The notice shown while the open register has not reached the server.
+QFrame* CajaScreen::construirAvisoSinConexion(QWidget* padre) {
+    auto* aviso = new QFrame(padre);
+    aviso->setObjectName(QStringLiteral("avisoSinConexion"));
+    AppTheme::aplicarRol(aviso, R::avisoSinConexion);
+    auto* filaAviso = new QHBoxLayout(aviso);
+    filaAviso->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
+    filaAviso->setSpacing(Espacio::m);
+    auto* iconoAviso = new QLabel(aviso);
+    iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppTheme::color(this, C::advertencia), 24,
+                                         devicePixelRatioF()));
+    filaAviso->addWidget(iconoAviso);
+    auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
+                                      AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, aviso, "texto");
+    textoAviso->setWordWrap(true);
+    filaAviso->addWidget(textoAviso, 1);
+    m_avisoSinConexion = aviso;
+    return aviso;
+}
+
+// The summary card: one row per total, a divider after the fourth.
+QFrame* CajaScreen::construirResumen(QWidget* padre) {
+    auto* tarjeta = new QFrame(padre);
+    tarjeta->setObjectName(QStringLiteral("tarjetaResumen"));
+    tarjeta->setProperty("tarjeta", true);
+    auto* colTarjeta = new QVBoxLayout(tarjeta);
+    colTarjeta->setContentsMargins(Espacio::xl, Espacio::l, Espacio::xl, Espacio::l);
+    colTarjeta->setSpacing(10);
+    m_tituloResumen = etiquetaDeTema(QStringLiteral("Resumen"), AppFonts::estilo(Texto::subtitulo), R::titulo, tarjeta,
+                                     "tituloResumen");
+    colTarjeta->addWidget(m_tituloResumen);
+    colTarjeta->addWidget(divisorDeFilas(tarjeta));
+    m_sinResumen = etiquetaDeTema(QStringLiteral("Sin conexión: el resumen se actualiza al sincronizar."),
+                                  AppFonts::estilo(Texto::cuerpo), R::textoSecundario, tarjeta, "sinResumen");
+    m_sinResumen->setWordWrap(true);
+    colTarjeta->addWidget(m_sinResumen);
+    m_filas = new QWidget(tarjeta);
+    auto* colFilas = new QVBoxLayout(m_filas);
+    colFilas->setContentsMargins(0, 0, 0, 0);
+    colFilas->setSpacing(Espacio::s);
+    for (size_t i = 0; i < std::size(kFilas); ++i) {
+        const FilaDeResumen& f = kFilas[i];
+        auto* fila = new QWidget(m_filas);
+        fila->setObjectName(QString::fromLatin1(f.nombre));
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(0, 0, 0, 0);
+        const Texto estilo = f.total ? Texto::destacadoFuerte : Texto::cuerpo;
+        h->addWidget(etiqueta(QString::fromUtf8(f.etiqueta), "etiqueta", estilo, fila), 1);
+        m_montos[i] = etiqueta(QString(), "monto", estilo, fila);
+        m_montos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        h->addWidget(m_montos[i]);
+        colFilas->addWidget(fila);
+        if (i == 3) colFilas->addWidget(divisorDeFilas(m_filas));
+}
+colTarjeta->addWidget(m_filas);
+    return tarjeta;
 }
 
 CajaController& CajaScreen::controlador() { return m_ref.read(cajaControllerProvider.notifier()); }

@@ -16,6 +16,7 @@ class AppScaffold;
 class AreaRefrescable;
 class AsyncPane;
 class DialogCard;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -42,6 +43,11 @@ public:
     static DialogCard* resultadoDeCierre(const CajaModel& caja);
 
 private:
+    void construirMarco();
+    QWidget* construirSinCaja();
+    QWidget* construirConCaja();
+    QFrame* construirAvisoSinConexion(QWidget* padre);
+    QFrame* construirResumen(QWidget* padre);
     void render(const std::optional<CajaModel>& caja);
     void renderResumen(const CajaModel& caja);
     void aplicarPermisos();

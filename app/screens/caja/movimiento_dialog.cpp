@@ -1,5 +1,6 @@
 #include "screens/caja/movimiento_dialog.h"
 
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "models/caja_movimiento_model.h"
 #include "screens/comun/dialogo_de_caja.h"
@@ -32,7 +33,7 @@ MovimientoDialog::MovimientoDialog(QWidget* parent) : DialogCard(parent) {
     auto* contenido = new QWidget(this);
     QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
     auto* segmentos = new QHBoxLayout;
-    segmentos->setSpacing(8);
+    segmentos->setSpacing(Espacio::s);
     m_ingreso = segmento(QStringLiteral("Ingreso"), "ingreso", contenido);
     m_retiro = segmento(QStringLiteral("Retiro"), "retiro", contenido);
     auto* grupo = new QButtonGroup(this);
@@ -43,10 +44,10 @@ MovimientoDialog::MovimientoDialog(QWidget* parent) : DialogCard(parent) {
     segmentos->addWidget(m_ingreso);
     segmentos->addWidget(m_retiro);
     col->addLayout(segmentos);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
     m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto"), "monto", contenido);
     col->addWidget(m_monto);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
     AppTextField::Options o;
     o.label = QStringLiteral("Motivo (obligatorio)");
     o.keyboardType = AppTextField::KeyboardType::text;

@@ -5,6 +5,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
@@ -72,7 +73,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     banda->setObjectName(QStringLiteral("bandaDeTitulo"));
     auto* enBanda = new QHBoxLayout(banda);
     enBanda->setContentsMargins(8, 6, 12, 6);
-    enBanda->setSpacing(8);
+    enBanda->setSpacing(Espacio::s);
     m_volver = new QToolButton(banda);
     m_volver->setObjectName(QStringLiteral("volver"));
     m_volver->setToolTip(QStringLiteral("Volver"));
@@ -84,11 +85,11 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     enBanda->addWidget(m_volver);
     m_titulo = new QLabel(titulo, banda);
     m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::font(16, 700));
+    m_titulo->setFont(AppFonts::estilo(Texto::destacadoFuerte));
     AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoDeSnack);
     enBanda->addWidget(m_titulo, 1);
     m_acciones = new QHBoxLayout;
-    m_acciones->setSpacing(4);
+    m_acciones->setSpacing(Espacio::xs);
     enBanda->addLayout(m_acciones);
     col->addWidget(banda);
 

@@ -4,6 +4,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/asset_image.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/comun/sidebar_tile.h"
@@ -35,24 +36,24 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
 
     auto* contenido = new QWidget;
     auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(12, 20, 12, 16);
+    col->setContentsMargins(Espacio::m, Espacio::xl, Espacio::m, Espacio::l);
     col->setSpacing(0);
 
     auto* cabecera = new QHBoxLayout;
-    cabecera->setContentsMargins(8, 0, 0, 0);
+    cabecera->setContentsMargins(Espacio::s, 0, 0, 0);
     cabecera->setSpacing(10);
     cabecera->addWidget(new AssetImage(QStringLiteral("assets/images/icono_app.png"), 40, contenido));
     auto* producto = new QLabel(QStringLiteral("Morvantel"), contenido);
     producto->setObjectName(QStringLiteral("producto"));
-    producto->setFont(AppFonts::font(15, 700));
+    producto->setFont(AppFonts::estilo(Texto::lecturaFuerte));
     AppTheme::aplicarRol(producto, AppTheme::Rol::titulo);
     cabecera->addWidget(producto, 1);
     col->addLayout(cabecera);
-    col->addSpacing(20);
+    col->addSpacing(Espacio::xl);
 
     m_lista = new QVBoxLayout;
     m_lista->setContentsMargins(0, 0, 0, 0);
-    m_lista->setSpacing(2);
+    m_lista->setSpacing(Espacio::fino);
     col->addLayout(m_lista);
     col->addStretch(1);
     desplazable->setWidget(contenido);

@@ -4,6 +4,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/company_title.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -31,13 +32,13 @@ public:
     explicit PanelDeMarca(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("panelDeMarca"));
         auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(40, 40, 40, 36);
+        col->setContentsMargins(Espacio::espacio(10), Espacio::espacio(10), Espacio::espacio(10), Espacio::espacio(9));
         col->setSpacing(0);
         col->addStretch(1);
         col->addWidget(new NegocioBrand(112, this), 0, Qt::AlignHCenter);
-        col->addSpacing(24);
+        col->addSpacing(Espacio::xxl);
         auto* lema = etiquetaDeTema(QStringLiteral("Pacientes, ventas y stock de tu veterinaria, en un solo lugar."),
-                                    AppFonts::font(15), AppTheme::Rol::textoSecundario, this, "lema");
+                                    AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoSecundario, this, "lema");
         lema->setAlignment(Qt::AlignHCenter);
         lema->setWordWrap(true);
         col->addWidget(lema);
@@ -94,12 +95,12 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     m_marcaAngosta = new NegocioBrand(64, formulario);
     m_marcaAngosta->setObjectName(QStringLiteral("marcaAngosta"));
     col->addWidget(m_marcaAngosta, 0, Qt::AlignHCenter);
-    col->addSpacing(20);
+    col->addSpacing(Espacio::xl);
     m_contenido->setParent(formulario);
     col->addWidget(m_contenido);
     m_firmaAngosta = new CompanyTitle(18, 10, true, formulario);
     m_firmaAngosta->setObjectName(QStringLiteral("firmaAngosta"));
-    col->addSpacing(20);
+    col->addSpacing(Espacio::xl);
     col->addWidget(m_firmaAngosta, 0, Qt::AlignHCenter);
     col->addStretch(1);
     m_columna->setWidget(lienzo);

@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/dialogo_de_caja.h"
@@ -20,20 +21,20 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
     QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
     m_esperado = etiquetaDeTema(resumen ? QStringLiteral("Efectivo esperado: ") + pesosPlano(resumen->totalEfectivo)
                                         : QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."),
-                                AppFonts::font(14), AppTheme::Rol::textoSecundario, contenido, "esperado");
+                                AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, contenido, "esperado");
     m_esperado->setWordWrap(true);
     col->addWidget(m_esperado);
     if (resumen && resumen->totalCuentaCorriente > 0) {
-        col->addSpacing(4);
+        col->addSpacing(Espacio::xs);
         m_cuentaCorriente = etiquetaDeTema(QStringLiteral("A cuenta corriente: ") +
                                                pesosPlano(resumen->totalCuentaCorriente) +
                                                QStringLiteral(" (no está en el cajón)"),
-                                           AppFonts::font(14), AppTheme::Rol::textoSecundario, contenido,
+                                           AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, contenido,
                                            "cuentaCorriente");
         m_cuentaCorriente->setWordWrap(true);
         col->addWidget(m_cuentaCorriente);
     }
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto final contado"), "monto", contenido);
     col->addWidget(m_monto);
     m_cerrar = dialogo_de_caja::acciones(this, QStringLiteral("Cerrar caja"), "cerrar", [this] { confirmar(); });

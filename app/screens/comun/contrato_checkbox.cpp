@@ -3,6 +3,7 @@
 #include "core/async/lanzar.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "morvantel/contrato_url.h"
 #include "providers/base/plataforma_providers.h"
@@ -22,7 +23,7 @@ class Enlace : public QLabel {
 public:
     Enlace(const QString& texto, std::function<void()> alTocar, QWidget* parent)
         : QLabel(texto, parent), m_alTocar(std::move(alTocar)) {
-        QFont f = AppFonts::font(14);
+        QFont f = AppFonts::estilo(Texto::cuerpo);
         f.setUnderline(true);
         setFont(f);
         setCursor(Qt::PointingHandCursor);
@@ -52,7 +53,7 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     setObjectName(QStringLiteral("ContratoCheckbox"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
 
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(0, 0, 0, 0);
@@ -65,18 +66,21 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     // would inherit a transparent fill and frame and disappear.
     m_casilla->setPalette(AppTheme::light().palette());
     fila->addWidget(m_casilla);
-    fila->addSpacing(8);
+    fila->addSpacing(Espacio::s);
     fila->addWidget(
-        etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::font(14), AppTheme::Rol::textoPrincipal, this));
+        etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::estilo(Texto::cuerpo),
+                       AppTheme::Rol::textoPrincipal, this));
     m_enlace = new Enlace(QStringLiteral("contrato de uso"), [this] { abrirContrato(); }, this);
     m_enlace->setObjectName(QStringLiteral("enlaceContrato"));
     AppTheme::aplicarRol(m_enlace, AppTheme::Rol::textoPrincipal);
     fila->addWidget(m_enlace);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("."), AppFonts::font(14), AppTheme::Rol::textoPrincipal, this));
+    fila->addWidget(etiquetaDeTema(QStringLiteral("."), AppFonts::estilo(Texto::cuerpo),
+                                   AppTheme::Rol::textoPrincipal, this));
     fila->addStretch(1);
     col->addLayout(fila);
 
-    m_error = etiquetaDeTema(QString(), AppFonts::font(12), AppTheme::Rol::textoDeError, this, "errorContrato");
+    m_error = etiquetaDeTema(QString(), AppFonts::estilo(Texto::pequeno),
+                             AppTheme::Rol::textoDeError, this, "errorContrato");
     m_error->setWordWrap(true);
     col->addWidget(m_error);
     setError(error);

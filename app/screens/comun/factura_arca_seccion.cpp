@@ -5,6 +5,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -44,7 +45,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(AppTheme::color(this, m_color, 0.4), 1));
         p.setBrush(AppTheme::color(this, m_color, 0.08));
-        p.drawRoundedRect(r, 12, 12);
+        p.drawRoundedRect(r, Radio::tarjeta, Radio::tarjeta);
     }
 
 private:
@@ -171,21 +172,23 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     m_caja->setObjectName(QStringLiteral("cajaFactura"));
     auto* col = new QVBoxLayout(m_caja);
     col->setContentsMargins(16, 14, 16, 16);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
     auto* filaTitulo = new QHBoxLayout;
-    filaTitulo->setSpacing(8);
+    filaTitulo->setSpacing(Espacio::s);
     m_icono = new QLabel(m_caja);
     m_icono->setObjectName(QStringLiteral("icono"));
     filaTitulo->addWidget(m_icono);
-    m_titulo = etiquetaDeTema(QString(), AppFonts::font(15, 700), AppTheme::Rol::textoPrincipal, m_caja, "titulo");
+    m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte),
+                              AppTheme::Rol::textoPrincipal, m_caja, "titulo");
     filaTitulo->addWidget(m_titulo);
-    m_prueba = etiquetaDeTema(QStringLiteral("Prueba"), AppFonts::font(12, 600), AppTheme::Rol::facturaChip, m_caja, "prueba");
+    m_prueba = etiquetaDeTema(QStringLiteral("Prueba"), AppFonts::estilo(Texto::pequenoFuerte),
+                              AppTheme::Rol::facturaChip, m_caja, "prueba");
     filaTitulo->addWidget(m_prueba);
     filaTitulo->addStretch(1);
     col->addLayout(filaTitulo);
     m_detalle = new QLabel(m_caja);
     m_detalle->setObjectName(QStringLiteral("detalle"));
-    m_detalle->setFont(AppFonts::font(14));
+    m_detalle->setFont(AppFonts::estilo(Texto::cuerpo));
     m_detalle->setWordWrap(true);
     m_detalle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     col->addWidget(m_detalle);

@@ -3,6 +3,7 @@
 #include "core/breakpoints/breakpoints.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/asset_image.h"
 #include "core/widgets/company_title.h"
 #include "core/widgets/material_icon.h"
@@ -54,7 +55,7 @@ CompanyTitle* marcaDeAltura(int h, QWidget* parent) {
 QVBoxLayout* columnaDeUsuario(TextoRecortado* nombre, TextoRecortado* rol) {
     auto* col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
+    col->setSpacing(Espacio::fino);
     col->addStretch(1);
     col->addWidget(nombre);
     col->addWidget(rol);
@@ -80,13 +81,13 @@ HomeTopBar::HomeTopBar(std::function<void()> alCerrarSesion, QWidget* parent)
     m_logoNegocio->setObjectName(QStringLiteral("logoNegocio"));
     m_iconoApp = new AssetImage(QStringLiteral("assets/images/icono_app.png"), 36, m_negocio);
     m_iconoApp->setObjectName(QStringLiteral("iconoApp"));
-    m_nombreNegocio = new TextoRecortado(QString(), AppFonts::font(16, 700), blanco, m_negocio);
+    m_nombreNegocio = new TextoRecortado(QString(), AppFonts::estilo(Texto::destacadoFuerte), blanco, m_negocio);
     m_nombreNegocio->setObjectName(QStringLiteral("nombreNegocio"));
     filaNegocio->addWidget(m_logoNegocio);
     filaNegocio->addWidget(m_iconoApp);
     filaNegocio->addWidget(m_nombreNegocio, 1);
 
-    m_reloj = new LiveClock(AppFonts::font(13), menta, this);
+    m_reloj = new LiveClock(AppFonts::estilo(Texto::detalle), menta, this);
     m_reloj->setObjectName(QStringLiteral("reloj"));
     m_sync = new SyncStatusIndicator(this);
     m_sync->setObjectName(QStringLiteral("indicadorSync"));
@@ -95,9 +96,9 @@ HomeTopBar::HomeTopBar(std::function<void()> alCerrarSesion, QWidget* parent)
     m_separador->setObjectName(QStringLiteral("separador"));
     m_avatar = new UserAvatar(QString(), std::nullopt, 20, this);
     m_avatar->setObjectName(QStringLiteral("avatar"));
-    m_nombre = new TextoRecortado(QString(), AppFonts::font(14, 700), blanco, this);
+    m_nombre = new TextoRecortado(QString(), AppFonts::estilo(Texto::cuerpoFuerte), blanco, this);
     m_nombre->setObjectName(QStringLiteral("nombreUsuario"));
-    m_rol = new TextoRecortado(QString(), AppFonts::font(12), menta, this);
+    m_rol = new TextoRecortado(QString(), AppFonts::estilo(Texto::pequeno), menta, this);
     m_rol->setObjectName(QStringLiteral("rolUsuario"));
 
     m_salir = new QToolButton(this);
@@ -159,7 +160,7 @@ void HomeTopBar::armar(bool ancho) {
     delete m_marca;
     m_marca = marcaDeAltura(ancho ? kAltoMarcaAncha : kAltoMarcaAngosta, this);
     m_marca->show();
-    m_reloj->setFuente(AppFonts::font(ancho ? 13 : 12));
+    m_reloj->setFuente(AppFonts::estilo(ancho ? Texto::detalle : Texto::pequeno));
     m_avatar->setRadio(ancho ? 20 : 18);
     m_separador->setVisible(ancho);
     if (ancho) armarAncho();
@@ -170,13 +171,13 @@ void HomeTopBar::armar(bool ancho) {
 void HomeTopBar::armarAncho() {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(20, 0, 12, kSombra);
-    fila->setSpacing(12);
+    fila->setSpacing(Espacio::m);
     fila->addWidget(m_marca);
     fila->addStretch(1);
     fila->addWidget(m_negocio);
     fila->addStretch(1);
     fila->addWidget(m_reloj);
-    fila->addSpacing(4);
+    fila->addSpacing(Espacio::xs);
     fila->addWidget(m_sync);
     fila->addWidget(m_notificaciones);
     fila->addWidget(m_separador);
@@ -188,16 +189,16 @@ void HomeTopBar::armarAncho() {
 void HomeTopBar::armarAngosto() {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 10, 12, 8 + kSombra);
-    col->setSpacing(8);
+    col->setSpacing(Espacio::s);
 
     auto* marcaYNegocio = new QHBoxLayout;
-    marcaYNegocio->setSpacing(12);
+    marcaYNegocio->setSpacing(Espacio::m);
     marcaYNegocio->addWidget(m_marca, 0, Qt::AlignLeft | Qt::AlignVCenter);
     marcaYNegocio->addWidget(m_negocio, 1);
     col->addLayout(marcaYNegocio);
 
     auto* usuario = new QHBoxLayout;
-    usuario->setSpacing(12);
+    usuario->setSpacing(Espacio::m);
     usuario->addWidget(m_avatar);
     usuario->addLayout(columnaDeUsuario(m_nombre, m_rol), 1);
     usuario->addWidget(m_notificaciones);

@@ -59,7 +59,8 @@ void NotificacionesBoton::paintEvent(QPaintEvent* e) {
     if (!insigniaVisible()) return;
     // The toolkit's badge: a pill at least 16 high over the bell's top right corner, white bold text.
     const QString texto = textoDeInsignia();
-    const QFont fuente = AppFonts::font(11, 700);
+    constexpr int kPixelesInsignia = 11;  // smaller than the scale: the pill sits on the bell
+    const QFont fuente = AppFonts::font(kPixelesInsignia, 700);
     const int alto = 16;
     const int ancho = std::max(alto, QFontMetrics(fuente).horizontalAdvance(texto) + 8);
     const QPoint esquina(width() / 2 + 12, height() / 2 - 12);  // the icon's top right corner

@@ -14,7 +14,7 @@ PaginaPendiente::PaginaPendiente(const Datos& datos, QWidget* parent) : Screen(p
     m_marco = new AppScaffold(this, datos.titulo, datos.seccion);
     auto* texto = new QLabel(textoPendiente());
     texto->setObjectName(QStringLiteral("pendiente"));
-    texto->setFont(AppFonts::font(15));
+    texto->setFont(AppFonts::estilo(Texto::lectura));
     texto->setAlignment(Qt::AlignCenter);
     AppTheme::aplicarRol(texto, AppTheme::Rol::textoSecundario);
     m_marco->setCuerpo(texto);

@@ -20,7 +20,7 @@ SidebarTile::SidebarTile(const QString& icono, const QString& etiqueta, C color,
     setObjectName(QStringLiteral("filaDeMenu"));
     setText(etiqueta);
     setAccessibleName(etiqueta);
-    setFont(AppFonts::font(14, seleccionada ? 700 : 500));
+    setFont(AppFonts::estilo(seleccionada ? Texto::cuerpoFuerte : Texto::cuerpo));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!seleccionada) setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);  // repainted as the pointer comes and goes
@@ -37,7 +37,7 @@ void SidebarTile::paintEvent(QPaintEvent*) {
     const QRectF fondo = QRectF(rect());
     if (m_seleccionada || underMouse() || hasFocus()) {
         QPainterPath forma;
-        forma.addRoundedRect(fondo, 10, 10);
+        forma.addRoundedRect(fondo, Radio::control, Radio::control);
         p.fillPath(forma, AppTheme::color(this, C::primario, m_seleccionada ? 0.09 : 0.05));
     }
     int x = 8;

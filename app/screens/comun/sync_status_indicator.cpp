@@ -15,7 +15,9 @@ namespace {
 constexpr int kPunto = 10;
 constexpr int kSeparacionPunto = 6;
 
-QFont fuenteDeCuenta() { return AppFonts::font(11, 700); }
+constexpr int kPixelesCuenta = 11;  // the count beside the dot, smaller than the scale
+
+QFont fuenteDeCuenta() { return AppFonts::font(kPixelesCuenta, 700); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/disco.h"
@@ -111,16 +112,18 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
     setObjectName(QStringLiteral("DispositivoTile"));
     setProperty("dispositivoId", m_dispositivo.id);
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 12, 12, 12);
-    fila->setSpacing(16);
+    fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::m, Espacio::m);
+    fila->setSpacing(Espacio::l);
     fila->addWidget(avatar(m_dispositivo.activo(), this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(textoDeTitulo(m_dispositivo), AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    textos->setSpacing(Espacio::fino);
+    m_titulo = etiquetaDeTema(textoDeTitulo(m_dispositivo), AppFonts::estilo(Texto::destacado),
+                              R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
     m_subtitulo =
-        etiquetaDeTema(textoDeSubtitulo(m_dispositivo), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+        etiquetaDeTema(textoDeSubtitulo(m_dispositivo), AppFonts::estilo(Texto::cuerpo),
+                       R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
@@ -129,7 +132,7 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
     m_boton->setObjectName(QStringLiteral("accion"));
     m_boton->setProperty("variante", QStringLiteral("texto"));
     m_boton->setCursor(Qt::PointingHandCursor);
-    m_boton->setFont(AppFonts::font(14, 700));
+    m_boton->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     fila->addWidget(m_boton, 0, Qt::AlignVCenter);
     connect(m_boton, &QPushButton::clicked, this, [this] {
         if (m_dispositivo.tieneCajaAbierta) cerrarCaja();
@@ -149,7 +152,8 @@ void DispositivoTile::cerrarCaja() {
     card->setObjectName(QStringLiteral("confirmarCierre"));
     card->setTitle(QStringLiteral("Cerrar caja de otro equipo"));
     auto* texto =
-        etiquetaDeTema(textoDeConfirmacion(m_dispositivo), AppFonts::font(15), R::textoPrincipal, card, "texto");
+        etiquetaDeTema(textoDeConfirmacion(m_dispositivo), AppFonts::estilo(Texto::lectura),
+                       R::textoPrincipal, card, "texto");
     texto->setWordWrap(true);
     texto->setMinimumWidth(360);
     texto->setMaximumWidth(480);

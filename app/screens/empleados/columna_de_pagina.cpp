@@ -1,6 +1,7 @@
 #include "screens/empleados/columna_de_pagina.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/columna_centrada.h"
 
@@ -25,7 +26,7 @@ QVBoxLayout* columnaDePagina(QWidget* pagina, const QString& titulo) {
     auto* columna = new QWidget(contenedor);
     columna->setObjectName(QStringLiteral("columna"));
     auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(16, 16, 16, 24);
+    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::xxl);
     centro->setWidget(columna);
     area->setWidget(contenedor);
     raiz->addWidget(area, 1);

@@ -4,6 +4,7 @@
 #include "core/formato/fechas.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
@@ -37,16 +38,18 @@ ComisionTile::ComisionTile(const ComisionEmpleadoModel& fila, QWidget* parent) :
     setObjectName(QStringLiteral("ComisionTile"));
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(16, 10, 16, 10);
-    h->setSpacing(16);
+    h->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(fila.name, AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    textos->setSpacing(Espacio::fino);
+    m_titulo = etiquetaDeTema(fila.name, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     h->addLayout(textos, 1);
-    m_comision = etiquetaDeTema(pesosPlano(fila.comisionCalculada), AppFonts::font(16, 700), R::textoPrincipal, this,
+    m_comision = etiquetaDeTema(pesosPlano(fila.comisionCalculada), AppFonts::estilo(Texto::destacadoFuerte),
+                                R::textoPrincipal, this,
                                 "comision");
     h->addWidget(m_comision, 0, Qt::AlignVCenter);
 }

@@ -4,6 +4,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -38,7 +39,7 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
     setObjectName(QStringLiteral("EmpleadoFormScreen"));
     QVBoxLayout* col = columnaDePagina(this, QStringLiteral("Nuevo empleado"));
     QWidget* columna = col->parentWidget();
-    col->setSpacing(16);
+    col->setSpacing(Espacio::l);
 
     using T = AppTextField::KeyboardType;
     m_nombre = campo(QStringLiteral("Nombre"), "nombre", T::text, columna);
@@ -47,17 +48,17 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
     col->addWidget(m_nombre);
     col->addWidget(m_email);
     auto* bloque = new QVBoxLayout;
-    bloque->setSpacing(4);
+    bloque->setSpacing(Espacio::xs);
     bloque->addWidget(m_password);
     auto* ayuda = etiquetaDeTema(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"),
-                                 AppFonts::font(12), AppTheme::Rol::textoSecundario, columna, "ayudaPassword");
+                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, columna, "ayudaPassword");
     ayuda->setWordWrap(true);
-    ayuda->setContentsMargins(12, 0, 12, 0);
+    ayuda->setContentsMargins(Espacio::m, 0, Espacio::m, 0);
     bloque->addWidget(ayuda);
     col->addLayout(bloque);
 
     auto* rol = new QVBoxLayout;
-    rol->setSpacing(4);
+    rol->setSpacing(Espacio::xs);
     m_rol = new CampoDesplegable(QStringLiteral("Rol"), columna);
     m_rol->setObjectName(QStringLiteral("rol"));
     m_rol->addItem(QStringLiteral("Empleado"), UserModel::kRolCajero);
@@ -75,7 +76,7 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
 
     m_guardar = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); }, false, columna);
     m_guardar->setObjectName(QStringLiteral("guardar"));
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     col->addWidget(m_guardar);
     col->addStretch(1);
 

@@ -3,6 +3,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/empleados_providers.h"
 #include "screens/empleados/columna_de_pagina.h"
@@ -44,16 +45,17 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
     setObjectName(QStringLiteral("EmpleadoPermisosScreen"));
     QVBoxLayout* col = columnaDePagina(this, QStringLiteral("Permisos de ") + m_empleado.name);
     QWidget* columna = col->parentWidget();
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
 
     for (const Grupo& g : grupos()) {
-        auto* titulo = etiquetaDeTema(g.titulo, AppFonts::font(18, 700), AppTheme::Rol::titulo, columna, "grupo");
-        titulo->setContentsMargins(0, 12, 0, 4);
+        auto* titulo = etiquetaDeTema(g.titulo, AppFonts::estilo(Texto::subtitulo),
+                                      AppTheme::Rol::titulo, columna, "grupo");
+        titulo->setContentsMargins(0, Espacio::m, 0, Espacio::xs);
         col->addWidget(titulo);
         for (const Permiso& p : g.permisos) {
             auto* c = new QCheckBox(p.etiqueta, columna);
             c->setObjectName(p.clave);
-            c->setFont(AppFonts::font(15));
+            c->setFont(AppFonts::estilo(Texto::lectura));
             c->setCursor(Qt::PointingHandCursor);
             c->setChecked(m_elegidos.contains(p.clave));
             c->setMinimumHeight(40);
@@ -71,7 +73,7 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
     m_guardar->setMinimumHeight(48);
     m_guardar->setCursor(Qt::PointingHandCursor);
     connect(m_guardar, &QPushButton::clicked, this, [this] { guardar(); });
-    col->addSpacing(20);
+    col->addSpacing(Espacio::xl);
     col->addWidget(m_guardar);
     col->addStretch(1);
 

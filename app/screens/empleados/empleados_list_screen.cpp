@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
@@ -125,20 +126,21 @@ EmpleadoTile::EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, Emplead
     setProperty("empleadoId", empleado.id);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 10, 8, 10);
-    fila->setSpacing(16);
+    fila->setSpacing(Espacio::l);
     m_avatar = avatarDeEmpleado(empleado.isAdminComercio(), this);
     fila->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(empleado.name, AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    textos->setSpacing(Espacio::fino);
+    m_titulo = etiquetaDeTema(empleado.name, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(empleado), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(empleado), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     fila->addLayout(textos, 1);
     if (esPropio) {
-        m_vos = etiquetaDeTema(QStringLiteral("Vos"), AppFonts::font(14), R::textoSecundario, this, "vos");
-        m_vos->setContentsMargins(0, 0, 8, 0);
+        m_vos = etiquetaDeTema(QStringLiteral("Vos"), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "vos");
+        m_vos->setContentsMargins(0, 0, Espacio::s, 0);
         fila->addWidget(m_vos, 0, Qt::AlignVCenter);
         return;
     }

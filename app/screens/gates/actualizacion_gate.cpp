@@ -3,6 +3,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/actualizacion_providers.h"
@@ -132,16 +133,17 @@ void NotasCortadas::paintEvent(QPaintEvent*) {
 AvisoDeActualizacion::AvisoDeActualizacion(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("avisoActualizacion"));
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(24, 12, 16, 12);
-    fila->setSpacing(12);
+    fila->setContentsMargins(Espacio::xxl, Espacio::m, Espacio::l, Espacio::m);
+    fila->setSpacing(Espacio::m);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(QString(), AppFonts::font(15, 700), AppTheme::Rol::titulo, this, "tituloAviso");
+    textos->setSpacing(Espacio::fino);
+    m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte),
+                              AppTheme::Rol::titulo, this, "tituloAviso");
     m_titulo->setWordWrap(true);
     textos->addWidget(m_titulo);
     m_notas = new NotasCortadas(this);
     m_notas->setObjectName(QStringLiteral("notasAviso"));
-    m_notas->setFont(AppFonts::font(13));
+    m_notas->setFont(AppFonts::estilo(Texto::detalle));
     textos->addWidget(m_notas);
     fila->addLayout(textos, 1);
 
@@ -263,22 +265,24 @@ void ActualizacionGate::construirObligatoria() {
     agregarEncabezado(col, columna, QStringLiteral("system_update"), QStringLiteral("Hay que actualizar la app"))
         ->setObjectName(QStringLiteral("tituloObligatoria"));
     m_textoObligatoria =
-        etiquetaDeTema(QString(), AppFonts::font(15), AppTheme::Rol::textoPrincipal, columna, "textoObligatoria");
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura),
+                       AppTheme::Rol::textoPrincipal, columna, "textoObligatoria");
     col->addWidget(m_textoObligatoria);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     m_notasObligatoria =
-        etiquetaDeTema(QString(), AppFonts::font(14), AppTheme::Rol::textoSecundario, columna, "notasObligatoria");
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
+                       AppTheme::Rol::textoSecundario, columna, "notasObligatoria");
     col->addWidget(m_notasObligatoria);
     for (QLabel* l : {m_textoObligatoria, m_notasObligatoria}) {
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignCenter);
     }
-    col->addSpacing(28);
+    col->addSpacing(Espacio::espacio(7));
 
     auto* descargar = new PrimaryButton(QStringLiteral("Descargar actualización"), [this] { abrirDescarga(); }, false, columna);
     descargar->setObjectName(QStringLiteral("descargar"));
     col->addWidget(descargar);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     auto* verificar = new QPushButton(QStringLiteral("Volver a verificar"), columna);
     verificar->setObjectName(QStringLiteral("volverAVerificar"));
     verificar->setProperty("variante", QStringLiteral("contorno"));

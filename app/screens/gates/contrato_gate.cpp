@@ -6,6 +6,7 @@
 #include "core/network/api_error.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/base/plataforma_providers.h"
@@ -44,11 +45,11 @@ ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent
 
     auto* texto = etiquetaDeTema(QStringLiteral("Para seguir usando la app necesitamos que leas y aceptes el contrato. "
                                                 "Tus datos siguen como estaban."),
-                                 AppFonts::font(15), AppTheme::Rol::textoSecundario, this, "explicacion");
+                                 AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoSecundario, this, "explicacion");
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
     col->addWidget(texto);
-    col->addSpacing(28);
+    col->addSpacing(Espacio::espacio(7));
 
     m_casilla = new ContratoCheckbox(false, [this](bool marcado) {
         m_aceptado = marcado;
@@ -56,12 +57,12 @@ ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent
         render();
     }, std::nullopt, this);
     col->addWidget(m_casilla);
-    col->addSpacing(24);
+    col->addSpacing(Espacio::xxl);
 
     m_aceptar = new PrimaryButton(QStringLiteral("Aceptar y continuar"), [this] { aceptar(); }, false, this);
     m_aceptar->setObjectName(QStringLiteral("aceptarContrato"));
     col->addWidget(m_aceptar);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
 
     m_cerrarSesion = new QPushButton(QStringLiteral("Cerrar sesión"), this);
     m_cerrarSesion->setObjectName(QStringLiteral("cerrarSesion"));

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -31,7 +32,7 @@ CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent
 
     auto* lienzo = new QWidget;
     auto* centro = new QVBoxLayout(lienzo);
-    centro->setContentsMargins(24, 24, 24, 24);
+    centro->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
     auto* fila = new QHBoxLayout;
     m_contenido = new QWidget(lienzo);
     m_contenido->setObjectName(QStringLiteral("columna"));
@@ -69,11 +70,11 @@ QLabel* agregarEncabezado(QVBoxLayout* columna, QWidget* parent, const QString& 
     imagen->setPixmap(pixmapMaterial(icono, AppTheme::color(parent, C::tenueSobreOscuro), 56, parent->devicePixelRatioF()));
     imagen->setAlignment(Qt::AlignCenter);
     columna->addWidget(imagen);
-    columna->addSpacing(16);
-    auto* texto = etiquetaDeTema(titulo, AppFonts::font(24, 700), AppTheme::Rol::titulo, parent, "titulo");
+    columna->addSpacing(Espacio::l);
+    auto* texto = etiquetaDeTema(titulo, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, parent, "titulo");
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
     columna->addWidget(texto);
-    columna->addSpacing(12);
+    columna->addSpacing(Espacio::m);
     return texto;
 }

@@ -21,7 +21,7 @@ AccesoSeccion::AccesoSeccion(const QString& icono, const QString& etiqueta, C co
     setObjectName(QStringLiteral("AccesoSeccion"));
     setText(etiqueta);
     setAccessibleName(etiqueta);
-    setFont(AppFonts::font(14, 700));
+    setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);  // repainted as the pointer comes and goes
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -37,7 +37,7 @@ void AccesoSeccion::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath tarjeta;
-    tarjeta.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    tarjeta.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radio::tarjeta, Radio::tarjeta);
     p.fillPath(tarjeta, AppTheme::color(this, C::superficie));
     if (underMouse() || isDown() || hasFocus())
         p.fillPath(tarjeta, AppTheme::color(this, m_color, isDown() ? 0.10 : 0.05));

@@ -4,6 +4,7 @@
 #include "core/breakpoints/breakpoints.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -70,10 +71,11 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
 
     m_resumen = new ResumenDelDia(false, columna);
     m_columna->addWidget(m_resumen);
-    m_columna->addSpacing(24);
-    m_columna->addWidget(etiquetaDeTema(QStringLiteral("Accesos"), AppFonts::font(17, 700), AppTheme::Rol::titulo, columna,
+    m_columna->addSpacing(Espacio::xxl);
+    m_columna->addWidget(etiquetaDeTema(QStringLiteral("Accesos"), AppFonts::estilo(Texto::encabezado),
+                                        AppTheme::Rol::titulo, columna,
                                         "encabezadoAccesos"));
-    m_columna->addSpacing(12);
+    m_columna->addSpacing(Espacio::m);
     m_grilla = new GrillaDeAccesos(columna);
     m_columna->addWidget(m_grilla);
     m_columna->addStretch(1);

@@ -5,6 +5,7 @@
 #include "core/formato/fechas.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -36,6 +37,10 @@ using C = AppTheme::Color;
 
 constexpr int kEntreBloques = 16;
 constexpr int kEntreTarjetas = 12;
+// The big figures of the day, larger than the type scale.
+constexpr int kPixelesTotalDelDia = 40;
+constexpr int kPixelesNuevaVenta = 26;
+constexpr int kPixelesSaludoAncho = 30;
 
 // "1 venta", "0 ventas", "3 ventas".
 QString conCantidad(qint64 n, const QString& singular, const QString& plural) {
@@ -138,14 +143,14 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(12);
+        fila->setSpacing(Espacio::m);
         m_icono = new Icono(26, this);
         fila->addWidget(m_icono, 0, Qt::AlignTop);
         auto* col = new QVBoxLayout;
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(2);
-        m_titulo = etiquetaDeTema(QString(), AppFonts::font(16, 700), R::titulo, this, "titulo");
-        m_linea = etiquetaDeTema(QString(), AppFonts::font(14), R::textoSecundario, this, "linea");
+        col->setSpacing(Espacio::fino);
+        m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "titulo");
+        m_linea = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "linea");
         for (QLabel* l : {m_titulo, m_linea}) {
             l->setWordWrap(true);
             col->addWidget(l);
@@ -196,7 +201,7 @@ public:
     TarjetaDeEstado(const char* nombre, QWidget* parent) : Tarjeta(parent) {
         setObjectName(QString::fromLatin1(nombre));
         auto* capa = new QVBoxLayout(this);
-        capa->setContentsMargins(16, 16, 16, 16);
+        capa->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
         m_fila = new FilaDeEstado(this);
         capa->addWidget(m_fila);
     }
@@ -345,18 +350,20 @@ public:
         auto* col = new QVBoxLayout(this);
         const int margen = ancho ? 24 : 20;
         col->setContentsMargins(margen, margen, margen, margen);
-        col->setSpacing(4);
+        col->setSpacing(Espacio::xs);
         col->addStretch(1);
         col->addWidget(
-            etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::font(15), R::textoTenueSobreOscuro, this, "vendidoHoy"));
-        m_total = etiquetaDeTema(QString(), AppFonts::font(40, 700), R::textoSobreColor, this, "totalHoy");
+            etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::estilo(Texto::lectura),
+                           R::textoTenueSobreOscuro, this, "vendidoHoy"));
+        m_total = etiquetaDeTema(QString(), AppFonts::font(kPixelesTotalDelDia, 700), R::textoSobreColor, this, "totalHoy");
         col->addWidget(m_total);
-        m_cantidad = etiquetaDeTema(QString(), AppFonts::font(14), R::textoTenueSobreOscuro, this, "cantidadHoy");
+        m_cantidad = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
+                                    R::textoTenueSobreOscuro, this, "cantidadHoy");
         col->addWidget(m_cantidad);
         m_desglose = new QWidget(this);
         m_desglose->setObjectName(QStringLiteral("desglose"));
         m_filaDesglose = new FilaEnvolvente(m_desglose, 28, 10);
-        col->addSpacing(8);
+        col->addSpacing(Espacio::s);
         col->addWidget(m_desglose);
         col->addStretch(1);
         m_ref.watch(ventasEstadisticasProvider, [this](const AsyncValue<VentasEstadisticasModel>& v) { mostrar(v); });
@@ -399,9 +406,10 @@ private:
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(2);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(12), R::textoTenueSobreOscuro, w, "etiqueta"));
-        col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::font(16, 700), R::textoSobreColor, w, "monto"));
+        col->setSpacing(Espacio::fino);
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoTenueSobreOscuro, w, "etiqueta"));
+        col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::estilo(Texto::destacadoFuerte),
+                                      R::textoSobreColor, w, "monto"));
         return w;
     }
 
@@ -422,12 +430,12 @@ public:
         auto* fila = new QHBoxLayout(this);
         const int vertical = ancho ? 24 : 18;
         fila->setContentsMargins(24, vertical, 24, vertical);
-        fila->setSpacing(16);
+        fila->setSpacing(Espacio::l);
         auto* icono = new Icono(34, this);
         icono->mostrar(QStringLiteral("point_of_sale"), AppTheme::color(this, C::sobreColor));
         fila->addWidget(icono);
         auto* etiqueta =
-            etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(26, 700), R::textoSobreColor, this, "etiqueta");
+            etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(kPixelesNuevaVenta, 700), R::textoSobreColor, this, "etiqueta");
         etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(etiqueta, 1);
         auto* flecha = new Icono(28, this);
@@ -478,8 +486,9 @@ ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_a
 
     auto* encabezado = new FilaEnvolvente(nullptr, 16, 4, FilaEnvolvente::Reparto::aLosExtremos);
     encabezado->setAlineacionVertical(Qt::AlignBottom);
-    m_saludo = etiquetaDeTema(QString(), AppFonts::font(ancho ? 30 : 24, 700), R::titulo, this, "saludo");
-    m_fecha = etiquetaDeTema(QString(), AppFonts::font(15), R::textoSecundario, this, "fecha");
+    m_saludo = etiquetaDeTema(QString(), ancho ? AppFonts::font(kPixelesSaludoAncho, 700) :
+                              AppFonts::estilo(Texto::tituloFuerte), R::titulo, this, "saludo");
+    m_fecha = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura), R::textoSecundario, this, "fecha");
     encabezado->addWidget(m_saludo);
     encabezado->addWidget(m_fecha);
     m_columna->addLayout(encabezado);

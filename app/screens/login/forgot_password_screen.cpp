@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -21,60 +22,8 @@ using C = AppTheme::Color;
 ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("ForgotPasswordScreen"));
 
-    // Not yet sent.
-    auto* formulario = new QWidget;
-    formulario->setObjectName(QStringLiteral("formulario"));
-    auto* col = new QVBoxLayout(formulario);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    auto* titulo = etiquetaDeTema(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::font(24), AppTheme::Rol::titulo,
-                                  formulario, "titulo");
-    titulo->setWordWrap(true);
-    col->addWidget(titulo);
-    col->addSpacing(8);
-    auto* explicacion = etiquetaDeTema(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."),
-                                       AppFonts::font(14), AppTheme::Rol::textoSecundario, formulario);
-    explicacion->setWordWrap(true);
-    col->addWidget(explicacion);
-    col->addSpacing(24);
-    AppTextField::Options email;
-    email.label = QStringLiteral("Email");
-    email.keyboardType = AppTextField::KeyboardType::email;
-    email.keyboardAction = AppTextField::KeyboardAction::done;
-    email.onSubmitted = [this](const QString&) { enviar(); };
-    m_email = new AppTextField(std::move(email), formulario);
-    m_email->setObjectName(QStringLiteral("email"));
-    col->addWidget(m_email);
-    col->addSpacing(20);
-    m_enviar = new PrimaryButton(QStringLiteral("Enviar enlace"), [this] { enviar(); }, false, formulario);
-    m_enviar->setObjectName(QStringLiteral("enviarEnlace"));
-    col->addWidget(m_enviar);
-
-    // Sent.
-    auto* confirmacion = new QWidget;
-    confirmacion->setObjectName(QStringLiteral("confirmacion"));
-    auto* conf = new QVBoxLayout(confirmacion);
-    conf->setContentsMargins(0, 0, 0, 0);
-    conf->setSpacing(0);
-    auto* icono = new QLabel(confirmacion);
-    icono->setObjectName(QStringLiteral("iconoEnviado"));
-    icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppTheme::color(this, C::accion), 48,
-                                    devicePixelRatioF()));
-    conf->addWidget(icono, 0, Qt::AlignHCenter);
-    conf->addSpacing(16);
-    auto* aviso =
-        etiquetaDeTema(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
-                       AppFonts::font(15), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
-    aviso->setWordWrap(true);
-    aviso->setAlignment(Qt::AlignHCenter);
-    conf->addWidget(aviso);
-    conf->addSpacing(20);
-    m_volver = new QPushButton(QStringLiteral("Volver a ingresar"), confirmacion);
-    m_volver->setObjectName(QStringLiteral("volverAIngresar"));
-    m_volver->setProperty("variante", QStringLiteral("texto"));
-    m_volver->setCursor(Qt::PointingHandCursor);
-    conf->addWidget(m_volver, 0, Qt::AlignHCenter);
-    connect(m_volver, &QPushButton::clicked, this, [this] { AuthLayout::cerrarPaginaDe(this); });
+    auto* formulario = construirFormulario();
+    auto* confirmacion = construirConfirmacion();
 
     // Form and confirmation one above the other, only one shown: each state is as tall as itself.
     m_estados = new QWidget;
@@ -92,6 +41,68 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     capa->addWidget(m_layout);
 
     connect(this, &Screen::ocupadoChanged, m_enviar, &PrimaryButton::setBusy);
+}
+
+// Not yet sent: the title, the e-mail and "Enviar enlace".
+QWidget* ForgotPasswordScreen::construirFormulario() {
+    auto* formulario = new QWidget;
+    formulario->setObjectName(QStringLiteral("formulario"));
+    auto* col = new QVBoxLayout(formulario);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* titulo = etiquetaDeTema(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::estilo(Texto::titulo),
+                                  AppTheme::Rol::titulo,
+                                  formulario, "titulo");
+    titulo->setWordWrap(true);
+    col->addWidget(titulo);
+    col->addSpacing(Espacio::s);
+    auto* explicacion = etiquetaDeTema(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."),
+                                       AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, formulario);
+    explicacion->setWordWrap(true);
+    col->addWidget(explicacion);
+    col->addSpacing(Espacio::xxl);
+    AppTextField::Options email;
+    email.label = QStringLiteral("Email");
+    email.keyboardType = AppTextField::KeyboardType::email;
+    email.keyboardAction = AppTextField::KeyboardAction::done;
+    email.onSubmitted = [this](const QString&) { enviar(); };
+    m_email = new AppTextField(std::move(email), formulario);
+    m_email->setObjectName(QStringLiteral("email"));
+    col->addWidget(m_email);
+    col->addSpacing(Espacio::xl);
+    m_enviar = new PrimaryButton(QStringLiteral("Enviar enlace"), [this] { enviar(); }, false, formulario);
+    m_enviar->setObjectName(QStringLiteral("enviarEnlace"));
+    col->addWidget(m_enviar);
+    return formulario;
+}
+
+// Sent: the notice and the way back to sign in.
+QWidget* ForgotPasswordScreen::construirConfirmacion() {
+    auto* confirmacion = new QWidget;
+    confirmacion->setObjectName(QStringLiteral("confirmacion"));
+    auto* conf = new QVBoxLayout(confirmacion);
+    conf->setContentsMargins(0, 0, 0, 0);
+    conf->setSpacing(0);
+    auto* icono = new QLabel(confirmacion);
+    icono->setObjectName(QStringLiteral("iconoEnviado"));
+    icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppTheme::color(this, C::accion), 48,
+                                    devicePixelRatioF()));
+    conf->addWidget(icono, 0, Qt::AlignHCenter);
+    conf->addSpacing(Espacio::l);
+    auto* aviso =
+        etiquetaDeTema(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
+                       AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
+    aviso->setWordWrap(true);
+    aviso->setAlignment(Qt::AlignHCenter);
+    conf->addWidget(aviso);
+    conf->addSpacing(Espacio::xl);
+    m_volver = new QPushButton(QStringLiteral("Volver a ingresar"), confirmacion);
+    m_volver->setObjectName(QStringLiteral("volverAIngresar"));
+    m_volver->setProperty("variante", QStringLiteral("texto"));
+    m_volver->setCursor(Qt::PointingHandCursor);
+    conf->addWidget(m_volver, 0, Qt::AlignHCenter);
+    connect(m_volver, &QPushButton::clicked, this, [this] { AuthLayout::cerrarPaginaDe(this); });
+    return confirmacion;
 }
 
 void ForgotPasswordScreen::mostrarEnviado() {

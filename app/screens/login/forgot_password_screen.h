@@ -24,6 +24,8 @@ public:
     void mostrarEnviado();
 
 private:
+    QWidget* construirFormulario();
+    QWidget* construirConfirmacion();
     void enviar();
 
     WidgetRef m_ref{this};

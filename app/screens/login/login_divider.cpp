@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 
 #include <QFrame>
@@ -22,9 +23,10 @@ LoginDivider::LoginDivider(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LoginDivider"));
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(12);
+    fila->setSpacing(Espacio::m);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("o"), AppFonts::font(13), AppTheme::Rol::textoSecundario, this), 0,
+    fila->addWidget(etiquetaDeTema(QStringLiteral("o"), AppFonts::estilo(Texto::detalle),
+                                   AppTheme::Rol::textoSecundario, this), 0,
                     Qt::AlignVCenter);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
 }

@@ -38,7 +38,7 @@ LoginGoogleButton::LoginGoogleButton(std::function<void()> onPressed, QWidget* p
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kAlto);
-    setFont(AppFonts::font(15, 600));
+    setFont(AppFonts::estilo(Texto::lecturaFuerte));
     // Painted here: no button rule of the theme applies.
     AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
     connect(this, &QPushButton::clicked, this, [this] {
@@ -69,11 +69,11 @@ void LoginGoogleButton::paintEvent(QPaintEvent*) {
     if (habilitado && (isDown() || underMouse())) {
         p.setPen(Qt::NoPen);
         p.setBrush(AppTheme::color(this, C::titulo, isDown() ? 0.12 : 0.06));
-        p.drawRoundedRect(caja, 10, 10);
+        p.drawRoundedRect(caja, Radio::control, Radio::control);
     }
     p.setPen(QPen(AppTheme::color(this, C::textoSecundario, 0.5 * opacidad), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(caja, 10, 10);
+    p.drawRoundedRect(caja, Radio::control, Radio::control);
     if (hasFocus()) {
         p.setPen(QPen(AppTheme::color(this, C::textoSecundario, 0.9), 2));
         p.drawRoundedRect(caja.adjusted(1, 1, -1, -1), 9, 9);

@@ -4,6 +4,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -60,10 +61,33 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::font(15), AppTheme::Rol::textoSecundario,
+    col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::estilo(Texto::lectura),
+                                  AppTheme::Rol::textoSecundario,
                                   contenido, "titulo"));
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
 
+    construirCampos(contenido, col);
+    construirAcciones(contenido, col);
+
+    m_layout = new AuthLayout(contenido, false, true, this);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(m_layout);
+
+    mostrarContrasena(false);
+
+    instalarCallbacksDeGoogle();
+
+    m_ref.watch(authControllerProvider, [this](const Sesion& v) { mostrarCarga(v.isLoading()); });
+    m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
+    // Every new choice opens the page, even over one left pending; an open page shows the new one itself.
+    m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& nueva) {
+        if (nueva && !eleccionAbierta(this)) abrir<SelectBusinessScreen>(this);
+    });
+}
+
+// The e-mail and password fields, the eye that shows the password, and "¿Olvidaste tu contraseña?".
+void LoginScreen::construirCampos(QWidget* contenido, QVBoxLayout* col) {
     // One autofill group: e-mail then password.
     AppTextField::Options email;
     email.label = QStringLiteral("Email");
@@ -73,7 +97,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     m_email = new AppTextField(std::move(email), contenido);
     m_email->setObjectName(QStringLiteral("email"));
     col->addWidget(m_email);
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
 
     m_ojo = new QToolButton;
     m_ojo->setObjectName(QStringLiteral("verContrasena"));
@@ -93,44 +117,31 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     connect(m_ojo, &QToolButton::clicked, this, &LoginScreen::alternarContrasena);
 
     m_olvide = botonDeTexto(QStringLiteral("¿Olvidaste tu contraseña?"), QStringLiteral("olvideContrasena"), contenido);
-    col->addSpacing(4);
+    col->addSpacing(Espacio::xs);
     col->addWidget(m_olvide, 0, Qt::AlignRight);
     connect(m_olvide, &QPushButton::clicked, this, [this] { abrir<ForgotPasswordScreen>(this); });
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
+}
 
+// "Ingresar", the Google button and the way to register a business.
+void LoginScreen::construirAcciones(QWidget* contenido, QVBoxLayout* col) {
     m_ingresar = new PrimaryButton(QStringLiteral("Ingresar"), [this] { ingresar(); }, false, contenido);
     m_ingresar->setObjectName(QStringLiteral("ingresar"));
     col->addWidget(m_ingresar);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     col->addWidget(new LoginDivider(contenido));
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     m_google = new LoginGoogleButton({}, contenido);
     m_google->setObjectName(QStringLiteral("google"));
     col->addWidget(m_google);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
 
     m_registrar = botonDeTexto(QStringLiteral("¿No tenés cuenta? Registrá tu negocio"), QStringLiteral("registrarNegocio"),
                                contenido);
     col->addWidget(m_registrar, 0, Qt::AlignHCenter);
     connect(m_registrar, &QPushButton::clicked, this, [this] { abrir(this, Pantalla::registro); });
-
-    m_layout = new AuthLayout(contenido, false, true, this);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
-
-    mostrarContrasena(false);
-
-    instalarCallbacksDeGoogle();
-
-    m_ref.watch(authControllerProvider, [this](const Sesion& v) { mostrarCarga(v.isLoading()); });
-    m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
-    // Every new choice opens the page, even over one left pending; an open page shows the new one itself.
-    m_ref.listen(pendingTenantSelectionProvider, [this](const std::optional<PendingTenantSelection>& nueva) {
-        if (nueva && !eleccionAbierta(this)) abrir<SelectBusinessScreen>(this);
-    });
 }
 
 LoginScreen::~LoginScreen() {

@@ -14,6 +14,7 @@ class LoginGoogleButton;
 class PrimaryButton;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 class LoginScreen : public Screen {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     static inline const QString kCompletarCampos = QStringLiteral("Completá tu email y tu contraseña.");
 
 private:
+    void construirCampos(QWidget* contenido, QVBoxLayout* col);
+    void construirAcciones(QWidget* contenido, QVBoxLayout* col);
 
     void ingresar();
     void ingresarConGoogle();

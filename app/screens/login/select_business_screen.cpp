@@ -3,6 +3,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -34,10 +35,11 @@ public:
         AppTheme::aplicarRol(this, AppTheme::Rol::tarjetaDeOpcion);
 
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(20, 0, 16, 0);
-        fila->setSpacing(12);
+        fila->setContentsMargins(Espacio::xl, 0, Espacio::l, 0);
+        fila->setSpacing(Espacio::m);
         m_nombre =
-            etiquetaDeTema(negocio.nombreComercio, AppFonts::font(16), AppTheme::Rol::textoPrincipal, this, "nombre");
+            etiquetaDeTema(negocio.nombreComercio, AppFonts::estilo(Texto::destacado),
+                           AppTheme::Rol::textoPrincipal, this, "nombre");
         m_nombre->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_nombre, 1);
         m_chevron = new QLabel(this);
@@ -74,12 +76,13 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::font(24), AppTheme::Rol::titulo, contenido,
+    col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::estilo(Texto::titulo),
+                                  AppTheme::Rol::titulo, contenido,
                                   "titulo"));
-    col->addSpacing(20);
+    col->addSpacing(Espacio::xl);
     m_lista = new QVBoxLayout;
     m_lista->setContentsMargins(0, 0, 0, 0);
-    m_lista->setSpacing(12);
+    m_lista->setSpacing(Espacio::m);
     col->addLayout(m_lista);
 
     m_layout = new AuthLayout(contenido, true, true, this);

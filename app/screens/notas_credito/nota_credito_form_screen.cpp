@@ -5,6 +5,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -62,7 +63,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     capa->addWidget(m_barra);
 
     auto* centro = new QHBoxLayout;
-    centro->setContentsMargins(24, 20, 24, 24);
+    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
     auto* contenido = new QWidget(this);
     contenido->setMaximumWidth(kAnchoMaximo);
     centro->addWidget(contenido);
@@ -71,13 +72,33 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto* indicacion = etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"), AppFonts::font(15),
+    auto* indicacion = etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"),
+                                      AppFonts::estilo(Texto::lectura),
                                       AppTheme::Rol::textoPrincipal, contenido, "indicacion");
     indicacion->setWordWrap(true);
     col->addWidget(indicacion);
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
 
-    auto* scroll = new QScrollArea(contenido);
+    col->addWidget(construirLista(contenido), 1);
+    col->addSpacing(Espacio::m);
+
+    m_motivo = new AppTextField(QStringLiteral("Motivo de la devolución"), contenido);
+    m_motivo->setObjectName(QStringLiteral("motivo"));
+    col->addWidget(m_motivo);
+    col->addSpacing(Espacio::l);
+    m_generar = new BotonGenerar(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, false, contenido);
+    m_generar->setObjectName(QStringLiteral("generar"));
+    m_generar->setFixedHeight(kAltoBoton);
+    col->addWidget(m_generar);
+    connect(this, &Screen::ocupadoChanged, m_generar, &PrimaryButton::setBusy);
+
+    m_ref.watch(notasCreditoPorVentaProvider(m_venta.id),
+                [this](const AsyncValue<QList<NotaCreditoModel>>& v) { alCargarNotas(v); });
+}
+
+// The returnable lines of the sale in a scroll area, a divider between two.
+QScrollArea* NotaCreditoFormScreen::construirLista(QWidget* padre) {
+    auto* scroll = new QScrollArea(padre);
     scroll->setObjectName(QStringLiteral("lineas"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -94,52 +115,47 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
             d->setProperty("divisor", true);
             filas->addWidget(d);
         }
-        Linea l{.ventaItemId = item.id, .vendidos = item.cantidad};
-        l.fila = new QWidget(lista);
-        l.fila->setObjectName(QStringLiteral("lineaDevolucion"));
-        l.fila->setProperty("ventaItemId", item.id);
-        auto* h = new QHBoxLayout(l.fila);
-        h->setContentsMargins(0, 8, 0, 8);
-        h->setSpacing(8);
-        auto* textos = new QVBoxLayout;
-        textos->setSpacing(2);
-        auto* titulo = etiquetaDeTema(item.articuloDescripcion, AppFonts::font(15), AppTheme::Rol::textoPrincipal,
-                                      l.fila, "titulo");
-        titulo->setWordWrap(true);
-        textos->addWidget(titulo);
-        l.subtitulo = etiquetaDeTema({}, AppFonts::font(13), AppTheme::Rol::textoSecundario, l.fila, "subtitulo");
-        textos->addWidget(l.subtitulo);
-        h->addLayout(textos, 1);
-        l.menos = botonCantidad(QStringLiteral("remove"), QStringLiteral("menos"), QStringLiteral("Devolver uno menos"), l.fila);
-        h->addWidget(l.menos);
-        l.cantidad = etiquetaDeTema({}, AppFonts::font(16), AppTheme::Rol::textoPrincipal, l.fila, "cantidad");
-        l.cantidad->setMinimumWidth(28);
-        l.cantidad->setAlignment(Qt::AlignCenter);
-        h->addWidget(l.cantidad);
-        l.mas = botonCantidad(QStringLiteral("add"), QStringLiteral("mas"), QStringLiteral("Devolver uno más"), l.fila);
-        h->addWidget(l.mas);
-        connect(l.menos, &QToolButton::clicked, this, [this, i] { cambiar(i, -1); });
-        connect(l.mas, &QToolButton::clicked, this, [this, i] { cambiar(i, +1); });
+        Linea l = construirLinea(item, i, lista);
         filas->addWidget(l.fila);
         m_cantidadesADevolver.push_back(l);
     }
     filas->addStretch(1);
     scroll->setWidget(lista);
-    col->addWidget(scroll, 1);
-    col->addSpacing(12);
+    return scroll;
+}
 
-    m_motivo = new AppTextField(QStringLiteral("Motivo de la devolución"), contenido);
-    m_motivo->setObjectName(QStringLiteral("motivo"));
-    col->addWidget(m_motivo);
-    col->addSpacing(16);
-    m_generar = new BotonGenerar(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, false, contenido);
-    m_generar->setObjectName(QStringLiteral("generar"));
-    m_generar->setFixedHeight(kAltoBoton);
-    col->addWidget(m_generar);
-    connect(this, &Screen::ocupadoChanged, m_generar, &PrimaryButton::setBusy);
-
-    m_ref.watch(notasCreditoPorVentaProvider(m_venta.id),
-                [this](const AsyncValue<QList<NotaCreditoModel>>& v) { alCargarNotas(v); });
+// One line: the article and what was sold, and the quantity to return between "-" and "+".
+NotaCreditoFormScreen::Linea NotaCreditoFormScreen::construirLinea(const VentaItemModel& item, int i, QWidget* lista) {
+    Linea l{.ventaItemId = item.id, .vendidos = item.cantidad};
+    l.fila = new QWidget(lista);
+    l.fila->setObjectName(QStringLiteral("lineaDevolucion"));
+    l.fila->setProperty("ventaItemId", item.id);
+    auto* h = new QHBoxLayout(l.fila);
+    h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+    h->setSpacing(Espacio::s);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(Espacio::fino);
+    auto* titulo = etiquetaDeTema(item.articuloDescripcion, AppFonts::estilo(Texto::lectura),
+                                  AppTheme::Rol::textoPrincipal,
+                                  l.fila, "titulo");
+    titulo->setWordWrap(true);
+    textos->addWidget(titulo);
+    l.subtitulo = etiquetaDeTema({}, AppFonts::estilo(Texto::detalle),
+                                 AppTheme::Rol::textoSecundario, l.fila, "subtitulo");
+    textos->addWidget(l.subtitulo);
+    h->addLayout(textos, 1);
+    l.menos = botonCantidad(QStringLiteral("remove"), QStringLiteral("menos"), QStringLiteral("Devolver uno menos"), l.fila);
+    h->addWidget(l.menos);
+    l.cantidad = etiquetaDeTema({}, AppFonts::estilo(Texto::destacado),
+                                AppTheme::Rol::textoPrincipal, l.fila, "cantidad");
+    l.cantidad->setMinimumWidth(28);
+    l.cantidad->setAlignment(Qt::AlignCenter);
+    h->addWidget(l.cantidad);
+    l.mas = botonCantidad(QStringLiteral("add"), QStringLiteral("mas"), QStringLiteral("Devolver uno más"), l.fila);
+    h->addWidget(l.mas);
+    connect(l.menos, &QToolButton::clicked, this, [this, i] { cambiar(i, -1); });
+    connect(l.mas, &QToolButton::clicked, this, [this, i] { cambiar(i, +1); });
+    return l;
 }
 
 QWidget* NotaCreditoFormScreen::fila(const QString& ventaItemId) const {

@@ -15,6 +15,7 @@ class AppTextField;
 class BarraDePagina;
 class PrimaryButton;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -49,6 +50,8 @@ private:
         QToolButton* mas = nullptr;
     };
 
+    QScrollArea* construirLista(QWidget* padre);
+    Linea construirLinea(const VentaItemModel& item, int i, QWidget* lista);
     void alCargarNotas(const AsyncValue<QList<NotaCreditoModel>>& notas);
     void cambiar(int indice, qint64 delta);
     void renderLinea(Linea& linea);

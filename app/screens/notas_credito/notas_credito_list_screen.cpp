@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -20,7 +21,7 @@ NotasCreditoListScreen::NotasCreditoListScreen(QWidget* parent) : Screen(parent)
     m_marco = new AppScaffold(this, QStringLiteral("Notas de crédito"), AppSection::notasCredito);
 
     m_paginas = new QStackedWidget;
-    auto* vacia = etiquetaDeTema(QStringLiteral("Todavía no hay notas de crédito"), AppFonts::font(15),
+    auto* vacia = etiquetaDeTema(QStringLiteral("Todavía no hay notas de crédito"), AppFonts::estilo(Texto::lectura),
                                  AppTheme::Rol::textoSecundario, nullptr, "vacia");
     vacia->setAlignment(Qt::AlignCenter);
     m_vacia = vacia;
@@ -46,7 +47,7 @@ void NotasCreditoListScreen::render(const QList<NotaCreditoModel>& notas) {
     }
     auto* lista = new QWidget;
     auto* col = new QVBoxLayout(lista);
-    col->setContentsMargins(0, 8, 0, 8);
+    col->setContentsMargins(0, Espacio::s, 0, Espacio::s);
     col->setSpacing(0);
     for (int i = 0; i < notas.size(); ++i) {
         if (i > 0) {

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"

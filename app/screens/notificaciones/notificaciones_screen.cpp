@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/disco.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
 #include "providers/notificaciones_providers.h"
@@ -22,7 +23,7 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kRadioTarjeta = 16;
+constexpr int kRadioTarjeta = Radio::panel;
 
 // What a card opens, by kind; none for a kind without a page.
 std::optional<Destino> destinoDe(const NotificacionModel& n) {
@@ -41,21 +42,21 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(16, 12, 12, 12);
-    fila->setSpacing(16);
+    fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::m, Espacio::m);
+    fila->setSpacing(Espacio::l);
     fila->addWidget(Disco::conIcono(40, {colorDe(m_notificacion)}, icono(), 22, {C::sobreColor}, this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     auto* titulo = new QLabel(notificacion.titulo, this);
     titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setFont(AppFonts::font(16, 700));
+    titulo->setFont(AppFonts::estilo(Texto::destacadoFuerte));
     titulo->setWordWrap(true);
     AppTheme::aplicarRol(titulo, AppTheme::Rol::textoPrincipal);
     textos->addWidget(titulo);
     auto* detalle = new QLabel(notificacion.detalle, this);
     detalle->setObjectName(QStringLiteral("detalle"));
-    detalle->setFont(AppFonts::font(14));
+    detalle->setFont(AppFonts::estilo(Texto::cuerpo));
     detalle->setWordWrap(true);
     AppTheme::aplicarRol(detalle, AppTheme::Rol::textoSecundario);
     textos->addWidget(detalle);

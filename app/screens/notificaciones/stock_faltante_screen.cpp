@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/disco.h"
@@ -28,8 +29,8 @@ AppTheme::Rol rolDeColor(C color) {
 
 ChipDeResumen::ChipDeResumen(const QString& texto, C color, QWidget* parent) : QLabel(texto, parent), m_color(color) {
     setObjectName(QStringLiteral("chip"));
-    setFont(AppFonts::font(13, 700));
-    setContentsMargins(14, 7, 14, 7);
+    setFont(AppFonts::estilo(Texto::detalleFuerte));
+    setContentsMargins(Espacio::m, Espacio::s, Espacio::m, Espacio::s);
     AppTheme::aplicarRol(this, rolDeColor(color));
 }
 
@@ -54,7 +55,7 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
 
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 10, 16, 10);
-    fila->setSpacing(16);
+    fila->setSpacing(Espacio::l);
     // The disc: the colour at 15 %, the stock left in the colour.
     const QString stock = QString::number(faltante.stockActual);
     auto* disco = Disco::conTexto(40, {c, 0.15}, stock, AppFonts::font(stock.size() > 3 ? 12 : 15, 800), {c}, this);  // four digits still fit
@@ -62,11 +63,13 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     fila->addWidget(disco, 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    auto* titulo = etiquetaDeTema(faltante.descripcion, AppFonts::font(16), AppTheme::Rol::textoPrincipal, this, "titulo");
+    textos->setSpacing(Espacio::fino);
+    auto* titulo = etiquetaDeTema(faltante.descripcion, AppFonts::estilo(Texto::destacado),
+                                  AppTheme::Rol::textoPrincipal, this, "titulo");
     titulo->setWordWrap(true);
     textos->addWidget(titulo);
-    auto* sub = etiquetaDeTema(subtituloDe(faltante), AppFonts::font(14), AppTheme::Rol::textoSecundario, this, "subtitulo");
+    auto* sub = etiquetaDeTema(subtituloDe(faltante), AppFonts::estilo(Texto::cuerpo),
+                               AppTheme::Rol::textoSecundario, this, "subtitulo");
     sub->setWordWrap(true);
     textos->addWidget(sub);
     fila->addLayout(textos, 1);
@@ -76,14 +79,17 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     final->addStretch(1);
     if (faltante.faltan != 0) {
         final->addWidget(
-            etiquetaDeTema(QStringLiteral("Reponer"), AppFonts::font(11), AppTheme::Rol::textoSecundario, this, "reponer"), 0,
+            etiquetaDeTema(QStringLiteral("Reponer"), AppFonts::estilo(Texto::pequeno),
+                           AppTheme::Rol::textoSecundario, this, "reponer"), 0,
             Qt::AlignRight);
         final->addWidget(
-            etiquetaDeTema(QString::number(faltante.faltan), AppFonts::font(18, 800), rolDeColor(c), this, "faltan"), 0,
+            etiquetaDeTema(QString::number(faltante.faltan), AppFonts::estilo(Texto::subtitulo),
+                           rolDeColor(c), this, "faltan"), 0,
             Qt::AlignRight);
     } else {
         final->addWidget(
-            etiquetaDeTema(QStringLiteral("En el mínimo"), AppFonts::font(14, 700), rolDeColor(c), this, "enElMinimo"), 0,
+            etiquetaDeTema(QStringLiteral("En el mínimo"), AppFonts::estilo(Texto::cuerpoFuerte),
+                           rolDeColor(c), this, "enElMinimo"), 0,
             Qt::AlignRight);
     }
     final->addStretch(1);
@@ -163,8 +169,8 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
         auto* resumen = new QWidget(contenido);
         resumen->setObjectName(QStringLiteral("resumen"));
         auto* chips = new QHBoxLayout(resumen);
-        chips->setContentsMargins(16, 16, 16, 12);
-        chips->setSpacing(8);
+        chips->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::m);
+        chips->setSpacing(Espacio::s);
         const qint64 enElMinimo = informe.data.size() - informe.sinStock;
         chips->addWidget(new ChipDeResumen(QStringLiteral("Sin stock: %1").arg(informe.sinStock), C::error, resumen));
         chips->addWidget(new ChipDeResumen(QStringLiteral("En el mínimo: %1").arg(enElMinimo), C::advertencia, resumen));

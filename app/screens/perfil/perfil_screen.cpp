@@ -6,6 +6,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/campo_desplegable.h"
@@ -64,9 +65,9 @@ QFrame* tarjeta(const QString& titulo, const char* nombre, QVBoxLayout*& columna
     t->setObjectName(QString::fromLatin1(nombre));
     t->setProperty("tarjeta", true);
     columna = new QVBoxLayout(t);
-    columna->setContentsMargins(20, 20, 20, 20);
-    columna->setSpacing(12);
-    columna->addWidget(parrafo(titulo, AppFonts::font(18, 700), R::titulo, t, "tituloDeTarjeta"));
+    columna->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
+    columna->setSpacing(Espacio::m);
+    columna->addWidget(parrafo(titulo, AppFonts::estilo(Texto::subtitulo), R::titulo, t, "tituloDeTarjeta"));
     return t;
 }
 
@@ -104,7 +105,7 @@ QVBoxLayout* estadoDeMp(QStackedWidget* pila, const char* nombre) {
     pagina->setObjectName(QString::fromLatin1(nombre));
     auto* col = new QVBoxLayout(pagina);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    col->setSpacing(Espacio::m);
     pila->addWidget(pagina);
     return col;
 }
@@ -237,7 +238,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     auto* columna = new QWidget;
     columna->setObjectName(QStringLiteral("columna"));
     auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(0, 24, 0, 24);
+    col->setContentsMargins(0, Espacio::xxl, 0, Espacio::xxl);
     col->setSpacing(kSeparacionTarjetas);
     col->addWidget(construirMiPerfil());
     m_tarjetasDeDueno = new QWidget(columna);
@@ -256,7 +257,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     auto* contenido = new QWidget;
     // The side margins lie outside the maximum width.
     auto* centro = new ColumnaCentrada(kAnchoMaximo, contenido);
-    centro->setContentsMargins(16, 0, 16, 0);
+    centro->setContentsMargins(Espacio::l, 0, Espacio::l, 0);
     centro->setWidget(columna);
 
     // Only the owner's page reads the link: the pull of anyone else's page is a no-op.
@@ -290,7 +291,7 @@ QWidget* PerfilScreen::construirMiPerfil() {
     m_avatarUsuario->setObjectName(QStringLiteral("avatarUsuario"));
     col->addWidget(m_avatarUsuario, 0, Qt::AlignHCenter);
     m_nombreUsuario = campo(col, QStringLiteral("Nombre"), "nombre");
-    m_email = parrafo(QString(), AppFonts::font(13), R::textoSecundario, t, "email");
+    m_email = parrafo(QString(), AppFonts::estilo(Texto::detalle), R::textoSecundario, t, "email");
     col->addWidget(m_email);
     m_guardarUsuario = botonGuardar(col, "guardarNombre", [this] { guardarNombreUsuario(); });
     return t;
@@ -314,12 +315,12 @@ QWidget* PerfilScreen::construirMercadoPago() {
     m_mp->setObjectName(QStringLiteral("estadoMercadoPago"));
 
     QVBoxLayout* leyendo = estadoDeMp(m_mp, "mpLeyendo");
-    leyendo->setContentsMargins(0, 8, 0, 8);
+    leyendo->setContentsMargins(0, Espacio::s, 0, Espacio::s);
     leyendo->addWidget(new Spinner(28), 0, Qt::AlignCenter);
 
     QVBoxLayout* conectado = estadoDeMp(m_mp, "mpConectado");
     auto* fila = new QHBoxLayout;
-    fila->setSpacing(12);
+    fila->setSpacing(Espacio::m);
     auto* check = new QLabel;
     check->setObjectName(QStringLiteral("mpCheck"));
     check->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 24,
@@ -327,7 +328,7 @@ QWidget* PerfilScreen::construirMercadoPago() {
     fila->addWidget(check, 0, Qt::AlignTop);
     fila->addWidget(parrafo(QStringLiteral("Tu cuenta de Mercado Pago está conectada — ya podés cobrar con un Point "
                                          "desde Nueva Venta."),
-                          AppFonts::font(14), R::textoPrincipal, nullptr, "mpTextoConectado"),
+                          AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoConectado"),
                     1);
     conectado->addLayout(fila);
     m_desconectar = botonContorno(QStringLiteral("Desconectar"), "desconectarMercadoPago", QString(), nullptr);
@@ -337,7 +338,7 @@ QWidget* PerfilScreen::construirMercadoPago() {
     QVBoxLayout* sinConectar = estadoDeMp(m_mp, "mpSinConectar");
     sinConectar->addWidget(parrafo(QStringLiteral("Conectá tu cuenta de Mercado Pago para poder cobrar las ventas con "
                                                 "un terminal Point."),
-                                 AppFonts::font(14), R::textoPrincipal, nullptr, "mpTextoSinConectar"));
+                                 AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoSinConectar"));
     m_conectar = new PrimaryButton(QStringLiteral("Conectar Mercado Pago"), [this] { conectarMercadoPago(); });
     m_conectar->setObjectName(QStringLiteral("conectarMercadoPago"));
     sinConectar->addWidget(m_conectar);
@@ -351,7 +352,7 @@ QWidget* PerfilScreen::construirFacturaElectronica() {
     QFrame* t = tarjeta(QStringLiteral("Factura electrónica (ARCA)"), "facturaElectronica", col);
     col->addWidget(parrafo(QStringLiteral("Hacé facturas A, B o C con CAE desde la venta, con tu propio certificado de "
                                         "ARCA. Se imprimen en hoja o ticket, con el QR obligatorio."),
-                         AppFonts::font(14), R::textoPrincipal, t, "textoFactura"));
+                         AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, t, "textoFactura"));
     auto* b = botonContorno(QStringLiteral("Configurar factura electrónica"), "configurarFactura",
                             QStringLiteral("receipt"), t);
     connect(b, &QPushButton::clicked, this, [this] { abrirFacturaElectronica(); });
@@ -365,7 +366,7 @@ QWidget* PerfilScreen::construirImpresora() {
     col->addWidget(parrafo(QStringLiteral("Elegí tu equipo de la lista de homologados por ARCA. Todavía no imprime "
                                         "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
                                         "se agregue soporte."),
-                         AppFonts::font(13), R::textoSecundario, t, "notaImpresora"));
+                         AppFonts::estilo(Texto::detalle), R::textoSecundario, t, "notaImpresora"));
     m_equipo = new CampoDesplegable(QStringLiteral("Equipo"), t);
     m_equipo->setObjectName(QStringLiteral("equipo"));
     m_equipo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -4,6 +4,7 @@
 #include "core/navigation/widget_abierto.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
@@ -31,8 +32,8 @@ QString subtitulo(const ArticuloModel& a) {
     return texto;
 }
 
-QFont fuenteTitulo() { return AppFonts::font(17, 600); }
-QFont fuenteSubtitulo(bool promocion) { return AppFonts::font(15, promocion ? 700 : 400); }
+QFont fuenteTitulo() { return AppFonts::estilo(Texto::encabezado); }
+QFont fuenteSubtitulo(bool promocion) { return AppFonts::estilo(promocion ? Texto::lecturaFuerte : Texto::lectura); }
 
 // A row: description, price (and stock) in green and bold on promotion, the add icon at the end, and a divider
 // 1 high under every row but the last.
@@ -148,7 +149,7 @@ ArticuloSearchField::ArticuloSearchField(AlElegir alElegir, bool compacto, FocoD
     setObjectName(QStringLiteral("ArticuloSearchField"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
 
     m_caja = new CampoDeBusqueda(QStringLiteral("Buscar artículo por descripción o código..."), 18, this);
     m_caja->setObjectName(QStringLiteral("buscarArticulo"));

@@ -2,6 +2,8 @@
 
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
@@ -78,12 +80,12 @@ void CartList::reconstruir() {
         m_contenido = nullptr;
     }
     if (m_items.isEmpty()) {
-        auto* vacio = etiquetaDeTema(kVacio, AppFonts::font(16), R::textoSecundario, this, "carritoVacio");
+        auto* vacio = etiquetaDeTema(kVacio, AppFonts::estilo(Texto::destacado), R::textoSecundario, this, "carritoVacio");
         vacio->setAttribute(Qt::WA_TransparentForMouseEvents);
         vacio->setAlignment(Qt::AlignCenter);
         vacio->setWordWrap(true);
         vacio->setSizePolicy(QSizePolicy::Expanding, m_compacto ? QSizePolicy::Preferred : QSizePolicy::Expanding);
-        if (m_compacto) vacio->setContentsMargins(0, 24, 0, 24);
+        if (m_compacto) vacio->setContentsMargins(0, Espacio::xxl, 0, Espacio::xxl);
         m_contenido = vacio;
         m_capa->addWidget(vacio);
         return;
@@ -121,20 +123,23 @@ void CartList::reconstruir() {
 QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
     QWidget* f = nuevaFila(item, parent);
     auto* h = new QHBoxLayout(f);
-    h->setContentsMargins(8, 8, 8, 8);
-    h->setSpacing(12);
+    h->setContentsMargins(Espacio::s, Espacio::s, Espacio::s, Espacio::s);
+    h->setSpacing(Espacio::m);
 
     h->addLayout(controlesDeCantidad(item, false, f));
 
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::font(18, 600), R::textoPrincipal, f, "descripcion");
+    textos->setSpacing(Espacio::fino);
+    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::subtitulo),
+                                       R::textoPrincipal, f, "descripcion");
     descripcion->setWordWrap(true);
     textos->addWidget(descripcion);
-    textos->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::font(14), R::textoSecundario, f, "precioUnitario"));
+    textos->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo),
+                                     R::textoSecundario, f, "precioUnitario"));
     h->addLayout(textos, 1);
 
-    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotalCentavos()), AppFonts::font(17, 700), R::titulo, f, "importe"));
+    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotalCentavos()), AppFonts::estilo(Texto::encabezado),
+                                R::titulo, f, "importe"));
     h->addWidget(botonQuitar(item, false, f));
     return f;
 }
@@ -143,23 +148,25 @@ QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
 QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
     QWidget* f = nuevaFila(item, parent);
     auto* col = new QVBoxLayout(f);
-    col->setContentsMargins(0, 8, 0, 8);
-    col->setSpacing(2);
+    col->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+    col->setSpacing(Espacio::fino);
 
     auto* primera = new QHBoxLayout;
-    primera->setSpacing(8);
-    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::font(17, 600), R::textoPrincipal, f, "descripcion");
+    primera->setSpacing(Espacio::s);
+    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::encabezado),
+                                       R::textoPrincipal, f, "descripcion");
     // One line that gives way to the price: it takes the free width and no more.
     descripcion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     primera->addWidget(descripcion, 1);
-    primera->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::font(14), R::textoSecundario, f, "precioUnitario"));
+    primera->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo),
+                                      R::textoSecundario, f, "precioUnitario"));
     col->addLayout(primera);
 
     auto* segunda = new QHBoxLayout;
     segunda->setSpacing(0);
     segunda->addLayout(controlesDeCantidad(item, true, f));
-    segunda->addSpacing(8);
-    auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::font(17, 700),
+    segunda->addSpacing(Espacio::s);
+    auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::estilo(Texto::encabezado),
                                     AppTheme::color(this, C::titulo), f);
     importe->setObjectName(QStringLiteral("importe"));
     importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -175,7 +182,7 @@ QHBoxLayout* CartList::controlesDeCantidad(const CartItem& item, bool conAyuda, 
     const QString id = item.articulo.id;
     const qint64 cantidad = item.cantidad;
     auto* menos = boton("restar", "remove_circle_outline", C::primario, conAyuda ? QStringLiteral("Restar") : QString(), f);
-    auto* cant = etiquetaDeTema(QString::number(cantidad), AppFonts::font(18, 700), R::textoPrincipal, f, "cantidad");
+    auto* cant = etiquetaDeTema(QString::number(cantidad), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, f, "cantidad");
     cant->setAlignment(Qt::AlignCenter);
     cant->setMinimumWidth(24);
     auto* mas = boton("sumar", "add_circle_outline", C::primario, conAyuda ? QStringLiteral("Sumar") : QString(), f);

@@ -3,6 +3,8 @@
 #include "core/json/json.h"
 #include "core/navigation/widget_abierto.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
@@ -137,7 +139,7 @@ ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget
     contenido->setFixedWidth(kAnchoBuscador);
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    col->setSpacing(Espacio::m);
     m_caja = new CampoDeBusqueda(QStringLiteral("Buscar por nombre o DNI/CUIT..."), 16, contenido);
     m_caja->setObjectName(QStringLiteral("buscarCliente"));
     col->addWidget(m_caja);
@@ -147,7 +149,8 @@ ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget
     area->setObjectName(QStringLiteral("areaResultados"));
     area->setFixedHeight(kAltoResultados);
     m_area = new QStackedLayout(area);
-    m_vacio = etiquetaDeTema(kSinResultados, AppFonts::font(15), AppTheme::Rol::textoSecundario, area, "sinResultados");
+    m_vacio = etiquetaDeTema(kSinResultados, AppFonts::estilo(Texto::lectura),
+                             AppTheme::Rol::textoSecundario, area, "sinResultados");
     m_vacio->setAlignment(Qt::AlignCenter);
     m_area->addWidget(m_vacio);
     auto* desplazable = new QScrollArea(area);
@@ -209,10 +212,12 @@ void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
         fila->setProperty("clienteId", cliente.id);
         auto* textos = new QVBoxLayout(fila);
         textos->setContentsMargins(16, 10, 16, 10);
-        textos->setSpacing(2);
-        textos->addWidget(etiquetaDeTema(cliente.nombre, AppFonts::font(16), AppTheme::Rol::textoPrincipal, fila, "nombre"));
+        textos->setSpacing(Espacio::fino);
+        textos->addWidget(etiquetaDeTema(cliente.nombre, AppFonts::estilo(Texto::destacado),
+                                         AppTheme::Rol::textoPrincipal, fila, "nombre"));
         if (cliente.dniCuit && !cliente.dniCuit->isEmpty())
-            textos->addWidget(etiquetaDeTema(*cliente.dniCuit, AppFonts::font(14), AppTheme::Rol::textoSecundario, fila, "dniCuit"));
+            textos->addWidget(etiquetaDeTema(*cliente.dniCuit, AppFonts::estilo(Texto::cuerpo),
+                                             AppTheme::Rol::textoSecundario, fila, "dniCuit"));
         // Clicks on the texts go to the row beneath.
         for (QLabel* l : fila->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(fila, &QAbstractButton::clicked, this, [this, cliente] { elegido(cliente); });

@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/dialogo_de_caja.h"
@@ -27,11 +28,13 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     body()->addWidget(contenido);
 
     auto* filaTotal = new QHBoxLayout;
-    filaTotal->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::font(15, 600), R::textoPrincipal, contenido));
+    filaTotal->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::lecturaFuerte),
+                                        R::textoPrincipal, contenido));
     filaTotal->addStretch(1);
-    filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::font(15, 600), R::textoPrincipal, contenido, "total"));
+    filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::estilo(Texto::lecturaFuerte),
+                                        R::textoPrincipal, contenido, "total"));
     col->addLayout(filaTotal);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     m_campo = dialogo_de_caja::campoDeMonto(QStringLiteral("¿Con cuánto paga?"), "pagado", contenido);
     // The field keeps only what reads as an amount: the rest of what is typed is dropped as it comes.
@@ -42,18 +45,20 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     });
     m_campo->setOnSubmitted([this](const QString&) { confirmar(); });
     col->addWidget(m_campo);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     m_filaVuelto = new QWidget(contenido);
     auto* filaVuelto = new QHBoxLayout(m_filaVuelto);
     filaVuelto->setContentsMargins(0, 0, 0, 0);
-    filaVuelto->addWidget(etiquetaDeTema(QStringLiteral("Vuelto"), AppFonts::font(18, 600), R::textoPrincipal, m_filaVuelto));
+    filaVuelto->addWidget(etiquetaDeTema(QStringLiteral("Vuelto"), AppFonts::estilo(Texto::subtitulo),
+                                         R::textoPrincipal, m_filaVuelto));
     filaVuelto->addStretch(1);
-    m_vuelto = etiquetaDeTema(QString(), AppFonts::font(22, 700), R::textoDeExito, m_filaVuelto, "vuelto");
+    constexpr int kPixelesVuelto = 22;  // the change to hand back, a size of its own
+    m_vuelto = etiquetaDeTema(QString(), AppFonts::font(kPixelesVuelto, 700), R::textoDeExito, m_filaVuelto, "vuelto");
     filaVuelto->addWidget(m_vuelto);
     col->addWidget(m_filaVuelto);
 
-    m_noAlcanza = etiquetaDeTema(kNoAlcanza, AppFonts::font(14), R::textoDeError, contenido, "noAlcanza");
+    m_noAlcanza = etiquetaDeTema(kNoAlcanza, AppFonts::estilo(Texto::cuerpo), R::textoDeError, contenido, "noAlcanza");
     m_noAlcanza->setWordWrap(true);
     col->addWidget(m_noAlcanza);
 

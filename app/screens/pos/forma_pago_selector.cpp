@@ -85,7 +85,7 @@ void FormaPagoSelector::construir() {
         b->setProperty("codigo", codigo);
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setFont(AppFonts::font(14, 600));
+        b->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
         if (m_forma == Forma::chips) {
             b->setProperty("variante", QStringLiteral("chip"));
         } else {

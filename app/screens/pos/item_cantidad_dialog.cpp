@@ -15,7 +15,8 @@ ItemCantidadDialog::ItemCantidadDialog(ArticuloModel articulo, std::optional<Ite
     setObjectName(QStringLiteral("ItemCantidadDialog"));
     setTitle(m_articulo.descripcion);
 
-    body()->addWidget(etiquetaDeTema(QStringLiteral("Precio: ") + pesosPlano(m_articulo.precio), AppFonts::font(15),
+    body()->addWidget(etiquetaDeTema(QStringLiteral("Precio: ") + pesosPlano(m_articulo.precio),
+                                     AppFonts::estilo(Texto::lectura),
                                      AppTheme::Rol::textoSecundario, this, "precio"));
 
     AppTextField::Options opciones;

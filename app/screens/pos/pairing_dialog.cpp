@@ -5,6 +5,7 @@
 #include "core/navigation/screen.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/qr_code.h"
@@ -56,14 +57,26 @@ PairingDialog::PairingDialog(QWidget* parent)
     auto* col = columnaConMargen(m_vista);
     body()->addWidget(m_vista);
 
-    m_textoError = etiquetaDeTema(QString(), AppFonts::font(14), R::textoDeError, m_vista, "errorEmparejamiento");
+    m_textoError = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
+                                  R::textoDeError, m_vista, "errorEmparejamiento");
     m_textoError->setWordWrap(true);
     col->addWidget(m_textoError);
 
     m_cargando = new QWidget(m_vista);
-    columnaConMargen(m_cargando, 24)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
+    columnaConMargen(m_cargando, Espacio::xxl)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
     col->addWidget(m_cargando);
 
+    col->addWidget(construirVistaEmparejado());
+    col->addWidget(construirVistaNueva());
+    col->addWidget(construirVistaRegistro());
+
+    addAction(QStringLiteral("Listo"))->setObjectName(QStringLiteral("listo"));
+
+    render();
+}
+
+// A phone already paired: scanning adds to the cart; "Usar otro celular" starts over.
+QWidget* PairingDialog::construirVistaEmparejado() {
     m_vistaEmparejado = new QWidget(m_vista);
     m_vistaEmparejado->setObjectName(QStringLiteral("vistaEmparejado"));
     auto* colPar = columnaConMargen(m_vistaEmparejado);
@@ -72,47 +85,54 @@ PairingDialog::PairingDialog(QWidget* parent)
                                        devicePixelRatioF()));
     telefono->setAlignment(Qt::AlignCenter);
     colPar->addWidget(telefono);
-    colPar->addSpacing(8);
+    colPar->addSpacing(Espacio::s);
     auto* emparejado = etiquetaDeTema(QStringLiteral("Celular ya emparejado — escaneá y se agrega solo al carrito."),
-                                      AppFonts::font(14), R::textoPrincipal, m_vistaEmparejado);
+                                      AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_vistaEmparejado);
     emparejado->setWordWrap(true);
     emparejado->setAlignment(Qt::AlignCenter);
     colPar->addWidget(emparejado);
-    colPar->addSpacing(8);
+    colPar->addSpacing(Espacio::s);
     m_botonOtroCelular = new QPushButton(QStringLiteral("Usar otro celular"), m_vistaEmparejado);
     m_botonOtroCelular->setObjectName(QStringLiteral("usarOtroCelular"));
     m_botonOtroCelular->setProperty("variante", QStringLiteral("contorno"));
     m_botonOtroCelular->setCursor(Qt::PointingHandCursor);
     connect(m_botonOtroCelular, &QPushButton::clicked, this, [this] { usarOtroCelular(); });
     colPar->addWidget(m_botonOtroCelular, 0, Qt::AlignCenter);
-    col->addWidget(m_vistaEmparejado);
+    return m_vistaEmparejado;
+}
 
+// A new pairing: the code to scan with the phone.
+QWidget* PairingDialog::construirVistaNueva() {
     m_vistaNueva = new QWidget(m_vista);
     m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
     auto* colNueva = columnaConMargen(m_vistaNueva);
-    auto* escanea = etiquetaDeTema(QStringLiteral("Escaneá este código con la app en tu celular:"), AppFonts::font(14),
+    auto* escanea = etiquetaDeTema(QStringLiteral("Escaneá este código con la app en tu celular:"),
+                                   AppFonts::estilo(Texto::cuerpo),
                                    R::textoPrincipal, m_vistaNueva);
     escanea->setWordWrap(true);
     colNueva->addWidget(escanea);
-    colNueva->addSpacing(16);
+    colNueva->addSpacing(Espacio::l);
     m_qr = new QrWidget(220, 10, m_vistaNueva);
     m_qr->setObjectName(QStringLiteral("qr"));
     colNueva->addWidget(m_qr, 0, Qt::AlignCenter);
-    colNueva->addSpacing(16);
+    colNueva->addSpacing(Espacio::l);
     auto* todoElDia = etiquetaDeTema(QStringLiteral("Queda emparejado para todo el día — no hace falta volver a escanear."),
-                                     AppFonts::font(14), R::textoSecundario, m_vistaNueva);
+                                     AppFonts::estilo(Texto::cuerpo), R::textoSecundario, m_vistaNueva);
     todoElDia->setWordWrap(true);
     todoElDia->setAlignment(Qt::AlignCenter);
     colNueva->addWidget(todoElDia);
-    col->addWidget(m_vistaNueva);
+    return m_vistaNueva;
+}
 
+// The register of what the phone sent, one line per entry.
+QWidget* PairingDialog::construirVistaRegistro() {
     m_vistaRegistro = new QWidget(m_vista);
     auto* colReg = columnaConMargen(m_vistaRegistro);
-    colReg->addSpacing(12);
+    colReg->addSpacing(Espacio::m);
     auto* divisor = new QFrame(m_vistaRegistro);
     divisor->setProperty("divisor", true);
     colReg->addWidget(divisor);
-    colReg->addSpacing(11);
+    colReg->addSpacing(Espacio::m);
     m_lista = new QListWidget(m_vistaRegistro);
     m_lista->setObjectName(QStringLiteral("registro"));
     m_lista->setFixedHeight(120);
@@ -122,11 +142,7 @@ PairingDialog::PairingDialog(QWidget* parent)
     m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // one line per entry, cut at the end
     m_lista->setTextElideMode(Qt::ElideRight);
     colReg->addWidget(m_lista);
-    col->addWidget(m_vistaRegistro);
-
-    addAction(QStringLiteral("Listo"))->setObjectName(QStringLiteral("listo"));
-
-    render();
+    return m_vistaRegistro;
 }
 
 PairingDialog::~PairingDialog() = default;

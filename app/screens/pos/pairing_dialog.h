@@ -41,6 +41,9 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    QWidget* construirVistaEmparejado();
+    QWidget* construirVistaNueva();
+    QWidget* construirVistaRegistro();
     void render();
     void iniciar();
     void conectar(const InicioDeEmparejamiento& inicio);

@@ -3,6 +3,7 @@
 #include "core/navigation/screen.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -94,15 +95,16 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
     m_eligiendo = new QWidget(m_vista);
     auto* colElegir = columna(m_eligiendo, 8);
     colElegir->addWidget(
-        etiquetaDeTema(QStringLiteral("Elegí la terminal:"), AppFonts::font(14), R::textoPrincipal, m_eligiendo));
+        etiquetaDeTema(QStringLiteral("Elegí la terminal:"), AppFonts::estilo(Texto::cuerpo),
+                       R::textoPrincipal, m_eligiendo));
     m_filas = new QVBoxLayout;
-    m_filas->setSpacing(4);
+    m_filas->setSpacing(Espacio::xs);
     colElegir->addLayout(m_filas);
 
     m_activandoModo = new QWidget(m_vista);
     auto* aviso = etiquetaDeTema(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle "
                                                 "el modo integrado y después reiniciarlo."),
-                                 AppFonts::font(14), R::textoPrincipal, m_activandoModo);
+                                 AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_activandoModo);
     aviso->setWordWrap(true);
     columna(m_activandoModo)->addWidget(aviso);
 
@@ -110,19 +112,19 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
     auto* colEsperar = columna(m_esperando);
     colEsperar->addWidget(new Spinner(36, m_esperando), 0, Qt::AlignCenter);
     auto* esperando = etiquetaDeTema(QStringLiteral("Esperando que el cliente pase la tarjeta en el Point..."),
-                                     AppFonts::font(14), R::textoPrincipal, m_esperando);
+                                     AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_esperando);
     colEsperar->addWidget(esperando);
 
     m_aprobado = new QWidget(m_vista);
     auto* colAprobado = columna(m_aprobado);
     colAprobado->addWidget(icono(QStringLiteral("check_circle"), C::exito, 72, m_aprobado));
-    auto* aprobado = etiquetaDeTema(QStringLiteral("¡Pago aprobado!"), AppFonts::font(18, 700), R::textoPrincipal, m_aprobado);
+    auto* aprobado = etiquetaDeTema(QStringLiteral("¡Pago aprobado!"), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, m_aprobado);
     colAprobado->addWidget(aprobado);
 
     m_error = new QWidget(m_vista);
     auto* colError = columna(m_error);
     colError->addWidget(icono(QStringLiteral("error"), C::error, 48, m_error));
-    m_textoError = etiquetaDeTema(QString(), AppFonts::font(14), R::textoPrincipal, m_error, "mensajeError");
+    m_textoError = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_error, "mensajeError");
     colError->addWidget(m_textoError);
     for (QLabel* l : {esperando, aprobado, m_textoError}) {
         l->setWordWrap(true);

@@ -9,6 +9,8 @@
 #include "core/formato/opciones.h"
 #include "core/platform/teclado_en_pantalla.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
@@ -53,6 +55,10 @@ using namespace std::chrono_literals;
 using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
+// The total of the sale, the largest figure of the point of sale (larger on a wide window).
+constexpr int kPixelesTotalAncho = 44;
+constexpr int kPixelesTotal = 30;
+
 const QString kEfectivo = QStringLiteral("efectivo");
 const QString kTarjeta = QStringLiteral("tarjeta");
 const QString kCuentaCorriente = QStringLiteral("cuenta_corriente");
@@ -78,8 +84,8 @@ QWidget* atajo(const QString& tecla, const QString& descripcion, QWidget* padre)
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
-    fila->addWidget(etiquetaDeTema(tecla, AppFonts::font(12, 700), R::posTecla, w));
-    fila->addWidget(etiquetaDeTema(descripcion, AppFonts::font(12), R::textoSecundario, w));
+    fila->addWidget(etiquetaDeTema(tecla, AppFonts::estilo(Texto::pequenoFuerte), R::posTecla, w));
+    fila->addWidget(etiquetaDeTema(descripcion, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w));
     return w;
 }
 
@@ -197,13 +203,13 @@ QWidget* PosScreen::cuerpoEscritorio() {
     cuerpo->setObjectName(QStringLiteral("cuerpoEscritorio"));
     cuerpo->setFocusPolicy(Qt::StrongFocus);
     auto* fila = new QHBoxLayout(cuerpo);
-    fila->setContentsMargins(20, 20, 20, 20);
-    fila->setSpacing(20);
+    fila->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
+    fila->setSpacing(Espacio::xl);
 
     auto* izquierda = new QVBoxLayout;
     izquierda->setSpacing(0);
     izquierda->addWidget(nuevoBuscador(cuerpo));
-    izquierda->addSpacing(8);
+    izquierda->addSpacing(Espacio::s);
     m_atajos = new QWidget(cuerpo);
     m_atajos->setObjectName(QStringLiteral("atajos"));
     auto* hints = new FilaEnvolvente(m_atajos, 16, 4);
@@ -211,7 +217,7 @@ QWidget* PosScreen::cuerpoEscritorio() {
     hints->addWidget(atajo(QStringLiteral("Enter"), QStringLiteral("agrega el primero de la lista"), m_atajos));
     hints->addWidget(atajo(QStringLiteral("F12"), QStringLiteral("cobrar"), m_atajos));
     izquierda->addWidget(m_atajos);
-    izquierda->addSpacing(12);
+    izquierda->addSpacing(Espacio::m);
     QFrame* caja = recuadro(cuerpo, 8);
     caja->layout()->addWidget(nuevoCarrito(caja));
     izquierda->addWidget(caja, 1);
@@ -234,7 +240,7 @@ QWidget* PosScreen::cuerpoEscritorio() {
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     desplazable->setWidget(columnaDeOpciones(desplazable));
     col->addWidget(desplazable, 1);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
     col->addWidget(botonDeCobro(panel));
     fila->addWidget(panel);
 
@@ -257,7 +263,7 @@ QWidget* PosScreen::cuerpoCelular() {
 
     m_zonaBusqueda = new QWidget(cuerpo);
     auto* zona = new QVBoxLayout(m_zonaBusqueda);
-    zona->setContentsMargins(16, 12, 16, 8);
+    zona->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::s);
     zona->addWidget(nuevoBuscador(m_zonaBusqueda));
     col->addWidget(m_zonaBusqueda);
 
@@ -268,10 +274,10 @@ QWidget* PosScreen::cuerpoCelular() {
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* contenido = new QWidget(m_area);
     auto* lista = new QVBoxLayout(contenido);
-    lista->setContentsMargins(16, 0, 16, 16);
+    lista->setContentsMargins(Espacio::l, 0, Espacio::l, Espacio::l);
     lista->setSpacing(0);
     lista->addWidget(nuevoCarrito(contenido));
-    lista->addSpacing(16);
+    lista->addSpacing(Espacio::l);
     lista->addWidget(columnaDeOpciones(contenido));
     lista->addStretch(1);
     m_area->setWidget(contenido);
@@ -281,10 +287,10 @@ QWidget* PosScreen::cuerpoCelular() {
     barra->setObjectName(QStringLiteral("barraInferior"));
     AppTheme::aplicarRol(barra, R::posBarraInferior);
     auto* b = new QVBoxLayout(barra);
-    b->setContentsMargins(16, 8, 16, 12);
+    b->setContentsMargins(Espacio::l, Espacio::s, Espacio::l, Espacio::m);
     b->setSpacing(0);
     b->addWidget(filaDeTotal(barra));
-    b->addSpacing(8);
+    b->addSpacing(Espacio::s);
     b->addWidget(botonDeCobro(barra));
     m_barraInferior = barra;
     col->addWidget(barra);
@@ -323,12 +329,14 @@ QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     m_filaFactura = new QWidget(columna);
     m_filaFactura->setObjectName(QStringLiteral("filaFactura"));
     auto* fila = new QHBoxLayout(m_filaFactura);
-    fila->setContentsMargins(0, 12, 0, 0);
+    fila->setContentsMargins(0, Espacio::m, 0, 0);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
+    textos->setSpacing(Espacio::fino);
     textos->addWidget(
-        etiquetaDeTema(QStringLiteral("Factura electrónica"), AppFonts::font(15, 600), R::textoPrincipal, m_filaFactura));
-    m_subtituloFactura = etiquetaDeTema(QString(), AppFonts::font(13), R::textoSecundario, m_filaFactura, "subtituloFactura");
+        etiquetaDeTema(QStringLiteral("Factura electrónica"), AppFonts::estilo(Texto::lecturaFuerte),
+                       R::textoPrincipal, m_filaFactura));
+    m_subtituloFactura = etiquetaDeTema(QString(), AppFonts::estilo(Texto::detalle),
+                                        R::textoSecundario, m_filaFactura, "subtituloFactura");
     m_subtituloFactura->setWordWrap(true);
     textos->addWidget(m_subtituloFactura);
     fila->addLayout(textos, 1);
@@ -339,7 +347,7 @@ QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     fila->addWidget(m_interruptor, 0, Qt::AlignVCenter);
     col->addWidget(m_filaFactura);
 
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
     m_selectorFormaPago = new FormaPagoSelector(m_formaPago, [this](const QString& codigo) {
         m_formaPago = codigo;
         m_selectorFormaPago->setValor(codigo);
@@ -353,8 +361,9 @@ QWidget* PosScreen::filaDeTotal(QWidget* padre) {
     auto* w = new QWidget(padre);
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::font(20, 600), R::textoSecundario, w), 0, Qt::AlignVCenter);
-    m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? 44 : 30, 700), AppTheme::color(this, C::titulo), w);
+    fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::numero), R::textoSecundario, w), 0, Qt::AlignVCenter);
+    m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? kPixelesTotalAncho : kPixelesTotal, 700),
+                              AppTheme::color(this, C::titulo), w);
     m_total->setObjectName(QStringLiteral("total"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fila->addWidget(m_total, 1);
@@ -365,7 +374,7 @@ QPushButton* PosScreen::botonDeCobro(QWidget* padre) {
     m_cobrar = new QPushButton(padre);
     m_cobrar->setObjectName(QStringLiteral("cobrar"));
     m_cobrar->setProperty("compacto", !m_ancho);  // its height: 64 wide, 56 narrow (the role's rule)
-    m_cobrar->setFont(AppFonts::font(20, 700));
+    m_cobrar->setFont(AppFonts::estilo(Texto::numero));
     m_cobrar->setCursor(Qt::PointingHandCursor);
     AppTheme::aplicarRol(m_cobrar, R::posBotonCobrar);
     auto* centro = new QHBoxLayout(m_cobrar);

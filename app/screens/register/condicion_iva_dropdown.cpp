@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/campo_desplegable.h"
+#include "core/theme/medidas.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,7 +15,7 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
     setObjectName(QStringLiteral("CondicionIvaDropdown"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    col->setSpacing(Espacio::xs);
     m_combo = new CampoDesplegable(QStringLiteral("Condición frente al IVA"), this);
     m_combo->setObjectName(QStringLiteral("condicion_iva"));
     m_combo->setPlaceholderText(QStringLiteral("Condición frente al IVA"));
@@ -22,7 +23,7 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
     col->addWidget(m_combo);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
-    m_error->setFont(AppFonts::font(12));
+    m_error->setFont(AppFonts::estilo(Texto::pequeno));
     m_error->setWordWrap(true);
     AppTheme::aplicarRol(m_error, AppTheme::Rol::textoDeError);
     col->addWidget(m_error);

@@ -4,6 +4,7 @@
 #include "core/network/api_error.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
@@ -30,12 +31,14 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto* titulo = etiquetaDeTema(QStringLiteral("Registrá tu negocio"), AppFonts::font(24), AppTheme::Rol::titulo,
+    auto* titulo = etiquetaDeTema(QStringLiteral("Registrá tu negocio"), AppFonts::estilo(Texto::titulo),
+                                  AppTheme::Rol::titulo,
                                   m_contenido, "titulo");
     titulo->setWordWrap(true);
     col->addWidget(titulo);
-    col->addSpacing(20);
-    auto* negocio = etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::font(14), AppTheme::Rol::textoSecundario,
+    col->addSpacing(Espacio::xl);
+    auto* negocio = etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::estilo(Texto::cuerpo),
+                                   AppTheme::Rol::textoSecundario,
                                    m_contenido, "seccion");
     negocio->setWordWrap(true);
     col->addWidget(negocio);
@@ -50,8 +53,9 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(m_condicionIva);
     col->addSpacing(kEntreCampos);
     agregarCampo(QStringLiteral("Celular"), QStringLiteral("telefono_contacto"), false, int(Teclado::phone));
-    col->addSpacing(12);
-    auto* acceso = etiquetaDeTema(QStringLiteral("Datos de acceso"), AppFonts::font(14), AppTheme::Rol::textoSecundario,
+    col->addSpacing(Espacio::m);
+    auto* acceso = etiquetaDeTema(QStringLiteral("Datos de acceso"), AppFonts::estilo(Texto::cuerpo),
+                                  AppTheme::Rol::textoSecundario,
                                   m_contenido, "seccion");
     acceso->setWordWrap(true);
     col->addWidget(acceso);
@@ -70,7 +74,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
         },
         std::nullopt, m_contenido);
     col->addWidget(m_contrato);
-    col->addSpacing(16);
+    col->addSpacing(Espacio::l);
 
     m_crear = new PrimaryButton(QStringLiteral("Crear negocio"), [this] { submit(); }, false, m_contenido);
     m_crear->setObjectName(QStringLiteral("crearNegocio"));

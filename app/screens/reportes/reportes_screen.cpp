@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
@@ -39,17 +40,19 @@ QString ReporteTile::textoDeSubtitulo(const ReporteFilaModel& fila) {
 ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ReporteTile"));
     auto* linea = new QHBoxLayout(this);
-    linea->setContentsMargins(16, 12, 16, 12);
-    linea->setSpacing(16);
+    linea->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
+    linea->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::font(16), R::textoPrincipal, this, "titulo");
+    textos->setSpacing(Espacio::fino);
+    m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::font(14), R::textoSecundario, this, "subtitulo");
+    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
+                                 R::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);
     textos->addWidget(m_subtitulo);
     linea->addLayout(textos, 1);
-    m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::font(16, 700), R::textoPrincipal, this, "total");
+    m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::estilo(Texto::destacadoFuerte),
+                             R::textoPrincipal, this, "total");
     linea->addWidget(m_total, 0, Qt::AlignVCenter);
 }
 
@@ -73,8 +76,8 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
 
     auto* cuerpo = new QWidget;
     auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(16, 16, 16, 0);
-    col->setSpacing(12);
+    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, 0);
+    col->setSpacing(Espacio::m);
 
     // 1. The four groupings, one segmented row.
     auto* segmentos = new QHBoxLayout;
@@ -87,7 +90,7 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
         b->setProperty("tipo", int(tipo));
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setFont(AppFonts::font(14, 600));
+        b->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setProperty("extremo", i == 0                  ? QStringLiteral("inicio")
                                   : i + 1 == tipos.size() ? QStringLiteral("fin")

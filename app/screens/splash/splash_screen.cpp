@@ -3,6 +3,7 @@
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/company_title.h"
 #include "core/widgets/negocio_brand.h"
 #include "core/widgets/spinner.h"
@@ -16,7 +17,7 @@ using C = AppTheme::Color;
 SplashScreen::SplashScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("SplashScreen"));
     auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(24, 24, 24, 24);
+    capa->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
     capa->setSpacing(0);
     capa->addStretch(1);
     m_marcaGrande = new NegocioBrand(112, this);
@@ -25,7 +26,7 @@ SplashScreen::SplashScreen(QWidget* parent) : Screen(parent) {
     m_marcaChica->setObjectName(QStringLiteral("marca"));
     capa->addWidget(m_marcaGrande, 0, Qt::AlignHCenter);
     capa->addWidget(m_marcaChica, 0, Qt::AlignHCenter);
-    capa->addSpacing(32);
+    capa->addSpacing(Espacio::espacio(8));
     m_spinner = new Spinner(28, AppTheme::color(this, C::accion), 2.5, this);
     m_spinner->setObjectName(QStringLiteral("spinner"));
     capa->addWidget(m_spinner, 0, Qt::AlignHCenter);

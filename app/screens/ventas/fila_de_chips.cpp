@@ -14,7 +14,7 @@ FilaDeChips::FilaDeChips(const QStringList& etiquetas, std::function<void(int)> 
         chip->setObjectName(QStringLiteral("chip"));
         chip->setProperty("variante", QStringLiteral("chip"));
         chip->setCheckable(true);
-        chip->setFont(AppFonts::font(14));
+        chip->setFont(AppFonts::estilo(Texto::cuerpo));
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, i] {
             if (m_alElegir) m_alElegir(i);

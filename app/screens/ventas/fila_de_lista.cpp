@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -34,11 +35,11 @@ FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
     m_fila = new QHBoxLayout(this);
     m_fila->setContentsMargins(16, 10, 16, 10);
-    m_fila->setSpacing(16);
+    m_fila->setSpacing(Espacio::l);
     m_textos = new QVBoxLayout;
     m_textos->setContentsMargins(0, 0, 0, 0);
-    m_textos->setSpacing(2);
-    m_titulo = etiqueta({}, AppFonts::font(15, 600), AppTheme::Rol::textoPrincipal, this, "titulo");
+    m_textos->setSpacing(Espacio::fino);
+    m_titulo = etiqueta({}, AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoPrincipal, this, "titulo");
     m_titulo->setWordWrap(true);
     m_textos->addWidget(m_titulo);
     m_fila->addLayout(m_textos, 1);
@@ -70,8 +71,8 @@ void FilaDeLista::setTitulo(const QString& texto) {
     setAccessibleName(texto);
 }
 
-QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, int peso) {
-    QLabel* l = etiqueta(texto, AppFonts::font(13, peso), rol, this, "linea");
+QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, Texto estilo) {
+    QLabel* l = etiqueta(texto, AppFonts::estilo(estilo), rol, this, "linea");
     l->setWordWrap(true);
     m_textos->addWidget(l);
     m_lineas << l;
@@ -80,7 +81,7 @@ QLabel* FilaDeLista::agregarLinea(const QString& texto, AppTheme::Rol rol, int p
 
 void FilaDeLista::setFinal(const QString& texto) {
     if (!m_final) {
-        m_final = etiqueta({}, AppFonts::font(15, 700), AppTheme::Rol::textoPrincipal, this, "final");
+        m_final = etiqueta({}, AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoPrincipal, this, "final");
         m_fila->addWidget(m_final, 0, Qt::AlignVCenter);
     }
     m_final->setText(texto);
@@ -94,7 +95,7 @@ void FilaDeLista::setAccion(std::function<void()> accion) {
 
 void FilaDeLista::setCompacta() {
     m_fila->setContentsMargins(4, 6, 4, 6);
-    m_fila->setSpacing(12);
+    m_fila->setSpacing(Espacio::m);
 }
 
 QString FilaDeLista::titulo() const { return m_titulo->text(); }

@@ -3,6 +3,7 @@
 // under it, and an optional text at the end. With an action the row can be tapped (pointer, Enter or Space)
 // and lights up under the pointer; without one it lets presses through.
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -26,7 +27,8 @@ public:
     void setInicio(QWidget* inicio);
     void setTitulo(const QString& texto);
     // A line under the title (object name "linea"), in the order added.
-    QLabel* agregarLinea(const QString& texto, AppTheme::Rol rol = AppTheme::Rol::textoSecundario, int peso = 400);
+    QLabel* agregarLinea(const QString& texto, AppTheme::Rol rol = AppTheme::Rol::textoSecundario,
+                         Texto estilo = Texto::detalle);
     // A bold text at the end (object name "final").
     void setFinal(const QString& texto);
     void setAccion(std::function<void()> accion);

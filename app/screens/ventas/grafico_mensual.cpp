@@ -16,7 +16,8 @@ constexpr int kEntreEtiquetaYBarra = 4;
 constexpr int kEntreBaseYMes = 6;
 constexpr qreal kAltoMinimo = 3.0;
 constexpr qreal kAnchoMaximoBarra = 44.0;
-constexpr qreal kRadio = 4.0;
+constexpr qreal kRadio = Radio::barra;
+constexpr int kPixelesEtiquetaDeBarra = 10;  // the amount over a bar, smaller than the scale
 
 }  // namespace
 
@@ -68,8 +69,8 @@ QStringList GraficoMensual::nombres() const {
     return r;
 }
 
-QFont GraficoMensual::fuenteEtiqueta(bool actual) const { return AppFonts::font(10, actual ? 700 : 400); }
-QFont GraficoMensual::fuenteMes(bool actual) const { return AppFonts::font(12, actual ? 700 : 400); }
+QFont GraficoMensual::fuenteEtiqueta(bool actual) const { return AppFonts::font(kPixelesEtiquetaDeBarra, actual ? 700 : 400); }
+QFont GraficoMensual::fuenteMes(bool actual) const { return AppFonts::estilo(actual ? Texto::pequenoFuerte : Texto::pequeno); }
 
 int GraficoMensual::altoEtiqueta() const { return QFontMetrics(fuenteEtiqueta(true)).height(); }
 

@@ -2,6 +2,8 @@
 
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
@@ -83,7 +85,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     QStringList etiquetas;
     for (const Filtro& f : filtros()) etiquetas << f.etiqueta;
     m_chips = new FilaDeChips(etiquetas, [this](int i) { elegirFiltro(filtros().at(i).clave); }, cuerpo);
-    m_chips->setContentsMargins(16, 12, 16, 12);
+    m_chips->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     col->addWidget(m_chips);
 
     m_area = new AreaRefrescable([this] { return esperarFin(cargar(true)); }, cuerpo);
@@ -97,15 +99,16 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     m_vacio = new QWidget(contenido);
     m_vacio->setObjectName(QStringLiteral("vacio"));
     auto* vacio = new QVBoxLayout(m_vacio);
-    vacio->setContentsMargins(16, 0, 16, 0);
+    vacio->setContentsMargins(Espacio::l, 0, Espacio::l, 0);
     m_spinnerVacio = new Spinner(36, m_vacio);
     m_spinnerVacio->setObjectName(QStringLiteral("spinner"));
     vacio->addWidget(m_spinnerVacio, 1, Qt::AlignCenter);
     m_avisoVacio = new QWidget(m_vacio);
     auto* aviso = new QVBoxLayout(m_avisoVacio);
-    aviso->setContentsMargins(0, 80, 0, 0);
-    aviso->setSpacing(8);
-    m_textoVacio = etiquetaDeTema({}, AppFonts::font(15), AppTheme::Rol::textoSecundario, m_avisoVacio, "textoVacio");
+    aviso->setContentsMargins(0, Espacio::espacio(20), 0, 0);
+    aviso->setSpacing(Espacio::s);
+    m_textoVacio = etiquetaDeTema({}, AppFonts::estilo(Texto::lectura),
+                                  AppTheme::Rol::textoSecundario, m_avisoVacio, "textoVacio");
     m_textoVacio->setAlignment(Qt::AlignCenter);
     m_textoVacio->setWordWrap(true);
     aviso->addWidget(m_textoVacio);
@@ -128,7 +131,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     auto* pie = new QWidget(m_lista);
     pie->setObjectName(QStringLiteral("pie"));
     auto* filaPie = new QVBoxLayout(pie);
-    filaPie->setContentsMargins(16, 8, 16, 8);
+    filaPie->setContentsMargins(Espacio::l, Espacio::s, Espacio::l, Espacio::s);
     m_spinnerPie = new Spinner(24, pie);
     m_spinnerPie->setObjectName(QStringLiteral("spinnerPie"));
     filaPie->addWidget(m_spinnerPie, 0, Qt::AlignHCenter);
@@ -242,7 +245,8 @@ QWidget* PointCobrosScreen::filaDe(const PointCobroModel& cobro) {
     fila->agregarLinea(cuando);
 
     if (cobro.cobradoSinVenta()) {
-        fila->agregarLinea(QStringLiteral("Cobrado sin venta registrada"), AppTheme::Rol::textoDeAdvertencia, 600);
+        fila->agregarLinea(QStringLiteral("Cobrado sin venta registrada"), AppTheme::Rol::textoDeAdvertencia,
+                           Texto::detalleFuerte);
     } else if (!cobro.ventaId) {
         fila->agregarLinea(QStringLiteral("Sin venta"));
     } else {

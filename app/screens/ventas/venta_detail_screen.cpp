@@ -7,6 +7,7 @@
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -53,10 +54,8 @@ QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const ch
     auto* fila = new QWidget;
     fila->setObjectName(QString::fromLatin1(nombre));
     auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 4, 0, 4);
-    const qreal px = esTotal ? 18 : 14;
-    const int peso = esTotal ? 700 : 400;
-    const QFont fuente = AppFonts::font(px, peso);
+    h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
+    const QFont fuente = AppFonts::estilo(esTotal ? Texto::subtitulo : Texto::cuerpo);
     h->addWidget(etiquetaDeTema(texto, fuente, AppTheme::Rol::textoPrincipal, nullptr, "etiqueta"), 1);
     h->addWidget(etiquetaDeTema(pesosPlano(centavos), fuente, AppTheme::Rol::textoPrincipal, nullptr, "monto"));
     return fila;
@@ -67,15 +66,16 @@ QWidget* filaDeLista(const char* nombre, const QString& titulo, const QString& s
     auto* fila = new QWidget;
     fila->setObjectName(QString::fromLatin1(nombre));
     auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 8, 0, 8);
-    h->setSpacing(16);
+    h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+    h->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(etiqueta(titulo, AppFonts::font(15), AppTheme::Rol::textoPrincipal, "titulo"));
+    textos->setSpacing(Espacio::fino);
+    textos->addWidget(etiqueta(titulo, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, "titulo"));
     if (!subtitulo.isEmpty())
-        textos->addWidget(etiqueta(subtitulo, AppFonts::font(13), AppTheme::Rol::textoSecundario, "subtitulo"));
+        textos->addWidget(etiqueta(subtitulo, AppFonts::estilo(Texto::detalle),
+                                   AppTheme::Rol::textoSecundario, "subtitulo"));
     h->addLayout(textos, 1);
-    h->addWidget(etiquetaDeTema(monto, AppFonts::font(15), AppTheme::Rol::textoPrincipal, nullptr, "monto"));
+    h->addWidget(etiquetaDeTema(monto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, nullptr, "monto"));
     return fila;
 }
 
@@ -124,7 +124,7 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* lienzo = new QWidget;
     auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(24, 20, 24, 24);
+    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
     auto* contenido = new QWidget;
     contenido->setObjectName(QStringLiteral("contenido"));
     contenido->setMaximumWidth(kAnchoMaximo);
@@ -184,26 +184,29 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     cab->setContentsMargins(0, 0, 0, 0);
     cab->setSpacing(6);
     auto* filaNumero = new QHBoxLayout;
-    filaNumero->setSpacing(12);
-    filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Venta #") + numero(venta.numero), AppFonts::font(24, 700),
+    filaNumero->setSpacing(Espacio::m);
+    filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Venta #") + numero(venta.numero),
+                                         AppFonts::estilo(Texto::tituloFuerte),
                                          AppTheme::Rol::titulo, nullptr, "numero"));
     if (venta.estaAnulada())
-        filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::font(13, 700),
+        filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::estilo(Texto::detalleFuerte),
                                              AppTheme::Rol::chipAnulada, nullptr, "chipAnulada"),
                               0, Qt::AlignVCenter);
     filaNumero->addStretch(1);
     cab->addLayout(filaNumero);
-    cab->addWidget(etiqueta(fecha(venta.createdAt), AppFonts::font(14), AppTheme::Rol::textoSecundario, "fecha"));
+    cab->addWidget(etiqueta(fecha(venta.createdAt), AppFonts::estilo(Texto::cuerpo),
+                            AppTheme::Rol::textoSecundario, "fecha"));
     cab->addSpacing(6);
     if (venta.vendedorNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, AppFonts::font(15),
+        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, AppFonts::estilo(Texto::lectura),
                                 AppTheme::Rol::textoPrincipal, "vendedor"));
     if (venta.clienteNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, AppFonts::font(15),
+        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, AppFonts::estilo(Texto::lectura),
                                 AppTheme::Rol::textoPrincipal, "cliente"));
-    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago), AppFonts::font(15),
+    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago),
+                            AppFonts::estilo(Texto::lectura),
                             AppTheme::Rol::textoPrincipal, "formaPago"));
-    cab->addSpacing(12);
+    cab->addSpacing(Espacio::m);
     reemplazar(m_cabecera, cabecera);
 
     // The section keeps its busy flag across reloads: it is built once and handed each new sale.
@@ -221,43 +224,45 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     auto* col = new QVBoxLayout(cuerpo);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addSpacing(8);  // below the invoice section
+    col->addSpacing(Espacio::s);  // below the invoice section
     if (venta.cobradaConMercadoPago) {
         auto* marca = new QWidget;
         marca->setObjectName(QStringLiteral("cobradaConMercadoPago"));
         auto* h = new QHBoxLayout(marca);
-        h->setContentsMargins(0, 4, 0, 4);
+        h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
         h->setSpacing(6);
         auto* icono = new QLabel;
         icono->setObjectName(QStringLiteral("icono"));
         icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 18,
                                         devicePixelRatioF()));
         h->addWidget(icono);
-        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), AppFonts::font(14),
+        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), AppFonts::estilo(Texto::cuerpo),
                               AppTheme::Rol::textoPrincipal, "texto"),
                      1);
         col->addWidget(marca);
     }
     if (venta.estaAnulada() && venta.motivoAnulacion) {
-        col->addSpacing(4);
-        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion, AppFonts::font(15),
+        col->addSpacing(Espacio::xs);
+        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion,
+                                AppFonts::estilo(Texto::lectura),
                                 AppTheme::Rol::textoDeError, "motivoAnulacion"));
     }
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(12);
+    col->addSpacing(Espacio::m);
     col->addWidget(
-        etiqueta(QStringLiteral("Artículos"), AppFonts::font(17, 700), AppTheme::Rol::titulo, "tituloArticulos"));
-    col->addSpacing(4);
+        etiqueta(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
+                 AppTheme::Rol::titulo, "tituloArticulos"));
+    col->addSpacing(Espacio::xs);
     if (venta.items) {
         for (const VentaItemModel& item : *venta.items)
             col->addWidget(filaDeLista("lineaVenta", item.articuloDescripcion,
                                        QString::number(item.cantidad) + QStringLiteral(" x ") + pesosPlano(item.precioUnitario),
                                        pesosPlano(item.subtotal)));
     }
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(8);
+    col->addSpacing(Espacio::s);
     if (venta.subtotal) col->addWidget(filaTotal(QStringLiteral("Subtotal"), *venta.subtotal, false, "filaSubtotal"));
     if (venta.descuento && *venta.descuento > 0)
         col->addWidget(filaTotal(QStringLiteral("Descuento"), -*venta.descuento, false, "filaDescuento"));
@@ -272,12 +277,13 @@ void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& n
     const QList<NotaCreditoModel>* lista = notas.hasError() ? nullptr : notas.valueOrNull();
     if (lista && !lista->isEmpty()) {
         auto* col = static_cast<QVBoxLayout*>(bloque->layout());
-        col->addSpacing(12);
+        col->addSpacing(Espacio::m);
         col->addWidget(divisorDeFilas(nullptr));
-        col->addSpacing(12);
-        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), AppFonts::font(17, 700), AppTheme::Rol::titulo,
+        col->addSpacing(Espacio::m);
+        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), AppFonts::estilo(Texto::encabezado),
+                                AppTheme::Rol::titulo,
                                 "tituloNotasCredito"));
-        col->addSpacing(4);
+        col->addSpacing(Espacio::xs);
         for (const NotaCreditoModel& nota : *lista)
             col->addWidget(filaDeLista("notaCredito",
                                        QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — ") + nota.motivo,

@@ -5,6 +5,7 @@
 #include "core/state/state.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/disco.h"
@@ -47,7 +48,7 @@ constexpr double kParteOperaciones = 0.6;
 
 // A text of an empty or failed list, centred.
 QLabel* aviso(QWidget* padre, const char* nombre, const QString& t) {
-    QLabel* l = etiquetaDeTema(t, AppFonts::font(14), R::textoSecundario, padre, nombre);
+    QLabel* l = etiquetaDeTema(t, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, padre, nombre);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     return l;
@@ -91,7 +92,7 @@ public:
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(16, 14, 16, 14);
         col->setSpacing(10);
-        col->addWidget(etiquetaDeTema(titulo, AppFonts::font(16, 700), R::titulo, this, "tituloPanel"));
+        col->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "tituloPanel"));
         contenido->setParent(this);
         col->addWidget(contenido, 1);
     }
@@ -101,8 +102,8 @@ public:
 
 // The title of a section of the single column.
 QLabel* encabezado(const QString& titulo, QWidget* padre) {
-    QLabel* l = etiquetaDeTema(titulo, AppFonts::font(18, 700), R::titulo, padre, "tituloSeccion");
-    l->setContentsMargins(4, 20, 4, 8);
+    QLabel* l = etiquetaDeTema(titulo, AppFonts::estilo(Texto::subtitulo), R::titulo, padre, "tituloSeccion");
+    l->setContentsMargins(Espacio::xs, Espacio::xl, Espacio::xs, Espacio::s);
     return l;
 }
 
@@ -131,12 +132,12 @@ public:
         resumen->setFixedWidth(130);
         auto* col = new QVBoxLayout(resumen);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(2);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(12), R::textoSecundario, resumen, "etiqueta"));
-        m_total = new TextoRecortado({}, AppFonts::font(20, 700), AppTheme::color(this, C::titulo), resumen);
+        col->setSpacing(Espacio::fino);
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "etiqueta"));
+        m_total = new TextoRecortado({}, AppFonts::estilo(Texto::numero), AppTheme::color(this, C::titulo), resumen);
         m_total->setObjectName(QStringLiteral("total"));
         col->addWidget(m_total);
-        m_cantidad = etiquetaDeTema({}, AppFonts::font(12), R::textoSecundario, resumen, "cantidad");
+        m_cantidad = etiquetaDeTema({}, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "cantidad");
         col->addWidget(m_cantidad);
         col->addStretch(1);
         fila->addWidget(resumen);
@@ -178,7 +179,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(AppTheme::color(this, C::ventas, 0.25), 1));
         p.setBrush(AppTheme::color(this, C::ventas, 0.08));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radio::tarjeta, Radio::tarjeta);
     }
 
 private:
@@ -187,9 +188,10 @@ private:
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
         auto* col = new QVBoxLayout(w);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(1);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::font(11), R::textoSecundario, w, "etiqueta"));
-        col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::font(14, 600), R::textoPrincipal, w, "monto"));
+        col->setSpacing(Espacio::fino);
+        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w, "etiqueta"));
+        col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::estilo(Texto::cuerpoFuerte),
+                                      R::textoPrincipal, w, "monto"));
         return w;
     }
 
@@ -245,7 +247,7 @@ private:
 
 // The position of a row: white digits on a small circle in the sales teal.
 Disco* posicion(int n, QWidget* parent) {
-    auto* d = Disco::conTexto(26, {C::ventas}, QString::number(n), AppFonts::font(12, 700), {C::sobreColor}, parent);
+    auto* d = Disco::conTexto(26, {C::ventas}, QString::number(n), AppFonts::estilo(Texto::pequenoFuerte), {C::sobreColor}, parent);
     d->setObjectName(QStringLiteral("posicion"));
     d->setAccessibleName(QString::number(n));
     return d;
@@ -332,7 +334,7 @@ public:
         setObjectName(QStringLiteral("productos"));
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
+        col->setSpacing(Espacio::s);
         m_chips = new FilaDeChips(etiquetasDe(periodosDeRanking()), [this](int i) {
             const QString periodo = *periodosDeRanking().at(i).valor;
             auto& notificador = m_ref.read(productoRankingPeriodoProvider.notifier());
@@ -381,7 +383,7 @@ public:
         setObjectName(QStringLiteral("operaciones"));
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(4);
+        col->setSpacing(Espacio::xs);
         m_chips = new FilaDeChips(etiquetasDe(estadosDeVenta()), [this](int i) {
             const std::optional<QString> estado = estadosDeVenta().at(i).valor;
             auto& notificador = m_ref.read(ventaFiltroEstadoProvider.notifier());
@@ -447,7 +449,7 @@ public:
         col->setContentsMargins(0, 0, 0, 0);
         auto* datos = new QWidget;
         auto* capa = new QVBoxLayout(datos);
-        capa->setContentsMargins(0, 8, 0, 0);
+        capa->setContentsMargins(0, Espacio::s, 0, 0);
         m_grafico = new GraficoMensual(datos);
         capa->addWidget(m_grafico);
         capa->addStretch(1);
@@ -509,8 +511,8 @@ QWidget* VentasListScreen::cuadrantes() {
     auto* w = new QWidget(m_cuerpo);
     w->setObjectName(QStringLiteral("QuadrantLayout"));
     auto* grilla = new QGridLayout(w);
-    grilla->setContentsMargins(16, 16, 16, 16);
-    grilla->setSpacing(16);
+    grilla->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
+    grilla->setSpacing(Espacio::l);
     grilla->addWidget(new Panel("panelEstadisticas", QStringLiteral("Estadísticas de ventas"),
                                 desplazable(new Estadisticas(nullptr), nullptr), w),
                       0, 0);
@@ -528,7 +530,7 @@ QWidget* VentasListScreen::cuadrantes() {
 QWidget* VentasListScreen::columna() {
     auto* contenido = new QWidget;
     auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(16, 0, 16, 24);
+    col->setContentsMargins(Espacio::l, 0, Espacio::l, Espacio::xxl);
     col->setSpacing(0);
     col->addWidget(encabezado(QStringLiteral("Estadísticas de ventas"), contenido));
     col->addWidget(new Estadisticas(contenido));
