@@ -22,12 +22,8 @@ CompraModel CompraModel::fromJson(const Json& json) {
     compra.estado = leer::texto(obj, "estado", QString::fromLatin1(kEstadoCompletada));
     if (const auto creada = leer::fechaHoraOpcional(obj, "created_at")) compra.createdAt = creada->toLocalTime();
     compra.numeroFactura = leer::textoOpcional(obj, "numero_factura");
-    compra.proveedorNombre =
-        leer::objetoOpcional(obj, "proveedor", [](const Json& p) { return leer::textoOpcional(p, "nombre"); })
-            .value_or(std::nullopt);
-    compra.usuarioNombre =
-        leer::objetoOpcional(obj, "usuario", [](const Json& u) { return leer::textoOpcional(u, "name"); })
-            .value_or(std::nullopt);
+    compra.proveedorNombre = leer::textoOpcionalEn(obj, "proveedor", "nombre");
+    compra.usuarioNombre = leer::textoOpcionalEn(obj, "usuario", "name");
     compra.motivoAnulacion = leer::textoOpcional(obj, "motivo_anulacion");
     compra.items = leer::listaOpcional(obj, "items", &CompraItemModel::fromJson);
     // Read for their types only.

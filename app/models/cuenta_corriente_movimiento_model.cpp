@@ -9,9 +9,7 @@ CuentaCorrienteMovimientoModel CuentaCorrienteMovimientoModel::fromJson(const Js
     movimiento.tipo = leer::texto(obj, "tipo");
     movimiento.monto = leer::entero(obj, "monto");
     movimiento.createdAt = leer::fechaHora(obj, "created_at").toLocalTime();
-    movimiento.usuarioNombre =
-        leer::objetoOpcional(obj, "usuario", [](const Json& u) { return leer::textoOpcional(u, "name"); })
-            .value_or(std::nullopt);
+    movimiento.usuarioNombre = leer::textoOpcionalEn(obj, "usuario", "name");
     movimiento.nota = leer::textoOpcional(obj, "nota");
     return movimiento;
 }

@@ -28,7 +28,7 @@ NotaCreditoModel NotaCreditoModel::fromJson(const Json& json) {
     nota.items = leer::listaOpcional(obj, "items", &NotaCreditoItemModel::fromJson);
     // Read for their types only.
     (void)leer::enteroOpcional(obj, "subtotal");
-    (void)leer::objetoOpcional(obj, "cliente", [](const Json& c) { return leer::textoOpcional(c, "nombre"); });
-    (void)leer::objetoOpcional(obj, "vendedor", [](const Json& v) { return leer::textoOpcional(v, "name"); });
+    (void)leer::textoOpcionalEn(obj, "cliente", "nombre");
+    (void)leer::textoOpcionalEn(obj, "vendedor", "name");
     return nota;
 }

@@ -32,9 +32,7 @@ PointCobroModel PointCobroModel::fromJson(const Json& json) {
         cobro.ventaNumero = venta->numero;
         cobro.ventaAnulada = venta->anulada;
     }
-    cobro.usuarioNombre =
-        leer::objetoOpcional(obj, "usuario", [](const Json& u) { return leer::textoOpcional(u, "name"); })
-            .value_or(std::nullopt);
+    cobro.usuarioNombre = leer::textoOpcionalEn(obj, "usuario", "name");
     cobro.mpOrderId = leer::textoOpcional(obj, "mp_order_id");
     cobro.mpPaymentId = leer::textoOpcional(obj, "mp_payment_id");
     return cobro;

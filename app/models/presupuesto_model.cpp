@@ -91,9 +91,7 @@ PresupuestoModel PresupuestoModel::fromJson(const Json& json) {
     p.clienteTelefono = cliente.telefono;
     p.clienteDniCuit = cliente.dniCuit;
     p.clienteDireccion = cliente.direccion;
-    p.vendedorNombre =
-        leer::objetoOpcional(obj, "vendedor", [](const Json& v) { return leer::textoOpcional(v, "name"); })
-            .value_or(std::nullopt);
+    p.vendedorNombre = leer::textoOpcionalEn(obj, "vendedor", "name");
     p.motivoAnulacion = leer::textoOpcional(obj, "motivo_anulacion");
     p.items = leer::listaOpcional(obj, "items", &PresupuestoItemModel::fromJson);
     p.validoHasta = validez(obj);

@@ -10,12 +10,8 @@ RemitoModel RemitoModel::fromJson(const Json& json) {
     remito.total = leer::entero(obj, "total");
     remito.estado = leer::texto(obj, "estado", QString::fromLatin1(kEstadoVigente));
     if (const auto creado = leer::fechaHoraOpcional(obj, "created_at")) remito.createdAt = creado->toLocalTime();
-    remito.clienteNombre =
-        leer::objetoOpcional(obj, "cliente", [](const Json& c) { return leer::textoOpcional(c, "nombre"); })
-            .value_or(std::nullopt);
-    remito.vendedorNombre =
-        leer::objetoOpcional(obj, "vendedor", [](const Json& v) { return leer::textoOpcional(v, "name"); })
-            .value_or(std::nullopt);
+    remito.clienteNombre = leer::textoOpcionalEn(obj, "cliente", "nombre");
+    remito.vendedorNombre = leer::textoOpcionalEn(obj, "vendedor", "name");
     remito.motivoAnulacion = leer::textoOpcional(obj, "motivo_anulacion");
     remito.items = leer::listaOpcional(obj, "items", &RemitoItemModel::fromJson);
     // Read for their types only.

@@ -191,14 +191,9 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 mont
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
                                                                             QString nota, QString tipo) {
-    const std::optional<QString> negocio = negocioActual();
-    auto exigencia = exigirNegocioLocal(*m_db, negocio);
-    co_await std::move(exigencia);
-
-    const QDateTime momento = ahora();
-
-    auto tareaCaja = cajaAbiertaLocal(deviceId);
+    auto tareaCaja = cajaAbiertaParaEscribir(deviceId);
     const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    const QDateTime momento = ahora();
     // A register opened online and not pulled yet has no local row: only the queue keeps the movement.
     if (caja) {
         const qint64 montoLocal = tipo == CajaMovimientoModel::kTipoRetiro ? -monto : monto;
@@ -240,14 +235,9 @@ QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
 }
 
 QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado) {
-    const std::optional<QString> negocio = negocioActual();
-    auto exigencia = exigirNegocioLocal(*m_db, negocio);
-    co_await std::move(exigencia);
-
-    const QDateTime momento = ahora();
-
-    auto tareaCaja = cajaAbiertaLocal(deviceId);
+    auto tareaCaja = cajaAbiertaParaEscribir(deviceId);
     const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    const QDateTime momento = ahora();
     SqlBatch lote;
     if (caja) {
         LocalCajasCompanion cambios;
@@ -295,6 +285,14 @@ QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaLocal(QString d
         throw DatabaseException(QStringLiteral("Hay más de una caja abierta de este dispositivo en los datos locales."));
     if (filas.isEmpty()) co_return std::nullopt;
     co_return filas.first();
+}
+
+QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaParaEscribir(QString deviceId) {
+    const std::optional<QString> negocio = negocioActual();
+    auto exigencia = exigirNegocioLocal(*m_db, negocio);
+    co_await std::move(exigencia);
+    auto tarea = cajaAbiertaLocal(std::move(deviceId));
+    co_return co_await std::move(tarea);
 }
 
 QDateTime CajaRepository::ahora() const {

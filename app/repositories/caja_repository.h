@@ -76,6 +76,8 @@ private:
 
     // The local_cajas row of this device whose estado is "abierta"; more than one fails.
     QCoro::Task<std::optional<LocalCaja>> cajaAbiertaLocal(QString deviceId);
+    // The same, for an offline write: refused first when the local copy is another business's.
+    QCoro::Task<std::optional<LocalCaja>> cajaAbiertaParaEscribir(QString deviceId);
     // Now, in local time, in whole seconds (what the local tables keep).
     QDateTime ahora() const;
     std::optional<QString> negocioActual() const;

@@ -5,6 +5,7 @@
 #include "core/network/rest.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "repositories/id_del_dispositivo.h"
 
 
 #include <utility>
@@ -121,9 +122,8 @@ std::optional<QString> ClientesRepository::negocioActual() const {
 
 QCoro::Task<qint64> ClientesRepository::registrarPago(QString clienteId, QString formaPago, qint64 monto,
                                                       std::optional<QString> nota) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
-    auto tarea = api().registrarPago(std::move(clienteId), deviceId, std::move(formaPago), monto, std::move(nota));
-    co_return co_await std::move(tarea);
+    return conIdDelDispositivo(m_storage, [this, clienteId, formaPago, monto, nota](const QString& deviceId) {
+        return api().registrarPago(clienteId, deviceId, formaPago, monto, nota);
+    });
 }
 

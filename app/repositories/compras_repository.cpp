@@ -1,5 +1,7 @@
 #include "repositories/compras_repository.h"
 
+#include "repositories/id_del_dispositivo.h"
+
 #include <utility>
 
 ComprasRepository::ComprasRepository(ComprasApiService api, SecureStorageService storage)
@@ -7,9 +9,8 @@ ComprasRepository::ComprasRepository(ComprasApiService api, SecureStorageService
 
 QCoro::Task<CompraModel> ComprasRepository::crear(bool actualizaCosto, QString formaPago, QList<CompraItemDraft> items,
                                                   QString numeroFactura, QString proveedorId) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
-    auto tarea = api().crear(deviceId, actualizaCosto, std::move(formaPago), std::move(items), std::move(numeroFactura),
-                             std::move(proveedorId));
-    co_return co_await std::move(tarea);
+    return conIdDelDispositivo(m_storage, [this, actualizaCosto, formaPago, items, numeroFactura,
+                                           proveedorId](const QString& deviceId) {
+        return api().crear(deviceId, actualizaCosto, formaPago, items, numeroFactura, proveedorId);
+    });
 }

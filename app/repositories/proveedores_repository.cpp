@@ -1,5 +1,7 @@
 #include "repositories/proveedores_repository.h"
 
+#include "repositories/id_del_dispositivo.h"
+
 #include <utility>
 
 ProveedoresRepository::ProveedoresRepository(ProveedoresApiService api, SecureStorageService storage)
@@ -7,8 +9,7 @@ ProveedoresRepository::ProveedoresRepository(ProveedoresApiService api, SecureSt
 
 QCoro::Task<qint64> ProveedoresRepository::registrarPago(QString id, QString formaPago, qint64 monto,
                                                          std::optional<QString> nota) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
-    auto tarea = api().registrarPago(std::move(id), deviceId, std::move(formaPago), monto, std::move(nota));
-    co_return co_await std::move(tarea);
+    return conIdDelDispositivo(m_storage, [this, id, formaPago, monto, nota](const QString& deviceId) {
+        return api().registrarPago(id, deviceId, formaPago, monto, nota);
+    });
 }

@@ -1,13 +1,14 @@
 #include "repositories/remitos_repository.h"
 
+#include "repositories/id_del_dispositivo.h"
+
 #include <utility>
 
 RemitosRepository::RemitosRepository(RemitosApiService api, SecureStorageService storage)
     : Repositorio(std::move(api)), m_storage(std::move(storage)) {}
 
 QCoro::Task<VentaModel> RemitosRepository::convertirAVenta(QString id, QString formaPago) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
-    auto tarea = api().convertirAVenta(std::move(id), deviceId, std::move(formaPago));
-    co_return co_await std::move(tarea);
+    return conIdDelDispositivo(m_storage, [this, id, formaPago](const QString& deviceId) {
+        return api().convertirAVenta(id, deviceId, formaPago);
+    });
 }

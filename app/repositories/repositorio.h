@@ -21,11 +21,10 @@
 //   };
 //
 //   QCoro::Task<VentaModel> RemitosRepository::convertirAVenta(QString id, QString formaPago) {
-//       auto tareaId = m_storage.getOrCreateDeviceId();
-//       const QString deviceId = co_await std::move(tareaId);
-//       auto tarea = api().convertirAVenta(std::move(id), deviceId, std::move(formaPago));
-//       co_return co_await std::move(tarea);
-//   }
+//       return conIdDelDispositivo(m_storage, [this, id, formaPago](const QString& deviceId) {
+//           return api().convertirAVenta(id, deviceId, formaPago);
+//       });
+//   }   // repositories/id_del_dispositivo.h
 //
 // A service keeps nothing of a call once its request has started (core/network/rest.h), so the methods reached
 // this way hold no reference to the repository while they run.

@@ -194,4 +194,8 @@ const Json* objetoOpcional(const Json& obj, std::string_view clave) {
     return &enRuta(clave, [&]() -> const Json& { return objeto(*valor); });
 }
 
+std::optional<QString> textoOpcionalEn(const Json& obj, std::string_view registro, std::string_view clave) {
+    return objetoOpcional(obj, registro, [clave](const Json& o) { return textoOpcional(o, clave); }).value_or(std::nullopt);
+}
+
 }  // namespace leer

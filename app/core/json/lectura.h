@@ -104,6 +104,10 @@ std::optional<detalle::Resultado<F>> objetoOpcional(const Json& obj, std::string
     return detalle::enRuta(clave, [&] { return std::invoke(lector, *valor); });
 }
 
+// The optional text `clave` of the optional object `registro` (a related record's name: "proveedor" -> "nombre"):
+// std::nullopt when either is absent or null.
+std::optional<QString> textoOpcionalEn(const Json& obj, std::string_view registro, std::string_view clave);
+
 // Lenient: anything that is not an object (absent, null, text, a list...) -> std::nullopt.
 // A present object is still read strictly.
 template <typename F>

@@ -75,10 +75,8 @@ protected:
     }
 
 private:
-    template <typename>
-    friend class state_internal::NotifierElement;
-    template <typename>
-    friend class state_internal::AsyncNotifierElement;
+    template <typename, typename>
+    friend class state_internal::NotifierSlot;
     std::shared_ptr<state_internal::RefState> m_ref;
 };
 
@@ -109,8 +107,8 @@ public:
     }
 
 private:
-    template <typename>
-    friend class state_internal::NotifierElement;
+    template <typename, typename>
+    friend class state_internal::NotifierSlot;
     std::weak_ptr<state_internal::ValueElement<S>> m_element;
     std::shared_ptr<S> m_last;
 };
@@ -141,19 +139,21 @@ public:
     void setError(std::exception_ptr error) { setState(AsyncValue<S>::error(std::move(error))); }
 
 private:
-    template <typename>
-    friend class state_internal::AsyncNotifierElement;
+    template <typename, typename>
+    friend class state_internal::NotifierSlot;
     std::weak_ptr<state_internal::AsyncElement<S>> m_element;
     std::shared_ptr<AsyncValue<S>> m_last;
 };
 
 // ---- Providers, families and members ------------------------------------------------------------------------
 
-// `p.notifier()`: read it to get the notifier object.
+namespace state_internal {
+
+// What a view holds: the provider itself when it is copyable (a family member), else its address.
 template <typename P>
-class NotifierView {
+class HeldProvider {
 public:
-    explicit NotifierView(const P& p) : m_target(hold(p)) {}
+    explicit HeldProvider(const P& p) : m_target(hold(p)) {}
     const P& provider() const {
         if constexpr (std::is_pointer_v<Target>)
             return *m_target;
@@ -170,33 +170,86 @@ private:
             return p;
     }
     Target m_target;
+};
+
+}  // namespace state_internal
+
+// `p.notifier()`: read it to get the notifier object.
+template <typename P>
+class NotifierView : public state_internal::HeldProvider<P> {
+public:
+    using state_internal::HeldProvider<P>::HeldProvider;
 };
 
 // `p.future()`: read or watch it to get a QCoro::Task<T> of the next settled value.
 template <typename P>
-class FutureView {
+class FutureView : public state_internal::HeldProvider<P> {
 public:
-    explicit FutureView(const P& p) : m_target(hold(p)) {}
-    const P& provider() const {
-        if constexpr (std::is_pointer_v<Target>)
-            return *m_target;
-        else
-            return m_target;
+    using state_internal::HeldProvider<P>::HeldProvider;
+};
+
+namespace state_internal {
+
+// The options a provider or a family is declared with, chained after its function.
+template <typename Self>
+class Configurable : public ProviderBase {
+public:
+    // Disposed one event-loop turn after its last listener (widget or dependent provider) leaves.
+    Self autoDispose() && {
+        m_options.autoDispose = true;
+        return std::move(static_cast<Self&>(*this));
+    }
+    // Replaces the standard retry ladder (RetryPolicy::none() disables it).
+    Self retry(RetryPolicy policy) && {
+        m_options.retry = std::move(policy);
+        return std::move(static_cast<Self&>(*this));
+    }
+    Self named(QString name) && {
+        m_options.name = std::move(name);
+        return std::move(static_cast<Self&>(*this));
+    }
+
+protected:
+    Configurable() = default;
+    Configurable(Configurable&&) = default;
+};
+
+// What one provider or one family member offers beside its value: its views and a test's replacement.
+template <typename Self, typename K>
+class Readable {
+public:
+    NotifierView<Self> notifier() const
+        requires K::hasNotifier
+    {
+        return NotifierView<Self>(self());
+    }
+    FutureView<Self> future() const
+        requires K::isAsync
+    {
+        return FutureView<Self>(self());
+    }
+
+    // Another computation of the same signature (for notifiers: a factory of a subclass), or a fixed value.
+    template <typename F>
+    Override overrideWith(F&& fn) const {
+        return make(K::overrideWith(std::forward<F>(fn)));
+    }
+    template <typename V>
+    Override overrideWithValue(V&& value) const {
+        return make(K::overrideWithValue(std::forward<V>(value)));
     }
 
 private:
-    using Target = std::conditional_t<std::is_copy_constructible_v<P>, P, const P*>;
-    static Target hold(const P& p) {
-        if constexpr (std::is_pointer_v<Target>)
-            return &p;
-        else
-            return p;
+    const Self& self() const { return static_cast<const Self&>(*this); }
+    Override make(typename K::OverridePayload payload) const {
+        return Override(self().elementKey(), false, std::make_shared<TypedOverride<typename K::OverridePayload>>(std::move(payload)));
     }
-    Target m_target;
 };
 
+}  // namespace state_internal
+
 template <typename K>
-class ProviderOf : public state_internal::ProviderBase {
+class ProviderOf : public state_internal::Configurable<ProviderOf<K>>, public state_internal::Readable<ProviderOf<K>, K> {
 public:
     using Kind = K;
     using Element = typename K::Element;
@@ -209,66 +262,25 @@ public:
         : m_builder(K::defaultBuilder()) {}
     ProviderOf(ProviderOf&&) = default;
 
-    // Disposed one event-loop turn after its last listener (widget or dependent provider) leaves.
-    ProviderOf autoDispose() && {
-        m_options.autoDispose = true;
-        return std::move(*this);
-    }
-    // Replaces the standard retry ladder (RetryPolicy::none() disables it).
-    ProviderOf retry(RetryPolicy policy) && {
-        m_options.retry = std::move(policy);
-        return std::move(*this);
-    }
-    ProviderOf named(QString name) && {
-        m_options.name = std::move(name);
-        return std::move(*this);
-    }
-
-    NotifierView<ProviderOf> notifier() const
-        requires K::hasNotifier
-    {
-        return NotifierView<ProviderOf>(*this);
-    }
-    FutureView<ProviderOf> future() const
-        requires K::isAsync
-    {
-        return FutureView<ProviderOf>(*this);
-    }
-
-    // A test's replacement: another computation of the same signature (for notifiers: a factory of a
-    // subclass), or a fixed value.
-    template <typename F>
-    Override overrideWith(F&& fn) const {
-        return make(K::overrideWith(std::forward<F>(fn)));
-    }
-    template <typename V>
-    Override overrideWithValue(V&& value) const {
-        return make(K::overrideWithValue(std::forward<V>(value)));
-    }
-
     // Internal.
     state_internal::ElementKey elementKey() const { return {this, nullptr}; }
     std::shared_ptr<Element> createElement(ProviderContainer& c, state_internal::ElementKey key,
                                            state_internal::OverrideLookup overrides) const {
-        return K::create(c, std::move(key), m_options, m_builder,
+        return K::create(c, std::move(key), this->m_options, m_builder,
                          state_internal::overridePayload<typename K::OverridePayload>(overrides.exact));
     }
 
 private:
-    Override make(typename K::OverridePayload payload) const {
-        return Override(elementKey(), false,
-                        std::make_shared<state_internal::TypedOverride<typename K::OverridePayload>>(std::move(payload)));
-    }
-
     typename K::Builder m_builder;
 };
 
 template <typename K, typename Arg>
 class FamilyOf;
 
-// One member of a family: `family(arg)`. Cheap to copy; its identity is (family, argument).
+// One member of a family: `family(arg)`. Cheap to copy; its identity is (family, argument). Its
+// overrideWith and overrideWithValue replace this member only.
 template <typename K, typename Arg>
-class FamilyMember {
+class FamilyMember : public state_internal::Readable<FamilyMember<K, Arg>, K> {
 public:
     using Kind = K;
     using Element = typename K::Element;
@@ -279,27 +291,6 @@ public:
     const Arg& argument() const { return m_arg->value; }
     const FamilyOf<K, Arg>& family() const { return *m_family; }
 
-    NotifierView<FamilyMember> notifier() const
-        requires K::hasNotifier
-    {
-        return NotifierView<FamilyMember>(*this);
-    }
-    FutureView<FamilyMember> future() const
-        requires K::isAsync
-    {
-        return FutureView<FamilyMember>(*this);
-    }
-
-    // Replaces this member only.
-    template <typename F>
-    Override overrideWith(F&& fn) const {
-        return make(K::overrideWith(std::forward<F>(fn)));
-    }
-    template <typename V>
-    Override overrideWithValue(V&& value) const {
-        return make(K::overrideWithValue(std::forward<V>(value)));
-    }
-
     // Internal.
     state_internal::ElementKey elementKey() const { return {m_family, m_arg}; }
     std::shared_ptr<Element> createElement(ProviderContainer& c, state_internal::ElementKey key,
@@ -308,18 +299,13 @@ public:
     }
 
 private:
-    Override make(typename K::OverridePayload payload) const {
-        return Override(elementKey(), false,
-                        std::make_shared<state_internal::TypedOverride<typename K::OverridePayload>>(std::move(payload)));
-    }
-
     const FamilyOf<K, Arg>* m_family;
     std::shared_ptr<const state_internal::TypedArgKey<Arg>> m_arg;
 };
 
 // Providers keyed by an argument (compared with ==; hashed with qHash or std::hash when available).
 template <typename K, typename Arg>
-class FamilyOf : public state_internal::ProviderBase {
+class FamilyOf : public state_internal::Configurable<FamilyOf<K, Arg>> {
     using FB = typename K::template Family<Arg>;
 
 public:
@@ -335,19 +321,6 @@ public:
         requires FB::defaultConstructible
         : m_builder(FB::defaultBuilder()) {}
     FamilyOf(FamilyOf&&) = default;
-
-    FamilyOf autoDispose() && {
-        m_options.autoDispose = true;
-        return std::move(*this);
-    }
-    FamilyOf retry(RetryPolicy policy) && {
-        m_options.retry = std::move(policy);
-        return std::move(*this);
-    }
-    FamilyOf named(QString name) && {
-        m_options.name = std::move(name);
-        return std::move(*this);
-    }
 
     Member operator()(Arg arg) const { return Member(this, std::move(arg)); }
 
@@ -369,10 +342,10 @@ public:
         if (!exact) {
             if (const auto* family = overridePayload<typename FB::OverridePayload>(overrides.family)) {
                 const auto bound = FB::bindOverride(*family, arg);
-                return K::create(c, std::move(key), m_options, FB::bind(m_builder, arg), &bound);
+                return K::create(c, std::move(key), this->m_options, FB::bind(m_builder, arg), &bound);
             }
         }
-        return K::create(c, std::move(key), m_options, FB::bind(m_builder, arg), exact);
+        return K::create(c, std::move(key), this->m_options, FB::bind(m_builder, arg), exact);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -139,6 +140,23 @@ TEST(LecturaJson, ObjetoOpcionalEstrictoYObjetoSiHayTolerante) {
     // A present object is still read strictly.
     EXPECT_EQ(fallo([&] { leer::objetoSiHay(j, "tenant", [](const Json& o) { return leer::texto(o, "id"); }); }),
               "tenant.id: se esperaba texto, llegó un número entero");
+}
+
+TEST(LecturaJson, TextoOpcionalDeUnRegistroRelacionado) {
+    const Json j = Json::parse(R"({"usuario": null, "vendedor": {"name": null}, "cliente": {"nombre": "Ana"},
+                                   "proveedor": {}, "comercio": "sin datos", "tenant": {"nombre": 4}})");
+    struct Caso {
+        const char* registro;
+        const char* clave;
+        std::optional<QString> esperado;
+    };
+    for (const Caso& c : {Caso{"usuario", "name", std::nullopt}, Caso{"falta", "name", std::nullopt},
+                          Caso{"vendedor", "name", std::nullopt}, Caso{"proveedor", "nombre", std::nullopt},
+                          Caso{"cliente", "nombre", QStringLiteral("Ana")}})
+        EXPECT_EQ(leer::textoOpcionalEn(j, c.registro, c.clave), c.esperado) << c.registro;
+    EXPECT_EQ(fallo([&] { leer::textoOpcionalEn(j, "comercio", "nombre"); }), "comercio: se esperaba un objeto, llegó texto");
+    EXPECT_EQ(fallo([&] { leer::textoOpcionalEn(j, "tenant", "nombre"); }),
+              "tenant.nombre: se esperaba texto, llegó un número entero");
 }
 
 TEST(LecturaJson, ListaOpcionalDistingueAusenteDeVacia) {

@@ -30,6 +30,8 @@ template <typename N>
 class NotifierElement;
 template <typename N>
 class AsyncNotifierElement;
+template <typename N, typename Base>
+class NotifierSlot;
 
 template <typename R>
 struct IsSharedPtr : std::false_type {};
@@ -104,6 +106,20 @@ QCoro::Task<T> awaitSettled(std::weak_ptr<AsyncElement<T>> weak, std::weak_ptr<R
 
 // ---- Kinds: how each kind of provider builds, is overridden and is read ----------------------------------
 
+// A family of a kind whose builder is a function: the payload of a family-wide replacement.
+template <typename Self, typename B>
+struct FamilyOfFunctions {
+    static constexpr bool defaultConstructible = false;
+    using Builder = B;
+    struct OverridePayload {
+        Builder builder;
+    };
+    template <typename F>
+    static OverridePayload overrideWith(F&& f) {
+        return {Self::makeBuilder(std::forward<F>(f))};
+    }
+};
+
 template <typename T>
 struct PlainKind {
     static constexpr bool defaultConstructible = false;
@@ -143,12 +159,9 @@ struct PlainKind {
     static T& expose(Element& e) { return e.current(); }
 
     template <typename Arg>
-    struct Family {
-        static constexpr bool defaultConstructible = false;
+    struct Family : FamilyOfFunctions<Family<Arg>, std::function<std::shared_ptr<T>(Ref&, const Arg&)>> {
         using Builder = std::function<std::shared_ptr<T>(Ref&, const Arg&)>;
-        struct OverridePayload {
-            Builder builder;
-        };
+        using OverridePayload = typename FamilyOfFunctions<Family, Builder>::OverridePayload;
         template <typename F>
         static Builder makeBuilder(F&& f) {
             static_assert(std::is_invocable_v<const std::decay_t<F>&, Ref&, const Arg&>,
@@ -159,27 +172,52 @@ struct PlainKind {
             return [b, a](Ref& r) { return b(r, a); };
         }
         static PlainKind::OverridePayload bindOverride(const OverridePayload& o, const Arg& a) { return {bind(o.builder, a)}; }
-        template <typename F>
-        static OverridePayload overrideWith(F&& f) {
-            return {makeBuilder(std::forward<F>(f))};
-        }
     };
 };
 
-template <typename T>
-struct FutureKind {
-    static constexpr bool defaultConstructible = false;
+// What the asynchronous kinds share: a test's replacement may fix the value (data, loading or error) in
+// place of any build.
+template <typename T, typename E, typename B>
+struct FixableAsyncKind {
     static constexpr bool isPlain = false;
     static constexpr bool isAsync = true;
-    static constexpr bool hasNotifier = false;
     using Data = T;
     using Value = AsyncValue<T>;
-    using Element = FutureElement<T>;
-    using Builder = std::function<QCoro::Task<T>(Ref&)>;
+    using Element = E;
     struct OverridePayload {
-        Builder builder;
+        B builder;
         std::optional<AsyncValue<T>> fixed;
     };
+
+    static OverridePayload overrideWithValue(T value) { return {{}, AsyncValue<T>::data(std::move(value))}; }
+    // Also loading or error, for a screen test.
+    static OverridePayload overrideWithValue(AsyncValue<T> value) { return {{}, std::move(value)}; }
+    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o, const B& b,
+                                           const OverridePayload* ov) {
+        auto e = std::make_shared<Element>(c, std::move(k), o, ov && ov->builder ? ov->builder : b);
+        if (ov && ov->fixed) e->setFixed(*ov->fixed);
+        return e;
+    }
+    static const AsyncValue<T>& expose(Element& e) { return e.current(); }
+};
+
+// The future and stream kinds: built by a function.
+template <typename Self, typename T, typename E, typename B>
+struct AsyncFunctionKind : FixableAsyncKind<T, E, B> {
+    static constexpr bool defaultConstructible = false;
+    static constexpr bool hasNotifier = false;
+    using Builder = B;
+
+    template <typename F>
+    static typename FixableAsyncKind<T, E, B>::OverridePayload overrideWith(F&& f) {
+        return {Self::makeBuilder(std::forward<F>(f)), std::nullopt};
+    }
+};
+
+template <typename T>
+struct FutureKind : AsyncFunctionKind<FutureKind<T>, T, FutureElement<T>, std::function<QCoro::Task<T>(Ref&)>> {
+    using Builder = std::function<QCoro::Task<T>(Ref&)>;
+    using OverridePayload = typename AsyncFunctionKind<FutureKind, T, FutureElement<T>, Builder>::OverridePayload;
 
     template <typename F>
     static Builder makeBuilder(F&& f) {
@@ -187,28 +225,11 @@ struct FutureKind {
                       "FutureProvider<T> takes a function (Ref&) -> QCoro::Task<T>");
         return Builder(std::forward<F>(f));
     }
-    template <typename F>
-    static OverridePayload overrideWith(F&& f) {
-        return {makeBuilder(std::forward<F>(f)), std::nullopt};
-    }
-    static OverridePayload overrideWithValue(T value) { return {{}, AsyncValue<T>::data(std::move(value))}; }
-    // Also loading or error, for a screen test.
-    static OverridePayload overrideWithValue(AsyncValue<T> value) { return {{}, std::move(value)}; }
-    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o, const Builder& b,
-                                           const OverridePayload* ov) {
-        auto e = std::make_shared<Element>(c, std::move(k), o, ov && ov->builder ? ov->builder : b);
-        if (ov && ov->fixed) e->setFixed(*ov->fixed);
-        return e;
-    }
-    static const AsyncValue<T>& expose(Element& e) { return e.current(); }
 
     template <typename Arg>
-    struct Family {
-        static constexpr bool defaultConstructible = false;
+    struct Family : FamilyOfFunctions<Family<Arg>, std::function<QCoro::Task<T>(Ref&, const Arg&)>> {
         using Builder = std::function<QCoro::Task<T>(Ref&, const Arg&)>;
-        struct OverridePayload {
-            Builder builder;
-        };
+        using OverridePayload = typename FamilyOfFunctions<Family, Builder>::OverridePayload;
         template <typename F>
         static Builder makeBuilder(F&& f) {
             static_assert(std::is_same_v<std::invoke_result_t<std::decay_t<F>&, Ref&, const Arg&>, QCoro::Task<T>>,
@@ -222,31 +243,13 @@ struct FutureKind {
         static FutureKind::OverridePayload bindOverride(const OverridePayload& o, const Arg& a) {
             return {bind(o.builder, a), std::nullopt};
         }
-        template <typename F>
-        static OverridePayload overrideWith(F&& f) {
-            return {makeBuilder(std::forward<F>(f))};
-        }
     };
 };
 
-}  // namespace state_internal
-
-namespace state_internal {
-
 template <typename T>
-struct StreamKind {
-    static constexpr bool defaultConstructible = false;
-    static constexpr bool isPlain = false;
-    static constexpr bool isAsync = true;
-    static constexpr bool hasNotifier = false;
-    using Data = T;
-    using Value = AsyncValue<T>;
-    using Element = StreamElement<T>;
+struct StreamKind : AsyncFunctionKind<StreamKind<T>, T, StreamElement<T>, std::function<QCoro::Task<void>(Ref&, StreamSink<T>)>> {
     using Builder = std::function<QCoro::Task<void>(Ref&, StreamSink<T>)>;
-    struct OverridePayload {
-        Builder builder;
-        std::optional<AsyncValue<T>> fixed;
-    };
+    using OverridePayload = typename AsyncFunctionKind<StreamKind, T, StreamElement<T>, Builder>::OverridePayload;
 
     template <typename F>
     static Builder makeBuilder(F&& f) {
@@ -262,27 +265,11 @@ struct StreamKind {
             };
         }
     }
-    template <typename F>
-    static OverridePayload overrideWith(F&& f) {
-        return {makeBuilder(std::forward<F>(f)), std::nullopt};
-    }
-    static OverridePayload overrideWithValue(T value) { return {{}, AsyncValue<T>::data(std::move(value))}; }
-    static OverridePayload overrideWithValue(AsyncValue<T> value) { return {{}, std::move(value)}; }
-    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o, const Builder& b,
-                                           const OverridePayload* ov) {
-        auto e = std::make_shared<Element>(c, std::move(k), o, ov && ov->builder ? ov->builder : b);
-        if (ov && ov->fixed) e->setFixed(*ov->fixed);
-        return e;
-    }
-    static const AsyncValue<T>& expose(Element& e) { return e.current(); }
 
     template <typename Arg>
-    struct Family {
-        static constexpr bool defaultConstructible = false;
+    struct Family : FamilyOfFunctions<Family<Arg>, std::function<QCoro::Task<void>(Ref&, const Arg&, StreamSink<T>)>> {
         using Builder = std::function<QCoro::Task<void>(Ref&, const Arg&, StreamSink<T>)>;
-        struct OverridePayload {
-            Builder builder;
-        };
+        using OverridePayload = typename FamilyOfFunctions<Family, Builder>::OverridePayload;
         template <typename F>
         static Builder makeBuilder(F&& f) {
             using Fn = std::decay_t<F>;
@@ -303,29 +290,16 @@ struct StreamKind {
         static StreamKind::OverridePayload bindOverride(const OverridePayload& o, const Arg& a) {
             return {bind(o.builder, a), std::nullopt};
         }
-        template <typename F>
-        static OverridePayload overrideWith(F&& f) {
-            return {makeBuilder(std::forward<F>(f))};
-        }
     };
 };
 
-template <typename N>
-struct NotifierKind {
-    using S = typename N::State;
-    static_assert(std::derived_from<N, Notifier<S>>, "NotifierProvider<N>: N derives from Notifier<State>");
-    static constexpr bool isPlain = false;
-    static constexpr bool isAsync = false;
-    static constexpr bool hasNotifier = true;
+// What the two notifier kinds share: how the notifier object is made, for one provider and for a family.
+// A family-wide replacement is a factory taking the argument.
+template <typename Kind, typename N>
+struct NotifierFactories {
     static constexpr bool defaultConstructible = std::default_initializable<N>;
-    using Value = S;
     using NotifierType = N;
-    using Element = NotifierElement<N>;
     using Builder = std::function<std::shared_ptr<N>()>;
-    struct OverridePayload {
-        Builder create;
-        std::shared_ptr<const S> fixed;
-    };
 
     static Builder defaultBuilder() {
         return [] { return std::make_shared<N>(); };
@@ -336,16 +310,9 @@ struct NotifierKind {
         return [f = std::decay_t<F>(std::forward<F>(f))] { return makeNotifier<N>(f); };
     }
     template <typename F>
-    static OverridePayload overrideWith(F&& f) {
-        return {makeBuilder(std::forward<F>(f)), nullptr};
+    static auto overrideWith(F&& f) {
+        return typename Kind::OverridePayload{makeBuilder(std::forward<F>(f)), {}};
     }
-    // The notifier's build is skipped: its first state is `value`.
-    static OverridePayload overrideWithValue(S value) { return {{}, std::make_shared<const S>(std::move(value))}; }
-    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o, const Builder& b,
-                                           const OverridePayload* ov) {
-        return std::make_shared<Element>(c, std::move(k), o, ov && ov->create ? ov->create : b, ov ? ov->fixed : nullptr);
-    }
-    static const S& expose(Element& e) { return e.current(); }
 
     template <typename Arg>
     struct Family {
@@ -361,11 +328,11 @@ struct NotifierKind {
         static Builder makeBuilder(F&& f) {
             return [f = std::decay_t<F>(std::forward<F>(f))](const Arg& a) { return makeNotifier<N>(f, a); };
         }
-        static NotifierKind::Builder bind(const Builder& b, const Arg& a) {
+        static NotifierFactories::Builder bind(const Builder& b, const Arg& a) {
             return [b, a] { return b(a); };
         }
-        static NotifierKind::OverridePayload bindOverride(const OverridePayload& o, const Arg& a) {
-            return {bind(o.create, a), nullptr};
+        static auto bindOverride(const OverridePayload& o, const Arg& a) {
+            return typename Kind::OverridePayload{bind(o.create, a), {}};
         }
         template <typename F>
         static OverridePayload overrideWith(F&& f) {
@@ -375,72 +342,61 @@ struct NotifierKind {
 };
 
 template <typename N>
-struct AsyncNotifierKind {
+struct NotifierKind : NotifierFactories<NotifierKind<N>, N> {
     using S = typename N::State;
-    static_assert(std::derived_from<N, AsyncNotifier<S>>, "AsyncNotifierProvider<N>: N derives from AsyncNotifier<State>");
+    static_assert(std::derived_from<N, Notifier<S>>, "NotifierProvider<N>: N derives from Notifier<State>");
     static constexpr bool isPlain = false;
-    static constexpr bool isAsync = true;
+    static constexpr bool isAsync = false;
     static constexpr bool hasNotifier = true;
-    static constexpr bool defaultConstructible = std::default_initializable<N>;
-    using Data = S;
-    using Value = AsyncValue<S>;
-    using NotifierType = N;
-    using Element = AsyncNotifierElement<N>;
-    using Builder = std::function<std::shared_ptr<N>()>;
+    using Value = S;
+    using Element = NotifierElement<N>;
+    using Builder = typename NotifierFactories<NotifierKind, N>::Builder;
     struct OverridePayload {
         Builder create;
-        std::optional<AsyncValue<S>> fixed;
+        std::shared_ptr<const S> fixed;
     };
 
-    static Builder defaultBuilder() {
-        return [] { return std::make_shared<N>(); };
-    }
-    template <typename F>
-    static Builder makeBuilder(F&& f) {
-        return [f = std::decay_t<F>(std::forward<F>(f))] { return makeNotifier<N>(f); };
-    }
-    template <typename F>
-    static OverridePayload overrideWith(F&& f) {
-        return {makeBuilder(std::forward<F>(f)), std::nullopt};
-    }
-    static OverridePayload overrideWithValue(S value) { return {{}, AsyncValue<S>::data(std::move(value))}; }
-    static OverridePayload overrideWithValue(AsyncValue<S> value) { return {{}, std::move(value)}; }
+    // The notifier's build is skipped: its first state is `value`.
+    static OverridePayload overrideWithValue(S value) { return {{}, std::make_shared<const S>(std::move(value))}; }
     static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o, const Builder& b,
                                            const OverridePayload* ov) {
-        auto e = std::make_shared<Element>(c, std::move(k), o, ov && ov->create ? ov->create : b);
-        if (ov && ov->fixed) e->setFixed(*ov->fixed);
-        return e;
+        return std::make_shared<Element>(c, std::move(k), o, ov && ov->create ? ov->create : b, ov ? ov->fixed : nullptr);
     }
-    static const AsyncValue<S>& expose(Element& e) { return e.current(); }
+    static const S& expose(Element& e) { return e.current(); }
+};
 
-    template <typename Arg>
-    struct Family {
-        static constexpr bool defaultConstructible = std::constructible_from<N, const Arg&>;
-        using Builder = std::function<std::shared_ptr<N>(const Arg&)>;
-        struct OverridePayload {
-            Builder create;
-        };
-        static Builder defaultBuilder() {
-            return [](const Arg& a) { return std::make_shared<N>(a); };
-        }
-        template <typename F>
-        static Builder makeBuilder(F&& f) {
-            return [f = std::decay_t<F>(std::forward<F>(f))](const Arg& a) { return makeNotifier<N>(f, a); };
-        }
-        static AsyncNotifierKind::Builder bind(const Builder& b, const Arg& a) {
-            return [b, a] { return b(a); };
-        }
-        static AsyncNotifierKind::OverridePayload bindOverride(const OverridePayload& o, const Arg& a) {
-            return {bind(o.create, a), std::nullopt};
-        }
-        template <typename F>
-        static OverridePayload overrideWith(F&& f) {
-            return {makeBuilder(std::forward<F>(f))};
-        }
-    };
+template <typename N>
+struct AsyncNotifierKind : NotifierFactories<AsyncNotifierKind<N>, N>,
+                           FixableAsyncKind<typename N::State, AsyncNotifierElement<N>, std::function<std::shared_ptr<N>()>> {
+    using S = typename N::State;
+    static_assert(std::derived_from<N, AsyncNotifier<S>>, "AsyncNotifierProvider<N>: N derives from AsyncNotifier<State>");
+    static constexpr bool hasNotifier = true;
+    using Builder = typename NotifierFactories<AsyncNotifierKind, N>::Builder;
+    using OverridePayload = typename FixableAsyncKind<S, AsyncNotifierElement<N>, Builder>::OverridePayload;
 };
 
 // ---- Elements of each kind ------------------------------------------------------------------------------
+
+// One evaluation of a future or an async notifier, run to its end: `compute` (with its captures) and the
+// evaluation's Ref live in this frame until the computation ends, whatever happens to the provider meanwhile.
+template <typename T, typename Compute>
+QCoro::Task<void> runToResult(std::weak_ptr<AsyncElement<T>> self, std::shared_ptr<RefState> evaluation, Compute compute) {
+    const quint64 generation = evaluation->generation;
+    std::exception_ptr failure;
+    std::optional<T> result;
+    try {
+        result.emplace(co_await compute(evaluation->ref));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    evaluation->retained.clear();
+    auto element = self.lock();
+    if (!element) co_return;
+    if (failure)
+        element->fail(generation, failure, failure == evaluation->dependencyError);
+    else
+        element->land(generation, std::move(*result));
+}
 
 template <typename T>
 class PlainElement final : public ValueElement<T> {
@@ -470,30 +426,10 @@ public:
 
 protected:
     void start(const std::shared_ptr<RefState>& evaluation) override {
-        drive(std::static_pointer_cast<FutureElement>(this->shared_from_this()), evaluation, m_builder);
+        runToResult<T>(std::static_pointer_cast<FutureElement>(this->shared_from_this()), evaluation, m_builder);
     }
 
 private:
-    // The evaluation's Ref and a copy of the function (with its captures) live in this frame until the
-    // computation ends, whatever happens to the provider meanwhile.
-    static QCoro::Task<void> drive(std::weak_ptr<FutureElement> self, std::shared_ptr<RefState> evaluation, Builder fn) {
-        const quint64 generation = evaluation->generation;
-        std::exception_ptr failure;
-        std::optional<T> result;
-        try {
-            result.emplace(co_await fn(evaluation->ref));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        evaluation->retained.clear();
-        auto element = self.lock();
-        if (!element) co_return;
-        if (failure)
-            element->fail(generation, failure, failure == evaluation->dependencyError);
-        else
-            element->land(generation, std::move(*result));
-    }
-
     Builder m_builder;
 };
 
@@ -532,6 +468,36 @@ private:
     Builder m_builder;
 };
 
+// The notifier object of a notifier element (Base: Notifier<S> or AsyncNotifier<S>): made on first use and
+// told its element and its own Ref; when the element is disposed it keeps the last state and its Ref ends.
+template <typename N, typename Base>
+class NotifierSlot {
+public:
+    explicit NotifierSlot(std::function<std::shared_ptr<N>()> create) : m_create(std::move(create)) {}
+
+    template <typename Element>
+    const std::shared_ptr<N>& attach(Element& element) {
+        if (m_notifier) return m_notifier;
+        auto n = m_create();
+        auto& base = static_cast<Base&>(*n);
+        base.m_element = std::static_pointer_cast<typename decltype(base.m_element)::element_type>(element.shared_from_this());
+        base.m_ref = std::make_shared<RefState>(element.weak_from_this(), element.container(), 0, true);
+        m_notifier = std::move(n);
+        return m_notifier;
+    }
+    template <typename Snapshot>
+    void detach(Snapshot last) {
+        if (!m_notifier) return;
+        auto notifier = std::exchange(m_notifier, nullptr);
+        static_cast<Base&>(*notifier).m_last = std::move(last);
+        if (notifier->m_ref) notifier->m_ref->end();
+    }
+
+private:
+    std::function<std::shared_ptr<N>()> m_create;
+    std::shared_ptr<N> m_notifier;
+};
+
 template <typename N>
 class NotifierElement final : public ValueElement<typename N::State> {
     using S = typename N::State;
@@ -539,45 +505,26 @@ class NotifierElement final : public ValueElement<typename N::State> {
 public:
     using Builder = typename NotifierKind<N>::Builder;
     NotifierElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder create, std::shared_ptr<const S> fixed)
-        : ValueElement<S>(c, std::move(k), o), m_create(std::move(create)), m_fixed(std::move(fixed)) {}
+        : ValueElement<S>(c, std::move(k), o), m_slot(std::move(create)), m_fixed(std::move(fixed)) {}
 
-    N& notifier() {
-        attach();
-        return *m_notifier;
-    }
+    N& notifier() { return *m_slot.attach(*this); }
 
 protected:
     void build(BuildReason, const std::shared_ptr<RefState>& evaluation) override {
-        attach();
+        auto keep = m_slot.attach(*this);
         if (m_fixed) {
             this->setValue(std::make_shared<S>(*m_fixed));
             return;
         }
-        auto keep = m_notifier;
         S state = static_cast<Notifier<S>&>(*keep).build(evaluation->ref);
         evaluation->retained.clear();
         this->setValue(std::make_shared<S>(std::move(state)));
     }
-    void onDisposed() override {
-        if (!m_notifier) return;
-        auto notifier = std::exchange(m_notifier, nullptr);
-        static_cast<Notifier<S>&>(*notifier).m_last = this->snapshot();
-        if (notifier->m_ref) notifier->m_ref->end();
-    }
+    void onDisposed() override { m_slot.detach(this->snapshot()); }
 
 private:
-    void attach() {
-        if (m_notifier) return;
-        auto n = m_create();
-        auto& base = static_cast<Notifier<S>&>(*n);
-        base.m_element = std::static_pointer_cast<ValueElement<S>>(this->shared_from_this());
-        base.m_ref = std::make_shared<RefState>(this->weak_from_this(), this->container(), 0, true);
-        m_notifier = std::move(n);
-    }
-
-    Builder m_create;
+    NotifierSlot<N, Notifier<S>> m_slot;
     std::shared_ptr<const S> m_fixed;
-    std::shared_ptr<N> m_notifier;
 };
 
 template <typename N>
@@ -587,57 +534,22 @@ class AsyncNotifierElement final : public AsyncElement<typename N::State> {
 public:
     using Builder = typename AsyncNotifierKind<N>::Builder;
     AsyncNotifierElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder create)
-        : AsyncElement<S>(c, std::move(k), o), m_create(std::move(create)) {}
+        : AsyncElement<S>(c, std::move(k), o), m_slot(std::move(create)) {}
 
-    N& notifier() {
-        attach();
-        return *m_notifier;
-    }
+    N& notifier() { return *m_slot.attach(*this); }
 
 protected:
     void start(const std::shared_ptr<RefState>& evaluation) override {
-        attach();
-        drive(std::static_pointer_cast<AsyncNotifierElement>(this->shared_from_this()), evaluation, m_notifier);
+        runToResult<S>(std::static_pointer_cast<AsyncNotifierElement>(this->shared_from_this()), evaluation,
+                       [notifier = m_slot.attach(*this)](Ref& r) { return static_cast<AsyncNotifier<S>&>(*notifier).build(r); });
     }
     void onDisposed() override {
         AsyncElement<S>::onDisposed();
-        if (!m_notifier) return;
-        auto notifier = std::exchange(m_notifier, nullptr);
-        static_cast<AsyncNotifier<S>&>(*notifier).m_last = this->snapshot();
-        if (notifier->m_ref) notifier->m_ref->end();
+        m_slot.detach(this->snapshot());
     }
 
 private:
-    static QCoro::Task<void> drive(std::weak_ptr<AsyncNotifierElement> self, std::shared_ptr<RefState> evaluation,
-                                   std::shared_ptr<N> notifier) {
-        const quint64 generation = evaluation->generation;
-        std::exception_ptr failure;
-        std::optional<S> result;
-        try {
-            result.emplace(co_await static_cast<AsyncNotifier<S>&>(*notifier).build(evaluation->ref));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        evaluation->retained.clear();
-        auto element = self.lock();
-        if (!element) co_return;
-        if (failure)
-            element->fail(generation, failure, failure == evaluation->dependencyError);
-        else
-            element->land(generation, std::move(*result));
-    }
-
-    void attach() {
-        if (m_notifier) return;
-        auto n = m_create();
-        auto& base = static_cast<AsyncNotifier<S>&>(*n);
-        base.m_element = std::static_pointer_cast<AsyncElement<S>>(this->shared_from_this());
-        base.m_ref = std::make_shared<RefState>(this->weak_from_this(), this->container(), 0, true);
-        m_notifier = std::move(n);
-    }
-
-    Builder m_create;
-    std::shared_ptr<N> m_notifier;
+    NotifierSlot<N, AsyncNotifier<S>> m_slot;
 };
 
 class ProviderBase {
