@@ -7,6 +7,7 @@
 
 #include <coroutine>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +47,20 @@ QHash<const secure_store::SecureStore*, std::shared_ptr<CreacionEnCurso>>& creac
 // 6ba7b811-9dad-11d1-80b4-00c04fd430c8, the URL namespace of name-based ids.
 constexpr QUuid kNamespaceUrl(0x6ba7b811, 0x9dad, 0x11d1, 0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8);
 
+// Each operation holds its own reference to the store: the task may outlive the service that started it.
+QCoro::Task<std::optional<QString>> leerClave(std::shared_ptr<secure_store::SecureStore> store, QString clave) {
+    co_return co_await store->read(std::move(clave));
+}
+
+QCoro::Task<void> guardarClaves(std::shared_ptr<secure_store::SecureStore> store,
+                                std::vector<std::pair<QString, QString>> valores) {
+    for (auto& [clave, valor] : valores) co_await store->write(std::move(clave), std::move(valor));
+}
+
+QCoro::Task<void> borrarClaves(std::shared_ptr<secure_store::SecureStore> store, std::vector<QString> claves) {
+    for (auto& clave : claves) co_await store->remove(std::move(clave));
+}
+
 }  // namespace
 
 SecureStorageService::SecureStorageService()
@@ -55,22 +70,13 @@ SecureStorageService::SecureStorageService(std::shared_ptr<secure_store::SecureS
                                            std::shared_ptr<secure_store::MachineIdSource> machineId)
     : m_store(std::move(store)), m_machineId(std::move(machineId)) {}
 
-// Each operation holds its own reference to the store: the task may outlive this instance.
-
-QCoro::Task<std::optional<QString>> SecureStorageService::getToken() const {
-    auto store = m_store;
-    co_return co_await store->read(kAuthToken);
-}
+QCoro::Task<std::optional<QString>> SecureStorageService::getToken() const { return leerClave(m_store, kAuthToken); }
 
 QCoro::Task<void> SecureStorageService::saveToken(QString token) const {
-    auto store = m_store;
-    co_await store->write(kAuthToken, std::move(token));
+    return guardarClaves(m_store, {{kAuthToken, std::move(token)}});
 }
 
-QCoro::Task<void> SecureStorageService::deleteToken() const {
-    auto store = m_store;
-    co_await store->remove(kAuthToken);
-}
+QCoro::Task<void> SecureStorageService::deleteToken() const { return borrarClaves(m_store, {kAuthToken}); }
 
 QCoro::Task<QString> SecureStorageService::getOrCreateDeviceId() const {
     std::shared_ptr<secure_store::SecureStore> store = m_store;
@@ -124,33 +130,25 @@ std::optional<QString> SecureStorageService::idEstableDelSistema(secure_store::M
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::getDeviceNombre() const {
-    auto store = m_store;
-    co_return co_await store->read(kDeviceNombre);
+    return leerClave(m_store, kDeviceNombre);
 }
 
 QCoro::Task<void> SecureStorageService::saveDeviceNombre(QString nombre) const {
-    auto store = m_store;
-    co_await store->write(kDeviceNombre, std::move(nombre));
+    return guardarClaves(m_store, {{kDeviceNombre, std::move(nombre)}});
 }
 
 QCoro::Task<void> SecureStorageService::savePairingSession(QString sessionId, QString pairingToken) const {
-    auto store = m_store;
-    co_await store->write(kSesionPosId, std::move(sessionId));
-    co_await store->write(kSesionPosPairingToken, std::move(pairingToken));
+    return guardarClaves(m_store, {{kSesionPosId, std::move(sessionId)}, {kSesionPosPairingToken, std::move(pairingToken)}});
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::getPairingSessionId() const {
-    auto store = m_store;
-    co_return co_await store->read(kSesionPosId);
+    return leerClave(m_store, kSesionPosId);
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::getPairingSessionToken() const {
-    auto store = m_store;
-    co_return co_await store->read(kSesionPosPairingToken);
+    return leerClave(m_store, kSesionPosPairingToken);
 }
 
 QCoro::Task<void> SecureStorageService::deletePairingSession() const {
-    auto store = m_store;
-    co_await store->remove(kSesionPosId);
-    co_await store->remove(kSesionPosPairingToken);
+    return borrarClaves(m_store, {kSesionPosId, kSesionPosPairingToken});
 }

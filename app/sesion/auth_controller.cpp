@@ -59,20 +59,22 @@ void AuthController::pendingGoogleTenantSelectionDesktop(QString ticket, QList<T
 }
 
 QCoro::Task<void> AuthController::completeGoogleLoginDesktop(QString token) {
-    auto self = keepAlive();
-    auto repo = ref().readShared(authRepositoryProvider);
-    setLoading();
-    auto tarea = repo->loginWithToken(std::move(token));
-    auto resultado = co_await AsyncValue<UserModel>::guard(std::move(tarea));
-    if (!mounted()) co_return;
-    applySignIn(resultado);
+    return ingresarSinEleccion([token = std::move(token)](AuthRepository& repo) mutable {
+        return repo.loginWithToken(std::move(token));
+    });
 }
 
 QCoro::Task<void> AuthController::registrar(TenantRegistrationData datos) {
+    return ingresarSinEleccion([datos = std::move(datos)](AuthRepository& repo) mutable {
+        return repo.registrar(std::move(datos));
+    });
+}
+
+QCoro::Task<void> AuthController::ingresarSinEleccion(std::function<QCoro::Task<UserModel>(AuthRepository&)> pedido) {
     auto self = keepAlive();
     auto repo = ref().readShared(authRepositoryProvider);
     setLoading();
-    auto tarea = repo->registrar(std::move(datos));
+    auto tarea = pedido(*repo);
     auto resultado = co_await AsyncValue<UserModel>::guard(std::move(tarea));
     if (!mounted()) co_return;
     applySignIn(resultado);

@@ -26,6 +26,8 @@
 // The session's value: loading, the signed-in user or none, or the error of the last sign-in.
 using Sesion = AsyncValue<std::optional<UserModel>>;
 
+class AuthRepository;
+
 class AuthController : public AsyncNotifier<std::optional<UserModel>> {
 public:
     // The restore of the stored session (AuthRepository::tryAutoLogin).
@@ -55,7 +57,8 @@ public:
 private:
     using ReglaPendiente = std::function<std::optional<PendingTenantSelection>(const QList<TenantOption>&)>;
     void handleLoginResult(const AsyncValue<LoginResult>& resultado, const ReglaPendiente& regla);
-    // The outcome of a sign-in that never asks for a choice (Google token, registration).
+    // A sign-in that never asks for a choice (Google token, registration): loading, the call, its outcome.
+    QCoro::Task<void> ingresarSinEleccion(std::function<QCoro::Task<UserModel>(AuthRepository&)> pedido);
     void applySignIn(const AsyncValue<UserModel>& resultado);
 };
 
