@@ -40,6 +40,8 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
+    QWidget* construirLienzo();
+    void construirAtras();
     void actualizarDisposicion();
     void ubicarAtras();
 

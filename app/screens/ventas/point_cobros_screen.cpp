@@ -119,7 +119,19 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     vacio->addWidget(m_avisoVacio, 1);
     capa->addWidget(m_vacio, 1);
 
-    m_lista = new QWidget(contenido);
+    capa->addWidget(construirLista(contenido));
+    capa->addStretch(0);
+
+    m_area->setContenido(contenido);
+    col->addWidget(m_area, 1);
+    marco->setCuerpo(cuerpo);
+
+    cargar(true);
+}
+
+// The rows with their dividers and, under them, the footer: a spinner while a page is on its way, or its button.
+QWidget* PointCobrosScreen::construirLista(QWidget* padre) {
+    m_lista = new QWidget(padre);
     m_lista->setObjectName(QStringLiteral("filas"));
     auto* lista = new QVBoxLayout(m_lista);
     lista->setContentsMargins(0, 0, 0, 0);
@@ -139,14 +151,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     connect(m_botonPie, &QPushButton::clicked, this, [this] { cargar(false); });
     filaPie->addWidget(m_botonPie, 0, Qt::AlignHCenter);
     lista->addWidget(pie);
-    capa->addWidget(m_lista);
-    capa->addStretch(0);
-
-    m_area->setContenido(contenido);
-    col->addWidget(m_area, 1);
-    marco->setCuerpo(cuerpo);
-
-    cargar(true);
+    return m_lista;
 }
 
 ResultadoPendiente<bool> PointCobrosScreen::cargar(bool reiniciar) {
