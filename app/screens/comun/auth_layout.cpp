@@ -129,6 +129,14 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     actualizarDisposicion();
 }
 
+AuthLayout* AuthLayout::ocuparPagina(QWidget* pagina, QWidget* content, bool showBackBar, bool showBrand) {
+    auto* layout = new AuthLayout(content, showBackBar, showBrand, pagina);
+    auto* capa = new QVBoxLayout(pagina);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(layout);
+    return layout;
+}
+
 bool AuthLayout::cerrarPaginaDe(QWidget* w) {
     AppNavigator* nav = AppNavigator::of(w);
     if (!nav) return false;

@@ -55,10 +55,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     m_crear->setObjectName(QStringLiteral("crearNegocio"));
     col->addWidget(m_crear);
 
-    m_layout = new AuthLayout(m_contenido, true, false, this);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
+    m_layout = AuthLayout::ocuparPagina(this, m_contenido, true, false);
 
     m_ref.watch(authControllerProvider, [this](const Sesion& v) { m_crear->setBusy(v.isLoading()); });
     m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });

@@ -12,6 +12,7 @@
 #include "core/widgets/selector_de_mes.h"
 #include "providers/reportes_providers.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/textos_de_fila.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,15 +43,9 @@ ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidge
     auto* linea = new QHBoxLayout(this);
     linea->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     linea->setSpacing(Espacio::l);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
-    textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
-                                 R::textoSecundario, this, "subtitulo");
-    m_subtitulo->setWordWrap(true);
-    textos->addWidget(m_subtitulo);
-    linea->addLayout(textos, 1);
+    const TextosDeFila textos = agregarTextosDeFila(linea, fila.etiqueta, textoDeSubtitulo(fila), this);
+    m_titulo = textos.titulo;
+    m_subtitulo = textos.subtitulo;
     m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::estilo(Texto::destacadoFuerte),
                              R::textoPrincipal, this, "total");
     linea->addWidget(m_total, 0, Qt::AlignVCenter);

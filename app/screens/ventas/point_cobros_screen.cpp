@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -39,14 +40,6 @@ EstadoDeCobro estadoDe(const QString& estado) {
     if (estado == QLatin1String("devuelto"))
         return {QStringLiteral("Devuelto"), C::pointDevuelto, QStringLiteral("undo")};
     return {QStringLiteral("Pendiente"), C::advertencia, QStringLiteral("schedule")};
-}
-
-QPushButton* botonDeTexto(const QString& texto, const char* nombre, QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setProperty("variante", QStringLiteral("texto"));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 // Completes `hecho` when the last holder lets go: the continuations of a request hold it, and they go
@@ -112,7 +105,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     m_textoVacio->setAlignment(Qt::AlignCenter);
     m_textoVacio->setWordWrap(true);
     aviso->addWidget(m_textoVacio);
-    m_reintentarVacio = botonDeTexto(QStringLiteral("Reintentar"), "reintentar", m_avisoVacio);
+    m_reintentarVacio = botonDeVariante(QStringLiteral("Reintentar"), "texto", "reintentar", m_avisoVacio);
     connect(m_reintentarVacio, &QPushButton::clicked, this, [this] { cargar(true); });
     aviso->addWidget(m_reintentarVacio, 0, Qt::AlignHCenter);
     aviso->addStretch(1);
@@ -147,7 +140,7 @@ QWidget* PointCobrosScreen::construirLista(QWidget* padre) {
     m_spinnerPie = new Spinner(24, pie);
     m_spinnerPie->setObjectName(QStringLiteral("spinnerPie"));
     filaPie->addWidget(m_spinnerPie, 0, Qt::AlignHCenter);
-    m_botonPie = botonDeTexto({}, "botonPie", pie);
+    m_botonPie = botonDeVariante({}, "texto", "botonPie", pie);
     connect(m_botonPie, &QPushButton::clicked, this, [this] { cargar(false); });
     filaPie->addWidget(m_botonPie, 0, Qt::AlignHCenter);
     lista->addWidget(pie);
