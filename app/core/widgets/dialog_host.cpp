@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_variante.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -61,18 +62,14 @@ void DialogCard::setTitle(const QString& title) {
 QString DialogCard::title() const { return m_titulo->text(); }
 
 QPushButton* DialogCard::addAction(const QString& text, std::optional<QVariant> result) {
-    auto* b = new QPushButton(text, this);
-    b->setProperty("variante", QStringLiteral("texto"));
-    b->setCursor(Qt::PointingHandCursor);
+    auto* b = botonDeVariante(text, "texto", nullptr, this);
     connect(b, &QPushButton::clicked, this, [this, result] { cerrar(result); });
     m_acciones->addWidget(b);
     return b;
 }
 
 QPushButton* DialogCard::addAction(const QString& text, std::function<void()> onPressed) {
-    auto* b = new QPushButton(text, this);
-    b->setProperty("variante", QStringLiteral("texto"));
-    b->setCursor(Qt::PointingHandCursor);
+    auto* b = botonDeVariante(text, "texto", nullptr, this);
     connect(b, &QPushButton::clicked, this, [f = std::move(onPressed)] {
         if (f) f();
     });

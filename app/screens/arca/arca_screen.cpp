@@ -7,6 +7,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -102,10 +103,7 @@ public:
 };
 
 QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono, QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setProperty("variante", QString::fromLatin1(variante));
-    b->setCursor(Qt::PointingHandCursor);
+    auto* b = botonDeVariante(texto, variante, nombre, padre);
     if (!icono.isEmpty()) {
         const bool relleno = qstrcmp(variante, "relleno") == 0;
         b->setIcon(iconoMaterial(icono, AppTheme::color(b, relleno ? C::sobrePrimario : C::primario), 18));

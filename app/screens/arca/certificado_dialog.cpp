@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "screens/arca/pedido_dialog.h"
@@ -32,11 +33,8 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     auto* col = new QVBoxLayout(m_contenido);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    m_elegir = new QPushButton(QStringLiteral("Elegir archivo .crt"), m_contenido);
-    m_elegir->setObjectName(QStringLiteral("elegirArchivo"));
-    m_elegir->setProperty("variante", QStringLiteral("contorno"));
+    m_elegir = botonDeVariante(QStringLiteral("Elegir archivo .crt"), "contorno", "elegirArchivo", m_contenido);
     m_elegir->setIcon(iconoMaterial(QStringLiteral("folder_open"), AppTheme::color(this, C::primario), 18));
-    m_elegir->setCursor(Qt::PointingHandCursor);
     connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
     col->addWidget(m_elegir, 0, Qt::AlignLeft);
     col->addSpacing(10);

@@ -11,6 +11,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "providers/caja_providers.h"
+#include "screens/comun/textos_de_fila.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,15 +49,9 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     fila->setSpacing(Espacio::l);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    m_titulo = etiquetaDeTema(textoDeTitulo(caja), AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
-    textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(caja), AppFonts::estilo(Texto::cuerpo),
-                                 R::textoSecundario, this, "subtitulo");
-    m_subtitulo->setWordWrap(true);
-    textos->addWidget(m_subtitulo);
-    fila->addLayout(textos, 1);
+    const TextosDeFila textos = agregarTextosDeFila(fila, textoDeTitulo(caja), textoDeSubtitulo(caja), this);
+    m_titulo = textos.titulo;
+    m_subtitulo = textos.subtitulo;
     if (caja.estaAbierta()) {
         // The small filled circle of an open register.
         m_punto = Disco::punto(12, {C::exito}, this);

@@ -8,6 +8,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -64,10 +65,7 @@ QLabel* etiqueta(const QString& texto, const char* nombre, Texto estilo, QWidget
 
 QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono,
                    C colorIcono, QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setProperty("variante", QString::fromLatin1(variante));
-    b->setCursor(Qt::PointingHandCursor);
+    auto* b = botonDeVariante(texto, variante, nombre, padre);
     if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppTheme::color(b, colorIcono), 20));
     return b;
 }

@@ -40,6 +40,33 @@ protected:
 
 }  // namespace
 
+// The title band: the back arrow, the title and the page's actions, on the primary colour.
+QWidget* AppScaffold::construirBanda(QWidget* columna, const QString& titulo) {
+    auto* banda = new BandaDeTitulo(columna);
+    banda->setObjectName(QStringLiteral("bandaDeTitulo"));
+    auto* enBanda = new QHBoxLayout(banda);
+    enBanda->setContentsMargins(8, 6, 12, 6);
+    enBanda->setSpacing(Espacio::s);
+    m_volver = new QToolButton(banda);
+    m_volver->setObjectName(QStringLiteral("volver"));
+    m_volver->setToolTip(QStringLiteral("Volver"));
+    m_volver->setAccessibleName(QStringLiteral("Volver"));
+    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, C::sobreColor)));
+    m_volver->setIconSize(QSize(24, 24));
+    m_volver->setAutoRaise(true);
+    AppTheme::aplicarRol(m_volver, AppTheme::Rol::accionDeBanda);
+    enBanda->addWidget(m_volver);
+    m_titulo = new QLabel(titulo, banda);
+    m_titulo->setObjectName(QStringLiteral("titulo"));
+    m_titulo->setFont(AppFonts::estilo(Texto::destacadoFuerte));
+    AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoDeSnack);
+    enBanda->addWidget(m_titulo, 1);
+    m_acciones = new QHBoxLayout;
+    m_acciones->setSpacing(Espacio::xs);
+    enBanda->addLayout(m_acciones);
+    return banda;
+}
+
 AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<AppSection> seccion)
     : QWidget(pagina), m_pagina(pagina), m_seccion(seccion) {
     setObjectName(QStringLiteral("AppScaffold"));
@@ -69,29 +96,7 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
     col->setSpacing(0);
     fila->addWidget(columna, 1);
 
-    auto* banda = new BandaDeTitulo(columna);
-    banda->setObjectName(QStringLiteral("bandaDeTitulo"));
-    auto* enBanda = new QHBoxLayout(banda);
-    enBanda->setContentsMargins(8, 6, 12, 6);
-    enBanda->setSpacing(Espacio::s);
-    m_volver = new QToolButton(banda);
-    m_volver->setObjectName(QStringLiteral("volver"));
-    m_volver->setToolTip(QStringLiteral("Volver"));
-    m_volver->setAccessibleName(QStringLiteral("Volver"));
-    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, C::sobreColor)));
-    m_volver->setIconSize(QSize(24, 24));
-    m_volver->setAutoRaise(true);
-    AppTheme::aplicarRol(m_volver, AppTheme::Rol::accionDeBanda);
-    enBanda->addWidget(m_volver);
-    m_titulo = new QLabel(titulo, banda);
-    m_titulo->setObjectName(QStringLiteral("titulo"));
-    m_titulo->setFont(AppFonts::estilo(Texto::destacadoFuerte));
-    AppTheme::aplicarRol(m_titulo, AppTheme::Rol::textoDeSnack);
-    enBanda->addWidget(m_titulo, 1);
-    m_acciones = new QHBoxLayout;
-    m_acciones->setSpacing(Espacio::xs);
-    enBanda->addLayout(m_acciones);
-    col->addWidget(banda);
+    col->addWidget(construirBanda(columna, titulo));
 
     auto* zona = new QWidget(columna);
     zona->setObjectName(QStringLiteral("zonaDelCuerpo"));

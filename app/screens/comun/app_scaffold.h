@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QWidget* construirBanda(QWidget* columna, const QString& titulo);
     void disponer();
     void volver();
     void colocarBotonFlotante();

@@ -58,25 +58,8 @@ protected:
 
 }  // namespace
 
-AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidget* parent)
-    : QWidget(parent), m_contenido(content ? content : new QWidget), m_conMarca(showBrand) {
-    setObjectName(QStringLiteral("AuthLayout"));
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(0);
-
-    m_panel = new PanelDeMarca(this);
-    fila->addWidget(m_panel, 5);
-
-    m_columna = new QScrollArea(this);
-    m_columna->setObjectName(QStringLiteral("columnaFormulario"));
-    m_columna->setWidgetResizable(true);
-    m_columna->setFrameShape(QFrame::NoFrame);
-    m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppTheme::aplicarRol(m_columna->verticalScrollBar(), AppTheme::Rol::barraTenue);
-    fila->addWidget(m_columna, 4);
-
-    // Centred both ways inside the scrolling area; the column itself is at most 400 wide.
+// The form's column, centred both ways inside the scrolling area; the column itself is at most 400 wide.
+QWidget* AuthLayout::construirLienzo() {
     auto* lienzo = new QWidget;
     auto* centrado = new QHBoxLayout(lienzo);
     centrado->setContentsMargins(kMargenColumna, 16, kMargenColumna, 16);
@@ -103,24 +86,55 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     col->addSpacing(Espacio::xl);
     col->addWidget(m_firmaAngosta, 0, Qt::AlignHCenter);
     col->addStretch(1);
-    m_columna->setWidget(lienzo);
+    return lienzo;
+}
 
-    if (showBackBar) {
-        m_atras = new QToolButton(this);
-        m_atras->setObjectName(QStringLiteral("atras"));
-        m_atras->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, C::sobreColor), 24));
-        m_atras->setIconSize(QSize(24, 24));
-        m_atras->setFixedSize(40, 40);
-        m_atras->setToolTip(QStringLiteral("Atrás"));
-        m_atras->setCursor(Qt::PointingHandCursor);
-        connect(m_atras, &QToolButton::clicked, this, [this] {
-            if (m_alVolver) m_alVolver();
-            else cerrarPaginaDe(this);
-        });
-    }
+// The back arrow floats over the top left corner (ubicarAtras).
+void AuthLayout::construirAtras() {
+    m_atras = new QToolButton(this);
+    m_atras->setObjectName(QStringLiteral("atras"));
+    m_atras->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, C::sobreColor), 24));
+    m_atras->setIconSize(QSize(24, 24));
+    m_atras->setFixedSize(40, 40);
+    m_atras->setToolTip(QStringLiteral("Atrás"));
+    m_atras->setCursor(Qt::PointingHandCursor);
+    connect(m_atras, &QToolButton::clicked, this, [this] {
+        if (m_alVolver) m_alVolver();
+        else cerrarPaginaDe(this);
+    });
+}
+
+AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidget* parent)
+    : QWidget(parent), m_contenido(content ? content : new QWidget), m_conMarca(showBrand) {
+    setObjectName(QStringLiteral("AuthLayout"));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+
+    m_panel = new PanelDeMarca(this);
+    fila->addWidget(m_panel, 5);
+
+    m_columna = new QScrollArea(this);
+    m_columna->setObjectName(QStringLiteral("columnaFormulario"));
+    m_columna->setWidgetResizable(true);
+    m_columna->setFrameShape(QFrame::NoFrame);
+    m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AppTheme::aplicarRol(m_columna->verticalScrollBar(), AppTheme::Rol::barraTenue);
+    fila->addWidget(m_columna, 4);
+    m_columna->setWidget(construirLienzo());
+
+    if (showBackBar) construirAtras();
 
     AppTheme::aplicarOscuro(this);
     actualizarDisposicion();
+}
+
+AuthLayout* AuthLayout::ocuparPagina(QWidget* pagina, QWidget* content, bool showBackBar, bool showBrand) {
+    auto* layout = new AuthLayout(content, showBackBar, showBrand, pagina);
+    auto* capa = new QVBoxLayout(pagina);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(layout);
+    return layout;
 }
 
 bool AuthLayout::cerrarPaginaDe(QWidget* w) {

@@ -19,6 +19,8 @@ class AuthLayout : public QWidget {
 public:
     // Takes `content` over; it is never rebuilt when the layout switches between wide and narrow.
     AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidget* parent = nullptr);
+    // The same, made the whole of `pagina` (a sign-in, reset, choice or registration page).
+    static AuthLayout* ocuparPagina(QWidget* pagina, QWidget* content, bool showBackBar, bool showBrand);
 
     QWidget* content() const { return m_contenido; }
     bool showBackBar() const { return m_atras != nullptr; }
@@ -40,6 +42,8 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
+    QWidget* construirLienzo();
+    void construirAtras();
     void actualizarDisposicion();
     void ubicarAtras();
 

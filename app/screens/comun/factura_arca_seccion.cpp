@@ -168,6 +168,26 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     filaPedir->addStretch(1);
     raiz->addWidget(m_filaPedir);
 
+    raiz->addWidget(construirCaja());
+
+    connect(m_pedir, &QPushButton::clicked, this, [this] { facturar(); });
+    connect(m_reintentar, &QPushButton::clicked, this, [this] { facturar(); });
+    connect(m_whatsapp, &QPushButton::clicked, this, [this] { enviarWhatsApp(false); });
+    connect(m_copiar, &QPushButton::clicked, this, [this] { enviarWhatsApp(true); });
+    connect(m_imprimirA4, &QPushButton::clicked, this, [this] { lanzar(imprimirFactura(m_ref.container(), m_venta)); });
+    connect(m_ticket, &QPushButton::clicked, this,
+            [this] { lanzar(imprimirFactura(m_ref.container(), m_venta, {.ticket = true})); });
+    connect(m_pdf, &QPushButton::clicked, this, [this] { lanzar(compartirFactura(m_ref.container(), m_venta)); });
+    connect(this, &Screen::ocupadoChanged, this, [this] { render(); });
+
+    m_ref.watch(arcaEstadoProvider, [this](const AsyncValue<ArcaEstado>& estado) {
+        m_facturacionActiva = !estado.isLoading() && estado.valueOrNull() && estado.valueOrNull()->activo;
+        render();
+    });
+}
+
+// The invoice's box: its state with the test mark, the detail, and the actions on the invoice.
+QWidget* FacturaArcaSeccion::construirCaja() {
     m_caja = new CajaDeEstadoFactura(this);
     m_caja->setObjectName(QStringLiteral("cajaFactura"));
     auto* col = new QVBoxLayout(m_caja);
@@ -207,22 +227,7 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     for (QPushButton* b : {m_imprimirA4, m_ticket, m_whatsapp, m_copiar, m_pdf, static_cast<QPushButton*>(m_reintentar)})
         flujo->addWidget(b);
     col->addWidget(acciones);
-    raiz->addWidget(m_caja);
-
-    connect(m_pedir, &QPushButton::clicked, this, [this] { facturar(); });
-    connect(m_reintentar, &QPushButton::clicked, this, [this] { facturar(); });
-    connect(m_whatsapp, &QPushButton::clicked, this, [this] { enviarWhatsApp(false); });
-    connect(m_copiar, &QPushButton::clicked, this, [this] { enviarWhatsApp(true); });
-    connect(m_imprimirA4, &QPushButton::clicked, this, [this] { lanzar(imprimirFactura(m_ref.container(), m_venta)); });
-    connect(m_ticket, &QPushButton::clicked, this,
-            [this] { lanzar(imprimirFactura(m_ref.container(), m_venta, {.ticket = true})); });
-    connect(m_pdf, &QPushButton::clicked, this, [this] { lanzar(compartirFactura(m_ref.container(), m_venta)); });
-    connect(this, &Screen::ocupadoChanged, this, [this] { render(); });
-
-    m_ref.watch(arcaEstadoProvider, [this](const AsyncValue<ArcaEstado>& estado) {
-        m_facturacionActiva = !estado.isLoading() && estado.valueOrNull() && estado.valueOrNull()->activo;
-        render();
-    });
+    return m_caja;
 }
 
 void FacturaArcaSeccion::setVenta(VentaModel venta) {

@@ -33,6 +33,7 @@ public:
     const VentaModel& venta() const { return m_venta; }
 
 private:
+    QWidget* construirCaja();
     void render();
     void facturar();
     void enviarWhatsApp(bool soloCopiar);

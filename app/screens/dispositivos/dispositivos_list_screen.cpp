@@ -10,6 +10,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
@@ -19,6 +20,7 @@
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/cerrar_caja_dialog.h"
 #include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/textos_de_fila.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,22 +118,12 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
     fila->setSpacing(Espacio::l);
     fila->addWidget(avatar(m_dispositivo.activo(), this), 0, Qt::AlignVCenter);
 
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    m_titulo = etiquetaDeTema(textoDeTitulo(m_dispositivo), AppFonts::estilo(Texto::destacado),
-                              R::textoPrincipal, this, "titulo");
-    textos->addWidget(m_titulo);
-    m_subtitulo =
-        etiquetaDeTema(textoDeSubtitulo(m_dispositivo), AppFonts::estilo(Texto::cuerpo),
-                       R::textoSecundario, this, "subtitulo");
-    m_subtitulo->setWordWrap(true);
-    textos->addWidget(m_subtitulo);
-    fila->addLayout(textos, 1);
+    const TextosDeFila textos =
+        agregarTextosDeFila(fila, textoDeTitulo(m_dispositivo), textoDeSubtitulo(m_dispositivo), this);
+    m_titulo = textos.titulo;
+    m_subtitulo = textos.subtitulo;
 
-    m_boton = new QPushButton(textoDeBoton(m_dispositivo), this);
-    m_boton->setObjectName(QStringLiteral("accion"));
-    m_boton->setProperty("variante", QStringLiteral("texto"));
-    m_boton->setCursor(Qt::PointingHandCursor);
+    m_boton = botonDeVariante(textoDeBoton(m_dispositivo), "texto", "accion", this);
     m_boton->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     fila->addWidget(m_boton, 0, Qt::AlignVCenter);
     connect(m_boton, &QPushButton::clicked, this, [this] {

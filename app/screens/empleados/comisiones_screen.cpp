@@ -11,6 +11,7 @@
 #include "core/widgets/selector_de_mes.h"
 #include "providers/empleados_providers.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/textos_de_fila.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,15 +40,9 @@ ComisionTile::ComisionTile(const ComisionEmpleadoModel& fila, QWidget* parent) :
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(16, 10, 16, 10);
     h->setSpacing(Espacio::l);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    m_titulo = etiquetaDeTema(fila.name, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
-    textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
-                                 R::textoSecundario, this, "subtitulo");
-    m_subtitulo->setWordWrap(true);
-    textos->addWidget(m_subtitulo);
-    h->addLayout(textos, 1);
+    const TextosDeFila textos = agregarTextosDeFila(h, fila.name, textoDeSubtitulo(fila), this);
+    m_titulo = textos.titulo;
+    m_subtitulo = textos.subtitulo;
     m_comision = etiquetaDeTema(pesosPlano(fila.comisionCalculada), AppFonts::estilo(Texto::destacadoFuerte),
                                 R::textoPrincipal, this,
                                 "comision");

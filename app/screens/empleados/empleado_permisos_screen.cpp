@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/empleados_providers.h"
 #include "screens/empleados/columna_de_pagina.h"
@@ -67,11 +68,8 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
         }
     }
 
-    m_guardar = new QPushButton(kGuardar, columna);
-    m_guardar->setObjectName(QStringLiteral("guardar"));
-    m_guardar->setProperty("variante", QStringLiteral("relleno"));
+    m_guardar = botonDeVariante(kGuardar, "relleno", "guardar", columna);
     m_guardar->setMinimumHeight(48);
-    m_guardar->setCursor(Qt::PointingHandCursor);
     connect(m_guardar, &QPushButton::clicked, this, [this] { guardar(); });
     col->addSpacing(Espacio::xl);
     col->addWidget(m_guardar);

@@ -14,6 +14,7 @@
 #include "providers/empleados_providers.h"
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/textos_de_fila.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
@@ -129,15 +130,9 @@ EmpleadoTile::EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, Emplead
     fila->setSpacing(Espacio::l);
     m_avatar = avatarDeEmpleado(empleado.isAdminComercio(), this);
     fila->addWidget(m_avatar, 0, Qt::AlignVCenter);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    m_titulo = etiquetaDeTema(empleado.name, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
-    textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(empleado), AppFonts::estilo(Texto::cuerpo),
-                                 R::textoSecundario, this, "subtitulo");
-    m_subtitulo->setWordWrap(true);
-    textos->addWidget(m_subtitulo);
-    fila->addLayout(textos, 1);
+    const TextosDeFila textos = agregarTextosDeFila(fila, empleado.name, textoDeSubtitulo(empleado), this);
+    m_titulo = textos.titulo;
+    m_subtitulo = textos.subtitulo;
     if (esPropio) {
         m_vos = etiquetaDeTema(QStringLiteral("Vos"), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "vos");
         m_vos->setContentsMargins(0, 0, Espacio::s, 0);

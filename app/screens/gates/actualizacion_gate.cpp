@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/actualizacion_providers.h"
@@ -147,15 +148,10 @@ AvisoDeActualizacion::AvisoDeActualizacion(QWidget* parent) : QWidget(parent) {
     textos->addWidget(m_notas);
     fila->addLayout(textos, 1);
 
-    m_masTarde = new QPushButton(QStringLiteral("Más tarde"), this);
-    m_masTarde->setObjectName(QStringLiteral("masTarde"));
-    m_masTarde->setProperty("variante", QStringLiteral("texto"));
+    m_masTarde = botonDeVariante(QStringLiteral("Más tarde"), "texto", "masTarde", this);
     fila->addWidget(m_masTarde, 0, Qt::AlignVCenter);
-    m_actualizar = new QPushButton(QStringLiteral("Actualizar"), this);
-    m_actualizar->setObjectName(QStringLiteral("actualizar"));
-    m_actualizar->setProperty("variante", QStringLiteral("relleno"));
+    m_actualizar = botonDeVariante(QStringLiteral("Actualizar"), "relleno", "actualizar", this);
     fila->addWidget(m_actualizar, 0, Qt::AlignVCenter);
-    for (QPushButton* b : {m_masTarde, m_actualizar}) b->setCursor(Qt::PointingHandCursor);
 
     AppTheme::aplicarOscuro(this);
 }
@@ -283,10 +279,7 @@ void ActualizacionGate::construirObligatoria() {
     descargar->setObjectName(QStringLiteral("descargar"));
     col->addWidget(descargar);
     col->addSpacing(Espacio::m);
-    auto* verificar = new QPushButton(QStringLiteral("Volver a verificar"), columna);
-    verificar->setObjectName(QStringLiteral("volverAVerificar"));
-    verificar->setProperty("variante", QStringLiteral("contorno"));
-    verificar->setCursor(Qt::PointingHandCursor);
+    auto* verificar = botonDeVariante(QStringLiteral("Volver a verificar"), "contorno", "volverAVerificar", columna);
     connect(verificar, &QPushButton::clicked, this, [this] { consultar(); });
     col->addWidget(verificar);
 }

@@ -7,6 +7,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/base/plataforma_providers.h"
@@ -64,10 +65,7 @@ ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent
     col->addWidget(m_aceptar);
     col->addSpacing(Espacio::s);
 
-    m_cerrarSesion = new QPushButton(QStringLiteral("Cerrar sesión"), this);
-    m_cerrarSesion->setObjectName(QStringLiteral("cerrarSesion"));
-    m_cerrarSesion->setProperty("variante", QStringLiteral("texto"));
-    m_cerrarSesion->setCursor(Qt::PointingHandCursor);
+    m_cerrarSesion = botonDeVariante(QStringLiteral("Cerrar sesión"), "texto", "cerrarSesion", this);
     col->addWidget(m_cerrarSesion, 0, Qt::AlignHCenter);
     connect(m_cerrarSesion, &QPushButton::clicked, this,
             [this] { lanzar(m_ref.read(authControllerProvider.notifier()).logout()); });

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -35,10 +36,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
     m_formulario = formulario;
     m_confirmacion = confirmacion;
 
-    m_layout = new AuthLayout(m_estados, true, true, this);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
+    m_layout = AuthLayout::ocuparPagina(this, m_estados, true, true);
 
     connect(this, &Screen::ocupadoChanged, m_enviar, &PrimaryButton::setBusy);
 }
@@ -96,10 +94,7 @@ QWidget* ForgotPasswordScreen::construirConfirmacion() {
     aviso->setAlignment(Qt::AlignHCenter);
     conf->addWidget(aviso);
     conf->addSpacing(Espacio::xl);
-    m_volver = new QPushButton(QStringLiteral("Volver a ingresar"), confirmacion);
-    m_volver->setObjectName(QStringLiteral("volverAIngresar"));
-    m_volver->setProperty("variante", QStringLiteral("texto"));
-    m_volver->setCursor(Qt::PointingHandCursor);
+    m_volver = botonDeVariante(QStringLiteral("Volver a ingresar"), "texto", "volverAIngresar", confirmacion);
     conf->addWidget(m_volver, 0, Qt::AlignHCenter);
     connect(m_volver, &QPushButton::clicked, this, [this] { AuthLayout::cerrarPaginaDe(this); });
     return confirmacion;

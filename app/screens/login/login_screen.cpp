@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -35,14 +36,6 @@ namespace {
 
 constexpr int kDuracionAviso = 4000;
 
-QPushButton* botonDeTexto(const QString& texto, const QString& nombre, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nombre);
-    b->setProperty("variante", QStringLiteral("texto"));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 bool eleccionAbierta(const QWidget* desde) {
     const AppNavigator* nav = AppNavigator::of(desde);
     if (!nav) return false;
@@ -69,10 +62,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     construirCampos(contenido, col);
     construirAcciones(contenido, col);
 
-    m_layout = new AuthLayout(contenido, false, true, this);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
+    m_layout = AuthLayout::ocuparPagina(this, contenido, false, true);
 
     mostrarContrasena(false);
 
@@ -116,7 +106,7 @@ void LoginScreen::construirCampos(QWidget* contenido, QVBoxLayout* col) {
     col->addWidget(m_contrasena);
     connect(m_ojo, &QToolButton::clicked, this, &LoginScreen::alternarContrasena);
 
-    m_olvide = botonDeTexto(QStringLiteral("¿Olvidaste tu contraseña?"), QStringLiteral("olvideContrasena"), contenido);
+    m_olvide = botonDeVariante(QStringLiteral("¿Olvidaste tu contraseña?"), "texto", "olvideContrasena", contenido);
     col->addSpacing(Espacio::xs);
     col->addWidget(m_olvide, 0, Qt::AlignRight);
     connect(m_olvide, &QPushButton::clicked, this, [this] { abrir<ForgotPasswordScreen>(this); });
@@ -138,8 +128,8 @@ void LoginScreen::construirAcciones(QWidget* contenido, QVBoxLayout* col) {
     col->addWidget(m_google);
     col->addSpacing(Espacio::s);
 
-    m_registrar = botonDeTexto(QStringLiteral("¿No tenés cuenta? Registrá tu negocio"), QStringLiteral("registrarNegocio"),
-                               contenido);
+    m_registrar = botonDeVariante(QStringLiteral("¿No tenés cuenta? Registrá tu negocio"), "texto", "registrarNegocio",
+                                  contenido);
     col->addWidget(m_registrar, 0, Qt::AlignHCenter);
     connect(m_registrar, &QPushButton::clicked, this, [this] { abrir(this, Pantalla::registro); });
 }

@@ -85,11 +85,8 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     m_lista->setSpacing(Espacio::m);
     col->addLayout(m_lista);
 
-    m_layout = new AuthLayout(contenido, true, true, this);
+    m_layout = AuthLayout::ocuparPagina(this, contenido, true, true);
     m_layout->setOnBack([this] { volver(); });
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
 
     m_ref.watch(pendingTenantSelectionProvider,
                 [this](const std::optional<PendingTenantSelection>& p) { mostrarNegocios(p); });

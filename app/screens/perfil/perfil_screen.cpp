@@ -9,6 +9,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -72,10 +73,7 @@ QFrame* tarjeta(const QString& titulo, const char* nombre, QVBoxLayout*& columna
 }
 
 QPushButton* botonContorno(const QString& texto, const char* nombre, const QString& icono, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setProperty("variante", QStringLiteral("contorno"));
-    b->setCursor(Qt::PointingHandCursor);
+    auto* b = botonDeVariante(texto, "contorno", nombre, parent);
     b->setMinimumHeight(44);
     if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::tenueSobreOscuro), 20));
     return b;

@@ -6,6 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/qr_code.h"
@@ -92,10 +93,8 @@ QWidget* PairingDialog::construirVistaEmparejado() {
     emparejado->setAlignment(Qt::AlignCenter);
     colPar->addWidget(emparejado);
     colPar->addSpacing(Espacio::s);
-    m_botonOtroCelular = new QPushButton(QStringLiteral("Usar otro celular"), m_vistaEmparejado);
-    m_botonOtroCelular->setObjectName(QStringLiteral("usarOtroCelular"));
-    m_botonOtroCelular->setProperty("variante", QStringLiteral("contorno"));
-    m_botonOtroCelular->setCursor(Qt::PointingHandCursor);
+    m_botonOtroCelular =
+        botonDeVariante(QStringLiteral("Usar otro celular"), "contorno", "usarOtroCelular", m_vistaEmparejado);
     connect(m_botonOtroCelular, &QPushButton::clicked, this, [this] { usarOtroCelular(); });
     colPar->addWidget(m_botonOtroCelular, 0, Qt::AlignCenter);
     return m_vistaEmparejado;

@@ -89,6 +89,13 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
     auto* col = columna(m_vista, 0);
     body()->addWidget(m_vista);
 
+    construirEtapas(col);
+    construirAcciones();
+    render();
+}
+
+// One view a step, all in the dialog's column; render() shows the step's own.
+void PointChargeDialog::construirEtapas(QVBoxLayout* col) {
     m_cargando = new QWidget(m_vista);
     columna(m_cargando)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
 
@@ -132,7 +139,9 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
     }
 
     for (QWidget* w : {m_cargando, m_eligiendo, m_activandoModo, m_esperando, m_aprobado, m_error}) col->addWidget(w);
+}
 
+void PointChargeDialog::construirAcciones() {
     m_botonActivar = addAction(QStringLiteral("Activar modo integrado"), [this] { activarModoIntegrado(); });
     m_botonActivar->setObjectName(QStringLiteral("activarModoIntegrado"));
     m_botonManual = addAction(QStringLiteral("Registrar sin Point"), [this] { terminar(kResultadoManual); });
@@ -141,8 +150,6 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
     m_botonCancelar->setObjectName(QStringLiteral("cancelar"));
     m_botonCerrar = addAction(QStringLiteral("Cerrar"), [this] { cancelar(); });
     m_botonCerrar->setObjectName(QStringLiteral("cerrar"));
-
-    render();
 }
 
 PointChargeDialog::~PointChargeDialog() = default;

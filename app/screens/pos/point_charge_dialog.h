@@ -47,6 +47,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void construirEtapas(QVBoxLayout* col);
+    void construirAcciones();
     void irA(Etapa etapa);
     void mostrarError(const QString& mensaje);
     void render();

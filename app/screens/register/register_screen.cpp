@@ -24,7 +24,6 @@ constexpr int kEntreCampos = 12;
 
 RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("RegisterScreen"));
-    using Teclado = AppTextField::KeyboardType;
 
     m_contenido = new QWidget;
     auto* col = new QVBoxLayout(m_contenido);
@@ -37,33 +36,9 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     titulo->setWordWrap(true);
     col->addWidget(titulo);
     col->addSpacing(Espacio::xl);
-    auto* negocio = etiquetaDeTema(QStringLiteral("Datos del negocio"), AppFonts::estilo(Texto::cuerpo),
-                                   AppTheme::Rol::textoSecundario,
-                                   m_contenido, "seccion");
-    negocio->setWordWrap(true);
-    col->addWidget(negocio);
-    col->addSpacing(kEntreCampos);
-    agregarCampo(QStringLiteral("Nombre comercial"), QStringLiteral("nombre_comercio"));
-    agregarCampo(QStringLiteral("Titular"), QStringLiteral("titular"));
-    agregarCampo(QStringLiteral("Rubro (ej: librería, tienda de ropa)"), QStringLiteral("rubro"));
-    agregarCampo(QStringLiteral("Dirección"), QStringLiteral("direccion"));
-    agregarCampo(QStringLiteral("CUIT"), QStringLiteral("cuit"), false, int(Teclado::number));
-    m_condicionIva = new CondicionIvaDropdown(
-        std::nullopt, [this](std::optional<CondicionIva> c) { m_condicion = c; }, std::nullopt, m_contenido);
-    col->addWidget(m_condicionIva);
-    col->addSpacing(kEntreCampos);
-    agregarCampo(QStringLiteral("Celular"), QStringLiteral("telefono_contacto"), false, int(Teclado::phone));
+    construirDatosDelNegocio(col);
     col->addSpacing(Espacio::m);
-    auto* acceso = etiquetaDeTema(QStringLiteral("Datos de acceso"), AppFonts::estilo(Texto::cuerpo),
-                                  AppTheme::Rol::textoSecundario,
-                                  m_contenido, "seccion");
-    acceso->setWordWrap(true);
-    col->addWidget(acceso);
-    col->addSpacing(kEntreCampos);
-    agregarCampo(QStringLiteral("Tu nombre"), QStringLiteral("name"));
-    agregarCampo(QStringLiteral("Email"), QStringLiteral("email"), false, int(Teclado::email));
-    agregarCampo(QStringLiteral("Contraseña"), QStringLiteral("password"), true);
-    agregarCampo(QStringLiteral("Repetir contraseña"), QStringLiteral("password_confirmation"), true);
+    construirDatosDeAcceso();
 
     m_contrato = new ContratoCheckbox(
         m_aceptado,
@@ -80,13 +55,44 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     m_crear->setObjectName(QStringLiteral("crearNegocio"));
     col->addWidget(m_crear);
 
-    m_layout = new AuthLayout(m_contenido, true, false, this);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(m_layout);
+    m_layout = AuthLayout::ocuparPagina(this, m_contenido, true, false);
 
     m_ref.watch(authControllerProvider, [this](const Sesion& v) { m_crear->setBusy(v.isLoading()); });
     m_ref.listen(authControllerProvider, [this](const Sesion& nueva) { alCambiarSesion(nueva); });
+}
+
+// A heading over a group of fields ("Datos del negocio", "Datos de acceso").
+void RegisterScreen::agregarSeccion(const QString& texto) {
+    auto* seccion = etiquetaDeTema(texto, AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario,
+                                   m_contenido, "seccion");
+    seccion->setWordWrap(true);
+    auto* col = static_cast<QVBoxLayout*>(m_contenido->layout());
+    col->addWidget(seccion);
+    col->addSpacing(kEntreCampos);
+}
+
+void RegisterScreen::construirDatosDelNegocio(QVBoxLayout* col) {
+    using Teclado = AppTextField::KeyboardType;
+    agregarSeccion(QStringLiteral("Datos del negocio"));
+    agregarCampo(QStringLiteral("Nombre comercial"), QStringLiteral("nombre_comercio"));
+    agregarCampo(QStringLiteral("Titular"), QStringLiteral("titular"));
+    agregarCampo(QStringLiteral("Rubro (ej: librería, tienda de ropa)"), QStringLiteral("rubro"));
+    agregarCampo(QStringLiteral("Dirección"), QStringLiteral("direccion"));
+    agregarCampo(QStringLiteral("CUIT"), QStringLiteral("cuit"), false, int(Teclado::number));
+    m_condicionIva = new CondicionIvaDropdown(
+        std::nullopt, [this](std::optional<CondicionIva> c) { m_condicion = c; }, std::nullopt, m_contenido);
+    col->addWidget(m_condicionIva);
+    col->addSpacing(kEntreCampos);
+    agregarCampo(QStringLiteral("Celular"), QStringLiteral("telefono_contacto"), false, int(Teclado::phone));
+}
+
+void RegisterScreen::construirDatosDeAcceso() {
+    using Teclado = AppTextField::KeyboardType;
+    agregarSeccion(QStringLiteral("Datos de acceso"));
+    agregarCampo(QStringLiteral("Tu nombre"), QStringLiteral("name"));
+    agregarCampo(QStringLiteral("Email"), QStringLiteral("email"), false, int(Teclado::email));
+    agregarCampo(QStringLiteral("Contraseña"), QStringLiteral("password"), true);
+    agregarCampo(QStringLiteral("Repetir contraseña"), QStringLiteral("password_confirmation"), true);
 }
 
 AppTextField* RegisterScreen::agregarCampo(const QString& etiquetaCampo, const QString& clave, bool oculto,

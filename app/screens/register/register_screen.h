@@ -22,6 +22,7 @@ class AuthLayout;
 class CondicionIvaDropdown;
 class ContratoCheckbox;
 class PrimaryButton;
+class QVBoxLayout;
 
 class RegisterScreen : public Screen {
     Q_OBJECT
@@ -48,7 +49,9 @@ public:
     static inline const QString kElegiCondicion = QStringLiteral("Elegí tu condición frente al IVA.");
 
 private:
-
+    void construirDatosDelNegocio(QVBoxLayout* col);
+    void construirDatosDeAcceso();
+    void agregarSeccion(const QString& texto);
     AppTextField* agregarCampo(const QString& etiqueta, const QString& clave, bool oculto = false,
                                std::optional<int> teclado = std::nullopt);
     void mostrarErrores(std::optional<ValidationErrors> errores);

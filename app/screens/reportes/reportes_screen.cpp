@@ -12,6 +12,7 @@
 #include "core/widgets/selector_de_mes.h"
 #include "providers/reportes_providers.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/textos_de_fila.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,15 +43,9 @@ ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidge
     auto* linea = new QHBoxLayout(this);
     linea->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     linea->setSpacing(Espacio::l);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    m_titulo = etiquetaDeTema(fila.etiqueta, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
-    textos->addWidget(m_titulo);
-    m_subtitulo = etiquetaDeTema(textoDeSubtitulo(fila), AppFonts::estilo(Texto::cuerpo),
-                                 R::textoSecundario, this, "subtitulo");
-    m_subtitulo->setWordWrap(true);
-    textos->addWidget(m_subtitulo);
-    linea->addLayout(textos, 1);
+    const TextosDeFila textos = agregarTextosDeFila(linea, fila.etiqueta, textoDeSubtitulo(fila), this);
+    m_titulo = textos.titulo;
+    m_subtitulo = textos.subtitulo;
     m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::estilo(Texto::destacadoFuerte),
                              R::textoPrincipal, this, "total");
     linea->addWidget(m_total, 0, Qt::AlignVCenter);
@@ -70,22 +65,13 @@ QString ReportesScreen::etiquetaDeTipo(TipoReporte tipo) {
 
 QString ReportesScreen::textoDeMes(QDate primerDia) { return mesYAnio(primerDia); }
 
-ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
-    setObjectName(QStringLiteral("ReportesScreen"));
-    m_marco = new AppScaffold(this, QStringLiteral("Reportes"), AppSection::reportes);
-
-    auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, 0);
-    col->setSpacing(Espacio::m);
-
-    // 1. The four groupings, one segmented row.
+QWidget* ReportesScreen::construirSegmentos(QWidget* padre) {
     auto* segmentos = new QHBoxLayout;
     segmentos->setSpacing(0);
     const QList<TipoReporte> tipos = tiposReporte();
     for (qsizetype i = 0; i < tipos.size(); ++i) {
         const TipoReporte tipo = tipos[i];
-        auto* b = new QPushButton(etiquetaDeTipo(tipo), cuerpo);
+        auto* b = new QPushButton(etiquetaDeTipo(tipo), padre);
         b->setObjectName(QStringLiteral("tipo"));
         b->setProperty("tipo", int(tipo));
         b->setCheckable(true);
@@ -104,12 +90,25 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
         segmentos->addWidget(b);
         m_tipos << b;
     }
-    auto* filaSegmentos = new QWidget(cuerpo);
+    auto* filaSegmentos = new QWidget(padre);
     filaSegmentos->setMaximumWidth(kAnchoMaximo);
     filaSegmentos->setLayout(segmentos);
     segmentos->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(filaSegmentos, 0, Qt::AlignHCenter);
     filaSegmentos->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return filaSegmentos;
+}
+
+ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("ReportesScreen"));
+    m_marco = new AppScaffold(this, QStringLiteral("Reportes"), AppSection::reportes);
+
+    auto* cuerpo = new QWidget;
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, 0);
+    col->setSpacing(Espacio::m);
+
+    // 1. The four groupings, one segmented row.
+    col->addWidget(construirSegmentos(cuerpo), 0, Qt::AlignHCenter);
 
     // 2. The month, between the chevrons.
     m_selectorDeMes = new SelectorDeMes(cuerpo);

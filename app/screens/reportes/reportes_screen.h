@@ -50,6 +50,7 @@ public:
     static QString textoDeMes(QDate primerDia);
 
 private:
+    QWidget* construirSegmentos(QWidget* padre);
     void marcar(TipoReporte elegido);
     void render(const QList<ReporteFilaModel>& filas);
 

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
+#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -39,14 +40,6 @@ EstadoDeCobro estadoDe(const QString& estado) {
     if (estado == QLatin1String("devuelto"))
         return {QStringLiteral("Devuelto"), C::pointDevuelto, QStringLiteral("undo")};
     return {QStringLiteral("Pendiente"), C::advertencia, QStringLiteral("schedule")};
-}
-
-QPushButton* botonDeTexto(const QString& texto, const char* nombre, QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setProperty("variante", QStringLiteral("texto"));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 // Completes `hecho` when the last holder lets go: the continuations of a request hold it, and they go
@@ -112,14 +105,26 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     m_textoVacio->setAlignment(Qt::AlignCenter);
     m_textoVacio->setWordWrap(true);
     aviso->addWidget(m_textoVacio);
-    m_reintentarVacio = botonDeTexto(QStringLiteral("Reintentar"), "reintentar", m_avisoVacio);
+    m_reintentarVacio = botonDeVariante(QStringLiteral("Reintentar"), "texto", "reintentar", m_avisoVacio);
     connect(m_reintentarVacio, &QPushButton::clicked, this, [this] { cargar(true); });
     aviso->addWidget(m_reintentarVacio, 0, Qt::AlignHCenter);
     aviso->addStretch(1);
     vacio->addWidget(m_avisoVacio, 1);
     capa->addWidget(m_vacio, 1);
 
-    m_lista = new QWidget(contenido);
+    capa->addWidget(construirLista(contenido));
+    capa->addStretch(0);
+
+    m_area->setContenido(contenido);
+    col->addWidget(m_area, 1);
+    marco->setCuerpo(cuerpo);
+
+    cargar(true);
+}
+
+// The rows with their dividers and, under them, the footer: a spinner while a page is on its way, or its button.
+QWidget* PointCobrosScreen::construirLista(QWidget* padre) {
+    m_lista = new QWidget(padre);
     m_lista->setObjectName(QStringLiteral("filas"));
     auto* lista = new QVBoxLayout(m_lista);
     lista->setContentsMargins(0, 0, 0, 0);
@@ -135,18 +140,11 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     m_spinnerPie = new Spinner(24, pie);
     m_spinnerPie->setObjectName(QStringLiteral("spinnerPie"));
     filaPie->addWidget(m_spinnerPie, 0, Qt::AlignHCenter);
-    m_botonPie = botonDeTexto({}, "botonPie", pie);
+    m_botonPie = botonDeVariante({}, "texto", "botonPie", pie);
     connect(m_botonPie, &QPushButton::clicked, this, [this] { cargar(false); });
     filaPie->addWidget(m_botonPie, 0, Qt::AlignHCenter);
     lista->addWidget(pie);
-    capa->addWidget(m_lista);
-    capa->addStretch(0);
-
-    m_area->setContenido(contenido);
-    col->addWidget(m_area, 1);
-    marco->setCuerpo(cuerpo);
-
-    cargar(true);
+    return m_lista;
 }
 
 ResultadoPendiente<bool> PointCobrosScreen::cargar(bool reiniciar) {

@@ -61,6 +61,7 @@ public:
     AreaRefrescable* area() const { return m_area; }
 
 private:
+    QWidget* construirLista(QWidget* padre);
     // Asks for page 1 (reiniciar) or the next one; it ends (the pull waits for it) once its answer has been
     // dealt with or dropped.
     ResultadoPendiente<bool> cargar(bool reiniciar = true);

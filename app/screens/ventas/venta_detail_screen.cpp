@@ -101,6 +101,29 @@ QWidget* bloqueVacio() {
 
 }  // namespace
 
+// The column of the data page: the header, the invoice's slot, the body and the credit notes, each filled
+// as its data comes.
+QWidget* VentaDetailScreen::construirColumna() {
+    auto* lienzo = new QWidget;
+    auto* centro = new QHBoxLayout(lienzo);
+    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
+    auto* contenido = new QWidget;
+    contenido->setObjectName(QStringLiteral("contenido"));
+    contenido->setMaximumWidth(kAnchoMaximo);
+    centro->addWidget(contenido);
+    m_columna = new QVBoxLayout(contenido);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(0);
+    m_cabecera = bloqueVacio();
+    m_ranuraFactura = bloqueVacio();
+    m_ranuraFactura->setObjectName(QStringLiteral("ranuraFactura"));
+    m_cuerpo = bloqueVacio();
+    m_notas = bloqueVacio();
+    for (QWidget* b : {m_cabecera, m_ranuraFactura, m_cuerpo, m_notas}) m_columna->addWidget(b);
+    m_columna->addStretch(1);
+    return lienzo;
+}
+
 VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(parent), m_ventaId(std::move(ventaId)) {
     setObjectName(QStringLiteral("VentaDetailScreen"));
     auto* capa = new QVBoxLayout(this);
@@ -122,24 +145,7 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
-    auto* lienzo = new QWidget;
-    auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
-    auto* contenido = new QWidget;
-    contenido->setObjectName(QStringLiteral("contenido"));
-    contenido->setMaximumWidth(kAnchoMaximo);
-    centro->addWidget(contenido);
-    m_columna = new QVBoxLayout(contenido);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
-    m_cabecera = bloqueVacio();
-    m_ranuraFactura = bloqueVacio();
-    m_ranuraFactura->setObjectName(QStringLiteral("ranuraFactura"));
-    m_cuerpo = bloqueVacio();
-    m_notas = bloqueVacio();
-    for (QWidget* b : {m_cabecera, m_ranuraFactura, m_cuerpo, m_notas}) m_columna->addWidget(b);
-    m_columna->addStretch(1);
-    scroll->setWidget(lienzo);
+    scroll->setWidget(construirColumna());
 
     m_panel = new AsyncPane(scroll, this);
     m_panel->setObjectName(QStringLiteral("panel"));

@@ -39,6 +39,7 @@ public:
     void anular();
 
 private:
+    QWidget* construirColumna();
     void render(const VentaModel& venta);
     void renderNotas(const AsyncValue<QList<NotaCreditoModel>>& notas);
     void actualizarAcciones();
