@@ -8,7 +8,6 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/theme/app_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -15,7 +15,6 @@
 #include "providers/base/plataforma_providers.h"
 #include "providers/clientes_providers.h"
 #include "screens/pos/piezas_de_lista.h"
-#include "core/theme/app_theme.h"
 
 #include <QEvent>
 #include <QFrame>

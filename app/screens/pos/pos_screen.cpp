@@ -30,7 +30,6 @@
 #include "screens/pos/pairing_dialog.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/resultado_venta_dialog.h"
-#include "core/theme/app_theme.h"
 #include "sesion/usuario_actual.h"
 
 #include <QEasingCurve>

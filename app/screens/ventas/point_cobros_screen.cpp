@@ -13,7 +13,6 @@
 #include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/ventas/fila_de_lista.h"
-#include "core/theme/app_theme.h"
 
 #include <QFrame>
 #include <QLabel>
