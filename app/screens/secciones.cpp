@@ -94,7 +94,7 @@ void abrir(const QWidget* desde, const Destino& destino) {
 bool esPaginaDeIngreso(const QWidget* pagina) { return qobject_cast<const LoginScreen*>(pagina) != nullptr; }
 
 QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user) {
-    const bool duenio = user && user->hasRole(QStringLiteral("admin_comercio"));
+    const bool duenio = user && user->hasRole(UserModel::kRolAdminComercio);
     return {
         {C::primario, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
          AppSection::nuevaVenta, puede(user, Permiso::ingresarVentas)},

@@ -130,7 +130,7 @@ ContratoGate::~ContratoGate() { delete m_cubierta.data(); }
 
 void ContratoGate::render(const std::optional<UserModel>& usuario) {
     // Employees never see the contract, whatever the backend says.
-    m_pendiente = usuario && usuario->hasRole(QStringLiteral("admin_comercio")) ? usuario->contratoPendiente : std::nullopt;
+    m_pendiente = usuario && usuario->hasRole(UserModel::kRolAdminComercio) ? usuario->contratoPendiente : std::nullopt;
     // The cover is built the first time a contract is pending, not for the first frame.
     if (!m_cubierta && !m_pendiente) return;
     asegurarCubierta();
