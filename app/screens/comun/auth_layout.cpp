@@ -15,7 +15,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,7 +72,6 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     m_columna->setWidgetResizable(true);
     m_columna->setFrameShape(QFrame::NoFrame);
     m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppTheme::aplicarRol(m_columna->verticalScrollBar(), AppTheme::Rol::barraTenue);
     fila->addWidget(m_columna, 4);
 
     // Centred both ways inside the scrolling area; the column itself is at most 400 wide.

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,7 +120,6 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     scroll->setObjectName(QStringLiteral("desplazamiento"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* lienzo = new QWidget;
     auto* centro = new QHBoxLayout(lienzo);
     centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
