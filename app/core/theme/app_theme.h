@@ -137,10 +137,16 @@ public:
         seccionRemitos,
         seccionNotasCredito,
     };
+    // A named colour at an opacity, kept by a painted widget and read when it paints.
+    struct Tono {
+        Color color;
+        qreal opacidad = 1.0;
+    };
     // This theme's colour `c`; given an opacidad (0..1), at that opacity in place of its own.
     QColor color(Color c, qreal opacidad = 1.0) const;
     // The colour `c` of the theme in force for `w` (de(w)).
     static QColor color(const QWidget* w, Color c, qreal opacidad = 1.0) { return de(w).color(c, opacidad); }
+    static QColor color(const QWidget* w, Tono t) { return de(w).color(t.color, t.opacidad); }
 
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";
