@@ -111,22 +111,8 @@ QString sel(AppTheme::Rol rol, const char* tipo, const char* resto = "") {
         .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol), QLatin1String(resto));
 }
 
-// A thin vertical scroll bar without arrows: `ancho` wide, a handle of `manija` rounded `radio`.
-std::vector<Regla> barraDelgada(AppTheme::Rol rol, int ancho, const QString& manija, int radio) {
-    return {
-        {sel(rol, "QScrollBar", ":vertical"),
-         QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
-        {sel(rol, "QScrollBar", "::handle:vertical"),
-         QStringLiteral("background: %1; border-radius: %2px; min-height: 32px;").arg(manija).arg(radio)},
-        {sel(rol, "QScrollBar", "::add-line:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-line:vertical"),
-         QStringLiteral("height: 0px;")},
-        {sel(rol, "QScrollBar", "::add-page:vertical") + QStringLiteral(", ") + sel(rol, "QScrollBar", "::sub-page:vertical"),
-         QStringLiteral("background: transparent;")},
-    };
-}
-
 // Every scroll bar of the theme, either way: thin, without arrows, `ancho` wide with a handle of `manija` rounded
-// `radio` (the look of the roles above; a role still gives its own).
+// `radio` (on light pages the border colour, on dark pages mint at 35 % that does not light up the page).
 std::vector<Regla> barrasPorDefecto(int ancho, const QString& manija, int radio) {
     return {
         {QStringLiteral("QScrollBar:vertical"), QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
@@ -142,12 +128,11 @@ std::vector<Regla> barrasPorDefecto(int ancho, const QString& manija, int radio)
     };
 }
 
-// The section frame: the buttons of the teal title band and the side menu's scroll bar; the same in both
-// themes, like the top bar.
+// The section frame: the buttons of the teal title band; the same in both themes, like the top bar.
 std::vector<Regla> rolesDelMarco() {
     using namespace AppColors;
     using R = AppTheme::Rol;
-    std::vector<Regla> r = {
+    return {
         {sel(R::accionDeBanda, "QToolButton"),
          QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px; color: %1;")
              .arg(css(white))},
@@ -156,8 +141,6 @@ std::vector<Regla> rolesDelMarco() {
          QStringLiteral("background: %1;").arg(css(white, 0.16))},
         {sel(R::accionDeBanda, "QToolButton", ":pressed"), QStringLiteral("background: %1;").arg(css(white, 0.24))},
     };
-    for (Regla& x : barraDelgada(R::barraFina, 6, css(border), 3)) r.push_back(std::move(x));
-    return r;
 }
 
 // The roles whose look is the same in both themes. They are repeated in the dark rules so that, inside a
@@ -341,7 +324,6 @@ std::vector<Regla> rolesOscuros() {
          QStringLiteral("background-color: %1;").arg(css(kTarjetaResaltadaOscuro))},
         {sel(R::tarjetaDeOpcion, "QPushButton", ":disabled"), QStringLiteral("background-color: %1;").arg(css(darkText))},
     };
-    for (Regla& x : barraDelgada(R::barraTenue, 8, css(mint, 0.35), 2)) r.push_back(std::move(x));
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
     for (Regla& x : rolesDeBarraSuperior()) r.push_back(std::move(x));
@@ -700,7 +682,6 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoSecundario: return QStringLiteral("textoSecundario");
         case Rol::divisorDeIngreso: return QStringLiteral("divisorDeIngreso");
         case Rol::tarjetaDeOpcion: return QStringLiteral("tarjetaDeOpcion");
-        case Rol::barraTenue: return QStringLiteral("barraTenue");
         case Rol::botonPintado: return QStringLiteral("botonPintado");
         case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
         case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
@@ -716,7 +697,6 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::listaDeResultados: return QStringLiteral("listaDeResultados");
         case Rol::segmento: return QStringLiteral("segmento");
         case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
-        case Rol::barraFina: return QStringLiteral("barraFina");
         case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
         case Rol::cajaDePedido: return QStringLiteral("cajaDePedido");

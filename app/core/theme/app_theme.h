@@ -8,6 +8,7 @@
 //                without it a QPushButton is the raised button of the theme.
 //   QFrame       "tarjeta" = true (card), "divisor" = true (1-pixel horizontal divider).
 //   any widget   a role (AppTheme::Rol), set with aplicarRol: the named look of one kind of widget.
+//   QScrollBar   needs nothing: every bar is the thin bar without arrows of the theme of the page it is on.
 //
 // Screens hold no style sheets and no colour literals: a look that the hooks above do not give becomes a
 // role here, its rule written from the palette of each theme, so that dark and light pages follow it.
@@ -64,8 +65,6 @@ public:
         divisorDeIngreso,  // QFrame: the line on each side of "o" on the sign-in page (dark pages: mint at 40 %)
         tarjetaDeOpcion,   // QPushButton: a card that picks one option of a list (dark pages: dark panel,
                            //   rounded 12, at least 64 high, lighter under the pointer)
-        barraTenue,        // QScrollBar: a thin vertical bar that does not light up the page (dark pages; every bar's
-                           //   look on a dark page without a role)
         botonPintado,      // QPushButton that paints itself whole: the button rules of the theme are reset
         textoDeSnack,      // QLabel on the snack bar: white
         accionDeSnack,     // QPushButton on the snack bar: bold mint text, rounded 16, 32 high
@@ -88,8 +87,6 @@ public:
                             //   "extremo" = "inicio" / "medio" / "fin" / "unico": its place in the row)
         // section frame
         accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
-        barraFina,         // QScrollBar: a thin vertical bar without arrows on light pages (side menu, refreshing areas;
-                           //   every bar's look on a light page without a role)
         // Point charge and phone pairing
         filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
         // Cash register
@@ -140,10 +137,16 @@ public:
         seccionRemitos,
         seccionNotasCredito,
     };
+    // A named colour at an opacity, kept by a painted widget and read when it paints.
+    struct Tono {
+        Color color;
+        qreal opacidad = 1.0;
+    };
     // This theme's colour `c`; given an opacidad (0..1), at that opacity in place of its own.
     QColor color(Color c, qreal opacidad = 1.0) const;
     // The colour `c` of the theme in force for `w` (de(w)).
     static QColor color(const QWidget* w, Color c, qreal opacidad = 1.0) { return de(w).color(c, opacidad); }
+    static QColor color(const QWidget* w, Tono t) { return de(w).color(t.color, t.opacidad); }
 
     // Name and value of the property the rules of the roles select.
     static constexpr const char* kPropiedadRol = "rol";

@@ -67,7 +67,6 @@ AreaRefrescable::AreaRefrescable(Accion accion, QWidget* parent)
     : QScrollArea(parent), m_accion(std::move(accion)), m_indicador(new IndicadorDeRefresco(this)) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    AppTheme::aplicarRol(verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, &AreaRefrescable::refrescar);

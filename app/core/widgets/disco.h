@@ -17,10 +17,7 @@ class Disco : public QWidget {
     Q_OBJECT
 public:
     // A colour of the theme at an opacity.
-    struct Tono {
-        AppTheme::Color color;
-        qreal opacidad = 1.0;
-    };
+    using Tono = AppTheme::Tono;
 
     // `glifo` is the glyph's side in pixels, drawn centred.
     static Disco* conIcono(int lado, Tono relleno, const QString& icono, int glifo, Tono tinta, QWidget* parent);

@@ -16,11 +16,11 @@ EstadoVacio::EstadoVacio(const QString& icono, AppTheme::Color color, const QStr
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(Espacio::xxl, Espacio::espacio(12), Espacio::xxl, Espacio::xxl);
     col->setSpacing(0);
-    auto* imagen = new QLabel(this);
-    imagen->setObjectName(QStringLiteral("icono"));
-    imagen->setPixmap(pixmapMaterial(icono, AppTheme::color(this, color), 64, devicePixelRatioF()));
-    imagen->setAlignment(Qt::AlignCenter);
-    col->addWidget(imagen);
+    m_icono = new QLabel(this);
+    m_icono->setObjectName(QStringLiteral("icono"));
+    m_icono->setAlignment(Qt::AlignCenter);
+    setIcono(icono, color);
+    col->addWidget(m_icono);
     col->addSpacing(Espacio::m);
     m_titulo = new QLabel(titulo, this);
     m_titulo->setObjectName(QStringLiteral("titulo"));
@@ -40,6 +40,21 @@ EstadoVacio::EstadoVacio(const QString& icono, AppTheme::Color color, const QStr
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::textoSecundario);
     col->addWidget(m_texto);
     setTexto(texto);
+}
+
+QWidget* EstadoVacio::centrado(EstadoVacio* estado, QWidget* parent) {
+    auto* pagina = new QWidget(parent);
+    auto* col = new QVBoxLayout(pagina);
+    col->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
+    col->addStretch(1);
+    col->addWidget(estado);
+    col->addStretch(1);
+    return pagina;
+}
+
+void EstadoVacio::setIcono(const QString& icono, AppTheme::Color color) {
+    m_icono->setProperty("icono", icono);
+    m_icono->setPixmap(pixmapMaterial(icono, AppTheme::color(this, color), 64, devicePixelRatioF()));
 }
 
 void EstadoVacio::setTitulo(const QString& titulo) { m_titulo->setText(titulo); }

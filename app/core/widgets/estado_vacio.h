@@ -5,6 +5,7 @@
 //   auto* vacio = new EstadoVacio(QStringLiteral("check_circle"), AppTheme::Color::exito, QStringLiteral("Todo en orden"),
 //                                 QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes."));
 //   vacio->setAccion(QStringLiteral("Reintentar"), [this] { recargar(); });   // only where the page has one
+//   paginas->addWidget(EstadoVacio::centrado(vacio));   // in place of a list: centred both ways
 // Children by name: "icono", "titulo", "texto" (hidden while empty), "accion".
 #include "core/theme/app_theme.h"
 
@@ -22,7 +23,12 @@ public:
     EstadoVacio(const QString& icono, AppTheme::Color color, const QString& titulo, const QString& texto = {},
                 QWidget* parent = nullptr);
 
+    // A page holding `estado` in its middle, inside the margin of a page.
+    static QWidget* centrado(EstadoVacio* estado, QWidget* parent = nullptr);
+
     QLabel* titulo() const { return m_titulo; }
+    // A page whose state turns from empty to failed shows the other icon.
+    void setIcono(const QString& icono, AppTheme::Color color);
     QLabel* texto() const { return m_texto; }
     void setTitulo(const QString& titulo);
     void setTexto(const QString& texto);
@@ -30,6 +36,7 @@ public:
     QPushButton* setAccion(const QString& texto, std::function<void()> alPulsar);
 
 private:
+    QLabel* m_icono;
     QLabel* m_titulo;
     QLabel* m_texto;
     QPushButton* m_accion = nullptr;

@@ -1,24 +1,17 @@
 #include "core/widgets/lista_de_filas.h"
 
-#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/estado_vacio.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent, Forma forma) : QStackedWidget(parent) {
     setObjectName(QStringLiteral("listaDeFilas"));
-    m_vacio = new QLabel(textoVacio, this);
-    m_vacio->setObjectName(QStringLiteral("vacio"));
-    m_vacio->setFont(AppFonts::estilo(Texto::lectura));
-    m_vacio->setAlignment(Qt::AlignCenter);
-    m_vacio->setWordWrap(true);
-    m_vacio->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
-    AppTheme::aplicarRol(m_vacio, AppTheme::Rol::textoSecundario);
+    m_vacio = new EstadoVacio(QStringLiteral("inbox"), AppTheme::Color::textoSecundario, textoVacio);
 
     m_lista = new QWidget(this);
     auto* marco = new QHBoxLayout(m_lista);
@@ -38,7 +31,7 @@ ListaDeFilas::ListaDeFilas(const QString& textoVacio, QWidget* parent, Forma for
     }
     marco->addWidget(m_tarjeta, 1, Qt::AlignTop);
 
-    addWidget(m_vacio);
+    addWidget(EstadoVacio::centrado(m_vacio, this));
     addWidget(m_lista);
 }
 
@@ -62,5 +55,5 @@ void ListaDeFilas::setFilas(const QList<QWidget*>& filas) {
         m_columna->addWidget(filas[i]);
         filas[i]->show();
     }
-    setCurrentWidget(filas.isEmpty() ? static_cast<QWidget*>(m_vacio) : m_lista);
+    setCurrentWidget(filas.isEmpty() ? m_vacio->parentWidget() : m_lista);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The data page of a plain list: its rows on one white card (or, `llana`, straight on the page across its
-// width), a one-pixel divider between each two, or a centred text when there are none. The loading and failed
-// pages around it are AsyncPane's.
+// width), a one-pixel divider between each two, or, when there are none, the page's own text as the empty state
+// of every page (EstadoVacio, named "vacio"). The loading and failed pages around it are AsyncPane's.
 //
 //   m_lista = new ListaDeFilas(QStringLiteral("No hay ventas en este período"));
 //   m_pane = new AsyncPane(m_lista);
@@ -10,8 +10,8 @@
 #include <QStackedWidget>
 #include <QString>
 
+class EstadoVacio;
 class QFrame;
-class QLabel;
 class QLayout;
 class QVBoxLayout;
 
@@ -28,14 +28,14 @@ public:
     // on one of them may be what redraws the list. None shows the empty text.
     void setFilas(const QList<QWidget*>& filas);
 
-    QLabel* vacio() const { return m_vacio; }
+    EstadoVacio* vacio() const { return m_vacio; }
     // The card that holds the rows: the parent to build them with.
     QFrame* tarjeta() const { return m_tarjeta; }
 
     static constexpr int kAnchoMaximo = 900;
 
 private:
-    QLabel* m_vacio;
+    EstadoVacio* m_vacio;
     QWidget* m_lista;
     QFrame* m_tarjeta;
     QLayout* m_marco;

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using C = AppTheme::Color;
@@ -31,7 +30,6 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppTheme::aplicarRol(desplazable->verticalScrollBar(), AppTheme::Rol::barraFina);
     raiz->addWidget(desplazable);
 
     auto* contenido = new QWidget;

@@ -15,7 +15,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -119,7 +118,6 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     m_columna->setWidgetResizable(true);
     m_columna->setFrameShape(QFrame::NoFrame);
     m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppTheme::aplicarRol(m_columna->verticalScrollBar(), AppTheme::Rol::barraTenue);
     fila->addWidget(m_columna, 4);
     m_columna->setWidget(construirLienzo());
 

@@ -10,6 +10,7 @@
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/tarjeta_de_estado.h"
 #include "documentos/nombre_de_archivo.h"
 #include "providers/arca_providers.h"
 #include "providers/base/plataforma_providers.h"
@@ -28,28 +29,11 @@
 
 using C = AppTheme::Color;
 
-// The box of a voucher: a rounded area tinted with its state's colour (fill at 8 %, border at 40 %).
-class CajaDeEstadoFactura : public QWidget {
+// The box of a voucher: a card tinted with its state's colour (fill at 8 %, border at 40 %).
+class CajaDeEstadoFactura : public TarjetaDeEstado {
 public:
-    explicit CajaDeEstadoFactura(QWidget* parent) : QWidget(parent) {}
-    void setColor(C color) {
-        m_color = color;
-        update();
-    }
-    C color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(AppTheme::color(this, m_color, 0.4), 1));
-        p.setBrush(AppTheme::color(this, m_color, 0.08));
-        p.drawRoundedRect(r, Radio::tarjeta, Radio::tarjeta);
-    }
-
-private:
-    C m_color = C::advertencia;
+    explicit CajaDeEstadoFactura(QWidget* parent)
+        : TarjetaDeEstado({C::advertencia, 0.08}, {C::advertencia, 0.4}, Radio::tarjeta, parent) {}
 };
 
 // A filled button whose icon becomes a small spinner while its request runs.

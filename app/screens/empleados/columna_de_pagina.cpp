@@ -1,12 +1,10 @@
 #include "screens/empleados/columna_de_pagina.h"
 
-#include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/columna_centrada.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 QVBoxLayout* columnaDePagina(QWidget* pagina, const QString& titulo) {
@@ -20,7 +18,6 @@ QVBoxLayout* columnaDePagina(QWidget* pagina, const QString& titulo) {
     area->setObjectName(QStringLiteral("desplazable"));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    AppTheme::aplicarRol(area->verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* contenedor = new QWidget;
     auto* centro = new ColumnaCentrada(kAnchoMaximo, contenedor);
     auto* columna = new QWidget(contenedor);

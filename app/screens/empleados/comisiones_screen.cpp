@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,7 +69,6 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(m_lista);
-    AppTheme::aplicarRol(area->verticalScrollBar(), R::barraFina);
 
     m_pane = new AsyncPane(area, cuerpo);
     // The rows of the month that was shown would read as the new month's: a change shows the spinner.

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using C = AppTheme::Color;
@@ -27,7 +26,6 @@ CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AppTheme::aplicarRol(desplazable->verticalScrollBar(), AppTheme::Rol::barraTenue);
     capa->addWidget(desplazable);
 
     auto* lienzo = new QWidget;

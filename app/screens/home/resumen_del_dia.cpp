@@ -9,6 +9,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/tarjeta_de_estado.h"
 #include "models/dosis_pendiente_model.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
@@ -184,10 +185,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_acento ? AppTheme::color(this, *m_acento, 0.45) : AppTheme::color(this, C::borde), 1));
-        p.setBrush(AppTheme::color(this, C::superficie));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radio(), radio());
+        TarjetaDeEstado::pintar(p, this, {C::superficie},
+                                m_acento ? AppTheme::Tono{*m_acento, 0.45} : AppTheme::Tono{C::borde}, radio());
         pintarResalte(p, C::titulo);
     }
 

@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -102,7 +101,6 @@ QScrollArea* NotaCreditoFormScreen::construirLista(QWidget* padre) {
     scroll->setObjectName(QStringLiteral("lineas"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
     auto* lista = new QWidget;
     auto* filas = new QVBoxLayout(lista);
     filas->setContentsMargins(0, 0, 0, 0);

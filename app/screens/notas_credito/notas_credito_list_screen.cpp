@@ -1,18 +1,16 @@
 #include "screens/notas_credito/notas_credito_list_screen.h"
 
-#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/estado_vacio.h"
 #include "providers/notas_credito_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -21,10 +19,10 @@ NotasCreditoListScreen::NotasCreditoListScreen(QWidget* parent) : Screen(parent)
     m_marco = new AppScaffold(this, QStringLiteral("Notas de crédito"), AppSection::notasCredito);
 
     m_paginas = new QStackedWidget;
-    auto* vacia = etiquetaDeTema(QStringLiteral("Todavía no hay notas de crédito"), AppFonts::estilo(Texto::lectura),
-                                 AppTheme::Rol::textoSecundario, nullptr, "vacia");
-    vacia->setAlignment(Qt::AlignCenter);
-    m_vacia = vacia;
+    auto* vacia = new EstadoVacio(QStringLiteral("inbox"), AppTheme::Color::textoSecundario,
+                                  QStringLiteral("Todavía no hay notas de crédito"));
+    vacia->setObjectName(QStringLiteral("vacia"));
+    m_vacia = EstadoVacio::centrado(vacia);
     m_area = new AreaRefrescable([this] { return recargar(); });
     m_area->setObjectName(QStringLiteral("lista"));
     m_paginas->addWidget(m_area);

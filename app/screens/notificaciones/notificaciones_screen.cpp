@@ -6,6 +6,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/tarjeta_de_estado.h"
 #include "providers/notificaciones_providers.h"
 #include "screens/comun/textos_compartidos.h"
 #include "screens/secciones.h"
@@ -80,12 +81,9 @@ QString TarjetaDeNotificacion::iconoDe(const NotificacionModel& n) {
 
 void TarjetaDeNotificacion::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(AppTheme::color(this, colorDe(m_notificacion), 0.35), 1));
-    p.setBrush(AppTheme::color(this, colorDe(m_notificacion), 0.06));
-    p.drawRoundedRect(r, kRadioTarjeta, kRadioTarjeta);
-    pintarCapa(p, r, kRadioTarjeta);
+    const C color = colorDe(m_notificacion);
+    TarjetaDeEstado::pintar(p, this, {color, 0.06}, {color, 0.35}, kRadioTarjeta);
+    pintarCapa(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadioTarjeta);
 }
 
 NotificacionesScreen::NotificacionesScreen(QWidget* parent) : Screen(parent) {

@@ -33,7 +33,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -264,7 +263,6 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
         return []() -> QCoro::Task<void> { co_return; }();
     });
     m_area->setObjectName(QStringLiteral("area"));
-    AppTheme::aplicarRol(m_area->verticalScrollBar(), R::barraTenue);
     m_area->setContenido(contenido);
     // The scroll area itself is transparent: the dark background comes from a page around it.
     auto* fondo = new QWidget;

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,7 +123,6 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidget(m_lista);
-    AppTheme::aplicarRol(desplazable->verticalScrollBar(), R::barraFina);
     m_pane = new AsyncPane(desplazable);
     // The rows of the month that was shown would read as the new month's: a change shows the spinner.
     m_pane->setCargaAlCambiar(true);

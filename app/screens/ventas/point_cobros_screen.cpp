@@ -8,6 +8,7 @@
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/secciones.h"
@@ -97,16 +98,13 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     vacio->addWidget(m_spinnerVacio, 1, Qt::AlignCenter);
     m_avisoVacio = new QWidget(m_vacio);
     auto* aviso = new QVBoxLayout(m_avisoVacio);
-    aviso->setContentsMargins(0, Espacio::espacio(20), 0, 0);
-    aviso->setSpacing(Espacio::s);
-    m_textoVacio = etiquetaDeTema({}, AppFonts::estilo(Texto::lectura),
-                                  AppTheme::Rol::textoSecundario, m_avisoVacio, "textoVacio");
-    m_textoVacio->setAlignment(Qt::AlignCenter);
-    m_textoVacio->setWordWrap(true);
-    aviso->addWidget(m_textoVacio);
-    m_reintentarVacio = botonDeVariante(QStringLiteral("Reintentar"), "texto", "reintentar", m_avisoVacio);
-    connect(m_reintentarVacio, &QPushButton::clicked, this, [this] { cargar(true); });
-    aviso->addWidget(m_reintentarVacio, 0, Qt::AlignHCenter);
+    aviso->setContentsMargins(0, 0, 0, 0);
+    m_estadoVacio = new EstadoVacio(QStringLiteral("inbox"), AppTheme::Color::textoSecundario, {}, {}, m_avisoVacio);
+    m_textoVacio = m_estadoVacio->titulo();
+    m_textoVacio->setObjectName(QStringLiteral("textoVacio"));
+    aviso->addWidget(m_estadoVacio);
+    m_reintentarVacio = m_estadoVacio->setAccion(QStringLiteral("Reintentar"), [this] { cargar(true); });
+    m_reintentarVacio->setObjectName(QStringLiteral("reintentar"));
     aviso->addStretch(1);
     vacio->addWidget(m_avisoVacio, 1);
     capa->addWidget(m_vacio, 1);
@@ -223,6 +221,7 @@ void PointCobrosScreen::mostrar() {
     } else {
         m_spinnerVacio->setVisible(m_cargando);
         m_avisoVacio->setVisible(!m_cargando);
+        m_estadoVacio->setIcono(m_error ? QStringLiteral("cloud_off") : QStringLiteral("inbox"), AppTheme::Color::textoSecundario);
         m_textoVacio->setText(m_error ? QStringLiteral("No pudimos cargar los cobros.")
                                       : QStringLiteral("No hay cobros para mostrar."));
         m_reintentarVacio->setVisible(m_error);

@@ -18,6 +18,7 @@
 #include <optional>
 
 class AreaRefrescable;
+class EstadoVacio;
 class FilaDeChips;
 class QLabel;
 class QPushButton;
@@ -91,6 +92,7 @@ private:
     QWidget* m_vacio;           // no charges: a spinner, or the text with "Reintentar"
     Spinner* m_spinnerVacio;
     QWidget* m_avisoVacio;
+    EstadoVacio* m_estadoVacio;
     QLabel* m_textoVacio;
     QPushButton* m_reintentarVacio;
     WidgetRef m_ref{this};

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,7 +143,6 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     scroll->setObjectName(QStringLiteral("desplazamiento"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    AppTheme::aplicarRol(scroll->verticalScrollBar(), AppTheme::Rol::barraFina);
     scroll->setWidget(construirColumna());
 
     m_panel = new AsyncPane(scroll, this);

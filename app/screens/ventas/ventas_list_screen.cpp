@@ -13,6 +13,7 @@
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/tarjeta_de_estado.h"
 #include "core/widgets/texto_recortado.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/ventas_providers.h"
@@ -120,10 +121,11 @@ protected:
     }
 };
 
-// One period: its total and number of sales, and the split by payment method.
-class TarjetaEstadistica : public QWidget {
+// One period on a card tinted in the sales teal: its total and number of sales, and the split by payment method.
+class TarjetaEstadistica : public TarjetaDeEstado {
 public:
-    TarjetaEstadistica(const char* nombre, const QString& etiqueta, QWidget* parent) : QWidget(parent) {
+    TarjetaEstadistica(const char* nombre, const QString& etiqueta, QWidget* parent)
+        : TarjetaDeEstado({C::ventas, 0.08}, {C::ventas, 0.25}, Radio::tarjeta, parent) {
         setObjectName(QString::fromLatin1(nombre));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(14, 12, 14, 12);
@@ -171,15 +173,6 @@ public:
         };
         for (const Medio& m : medios)
             if (m.siempre || m.monto > 0) m_filaDesglose->addWidget(par(m.clave, m.etiqueta, m.monto));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppTheme::color(this, C::ventas, 0.25), 1));
-        p.setBrush(AppTheme::color(this, C::ventas, 0.08));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radio::tarjeta, Radio::tarjeta);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/estado_vacio.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -97,10 +98,10 @@ TEST_F(CajaHistorialTest, VaciaYFallidaSeRecarganConUnTiron) {
     };
     tirar();
     EXPECT_EQ(p->panel()->pagina(), AsyncPane::Pagina::datos);
-    auto* vacio = p->findChild<QLabel*>(QStringLiteral("vacio"));
+    auto* vacio = p->findChild<EstadoVacio*>(QStringLiteral("vacio"));
     ASSERT_TRUE(vacio);
     EXPECT_TRUE(vacio->isVisible());
-    EXPECT_EQ(vacio->text(), QStringLiteral("Todavía no hay cajas registradas."));
+    EXPECT_EQ(vacio->titulo()->text(), QStringLiteral("Todavía no hay cajas registradas."));
 
     tirar();
     EXPECT_EQ(p->filas().size(), 1);

@@ -5,6 +5,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/estado_vacio.h"
 #include "core/widgets/lista_de_filas.h"
 #include "providers/dispositivos_providers.h"
 #include "screens/caja/caja_fixture.h"
@@ -80,7 +81,7 @@ TEST_F(DispositivosTest, ListaVaciaYCargaFallida) {
     lista(Json::array());
     auto* p = abrir();
     EXPECT_TRUE(p->lista()->vacio()->isVisible());
-    EXPECT_EQ(p->lista()->vacio()->text(), QStringLiteral("Ningún dispositivo abrió caja todavía"));
+    EXPECT_EQ(p->lista()->vacio()->titulo()->text(), QStringLiteral("Ningún dispositivo abrió caja todavía"));
 
     backend.on("GET", "/dispositivos", FakeResponse::json(500, Json{{"message", "Falla"}}));
     p = abrir();

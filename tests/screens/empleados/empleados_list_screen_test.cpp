@@ -2,6 +2,7 @@
 // entry sends and reloads, the commission dialog's answers, and the empty and failed pages.
 #include "screens/empleados/empleados_list_screen.h"
 
+#include "core/widgets/estado_vacio.h"
 #include "empleados_fixture.h"
 
 #include "core/widgets/app_text_field.h"
@@ -229,10 +230,10 @@ TEST_F(EmpleadosListTest, VaciaYFallidaSeRecarganConUnTiron) {
     EXPECT_TRUE(esperarHasta([&] { return !p->area()->refrescando(); }));
     procesarEventos();
     EXPECT_EQ(p->panel()->pagina(), AsyncPane::Pagina::datos);
-    auto* vacio = p->findChild<QLabel*>(QStringLiteral("vacio"));
+    auto* vacio = p->findChild<EstadoVacio*>(QStringLiteral("vacio"));
     ASSERT_TRUE(vacio);
     EXPECT_TRUE(vacio->isVisible());
-    EXPECT_EQ(vacio->text(), QStringLiteral("No hay empleados cargados"));
+    EXPECT_EQ(vacio->titulo()->text(), QStringLiteral("No hay empleados cargados"));
 }
 
 }  // namespace

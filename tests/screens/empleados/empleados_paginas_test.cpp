@@ -2,6 +2,7 @@
 // in order, unknown keys kept), the commission parse, the report's rows and its month.
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
+#include "core/widgets/estado_vacio.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/leer_comision.h"
 
@@ -212,10 +213,10 @@ TEST_F(EmpleadosPaginasTest, ElMesDelReporteCruzaElAnio) {
     esperarCarga(comisionesReporteProvider);
     EXPECT_EQ(p->selector()->texto(), QStringLiteral("diciembre 2024"));
     EXPECT_EQ(p->panel()->pagina(), AsyncPane::Pagina::datos);
-    auto* vacio = p->findChild<QLabel*>(QStringLiteral("vacio"));
+    auto* vacio = p->findChild<EstadoVacio*>(QStringLiteral("vacio"));
     ASSERT_TRUE(vacio);
     EXPECT_TRUE(vacio->isVisible());
-    EXPECT_EQ(vacio->text(), QStringLiteral("No hay empleados cargados"));
+    EXPECT_EQ(vacio->titulo()->text(), QStringLiteral("No hay empleados cargados"));
 
     p->selector()->botonSiguiente()->click();
     p->selector()->botonSiguiente()->click();

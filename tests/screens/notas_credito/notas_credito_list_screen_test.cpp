@@ -4,6 +4,7 @@
 
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/estado_vacio.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/login/login_screen.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
@@ -79,7 +80,7 @@ TEST_F(NotasCreditoLista, vaciaOFallidaSinLista) {
     backend.on("GET", "/notas-credito", FakeResponse::json(200, pagina(Json::array())));
     auto* l = abrirLista();
     EXPECT_TRUE(l->vacia());
-    EXPECT_EQ(texto(l, "vacia"), QStringLiteral("Todavía no hay notas de crédito"));
+    EXPECT_EQ(hijo<EstadoVacio>(l, "vacia")->titulo()->text(), QStringLiteral("Todavía no hay notas de crédito"));
 
     backend.on("GET", "/notas-credito", FakeResponse::json(500, Json{{"message", "Error interno"}}));
     l = abrirLista();

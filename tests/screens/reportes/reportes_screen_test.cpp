@@ -5,6 +5,7 @@
 
 #include "core/platform/fakes/fake_clock.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/estado_vacio.h"
 #include "core/widgets/lista_de_filas.h"
 #include "providers/reportes_providers.h"
 #include "screens/caja/caja_fixture.h"
@@ -151,7 +152,7 @@ TEST_F(ReportesTest, MesSinVentasYPedidoFallido) {
     vacio = true;
     auto* p = abrir();
     EXPECT_TRUE(p->lista()->vacio()->isVisible());
-    EXPECT_EQ(p->lista()->vacio()->text(), QStringLiteral("No hay ventas en este período"));
+    EXPECT_EQ(p->lista()->vacio()->titulo()->text(), QStringLiteral("No hay ventas en este período"));
 
     vacio = false;
     fallar = true;
