@@ -16,7 +16,7 @@ using testing_support::procesarEventos;
 class TarjetaDeEstadoTest : public ui_test::UiTest {};
 
 // A pixel well inside the card, away from its border.
-QColor centro(QWidget* w) {
+QColor centroDeLaTarjeta(QWidget* w) {
     const QImage img = ui_test::captura(w);
     return img.pixelColor(img.width() / 2, img.height() / 2);
 }
@@ -35,8 +35,8 @@ TEST_F(TarjetaDeEstadoTest, PintaConLosColoresDeLaPaginaEnLaQueEsta) {
     ventana.show();
     procesarEventos();
 
-    EXPECT_EQ(centro(enClara), AppTheme::light().color(C::superficie));
-    EXPECT_EQ(centro(enOscura), AppTheme::dark().color(C::superficie));
+    EXPECT_EQ(centroDeLaTarjeta(enClara), AppTheme::light().color(C::superficie));
+    EXPECT_EQ(centroDeLaTarjeta(enOscura), AppTheme::dark().color(C::superficie));
     EXPECT_EQ(enOscura->borde(), AppTheme::dark().color(C::borde));
 }
 
