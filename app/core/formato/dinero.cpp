@@ -1,6 +1,7 @@
 #include "core/formato/dinero.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -86,6 +87,21 @@ std::optional<qint64> parseMonto(QStringView texto) {
     if (i != t.size() || cifrasEnteras + cifrasDecimales == 0) return std::nullopt;
     const qint64 total = enteros * 100 + centavos + (redondearArriba ? 1 : 0);
     return negativo ? -total : total;
+}
+
+std::optional<qint64> parsePrecio(QStringView texto) {
+    QString t = texto.trimmed().toString();
+    if (t.isEmpty()) return std::nullopt;
+    static const QRegularExpression soloMiles(QStringLiteral("^\\d{1,3}(\\.\\d{3})+$"));
+    if (t.contains(u',')) {
+        t.remove(u'.');
+        t.replace(u',', u'.');
+    } else if (soloMiles.match(t).hasMatch()) {
+        t.remove(u'.');
+    }
+    const std::optional<qint64> centavos = parseMonto(t);
+    if (!centavos || *centavos < 0 || t.startsWith(u'-')) return std::nullopt;
+    return centavos;
 }
 
 qint64 descuentoPorcentaje(qint64 subtotal, double porcentaje) {

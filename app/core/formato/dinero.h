@@ -24,6 +24,13 @@ QString numeroAr(double x);
 // on the exact decimal ("1,005" -> 101). Anything else (empty, letters, "1.234,50") -> std::nullopt.
 std::optional<qint64> parseMonto(QStringView texto);
 
+// A price typed the Argentine way -> cents, points read as thousands where they can only be that: with a ","
+// every "." goes and the "," is the decimal mark ("1.234,56" -> 123456); without one, a text of one to three
+// digits followed by groups of "." and three digits is whole pesos ("1.234" -> 123400, "1.005" -> 100500),
+// while "1234.5" and "12.50" keep the point as the decimal mark. Then parseMonto's grammar; a negative amount
+// or anything unreadable (empty included) -> std::nullopt. 0 is a price.
+std::optional<qint64> parsePrecio(QStringView texto);
+
 // The discount of a percentage: round(porcentaje x subtotal / 100) in floating point, halves away from
 // zero. Not clamped: 150 % of 1000 gives 1500.
 qint64 descuentoPorcentaje(qint64 subtotal, double porcentaje);

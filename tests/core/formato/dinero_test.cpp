@@ -70,6 +70,21 @@ TEST(ParseMonto, RechazaLoQueNoEsUnMonto) {
     for (const char* texto : casos) EXPECT_EQ(parseMonto(QString::fromUtf8(texto)), std::nullopt) << texto;
 }
 
+// The price of a form typed the Argentine way: points are thousands only where they cannot be decimals.
+TEST(ParsePrecio, LeeLosMilesALaArgentina) {
+    const struct {
+        const char* texto;
+        std::optional<qint64> centavos;
+    } casos[] = {
+        {"1.234,56", 123456}, {"1.234", 123400},   {"1.005", 100500}, {"1234.5", 123450},  {"12.50", 1250},
+        {"12,5", 1250},       {"0", 0},            {" 7 ", 700},      {"1.234.567", 123456700},
+        {"1.234.567,8", 123456780}, {"12.3456", 1235}, {"0,005", 1},
+        {"", std::nullopt},   {"  ", std::nullopt}, {",", std::nullopt}, {"-5", std::nullopt},
+        {"-0,001", std::nullopt}, {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"1e3", std::nullopt},
+    };
+    for (const auto& caso : casos) EXPECT_EQ(parsePrecio(QString::fromUtf8(caso.texto)), caso.centavos) << caso.texto;
+}
+
 TEST(Porcentajes, RedondeaLejosDeCeroYElTotalQuedaEnRango) {
     EXPECT_EQ(descuentoPorcentaje(1005, 10), 101);  // 100.5
     EXPECT_EQ(totalConDescuento(1005, 10), 904);
