@@ -16,7 +16,7 @@
 #include "providers/base/plataforma_providers.h"
 #include "providers/base/realtime_providers.h"
 #include "providers/sesiones_pos_providers.h"
-#include "screens/pos/emparejamiento.h"
+#include "screens/comun/emparejamiento.h"
 #include "services/reverb_client.h"
 
 #include <QFrame>

@@ -13,7 +13,7 @@
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/base/realtime_providers.h"
-#include "screens/pos/emparejamiento.h"
+#include "screens/comun/emparejamiento.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -1,3 +1,3 @@
-#include "screens/pos/emparejamiento.h"
+#include "screens/comun/emparejamiento.h"
 
 QString payloadDeEmparejamiento(const QString& pairingToken) { return QStringLiteral("quimra-pos:") + pairingToken; }
