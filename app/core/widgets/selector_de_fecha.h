@@ -1,0 +1,24 @@
+#pragma once
+// A date picker with a first and a last selectable date, shown as a dialog card: "Aceptar" answers the
+// chosen QDate, "Cancelar" (or a tap outside) answers none.
+//
+//   const auto fecha = co_await DialogHost::of(this)->mostrarPara<QDate>(new SelectorDeFecha(hoy, desde, hasta));
+#include "core/widgets/dialog_host.h"
+
+#include <QDate>
+
+class QCalendarWidget;
+
+class SelectorDeFecha : public DialogCard {
+    Q_OBJECT
+public:
+    // Opens on `inicial` moved into [primera, ultima]: a date outside the range is clamped for the picker only.
+    SelectorDeFecha(QDate inicial, QDate primera, QDate ultima, QWidget* parent = nullptr);
+
+    static QDate dentroDelRango(QDate fecha, QDate primera, QDate ultima);
+
+    QCalendarWidget* calendario() const { return m_calendario; }
+
+private:
+    QCalendarWidget* m_calendario;
+};
