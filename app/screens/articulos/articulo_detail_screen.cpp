@@ -1,5 +1,292 @@
 #include "screens/articulos/articulo_detail_screen.h"
 
+#include "core/formato/dinero.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/estado_vacio.h"
+#include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/material_icon.h"
+#include "core/widgets/spinner.h"
+#include "providers/articulos_providers.h"
+#include "screens/articulos/ajustar_stock_dialog.h"
+#include "screens/articulos/imagen_de_articulo.h"
+#include "screens/articulos/movimiento_stock_item.h"
+#include "screens/comun/sesion_navegacion.h"
+#include "sesion/usuario_actual.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using C = AppTheme::Color;
+
+namespace {
+
+constexpr int kAnchoDelDetalle = 860;
+// The divider before the history: 32 high, the line in its middle.
+constexpr int kAltoDivisorHistorial = 32;
+// The extended floating button: its height, corner and the room it leaves under the last row.
+constexpr int kAltoBotonFlotante = 56;
+constexpr int kIconoBotonFlotante = 22;
+constexpr int kEspacioBajoHistorial = 88;
+
+QLabel* lineaDeDetalle(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre) {
+    QLabel* l = etiquetaDeTema(texto, fuente, rol, nullptr, nombre);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QString fechaCortaLocal(const QDateTime& t) { return t.date().toString(QStringLiteral("dd/MM/yyyy")); }
+
+QWidget* bloqueDelDetalle() {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    return w;
+}
+
+// The extended floating button "Ajustar stock": a tuning glyph and the label on the primary colour.
+class BotonAjustar : public QPushButton {
+public:
+    explicit BotonAjustar(QWidget* parent) : QPushButton(QStringLiteral("Ajustar stock"), parent) {
+        setObjectName(QStringLiteral("ajustarStock"));
+        setAccessibleName(text());
+        setAttribute(Qt::WA_Hover);  // the colour follows the pointer
+        setCursor(Qt::PointingHandCursor);
+        setFont(AppFonts::estilo(Texto::cuerpoFuerte));
+        AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
+    }
+    QSize sizeHint() const override {
+        const int texto = fontMetrics().horizontalAdvance(text());
+        return {Espacio::l + kIconoBotonFlotante + Espacio::s + texto + Espacio::xl, kAltoBotonFlotante};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radio::panel, Radio::panel);
+        const QColor tinta = AppTheme::color(this, C::sobrePrimario);
+        p.setPen(tinta);
+        p.setFont(fuenteIconos(kIconoBotonFlotante));
+        const QRect glifo(Espacio::l, 0, kIconoBotonFlotante, height());
+        p.drawText(glifo, Qt::AlignCenter, textoIconoMaterial(QStringLiteral("tune")));
+        p.setFont(font());
+        p.drawText(rect().adjusted(glifo.right() + Espacio::s, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+};
+
+}  // namespace
+
+// The column of the data page: the article's block and its history, each filled as its data comes.
+QWidget* ArticuloDetailScreen::construirColumna() {
+    auto* lienzo = new QWidget;
+    auto* centro = new QHBoxLayout(lienzo);
+    centro->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, kEspacioBajoHistorial);
+    auto* contenido = new QWidget;
+    contenido->setObjectName(QStringLiteral("contenido"));
+    contenido->setMaximumWidth(kAnchoDelDetalle);
+    centro->addWidget(contenido);
+    m_columna = new QVBoxLayout(contenido);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(0);
+    m_datos = bloqueDelDetalle();
+    m_datos->setObjectName(QStringLiteral("datos"));
+    m_columna->addWidget(m_datos);
+
+    auto* divisor = new QWidget;
+    auto* d = new QVBoxLayout(divisor);
+    d->setContentsMargins(0, 0, 0, 0);
+    d->addWidget(divisorDeFilas(nullptr), 0, Qt::AlignVCenter);
+    divisor->setFixedHeight(kAltoDivisorHistorial);
+    m_columna->addWidget(divisor);
+    m_columna->addWidget(lineaDeDetalle(QStringLiteral("Historial de movimientos"), AppFonts::estilo(Texto::encabezado),
+                                        AppTheme::Rol::titulo, "tituloHistorial"));
+    m_columna->addSpacing(Espacio::s);
+    m_movimientos = bloqueDelDetalle();
+    m_movimientos->setObjectName(QStringLiteral("movimientos"));
+    m_columna->addWidget(m_movimientos);
+    m_columna->addStretch(1);
+    return lienzo;
+}
+
 ArticuloDetailScreen::ArticuloDetailScreen(QString articuloId, QWidget* parent)
-    : PaginaPendiente({QStringLiteral("ArticuloDetailScreen"), QStringLiteral("Artículo"), std::nullopt, true}, parent),
-      m_articuloId(std::move(articuloId)) {}
+    : Screen(parent), m_articuloId(std::move(articuloId)) {
+    setObjectName(QStringLiteral("ArticuloDetailScreen"));
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+
+    m_barra = new BarraDePagina(this, QStringLiteral("Detalle del artículo"));
+    m_accionEditar = new QToolButton;
+    m_accionEditar->setObjectName(QStringLiteral("accionEditar"));
+    m_accionEditar->setToolTip(QStringLiteral("Editar"));
+    m_accionEditar->setAccessibleName(QStringLiteral("Editar"));
+    m_accionEditar->setIcon(iconoMaterial(QStringLiteral("edit"), AppTheme::color(this, C::titulo)));
+    m_accionEditar->setIconSize(QSize(24, 24));
+    m_accionEditar->setCursor(Qt::PointingHandCursor);
+    m_accionEditar->hide();
+    m_barra->agregarAccion(m_accionEditar);
+    connect(m_accionEditar, &QToolButton::clicked, this, &ArticuloDetailScreen::editar);
+    capa->addWidget(m_barra);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("desplazamiento"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(construirColumna());
+    m_panel = new AsyncPane(scroll, this);
+    m_panel->setObjectName(QStringLiteral("panel"));
+    capa->addWidget(m_panel, 1);
+
+    m_botonAjustar = new BotonAjustar(this);
+    m_botonAjustar->hide();
+    connect(m_botonAjustar, &QPushButton::clicked, this, &ArticuloDetailScreen::ajustarStock);
+
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
+        m_puedeModificar = puede(usuario, Permiso::modificarArticulos);
+        actualizarAcciones();
+    });
+    m_ref.watch(articuloMovimientosProvider(m_articuloId),
+                [this](const AsyncValue<QList<MovimientoStockModel>>& v) { renderMovimientos(v); });
+    m_panel->watch(m_ref, articuloDetailProvider(m_articuloId), [this](const ArticuloModel& a) { render(a); });
+    // The edit action keeps the article known through a reload and after a failed one.
+    m_ref.watch(articuloDetailProvider(m_articuloId), [this](const AsyncValue<ArticuloModel>& v) {
+        if (const ArticuloModel* a = v.valueOrNull()) m_articulo = *a;
+    });
+    aplicarReglaDeSesionCerrada(this);
+}
+
+void ArticuloDetailScreen::resizeEvent(QResizeEvent* e) {
+    Screen::resizeEvent(e);
+    colocarBotonAjustar();
+}
+
+void ArticuloDetailScreen::colocarBotonAjustar() {
+    const QSize s = m_botonAjustar->sizeHint();
+    m_botonAjustar->setGeometry(width() - s.width() - Espacio::l, height() - s.height() - Espacio::l, s.width(), s.height());
+    m_botonAjustar->raise();
+}
+
+void ArticuloDetailScreen::actualizarAcciones() {
+    m_accionEditar->setVisible(m_puedeModificar);
+    m_botonAjustar->setVisible(m_puedeModificar);
+    colocarBotonAjustar();
+}
+
+void ArticuloDetailScreen::reemplazar(QWidget*& actual, QWidget* nuevo) {
+    nuevo->setObjectName(actual->objectName());
+    delete m_columna->replaceWidget(actual, nuevo);
+    delete actual;
+    actual = nuevo;
+}
+
+void ArticuloDetailScreen::render(const ArticuloModel& a) {
+    m_articulo = a;
+    auto* bloque = bloqueDelDetalle();
+    auto* col = static_cast<QVBoxLayout*>(bloque->layout());
+    col->setSpacing(Espacio::xs);
+    if (a.imagenUrl && !a.imagenUrl->trimmed().isEmpty()) {
+        col->addWidget(new ImagenDeArticulo(a.imagenUrl->trimmed()));
+        col->addSpacing(Espacio::m - Espacio::xs);
+    }
+    col->addWidget(lineaDeDetalle(a.descripcion, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "descripcion"));
+    col->addSpacing(Espacio::s - Espacio::xs);
+
+    const QFont lectura = AppFonts::estilo(Texto::lectura);
+    const auto linea = [&](const QString& texto, const char* nombre) {
+        col->addWidget(lineaDeDetalle(texto, lectura, AppTheme::Rol::textoPrincipal, nombre));
+    };
+    linea(QStringLiteral("Stock actual: ") + (a.stockActual ? QString::number(*a.stockActual) : QStringLiteral("-")),
+          "stock");
+    linea(QStringLiteral("Precio de costo: ") + pesosPlano(a.precioCosto), "precioCosto");
+    linea(QStringLiteral("Precio de venta: ") + pesosPlano(a.precioVenta), "precioVenta");
+    if (a.promocionVigente) {
+        col->addWidget(lineaDeDetalle(QStringLiteral("Precio promocional vigente: ") +
+                                          pesosPlano(a.precioPromocional.value_or(a.precioVenta)),
+                                      AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoDeExito, "promocion"));
+    } else if (a.precioPromocional) {
+        QString texto = QStringLiteral("Promoción programada: ") + pesosPlano(*a.precioPromocional);
+        if (a.promocionDesde && a.promocionDesde->isValid()) texto += QStringLiteral(" desde ") + fechaCortaLocal(*a.promocionDesde);
+        if (a.promocionHasta && a.promocionHasta->isValid()) texto += QStringLiteral(" hasta ") + fechaCortaLocal(*a.promocionHasta);
+        col->addWidget(lineaDeDetalle(texto, lectura, AppTheme::Rol::textoSecundario, "promocion"));
+    }
+    if (a.marca && !a.marca->isEmpty()) linea(QStringLiteral("Marca: ") + *a.marca, "marca");
+    if (a.rubro && !a.rubro->isEmpty()) linea(QStringLiteral("Rubro: ") + *a.rubro, "rubro");
+    if (a.codigoBarras && !a.codigoBarras->isEmpty()) linea(QStringLiteral("Código de barras: ") + *a.codigoBarras, "codigoBarras");
+    reemplazar(m_datos, bloque);
+    actualizarAcciones();
+}
+
+void ArticuloDetailScreen::renderMovimientos(const AsyncValue<QList<MovimientoStockModel>>& movimientos) {
+    auto* bloque = bloqueDelDetalle();
+    auto* col = static_cast<QVBoxLayout*>(bloque->layout());
+    if (movimientos.hasError()) {
+        auto* estado = new EstadoVacio(QStringLiteral("error_outline"), C::error,
+                                       QStringLiteral("Error al cargar movimientos: ") +
+                                           mensajeDeExcepcion(movimientos.error()));
+        estado->setObjectName(QStringLiteral("errorMovimientos"));
+        col->addWidget(estado);
+    } else if (const QList<MovimientoStockModel>* lista = movimientos.valueOrNull()) {
+        if (lista->isEmpty()) {
+            auto* estado = new EstadoVacio(QStringLiteral("history"), C::textoSecundario,
+                                           QStringLiteral("Todavía no hay movimientos."));
+            estado->setObjectName(QStringLiteral("sinMovimientos"));
+            col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
+            col->addWidget(estado);
+        }
+        for (qsizetype i = 0; i < lista->size(); ++i) {
+            if (i > 0) col->addWidget(divisorDeFilas(nullptr));
+            col->addWidget(new MovimientoStockItem(lista->at(i)));
+        }
+    } else {
+        auto* spinner = new Spinner;
+        spinner->setObjectName(QStringLiteral("cargandoMovimientos"));
+        col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
+        col->addWidget(spinner, 0, Qt::AlignHCenter);
+    }
+    reemplazar(m_movimientos, bloque);
+}
+
+void ArticuloDetailScreen::editar() {
+    if (!m_articulo) return;
+    // The article form of this area takes the loaded article here.
+}
+
+void ArticuloDetailScreen::ajustarStock() {
+    alTerminar(AjustarStockDialog::mostrar(this), [this](const std::optional<AjusteDeStock>& ajuste) {
+        if (ajuste) enviarAjuste(ajuste->cantidad, ajuste->nota);
+    });
+}
+
+void ArticuloDetailScreen::enviarAjuste(qint64 cantidad, const QString& nota) {
+    // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
+    auto pedido = [](ArticulosRepository repo, QString id, qint64 cantidad, QString nota) -> QCoro::Task<void> {
+        co_await repo.ajustarStock(std::move(id), cantidad, std::move(nota));
+    };
+    const QString id = m_articuloId;
+    alTerminar(trasEscribir(pedido(m_ref.read(articulosRepositoryProvider), id, cantidad, nota), m_ref.container(),
+                            [id](ProviderContainer& c) {
+                                c.invalidate(articuloDetailProvider(id));
+                                c.invalidate(articuloMovimientosProvider(id));
+                                c.invalidate(articulosListProvider);
+                            }),
+               [this] { mostrarSnack(QStringLiteral("Stock ajustado")); },
+               [this](const std::exception_ptr& fallo) {
+                   mostrarSnack(QStringLiteral("Error al ajustar stock: ") + mensajeDeFalloDeSolicitud(fallo));
+               });
+}

@@ -1,0 +1,87 @@
+#include "screens/articulos/ajustar_stock_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/app_text_field.h"
+#include "screens/comun/dialogo_de_caja.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAltoSegmento = 40;
+
+QPushButton* segmentoDeAjuste(const QString& texto, const char* nombre, const char* extremo, QWidget* padre) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setProperty("extremo", QString::fromLatin1(extremo));
+    b->setCheckable(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setMinimumHeight(kAltoSegmento);
+    AppTheme::aplicarRol(b, AppTheme::Rol::segmento);
+    return b;
+}
+
+}  // namespace
+
+AjustarStockDialog::AjustarStockDialog(QWidget* parent) : DialogCard(parent) {
+    setObjectName(QStringLiteral("AjustarStockDialog"));
+    setTitle(QStringLiteral("Ajustar stock"));
+
+    auto* contenido = new QWidget(this);
+    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    auto* segmentos = new QHBoxLayout;
+    segmentos->setSpacing(0);
+    m_entrada = segmentoDeAjuste(QStringLiteral("Entrada"), "entrada", "inicio", contenido);
+    m_salida = segmentoDeAjuste(QStringLiteral("Salida"), "salida", "fin", contenido);
+    auto* grupo = new QButtonGroup(this);
+    grupo->setExclusive(true);
+    grupo->addButton(m_entrada);
+    grupo->addButton(m_salida);
+    m_entrada->setChecked(true);
+    segmentos->addWidget(m_entrada);
+    segmentos->addWidget(m_salida);
+    col->addLayout(segmentos);
+    col->addSpacing(Espacio::l);
+
+    AppTextField::Options cantidad;
+    cantidad.label = QStringLiteral("Cantidad");
+    cantidad.keyboardType = AppTextField::KeyboardType::number;
+    m_cantidad = new AppTextField(std::move(cantidad), contenido);
+    m_cantidad->setObjectName(QStringLiteral("cantidad"));
+    col->addWidget(m_cantidad);
+    col->addSpacing(Espacio::l);
+
+    AppTextField::Options motivo;
+    motivo.label = QStringLiteral("Motivo (obligatorio)");
+    motivo.keyboardType = AppTextField::KeyboardType::text;
+    m_motivo = new AppTextField(std::move(motivo), contenido);
+    m_motivo->setObjectName(QStringLiteral("motivo"));
+    col->addWidget(m_motivo);
+    m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
+}
+
+QCoro::Task<std::optional<AjusteDeStock>> AjustarStockDialog::mostrar(QWidget* desde) {
+    auto* dialogo = new AjustarStockDialog();
+    co_return co_await dialogo_de_caja::mostrar<AjusteDeStock>(desde, dialogo, dialogo->campoCantidad());
+}
+
+std::optional<qint64> AjustarStockDialog::leerCantidad(const QString& texto) {
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n <= 0) return std::nullopt;
+    return n;
+}
+
+bool AjustarStockDialog::esEntrada() const { return m_entrada->isChecked(); }
+
+void AjustarStockDialog::confirmar() {
+    const std::optional<qint64> cantidad = leerCantidad(m_cantidad->text());
+    const QString nota = m_motivo->text().trimmed();
+    if (!cantidad || nota.isEmpty()) return;
+    cerrar(QVariant::fromValue(AjusteDeStock{esEntrada() ? *cantidad : -*cantidad, nota}));
+}
