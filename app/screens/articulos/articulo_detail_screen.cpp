@@ -14,8 +14,10 @@
 #include "core/widgets/spinner.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/ajustar_stock_dialog.h"
+#include "screens/articulos/articulo_form_screen.h"
 #include "screens/articulos/imagen_de_articulo.h"
 #include "screens/articulos/movimiento_stock_item.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "sesion/usuario_actual.h"
 
@@ -264,7 +266,7 @@ void ArticuloDetailScreen::renderMovimientos(const AsyncValue<QList<MovimientoSt
 
 void ArticuloDetailScreen::editar() {
     if (!m_articulo) return;
-    // The article form of this area takes the loaded article here.
+    abrir<ArticuloFormScreen>(this, std::optional<ArticuloModel>(*m_articulo));
 }
 
 void ArticuloDetailScreen::ajustarStock() {

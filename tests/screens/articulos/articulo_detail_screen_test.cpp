@@ -8,6 +8,7 @@
 #include "core/widgets/estado_vacio.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/ajustar_stock_dialog.h"
+#include "screens/articulos/articulo_form_screen.h"
 #include "screens/articulos/imagen_de_articulo.h"
 #include "screens/articulos/movimiento_stock_item.h"
 #include "screens/login/login_screen.h"
@@ -194,6 +195,17 @@ TEST_F(ArticuloDetalle, sinPermisoNoHayEdicionNiAjuste) {
         EXPECT_EQ(d->botonAjustar()->isVisible(), caso.acciones);
         EXPECT_EQ(texto(d, "stock"), QStringLiteral("Stock actual: 12"));
     }
+}
+
+// The pencil opens the article form of this area over the detail, filled with the loaded article.
+TEST_F(ArticuloDetalle, elLapizAbreElFormularioConElArticulo) {
+    auto* d = mostrar();
+    tocar(d->accionEditar());
+    procesarEventos();
+    auto* form = tope<ArticuloFormScreen>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->articulo().has_value());
+    EXPECT_EQ(form->articulo()->id, kId);
 }
 
 TEST_F(ArticuloDetalle, elHistorialFallaOVacioSinTocarElArticulo) {
