@@ -18,8 +18,21 @@ using C = AppTheme::Color;
 
 constexpr qreal kOpacidadChip = 0.15;
 
-// The view whose row is painted: its theme gives the colours (a light or a dark page).
-const QWidget* vistaDe(const QStyleOptionViewItem& option) { return option.widget; }
+// The fonts of a row, made once: a row is painted many times while the list scrolls.
+struct Fuentes {
+    QFont titulo = AppFonts::estilo(Texto::destacado);
+    QFont subtitulo = AppFonts::estilo(Texto::cuerpo);
+    QFont subtituloFuerte = AppFonts::estilo(Texto::cuerpoFuerte);
+    QFont chip = AppFonts::estilo(Texto::detalleFuerte);
+    QFontMetrics mTitulo{titulo};
+    QFontMetrics mSubtitulo{subtitulo};
+    QFontMetrics mSubtituloFuerte{subtituloFuerte};
+    QFontMetrics mChip{chip};
+};
+const Fuentes& fuentes() {
+    static const Fuentes f;
+    return f;
+}
 
 }  // namespace
 
@@ -58,48 +71,44 @@ void ArticuloListItem::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const ArticuloModel* fila = ArticulosListModel::articuloDe(index);
     if (!fila) return;
     const ArticuloModel& a = *fila;
-    const QWidget* vista = vistaDe(option);
+    // The theme of the view's page (light or dark), looked up once for the whole row.
+    const AppTheme& tema = AppTheme::de(option.widget);
+    const Fuentes& f = fuentes();
     const QRect r = option.rect;
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
-        p->fillRect(r, AppTheme::color(vista, C::titulo, 0.04));
+    if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)) p->fillRect(r, tema.color(C::titulo, 0.04));
 
     // The chip at the right, vertically centred.
-    const QFont fuenteChip = AppFonts::estilo(Texto::detalleFuerte);
     const QString stock = textoDeStock(a);
-    const QFontMetrics mChip(fuenteChip);
-    const int anchoChip = mChip.horizontalAdvance(stock) + 2 * Espacio::s;
-    const int altoChip = mChip.height() + Espacio::xs * 2;
+    const int anchoChip = f.mChip.horizontalAdvance(stock) + 2 * Espacio::s;
+    const int altoChip = f.mChip.height() + Espacio::xs * 2;
     const QRect chip(r.right() - Espacio::l - anchoChip + 1, r.top() + (r.height() - altoChip) / 2, anchoChip, altoChip);
     const C color = colorDeStock(a);
     QPainterPath fondo;
     fondo.addRoundedRect(QRectF(chip), kRadioChip, kRadioChip);
-    p->fillPath(fondo, AppTheme::color(vista, color, kOpacidadChip));
-    p->setFont(fuenteChip);
-    p->setPen(AppTheme::color(vista, color));
+    p->fillPath(fondo, tema.color(color, kOpacidadChip));
+    p->setFont(f.chip);
+    p->setPen(tema.color(color));
     p->drawText(chip, Qt::AlignCenter, stock);
 
     // The two lines at the left, cut with an ellipsis before the chip.
     const int izquierda = r.left() + Espacio::l;
     const int ancho = std::max(0, chip.left() - Espacio::l - izquierda);
-    const QFont fuenteTitulo = AppFonts::estilo(Texto::destacado);
-    const QFont fuenteSub = AppFonts::estilo(a.promocionVigente ? Texto::cuerpoFuerte : Texto::cuerpo);
-    const QFontMetrics mTitulo(fuenteTitulo);
-    const QFontMetrics mSub(fuenteSub);
-    const int altoTextos = mTitulo.height() + Espacio::fino + mSub.height();
+    const QFontMetrics& mSub = a.promocionVigente ? f.mSubtituloFuerte : f.mSubtitulo;
+    const int altoTextos = f.mTitulo.height() + Espacio::fino + mSub.height();
     const int arriba = r.top() + (r.height() - altoTextos) / 2;
-    p->setFont(fuenteTitulo);
-    p->setPen(AppTheme::color(vista, C::titulo));
-    p->drawText(QRect(izquierda, arriba, ancho, mTitulo.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                mTitulo.elidedText(a.descripcion, Qt::ElideRight, ancho));
-    p->setFont(fuenteSub);
-    p->setPen(AppTheme::color(vista, a.promocionVigente ? C::exito : C::textoSecundario));
-    p->drawText(QRect(izquierda, arriba + mTitulo.height() + Espacio::fino, ancho, mSub.height()),
+    p->setFont(f.titulo);
+    p->setPen(tema.color(C::titulo));
+    p->drawText(QRect(izquierda, arriba, ancho, f.mTitulo.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                f.mTitulo.elidedText(a.descripcion, Qt::ElideRight, ancho));
+    p->setFont(a.promocionVigente ? f.subtituloFuerte : f.subtitulo);
+    p->setPen(tema.color(a.promocionVigente ? C::exito : C::textoSecundario));
+    p->drawText(QRect(izquierda, arriba + f.mTitulo.height() + Espacio::fino, ancho, mSub.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, mSub.elidedText(subtitulo(a), Qt::ElideRight, ancho));
 
     // The thin divider under every row.
-    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), AppTheme::color(vista, C::borde));
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), tema.color(C::borde));
     p->restore();
 }
