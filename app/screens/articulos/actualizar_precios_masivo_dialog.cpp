@@ -13,9 +13,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAnchoDelDialogo = 360;
+// The column scrolls only in a window too low for it.
+constexpr int kAltoMaximoDeLaColumna = 420;
 
 AppTextField* campoDePrecios(const QString& etiqueta, const char* nombre, QWidget* padre,
                            std::optional<AppTextField::KeyboardType> teclado = AppTextField::KeyboardType::text,
@@ -57,7 +61,6 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(Espacio::m);
-    contenido->setMinimumWidth(kAnchoDelDialogo);
 
     auto* nota = etiquetaDeTema(QStringLiteral("Sin marca ni rubro se aplica a todo el catálogo."),
                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, contenido, "nota");
@@ -83,6 +86,9 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
     col->addWidget(m_valor);
     col->addStretch(1);
     area->setWidget(contenido);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setMinimumWidth(kAnchoDelDialogo);
+    area->setMinimumHeight(std::min(contenido->sizeHint().height(), kAltoMaximoDeLaColumna));
     body()->addWidget(area);
 
     addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("cancelar"));
