@@ -5,6 +5,7 @@
 
 #include "../caja/caja_fixture.h"
 
+#include "core/offline/sql_batch.h"
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/platform_exception.h"
 #include "core/widgets/app_text_field.h"
@@ -151,6 +152,27 @@ TEST_F(ArticulosListTest, FilasEnElOrdenDeLaRespuestaYVacio) {
     esperarCarga();
     EXPECT_TRUE(p->vacio()->isVisible());
     EXPECT_EQ(p->vacio()->titulo()->text(), "No se encontraron artículos");
+}
+
+TEST_F(ArticulosListTest, SinRespuestaDelBackendMuestraLaCopiaLocal) {
+    abrirVentana(Sesion::data(duena()));
+    AppDatabase& db = c->container().read(appDatabaseProvider);
+    SqlBatch lote;
+    auto conPromocion = LocalArticulosCompanion::insert(QStringLiteral("l-1"), QStringLiteral("Alimento local 3 kg"), 40000, 80000);
+    conPromocion.precioPromocional = 70000;
+    lote.insertOrReplace(db.localArticulos(), conPromocion);
+    lote.insertOrReplace(db.localArticulos(),
+                         LocalArticulosCompanion::insert(QStringLiteral("l-2"), QStringLiteral("Collar local"), 1000, 2000));
+    esperar(db.batch(std::move(lote)));
+    backend.on("GET", "/articulos", FakeResponse::drop());
+    auto* p = empujar(new ArticulosListScreen());
+    esperarCarga();
+    ASSERT_EQ(p->panel()->pagina(), AsyncPane::Pagina::datos);
+    QStringList descripciones;
+    for (const ArticuloModel& a : p->modelo()->articulos()) descripciones << a.descripcion;
+    descripciones.sort();
+    EXPECT_EQ(descripciones, (QStringList{"Alimento local 3 kg", "Collar local"}));
+    EXPECT_FALSE(p->vacio()->isVisible());
 }
 
 TEST_F(ArticulosListTest, CadaTeclaPideLaListaYBorrarLaPideSinBusqueda) {
