@@ -5,6 +5,7 @@
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -107,4 +108,14 @@ QCoro::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorC
         if (!e.hasResponse() || e.status() != 404) throw;
     }
     co_return encontrado;
+}
+
+QString ArticulosRepository::soloElNombre(const QString& ruta) {
+    // Both separators: a name picked on Windows may reach us whole.
+    const qsizetype corte = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
+    return ruta.mid(corte + 1);
+}
+
+QCoro::Task<ImportacionArticulosResultado> ArticulosRepository::importar(QByteArray bytes, QString nombreDeArchivo) const {
+    return api().importar(std::move(bytes), soloElNombre(nombreDeArchivo));
 }

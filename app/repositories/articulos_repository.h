@@ -1,7 +1,7 @@
 #pragma once
 // The article catalogue: the REST calls read into records, and the article search, which falls back to the
 // local copy of the catalogue when the backend gives no answer at all. The calls without a rule of their own
-// (`ver`, `ajustarStock`, `movimientos`, `exportar`, `importar`, `actualizarPreciosMasivo`) are ArticulosApiService's
+// (`ver`, `ajustarStock`, `movimientos`, `exportar`, `actualizarPreciosMasivo`) are ArticulosApiService's
 // (the shape of repositories/repositorio.h).
 #include "core/formato/paginated_response.h"
 #include "core/json/json.h"
@@ -51,6 +51,12 @@ public:
     // None when the backend does not know the code (404) and, without asking it, for a code that is empty,
     // "." or ".." (no path can carry those). Every other failure, a missing answer included, reaches the caller.
     QCoro::Task<std::optional<ProductoLookupResult>> buscarPorCodigo(QString codigo) const;
+
+    // POST "/articulos/importar" of a catalogue file under its own name only: the folders before it (up to the last
+    // "/" or backslash) never leave this machine.
+    QCoro::Task<ImportacionArticulosResultado> importar(QByteArray bytes, QString nombreDeArchivo) const;
+    // The name of `ruta` without any folder.
+    static QString soloElNombre(const QString& ruta);
 
     // A local row as an article at `ahora`: no minimum stock, VAT 21.0; the promotion is in effect when the
     // row has a promotional price and `ahora` lies within its dates (each inclusive, a missing one unbounded),

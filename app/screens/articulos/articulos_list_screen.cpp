@@ -1,4 +1,238 @@
 #include "screens/articulos/articulos_list_screen.h"
 
-ArticulosListScreen::ArticulosListScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("ArticulosListScreen"), QStringLiteral("Artículos"), AppSection::articulos, true}, parent) {}
+#include "core/network/validation_errors.h"
+#include "core/platform/file_dialogs.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/area_refrescable.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/estado_vacio.h"
+#include "core/widgets/material_icon.h"
+#include "providers/articulos_providers.h"
+#include "providers/base/plataforma_providers.h"
+#include "screens/articulos/actualizar_precios_masivo_dialog.h"
+#include "screens/articulos/articulo_list_item.h"
+#include "screens/articulos/articulos_list_model.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/sesion_navegacion.h"
+#include "screens/secciones.h"
+#include "sesion/usuario_actual.h"
+
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using R = AppTheme::Rol;
+using C = AppTheme::Color;
+
+constexpr int kTamanoBusqueda = 16;
+constexpr int kLadoBotonAgregar = 56;
+constexpr int kEspacioAlPie = 88;  // room under the last row for the floating button
+
+// The round floating "+" of a new article.
+class BotonNuevoArticulo : public QPushButton {
+public:
+    explicit BotonNuevoArticulo(QWidget* parent = nullptr) : QPushButton(parent) {
+        setObjectName(QStringLiteral("agregar"));
+        setToolTip(QStringLiteral("Nuevo artículo"));
+        setAccessibleName(QStringLiteral("Nuevo artículo"));
+        setFixedSize(kLadoBotonAgregar, kLadoBotonAgregar);
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        AppTheme::aplicarRol(this, R::botonPintado);
+    }
+    QSize sizeHint() const override { return {kLadoBotonAgregar, kLadoBotonAgregar}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setFont(fuenteIconos(26));
+        p.setPen(AppTheme::color(this, C::sobreColor));
+        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
+    }
+};
+
+QString textoDeImportacion(const ImportacionArticulosResultado& r) {
+    if (r.noEncontrados.isEmpty()) return QString::number(r.actualizados) + QStringLiteral(" artículos actualizados");
+    return QString::number(r.actualizados) + QStringLiteral(" actualizados · ") + QString::number(r.noEncontrados.size()) +
+           QStringLiteral(" no encontrados: ") + r.noEncontrados.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+ArticulosListScreen::ArticulosListScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("ArticulosListScreen"));
+    aplicarReglaDeSesionCerrada(this);
+    auto* marco = new AppScaffold(this, QStringLiteral("Artículos"), AppSection::articulos);
+
+    auto* cuerpo = new QWidget;
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    construirBusqueda(cuerpo);
+    col->addWidget(m_busqueda->parentWidget());
+    construirLista();
+    col->addWidget(m_area, 1);
+    marco->setCuerpo(cuerpo);
+    construirAcciones(marco);
+
+    m_pane->watch(m_ref, articulosListProvider,
+                  [this](const PaginatedResponse<ArticuloModel>& pagina) { render(pagina.data()); });
+}
+
+void ArticulosListScreen::construirBusqueda(QWidget* cuerpo) {
+    auto* franja = new QWidget(cuerpo);
+    auto* fila = new QVBoxLayout(franja);
+    fila->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
+    m_busqueda = new CampoDeBusqueda(QStringLiteral("Buscar por descripción o código..."), kTamanoBusqueda, franja);
+    m_busqueda->setObjectName(QStringLiteral("busqueda"));
+    fila->addWidget(m_busqueda);
+    // Every change is the filter's text at once: the list provider follows it and drops older answers.
+    connect(m_busqueda, &QLineEdit::textChanged, this,
+            [this](const QString& texto) { m_ref.read(articuloFiltersProvider.notifier()).setSearch(texto); });
+}
+
+void ArticulosListScreen::construirLista() {
+    m_modelo = new ArticulosListModel(this);
+    m_filas = new ArticuloListItem([this](const ArticuloModel& a) { abrirArticulo(a); }, this);
+    m_vista = new QListView;
+    m_vista->setObjectName(QStringLiteral("lista"));
+    m_vista->setModel(m_modelo);
+    m_vista->setItemDelegate(m_filas);
+    // One height for every row: the view lays out 50,000 rows without asking each one.
+    m_vista->setUniformItemSizes(true);
+    m_vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_vista->setSelectionMode(QAbstractItemView::NoSelection);
+    m_vista->setFrameShape(QFrame::NoFrame);
+    m_vista->setMouseTracking(true);
+    m_vista->viewport()->setAttribute(Qt::WA_Hover);
+    m_vista->setSpacing(0);
+    connect(m_vista, &QListView::clicked, this, [this](const QModelIndex& i) {
+        if (const ArticuloModel* a = m_modelo->articulo(i)) m_filas->tocar(*a);
+    });
+    connect(m_vista, &QListView::activated, this, [this](const QModelIndex& i) {
+        if (const ArticuloModel* a = m_modelo->articulo(i)) m_filas->tocar(*a);
+    });
+
+    m_vacio = new EstadoVacio(QStringLiteral("inventory_2"), C::textoSecundario, QStringLiteral("No se encontraron artículos"));
+    m_vacio->setObjectName(QStringLiteral("vacio"));
+    m_datos = new QStackedWidget;
+    m_datos->addWidget(m_vista);
+    m_datos->addWidget(EstadoVacio::centrado(m_vacio));
+    m_pane = new AsyncPane(m_datos);
+    m_area = new AreaRefrescable([this] {
+        m_ref.invalidate(articulosListProvider);
+        return esperarRecarga(m_ref.read(articulosListProvider.future()));
+    });
+    m_area->setObjectName(QStringLiteral("area"));
+    m_area->setContenido(m_pane);
+}
+
+void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
+    m_menu = new QToolButton(this);
+    m_menu->setObjectName(QStringLiteral("menu"));
+    m_menu->setToolTip(QStringLiteral("Más opciones"));
+    m_menu->setAccessibleName(QStringLiteral("Más opciones"));
+    m_menu->setIcon(iconoMaterial(QStringLiteral("more_vert"), AppTheme::color(this, C::sobreColor)));
+    m_menu->setAutoRaise(true);
+    m_menu->setCursor(Qt::PointingHandCursor);
+    m_menu->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(m_menu);
+    menu->setObjectName(QStringLiteral("menuArticulos"));
+    // Each entry runs once the menu has closed: it opens a dialog of its own.
+    auto entrada = [this, menu](const QString& texto, void (ArticulosListScreen::*accion)()) {
+        QAction* a = menu->addAction(texto);
+        connect(a, &QAction::triggered, this,
+                [this, accion] { QMetaObject::invokeMethod(this, [this, accion] { (this->*accion)(); }, Qt::QueuedConnection); });
+    };
+    entrada(QStringLiteral("Actualizar precios masivo"), &ArticulosListScreen::actualizarPreciosMasivo);
+    entrada(QStringLiteral("Exportar a CSV"), &ArticulosListScreen::exportar);
+    entrada(QStringLiteral("Importar desde CSV"), &ArticulosListScreen::importar);
+    m_menu->setMenu(menu);
+    marco->agregarAccion(m_menu);
+
+    auto* agregar = new BotonNuevoArticulo;
+    m_agregar = agregar;
+    // The article form is not in the section registry yet: until it is, the button opens nothing.
+    connect(agregar, &QPushButton::clicked, this, [] {});
+    marco->setBotonFlotante(agregar);
+
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+        const bool puedeModificar = puede(u, Permiso::modificarArticulos);
+        m_menu->setVisible(puedeModificar);
+        m_agregar->setVisible(puedeModificar);
+    });
+}
+
+void ArticulosListScreen::render(const QList<ArticuloModel>& articulos) {
+    m_modelo->setArticulos(articulos);
+    m_datos->setCurrentIndex(articulos.isEmpty() ? 1 : 0);
+}
+
+void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) { abrir(this, DetalleDeArticulo{articulo.id}); }
+
+void ArticulosListScreen::actualizarPreciosMasivo() {
+    alTerminar(ActualizarPreciosMasivoDialog::mostrar(this), [this](const std::optional<PreciosMasivos>& pedido) {
+        if (!pedido) return;
+        auto cambiar = [](ArticulosRepository repo, PreciosMasivos p, ProviderContainer* contenedor) -> QCoro::Task<qint64> {
+            const qint64 actualizados = co_await repo.actualizarPreciosMasivo(p.campo, p.marca, p.rubro, p.tipo, p.valor);
+            contenedor->invalidate(articulosListProvider);
+            co_return actualizados;
+        };
+        alTerminar(
+            cambiar(m_ref.read(articulosRepositoryProvider), *pedido, &m_ref.container()),
+            [this](qint64 actualizados) {
+                mostrarSnack(QString::number(actualizados) + QStringLiteral(" artículos actualizados"));
+            },
+            [this](const std::exception_ptr& e) {
+                mostrarSnack(QStringLiteral("No se pudo actualizar: ") + mensajeDeFalloDeSolicitud(e));
+            });
+    });
+}
+
+void ArticulosListScreen::exportar() {
+    auto pedir = [](ArticulosRepository repo, FileDialogs* dialogos) -> QCoro::Task<std::optional<QString>> {
+        // An empty answer is an empty catalogue file: it is written all the same, so "Guardado en" is true.
+        const QByteArray bytes = co_await repo.exportar();
+        co_return co_await dialogos->saveFile(QStringLiteral("Guardar catálogo"), QStringLiteral("articulos.csv"), bytes,
+                                              {QStringLiteral("csv")});
+    };
+    alTerminar(
+        pedir(m_ref.read(articulosRepositoryProvider), &m_ref.read(dialogosDeArchivoProvider)),
+        [this](const std::optional<QString>& ruta) {
+            if (ruta) mostrarSnack(QStringLiteral("Guardado en ") + *ruta);
+        },
+        [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo exportar: ") + error); });
+}
+
+void ArticulosListScreen::importar() {
+    // The list is reloaded whether or not the page is still shown when the answer comes.
+    auto enviar = [](ArticulosRepository repo, FileDialogs* dialogos,
+                     ProviderContainer* contenedor) -> QCoro::Task<std::optional<ImportacionArticulosResultado>> {
+        const std::optional<PickedFile> archivo =
+            co_await dialogos->openFile(QStringLiteral("Importar desde CSV"), {QStringLiteral("csv")});
+        if (!archivo || archivo->bytes.isEmpty()) co_return std::nullopt;
+        ImportacionArticulosResultado r = co_await repo.importar(archivo->bytes, archivo->name);
+        contenedor->invalidate(articulosListProvider);
+        co_return r;
+    };
+    alTerminar(
+        enviar(m_ref.read(articulosRepositoryProvider), &m_ref.read(dialogosDeArchivoProvider), &m_ref.container()),
+        [this](const std::optional<ImportacionArticulosResultado>& r) {
+            if (r) mostrarSnack(textoDeImportacion(*r));
+        },
+        [this](const std::exception_ptr& e) {
+            mostrarSnack(QStringLiteral("No se pudo importar: ") + mensajeDeFalloDeSolicitud(e));
+        });
+}

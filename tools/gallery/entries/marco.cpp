@@ -13,6 +13,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/area_refrescable.h"
+#include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/sync_providers.h"
@@ -66,7 +67,10 @@ void conUsuario(QWidget* ventana, UserModel u) {
          ventasEstadisticasProvider.overrideWithValue(ventas),
          cajaControllerProvider.overrideWithValue(AsyncValue<std::optional<CajaModel>>::data(caja)),
          dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(dosis),
-         notificacionesProvider.overrideWithValue(avisos)});
+         notificacionesProvider.overrideWithValue(avisos),
+         // The section page of the cashier entry is the catalogue: an empty one keeps the frame in view.
+         articulosListProvider.overrideWithValue(
+             AsyncValue<PaginatedResponse<ArticuloModel>>::data(PaginatedResponse<ArticuloModel>({}, 1, 1)))});
 }
 
 }  // namespace
