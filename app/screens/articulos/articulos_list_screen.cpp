@@ -164,8 +164,7 @@ void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
 
     auto* agregar = new BotonNuevoArticulo;
     m_agregar = agregar;
-    // The article form is not in the section registry yet: until it is, the button opens nothing.
-    connect(agregar, &QPushButton::clicked, this, [] {});
+    connect(agregar, &QPushButton::clicked, this, [this] { abrirArticuloNuevo(); });
     marco->setBotonFlotante(agregar);
 
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
@@ -181,6 +180,10 @@ void ArticulosListScreen::render(const QList<ArticuloModel>& articulos) {
 }
 
 void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) { abrir(this, DetalleDeArticulo{articulo.id}); }
+
+void ArticulosListScreen::abrirArticuloNuevo() {
+    // The article form has no place in the section registry yet: until it has one, the button opens nothing.
+}
 
 void ArticulosListScreen::actualizarPreciosMasivo() {
     alTerminar(ActualizarPreciosMasivoDialog::mostrar(this), [this](const std::optional<PreciosMasivos>& pedido) {

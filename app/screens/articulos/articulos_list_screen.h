@@ -39,6 +39,8 @@ public:
     void importar();
     // What tapping the row of `articulo` does: its detail.
     void abrirArticulo(const ArticuloModel& articulo);
+    // What the floating "+" does: the form of a new article.
+    void abrirArticuloNuevo();
 
 private:
     void construirBusqueda(QWidget* cuerpo);
