@@ -12,8 +12,10 @@
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/articulos/actualizar_precios_masivo_dialog.h"
+#include "screens/articulos/articulo_form_screen.h"
 #include "screens/articulos/articulo_list_item.h"
 #include "screens/articulos/articulos_list_model.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/secciones.h"
@@ -181,9 +183,7 @@ void ArticulosListScreen::render(const QList<ArticuloModel>& articulos) {
 
 void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) { abrir(this, DetalleDeArticulo{articulo.id}); }
 
-void ArticulosListScreen::abrirArticuloNuevo() {
-    // The article form has no place in the section registry yet: until it has one, the button opens nothing.
-}
+void ArticulosListScreen::abrirArticuloNuevo() { abrir<ArticuloFormScreen>(this); }
 
 void ArticulosListScreen::actualizarPreciosMasivo() {
     alTerminar(ActualizarPreciosMasivoDialog::mostrar(this), [this](const std::optional<PreciosMasivos>& pedido) {

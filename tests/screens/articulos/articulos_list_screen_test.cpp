@@ -17,6 +17,7 @@
 #include "providers/base/plataforma_providers.h"
 #include "screens/articulos/actualizar_precios_masivo_dialog.h"
 #include "screens/articulos/articulo_detail_screen.h"
+#include "screens/articulos/articulo_form_screen.h"
 #include "screens/articulos/articulo_list_item.h"
 #include "screens/articulos/articulos_list_model.h"
 
@@ -213,6 +214,16 @@ TEST_F(ArticulosListTest, SinPermisoNiMenuNiAgregarPeroLaFilaAbreElDetalle) {
         ASSERT_TRUE(detalle);
         EXPECT_EQ(detalle->articuloId(), "a-2");
     }
+}
+
+// "+" opens an empty article form over the list.
+TEST_F(ArticulosListTest, AgregarAbreElFormularioVacio) {
+    auto* p = abrirLista();
+    qobject_cast<QAbstractButton*>(p->botonAgregar())->click();
+    procesarEventos();
+    auto* form = qobject_cast<ArticuloFormScreen*>(shell->navegador()->top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->esEdicion());
 }
 
 TEST_F(ArticulosListTest, DialogoMasivoLeeElValor) {
