@@ -147,28 +147,14 @@ void RemoteScanDialog::mostrarError(const QString& texto) {
 }
 
 void RemoteScanDialog::iniciar() {
-    m_vista->alTerminar(
-        m_ref.read(emparejamientoRepositoryProvider).iniciar(),
+    iniciarEmparejamiento(
+        m_vista, m_ref, *m_reverb, [this] { return m_cerrado; },
         [this](const InicioDeEmparejamiento& inicio) {
-            if (m_cerrado) return;  // closed meanwhile: no connection
             m_pairingToken = inicio.pairingToken;
             m_emparejado = inicio.emparejado;
             render();
-            conectar(inicio);
         },
-        [this](const QString& error) {
-            if (!m_cerrado) mostrarError(error);
-        });
-}
-
-void RemoteScanDialog::conectar(const InicioDeEmparejamiento& inicio) {
-    m_vista->alTerminar(
-        m_reverb->conectarASesion(m_vista->mientrasAbierta([this](const QString& codigo) { onCodigo(codigo); }),
-                                  inicio.sesionId, inicio.tokenDeUsuario),
-        [] {},
-        [this](const QString& error) {
-            if (!m_cerrado) mostrarError(error);
-        });
+        [this](const QString& codigo) { onCodigo(codigo); }, [this](const QString& error) { mostrarError(error); });
 }
 
 void RemoteScanDialog::onCodigo(const QString& codigo) {

@@ -42,7 +42,6 @@ private:
     QWidget* construirVistaNueva();
     void render();
     void iniciar();
-    void conectar(const InicioDeEmparejamiento& inicio);
     void onCodigo(const QString& codigo);
     void usarOtroCelular();
     void mostrarError(const QString& texto);

@@ -178,29 +178,14 @@ void PairingDialog::mostrarError(const QString& texto) {
 }
 
 void PairingDialog::iniciar() {
-    m_vista->alTerminar(
-        m_ref.read(emparejamientoRepositoryProvider).iniciar(),
+    iniciarEmparejamiento(
+        m_vista, m_ref, *m_reverb, [this] { return m_cerrado; },
         [this](const InicioDeEmparejamiento& inicio) {
-            if (m_cerrado) return;  // closed meanwhile: no connection
             m_pairingToken = inicio.pairingToken;
             m_emparejado = inicio.emparejado;
             render();
-            conectar(inicio);
         },
-        [this](const QString& error) {
-            if (!m_cerrado) mostrarError(error);
-        });
-}
-
-void PairingDialog::conectar(const InicioDeEmparejamiento& inicio) {
-    // Connection errors after the start are the client's to log and retry; only a failure to start it shows.
-    m_vista->alTerminar(
-        m_reverb->conectarASesion(m_vista->mientrasAbierta([this](const QString& codigo) { onCodigoEscaneado(codigo); }),
-                                  inicio.sesionId, inicio.tokenDeUsuario),
-        [] {},
-        [this](const QString& error) {
-            if (!m_cerrado) mostrarError(error);
-        });
+        [this](const QString& codigo) { onCodigoEscaneado(codigo); }, [this](const QString& error) { mostrarError(error); });
 }
 
 void PairingDialog::onCodigoEscaneado(const QString& codigo) {

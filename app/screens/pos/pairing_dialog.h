@@ -46,7 +46,6 @@ private:
     QWidget* construirVistaRegistro();
     void render();
     void iniciar();
-    void conectar(const InicioDeEmparejamiento& inicio);
     void onCodigoEscaneado(const QString& codigo);
     void anotar(const QString& linea);
     void usarOtroCelular();
