@@ -16,7 +16,7 @@
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "raw_sqlite.h"
-#include "screens/pos/articulo_search_field.h"
+#include "screens/comun/articulo_search_field.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/pos/cart_list.h"
-#include "screens/pos/cliente_selector_field.h"
+#include "screens/comun/cliente_selector_field.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/comun/app_sidebar.h"

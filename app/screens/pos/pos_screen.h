@@ -13,7 +13,7 @@
 #include "models/cliente_model.h"
 #include "models/user_model.h"
 #include "models/venta_model.h"
-#include "screens/pos/articulo_search_field.h"
+#include "screens/comun/articulo_search_field.h"
 
 #include <QList>
 #include <QPointer>

@@ -13,7 +13,7 @@
 #include "screens/comun/app_scaffold.h"
 #include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
-#include "screens/ventas/fila_de_lista.h"
+#include "screens/comun/fila_de_lista.h"
 
 #include <QFrame>
 #include <QLabel>

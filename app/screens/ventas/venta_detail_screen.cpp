@@ -17,7 +17,7 @@
 #include "screens/comun/factura_arca_seccion.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/secciones.h"
-#include "screens/ventas/motivo_anulacion_dialog.h"
+#include "screens/comun/motivo_anulacion_dialog.h"
 #include "sesion/usuario_actual.h"
 
 #include <QFrame>

@@ -21,9 +21,9 @@
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
-#include "screens/ventas/fila_de_lista.h"
+#include "screens/comun/fila_de_lista.h"
 #include "screens/ventas/grafico_mensual.h"
-#include "screens/ventas/venta_historial_item.h"
+#include "screens/comun/venta_historial_item.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
-#include "screens/ventas/fila_de_lista.h"
+#include "screens/comun/fila_de_lista.h"
 #include "screens/ventas/venta_detail_screen.h"
 
 #include "ventas_fixture.h"

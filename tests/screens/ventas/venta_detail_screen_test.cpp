@@ -10,7 +10,7 @@
 #include "screens/login/login_screen.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
 #include "screens/ventas/detalle_fixture.h"
-#include "screens/ventas/motivo_anulacion_dialog.h"
+#include "screens/comun/motivo_anulacion_dialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

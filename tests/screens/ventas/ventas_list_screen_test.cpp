@@ -7,10 +7,10 @@
 #include "core/widgets/texto_recortado.h"
 #include "providers/ventas_providers.h"
 #include "screens/login/login_screen.h"
-#include "screens/ventas/fila_de_lista.h"
+#include "screens/comun/fila_de_lista.h"
 #include "screens/ventas/grafico_mensual.h"
 #include "screens/ventas/venta_detail_screen.h"
-#include "screens/ventas/venta_historial_item.h"
+#include "screens/comun/venta_historial_item.h"
 
 #include "ventas_fixture.h"
 

@@ -14,10 +14,10 @@
 #include "core/widgets/dialog_host.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
-#include "screens/pos/articulo_search_field.h"
+#include "screens/comun/articulo_search_field.h"
 #include "screens/pos/cart_list.h"
-#include "screens/pos/cliente_selector_field.h"
-#include "screens/pos/forma_pago_selector.h"
+#include "screens/comun/cliente_selector_field.h"
+#include "screens/comun/forma_pago_selector.h"
 #include "screens/pos/item_cantidad_dialog.h"
 
 #include <QCoro/QCoroTask>

@@ -19,7 +19,7 @@
 #include "providers/ventas_providers.h"
 #include "screens/notas_credito/nota_credito_form_screen.h"
 #include "screens/notas_credito/notas_credito_list_screen.h"
-#include "screens/ventas/motivo_anulacion_dialog.h"
+#include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/ventas/venta_detail_screen.h"
 #include "sesion/auth_controller.h"
 

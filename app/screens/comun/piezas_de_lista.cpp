@@ -1,4 +1,4 @@
-#include "screens/pos/piezas_de_lista.h"
+#include "screens/comun/piezas_de_lista.h"
 
 #include "core/theme/app_theme.h"
 

@@ -1,4 +1,4 @@
-#include "screens/ventas/fila_de_lista.h"
+#include "screens/comun/fila_de_lista.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"

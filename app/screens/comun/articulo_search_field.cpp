@@ -1,4 +1,4 @@
-#include "screens/pos/articulo_search_field.h"
+#include "screens/comun/articulo_search_field.h"
 
 #include "core/formato/dinero.h"
 #include "core/navigation/widget_abierto.h"

@@ -1,4 +1,4 @@
-#include "screens/ventas/motivo_anulacion_dialog.h"
+#include "screens/comun/motivo_anulacion_dialog.h"
 
 #include "core/widgets/app_text_field.h"
 

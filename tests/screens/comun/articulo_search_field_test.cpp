@@ -1,6 +1,6 @@
 // The article search box: the 350 ms pause while typing, Enter (the scanner's end of a code), which answer
 // counts when searches overlap, the rows of the list and where the focus goes after a choice.
-#include "screens/pos/articulo_search_field.h"
+#include "screens/comun/articulo_search_field.h"
 
 #include "core/offline/local_articulos.h"
 #include "core/widgets/campo_de_busqueda.h"

@@ -1,6 +1,6 @@
 // The customer field and its dialogs: what the field shows, the search with its pause, the final consumer,
 // and a new customer created on the spot (also without the backend).
-#include "screens/pos/cliente_selector_field.h"
+#include "screens/comun/cliente_selector_field.h"
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_de_busqueda.h"

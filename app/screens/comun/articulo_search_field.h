@@ -5,7 +5,7 @@
 // the lines.
 #include "core/state/state.h"
 #include "models/articulo_model.h"
-#include "screens/pos/busqueda_diferida.h"
+#include "screens/comun/busqueda_diferida.h"
 
 #include <QList>
 #include <QListView>

@@ -1,4 +1,4 @@
-#include "screens/pos/forma_pago_selector.h"
+#include "screens/comun/forma_pago_selector.h"
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/formato/opciones.h"

@@ -1,4 +1,4 @@
-#include "screens/ventas/venta_historial_item.h"
+#include "screens/comun/venta_historial_item.h"
 
 #include "core/formato/dinero.h"
 #include "core/formato/opciones.h"

@@ -1,5 +1,5 @@
 // The payment-method selector: which form it takes for each caller and window width, and what its taps report.
-#include "screens/pos/forma_pago_selector.h"
+#include "screens/comun/forma_pago_selector.h"
 
 #include "screens/pos/venta_controles_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "screens/pos/cliente_selector_field.h"
+#include "screens/comun/cliente_selector_field.h"
 
 #include "core/json/json.h"
 #include "core/navigation/widget_abierto.h"
@@ -14,7 +14,7 @@
 #include "core/widgets/spinner.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/clientes_providers.h"
-#include "screens/pos/piezas_de_lista.h"
+#include "screens/comun/piezas_de_lista.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "core/state/state.h"
 #include "core/widgets/dialog_host.h"
 #include "models/cliente_model.h"
-#include "screens/pos/busqueda_diferida.h"
+#include "screens/comun/busqueda_diferida.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -2,7 +2,7 @@
 // A sale in a list (the sales overview, a customer's history): its number and total, when and how it was
 // paid, and whether it was charged on a Point terminal or voided. Tapping it runs the callback.
 #include "models/venta_model.h"
-#include "screens/ventas/fila_de_lista.h"
+#include "screens/comun/fila_de_lista.h"
 
 #include <functional>
 
