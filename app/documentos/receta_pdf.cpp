@@ -56,7 +56,7 @@ private:
                               {texto(fechaYHora(m_c.atendidaAt), estilo(12, false, kAcentoReceta), Qt::AlignRight),
                                Ancho::natural()}},
                              Vertical::abajo),
-                        divisor(kAcentoReceta, 1, 4), espacio(8)});
+                        divisor(kAcentoReceta, 1, 6), espacio(8)});
     }
 
     std::optional<QString> peso() const {
