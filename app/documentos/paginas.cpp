@@ -131,7 +131,20 @@ QByteArray pdfA4(const DocumentoPaginado& doc) {
         if (n > 0) w.newPage();
         if (doc.encabezado) doc.encabezado(n + 1, total)->pintar(p, QRectF(doc.margen, doc.margen, ancho, altoEncabezado));
         const qreal arriba = doc.margen + altoEncabezado;
-        for (const Colocado& c : paginas[size_t(n)]) c.trozo->pintar(p, QRectF(doc.margen, arriba + c.y, ancho, c.trozo->alto));
+        for (const Colocado& c : paginas[size_t(n)]) {
+            const QRectF area(doc.margen, arriba + c.y, ancho, c.trozo->alto);
+            if (c.y + c.trozo->alto <= util) {
+                c.trozo->pintar(p, area);
+                continue;
+            }
+            // A piece taller than a whole page (a line of hundreds of words) is drawn smaller rather than cut.
+            const qreal escala = (util - c.y) / c.trozo->alto;
+            p.save();
+            p.translate(area.topLeft());
+            p.scale(escala, escala);
+            c.trozo->pintar(p, QRectF(0, 0, ancho, c.trozo->alto));
+            p.restore();
+        }
         if (doc.alFondo && n == total - 1) doc.alFondo->pintar(p, QRectF(doc.margen, arriba + util - altoFondo, ancho, altoFondo));
         if (doc.pie) doc.pie(n + 1, total)->pintar(p, QRectF(doc.margen, pagina.height() - doc.margen - altoPie, ancho, altoPie));
     }

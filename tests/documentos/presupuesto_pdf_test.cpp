@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -287,6 +288,22 @@ TEST_F(PresupuestoPdfTest, UnasObservacionesLargasSiguenEnLaPaginaSiguienteSinCo
     EXPECT_EQ(palabrasFueraDeLugar(pdf, 36), "");
     const QString plano = pdf.plano();
     for (int i = 1; i <= 90; ++i) EXPECT_TRUE(plano.contains(QStringLiteral("Condición número %1 del presupuesto.").arg(i))) << i;
+}
+
+TEST_F(PresupuestoPdfTest, UnaLineaMasAltaQueUnaPaginaSeAchicaSinCortarse) {
+    PresupuestoModel p = completo();
+    QStringList palabras;
+    for (int i = 1; i <= 900; ++i) palabras << QStringLiteral("p%1").arg(i);
+    p.items->insert(1, item(palabras.join(QLatin1Char(' ')), 3, 1000));
+    const PdfLeido pdf = leer(p);
+    EXPECT_EQ(palabrasFueraDeLugar(pdf, 36), "");
+    QSet<QString> leidas;
+    for (const QList<Palabra>& pagina : pdf.palabras)
+        for (const Palabra& w : pagina) leidas.insert(w.texto);
+    for (const QString& w : palabras) EXPECT_TRUE(leidas.contains(w)) << w.toStdString();
+    const QString todo = pdf.todo();
+    EXPECT_GE(en(todo, "1 Pipeta antipulgas $ 25 $ 25"), 0);
+    EXPECT_GE(en(todo, "\nTOTAL $ 220"), 0);
 }
 
 TEST_F(PresupuestoPdfTest, SinFuenteNoHayDocumento) {
