@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 #include <QTextLayout>
 #include <QTextOption>
@@ -344,8 +343,8 @@ public:
         for (int i = 0; i < capa->lineCount(); ++i) pintarLinea(p, *capa, i, QPointF(area.left(), area.top()), area.width());
     }
     std::vector<Trozo> partir(qreal ancho, const QPaintDevice& d) const override {
-        std::vector<Trozo> trozos;
         if (m_texto.isEmpty()) return Bloque::partir(ancho, d);
+        std::vector<Trozo> trozos;
         const std::shared_ptr<QTextLayout> capa = disponerEn(ancho, d);
         const qreal interlineado = metricas(m_fuente, d).leading();
         for (int i = 0; i < capa->lineCount(); ++i) {
