@@ -87,6 +87,23 @@ void FilaDeLista::setFinal(const QString& texto) {
     m_final->setText(texto);
 }
 
+void FilaDeLista::agregarBajoElFinal(QWidget* debajo) {
+    if (!m_final) setFinal({});
+    if (!m_finales) {
+        // The text at the end and what goes under it share one right-aligned column.
+        m_finales = new QVBoxLayout;
+        m_finales->setContentsMargins(0, 0, 0, 0);
+        m_finales->setSpacing(Espacio::fino);
+        m_fila->removeWidget(m_final);
+        m_finales->addWidget(m_final, 0, Qt::AlignRight);
+        m_fila->addLayout(m_finales);
+        m_fila->setAlignment(m_finales, Qt::AlignVCenter);
+    }
+    debajo->setParent(this);
+    debajo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_finales->addWidget(debajo, 0, Qt::AlignRight);
+}
+
 void FilaDeLista::setAccion(std::function<void()> accion) {
     m_accion = std::move(accion);
     setCursor(m_accion ? Qt::PointingHandCursor : Qt::ArrowCursor);
