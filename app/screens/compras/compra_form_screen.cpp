@@ -11,25 +11,18 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/interruptor.h"
-#include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
 #include "providers/compras_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
-#include "screens/comun/fila_de_lista.h"
 #include "screens/comun/forma_pago_selector.h"
+#include "screens/comun/lista_de_lineas.h"
 #include "screens/compras/compra_item_dialog.h"
 #include "screens/compras/proveedor_selector_field.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-using C = AppTheme::Color;
 
 namespace {
 
@@ -64,38 +57,13 @@ CompraFormScreen::CompraFormScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(m_factura);
     m_busqueda = new ArticuloSearchField([this](const ArticuloModel& a) { agregarArticulo(a); }, false, nullptr, cuerpo);
     col->addWidget(m_busqueda);
-    col->addWidget(construirLineas(cuerpo), 1);
+    m_listaDeLineas = new ListaDeLineas([this](int i) { editarLinea(i); }, [this](int i) { quitarLinea(i); }, cuerpo);
+    col->addWidget(m_listaDeLineas, 1);
     col->addWidget(construirPie(cuerpo));
     marco->setCuerpo(cuerpo);
 
     connect(this, &Screen::ocupadoChanged, m_registrar, &PrimaryButton::setBusy);
     renderLineas();
-}
-
-// The lines, filling the free height, or the text that there are none yet.
-QWidget* CompraFormScreen::construirLineas(QWidget* padre) {
-    m_paginasLineas = new QStackedWidget(padre);
-    m_paginasLineas->setObjectName(QStringLiteral("lineas"));
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_contenidoFilas = new QWidget;
-    auto* columna = new QVBoxLayout(m_contenidoFilas);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(0);
-    m_filas = new QVBoxLayout;
-    m_filas->setContentsMargins(0, 0, 0, 0);
-    m_filas->setSpacing(0);
-    columna->addLayout(m_filas);
-    columna->addStretch(1);
-    scroll->setWidget(m_contenidoFilas);
-    m_paginasLineas->addWidget(scroll);
-    auto* vacio = etiquetaDeTema(QStringLiteral("Todavía no agregaste artículos"), AppFonts::estilo(Texto::cuerpo),
-                                 AppTheme::Rol::textoSecundario, nullptr, "sinLineas");
-    vacio->setAlignment(Qt::AlignCenter);
-    m_paginasLineas->addWidget(vacio);
-    return m_paginasLineas;
 }
 
 // The divider, the total, the payment method, the cost switch and the button.
@@ -148,10 +116,6 @@ qint64 CompraFormScreen::total() const {
     return suma;
 }
 
-QList<QWidget*> CompraFormScreen::filas() const {
-    return m_contenidoFilas->findChildren<QWidget*>(QStringLiteral("lineaCompra"), Qt::FindDirectChildrenOnly);
-}
-
 void CompraFormScreen::elegirProveedor(const ProveedorModel& proveedor) {
     m_proveedor = proveedor;
     m_campoProveedor->setProveedor(proveedor);
@@ -198,36 +162,10 @@ void CompraFormScreen::quitarLinea(int indice) {
 }
 
 void CompraFormScreen::renderLineas() {
-    while (QLayoutItem* item = m_filas->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();  // the press on a row's own button may be what redraws the lines
-        }
-        delete item;
-    }
-    for (int i = 0; i < m_lineas.size(); ++i) {
-        const CompraItemDraft& l = m_lineas[i];
-        if (i > 0) m_filas->addWidget(divisorDeFilas(m_contenidoFilas));
-        auto* fila = new FilaDeLista(m_contenidoFilas);
-        fila->setObjectName(QStringLiteral("lineaCompra"));
-        fila->setProperty("articuloId", l.articulo.id);
-        fila->setTitulo(l.articulo.descripcion);
-        fila->agregarLinea(detalleDeLineaDeCompra(l))->setObjectName(QStringLiteral("subtitulo"));
-        fila->setFinal(pesosPlano(l.cantidad * l.precioUnitario));
-        fila->setAccion([this, i] { editarLinea(i); });
-        auto* quitar = new QToolButton(fila);
-        quitar->setObjectName(QStringLiteral("quitar"));
-        quitar->setToolTip(QStringLiteral("Quitar"));
-        quitar->setAccessibleName(QStringLiteral("Quitar ") + l.articulo.descripcion);
-        quitar->setIcon(iconoMaterial(QStringLiteral("close"), AppTheme::color(this, C::textoSecundario)));
-        quitar->setIconSize(QSize(18, 18));
-        quitar->setAutoRaise(true);
-        quitar->setCursor(Qt::PointingHandCursor);
-        connect(quitar, &QToolButton::clicked, this, [this, i] { quitarLinea(i); });
-        fila->layout()->addWidget(quitar);
-        m_filas->addWidget(fila);
-    }
-    m_paginasLineas->setCurrentIndex(m_lineas.isEmpty() ? 1 : 0);
+    QList<ListaDeLineas::Linea> lineas;
+    for (const CompraItemDraft& l : std::as_const(m_lineas))
+        lineas.push_back({l.articulo.id, l.articulo.descripcion, detalleDeLineaDeCompra(l), pesosPlano(l.cantidad * l.precioUnitario)});
+    m_listaDeLineas->setLineas(lineas);
     m_total->setText(pesosPlano(total()));
 }
 

@@ -18,11 +18,10 @@ class AppTextField;
 class ArticuloSearchField;
 class FormaPagoSelector;
 class Interruptor;
+class ListaDeLineas;
 class PrimaryButton;
 class ProveedorSelectorField;
 class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
 
 class CompraFormScreen : public Screen {
     Q_OBJECT
@@ -45,8 +44,7 @@ public:
     FormaPagoSelector* selectorPago() const { return m_pago; }
     Interruptor* interruptorCosto() const { return m_interruptor; }
     PrimaryButton* botonRegistrar() const { return m_registrar; }
-    // The line rows (object name "lineaCompra"; children "titulo", "subtitulo", "importe", "quitar"), in order.
-    QList<QWidget*> filas() const;
+    ListaDeLineas* listaDeLineas() const { return m_listaDeLineas; }
 
     void elegirProveedor(const ProveedorModel& proveedor);
     // An article chosen in the search: its line is edited when it has one, else a new line is asked for.
@@ -58,7 +56,6 @@ public:
     void guardar();
 
 private:
-    QWidget* construirLineas(QWidget* padre);
     QWidget* construirPie(QWidget* padre);
     void renderLineas();
 
@@ -71,9 +68,7 @@ private:
     ProveedorSelectorField* m_campoProveedor;
     AppTextField* m_factura;
     ArticuloSearchField* m_busqueda;
-    QStackedWidget* m_paginasLineas;
-    QVBoxLayout* m_filas;
-    QWidget* m_contenidoFilas;
+    ListaDeLineas* m_listaDeLineas;
     QLabel* m_total;
     FormaPagoSelector* m_pago;
     Interruptor* m_interruptor;

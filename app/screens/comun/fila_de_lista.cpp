@@ -17,7 +17,7 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kIcono = 24;
+constexpr int kIconoDeFila = 24;
 
 // The row's texts leave the press to the row.
 QLabel* etiqueta(const QString& texto, const QFont& fuente, AppTheme::Rol rol, QWidget* padre, const char* nombre) {
@@ -51,10 +51,10 @@ FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
 void FilaDeLista::setIcono(const QString& nombre, const QColor& color) {
     auto* icono = new QLabel;
     icono->setObjectName(QStringLiteral("icono"));
-    icono->setFixedSize(kIcono, kIcono);
+    icono->setFixedSize(kIconoDeFila, kIconoDeFila);
     icono->setProperty("icono", nombre);
     icono->setProperty("color", color);
-    icono->setPixmap(pixmapMaterial(nombre, color, kIcono, devicePixelRatioF()));
+    icono->setPixmap(pixmapMaterial(nombre, color, kIconoDeFila, devicePixelRatioF()));
     setInicio(icono);
 }
 

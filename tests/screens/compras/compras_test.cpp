@@ -17,6 +17,7 @@
 #include "providers/base/plataforma_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/forma_pago_selector.h"
+#include "screens/comun/lista_de_lineas.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/login/login_screen.h"
 #include "screens/ventas/detalle_fixture.h"
@@ -143,7 +144,7 @@ protected:
     }
     static QStringList lineas(const CompraFormScreen* f) {
         QStringList r;
-        for (const QWidget* fila : f->filas()) {
+        for (const QWidget* fila : f->listaDeLineas()->filas()) {
             const auto* l = static_cast<const FilaDeLista*>(fila);
             r << l->titulo() + QStringLiteral(" | ") + l->lineas().join(QString()) + QStringLiteral(" | ") +
                      texto(fila, "final");
@@ -234,11 +235,11 @@ TEST_F(Compras, unArticuloElegidoDeNuevoEditaSuLineaEnSuLugar) {
     EXPECT_EQ(lineas(f), QStringList({"Alimento balanceado 3 kg | 5 x $9.00 | $45.00", "Pipeta antipulgas | 1 x $2.50 | $2.50"}));
 
     // A tap on a row edits it; its close button removes it at once.
-    tocar(qobject_cast<QAbstractButton*>(f->filas()[1]));
+    tocar(qobject_cast<QAbstractButton*>(f->listaDeLineas()->filas()[1]));
     ASSERT_NE(dialogo<CompraItemDialog>(), nullptr);
     dialogo<CompraItemDialog>()->cerrar();
     procesarEventos();
-    tocar(f->filas()[0]->findChild<QToolButton*>(QStringLiteral("quitar")));
+    tocar(f->listaDeLineas()->filas()[0]->findChild<QToolButton*>(QStringLiteral("quitar")));
     procesarEventos(5);
     EXPECT_EQ(lineas(f), QStringList({"Pipeta antipulgas | 1 x $2.50 | $2.50"}));
     EXPECT_EQ(f->textoTotal()->text(), QStringLiteral("$2.50"));
