@@ -83,12 +83,12 @@ AccionesReceta::AccionesReceta(ConsultaModel consulta, MascotaModel mascota, QWi
     m_mas->setIconSize(QSize(24, 24));
     m_mas->setAutoRaise(true);
     m_mas->setCursor(Qt::PointingHandCursor);
-    m_mas->setPopupMode(QToolButton::InstantPopup);
     m_menu = new QMenu(m_mas);
     m_menu->setObjectName(QStringLiteral("menuEnlace"));
     connect(m_menu->addAction(QStringLiteral("Copiar enlace")), &QAction::triggered, this, [this] { enlace(true); });
     connect(m_menu->addAction(QStringLiteral("Anular enlace enviado")), &QAction::triggered, this, [this] { anular(); });
-    m_mas->setMenu(m_menu);
+    // Opened by hand rather than as the button's menu, which would draw an arrow beside the three dots.
+    connect(m_mas, &QToolButton::clicked, this, [this] { m_menu->popup(m_mas->mapToGlobal(QPoint(0, m_mas->height()))); });
     for (QWidget* w : {static_cast<QWidget*>(m_imprimir), static_cast<QWidget*>(m_compartir),
                        static_cast<QWidget*>(m_whatsapp), static_cast<QWidget*>(m_mas)})
         fila->addWidget(w);

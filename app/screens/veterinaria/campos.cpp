@@ -102,6 +102,8 @@ namespace {
 
 QFont fuenteDeCampo() { return AppFonts::estilo(Texto::destacado); }
 
+constexpr int kMargenDeLinea = 2;
+
 QLabel* ayudaDeCampo(const QString& texto, QWidget* padre) {
     auto* l = etiquetaDeTema(texto, AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, padre, "ayuda");
     l->setWordWrap(true);
@@ -185,7 +187,8 @@ private:
         update();
     }
     void ubicar() {
-        const int x = MarcoDeCampo::kRellenoIzq;
+        // Where a one-line field's text starts (its editor keeps a small margin of its own).
+        const int x = MarcoDeCampo::kRellenoIzq + kMargenDeLinea;
         m_editor->setGeometry(x, MarcoDeCampo::kMargenSuperior + relleno() - 1, qMax(10, width() - 2 * x), altoEditor());
     }
 

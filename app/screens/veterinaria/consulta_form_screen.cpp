@@ -249,6 +249,7 @@ QWidget* ConsultaFormScreen::construirCondicion(QWidget* padre) {
 
 QWidget* ConsultaFormScreen::construirReceta(QWidget* padre) {
     auto* w = new QWidget(padre);
+    w->setObjectName(QStringLiteral("bloqueReceta"));
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, CampoTexto::kEspacioDebajo);
     col->setSpacing(Espacio::m);
