@@ -88,7 +88,8 @@ Json jsonONulo(const std::optional<double>& v) { return v ? Json(*v) : Json(null
 Json jsonONulo(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
 
 std::optional<QUrl> direccionSegura(const QString& direccion, bool whatsapp) {
-    const QUrl url = QUrl::fromEncoded(direccion.trimmed().toUtf8(), QUrl::StrictMode);
+    // Read as encoded: what the backend escaped stays as it is; a stray blank or accent is escaped, not refused.
+    const QUrl url = QUrl::fromEncoded(direccion.trimmed().toUtf8(), QUrl::TolerantMode);
     if (!url.isValid()) return std::nullopt;
     const QString esquema = url.scheme();
     if (esquema == QStringLiteral("https") && !url.host().isEmpty()) return url;

@@ -47,7 +47,7 @@ Json jsonONulo(const std::optional<double>& v);
 Json jsonONulo(const std::optional<qint64>& v);
 
 // An address the backend sent, to be opened: only a web address over https with a host, or with `whatsapp`
-// also a "whatsapp:" one. Read as sent (no second encoding); none for anything else.
+// also a "whatsapp:" one. Read as sent (what is escaped is not escaped again); none for anything else.
 std::optional<QUrl> direccionSegura(const QString& direccion, bool whatsapp = false);
 
 // ---- Controls ----

@@ -103,6 +103,10 @@ TEST(ValoresClinicos, DireccionesQueSePuedenAbrir) {
         if (url && QString::fromUtf8(c.direccion).startsWith(QLatin1String("https://wa.me")))
             EXPECT_EQ(url->toEncoded(), QByteArray(c.direccion));
     }
+    // A blank the backend left unescaped is escaped, not refused.
+    const std::optional<QUrl> conBlanco = direccionSegura(QStringLiteral("https://wa.me/?text=Receta de Luna"), true);
+    ASSERT_TRUE(conBlanco);
+    EXPECT_EQ(conBlanco->toEncoded(), QByteArray("https://wa.me/?text=Receta%20de%20Luna"));
 }
 
 class CamposTest : public VeterinariaFixture {
