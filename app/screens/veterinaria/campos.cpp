@@ -327,7 +327,7 @@ QDate CampoFecha::primeraFecha() const { return m_opciones.primeraFecha.value_or
 
 QDate CampoFecha::ultimaFecha() const {
     if (m_opciones.ultimaFecha) return *m_opciones.ultimaFecha;
-    const QDate hoy = const_cast<WidgetRef&>(m_ref).read(relojProvider).nowLocal().date();
+    const QDate hoy = m_ref.read(relojProvider).nowLocal().date();
     return QDate(hoy.year() + kAniosHaciaAdelante, 1, 1);
 }
 

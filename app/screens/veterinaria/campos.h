@@ -147,7 +147,7 @@ private:
     QWidget* m_final;
     QToolButton* m_quitar;
     QLabel* m_icono;
-    WidgetRef m_ref{this};
+    mutable WidgetRef m_ref{this};  // the clock, read when the range is asked for
 };
 
 class Dato : public QWidget {
