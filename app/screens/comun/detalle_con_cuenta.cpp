@@ -11,6 +11,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "screens/comun/fila_de_lista.h"
 #include "screens/comun/movimiento_cta_cte_item.h"
 #include "screens/comun/sesion_navegacion.h"
 
@@ -248,6 +249,8 @@ void DetalleConCuenta::mostrarHistorial(const QList<QWidget*>& filas) {
                                      AppTheme::Rol::textoSecundario, "sinHistorial"));
     for (qsizetype i = 0; i < filas.size(); ++i) {
         if (i > 0) col->addWidget(divisorDeFilas(nullptr));
+        // Inside the column, in line with the account's rows.
+        if (auto* fila = qobject_cast<FilaDeLista*>(filas.at(i))) fila->setCompacta();
         col->addWidget(filas.at(i));
     }
     mostrarBloque(m_historial, bloque);

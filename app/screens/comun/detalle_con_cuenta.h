@@ -13,6 +13,7 @@
 #include "core/navigation/screen.h"
 #include "core/network/validation_errors.h"
 #include "core/state/state.h"
+#include "core/theme/app_theme.h"
 #include "models/cuenta_corriente_movimiento_model.h"
 #include "screens/comun/pago_cta_cte_dialog.h"
 
