@@ -1,5 +1,6 @@
 #include "screens/clientes/cliente_detail_screen.h"
 
+#include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -10,7 +11,6 @@
 #include "core/widgets/spinner.h"
 #include "providers/clientes_providers.h"
 #include "screens/clientes/cliente_form_screen.h"
-#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/resumen_periodo_card.h"
 #include "screens/comun/venta_historial_item.h"
 #include "screens/secciones.h"
@@ -118,8 +118,11 @@ void ClienteDetailScreen::renderEstadisticas(const AsyncValue<ClienteEstadistica
 }
 
 void ClienteDetailScreen::editar() {
-    if (!m_cliente) return;
-    abrir<ClienteFormScreen>(this, std::optional<ClienteModel>(*m_cliente));
+    AppNavigator* nav = navegador();
+    if (!m_cliente || !nav) return;
+    // Whatever the form hands back, the page shows the customer as it now is.
+    alTerminar(nav->push(new ClienteFormScreen(std::optional<ClienteModel>(*m_cliente))),
+               [this](const AppNavigator::Result&) { m_ref.invalidate(clienteDetailProvider(m_clienteId)); });
 }
 
 QCoro::Task<void> ClienteDetailScreen::pedidoDePago(const PagoCtaCte& pago) {

@@ -1,9 +1,9 @@
 #include "screens/proveedores/proveedor_detail_screen.h"
 
+#include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/widgets/async_pane.h"
 #include "providers/proveedores_providers.h"
-#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/compra_list_item.h"
 #include "screens/proveedores/proveedor_form_screen.h"
 #include "screens/secciones.h"
@@ -59,8 +59,11 @@ void ProveedorDetailScreen::render(const ProveedorModel& p) {
 }
 
 void ProveedorDetailScreen::editar() {
-    if (!m_proveedor) return;
-    abrir<ProveedorFormScreen>(this, std::optional<ProveedorModel>(*m_proveedor));
+    AppNavigator* nav = navegador();
+    if (!m_proveedor || !nav) return;
+    // Whatever the form hands back, the page shows the supplier as it now is.
+    alTerminar(nav->push(new ProveedorFormScreen(std::optional<ProveedorModel>(*m_proveedor))),
+               [this](const AppNavigator::Result&) { m_ref.invalidate(proveedorDetailProvider(m_proveedorId)); });
 }
 
 QCoro::Task<void> ProveedorDetailScreen::pedidoDePago(const PagoCtaCte& pago) {

@@ -236,11 +236,17 @@ TEST_F(ClienteDetalle, quienPuedeEditarYQuienRegistrarPagos) {
     }
 }
 
-TEST_F(ClienteDetalle, editarAbreElFormularioConElCliente) {
-    mostrar(cliente({{"zona", "Centro"}}));
-    auto* d = tope<ClienteDetailScreen>();
+TEST_F(ClienteDetalle, editarAbreElFormularioYAlVolverReleeElCliente) {
+    auto* d = mostrar(cliente({{"zona", "Centro"}}));
     tocar(d->accionEditar());
-    ASSERT_NE(tope<ClienteFormScreen>(), nullptr);
+    auto* form = tope<ClienteFormScreen>();
+    ASSERT_NE(form, nullptr);
+    backend.on("GET", kCliente, FakeResponse::json(200, cliente({{"zona", "Norte"}})));
+    backend.clearRequests();
+    nav()->remove(form);
+    ASSERT_TRUE(esperarHasta([&] { return texto(d, "zona") == QStringLiteral("Zona: Norte"); }));
+    EXPECT_EQ(backend.requestsTo("GET", kCliente).size(), 1);
+    EXPECT_TRUE(backend.requestsTo("GET", kCuenta).isEmpty());
 }
 
 TEST_F(ClienteDetalle, unaVentaAbreSuDetalle) {

@@ -190,7 +190,11 @@ TEST_F(ProveedorDetalle, unaCompraAbreSuDetalleYEditarElFormulario) {
     procesarEventos();
     ASSERT_EQ(nav()->top(), d);
     tocar(d->accionEditar());
-    EXPECT_NE(tope<ProveedorFormScreen>(), nullptr);
+    auto* form = tope<ProveedorFormScreen>();
+    ASSERT_NE(form, nullptr);
+    backend.clearRequests();
+    nav()->remove(form);
+    EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kProveedor).size() == 1; }));
 }
 
 TEST_F(ProveedorDetalle, alCerrarLaSesionVuelveAlIngreso) {
