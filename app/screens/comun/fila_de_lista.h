@@ -31,6 +31,8 @@ public:
                          Texto estilo = Texto::detalle);
     // A bold text at the end (object name "final").
     void setFinal(const QString& texto);
+    // A widget of the row's own at the end, after the texts (ownership taken): a chip.
+    void agregarAlFinal(QWidget* final);
     void setAccion(std::function<void()> accion);
     // Narrower margins, for rows inside a panel.
     void setCompacta();
