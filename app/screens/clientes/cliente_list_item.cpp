@@ -3,7 +3,7 @@
 #include <utility>
 
 ClienteListItem::ClienteListItem(ClienteModel cliente, std::function<void()> onTap, QWidget* parent)
-    : FilaDeTercero(cliente.nombre, subtitulo(cliente), cliente.activo, std::move(onTap), parent),
+    : FilaDeTercero(cliente.nombre, subtituloDe(cliente), cliente.activo, std::move(onTap), parent),
       m_cliente(std::move(cliente)) {
     setObjectName(QStringLiteral("ClienteListItem"));
 }
@@ -14,7 +14,7 @@ QString ClienteListItem::etiquetaDeCondicion(const QString& codigo) {
     return codigo;
 }
 
-QString ClienteListItem::subtitulo(const ClienteModel& c) {
+QString ClienteListItem::subtituloDe(const ClienteModel& c) {
     return unirPartes({etiquetaDeCondicion(c.condicionIva), c.zona.value_or(QString()),
                        c.porcentajeDescuento > 0 ? QString::number(c.porcentajeDescuento) + QStringLiteral("% desc.")
                                                  : QString()});

@@ -13,7 +13,7 @@ public:
 
     const ClienteModel& cliente() const { return m_cliente; }
 
-    static QString subtitulo(const ClienteModel& cliente);
+    static QString subtituloDe(const ClienteModel& cliente);
     // The label of a VAT condition code; the code itself when it is none of the four.
     static QString etiquetaDeCondicion(const QString& codigo);
 

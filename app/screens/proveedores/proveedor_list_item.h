@@ -13,7 +13,7 @@ public:
 
     const ProveedorModel& proveedor() const { return m_proveedor; }
 
-    static QString subtitulo(const ProveedorModel& proveedor);
+    static QString subtituloDe(const ProveedorModel& proveedor);
 
 private:
     ProveedorModel m_proveedor;
