@@ -56,14 +56,15 @@ ClienteFormScreen::ClienteFormScreen(std::optional<ClienteModel> cliente, QWidge
                           parent),
       m_cliente(std::move(cliente)),
       m_codigoCondicion(m_cliente ? m_cliente->condicionIva : kCondicionIvaInicial) {
+    using L = Lugar;
     m_dniCuit = agregarCampo(QStringLiteral("DNI/CUIT"), "dniCuit", "dni_cuit");
     construirCondicion();
     m_direccion = agregarCampo(QStringLiteral("Dirección"), "direccion", "direccion");
-    m_telefono = agregarCampo(QStringLiteral("Teléfono"), "telefono", "telefono", T::phone);
-    m_email = agregarCampo(QStringLiteral("Email"), "email", "email", T::email);
+    m_telefono = agregarCampo(QStringLiteral("Teléfono"), "telefono", "telefono", L::debajo, T::phone);
+    m_email = agregarCampo(QStringLiteral("Email"), "email", "email", L::alLado, T::email);
     m_zona = agregarCampo(QStringLiteral("Zona"), "zona", "zona");
-    m_descuento = agregarCampo(QStringLiteral("Descuento (%)"), "descuento", "porcentaje_descuento", T::number);
-    m_limite = agregarCampo(QStringLiteral("Límite de cuenta corriente"), "limite", "limite_cuenta_corriente",
+    m_descuento = agregarCampo(QStringLiteral("Descuento (%)"), "descuento", "porcentaje_descuento", L::alLado, T::number);
+    m_limite = agregarCampo(QStringLiteral("Límite de cuenta corriente"), "limite", "limite_cuenta_corriente", L::debajo,
                             T::decimal, QStringLiteral("$ "), QStringLiteral("Vacío = sin límite"));
     if (m_cliente) llenar(*m_cliente);
 }
@@ -82,7 +83,7 @@ void ClienteFormScreen::construirCondicion() {
     connect(m_condicion, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) m_codigoCondicion = m_condicion->itemData(i).toString();
     });
-    agregarControl(m_condicion);
+    agregarControl(m_condicion, Lugar::alLado);
 }
 
 void ClienteFormScreen::llenar(const ClienteModel& c) {

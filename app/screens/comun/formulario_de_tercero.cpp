@@ -75,8 +75,8 @@ QWidget* FormularioDeTercero::construirActivo(bool activo, QWidget* padre) {
 }
 
 AppTextField* FormularioDeTercero::agregarCampo(const QString& etiqueta, const char* nombre, const char* clave,
-                                                AppTextField::KeyboardType teclado, const QString& prefijo,
-                                                const QString& pista) {
+                                                Lugar lugar, AppTextField::KeyboardType teclado,
+                                                const QString& prefijo, const QString& pista) {
     AppTextField::Options o;
     o.label = etiqueta;
     o.keyboardType = teclado;
@@ -85,12 +85,20 @@ AppTextField* FormularioDeTercero::agregarCampo(const QString& etiqueta, const c
     o.hint = pista;
     auto* campo = new AppTextField(std::move(o));
     campo->setObjectName(QString::fromLatin1(nombre));
-    m_campos->addWidget(campo);
+    agregarControl(campo, lugar);
     m_porClave.push_back({QString::fromLatin1(clave), campo});
     return campo;
 }
 
-void FormularioDeTercero::agregarControl(QWidget* control) { m_campos->addWidget(control); }
+void FormularioDeTercero::agregarControl(QWidget* control, Lugar lugar) {
+    if (lugar == Lugar::debajo || !m_ultimaLinea) {
+        m_ultimaLinea = new QHBoxLayout;
+        m_ultimaLinea->setContentsMargins(0, 0, 0, 0);
+        m_ultimaLinea->setSpacing(Espacio::m);
+        m_campos->addLayout(m_ultimaLinea);
+    }
+    m_ultimaLinea->addWidget(control, 1, Qt::AlignTop);
+}
 
 void FormularioDeTercero::siNoVacio(Json& cuerpo, const char* clave, const AppTextField* campo) {
     const QString texto = campo->text().trimmed();

@@ -47,12 +47,14 @@ public:
 protected:
     explicit FormularioDeTercero(const Datos& datos, QWidget* parent = nullptr);
 
+    // Where a field goes: under the previous ones, or beside the last (two short fields share a line).
+    enum class Lugar { debajo, alLado };
     // A text field after the previous ones; `clave` is the body's key, under which the backend names its errors.
-    AppTextField* agregarCampo(const QString& etiqueta, const char* nombre, const char* clave,
+    AppTextField* agregarCampo(const QString& etiqueta, const char* nombre, const char* clave, Lugar lugar = Lugar::debajo,
                                AppTextField::KeyboardType teclado = AppTextField::KeyboardType::text,
                                const QString& prefijo = {}, const QString& pista = {});
     // Any other control after the previous fields (ownership taken).
-    void agregarControl(QWidget* control);
+    void agregarControl(QWidget* control, Lugar lugar = Lugar::debajo);
 
     // The body of the fields (without "activo"), or none after showing why it is refused. The name is not blank.
     virtual std::optional<Json> cuerpo() = 0;
@@ -70,6 +72,7 @@ private:
     void mostrarErrores(const std::exception_ptr& error);
 
     QVBoxLayout* m_campos;
+    class QHBoxLayout* m_ultimaLinea = nullptr;
     AppTextField* m_nombre;
     Interruptor* m_activo = nullptr;
     PrimaryButton* m_guardar;

@@ -24,10 +24,10 @@ ProveedorFormScreen::ProveedorFormScreen(std::optional<ProveedorModel> proveedor
                           parent),
       m_proveedor(std::move(proveedor)) {
     m_cuit = agregarCampo(QStringLiteral("CUIT"), "cuit", "cuit");
-    m_contacto = agregarCampo(QStringLiteral("Contacto"), "contacto", "contacto");
+    m_contacto = agregarCampo(QStringLiteral("Contacto"), "contacto", "contacto", Lugar::alLado);
     m_direccion = agregarCampo(QStringLiteral("Dirección"), "direccion", "direccion");
-    m_telefono = agregarCampo(QStringLiteral("Teléfono"), "telefono", "telefono", T::phone);
-    m_email = agregarCampo(QStringLiteral("Email"), "email", "email", T::email);
+    m_telefono = agregarCampo(QStringLiteral("Teléfono"), "telefono", "telefono", Lugar::debajo, T::phone);
+    m_email = agregarCampo(QStringLiteral("Email"), "email", "email", Lugar::alLado, T::email);
     if (!m_proveedor) return;
     const ProveedorModel& p = *m_proveedor;
     nombre()->setText(p.nombre);
