@@ -13,6 +13,7 @@
 #include "screens/clientes/cliente_form_screen.h"
 #include "screens/clientes/cliente_list_item.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/sesion_navegacion.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,7 @@ TEST_F(ClientesListTest, FilasEnElOrdenDeLaRespuesta) {
     lista[1]["zona"] = "Sur";
     auto* p = abrirLista();
     EXPECT_EQ(p->marco()->titulo(), "Clientes");
+    EXPECT_TRUE(c->container().read(sesionNavegacionProvider).registrada(p)) << "the signed-out rule";
     EXPECT_EQ(p->busqueda()->placeholderText(), "Buscar por nombre o DNI/CUIT...");
     EXPECT_EQ(nombres(p), (QStringList{"Zulema Ortiz", "Ana Díaz"}));
     EXPECT_EQ(p->filas()[1]->subtitulo(), "Consumidor Final · Sur");
@@ -90,18 +92,26 @@ TEST_F(ClientesListTest, FilasEnElOrdenDeLaRespuesta) {
 
 TEST_F(ClientesListTest, CadaTeclaPideLaListaYBorrarLaPideSinBusqueda) {
     auto* p = abrirLista();
-    const int antes = pedidos("GET", "/clientes");
+    // The search texts sent, in no particular order (an older request may reach the backend after a newer one).
+    auto busquedas = [&] {
+        QStringList r;
+        for (const auto& pedido : backend.requestsTo("GET", "/clientes"))
+            r << pedido.queryValue("search").value_or(QStringLiteral("<sin>"));
+        r.sort();
+        return r;
+    };
     p->busqueda()->setFocus();
     for (const QChar letra : QStringLiteral("a+b")) {
         QTest::keyClicks(p->busqueda(), QString(letra));
         procesarEventos();
     }
-    EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/clientes") == antes + 3; }));
+    EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/clientes") == 4; }));
     esperarCarga();
-    EXPECT_EQ(backend.requestsTo("GET", "/clientes").last().queryValue("search"), "a+b");
+    EXPECT_EQ(busquedas(), (QStringList{"<sin>", "a", "a+", "a+b"}));
+    EXPECT_EQ(c->container().read(clienteFiltersProvider).search, QStringLiteral("a+b"));
     p->busqueda()->clear();
-    EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/clientes") == antes + 4; }));
-    EXPECT_FALSE(backend.requestsTo("GET", "/clientes").last().queryValue("search").has_value());
+    EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/clientes") == 5; }));
+    EXPECT_EQ(busquedas(), (QStringList{"<sin>", "<sin>", "a", "a+", "a+b"}));
 }
 
 // A search left from an earlier visit does not filter the list under an empty box.

@@ -8,6 +8,7 @@
 #include "core/widgets/estado_vacio.h"
 #include "providers/proveedores_providers.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/sesion_navegacion.h"
 #include "screens/proveedores/proveedor_detail_screen.h"
 #include "screens/proveedores/proveedor_form_screen.h"
 #include "screens/proveedores/proveedor_list_item.h"
@@ -66,6 +67,7 @@ protected:
 TEST_F(ProveedoresListTest, TextosFilasYBusqueda) {
     auto* p = abrirLista();
     EXPECT_EQ(p->marco()->titulo(), "Proveedores");
+    EXPECT_TRUE(c->container().read(sesionNavegacionProvider).registrada(p)) << "the signed-out rule";
     EXPECT_EQ(p->busqueda()->placeholderText(), "Buscar por nombre...");
     ASSERT_EQ(p->filas().size(), 2);
     EXPECT_EQ(p->filas()[0]->titulo(), "Distribuidora Norte");
