@@ -6,12 +6,14 @@
 
 #include "core/offline/encolar_operacion.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
 #include "providers/clientes_providers.h"
 #include "screens/clientes/cliente_list_item.h"
+#include "screens/clientes/clientes_list_screen.h"
 
 #include <QTest>
 
@@ -245,18 +247,22 @@ TEST_F(ClienteFormTest, ElRechazoDelBackendQuedaEnLaPagina) {
 }
 
 // Without an answer the repository keeps the new customer on the device and queues it: the page closes as after
-// a save.
+// a save. The list beneath, which has no offline copy, then shows its failure.
 TEST_F(ClienteFormTest, SinRespuestaElClienteNuevoQuedaEnColaYLaPaginaCierra) {
+    auto* lista = abrirPagina([] { return new ClientesListScreen(); });
+    ASSERT_TRUE(esperarHasta([&] { return lista->panel()->pagina() == AsyncPane::Pagina::datos; }));
     backend.on("POST", "/clientes", FakeResponse::drop());
-    ClienteFormScreen* f = abrirForm();
+    backend.on("GET", "/clientes", FakeResponse::drop());
+    ClienteFormScreen* f = empujar(new ClienteFormScreen());
     f->nombre()->setText("Lucía");
     f->guardar();
-    ASSERT_TRUE(esperarHasta([&] { return shell->navegador()->top() == base; }));
+    ASSERT_TRUE(esperarHasta([&] { return shell->navegador()->top() == lista; }));
     EXPECT_EQ(snack(), QString());
     const QList<OperacionesPendiente> cola = esperar(c->container().read(appDatabaseProvider).operacionesPendientes().select());
     ASSERT_EQ(cola.size(), 1);
     EXPECT_EQ(cola[0].tipoOperacion, TipoOperacionOffline::crearCliente);
-    (void)f;
+    ASSERT_TRUE(esperarHasta([&] { return lista->panel()->pagina() == AsyncPane::Pagina::error; }));
+    EXPECT_TRUE(lista->panel()->textoDeError().startsWith(QStringLiteral("Error: ")));
 }
 
 // While the save runs the button is busy and a second press sends nothing; leaving the page meanwhile shows
