@@ -78,6 +78,7 @@ public:
         textoDeError,        // QLabel: error colour (a form's error, an alert, a shortfall)
         textoDeAdvertencia,  // QLabel: warning colour
         textoDeExito,        // QLabel: success colour (a price on promotion, a register that closed even)
+        textoDeAccion,       // QLabel: call-to-action colour (the total of a quote being written, a special price)
         // Electronic invoice of a sale
         facturaChip,         // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
         facturaBotonTonal,   // QPushButton: tonal action (primary text on the primary at 12 %)
