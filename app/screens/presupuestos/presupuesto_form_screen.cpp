@@ -51,6 +51,8 @@ constexpr int kIconoQuitarLinea = 20;
 constexpr int kLineasMinimasObservaciones = 2;
 constexpr int kLineasMaximasObservaciones = 4;
 constexpr int kFlexColumnaLineas = 3;
+constexpr int kIconoPlegable = 24;
+constexpr int kAltoMinimoLineasAngosto = 160;
 
 QWidget* filaDeTotal(QLabel* etiqueta, QLabel* valor, QWidget* padre, const char* nombre) {
     auto* fila = new QWidget(padre);
@@ -75,10 +77,11 @@ QFrame* divisorDePresupuesto(QWidget* padre) {
 // The observations box grows with its text from two to four lines, then scrolls.
 void ajustarAltoObservaciones(QPlainTextEdit* caja) {
     const int lineas = std::clamp(caja->document()->lineCount(), kLineasMinimasObservaciones, kLineasMaximasObservaciones);
-    const QMargins m = caja->contentsMargins();
-    const int alto = lineas * caja->fontMetrics().lineSpacing() + int(2 * caja->document()->documentMargin()) + m.top() +
-                     m.bottom() + 2 * caja->frameWidth();
-    caja->setFixedHeight(alto);
+    caja->ensurePolished();
+    // What the box takes around its viewport: its frame and the padding of its look.
+    const int marco = caja->height() - caja->viewport()->height();
+    caja->setFixedHeight(lineas * caja->fontMetrics().lineSpacing() + int(2 * caja->document()->documentMargin()) +
+                         std::max(0, marco));
 }
 
 // One line of the form: the description, "quantity x price" (and the special-price mark), the amount and "Quitar".
@@ -309,6 +312,7 @@ QWidget* PresupuestoFormScreen::construirOpciones() {
     m_observaciones->setTabChangesFocus(true);
     AppTheme::aplicarRol(m_observaciones, R::cajaDePedido);
     connect(m_observaciones, &QPlainTextEdit::textChanged, this, [this] { ajustarAltoObservaciones(m_observaciones); });
+    m_observaciones->installEventFilter(this);
     ajustarAltoObservaciones(m_observaciones);
     col->addWidget(m_observaciones);
     return bloque;
@@ -351,15 +355,20 @@ QWidget* PresupuestoFormScreen::construirPlegable() {
     auto* col = new QVBoxLayout(bloque);
     col->setContentsMargins(0, Espacio::s, 0, 0);
     col->setSpacing(Espacio::s);
-    m_tituloPlegable = new QPushButton(bloque);
-    m_tituloPlegable->setObjectName(QStringLiteral("tituloPlegable"));
-    m_tituloPlegable->setProperty("variante", QStringLiteral("texto"));
-    m_tituloPlegable->setCheckable(true);
-    m_tituloPlegable->setCursor(Qt::PointingHandCursor);
-    m_tituloPlegable->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
-    m_tituloPlegable->setLayoutDirection(Qt::RightToLeft);  // the arrow after the text
-    connect(m_tituloPlegable, &QPushButton::toggled, this, [this] { renderPlegable(); });
-    col->addWidget(m_tituloPlegable, 0, Qt::AlignLeft);
+    // A full-width row: the title at the left, the arrow at the right end.
+    auto* titulo = new piezas::FilaTocable("tituloPlegable", QString(), bloque);
+    titulo->setCheckable(true);
+    titulo->setFocusPolicy(Qt::StrongFocus);
+    auto* fila = new QHBoxLayout(titulo);
+    fila->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+    fila->setSpacing(Espacio::s);
+    m_textoPlegable = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpoFuerte), R::titulo, titulo, "textoPlegable");
+    fila->addWidget(m_textoPlegable, 1);
+    m_flechaPlegable = new QLabel(titulo);
+    fila->addWidget(m_flechaPlegable);
+    m_tituloPlegable = titulo;
+    connect(m_tituloPlegable, &QAbstractButton::toggled, this, [this] { renderPlegable(); });
+    col->addWidget(m_tituloPlegable);
     m_cuerpoPlegable = new QWidget(bloque);
     m_cuerpoPlegable->setObjectName(QStringLiteral("cuerpoPlegable"));
     m_columnaPlegable = new QVBoxLayout(m_cuerpoPlegable);
@@ -400,8 +409,9 @@ void PresupuestoFormScreen::disponer() {
     m_disposicion = ancha;
     m_ancha = ancha;
     QWidget* anterior = m_contenedor;
-    auto* contenedor = new QWidget;
+    QWidget* contenedor = nullptr;
     if (ancha) {
+        contenedor = new QWidget;
         auto* fila = new QHBoxLayout(contenedor);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(Espacio::xxl);
@@ -430,9 +440,12 @@ void PresupuestoFormScreen::disponer() {
         fila->addWidget(desplazable);
         m_plegable->setParent(contenedor);
         m_plegable->hide();
+        m_bloqueLineas->setMinimumHeight(0);
     } else {
-        auto* col = new QVBoxLayout(contenedor);
-        col->setContentsMargins(0, 0, 0, 0);
+        // One column; on a short window it scrolls, keeping room for a few lines.
+        auto* columna = new QWidget;
+        auto* col = new QVBoxLayout(columna);
+        col->setContentsMargins(0, 0, Espacio::xs, 0);
         col->setSpacing(Espacio::m);
         col->addWidget(m_campoCliente);
         col->addWidget(m_busqueda);
@@ -441,6 +454,14 @@ void PresupuestoFormScreen::disponer() {
         col->addWidget(m_plegable);
         col->addWidget(m_totales);
         m_plegable->show();
+        m_bloqueLineas->setMinimumHeight(kAltoMinimoLineasAngosto);
+        auto* desplazable = new QScrollArea;
+        desplazable->setObjectName(QStringLiteral("columna"));
+        desplazable->setFrameShape(QFrame::NoFrame);
+        desplazable->setWidgetResizable(true);
+        desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        desplazable->setWidget(columna);
+        contenedor = desplazable;
     }
     for (QWidget* w : {static_cast<QWidget*>(m_campoCliente), static_cast<QWidget*>(m_busqueda), m_bloqueLineas, m_opciones, m_totales})
         w->show();
@@ -451,6 +472,13 @@ void PresupuestoFormScreen::disponer() {
         anterior->deleteLater();
     }
     renderPlegable();
+}
+
+bool PresupuestoFormScreen::eventFilter(QObject* objeto, QEvent* e) {
+    // Wrapped lines are known once the box has its width.
+    if (objeto == m_observaciones && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        ajustarAltoObservaciones(m_observaciones);
+    return Screen::eventFilter(objeto, e);
 }
 
 void PresupuestoFormScreen::resizeEvent(QResizeEvent* e) {
@@ -491,9 +519,12 @@ void PresupuestoFormScreen::renderPlegable() {
     for (int i = 0; i < m_validez->count(); ++i)
         if (m_validez->itemData(i).toLongLong() == m_dias) m_validez->setCurrentIndex(i);
     const bool abierto = m_tituloPlegable->isChecked();
-    m_tituloPlegable->setText(QStringLiteral("Validez, descuento y observaciones (") + etiquetaDeValidez(m_dias) + QStringLiteral(")"));
-    m_tituloPlegable->setIcon(iconoMaterial(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                                            AppTheme::color(this, C::primario)));
+    const QString titulo = QStringLiteral("Validez, descuento y observaciones (") + etiquetaDeValidez(m_dias) + QStringLiteral(")");
+    m_tituloPlegable->setText(titulo);
+    m_tituloPlegable->setAccessibleName(titulo);
+    m_textoPlegable->setText(titulo);
+    m_flechaPlegable->setPixmap(pixmapMaterial(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                                               AppTheme::color(this, C::textoSecundario), kIconoPlegable, devicePixelRatioF()));
     m_cuerpoPlegable->setVisible(abierto);
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 class AppTextField;
+class QAbstractButton;
 class ArticuloSearchField;
 class CampoDesplegable;
 class ClienteSelectorField;
@@ -94,8 +95,8 @@ public:
     QLabel* valorDescuento() const { return m_valorDescuento; }
     QLabel* valorTotal() const { return m_valorTotal; }
     PrimaryButton* botonGuardar() const { return m_guardar; }
-    // The narrow layout's collapsible block: its title button (checked while open) and its body.
-    QPushButton* tituloPlegable() const { return m_tituloPlegable; }
+    // The narrow layout's collapsible block: its title row (checked while open; its text is the title) and its body.
+    QAbstractButton* tituloPlegable() const { return m_tituloPlegable; }
     QWidget* cuerpoPlegable() const { return m_cuerpoPlegable; }
 
     // What choosing an article in the search does (the line rule).
@@ -110,6 +111,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void construirPartes();
@@ -154,7 +156,9 @@ private:
     QLabel* m_valorTotal;
     PrimaryButton* m_guardar;
     QWidget* m_plegable;
-    QPushButton* m_tituloPlegable;
+    QAbstractButton* m_tituloPlegable;
+    QLabel* m_textoPlegable;
+    QLabel* m_flechaPlegable;
     QWidget* m_cuerpoPlegable;
     QVBoxLayout* m_columnaPlegable;
     WidgetRef m_ref{this};

@@ -32,6 +32,7 @@ using C = AppTheme::Color;
 
 constexpr int kAltoBotonNuevoPresupuesto = 56;
 constexpr int kIconoBotonNuevoPresupuesto = 24;
+constexpr int kEspacioAlPieDePresupuestos = 88;  // the last row stays clear of the floating button
 
 // The extended floating button: a plus and "Nuevo presupuesto" on a rounded pill.
 class BotonNuevoPresupuesto : public QPushButton {
@@ -108,7 +109,11 @@ void PresupuestosListScreen::construirLista() {
         return esperarRecarga(m_ref.read(presupuestosListProvider.future()));
     });
     m_area->setObjectName(QStringLiteral("area"));
-    m_area->setContenido(m_vista);
+    auto* conPie = new QWidget;
+    auto* col = new QVBoxLayout(conPie);
+    col->setContentsMargins(0, 0, 0, kEspacioAlPieDePresupuestos);
+    col->addWidget(m_vista);
+    m_area->setContenido(conPie);
 
     m_vacio = new EstadoVacio(QStringLiteral("request_quote"), C::textoSecundario, QStringLiteral("Todavía no hay presupuestos"));
     m_vacio->setObjectName(QStringLiteral("vacio"));

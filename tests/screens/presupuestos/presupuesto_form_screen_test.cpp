@@ -438,6 +438,7 @@ TEST_F(PresupuestoFormTest, DosColumnasDesde900YUnaPlegadaDebajo) {
     EXPECT_EQ(f->tituloPlegable()->text(), "Validez, descuento y observaciones (15 días)");
     EXPECT_FALSE(f->validez()->isVisibleTo(f));
     f->tituloPlegable()->click();
+    procesarEventos();
     EXPECT_TRUE(f->validez()->isVisibleTo(f));
     f->validez()->setCurrentIndex(0);
     emit f->validez()->activated(0);
