@@ -17,6 +17,7 @@
 #include "screens/presupuestos/presupuestos_list_screen.h"
 #include "sesion/auth_controller.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -164,6 +165,23 @@ const gallery::Registro kPresupuestoLineaDialogo({QStringLiteral("presupuesto-li
                                              auto* d = host ? qobject_cast<PresupuestoLineaDialog*>(host->superior()) : nullptr;
                                              return d && d->campoPrecio()->text() == QStringLiteral("11.500");
                                          }});
+
+// A price it cannot read: the dialog stays open with its message under the price.
+const gallery::Registro kPresupuestoLineaDialogoError({QStringLiteral("presupuesto-linea-dialogo-error"),
+                                                       [](QWidget* ventana) -> QWidget* {
+                                                           contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
+                                                           auto* f = new PresupuestoFormScreen();
+                                                           elegirEnElPresupuesto(
+                                                               f, articuloDeGaleria("a-3", "Collar de nylon regulable talle M", 480000),
+                                                               QStringLiteral("1"), QStringLiteral("48,00,5"), true);
+                                                           return f;
+                                                       },
+                                                       [](QWidget* pagina) {
+                                                           DialogHost* host = DialogHost::of(pagina);
+                                                           auto* d = host ? qobject_cast<PresupuestoLineaDialog*>(host->superior())
+                                                                          : nullptr;
+                                                           return d && !d->textoDeError()->isHidden();
+                                                       }});
 
 }  // namespace
 
