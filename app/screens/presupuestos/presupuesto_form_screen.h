@@ -26,7 +26,6 @@ class PrimaryButton;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
