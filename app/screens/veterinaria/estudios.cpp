@@ -162,7 +162,9 @@ Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool em
 QWidget* Estudios::construirEncabezado() {
     auto* fila = new QWidget;
     auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
+    // On the page the list is a card inside its own margin: the heading lines up with the card's edges.
+    const int lado = m_embebido ? 0 : Espacio::l;
+    h->setContentsMargins(lado, 0, lado, 0);
     h->setSpacing(Espacio::s);
     m_titulo = etiquetaDeTema(m_consultaId ? QStringLiteral("Estudios de esta consulta")
                                            : QStringLiteral("Estudios y diagnósticos"),
