@@ -22,6 +22,7 @@
 
 #include "support/backend_adjuntos.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -350,6 +352,36 @@ TEST_F(EstudiosTest, AbrirUnaImagenLaMuestraConZoomHastaSeis) {
     // Fitted, never larger than itself, centred.
     EXPECT_EQ(visor->rectanguloDeImagen().size(), QSizeF(40, 30));
     EXPECT_EQ(visor->rectanguloDeImagen().center(), centro);
+}
+
+TEST(VisorDeImagenTest, LaRuedaAcercaBajoElPunteroYArrastrarNoDejaHuecos) {
+    QImage imagen(800, 600, QImage::Format_RGB32);
+    imagen.fill(Qt::gray);
+    VisorDeImagen visor(imagen);
+    visor.resize(400, 300);
+    EXPECT_EQ(visor.rectanguloDeImagen(), QRectF(0, 0, 400, 300));  // fitted: half its size
+    // One notch of the wheel at a point: that point of the image stays under the pointer.
+    const QPointF puntero(100, 75);
+    const auto enLaImagen = [&](QPointF p) {
+        const QRectF r = visor.rectanguloDeImagen();
+        return QPointF((p.x() - r.left()) / r.width(), (p.y() - r.top()) / r.height());
+    };
+    const QPointF antes = enLaImagen(puntero);
+    QWheelEvent rueda(puntero, visor.mapToGlobal(puntero), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&visor, &rueda);
+    EXPECT_DOUBLE_EQ(visor.zoom(), 1.25);
+    EXPECT_NEAR(enLaImagen(puntero).x(), antes.x(), 1e-9);
+    EXPECT_NEAR(enLaImagen(puntero).y(), antes.y(), 1e-9);
+    // A drag far to the right stops with the image's left edge at the widget's.
+    visor.zoomEn(2.0, QPointF(200, 150));
+    QTest::mousePress(&visor, Qt::LeftButton, {}, QPoint(50, 150));
+    QTest::mouseMove(&visor, QPoint(390, 150));
+    QTest::mouseRelease(&visor, Qt::LeftButton, {}, QPoint(390, 150));
+    EXPECT_DOUBLE_EQ(visor.rectanguloDeImagen().left(), 0.0);
+    // A double click goes back to the fitted size.
+    QTest::mouseDClick(&visor, Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_EQ(visor.rectanguloDeImagen(), QRectF(0, 0, 400, 300));
 }
 
 TEST_F(EstudiosTest, UnaImagenIlegibleLoDiceYSeGuardaConUnNombreSeguro) {
