@@ -9,6 +9,7 @@
 
 #include "support/app_completa.h"
 #include "support/backend_adjuntos.h"
+#include "support/backend_veterinaria.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ namespace {
 
 using testing_support::AppCompleta;
 using testing_support::BackendDeAdjuntos;
-using testing_support::FakeRequest;
-using testing_support::FakeResponse;
+using testing_support::BackendVeterinaria;
 using testing_support::OpcionesDeAppCompleta;
 using testing_support::parteLlamada;
 using testing_support::partesMultipart;
@@ -28,9 +28,9 @@ TEST(EstudiosCompleto, AdjuntarUnEstudioAUnaMascota) {
     opciones.dialogosDeArchivo = &archivos;
     opciones.iniciar = false;
     AppCompleta app(opciones);
-    app.servidor().on("GET", "/veterinaria/mascotas/m-7", [](const FakeRequest&) {
-        return FakeResponse::json(200, Json{{"id", "m-7"}, {"cliente_id", "cl-3"}, {"nombre", "Firulais"}, {"especie", "perro"}});
-    });
+    BackendVeterinaria clinica(app.backend());
+    clinica.agregarMascota(Json{{"id", "m-7"}, {"cliente_id", "d-3"}, {"nombre", "Firulais"}, {"especie", "perro"}});
+    // After the pet: its attachments are these, with memory, in place of the clinic's empty list.
     BackendDeAdjuntos adjuntos(app.servidor());
     adjuntos.agregar("m-7", BackendDeAdjuntos::adjunto("a-1", "vacunas.jpg", "image/jpeg", "Libreta"));
     app.iniciar();
