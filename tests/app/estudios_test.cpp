@@ -1,8 +1,8 @@
 // The whole application at a pet's studies: the owner signs in, opens the studies of a pet the backend holds
 // (the pet record page that leads there comes later) and attaches a PDF through the file dialog; the backend gets
 // one multipart upload from the signed-in session, and the new study is listed.
-#include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/async/lanzar.h"
+#include "core/platform/fakes/fake_file_dialogs.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/veterinaria/estudios.h"
