@@ -31,6 +31,8 @@
 #include "screens/ventas/point_cobros_screen.h"
 #include "screens/ventas/venta_detail_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
+#include "screens/veterinaria/dueno_screen.h"
+#include "screens/veterinaria/mascota_screen.h"
 #include "screens/veterinaria/pacientes_screen.h"
 #include "screens/veterinaria/vacunas_screen.h"
 
@@ -86,6 +88,8 @@ struct ConstructorDeDestino {
     QWidget* operator()(const NotaDeCredito& n) const { return new NotaCreditoFormScreen(n.venta); }
     QWidget* operator()(const DetalleDeCompra& d) const { return new CompraDetailScreen(d.compraId); }
     QWidget* operator()(const DetalleDeCliente& d) const { return new ClienteDetailScreen(d.clienteId); }
+    QWidget* operator()(const FichaDeMascota& f) const { return new MascotaScreen(f.mascotaId); }
+    QWidget* operator()(const FichaDeDueno& f) const { return new DuenoScreen(f.duenoId); }
 };
 
 }  // namespace

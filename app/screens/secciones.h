@@ -79,6 +79,15 @@ struct DetalleDeCliente {
     QString clienteId;
 };
 
+// A pet's record, and an owner's page (the clinic's pages open each other through here).
+struct FichaDeMascota {
+    QString mascotaId;
+};
+
+struct FichaDeDueno {
+    QString duenoId;
+};
+
 struct DetalleDeCompra {
     QString compraId;
 };
@@ -89,7 +98,7 @@ struct NotaDeCredito {
 };
 
 using Destino = std::variant<AppSection, Pantalla, DetalleDeVenta, DetalleDeArticulo, NotaDeCredito, DetalleDeCliente,
-                             DetalleDeCompra>;
+                             DetalleDeCompra, FichaDeMascota, FichaDeDueno>;
 
 // The page of `destino`, new and without a parent.
 QWidget* crearPagina(const Destino& destino);
