@@ -9,6 +9,7 @@
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/platform_exception.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/campo_desplegable.h"
@@ -22,6 +23,7 @@
 #include "screens/articulos/articulos_list_model.h"
 
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -216,6 +218,60 @@ TEST_F(ArticulosListTest, SinPermisoNiMenuNiAgregarPeroLaFilaAbreElDetalle) {
     }
 }
 
+Json muchosArticulos(int n) {
+    Json l = Json::array();
+    for (int i = 0; i < n; ++i) {
+        const std::string id = "a-" + std::to_string(i);
+        l.push_back(articuloJson(id.c_str(), ("Artículo " + std::to_string(i)).c_str()));
+    }
+    return l;
+}
+
+// Scrolled to its end, the last row stands clear of the floating "+".
+TEST_F(ArticulosListTest, ElUltimoRenglonQuedaLibreDelBotonAgregar) {
+    lista = muchosArticulos(40);
+    auto* p = abrirLista();
+    ASSERT_EQ(p->modelo()->rowCount(), 40);
+    QScrollBar* barra = p->vista()->verticalScrollBar();
+    barra->setValue(barra->maximum());
+    procesarEventos();
+    const QRect ultimo = p->vista()->visualRect(p->modelo()->index(39));
+    ASSERT_TRUE(ultimo.top() >= 0 && ultimo.bottom() < p->vista()->viewport()->height()) << ultimo.y();
+    const QRect boton(p->vista()->viewport()->mapFromGlobal(p->botonAgregar()->mapToGlobal(QPoint(0, 0))),
+                      p->botonAgregar()->size());
+    ASSERT_TRUE(p->botonAgregar()->isVisible());
+    EXPECT_FALSE(ultimo.intersects(boton)) << ultimo.bottom() << " " << boton.top();
+    // A short list does not scroll for that room.
+    lista = muchosArticulos(2);
+    p->busqueda()->setText(QStringLiteral("a"));
+    esperarCarga();
+    EXPECT_EQ(barra->maximum(), 0);
+}
+
+// Pulling the list down reloads it only when it shows its first row.
+TEST_F(ArticulosListTest, TirarHaciaAbajoRecargaSoloDesdeArriba) {
+    lista = muchosArticulos(40);
+    auto* p = abrirLista();
+    auto tirar = [&] {
+        QWidget* v = p->vista()->viewport();
+        const QPoint desde(40, 20);
+        QTest::mousePress(v, Qt::LeftButton, {}, desde);
+        for (int paso = 1; paso <= 4; ++paso) QTest::mouseMove(v, desde + QPoint(0, 75 * paso));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, desde + QPoint(0, 300));
+        procesarEventos();
+    };
+    const int antes = pedidosDeLista();
+    p->vista()->verticalScrollBar()->setValue(400);
+    tirar();
+    procesarEventos(50);
+    EXPECT_FALSE(p->area()->refrescando());
+    EXPECT_EQ(pedidosDeLista(), antes);
+    p->vista()->verticalScrollBar()->setValue(0);
+    tirar();
+    EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() == antes + 1; }));
+    EXPECT_TRUE(esperarHasta([&] { return !p->area()->refrescando(); }));
+}
+
 // "+" opens an empty article form over the list.
 TEST_F(ArticulosListTest, AgregarAbreElFormularioVacio) {
     auto* p = abrirLista();
@@ -322,7 +378,7 @@ TEST_F(ArticulosListTest, ExportarGuardaLosBytesTalCualLlegan) {
         {"cancelado", FakeResponse::bytes(200, csv, "text/csv"), false, std::nullopt, ""},
         {"disco lleno", FakeResponse::bytes(200, csv, "text/csv"), true,
          PlatformException(QStringLiteral("write_failed"), QStringLiteral("No queda espacio en el dispositivo")),
-         "No se pudo exportar: write_failed: No queda espacio en el dispositivo"},
+         "No se pudo exportar: No queda espacio en el dispositivo"},
         {"error 500", FakeResponse::json(500, Json{{"message", "Falló"}}), false, std::nullopt,
          "No se pudo exportar: El servidor respondió con el estado 500: Falló"},
     };
