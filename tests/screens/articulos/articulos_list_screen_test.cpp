@@ -481,4 +481,40 @@ TEST_F(ArticulosListTest, CerrarLaPaginaConLaImportacionEnCursoRecargaSinMensaje
     EXPECT_EQ(snack(), "");
 }
 
+// The page closed while the export's request runs: the file is still asked for and written, and nothing is said.
+TEST_F(ArticulosListTest, CerrarLaPaginaConLaExportacionEnCursoGuardaSinMensaje) {
+    backend.on("GET", "/articulos/exportar",
+               FakeResponse::bytes(200, "codigo;descripcion\r\n", "text/csv").withDelay(std::chrono::milliseconds(300)));
+    archivos->answerSave(QStringLiteral("/tmp/articulos.csv"));
+    auto* p = abrirLista();
+    p->exportar();
+    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("GET", "/articulos/exportar").isEmpty(); }));
+    shell->navegador()->pop();
+    procesarEventos();
+    ASSERT_TRUE(esperarHasta([&] { return !archivos->saveRequests.isEmpty(); }));
+    EXPECT_EQ(archivos->saveRequests.first().bytes, QByteArray("codigo;descripcion\r\n"));
+    procesarEventos(50);
+    EXPECT_EQ(snack(), "");
+}
+
+// The page closed while the bulk change runs: the change still reloads the list, and nothing is said.
+TEST_F(ArticulosListTest, CerrarLaPaginaConElCambioMasivoEnCursoRecargaSinMensaje) {
+    backend.on("POST", "/articulos/actualizar-precios-masivo",
+               FakeResponse::json(200, Json{{"actualizados", 4}}).withDelay(std::chrono::milliseconds(300)));
+    auto* p = abrirLista();
+    auto otroLector = c->container().listen(articulosListProvider, [](const auto&) {});
+    const int antes = pedidosDeLista();
+    p->actualizarPreciosMasivo();
+    procesarEventos();
+    auto* d = dialogo<ActualizarPreciosMasivoDialog>();
+    ASSERT_TRUE(d);
+    d->campoValor()->setText(QStringLiteral("10"));
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").isEmpty(); }));
+    shell->navegador()->pop();
+    procesarEventos();
+    EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() > antes; }));
+    EXPECT_EQ(snack(), "");
+}
+
 }  // namespace
