@@ -188,7 +188,12 @@ TEST_F(ArticulosListTest, CadaTeclaPideLaListaYBorrarLaPideSinBusqueda) {
     }
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() == antes + 4; }));
     esperarCarga();
-    EXPECT_EQ(backend.requestsTo("GET", "/articulos").last().queryValue("search"), "coll");
+    // One request per keystroke; they may reach the backend in any order, each on its own connection.
+    QStringList buscados;
+    const auto pedidos = backend.requestsTo("GET", "/articulos");
+    for (qsizetype i = antes; i < pedidos.size(); ++i) buscados << pedidos[i].queryValue("search").value_or(QString());
+    buscados.sort();
+    EXPECT_EQ(buscados, (QStringList{"c", "co", "col", "coll"}));
     p->busqueda()->clear();
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() == antes + 5; }));
     EXPECT_FALSE(backend.requestsTo("GET", "/articulos").last().queryValue("search").has_value());
