@@ -209,7 +209,10 @@ TEST_F(RemoteScanDialogTest, ElFormularioTomaElPrimerCodigoYLoBuscaUnaVez) {
     lanzar(shell->navegador()->push(form), QStringLiteral("prueba"));
     procesarEventos();
 
-    form->escanearConCelular();
+    auto* escanearBoton = form->findChild<QAbstractButton*>(QStringLiteral("escanear"));
+    ASSERT_NE(escanearBoton, nullptr);
+    EXPECT_EQ(escanearBoton->toolTip(), QStringLiteral("Escanear con el celular"));
+    QTest::mouseClick(escanearBoton, Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return !shell->dialogos()->abiertos() && !form->buscando() &&
                                           !backend.requestsTo("GET", "/articulos/buscar-codigo/7790001").isEmpty(); }));
     procesarEventos(100);
