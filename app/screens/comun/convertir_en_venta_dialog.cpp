@@ -1,0 +1,63 @@
+#include "screens/comun/convertir_en_venta_dialog.h"
+
+#include "screens/comun/forma_pago_selector.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+constexpr int kAnchoConversion = 420;
+}
+
+const QStringList& ConvertirEnVentaDialog::opciones() {
+    static const QStringList codigos{QStringLiteral("efectivo"), QStringLiteral("tarjeta"),
+                                     QStringLiteral("transferencia"), QStringLiteral("mercado_pago"),
+                                     kCuentaCorriente};
+    return codigos;
+}
+
+ConvertirEnVentaDialog::ConvertirEnVentaDialog(QString formaPago, AlCambiar alCambiar, const QString& titulo,
+                                               QWidget* parent)
+    : DialogCard(parent), m_formaPago(std::move(formaPago)), m_alCambiar(std::move(alCambiar)) {
+    setObjectName(QStringLiteral("ConvertirEnVentaDialog"));
+    setTitle(titulo);
+    // The chips always, whatever the window's width.
+    m_selector = new FormaPagoSelector(
+        m_formaPago,
+        [this](const QString& codigo) {
+            m_formaPago = codigo;
+            m_selector->setValor(codigo);
+            if (m_alCambiar) m_alCambiar(codigo);
+        },
+        opciones(), true, this);
+    m_selector->setMinimumWidth(kAnchoConversion);
+    body()->addWidget(m_selector);
+    m_cancelar = addAction(QStringLiteral("Cancelar"), QVariant(false));
+    m_cancelar->setObjectName(QStringLiteral("cancelar"));
+    m_confirmar = addAction(QStringLiteral("Confirmar"), QVariant(true));
+    m_confirmar->setObjectName(QStringLiteral("confirmar"));
+    m_confirmar->setProperty("variante", QStringLiteral("relleno"));
+}
+
+QCoro::Task<std::optional<bool>> ConvertirEnVentaDialog::pedir(QWidget* desde, QString formaPago, AlCambiar alCambiar,
+                                                               QString titulo) {
+    DialogHost* host = DialogHost::of(desde);
+    if (!host) co_return std::nullopt;
+    auto* dialogo = new ConvertirEnVentaDialog(std::move(formaPago), std::move(alCambiar), titulo);
+    // A page that goes away takes its open dialog with it.
+    QObject::connect(desde, &QObject::destroyed, dialogo, [dialogo] { dialogo->cerrar(); });
+    co_return co_await host->mostrarPara<bool>(dialogo);
+}
+
+QCoro::Task<ConvertirEnVentaDialog::Eleccion> ConvertirEnVentaDialog::elegir(QWidget* desde, Textos textos,
+                                                                             bool conCliente) {
+    // The chosen code lives here, not in the dialog, which is gone once it closes.
+    auto elegida = std::make_shared<QString>(kFormaInicial);
+    const std::optional<bool> confirmado =
+        co_await pedir(desde, *elegida, [elegida](const QString& codigo) { *elegida = codigo; }, textos.titulo);
+    if (confirmado != true) co_return Eleccion{};
+    if (*elegida == kCuentaCorriente && !conCliente) co_return Eleccion{.rechazo = textos.sinCliente};
+    co_return Eleccion{.formaPago = *elegida};
+}
