@@ -69,8 +69,8 @@ UserModel usuarioDelPresupuesto(const QString& rol, QStringList permisos = {}) {
     u.permissions = std::move(permisos);
     return u;
 }
-UserModel duena() { return usuarioDelPresupuesto(UserModel::kRolAdminComercio); }
-UserModel empleado(QStringList permisos) { return usuarioDelPresupuesto(UserModel::kRolCajero, std::move(permisos)); }
+UserModel duenaDelPresupuesto() { return usuarioDelPresupuesto(UserModel::kRolAdminComercio); }
+UserModel empleadoDelPresupuesto(QStringList permisos) { return usuarioDelPresupuesto(UserModel::kRolCajero, std::move(permisos)); }
 
 Json lineaDePresupuesto(const char* descripcion, qint64 cantidad, qint64 precio) {
     return Json{{"articulo_id", "a-1"},
@@ -109,7 +109,7 @@ Json enlace(const char* direccion, const char* whatsapp) {
     return Json{{"enlace", direccion}, {"texto", "Te paso el presupuesto"}, {"whatsapp", whatsapp}};
 }
 
-QDateTime local(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toLocalTime(); }
+QDateTime horaLocalDelPresupuesto(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toLocalTime(); }
 
 class PresupuestoDetalle : public ui_test::UiTest {
 protected:
@@ -122,7 +122,7 @@ protected:
     }
 
     // A fresh window signed in as `u`, with the detail of "p-1" answered with `p`, loaded, over a first page.
-    PresupuestoDetailScreen* mostrar(const Json& p, std::optional<UserModel> u = duena(), int ancho = 1280) {
+    PresupuestoDetailScreen* mostrar(const Json& p, std::optional<UserModel> u = duenaDelPresupuesto(), int ancho = 1280) {
         backend.on("GET", "/presupuestos/p-1", FakeResponse::json(200, p));
         cerrar();
         auto overrides = testing_support::overridesDeDatos(backend, dir.path(), &sandbox);
@@ -223,7 +223,7 @@ TEST_F(PresupuestoDetalle, MuestraElPresupuestoConSusLineasYTotales) {
     EXPECT_EQ(d->barra()->titulo(), QStringLiteral("Presupuesto"));
     EXPECT_EQ(texto(d, "numero"), QStringLiteral("Presupuesto #12"));
     EXPECT_NE(hijo(d, "chipEstado"), nullptr);
-    EXPECT_EQ(texto(d, "fechas"), local("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")) +
+    EXPECT_EQ(texto(d, "fechas"), horaLocalDelPresupuesto("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")) +
                                        QStringLiteral(" · Válido hasta el 19/03/2025"));
     EXPECT_EQ(hijo(d, "AvisoCliente"), nullptr);
     EXPECT_EQ(texto(d, "cliente"), QStringLiteral("Cliente: Forrajería Sur / Norte"));
@@ -250,7 +250,7 @@ TEST_F(PresupuestoDetalle, SinDescuentoNiClienteNiVencimiento) {
     EXPECT_EQ(hijo(d, "cliente"), nullptr);
     EXPECT_EQ(hijo(d, "vendedor"), nullptr);
     EXPECT_EQ(hijo(d, "tituloObservaciones"), nullptr);
-    EXPECT_EQ(texto(d, "fechas"), local("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(texto(d, "fechas"), horaLocalDelPresupuesto("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 TEST_F(PresupuestoDetalle, LasAccionesSegunEstadoYUsuario) {
@@ -263,15 +263,15 @@ TEST_F(PresupuestoDetalle, LasAccionesSegunEstadoYUsuario) {
         QStringList acciones;
     };
     const Caso casos[] = {
-        {"vigente sin respuesta", Json::object(), duena(), todas},
-        {"aceptado", Json{{"respuesta", "aceptado"}, {"respondido_at", "2025-03-05T12:07:00Z"}}, duena(),
+        {"vigente sin respuesta", Json::object(), duenaDelPresupuesto(), todas},
+        {"aceptado", Json{{"respuesta", "aceptado"}, {"respondido_at", "2025-03-05T12:07:00Z"}}, duenaDelPresupuesto(),
          {"accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace", "convertirEnVenta", "anular"}},
-        {"convertido", Json{{"estado", "convertido"}}, duena(), {"accionDuplicar", "imprimir", "compartirPdf"}},
-        {"anulado", Json{{"estado", "anulado"}, {"motivo_anulacion", "Cliente desistió"}}, duena(),
+        {"convertido", Json{{"estado", "convertido"}}, duenaDelPresupuesto(), {"accionDuplicar", "imprimir", "compartirPdf"}},
+        {"anulado", Json{{"estado", "anulado"}, {"motivo_anulacion", "Cliente desistió"}}, duenaDelPresupuesto(),
          {"accionDuplicar", "imprimir", "compartirPdf"}},
-        {"solo devoluciones", Json::object(), empleado({"ingresar_devoluciones"}),
+        {"solo devoluciones", Json::object(), empleadoDelPresupuesto({"ingresar_devoluciones"}),
          {"imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace", "anular"}},
-        {"solo ventas", Json::object(), empleado({"ingresar_ventas"}),
+        {"solo ventas", Json::object(), empleadoDelPresupuesto({"ingresar_ventas"}),
          {"accionEditar", "accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace", "convertirEnVenta"}},
     };
     for (const Caso& caso : casos) {
