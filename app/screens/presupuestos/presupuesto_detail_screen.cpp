@@ -506,7 +506,7 @@ void PresupuestoDetailScreen::pedirEnlace(std::function<void(const EnlacePresupu
 void PresupuestoDetailScreen::copiarEnlace() {
     pedirEnlace([this](const EnlacePresupuesto& enlace) {
         // The customer opens what is copied: only a web address is handed on.
-        if (!direccionAdmitida(QUrl(enlace.enlace, QUrl::StrictMode), false)) {
+        if (!direccionAdmitida(QUrl(enlace.enlace), false)) {
             mostrarSnack(QStringLiteral("No se pudo crear el enlace: la dirección que mandó el servidor no es segura."));
             return;
         }
@@ -517,7 +517,7 @@ void PresupuestoDetailScreen::copiarEnlace() {
 
 void PresupuestoDetailScreen::enviarWhatsApp() {
     pedirEnlace([this](const EnlacePresupuesto& enlace) {
-        const QUrl direccion(enlace.whatsapp, QUrl::StrictMode);
+        const QUrl direccion(enlace.whatsapp);
         // The system's handler would also start a local program for a file address: only https and whatsapp.
         if (!direccionAdmitida(direccion, true)) {
             mostrarSnack(QStringLiteral("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura."));

@@ -375,6 +375,7 @@ TEST(PresupuestoDirecciones, SoloHttpsYWhatsApp) {
     };
     const Caso casos[] = {
         {"https://wa.me/5491155550000?text=Hola", true, true},
+        {"https://wa.me/5491155550000?text=Te paso el presupuesto de Forrajería", true, true},
         {"HTTPS://presupuestos.example/p/abc", true, true},
         {"whatsapp://send?phone=5491155550000&text=Hola", false, true},
         {"http://presupuestos.example/p/abc", false, false},
@@ -388,7 +389,7 @@ TEST(PresupuestoDirecciones, SoloHttpsYWhatsApp) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.direccion);
-        const QUrl url(QString::fromLatin1(caso.direccion), QUrl::StrictMode);
+        const QUrl url(QString::fromUtf8(caso.direccion));
         EXPECT_EQ(PresupuestoDetailScreen::direccionAdmitida(url, false), caso.comoEnlace);
         EXPECT_EQ(PresupuestoDetailScreen::direccionAdmitida(url, true), caso.comoWhatsApp);
     }
@@ -464,7 +465,7 @@ TEST_F(PresupuestoDetalle, WhatsAppAbreSoloDireccionesSeguras) {
         procesarEventos(20);
         if (caso.abre) {
             ASSERT_EQ(navegador.launched.size(), 1);
-            EXPECT_EQ(navegador.launched.first(), QUrl(QString::fromLatin1(caso.whatsapp), QUrl::StrictMode));
+            EXPECT_EQ(navegador.launched.first(), QUrl(QString::fromLatin1(caso.whatsapp)));
             EXPECT_EQ(snack(), QString());
         } else {
             EXPECT_TRUE(navegador.launched.isEmpty());
