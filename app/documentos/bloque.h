@@ -8,6 +8,7 @@
 //   auto caja = documentos::caja(fila, {.relleno = 6, .borde = 0.5, .colorBorde = gris});
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QMarginsF>
 #include <QRectF>
 #include <QString>
@@ -41,6 +42,8 @@ struct Trozo {
     bool esEncabezado = false;
     // Goes on the page of the piece before it (the totals take the last row of the lines along).
     bool conElAnterior = false;
+    // Blank space: when it does not fit at the end of a page it is left out instead of opening the next one.
+    bool esEspacio = false;
 };
 
 class Bloque {
@@ -88,9 +91,24 @@ BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion = Qt:
 // Blocks one under the other, `separacion` points apart.
 BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion = 0);
 
+// Where the children of a row sit when they are shorter than the row.
+enum class Vertical { arriba, centro, abajo };
+
 // Blocks side by side; fixed and natural widths first, the rest shared by the flexible ones by weight.
 // `centrado`: each child vertically centred in the row (else aligned at the top).
 BloquePtr fila(std::vector<Hijo> hijos, bool centrado = false);
+BloquePtr fila(std::vector<Hijo> hijos, Vertical vertical);
+
+// A run of a paragraph in its own colour.
+struct Tramo {
+    QString texto;
+    QColor color = Qt::black;
+};
+
+// A text laid out as altoDeTexto says, of one font in runs of their own colours, that the paginator may break
+// between its lines (a long diagnosis goes on on the next page instead of being cut at the bottom).
+BloquePtr parrafo(std::vector<Tramo> tramos, QFont fuente, Qt::Alignment alineacion = Qt::AlignLeft);
+BloquePtr parrafo(QString contenido, Estilo estilo, Qt::Alignment alineacion = Qt::AlignLeft);
 
 // A fixed height (or width, inside a row: see Ancho::fijo) of nothing.
 BloquePtr espacio(qreal alto);
@@ -100,6 +118,7 @@ struct Marco {
     QColor fondo = Qt::transparent;
     qreal borde = 0;                    // border width on all four sides (0: none)
     QColor colorBorde = Qt::black;
+    qreal radio = 0;                    // rounded corners of the background and the border
 };
 BloquePtr caja(BloquePtr contenido, Marco marco);
 
@@ -109,6 +128,11 @@ BloquePtr conElAnterior(BloquePtr bloque);
 
 // A horizontal rule of `grosor` points with `margen` points above and below it.
 BloquePtr divisor(QColor color, qreal grosor = 1, qreal margen = 6);
+
+// A picture fitted into a box `ancho` x `alto` points with its proportions kept, at the box's left edge and
+// vertically centred; the box is its height and natural width. A picture far finer than the box is scaled
+// down first (the PDF holds what is printed, not a camera's photograph).
+BloquePtr imagen(QImage imagen, qreal ancho, qreal alto);
 
 // A QR code of `lado` points encoding `contenido` as received, error correction L (low), black on nothing.
 // Text that no QR code can hold paints nothing (the space stays).

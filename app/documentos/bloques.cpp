@@ -147,7 +147,7 @@ private:
 
 class Fila : public Bloque {
 public:
-    Fila(std::vector<Hijo> hijos, bool centrado) : m_hijos(std::move(hijos)), m_centrado(centrado) {}
+    Fila(std::vector<Hijo> hijos, Vertical vertical) : m_hijos(std::move(hijos)), m_vertical(vertical) {}
 
     qreal alto(qreal ancho, const QPaintDevice& d) const override {
         const std::vector<qreal> anchos = repartir(ancho, d);
@@ -167,7 +167,8 @@ public:
         qreal x = area.left();
         for (size_t i = 0; i < m_hijos.size(); ++i) {
             const qreal a = m_hijos[i].bloque->alto(anchos[i], d);
-            const qreal y = m_centrado ? area.top() + (area.height() - a) / 2 : area.top();
+            const qreal libre = area.height() - a;
+            const qreal y = area.top() + (m_vertical == Vertical::centro ? libre / 2 : m_vertical == Vertical::abajo ? libre : 0);
             m_hijos[i].bloque->pintar(p, QRectF(x, y, anchos[i], a));
             x += anchos[i];
         }
@@ -185,7 +186,7 @@ private:
     }
 
     std::vector<Hijo> m_hijos;
-    bool m_centrado;
+    Vertical m_vertical;
 };
 
 class Espacio : public Bloque {
@@ -193,6 +194,11 @@ public:
     explicit Espacio(qreal alto) : m_alto(alto) {}
     qreal alto(qreal, const QPaintDevice&) const override { return m_alto; }
     void pintar(QPainter&, const QRectF&) const override {}
+    std::vector<Trozo> partir(qreal ancho, const QPaintDevice& d) const override {
+        std::vector<Trozo> trozos = Bloque::partir(ancho, d);
+        trozos.front().esEspacio = true;
+        return trozos;
+    }
 
 private:
     qreal m_alto;
@@ -211,20 +217,34 @@ public:
         return m_contenido->anchoNatural(d) + m.left() + m.right();
     }
     void pintar(QPainter& p, const QRectF& area) const override {
-        if (m_marco.fondo.alpha() > 0) p.fillRect(area, m_marco.fondo);
-        if (m_marco.borde > 0) {
-            // The border lies inside the area: its outer edge is the area's edge.
-            const qreal medio = m_marco.borde / 2;
-            p.save();
-            p.setPen(QPen(m_marco.colorBorde, m_marco.borde, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(area.adjusted(medio, medio, -medio, -medio));
-            p.restore();
+        if (m_marco.radio > 0) {
+            pintarRedondeada(p, area);
+        } else {
+            if (m_marco.fondo.alpha() > 0) p.fillRect(area, m_marco.fondo);
+            if (m_marco.borde > 0) pintarBorde(p, area);
         }
         m_contenido->pintar(p, area.marginsRemoved(margenes()));
     }
 
 private:
+    void pintarBorde(QPainter& p, const QRectF& area) const {
+        // The border lies inside the area: its outer edge is the area's edge.
+        const qreal medio = m_marco.borde / 2;
+        p.save();
+        p.setPen(QPen(m_marco.colorBorde, m_marco.borde, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(area.adjusted(medio, medio, -medio, -medio));
+        p.restore();
+    }
+    void pintarRedondeada(QPainter& p, const QRectF& area) const {
+        const qreal medio = m_marco.borde / 2;
+        const QRectF r = area.adjusted(medio, medio, -medio, -medio);
+        p.save();
+        p.setPen(m_marco.borde > 0 ? QPen(m_marco.colorBorde, m_marco.borde) : QPen(Qt::NoPen));
+        p.setBrush(m_marco.fondo.alpha() > 0 ? QBrush(m_marco.fondo) : QBrush(Qt::NoBrush));
+        p.drawRoundedRect(r, m_marco.radio, m_marco.radio);
+        p.restore();
+    }
     QMarginsF margenes() const {
         const qreal b = m_marco.borde;
         return m_marco.relleno + QMarginsF(b, b, b, b);
@@ -296,6 +316,100 @@ private:
     MatrizQr m_qr;
 };
 
+// A text of one font whose runs have their own colours, laid out once per width; each line is a piece.
+class Parrafo : public Bloque {
+public:
+    Parrafo(std::vector<Tramo> tramos, QFont fuente, Qt::Alignment alineacion)
+        : m_fuente(std::move(fuente)), m_alineacion(alineacion) {
+        for (const Tramo& t : tramos) {
+            QTextLayout::FormatRange f;
+            f.start = int(m_texto.size());
+            f.length = int(t.texto.size());
+            f.format.setForeground(t.color);
+            m_texto += t.texto;
+            m_formatos.push_back(f);
+        }
+        m_texto = conSaltosDeLinea(m_texto);
+    }
+
+    qreal alto(qreal ancho, const QPaintDevice& d) const override {
+        return altoDeTexto(m_texto, m_fuente, d, ancho);
+    }
+    qreal anchoNatural(const QPaintDevice& d) const override {
+        return std::ceil(metricas(m_fuente, d).horizontalAdvance(m_texto)) + 0.5;
+    }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        const std::shared_ptr<QTextLayout> capa = disponerEn(area.width(), *p.device());
+        for (int i = 0; i < capa->lineCount(); ++i) pintarLinea(p, *capa, i, QPointF(area.left(), area.top()), area.width());
+    }
+    std::vector<Trozo> partir(qreal ancho, const QPaintDevice& d) const override {
+        if (m_texto.isEmpty()) return Bloque::partir(ancho, d);
+        std::vector<Trozo> trozos;
+        const std::shared_ptr<QTextLayout> capa = disponerEn(ancho, d);
+        const qreal interlineado = metricas(m_fuente, d).leading();
+        for (int i = 0; i < capa->lineCount(); ++i) {
+            const QTextLine linea = capa->lineAt(i);
+            const qreal arriba = i > 0 ? interlineado : 0;
+            Trozo t;
+            t.alto = arriba + linea.height();
+            // The line drawn at the piece's top, wherever it lay in the whole paragraph.
+            t.pintar = [this, capa, i, arriba, y = linea.y()](QPainter& p, const QRectF& area) {
+                pintarLinea(p, *capa, i, QPointF(area.left(), area.top() + arriba - y), area.width());
+            };
+            trozos.push_back(std::move(t));
+        }
+        return trozos;
+    }
+
+private:
+    std::shared_ptr<QTextLayout> disponerEn(qreal ancho, const QPaintDevice& d) const {
+        auto capa = std::make_shared<QTextLayout>(m_texto, m_fuente, &d);
+        capa->setFormats(QList<QTextLayout::FormatRange>(m_formatos.begin(), m_formatos.end()));
+        disponer(*capa, metricas(m_fuente, d), ancho);
+        return capa;
+    }
+    void pintarLinea(QPainter& p, const QTextLayout& capa, int i, const QPointF& origen, qreal ancho) const {
+        const QTextLine linea = capa.lineAt(i);
+        const qreal libre = ancho - linea.naturalTextWidth();
+        const qreal x = m_alineacion.testFlag(Qt::AlignRight) ? libre : m_alineacion.testFlag(Qt::AlignHCenter) ? libre / 2 : 0;
+        linea.draw(&p, origen + QPointF(x, 0));
+    }
+
+    QString m_texto;
+    QFont m_fuente;
+    Qt::Alignment m_alineacion;
+    std::vector<QTextLayout::FormatRange> m_formatos;
+};
+
+class Imagen : public Bloque {
+public:
+    // At most four pixels per point of the box.
+    static constexpr qreal kPixelesPorPunto = 4;
+
+    Imagen(QImage imagen, qreal ancho, qreal alto) : m_ancho(ancho), m_alto(alto) {
+        const QSize maximo = QSizeF(ancho * kPixelesPorPunto, alto * kPixelesPorPunto).toSize();
+        if (imagen.width() > maximo.width() || imagen.height() > maximo.height())
+            imagen = imagen.scaled(maximo, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_imagen = std::move(imagen);
+    }
+    qreal alto(qreal, const QPaintDevice&) const override { return m_alto; }
+    qreal anchoNatural(const QPaintDevice&) const override { return m_ancho; }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        if (m_imagen.isNull()) return;
+        const QSizeF tamano = QSizeF(m_imagen.size()).scaled(QSizeF(std::min(m_ancho, area.width()), m_alto), Qt::KeepAspectRatio);
+        const QRectF destino(area.left(), area.top() + (area.height() - tamano.height()) / 2, tamano.width(), tamano.height());
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(destino, m_imagen);
+        p.restore();
+    }
+
+private:
+    qreal m_ancho;
+    qreal m_alto;
+    QImage m_imagen;
+};
+
 }  // namespace
 
 BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion) {
@@ -304,7 +418,17 @@ BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion) {
 BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion) {
     return std::make_shared<Columna>(std::move(hijos), separacion);
 }
-BloquePtr fila(std::vector<Hijo> hijos, bool centrado) { return std::make_shared<Fila>(std::move(hijos), centrado); }
+BloquePtr fila(std::vector<Hijo> hijos, bool centrado) {
+    return std::make_shared<Fila>(std::move(hijos), centrado ? Vertical::centro : Vertical::arriba);
+}
+BloquePtr fila(std::vector<Hijo> hijos, Vertical vertical) { return std::make_shared<Fila>(std::move(hijos), vertical); }
+BloquePtr parrafo(std::vector<Tramo> tramos, QFont fuente, Qt::Alignment alineacion) {
+    return std::make_shared<Parrafo>(std::move(tramos), std::move(fuente), alineacion);
+}
+BloquePtr parrafo(QString contenido, Estilo estilo, Qt::Alignment alineacion) {
+    return parrafo({Tramo{std::move(contenido), estilo.color}}, estilo.fuente, alineacion);
+}
+BloquePtr imagen(QImage img, qreal ancho, qreal alto) { return std::make_shared<Imagen>(std::move(img), ancho, alto); }
 BloquePtr espacio(qreal alto) { return std::make_shared<Espacio>(alto); }
 BloquePtr caja(BloquePtr contenido, Marco marco) { return std::make_shared<Caja>(std::move(contenido), std::move(marco)); }
 BloquePtr conElAnterior(BloquePtr bloque) { return std::make_shared<ConElAnterior>(std::move(bloque)); }

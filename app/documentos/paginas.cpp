@@ -35,33 +35,56 @@ struct Colocado {
 };
 using Paginas = std::vector<std::vector<Colocado>>;
 
+struct Reparto {
+    Paginas paginas = Paginas(1);
+    qreal y = 0;   // the body's height on the last page
+};
+
 // Which piece goes on which page and where, with `util` points of body on each page. Pieces that go together
-// (a heading with the row after it, a piece kept with the one before it) move to the next page as one.
-Paginas repartir(const std::vector<Trozo>& trozos, qreal util) {
+// (a heading with the row after it, a piece kept with the one before it) move to the next page as one, unless
+// they are taller than a page: then they break where they must.
+Reparto repartir(const std::vector<Trozo>& trozos, qreal util) {
     std::vector<std::pair<size_t, size_t>> grupos;   // [desde, hasta)
     for (size_t i = 0; i < trozos.size(); ++i) {
         if (i > 0 && (trozos[i].conElAnterior || trozos[i - 1].esEncabezado)) grupos.back().second = i + 1;
         else grupos.emplace_back(i, i + 1);
     }
-    Paginas paginas(1);
-    qreal y = 0;
+    Reparto r;
+    const auto nuevaPagina = [&](const Trozo& primero) {
+        r.paginas.emplace_back();
+        r.y = 0;
+        if (const std::shared_ptr<const Trozo>& encabezado = primero.encabezado) {
+            r.paginas.back().push_back({encabezado.get(), r.y});
+            r.y += encabezado->alto;
+        }
+    };
+    const auto poner = [&](const Trozo& t) {
+        r.paginas.back().push_back({&t, r.y});
+        r.y += t.alto;
+    };
     for (const auto& [desde, hasta] : grupos) {
         qreal necesita = 0;
-        for (size_t i = desde; i < hasta; ++i) necesita += trozos[i].alto;
-        if (y > 0 && y + necesita > util) {
-            paginas.emplace_back();
-            y = 0;
-            if (const std::shared_ptr<const Trozo>& encabezado = trozos[desde].encabezado) {
-                paginas.back().push_back({encabezado.get(), y});
-                y += encabezado->alto;
+        bool soloEspacio = true;
+        for (size_t i = desde; i < hasta; ++i) {
+            necesita += trozos[i].alto;
+            soloEspacio = soloEspacio && trozos[i].esEspacio;
+        }
+        const qreal encabezado = trozos[desde].encabezado ? trozos[desde].encabezado->alto : 0;
+        if (r.y + necesita <= util || (r.y > 0 && soloEspacio)) {
+            // A gap that does not fit ends the page; it is not carried to the top of the next one.
+            if (!soloEspacio || r.y + necesita <= util)
+                for (size_t i = desde; i < hasta; ++i) poner(trozos[i]);
+        } else if (r.y > 0 && encabezado + necesita <= util) {
+            nuevaPagina(trozos[desde]);
+            for (size_t i = desde; i < hasta; ++i) poner(trozos[i]);
+        } else {
+            for (size_t i = desde; i < hasta; ++i) {
+                if (r.y > 0 && r.y + trozos[i].alto > util) nuevaPagina(trozos[i]);
+                poner(trozos[i]);
             }
         }
-        for (size_t i = desde; i < hasta; ++i) {
-            paginas.back().push_back({&trozos[i], y});
-            y += trozos[i].alto;
-        }
     }
-    return paginas;
+    return r;
 }
 
 }  // namespace
@@ -86,11 +109,16 @@ QByteArray pdfA4(const DocumentoPaginado& doc) {
     int total = 1;
     qreal altoEncabezado = 0;
     qreal altoPie = 0;
+    qreal util = 0;
+    const qreal altoFondo = doc.alFondo ? doc.alFondo->alto(ancho, w) : 0;
     Paginas paginas;
     for (int intento = 0; intento < 3; ++intento) {
         altoEncabezado = doc.encabezado ? doc.encabezado(1, total)->alto(ancho, w) : 0;
         altoPie = doc.pie ? doc.pie(1, total)->alto(ancho, w) : 0;
-        paginas = repartir(trozos, pagina.height() - 2 * doc.margen - altoEncabezado - altoPie);
+        util = pagina.height() - 2 * doc.margen - altoEncabezado - altoPie;
+        Reparto r = repartir(trozos, util);
+        if (doc.alFondo && r.y > 0 && r.y + altoFondo > util) r.paginas.emplace_back();
+        paginas = std::move(r.paginas);
         if (int(paginas.size()) == total) break;
         total = int(paginas.size());
     }
@@ -103,7 +131,21 @@ QByteArray pdfA4(const DocumentoPaginado& doc) {
         if (n > 0) w.newPage();
         if (doc.encabezado) doc.encabezado(n + 1, total)->pintar(p, QRectF(doc.margen, doc.margen, ancho, altoEncabezado));
         const qreal arriba = doc.margen + altoEncabezado;
-        for (const Colocado& c : paginas[size_t(n)]) c.trozo->pintar(p, QRectF(doc.margen, arriba + c.y, ancho, c.trozo->alto));
+        for (const Colocado& c : paginas[size_t(n)]) {
+            const QRectF area(doc.margen, arriba + c.y, ancho, c.trozo->alto);
+            if (c.y + c.trozo->alto <= util) {
+                c.trozo->pintar(p, area);
+                continue;
+            }
+            // A piece taller than a whole page (a line of hundreds of words) is drawn smaller rather than cut.
+            const qreal escala = (util - c.y) / c.trozo->alto;
+            p.save();
+            p.translate(area.topLeft());
+            p.scale(escala, escala);
+            c.trozo->pintar(p, QRectF(0, 0, ancho, c.trozo->alto));
+            p.restore();
+        }
+        if (doc.alFondo && n == total - 1) doc.alFondo->pintar(p, QRectF(doc.margen, arriba + util - altoFondo, ancho, altoFondo));
         if (doc.pie) doc.pie(n + 1, total)->pintar(p, QRectF(doc.margen, pagina.height() - doc.margen - altoPie, ancho, altoPie));
     }
     p.end();

@@ -22,9 +22,13 @@ struct DocumentoPaginado {
     // measured for page 1.
     std::function<BloquePtr(int pagina, int paginas)> encabezado;
     std::function<BloquePtr(int pagina, int paginas)> pie;
-    // Flows under the header; each block is kept whole except tables, which break between rows (see also
-    // conElAnterior).
+    // Flows under the header; each block is kept whole except tables, which break between rows, and
+    // paragraphs, which break between lines (see also conElAnterior). Pieces kept together that are taller than
+    // a page break where they must rather than run off it, and one piece taller than a page is drawn smaller.
     std::vector<BloquePtr> cuerpo;
+    // Kept whole at the bottom of the body of the last page (a signature), on a page of its own when it does
+    // not fit under the body.
+    BloquePtr alFondo;
     qreal margen = 32;
 };
 

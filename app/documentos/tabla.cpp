@@ -7,37 +7,57 @@
 
 namespace documentos {
 
+namespace {
+
+std::vector<Ancho> anchosDe(const std::vector<ColumnaTabla>& columnas) {
+    std::vector<Ancho> r;
+    for (const ColumnaTabla& c : columnas) r.push_back(c.ancho);
+    return r;
+}
+
+CeldasDeFila textos(const std::vector<ColumnaTabla>& columnas, const Estilo& estilo, const QStringList* fila) {
+    CeldasDeFila r;
+    for (size_t c = 0; c < columnas.size(); ++c)
+        r.push_back(texto(fila ? fila->value(int(c)) : columnas[c].titulo, estilo, columnas[c].alineacion));
+    return r;
+}
+
+}  // namespace
+
 Tabla::Tabla(std::vector<ColumnaTabla> columnas, std::vector<QStringList> filas, EstiloTabla estilo)
-    : m_columnas(std::move(columnas)), m_filas(std::move(filas)), m_estilo(std::move(estilo)) {}
+    : m_anchos(anchosDe(columnas)), m_encabezado(textos(columnas, estilo.encabezado, nullptr)), m_estilo(std::move(estilo)) {
+    m_filas.reserve(filas.size());
+    for (const QStringList& f : filas) m_filas.push_back(textos(columnas, m_estilo.celda, &f));
+}
+
+Tabla::Tabla(std::vector<Ancho> anchos, CeldasDeFila encabezado, std::vector<CeldasDeFila> filas, EstiloTabla estilo)
+    : m_anchos(std::move(anchos)), m_encabezado(std::move(encabezado)), m_filas(std::move(filas)), m_estilo(std::move(estilo)) {}
 
 std::vector<qreal> Tabla::anchos(qreal total) const {
-    std::vector<Ancho> anchos;
-    for (const ColumnaTabla& c : m_columnas) anchos.push_back(c.ancho);
-    return repartirAncho(anchos, std::vector<qreal>(anchos.size(), 0), total);
+    return repartirAncho(m_anchos, std::vector<qreal>(m_anchos.size(), 0), total);
 }
 
 qreal Tabla::altoDeFila(int fila, const std::vector<qreal>& anchos, const QPaintDevice& d) const {
-    const Estilo& e = fila < 0 ? m_estilo.encabezado : m_estilo.celda;
     const qreal r = m_estilo.relleno;
-    qreal maximo = altoDeTexto(QString(), e.fuente, d, 0);
-    for (size_t c = 0; c < m_columnas.size(); ++c) {
-        const QString t = fila < 0 ? m_columnas[c].titulo : m_filas[size_t(fila)].value(int(c));
-        maximo = std::max(maximo, altoDeTexto(t, e.fuente, d, std::max<qreal>(0, anchos[c] - 2 * r)));
-    }
-    return maximo + 2 * r;
+    qreal maximo = 0;
+    const CeldasDeFila& cs = celdas(fila);
+    for (size_t c = 0; c < cs.size() && c < anchos.size(); ++c)
+        maximo = std::max(maximo, cs[c]->alto(std::max<qreal>(0, anchos[c] - 2 * r), d));
+    return maximo + 2 * rellenoVertical() + m_estilo.grosorLinea;
 }
 
 void Tabla::pintarFila(QPainter& p, int fila, const std::vector<qreal>& anchos, const QRectF& area) const {
-    const Estilo& e = fila < 0 ? m_estilo.encabezado : m_estilo.celda;
-    if (fila < 0 && m_estilo.fondoEncabezado.alpha() > 0) p.fillRect(area, m_estilo.fondoEncabezado);
+    const qreal linea = m_estilo.grosorLinea;
+    if (fila < 0 && m_estilo.fondoEncabezado.alpha() > 0) p.fillRect(area.adjusted(0, 0, 0, -linea), m_estilo.fondoEncabezado);
     const qreal r = m_estilo.relleno;
+    const qreal rv = rellenoVertical();
     qreal x = area.left();
-    for (size_t c = 0; c < m_columnas.size(); ++c) {
-        const QString t = fila < 0 ? m_columnas[c].titulo : m_filas[size_t(fila)].value(int(c));
-        const QRectF celda(x + r, area.top() + r, std::max<qreal>(0, anchos[c] - 2 * r), area.height() - 2 * r);
-        pintarTexto(p, celda, t, e, m_columnas[c].alineacion);
+    const CeldasDeFila& cs = celdas(fila);
+    for (size_t c = 0; c < cs.size() && c < anchos.size(); ++c) {
+        cs[c]->pintar(p, QRectF(x + r, area.top() + rv, std::max<qreal>(0, anchos[c] - 2 * r), area.height() - 2 * rv - linea));
         x += anchos[c];
     }
+    if (linea > 0) p.fillRect(QRectF(area.left(), area.bottom() - linea, area.width(), linea), m_estilo.colorLinea);
 }
 
 qreal Tabla::alto(qreal ancho, const QPaintDevice& d) const {

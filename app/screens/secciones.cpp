@@ -9,6 +9,7 @@
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/clientes/clientes_list_screen.h"
+#include "screens/compras/compra_detail_screen.h"
 #include "screens/compras/compras_list_screen.h"
 #include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/empleados/empleados_list_screen.h"
@@ -81,6 +82,7 @@ struct ConstructorDeDestino {
     QWidget* operator()(const DetalleDeVenta& d) const { return new VentaDetailScreen(d.ventaId); }
     QWidget* operator()(const DetalleDeArticulo& d) const { return new ArticuloDetailScreen(d.articuloId); }
     QWidget* operator()(const NotaDeCredito& n) const { return new NotaCreditoFormScreen(n.venta); }
+    QWidget* operator()(const DetalleDeCompra& d) const { return new CompraDetailScreen(d.compraId); }
 };
 
 }  // namespace

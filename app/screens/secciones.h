@@ -74,12 +74,16 @@ struct DetalleDeArticulo {
     QString articuloId;
 };
 
+struct DetalleDeCompra {
+    QString compraId;
+};
+
 // The credit note form against `venta` (copied into the page).
 struct NotaDeCredito {
     const VentaModel& venta;
 };
 
-using Destino = std::variant<AppSection, Pantalla, DetalleDeVenta, DetalleDeArticulo, NotaDeCredito>;
+using Destino = std::variant<AppSection, Pantalla, DetalleDeVenta, DetalleDeArticulo, NotaDeCredito, DetalleDeCompra>;
 
 // The page of `destino`, new and without a parent.
 QWidget* crearPagina(const Destino& destino);

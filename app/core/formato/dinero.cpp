@@ -50,6 +50,12 @@ QString pesosPlano(qint64 centavos) {
     return texto + QString::number(m / 100) + QLatin1Char('.') + dosCifras(m % 100);
 }
 
+QString montoPlano(qint64 centavos) {
+    const quint64 m = magnitud(centavos);
+    return (centavos < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 100) + QLatin1Char('.') +
+           dosCifras(m % 100);
+}
+
 QString numeroAr(double x) {
     if (!std::isfinite(x)) return QString::number(x);
     if (x == std::trunc(x)) {

@@ -14,6 +14,8 @@ QString pesosDeCentavos(qint64 centavos);
 // The plain form of lists: "$" and the amount with a point and always two decimals, no thousands
 // separator: 1250 cents -> "$12.50", -1250 -> "$-12.50".
 QString pesosPlano(qint64 centavos);
+// The same without the "$": the text a price field starts with (123456 -> "1234.56", -50 -> "-0.50").
+QString montoPlano(qint64 centavos);
 
 // A decimal number with a decimal comma and no thousands separator: 7.0 -> "7", 7.25 -> "7,25".
 // Never uses an exponent: 1e-7 -> "0,0000001", 1e21 -> "1000000000000000000000".

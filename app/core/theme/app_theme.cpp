@@ -169,6 +169,14 @@ std::vector<Regla> rolesComunes() {
         {sel(R::chipAnulada, "QLabel"),
          QStringLiteral("color: %1; background-color: %2; border-radius: 8px; padding: 3px 10px;")
              .arg(css(white), css(error))},
+        // Delivery notes
+        {sel(R::textoDeRemitos, "QLabel"), QStringLiteral("color: %1;").arg(css(seccionRemitos))},
+        {sel(R::chipDeRemitos, "QLabel"),
+         QStringLiteral("color: %1; background-color: %2; border-radius: 8px; padding: 3px 10px;")
+             .arg(css(white), css(seccionRemitos))},
+        {sel(R::chipDeExito, "QLabel"),
+         QStringLiteral("color: %1; background-color: %2; border-radius: 8px; padding: 3px 10px;")
+             .arg(css(white), css(success))},
     };
 }
 
@@ -713,6 +721,9 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
         case Rol::cajaDePedido: return QStringLiteral("cajaDePedido");
         case Rol::chipAnulada: return QStringLiteral("chipAnulada");
+        case Rol::textoDeRemitos: return QStringLiteral("textoDeRemitos");
+        case Rol::chipDeRemitos: return QStringLiteral("chipDeRemitos");
+        case Rol::chipDeExito: return QStringLiteral("chipDeExito");
         case Rol::posRecuadro: return QStringLiteral("posRecuadro");
         case Rol::posDivisor: return QStringLiteral("posDivisor");
         case Rol::posTecla: return QStringLiteral("posTecla");

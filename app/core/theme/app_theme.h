@@ -95,6 +95,10 @@ public:
         cajaDePedido,        // QPlainTextEdit: a box in the page-background colour, no border, rounded 8, margin 8
         // Sale detail and credit notes
         chipAnulada,       // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
+        // Delivery notes: the state of one in force (the section's teal) and of a converted one (success green)
+        textoDeRemitos,    // QLabel: the section's teal
+        chipDeRemitos,     // QLabel: white on the section's teal, rounded like chipAnulada
+        chipDeExito,       // QLabel: white on the success colour, rounded like chipAnulada
         // Point of sale
         posRecuadro,       // QFrame: white box with a light grey border, rounded 12 (cart box, charge panel)
         posDivisor,        // QFrame: a one-pixel line in the border colour

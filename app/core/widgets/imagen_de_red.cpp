@@ -10,16 +10,29 @@
 
 #include <stdexcept>
 
+std::optional<QUrl> direccionDeImagen(const QString& direccion) {
+    const QUrl url(direccion, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("https") && esquema != QLatin1String("http")))
+        return std::nullopt;
+    return url;
+}
+
 struct DescargaPorRed::Red {
+    Red(std::chrono::milliseconds r, std::chrono::milliseconds c, TimerSource& t) : recepcion(r), conexion(c), timers(t) {}
     QNetworkAccessManager nam;
+    std::chrono::milliseconds recepcion;
+    std::chrono::milliseconds conexion;
+    TimerSource& timers;
 };
 
-DescargaPorRed::DescargaPorRed() : m_red(std::make_unique<Red>()) {}
+DescargaPorRed::DescargaPorRed(std::chrono::milliseconds recepcion, std::chrono::milliseconds conexion, TimerSource& timers)
+    : m_red(std::make_unique<Red>(recepcion, conexion, timers)) {}
 DescargaPorRed::~DescargaPorRed() = default;
 
 QCoro::Task<QByteArray> DescargaPorRed::descargar(QUrl direccion) {
     QNetworkRequest pedido(direccion);
-    pedido.setTransferTimeout(kEsperaMs);
+    pedido.setTransferTimeout(int(m_red->recepcion.count()));
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> respuesta(m_red->nam.get(pedido),
                                                                        [](QNetworkReply* r) { r->deleteLater(); });
@@ -28,7 +41,14 @@ QCoro::Task<QByteArray> DescargaPorRed::descargar(QUrl direccion) {
     QObject::connect(r, &QNetworkReply::downloadProgress, r, [r](qint64 recibidos, qint64 total) {
         if (recibidos > kMaximoBytes || total > kMaximoBytes) r->abort();
     });
+    // A server that takes the connection and never answers is given up once the headers are late.
+    auto limite = std::make_shared<TimerHandle>();
+    if (m_red->conexion.count() > 0) {
+        *limite = m_red->timers.singleShot(m_red->conexion, [r] { r->abort(); });
+        QObject::connect(r, &QNetworkReply::metaDataChanged, r, [limite] { limite->cancel(); });
+    }
     co_await qCoro(r).waitForFinished();
+    limite->cancel();
     const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (r->error() != QNetworkReply::NoError || estado < 200 || estado > 299)
         throw std::runtime_error("la imagen no se pudo descargar");
@@ -47,13 +67,13 @@ QImage ImagenesDeRed::imagen(const QString& direccion) const { return m_imagenes
 void ImagenesDeRed::pedir(const QString& direccion) {
     if (m_estados.contains(direccion)) return;
     m_estados.insert(direccion, Estado::cargando);
-    const QUrl url(direccion, QUrl::StrictMode);
-    const QString esquema = url.scheme().toLower();
     // The address comes from the backend: only web addresses, never a local file or another scheme.
-    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("https") && esquema != QLatin1String("http"))) {
+    const std::optional<QUrl> web = direccionDeImagen(direccion);
+    if (!web) {
         terminar(direccion, {});
         return;
     }
+    const QUrl url = *web;
     // The task keeps the downloader alive until it ends; it touches this object only while it exists.
     auto tarea = [](std::shared_ptr<DescargaDeImagenes> descarga, QUrl url, QPointer<ImagenesDeRed> yo,
                     QString direccion) -> QCoro::Task<void> {

@@ -7,6 +7,7 @@
 //   connect(&imagenes, &ImagenesDeRed::terminada, this, [this](const QString& d) { if (d == m_direccion) update(); });
 //   imagenes.pedir(m_direccion);
 //   const QImage img = imagenes.imagen(m_direccion);    // null until it has arrived, and for good after a failure
+#include "core/platform/timers.h"
 #include "core/state/state.h"
 
 #include <QByteArray>
@@ -17,7 +18,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+
+// The address of a picture as the backend sent it, when it is one to fetch: http or https with a host. None
+// for anything else (a local file, a resource, data, another scheme), which is never fetched.
+std::optional<QUrl> direccionDeImagen(const QString& direccion);
 
 // Brings the bytes at an address; tests put a fake in its place so that none touches the network.
 class DescargaDeImagenes {
@@ -33,7 +40,10 @@ public:
     static constexpr qint64 kMaximoBytes = 8 * 1024 * 1024;
     static constexpr int kEsperaMs = 15000;
 
-    DescargaPorRed();
+    // `recepcion`: the longest wait for data; `conexion`: the longest wait for the answer's headers (0: no
+    // limit of its own).
+    explicit DescargaPorRed(std::chrono::milliseconds recepcion = std::chrono::milliseconds(kEsperaMs),
+                            std::chrono::milliseconds conexion = {}, TimerSource& timers = SystemTimerSource::instance());
     ~DescargaPorRed() override;
     QCoro::Task<QByteArray> descargar(QUrl direccion) override;
 

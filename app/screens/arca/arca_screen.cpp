@@ -38,8 +38,8 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kAnchoMaximo = 760;
-constexpr int kAnchoCampo = 220;
+constexpr int kAnchoDeArca = 760;
+constexpr int kAnchoCampoDeArca = 220;
 
 // The task keeps its own copy of the repository: a rebuild of the provider meanwhile does not pull it away.
 template <typename T, typename F>
@@ -70,7 +70,7 @@ AppTextField* campoDeTexto(const QString& label, const char* nombre, QWidget* pa
 QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<std::pair<QString, QVariant>>& opciones,
                        QWidget* padre, QLayout* fila) {
     auto* caja = new QWidget(padre);
-    caja->setFixedWidth(kAnchoCampo);
+    caja->setFixedWidth(kAnchoCampoDeArca);
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(Espacio::fino);
@@ -123,7 +123,7 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
 
     auto* columna = new QWidget;
     columna->setObjectName(QStringLiteral("pasos"));
-    columna->setMaximumWidth(kAnchoMaximo);
+    columna->setMaximumWidth(kAnchoDeArca);
     auto* col = new QVBoxLayout(columna);
     col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::xxl);
     col->setSpacing(14);
@@ -194,7 +194,7 @@ QWidget* ArcaScreen::construirFormulario() {
     auto* fila = new FilaEnvolvente(nullptr, 12, 12);
     m_cuit = campoDeTexto(QStringLiteral("CUIT"), "cuit", w, QStringLiteral("20-12345678-9"),
                           AppTextField::KeyboardType::number);
-    m_cuit->setFixedWidth(kAnchoCampo);
+    m_cuit->setFixedWidth(kAnchoCampoDeArca);
     m_cuit->lineEdit()->setValidator(new FiltroDeCuit(m_cuit));
     fila->addWidget(m_cuit);
     m_condicion = desplegable(QStringLiteral("Condición frente al IVA"), "condicion_iva",
@@ -206,7 +206,7 @@ QWidget* ArcaScreen::construirFormulario() {
             [this] { m_condicionElegida = m_condicion->currentData().toString(); });
     m_puntoVenta = campoDeTexto(QStringLiteral("Punto de venta"), "punto_venta", w, QStringLiteral("El de web services"),
                                 AppTextField::KeyboardType::number);
-    m_puntoVenta->setFixedWidth(kAnchoCampo);
+    m_puntoVenta->setFixedWidth(kAnchoCampoDeArca);
     m_puntoVenta->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_puntoVenta));
     fila->addWidget(m_puntoVenta);
@@ -227,10 +227,10 @@ QWidget* ArcaScreen::construirFormulario() {
 
     auto* fila2 = new FilaEnvolvente(nullptr, 12, 12);
     m_ingresosBrutos = campoDeTexto(QStringLiteral("Ingresos Brutos (opcional)"), "ingresos_brutos", w);
-    m_ingresosBrutos->setFixedWidth(kAnchoCampo);
+    m_ingresosBrutos->setFixedWidth(kAnchoCampoDeArca);
     fila2->addWidget(m_ingresosBrutos);
     m_inicio = campoDeTexto(QStringLiteral("Inicio de actividades"), "inicio_actividades", w, QStringLiteral("dd/mm/aaaa"));
-    m_inicio->setFixedWidth(kAnchoCampo);
+    m_inicio->setFixedWidth(kAnchoCampoDeArca);
     // A date keyboard: the field's own keyboard types have none.
     m_inicio->lineEdit()->setInputMethodHints(m_inicio->lineEdit()->inputMethodHints() | Qt::ImhDate);
     fila2->addWidget(m_inicio);

@@ -34,7 +34,7 @@ namespace {
 using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
-constexpr int kAnchoMaximo = 720;
+constexpr int kAnchoDeCaja = 720;
 
 struct FilaDeResumen {
     const char* nombre;
@@ -81,12 +81,12 @@ QToolButton* accionDeBanda(const QString& icono, const QString& tooltip, const c
     return b;
 }
 
-// `contenido` centred in a column at most kAnchoMaximo wide.
+// `contenido` centred in a column at most kAnchoDeCaja wide.
 QWidget* centrado(QWidget* contenido) {
     auto* marco = new QWidget;
     auto* fila = new QHBoxLayout(marco);
     fila->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-    contenido->setMaximumWidth(kAnchoMaximo);
+    contenido->setMaximumWidth(kAnchoDeCaja);
     fila->addWidget(contenido, 1, Qt::AlignTop);
     return marco;
 }

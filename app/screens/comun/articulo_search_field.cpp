@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kRellenoH = 16;
 constexpr int kRellenoV = 8;
-constexpr int kIcono = 24;
+constexpr int kIconoDeResultado = 24;
 
 QString subtitulo(const ArticuloModel& a) {
     QString texto = pesosPlano(a.precioVenta);
@@ -52,7 +52,7 @@ public:
         const QRect r = opcion.rect;
         if (opcion.state & QStyle::State_MouseOver) p->fillRect(r, AppTheme::color(opcion.widget, C::primario, 0.06));
         const bool promocion = indice.data(ArticuloSearchField::kRolPromocion).toBool();
-        const QRect textos = r.adjusted(kRellenoH, kRellenoV, -(kRellenoH + kIcono + 12), -kRellenoV - 1);
+        const QRect textos = r.adjusted(kRellenoH, kRellenoV, -(kRellenoH + kIconoDeResultado + 12), -kRellenoV - 1);
         const int altoTitulo = QFontMetrics(fuenteTitulo()).height();
 
         p->setFont(fuenteTitulo());
@@ -67,9 +67,9 @@ public:
                     QFontMetrics(fuenteSubtitulo(promocion))
                         .elidedText(indice.data(ArticuloSearchField::kRolSubtitulo).toString(), Qt::ElideRight, textos.width()));
 
-        const QPixmap icono = pixmapMaterial(QStringLiteral("add_circle_outline"), AppTheme::color(opcion.widget, C::primario), kIcono,
+        const QPixmap icono = pixmapMaterial(QStringLiteral("add_circle_outline"), AppTheme::color(opcion.widget, C::primario), kIconoDeResultado,
                                              p->device() ? p->device()->devicePixelRatioF() : 1.0);
-        p->drawPixmap(r.right() - kRellenoH - kIcono + 1, r.top() + (r.height() - kIcono) / 2, icono);
+        p->drawPixmap(r.right() - kRellenoH - kIconoDeResultado + 1, r.top() + (r.height() - kIconoDeResultado) / 2, icono);
         if (indice.row() + 1 < indice.model()->rowCount()) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), AppTheme::color(opcion.widget, C::borde));
         p->restore();
     }

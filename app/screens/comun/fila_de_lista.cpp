@@ -17,7 +17,7 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kIcono = 24;
+constexpr int kIconoDeFila = 24;
 
 // The row's texts leave the press to the row.
 QLabel* etiqueta(const QString& texto, const QFont& fuente, AppTheme::Rol rol, QWidget* padre, const char* nombre) {
@@ -51,10 +51,10 @@ FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
 void FilaDeLista::setIcono(const QString& nombre, const QColor& color) {
     auto* icono = new QLabel;
     icono->setObjectName(QStringLiteral("icono"));
-    icono->setFixedSize(kIcono, kIcono);
+    icono->setFixedSize(kIconoDeFila, kIconoDeFila);
     icono->setProperty("icono", nombre);
     icono->setProperty("color", color);
-    icono->setPixmap(pixmapMaterial(nombre, color, kIcono, devicePixelRatioF()));
+    icono->setPixmap(pixmapMaterial(nombre, color, kIconoDeFila, devicePixelRatioF()));
     setInicio(icono);
 }
 
@@ -85,6 +85,23 @@ void FilaDeLista::setFinal(const QString& texto) {
         m_fila->addWidget(m_final, 0, Qt::AlignVCenter);
     }
     m_final->setText(texto);
+}
+
+void FilaDeLista::agregarBajoElFinal(QWidget* debajo) {
+    if (!m_final) setFinal({});
+    if (!m_finales) {
+        // The text at the end and what goes under it share one right-aligned column.
+        m_finales = new QVBoxLayout;
+        m_finales->setContentsMargins(0, 0, 0, 0);
+        m_finales->setSpacing(Espacio::fino);
+        m_fila->removeWidget(m_final);
+        m_finales->addWidget(m_final, 0, Qt::AlignRight);
+        m_fila->addLayout(m_finales);
+        m_fila->setAlignment(m_finales, Qt::AlignVCenter);
+    }
+    debajo->setParent(this);
+    debajo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_finales->addWidget(debajo, 0, Qt::AlignRight);
 }
 
 void FilaDeLista::setAccion(std::function<void()> accion) {

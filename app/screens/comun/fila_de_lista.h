@@ -31,6 +31,8 @@ public:
                          Texto estilo = Texto::detalle);
     // A bold text at the end (object name "final").
     void setFinal(const QString& texto);
+    // Something under the text at the end, right-aligned (ownership taken): a state under a total.
+    void agregarBajoElFinal(QWidget* debajo);
     void setAccion(std::function<void()> accion);
     // Narrower margins, for rows inside a panel.
     void setCompacta();
@@ -50,6 +52,7 @@ private:
     QLabel* m_titulo;
     QWidget* m_inicio = nullptr;
     QLabel* m_final = nullptr;
+    QVBoxLayout* m_finales = nullptr;
     QList<QLabel*> m_lineas;
     std::function<void()> m_accion;
 };

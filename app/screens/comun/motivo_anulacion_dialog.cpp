@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kAnchoCampo = 360;
+constexpr int kAnchoCampoDeMotivo = 360;
 }
 
 MotivoAnulacionDialog::MotivoAnulacionDialog(const QString& titulo, QWidget* parent) : DialogCard(parent) {
@@ -14,7 +14,7 @@ MotivoAnulacionDialog::MotivoAnulacionDialog(const QString& titulo, QWidget* par
     setTitle(titulo);
     m_motivo = new AppTextField(QStringLiteral("Motivo"), this);
     m_motivo->setObjectName(QStringLiteral("motivo"));
-    m_motivo->setMinimumWidth(kAnchoCampo);
+    m_motivo->setMinimumWidth(kAnchoCampoDeMotivo);
     body()->addWidget(m_motivo);
     m_cancelar = addAction(QStringLiteral("Cancelar"));
     m_cancelar->setObjectName(QStringLiteral("cancelar"));

@@ -6,6 +6,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_flotante.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -47,31 +48,6 @@ Disco* avatarDeEmpleado(bool admin, QWidget* parent) {
 }
 
 // The round floating button that adds an employee.
-class BotonAgregar : public QPushButton {
-public:
-    explicit BotonAgregar(QWidget* parent = nullptr) : QPushButton(parent) {
-        setObjectName(QStringLiteral("agregar"));
-        setToolTip(QStringLiteral("Nuevo empleado"));
-        setAccessibleName(QStringLiteral("Nuevo empleado"));
-        setFixedSize(56, 56);
-        setAttribute(Qt::WA_Hover);  // the colour follows the pointer
-        setCursor(Qt::PointingHandCursor);
-        AppTheme::aplicarRol(this, R::botonPintado);
-    }
-    QSize sizeHint() const override { return {56, 56}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setFont(fuenteIconos(26));
-        p.setPen(AppTheme::color(this, C::sobreColor));
-        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
-    }
-};
 
 }  // namespace
 
@@ -233,13 +209,13 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
     connect(m_comisiones, &QToolButton::clicked, this, [this] { abrir<ComisionesScreen>(this); });
     marco->agregarAccion(m_comisiones);
 
-    auto* agregar = new BotonAgregar;
+    auto* agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo empleado"));
     m_agregar = agregar;
     connect(agregar, &QPushButton::clicked, this, [this] { abrir<EmpleadoFormScreen>(this); });
     marco->setBotonFlotante(agregar);
 
     m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);
-    m_lista->setEspacioAlPie(88);  // room under the last row for the floating button
+    m_lista->setEspacioAlPie(BotonFlotante::kEspacioAlPie);
     m_pane = new AsyncPane(m_lista);
     m_area = new AreaRefrescable([this] {
         m_ref.invalidate(empleadosListProvider);

@@ -15,7 +15,7 @@
 using C = AppTheme::Color;
 
 namespace {
-constexpr int kAnchoMaximo = 420;
+constexpr int kAnchoDeCubierta = 420;
 }
 
 CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent), m_orden(orden) {
@@ -34,7 +34,7 @@ CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent
     auto* fila = new QHBoxLayout;
     m_contenido = new QWidget(lienzo);
     m_contenido->setObjectName(QStringLiteral("columna"));
-    m_contenido->setMaximumWidth(kAnchoMaximo);
+    m_contenido->setMaximumWidth(kAnchoDeCubierta);
     m_contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_columna = new QVBoxLayout(m_contenido);
     m_columna->setContentsMargins(0, 0, 0, 0);

@@ -11,7 +11,7 @@ using C = AppTheme::Color;
 
 namespace {
 constexpr int kCuadro = 34;
-constexpr int kIcono = 19;
+constexpr int kIconoDeAcceso = 19;
 constexpr int kRelleno = 14;
 }  // namespace
 
@@ -48,8 +48,8 @@ void AccesoSeccion::paintEvent(QPaintEvent*) {
     QPainterPath fondoIcono;
     fondoIcono.addRoundedRect(cuadro, 9, 9);
     p.fillPath(fondoIcono, AppTheme::color(this, m_color, 0.13));
-    const QPixmap glifo = pixmapMaterial(m_icono, AppTheme::color(this, m_color), kIcono, devicePixelRatioF());
-    p.drawPixmap(cuadro.topLeft() + QPointF((kCuadro - kIcono) / 2.0, (kCuadro - kIcono) / 2.0), glifo);
+    const QPixmap glifo = pixmapMaterial(m_icono, AppTheme::color(this, m_color), kIconoDeAcceso, devicePixelRatioF());
+    p.drawPixmap(cuadro.topLeft() + QPointF((kCuadro - kIconoDeAcceso) / 2.0, (kCuadro - kIconoDeAcceso) / 2.0), glifo);
 
     const int x = kRelleno + kCuadro + 12;
     const QRect texto(x, 0, std::max(0, width() - x - kRelleno), height());

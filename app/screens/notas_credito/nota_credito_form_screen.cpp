@@ -30,7 +30,7 @@ using C = AppTheme::Color;
 namespace {
 
 constexpr int kAltoBoton = 56;
-constexpr int kAnchoMaximo = 860;
+constexpr int kAnchoDeNotaCredito = 860;
 
 QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QString& texto, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -64,7 +64,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     auto* centro = new QHBoxLayout;
     centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
     auto* contenido = new QWidget(this);
-    contenido->setMaximumWidth(kAnchoMaximo);
+    contenido->setMaximumWidth(kAnchoDeNotaCredito);
     centro->addWidget(contenido);
     capa->addLayout(centro, 1);
     auto* col = new QVBoxLayout(contenido);

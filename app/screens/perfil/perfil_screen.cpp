@@ -46,7 +46,7 @@ namespace {
 using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
-constexpr int kAnchoMaximo = 480;
+constexpr int kAnchoDePerfil = 480;
 constexpr int kSeparacionTarjetas = 20;
 constexpr int kDuracionExito = SnackHost::kDuracionMs;
 constexpr int kRadioAvatar = 40;
@@ -253,7 +253,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
 
     auto* contenido = new QWidget;
     // The side margins lie outside the maximum width.
-    auto* centro = new ColumnaCentrada(kAnchoMaximo, contenido);
+    auto* centro = new ColumnaCentrada(kAnchoDePerfil, contenido);
     centro->setContentsMargins(Espacio::l, 0, Espacio::l, 0);
     centro->setWidget(columna);
 

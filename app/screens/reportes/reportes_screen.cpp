@@ -24,7 +24,7 @@
 namespace {
 
 using R = AppTheme::Rol;
-constexpr int kAnchoMaximo = ListaDeFilas::kAnchoMaximo;
+constexpr int kAnchoDeReportes = ListaDeFilas::kAnchoMaximo;
 
 }  // namespace
 
@@ -90,7 +90,7 @@ QWidget* ReportesScreen::construirSegmentos(QWidget* padre) {
         m_tipos << b;
     }
     auto* filaSegmentos = new QWidget(padre);
-    filaSegmentos->setMaximumWidth(kAnchoMaximo);
+    filaSegmentos->setMaximumWidth(kAnchoDeReportes);
     filaSegmentos->setLayout(segmentos);
     segmentos->setContentsMargins(0, 0, 0, 0);
     filaSegmentos->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -32,7 +32,7 @@ using C = AppTheme::Color;
 namespace {
 
 
-constexpr int kAnchoMaximo = 860;
+constexpr int kAnchoDeVenta = 860;
 
 // A text that wraps at the page's width; the layout it joins gives it its parent.
 QLabel* etiqueta(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre) {
@@ -108,7 +108,7 @@ QWidget* VentaDetailScreen::construirColumna() {
     centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
     auto* contenido = new QWidget;
     contenido->setObjectName(QStringLiteral("contenido"));
-    contenido->setMaximumWidth(kAnchoMaximo);
+    contenido->setMaximumWidth(kAnchoDeVenta);
     centro->addWidget(contenido);
     m_columna = new QVBoxLayout(contenido);
     m_columna->setContentsMargins(0, 0, 0, 0);
@@ -138,7 +138,7 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     connect(m_accionAnular, &QToolButton::clicked, this, &VentaDetailScreen::anular);
     capa->addWidget(m_barra);
 
-    // The data page: a scrolling column, centred and at most kAnchoMaximo wide.
+    // The data page: a scrolling column, centred and at most kAnchoDeVenta wide.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("desplazamiento"));
     scroll->setWidgetResizable(true);

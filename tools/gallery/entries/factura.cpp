@@ -2,6 +2,7 @@
 // bytes) and the electronic-invoice section of a sale in its states.
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
+#include "pagina_de_documento.h"
 
 #include "core/json/json.h"
 #include "core/theme/app_fonts.h"
@@ -13,10 +14,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QScrollArea>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,40 +49,8 @@ ComprobanteArcaModel comprobanteDe(const char* letra, const VentaModel& v, const
     return c;
 }
 
-// The first page of the document as an image on a grey page, the scale fitting the window's height (the roll:
-// its width at twice the size, scrolled).
-QWidget* paginaDe(const QByteArray& pdf, QWidget* ventana, bool rollo) {
-    QImage imagen;
-    QTemporaryFile archivo;
-    if (archivo.open()) {
-        archivo.write(pdf);
-        archivo.close();
-        QPdfDocument doc;
-        if (doc.load(archivo.fileName()) == QPdfDocument::Error::None && doc.pageCount() > 0) {
-            const QSizeF puntos = doc.pagePointSize(0);
-            const qreal escala = rollo ? 2.0 : (ventana->height() - 40) / puntos.height();
-            imagen = doc.render(0, (puntos * escala).toSize());
-        }
-    }
-    auto* pagina = new QWidget;
-    pagina->setObjectName(QStringLiteral("documento"));
-    auto* capa = new QVBoxLayout(pagina);
-    capa->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(pagina);
-    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* hoja = new QLabel;
-    QImage conFondo(imagen.size(), QImage::Format_RGB32);
-    conFondo.fill(Qt::white);
-    {
-        QPainter p(&conFondo);
-        p.drawImage(0, 0, imagen);
-    }
-    hoja->setPixmap(QPixmap::fromImage(conFondo));
-    hoja->setContentsMargins(0, 20, 0, 20);
-    scroll->setWidget(hoja);
-    capa->addWidget(scroll);
-    return pagina;
-}
+// The first page of the document.
+QWidget* paginaDe(const QByteArray& pdf, QWidget* ventana, bool rollo) { return gallery::paginaDeDocumento(pdf, ventana, rollo); }
 
 using muestra::comprobanteJson;
 using muestra::emisorDeMuestra;

@@ -18,7 +18,7 @@
 #include "screens/pos/cart_list.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/forma_pago_selector.h"
-#include "screens/pos/item_cantidad_dialog.h"
+#include "screens/remitos/item_cantidad_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>

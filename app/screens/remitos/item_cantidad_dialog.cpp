@@ -1,4 +1,4 @@
-#include "screens/pos/item_cantidad_dialog.h"
+#include "screens/remitos/item_cantidad_dialog.h"
 
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"

@@ -1,6 +1,6 @@
 // The quantity dialog of a delivery-note line: which inputs close it, what it starts with, and that Enter does
 // not confirm.
-#include "screens/pos/item_cantidad_dialog.h"
+#include "screens/remitos/item_cantidad_dialog.h"
 
 #include "core/widgets/app_text_field.h"
 #include "screens/pos/venta_controles_fixture.h"

@@ -1,0 +1,39 @@
+#include "screens/comun/dialogo_de_confirmacion.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/etiqueta_de_tema.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kAnchoDelTexto = 380;
+}  // namespace
+
+DialogoDeConfirmacion::DialogoDeConfirmacion(const QString& titulo, const QString& texto, const QString& confirmar,
+                                             QWidget* parent)
+    : DialogCard(parent) {
+    setObjectName(QStringLiteral("DialogoDeConfirmacion"));
+    setTitle(titulo);
+    m_texto = etiquetaDeTema(texto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, this, "texto");
+    m_texto->setWordWrap(true);
+    m_texto->setFixedWidth(kAnchoDelTexto);
+    body()->addWidget(m_texto);
+    m_cancelar = addAction(QStringLiteral("Cancelar"), QVariant(false));
+    m_cancelar->setObjectName(QStringLiteral("cancelar"));
+    m_confirmar = addAction(confirmar, QVariant(true));
+    m_confirmar->setObjectName(QStringLiteral("confirmar"));
+    m_confirmar->setProperty("variante", QStringLiteral("relleno"));
+    m_confirmar->style()->unpolish(m_confirmar);
+    m_confirmar->style()->polish(m_confirmar);
+}
+
+QCoro::Task<bool> DialogoDeConfirmacion::pedir(QWidget* desde, QString titulo, QString texto, QString confirmar) {
+    DialogHost* host = DialogHost::of(desde);
+    if (!host) co_return false;
+    const auto respuesta = co_await host->mostrar(new DialogoDeConfirmacion(titulo, texto, confirmar));
+    co_return respuesta && respuesta->toBool();
+}

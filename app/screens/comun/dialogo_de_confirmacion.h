@@ -1,0 +1,32 @@
+#pragma once
+// A question before an action that cannot be taken back: a title, the text of what will happen, "Cancelar"
+// (false) and a filled confirm button (true). A dismissal counts as no.
+//
+//   if (co_await DialogoDeConfirmacion::pedir(this, QStringLiteral("Confirmar remito"), texto)) ...
+#include "core/widgets/dialog_host.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+class DialogoDeConfirmacion : public DialogCard {
+    Q_OBJECT
+public:
+    DialogoDeConfirmacion(const QString& titulo, const QString& texto, const QString& confirmar = QStringLiteral("Confirmar"),
+                          QWidget* parent = nullptr);
+
+    QLabel* texto() const { return m_texto; }
+    QPushButton* botonCancelar() const { return m_cancelar; }
+    QPushButton* botonConfirmar() const { return m_confirmar; }
+
+    // Shown over the window of `desde`; true only for the confirm button (false without a dialog layer).
+    static QCoro::Task<bool> pedir(QWidget* desde, QString titulo, QString texto,
+                                   QString confirmar = QStringLiteral("Confirmar"));
+
+private:
+    QLabel* m_texto;
+    QPushButton* m_cancelar;
+    QPushButton* m_confirmar;
+};

@@ -1,0 +1,245 @@
+#include "screens/remitos/remito_detail_screen.h"
+
+#include "core/formato/dinero.h"
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/boton_de_variante.h"
+#include "core/widgets/etiqueta_de_tema.h"
+#include "providers/remitos_providers.h"
+#include "providers/ventas_providers.h"
+#include "screens/comun/convertir_en_venta_dialog.h"
+#include "screens/comun/motivo_anulacion_dialog.h"
+#include "screens/comun/sesion_navegacion.h"
+#include "screens/remitos/remito_list_item.h"
+#include "screens/secciones.h"
+#include "sesion/usuario_actual.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using R = AppTheme::Rol;
+
+namespace {
+
+constexpr int kAnchoDelRemito = 860;
+constexpr int kAltoBotonDelRemito = 48;
+
+const ConvertirEnVentaDialog::Textos kConversionDeRemito{QStringLiteral("Convertir en venta"), RemitoDetailScreen::kSinCliente};
+
+QLabel* textoDeRemito(const QString& t, Texto estilo, R rol, const char* nombre) {
+    QLabel* l = etiquetaDeTema(t, AppFonts::estilo(estilo), rol, nullptr, nombre);
+    l->setWordWrap(true);
+    return l;
+}
+
+// One line: the article, its quantity and unit price under it, the subtotal at the end.
+QWidget* filaDeLineaDeRemito(const RemitoItemModel& item) {
+    auto* fila = new QWidget;
+    fila->setObjectName(QStringLiteral("lineaRemito"));
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
+    h->setSpacing(Espacio::l);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(Espacio::fino);
+    textos->addWidget(textoDeRemito(item.articuloDescripcion, Texto::lectura, R::textoPrincipal, "titulo"));
+    textos->addWidget(textoDeRemito(QString::number(item.cantidad) + QStringLiteral(" x $") + montoPlano(item.precioUnitario),
+                                    Texto::detalle, R::textoSecundario, "subtitulo"));
+    h->addLayout(textos, 1);
+    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotal), AppFonts::estilo(Texto::lectura), R::textoPrincipal, nullptr,
+                                "subtotal"));
+    return fila;
+}
+
+QPushButton* botonDeRemito(const QString& texto, const char* variante, const char* nombre, QWidget* padre) {
+    QPushButton* b = botonDeVariante(texto, variante, nombre, padre);
+    b->setFixedHeight(kAltoBotonDelRemito);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+}  // namespace
+
+RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget* parent) : Screen(parent), m_remitoId(std::move(remitoId)) {
+    setObjectName(QStringLiteral("RemitoDetailScreen"));
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+    capa->addWidget(new BarraDePagina(this, QStringLiteral("Detalle de remito")));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("desplazamiento"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(construirColumna());
+    m_panel = new AsyncPane(scroll, this);
+    m_panel->setObjectName(QStringLiteral("panel"));
+    capa->addWidget(m_panel, 1);
+
+    connect(this, &Screen::ocupadoChanged, this, [this] { actualizarAcciones(); });
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+        m_usuario = u;
+        if (m_remito) render(*m_remito);
+    });
+    m_panel->watch(m_ref, remitoDetailProvider(m_remitoId), [this](const RemitoModel& r) { render(r); });
+    aplicarReglaDeSesionCerrada(this);
+}
+
+QWidget* RemitoDetailScreen::construirColumna() {
+    auto* lienzo = new QWidget;
+    auto* centro = new QHBoxLayout(lienzo);
+    centro->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
+    auto* columna = new QWidget;
+    columna->setObjectName(QStringLiteral("contenido"));
+    columna->setMaximumWidth(kAnchoDelRemito);
+    centro->addWidget(columna);
+    m_columna = new QVBoxLayout(columna);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(0);
+    m_columna->addStretch(1);
+    return lienzo;
+}
+
+void RemitoDetailScreen::actualizarAcciones() {
+    for (QPushButton* b : {m_convertir, m_anular})
+        if (b) b->setEnabled(!ocupado());
+}
+
+void RemitoDetailScreen::render(const RemitoModel& remito) {
+    m_remito = remito;
+    auto* contenido = new QWidget;
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(6);
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->setSpacing(Espacio::m);
+    cabecera->addWidget(etiquetaDeTema(QStringLiteral("Remito #") + QString::number(remito.numero),
+                                       AppFonts::estilo(Texto::tituloFuerte), R::titulo, nullptr, "numero"),
+                        1);
+    cabecera->addWidget(etiquetaDeTema(RemitoListItem::etiquetaDeEstado(remito.estado), AppFonts::estilo(Texto::detalleFuerte),
+                                       RemitoListItem::chipDeEstado(remito.estado), nullptr, "chipEstado"),
+                        0, Qt::AlignVCenter);
+    col->addLayout(cabecera);
+    col->addWidget(textoDeRemito(remito.createdAt && remito.createdAt->isValid()
+                                     ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
+                                     : QString(),
+                                 Texto::cuerpo, R::textoSecundario, "fecha"));
+    col->addSpacing(Espacio::l);
+    if (remito.clienteNombre)
+        col->addWidget(textoDeRemito(QStringLiteral("Cliente: ") + *remito.clienteNombre, Texto::lectura, R::textoPrincipal,
+                                     "cliente"));
+    if (remito.vendedorNombre)
+        col->addWidget(textoDeRemito(QStringLiteral("Cargado por: ") + *remito.vendedorNombre, Texto::lectura,
+                                     R::textoPrincipal, "vendedor"));
+    if (remito.estaAnulado() && remito.motivoAnulacion)
+        col->addWidget(textoDeRemito(QStringLiteral("Motivo de anulación: ") + *remito.motivoAnulacion, Texto::lectura,
+                                     R::textoDeError, "motivoAnulacion"));
+    col->addSpacing(Espacio::m);
+    col->addWidget(divisorDeFilas(nullptr));
+    col->addSpacing(Espacio::s);
+    col->addWidget(textoDeRemito(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
+    for (const RemitoItemModel& item : remito.items.value_or(QList<RemitoItemModel>{}))
+        col->addWidget(filaDeLineaDeRemito(item));
+    col->addSpacing(Espacio::s);
+    col->addWidget(divisorDeFilas(nullptr));
+    col->addSpacing(Espacio::s);
+    auto* filaTotal = new QWidget;
+    filaTotal->setObjectName(QStringLiteral("filaTotal"));
+    auto* total = new QHBoxLayout(filaTotal);
+    total->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
+    total->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, nullptr,
+                                    "etiqueta"),
+                     1);
+    total->addWidget(etiquetaDeTema(pesosPlano(remito.total), AppFonts::estilo(Texto::numero), R::textoPrincipal, nullptr,
+                                    "monto"));
+    col->addWidget(filaTotal);
+
+    m_convertir = nullptr;
+    m_anular = nullptr;
+    if (remito.estaVigente()) {
+        col->addSpacing(Espacio::l);
+        if (puede(m_usuario, Permiso::ingresarVentas)) {
+            m_convertir = botonDeRemito(QStringLiteral("Convertir en venta"), "relleno", "convertirEnVenta", contenido);
+            connect(m_convertir, &QPushButton::clicked, this, &RemitoDetailScreen::convertirAVenta);
+            col->addWidget(m_convertir);
+        }
+        if (puede(m_usuario, Permiso::ingresarDevoluciones)) {
+            m_anular = botonDeRemito(QStringLiteral("Anular"), "contornoError", "anular", contenido);
+            connect(m_anular, &QPushButton::clicked, this, &RemitoDetailScreen::anular);
+            col->addWidget(m_anular);
+        }
+    }
+
+    if (m_contenido) {
+        delete m_columna->replaceWidget(m_contenido, contenido);
+        delete m_contenido;
+    } else {
+        m_columna->insertWidget(0, contenido);
+    }
+    m_contenido = contenido;
+    actualizarAcciones();
+}
+
+void RemitoDetailScreen::convertirAVenta() {
+    if (ocupado() || !m_remito) return;
+    const bool conCliente = m_remito->clienteNombre.has_value();
+    alTerminar(ConvertirEnVentaDialog::elegir(this, kConversionDeRemito, conCliente),
+               [this](const ConvertirEnVentaDialog::Eleccion& eleccion) {
+                   if (eleccion.rechazo) mostrarSnack(*eleccion.rechazo, ConvertirEnVentaDialog::kDuracionRechazo);
+                   else if (eleccion.formaPago) enviarConversion(*eleccion.formaPago);
+               });
+}
+
+void RemitoDetailScreen::enviarConversion(const QString& formaPago) {
+    if (ocupado()) return;  // a second confirmation while the first request runs
+    auto pedido = [](RemitosRepository repo, QString id, QString forma) -> QCoro::Task<VentaModel> {
+        co_return co_await repo.convertirAVenta(std::move(id), std::move(forma));
+    };
+    const QString id = m_remitoId;
+    alTerminar(trasEscribir(pedido(m_ref.read(remitosRepositoryProvider), id, formaPago), m_ref.container(),
+                            [id](ProviderContainer& c) {
+                                c.invalidate(remitoDetailProvider(id));
+                                c.invalidate(remitosListProvider);
+                                c.invalidate(ventasListProvider);  // the new sale is there
+                            }),
+               [this, ocupacion = marcarOcupado()](const VentaModel& venta) {
+                   if (AppNavigator* nav = navegador()) nav->replace(this, crearPagina(DetalleDeVenta{venta.id}));
+               },
+               [this](const std::exception_ptr& fallo) {
+                   mostrarSnack(QStringLiteral("No se pudo convertir: ") + mensajeDeFalloDeSolicitud(fallo));
+               });
+}
+
+void RemitoDetailScreen::anular() {
+    if (ocupado() || !m_remito) return;
+    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular remito")), [this](const std::optional<QString>& motivo) {
+        if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
+    });
+}
+
+void RemitoDetailScreen::enviarAnulacion(const QString& motivo) {
+    if (ocupado()) return;  // a second confirmation while the first request runs
+    auto pedido = [](RemitosRepository repo, QString id, QString motivo) -> QCoro::Task<RemitoModel> {
+        co_return co_await repo.anular(std::move(id), std::move(motivo));
+    };
+    const QString id = m_remitoId;
+    // No message: the page reloads and shows the note voided with its reason.
+    alTerminar(trasEscribir(pedido(m_ref.read(remitosRepositoryProvider), id, motivo), m_ref.container(),
+                            [id](ProviderContainer& c) {
+                                c.invalidate(remitoDetailProvider(id));
+                                c.invalidate(remitosListProvider);
+                            }),
+               [ocupacion = marcarOcupado()](const RemitoModel&) {},
+               [this](const std::exception_ptr& fallo) {
+                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
+               });
+}

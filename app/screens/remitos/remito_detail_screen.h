@@ -1,0 +1,52 @@
+#pragma once
+// One delivery note as the backend holds it: number and state, date, customer, seller, the reason of a voided
+// note, the lines priced by the backend and the total. A note in force can be turned into a sale (by a user who
+// may sell; the page then gives way to the sale) or voided with a reason (by one who may take returns); a
+// converted or voided note offers nothing. Signed out, the page gives way to the sign-in page.
+#include "core/navigation/screen.h"
+#include "core/state/state.h"
+#include "models/remito_model.h"
+
+#include <QString>
+
+#include <optional>
+
+class AsyncPane;
+class QPushButton;
+class QVBoxLayout;
+
+class RemitoDetailScreen : public Screen {
+    Q_OBJECT
+public:
+    static inline const QString kSinCliente =
+        QStringLiteral("Este remito no tiene cliente asociado, no se puede facturar a cuenta corriente.");
+
+    explicit RemitoDetailScreen(QString remitoId, QWidget* parent = nullptr);
+    const QString& remitoId() const { return m_remitoId; }
+
+    AsyncPane* panel() const { return m_panel; }
+    // None until a note in force has loaded (and for a user without the permission).
+    QPushButton* botonConvertir() const { return m_convertir; }
+    QPushButton* botonAnular() const { return m_anular; }
+
+    void convertirAVenta();
+    void anular();
+
+private:
+    QWidget* construirColumna();
+    void render(const RemitoModel& remito);
+    void actualizarAcciones();
+    void enviarConversion(const QString& formaPago);
+    void enviarAnulacion(const QString& motivo);
+
+    WidgetRef m_ref{this};
+    QString m_remitoId;
+    std::optional<RemitoModel> m_remito;
+    std::optional<UserModel> m_usuario;
+
+    AsyncPane* m_panel;
+    QVBoxLayout* m_columna;
+    QWidget* m_contenido = nullptr;
+    QPushButton* m_convertir = nullptr;
+    QPushButton* m_anular = nullptr;
+};

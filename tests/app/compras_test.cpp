@@ -1,0 +1,106 @@
+// The whole application as the owner registers a purchase: from the section menu to the purchases page, "+",
+// the supplier found by its name, an article found by typing with its quantity and cost, "Registrar compra",
+// and the purchase in the list the page shows again.
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/compra_list_item.h"
+#include "screens/compras/compra_form_screen.h"
+#include "screens/compras/compra_item_dialog.h"
+#include "screens/compras/compras_list_screen.h"
+#include "screens/compras/proveedor_selector_field.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/login_screen.h"
+
+#include "core/widgets/app_text_field.h"
+#include "core/widgets/dialog_host.h"
+#include "support/app_completa.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using testing_support::AppCompleta;
+using testing_support::FakeRequest;
+using testing_support::FakeResponse;
+
+Json paginaDeCompras(Json data) {
+    const auto n = data.size();
+    return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
+}
+
+TEST(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
+    AppCompleta app({.iniciar = false});
+    app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000);
+    app.backend().on("GET", QStringLiteral("/articulos"), [&app](const FakeRequest&) {
+        return FakeResponse::json(200, paginaDeCompras(app.backend().articulos()));
+    });
+    app.backend().on("GET", QStringLiteral("/proveedores"), [](const FakeRequest&) {
+        return FakeResponse::json(200, paginaDeCompras(Json::parse(
+            R"([{"id": "prov-3", "nombre": "Distribuidora Patagonia", "cuit": "30-71234567-8"}])")));
+    });
+    // The purchases the backend holds: what it was sent, as it answers them.
+    Json compras = Json::array();
+    app.backend().on("GET", QStringLiteral("/compras"), [&compras](const FakeRequest&) {
+        return FakeResponse::json(200, paginaDeCompras(compras));
+    });
+    app.backend().on("POST", QStringLiteral("/compras"), [&compras](const FakeRequest& r) {
+        const Json cuerpo = r.json();
+        Json items = Json::array();
+        qint64 total = 0;
+        for (const Json& i : cuerpo["items"]) {
+            const qint64 subtotal = i["cantidad"].get<qint64>() * i["precio_unitario"].get<qint64>();
+            total += subtotal;
+            items.push_back(Json{{"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}},
+                                 {"cantidad", i["cantidad"]}, {"precio_unitario", i["precio_unitario"]},
+                                 {"subtotal", subtotal}});
+        }
+        Json compra{{"id", "co-1"}, {"total", total}, {"forma_pago", cuerpo["forma_pago"]}, {"estado", "completada"},
+                    {"proveedor", Json{{"nombre", "Distribuidora Patagonia"}}}, {"items", items}};
+        compras.push_back(compra);
+        return FakeResponse::json(201, compra);
+    });
+    app.iniciar();
+    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
+    app.ingresar();
+    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
+
+    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Compras")), Qt::LeftButton);
+    auto* lista = app.esperarPagina<ComprasListScreen>();
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(app.esperar([&] { return lista->vacia(); }));
+    QTest::mouseClick(lista->botonAgregar(), Qt::LeftButton);
+    auto* form = app.esperarPagina<CompraFormScreen>();
+    ASSERT_NE(form, nullptr);
+
+    QTest::mouseClick(form->campoProveedor()->campo()->lineEdit(), Qt::LeftButton);
+    ProveedorBuscadorDialog* buscador = nullptr;
+    ASSERT_TRUE(app.esperar([&] { return (buscador = app.ventana()->findChild<ProveedorBuscadorDialog*>()) != nullptr; }));
+    app.escribir(QStringLiteral("buscarProveedor"), QStringLiteral("patagonia"));
+    ASSERT_TRUE(app.esperar([&] { return !buscador->filas().isEmpty(); }, 8000));
+    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
+    ASSERT_TRUE(app.esperar([&] { return !app.ventana()->dialogos()->abiertos(); }));
+
+    app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
+    app.enter(QStringLiteral("buscarArticulo"));
+    CompraItemDialog* linea = nullptr;
+    ASSERT_TRUE(app.esperar([&] { return (linea = app.ventana()->findChild<CompraItemDialog*>()) != nullptr; }, 8000));
+    linea->campoCantidad()->setText(QStringLiteral("12"));
+    linea->campoPrecio()->setText(QStringLiteral("8000,50"));
+    QTest::mouseClick(linea->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(app.esperar([&] { return form->lineas().size() == 1; }));
+    EXPECT_TRUE(app.muestra(QStringLiteral("$96006.00")));
+
+    app.tocar(QStringLiteral("registrar"));
+    ASSERT_TRUE(app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+    EXPECT_EQ(lista->filas().first()->titulo(), QStringLiteral("Distribuidora Patagonia"));
+    const auto enviadas = app.servidor().requestsTo("POST", QStringLiteral("/compras"));
+    ASSERT_EQ(enviadas.size(), 1);
+    const Json cuerpo = enviadas[0].json();
+    EXPECT_EQ(cuerpo["proveedor_id"], "prov-3");
+    EXPECT_EQ(cuerpo["items"], Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 12}, {"precio_unitario", 800050}}}));
+    EXPECT_TRUE(cuerpo.contains("device_id"));
+}
+
+}  // namespace
