@@ -6,6 +6,7 @@
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/remito_model.h"
+#include "models/user_model.h"
 
 #include <QString>
 
