@@ -482,9 +482,11 @@ TEST_F(PresupuestoDetalle, ImprimirYCompartirConElNombreDelArchivo) {
     tocar(d, "imprimir");
     ASSERT_TRUE(esperarHasta([&] { return impresion.printed.size() == 1; }));
     EXPECT_EQ(impresion.printed.first().name, QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
+    EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF-"));
     tocar(d, "compartirPdf");
     ASSERT_TRUE(esperarHasta([&] { return impresion.shared.size() == 1; }));
     EXPECT_EQ(impresion.shared.first().name, QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
+    EXPECT_TRUE(impresion.shared.first().bytes.startsWith("%PDF-"));
     EXPECT_FALSE(d->ocupado());
 
     // A failing print service ends the action without a word.
@@ -494,6 +496,18 @@ TEST_F(PresupuestoDetalle, ImprimirYCompartirConElNombreDelArchivo) {
     procesarEventos(10);
     EXPECT_EQ(snack(), QString());
     EXPECT_EQ(nav()->top(), d);
+}
+
+TEST_F(PresupuestoDetalle, ElDocumentoLlevaElLogoDelComercio) {
+    const QString logo = backend.rootUrl() + QStringLiteral("/logos/comercio.png");
+    auto* d = mostrar(presupuesto({{"comercio", Json{{"nombre_comercio", "Veterinaria del Sol"},
+                                                     {"logo_url", logo.toStdString()}}}}));
+    backend.on("GET", "/logos/comercio.png", FakeResponse::bytes(200, QByteArray("no es una imagen"), "image/png"));
+    tocar(d, "imprimir");
+    ASSERT_TRUE(esperarHasta([&] { return impresion.printed.size() == 1; }));
+    EXPECT_EQ(pedidos("GET", "/logos/comercio.png"), 1);
+    // Bytes that are not a picture leave the document without a logo, never without the document.
+    EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF-"));
 }
 
 // ---- Duplicate ------------------------------------------------------------------------------------------------
