@@ -2,12 +2,14 @@
 
 #include "core/theme/app_theme.h"
 #include "screens/comun/abrir_pagina.h"
+#include "screens/comun/pagina_pendiente.h"
 #include "sesion/usuario_actual.h"
 
 #include "screens/arca/arca_screen.h"
 #include "screens/articulos/articulo_detail_screen.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "screens/caja/caja_screen.h"
+#include "screens/clientes/cliente_detail_screen.h"
 #include "screens/clientes/clientes_list_screen.h"
 #include "screens/compras/compra_detail_screen.h"
 #include "screens/compras/compras_list_screen.h"
@@ -83,6 +85,7 @@ struct ConstructorDeDestino {
     QWidget* operator()(const DetalleDeArticulo& d) const { return new ArticuloDetailScreen(d.articuloId); }
     QWidget* operator()(const NotaDeCredito& n) const { return new NotaCreditoFormScreen(n.venta); }
     QWidget* operator()(const DetalleDeCompra& d) const { return new CompraDetailScreen(d.compraId); }
+    QWidget* operator()(const DetalleDeCliente& d) const { return new ClienteDetailScreen(d.clienteId); }
 };
 
 }  // namespace

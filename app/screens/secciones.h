@@ -74,6 +74,11 @@ struct DetalleDeArticulo {
     QString articuloId;
 };
 
+// A customer's detail; the clinic's owner pages pass the owner's id (it is the customer's).
+struct DetalleDeCliente {
+    QString clienteId;
+};
+
 struct DetalleDeCompra {
     QString compraId;
 };
@@ -83,7 +88,8 @@ struct NotaDeCredito {
     const VentaModel& venta;
 };
 
-using Destino = std::variant<AppSection, Pantalla, DetalleDeVenta, DetalleDeArticulo, NotaDeCredito, DetalleDeCompra>;
+using Destino = std::variant<AppSection, Pantalla, DetalleDeVenta, DetalleDeArticulo, NotaDeCredito, DetalleDeCliente,
+                             DetalleDeCompra>;
 
 // The page of `destino`, new and without a parent.
 QWidget* crearPagina(const Destino& destino);

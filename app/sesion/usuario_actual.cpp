@@ -30,6 +30,8 @@ QString slugDe(Permiso permiso) {
     case Permiso::verHistoriaClinica: return QStringLiteral("ver_historia_clinica");
     case Permiso::abrirCaja: return QStringLiteral("abrir_caja");
     case Permiso::actualizarCaja: return QStringLiteral("actualizar_caja");
+    case Permiso::modificarClientes: return QStringLiteral("modificar_clientes");
+    case Permiso::modificarProveedores: return QStringLiteral("modificar_proveedores");
     }
     return {};
 }

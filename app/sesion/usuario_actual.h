@@ -41,6 +41,8 @@ enum class Permiso {
     verHistoriaClinica,    // "ver_historia_clinica"
     abrirCaja,             // "abrir_caja"
     actualizarCaja,        // "actualizar_caja"
+    modificarClientes,     // "modificar_clientes"
+    modificarProveedores,  // "modificar_proveedores"
 };
 
 QString slugDe(Permiso permiso);

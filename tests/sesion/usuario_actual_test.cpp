@@ -67,6 +67,7 @@ TEST(UsuarioActual, puedeConElPermisoDelBackend) {
         {Permiso::modificarArticulos, "modificar_articulos"}, {Permiso::verReportes, "ver_reportes"},
         {Permiso::verHistoriaClinica, "ver_historia_clinica"}, {Permiso::abrirCaja, "abrir_caja"},
         {Permiso::actualizarCaja, "actualizar_caja"},
+        {Permiso::modificarClientes, "modificar_clientes"}, {Permiso::modificarProveedores, "modificar_proveedores"},
     };
     const std::optional<UserModel> duenio = usuarioCon({UserModel::kRolAdminComercio}, {});
     const std::optional<UserModel> sinPermisos = usuarioCon({UserModel::kRolCajero}, {});

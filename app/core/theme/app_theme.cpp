@@ -218,13 +218,17 @@ std::vector<Regla> rolesDePointYEmparejamiento() {
 // The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
 std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario, const QColor& sobrePrimario) {
     using R = AppTheme::Rol;
-    const QString edicion = sel(R::edicionDeCampo, "QLineEdit");
+    const QString edicion = sel(R::edicionDeCampo, "QLineEdit") + QStringLiteral(", ") +
+                            sel(R::edicionDeCampo, "QPlainTextEdit");
     return {
-        {edicion + QStringLiteral(", ") + sel(R::edicionDeCampo, "QLineEdit", ":focus"),
+        {edicion + QStringLiteral(", ") + sel(R::edicionDeCampo, "QLineEdit", ":focus") + QStringLiteral(", ") +
+             sel(R::edicionDeCampo, "QPlainTextEdit", ":focus"),
          QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px; color: %1; "
                         "selection-background-color: %2; selection-color: %3; lineedit-password-character: 8226;")
              .arg(css(campo.texto), css(primario), css(sobrePrimario))},
-        {sel(R::edicionDeCampo, "QLineEdit", ":disabled"), QStringLiteral("color: %1;").arg(css(campo.deshabilitado))},
+        {sel(R::edicionDeCampo, "QLineEdit", ":disabled") + QStringLiteral(", ") +
+             sel(R::edicionDeCampo, "QPlainTextEdit", ":disabled"),
+         QStringLiteral("color: %1;").arg(css(campo.deshabilitado))},
     };
 }
 

@@ -247,7 +247,7 @@ void pintarMarcoDeCampo(QPainter& p, const QWidget& w, const MarcoDeCampo& m) {
         colorBorde = c.bordeFoco;
         ancho = c.anchoBordeFoco;
     }
-    const QRectF caja(ancho / 2.0, kMargenSuperior + ancho / 2.0, width - ancho, kAltoCaja - ancho);
+    const QRectF caja(ancho / 2.0, kMargenSuperior + ancho / 2.0, width - ancho, m.altoCaja - ancho);
 
     if (c.relleno) {
         QPainterPath relleno;

@@ -110,5 +110,6 @@ struct MarcoDeCampo {
     bool foco = false;
     bool error = false;
     qreal derechaEtiqueta = 0;  // where a resting label is elided
+    qreal altoCaja = kAltoCaja;  // a multi-line field's box is taller; a resting label stays in its first kAltoCaja
 };
 void pintarMarcoDeCampo(QPainter& p, const QWidget& campo, const MarcoDeCampo& marco);

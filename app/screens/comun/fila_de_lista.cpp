@@ -104,6 +104,12 @@ void FilaDeLista::agregarBajoElFinal(QWidget* debajo) {
     m_finales->addWidget(debajo, 0, Qt::AlignRight);
 }
 
+void FilaDeLista::agregarAlFinal(QWidget* final) {
+    final->setParent(this);
+    final->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_fila->addWidget(final, 0, Qt::AlignVCenter);
+}
+
 void FilaDeLista::setAccion(std::function<void()> accion) {
     m_accion = std::move(accion);
     setCursor(m_accion ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -33,6 +33,8 @@ public:
     void setFinal(const QString& texto);
     // Something under the text at the end, right-aligned (ownership taken): a state under a total.
     void agregarBajoElFinal(QWidget* debajo);
+    // A widget of the row's own at the end, after the texts (ownership taken): a chip.
+    void agregarAlFinal(QWidget* final);
     void setAccion(std::function<void()> accion);
     // Narrower margins, for rows inside a panel.
     void setCompacta();

@@ -1,6 +1,77 @@
 #include "screens/proveedores/proveedor_detail_screen.h"
 
-ProveedorDetailScreen::ProveedorDetailScreen(QString, QWidget* parent)
-    : Screen(parent) {
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/widgets/async_pane.h"
+#include "providers/proveedores_providers.h"
+#include "screens/comun/compra_list_item.h"
+#include "screens/proveedores/proveedor_form_screen.h"
+#include "screens/secciones.h"
+#include "sesion/usuario_actual.h"
+
+namespace {
+
+DetalleConCuenta::Textos textosDelProveedor() {
+    return {QStringLiteral("Detalle del proveedor"), QStringLiteral("Historial de compras"),
+            QStringLiteral("Todavía no tiene compras."), QStringLiteral("Error al cargar compras: ")};
+}
+
+}  // namespace
+
+ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget* parent)
+    : DetalleConCuenta(textosDelProveedor(), parent), m_proveedorId(std::move(proveedorId)) {
     setObjectName(QStringLiteral("ProveedorDetailScreen"));
+
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
+        const bool modifica = puede(usuario, Permiso::modificarProveedores);
+        setPermisos(modifica, modifica);
+    });
+    m_ref.watch(proveedorCuentaCorrienteProvider(m_proveedorId),
+                [this](const AsyncValue<ProveedorCuentaCorrienteModel>& v) {
+                    renderCuentaDe<ProveedorCuentaCorrienteModel>(v, [](const ProveedorCuentaCorrienteModel& m) {
+                        return Cuenta{m.saldo, std::nullopt, m.movimientos.data()};
+                    });
+                });
+    m_ref.watch(proveedorComprasProvider(m_proveedorId), [this](const AsyncValue<PaginatedResponse<CompraModel>>& v) {
+        renderHistorialDe<CompraModel>(v, [this](const CompraModel& compra) -> QWidget* {
+            const QString id = compra.id;
+            return new CompraListItem(compra, [this, id] { abrir(this, DetalleDeCompra{id}); });
+        });
+    });
+    panel()->watch(m_ref, proveedorDetailProvider(m_proveedorId), [this](const ProveedorModel& p) { render(p); });
+    m_ref.watch(proveedorDetailProvider(m_proveedorId), [this](const AsyncValue<ProveedorModel>& v) {
+        if (const ProveedorModel* p = v.valueOrNull()) m_proveedor = *p;
+    });
+}
+
+void ProveedorDetailScreen::render(const ProveedorModel& p) {
+    m_proveedor = p;
+    QList<QPair<QString, QString>> lineas;
+    const auto si = [&](const std::optional<QString>& valor, const QString& prefijo, const QString& nombre) {
+        if (valor && !valor->isEmpty()) lineas.append({prefijo + *valor, nombre});
+    };
+    si(p.cuit, QStringLiteral("CUIT: "), QStringLiteral("cuit"));
+    si(p.contacto, QStringLiteral("Contacto: "), QStringLiteral("contacto"));
+    si(p.direccion, QStringLiteral("Dirección: "), QStringLiteral("direccion"));
+    si(p.telefono, QStringLiteral("Teléfono: "), QStringLiteral("telefono"));
+    si(p.email, QStringLiteral("Email: "), QStringLiteral("email"));
+    renderDatos(p.nombre, p.activo, lineas);
+}
+
+void ProveedorDetailScreen::editar() {
+    AppNavigator* nav = navegador();
+    if (!m_proveedor || !nav) return;
+    // Whatever the form hands back, the page shows the supplier as it now is.
+    alTerminar(nav->push(new ProveedorFormScreen(std::optional<ProveedorModel>(*m_proveedor))),
+               [this](const AppNavigator::Result&) { m_ref.invalidate(proveedorDetailProvider(m_proveedorId)); });
+}
+
+QCoro::Task<void> ProveedorDetailScreen::pedidoDePago(const PagoCtaCte& pago) {
+    // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
+    auto pedido = [](ProveedoresRepository repo, QString id, PagoCtaCte pago) -> QCoro::Task<void> {
+        co_await repo.registrarPago(std::move(id), pago.formaPago, pago.monto, pago.nota);
+    };
+    const QString id = m_proveedorId;
+    return trasEscribir(pedido(m_ref.read(proveedoresRepositoryProvider), id, pago), m_ref.container(),
+                        [id](ProviderContainer& c) { c.invalidate(proveedorCuentaCorrienteProvider(id)); });
 }

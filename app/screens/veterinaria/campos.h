@@ -1,0 +1,185 @@
+#pragma once
+// The field controls and value helpers of the clinic pages (consultation, pet and owner forms, the health book's
+// dialogs, the consultation view and the pet record), kept in one place:
+// - CampoTexto: a labelled text field, one line or several that grow with the text, with help text and a unit;
+// - CampoFecha: a date field that cannot be typed into, opens the date picker and can be cleared;
+// - Dato: a label over a value, gone when the value is blank;
+// - ParDeCampos: two fields side by side from kAnchoEnFila on, one above the other below it;
+// - the readers that turn what was typed into the values of the JSON bodies, the WhatsApp phone digits, and the
+//   check of an address from the backend before it is opened.
+// None calls the backend; the pages own the texts and the dates.
+#include "core/json/json.h"
+#include "core/navigation/screen.h"
+#include "core/state/widget_ref.h"
+#include "core/widgets/app_text_field.h"
+
+#include <QDate>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+
+// ---- Value helpers: pure functions of the text (which they never change) ----
+
+// "2025-03-01" from the date's own fields; none without a date.
+std::optional<QString> fechaApi(const std::optional<QDate>& fecha);
+// The text without surrounding blanks; none when nothing is left.
+std::optional<QString> textoONull(const QString& texto);
+// Trimmed, every "," read as "."; then an optional sign, digits with at most one decimal point, an optional
+// exponent ("38,5" -> 38.5, "12" -> 12.0). None for anything else ("", "abc", "1.234,5", "nan", a number too big).
+std::optional<double> numeroONull(const QString& texto);
+// Trimmed, an optional sign and decimal digits ("80" -> 80); none for anything else ("80,5", "", "0x1F", overflow).
+std::optional<qint64> enteroONull(const QString& texto);
+// An Argentine phone as typed -> the digits a WhatsApp chat link takes after its prefix ("011 15-1234-5678" ->
+// "5491112345678"): the country code 54, the mobile 9, no trunk "0" and no "15" after the area code.
+QString telefonoParaWhatsapp(const QString& telefono);
+
+// A value or JSON null, for the bodies.
+Json jsonONulo(const std::optional<QString>& v);
+Json jsonONulo(const std::optional<double>& v);
+Json jsonONulo(const std::optional<qint64>& v);
+
+// An address the backend sent, to be opened: only a web address over https with a host, or with `whatsapp`
+// also a "whatsapp:" one. Read as sent (what is escaped is not escaped again); none for anything else.
+std::optional<QUrl> direccionSegura(const QString& direccion, bool whatsapp = false);
+
+// ---- Controls ----
+
+class CampoTexto : public QWidget {
+    Q_OBJECT
+public:
+    using Teclado = AppTextField::KeyboardType;
+
+    struct Opciones {
+        QString etiqueta;
+        QString ayuda;                  // under the field; none when empty
+        int lineas = 1;                 // lines at rest; more than one: a multi-line field that grows by 4 more
+        std::optional<Teclado> teclado;  // absent: plain text for one line, multi-line text otherwise
+        QString sufijo;                 // the unit after the value ("kg", "°C")
+    };
+
+    // Space that follows every field.
+    static constexpr int kEspacioDebajo = 14;
+    // A multi-line field grows with its text up to this many lines over those at rest, then scrolls.
+    static constexpr int kLineasDeCrecimiento = 4;
+
+    explicit CampoTexto(Opciones opciones, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& texto);
+    QString etiqueta() const { return m_opciones.etiqueta; }
+    void setEtiqueta(const QString& etiqueta);
+    QString ayuda() const { return m_opciones.ayuda; }
+    QString sufijo() const { return m_opciones.sufijo; }
+
+    // A message under the field (a one-line field only); empty: none.
+    void setErrorText(const QString& error);
+    QString errorText() const;
+
+    bool multilinea() const { return m_opciones.lineas > 1; }
+    int lineas() const { return m_opciones.lineas; }
+    int lineasMaximas() const { return multilinea() ? m_opciones.lineas + kLineasDeCrecimiento : 1; }
+    // Lines the multi-line field shows now (between lineas() and lineasMaximas()); 1 for a one-line field.
+    int lineasVisibles() const;
+    // The keyboard the field asks for: `teclado`, else text (none for a multi-line field).
+    std::optional<Teclado> teclado() const;
+
+    AppTextField* campo() const { return m_linea; }       // the one-line field; nullptr when multi-line
+    QPlainTextEdit* editor() const { return m_editor; }   // the multi-line editor; nullptr for one line
+
+signals:
+    void textChanged();
+
+private:
+    Opciones m_opciones;
+    AppTextField* m_linea = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    QWidget* m_marco = nullptr;
+};
+
+// The owner keeps the date: alCambiar gives it the picked date (or none when cleared) and the owner sets it back
+// with setValor. Derived from Screen for the guarded answer of the picker.
+class CampoFecha : public Screen {
+    Q_OBJECT
+public:
+    struct Opciones {
+        QString etiqueta;
+        std::optional<QDate> valor;
+        std::function<void(std::optional<QDate>)> alCambiar;
+        std::optional<QDate> primeraFecha;  // default 1 January 1990
+        std::optional<QDate> ultimaFecha;   // default 1 January of the current year plus 5, at the tap
+    };
+
+    explicit CampoFecha(Opciones opciones, QWidget* parent = nullptr);
+
+    const std::optional<QDate>& valor() const { return m_opciones.valor; }
+    void setValor(std::optional<QDate> valor);
+    void setPrimeraFecha(std::optional<QDate> fecha) { m_opciones.primeraFecha = fecha; }
+
+    // The range the picker opens with now.
+    QDate primeraFecha() const;
+    QDate ultimaFecha() const;
+
+    // What a tap does: the picker on the date (today when empty), alCambiar only when a date is accepted.
+    void elegir();
+    // The clear button: alCambiar with none, without the picker.
+    void quitar();
+
+    AppTextField* campo() const { return m_campo; }
+    QToolButton* botonQuitar() const { return m_quitar; }
+    QLabel* iconoCalendario() const { return m_icono; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+
+    Opciones m_opciones;
+    AppTextField* m_campo;
+    QWidget* m_final;
+    QToolButton* m_quitar;
+    QLabel* m_icono;
+    mutable WidgetRef m_ref{this};  // the clock, read when the range is asked for
+};
+
+class Dato : public QWidget {
+    Q_OBJECT
+public:
+    Dato(const QString& etiqueta, std::optional<QString> valor, QWidget* parent = nullptr);
+
+    void setValor(std::optional<QString> valor);
+    QString etiqueta() const;
+    QString valor() const;
+    // False when the value is absent or blank: the control is hidden and takes no space.
+    bool conValor() const { return m_conValor; }
+
+private:
+    QLabel* m_etiqueta;
+    QLabel* m_valor;
+    bool m_conValor = false;
+};
+
+class ParDeCampos : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kAnchoEnFila = 520;
+    static constexpr int kSeparacion = 12;
+
+    // Takes both widgets over.
+    ParDeCampos(QWidget* primero, QWidget* segundo, QWidget* parent = nullptr);
+    bool enFila() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QBoxLayout* m_capa;
+};

@@ -1,0 +1,262 @@
+#include "screens/veterinaria/consulta_screen.h"
+
+#include "core/formato/dinero.h"
+#include "core/formato/fechas.h"
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/columna_centrada.h"
+#include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/fila_envolvente.h"
+#include "core/widgets/material_icon.h"
+#include "providers/veterinaria_providers.h"
+#include "screens/veterinaria/acciones_receta.h"
+#include "screens/veterinaria/campos.h"
+#include "screens/veterinaria/consulta_form_screen.h"
+#include "screens/veterinaria/estudios.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using R = AppTheme::Rol;
+using C = AppTheme::Color;
+
+constexpr int kAnchoDeLaConsulta = 820;
+constexpr int kTamanoDelMotivo = 22;
+constexpr int kAnchoDeSigno = 200;
+constexpr int kEspacioEntreSignos = 32;
+constexpr int kIconoDeMedicamento = 24;
+// Around each divider.
+constexpr int kAireDelDivisor = Espacio::l;
+
+QWidget* bloqueVacio() {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    return w;
+}
+
+QLabel* texto(const QString& t, const QFont& fuente, R rol, const char* nombre) {
+    QLabel* l = etiquetaDeTema(t, fuente, rol, nullptr, nombre);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+void agregarDivisor(QVBoxLayout* col) {
+    col->addSpacing(kAireDelDivisor - Espacio::m);  // a Dato leaves 12 under it
+    col->addWidget(divisorDeFilas(nullptr));
+    col->addSpacing(kAireDelDivisor);
+}
+
+Dato* dato(const char* nombre, const QString& etiqueta, const std::optional<QString>& valor) {
+    auto* d = new Dato(etiqueta, valor);
+    d->setObjectName(QString::fromLatin1(nombre));
+    return d;
+}
+
+}  // namespace
+
+ConsultaScreen::ConsultaScreen(QString consultaId, QWidget* parent) : Screen(parent), m_consultaId(std::move(consultaId)) {
+    setObjectName(QStringLiteral("ConsultaScreen"));
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+
+    m_barra = new BarraDePagina(this, QString());
+    m_accionEditar = new QToolButton;
+    m_accionEditar->setObjectName(QStringLiteral("accionEditar"));
+    m_accionEditar->setToolTip(QStringLiteral("Editar"));
+    m_accionEditar->setAccessibleName(QStringLiteral("Editar"));
+    m_accionEditar->setIcon(iconoMaterial(QStringLiteral("edit"), AppTheme::color(this, C::titulo)));
+    m_accionEditar->setIconSize(QSize(24, 24));
+    m_accionEditar->setCursor(Qt::PointingHandCursor);
+    m_accionEditar->hide();
+    m_barra->agregarAccion(m_accionEditar);
+    connect(m_accionEditar, &QToolButton::clicked, this, &ConsultaScreen::editar);
+    m_barra->hide();  // no bar while the consultation loads
+    capa->addWidget(m_barra);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("desplazamiento"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(construirColumna());
+    m_panel = new AsyncPane(scroll, this);
+    m_panel->setObjectName(QStringLiteral("panel"));
+    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar la consulta."));
+    capa->addWidget(m_panel, 1);
+
+    m_ref.watch(consultaProvider(m_consultaId), [this](const AsyncValue<ConsultaModel>& v) { alCambiarConsulta(v); });
+    m_panel->watch(m_ref, consultaProvider(m_consultaId), [](const ConsultaModel&) {});
+}
+
+QWidget* ConsultaScreen::construirColumna() {
+    auto* lienzo = new QWidget;
+    auto* centro = new ColumnaCentrada(kAnchoDeLaConsulta, lienzo);
+    auto* contenido = new QWidget(lienzo);
+    contenido->setObjectName(QStringLiteral("contenido"));
+    centro->setWidget(contenido);
+    m_columna = new QVBoxLayout(contenido);
+    m_columna->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
+    m_columna->setSpacing(0);
+    m_bloque = bloqueVacio();
+    m_bloque->setObjectName(QStringLiteral("consulta"));
+    m_columna->addWidget(m_bloque);
+    m_columna->addStretch(1);
+    return lienzo;
+}
+
+void ConsultaScreen::alCambiarConsulta(const AsyncValue<ConsultaModel>& valor) {
+    const ConsultaModel* c = valor.valueOrNull();
+    if (!c) {
+        // Loading: no bar at all; failed: the back arrow alone over the message.
+        m_barra->setVisible(valor.hasError());
+        m_barra->setTitulo(QString());
+        m_accionEditar->hide();
+        return;
+    }
+    m_barra->show();
+    const bool cambio = !m_consulta || !(*m_consulta == *c);
+    m_consulta = *c;
+    observarMascota(c->mascotaId);
+    if (cambio) render();
+}
+
+void ConsultaScreen::observarMascota(const QString& mascotaId) {
+    if (mascotaId == m_mascotaId) return;
+    m_mascotaId = mascotaId;
+    m_mascota.reset();
+    if (!m_estudios) {
+        // Built once: an upload in it reloads this consultation, which must not take the block away under it.
+        auto* divisor = bloqueVacio();
+        agregarDivisor(static_cast<QVBoxLayout*>(divisor->layout()));
+        m_columna->insertWidget(1, divisor);
+        m_estudios = new Estudios(mascotaId, m_consultaId, true);
+        m_estudios->setObjectName(QStringLiteral("estudios"));
+        m_columna->insertWidget(2, m_estudios);
+    }
+    m_ref.watch(mascotaProvider(mascotaId), [this, mascotaId](const AsyncValue<MascotaModel>& v) {
+        if (mascotaId != m_mascotaId) return;
+        std::optional<MascotaModel> mascota;
+        if (const MascotaModel* m = v.valueOrNull()) mascota = *m;
+        else if (v.isLoading()) mascota = m_mascota;  // kept while it reloads
+        if (mascota == m_mascota) return;
+        m_mascota = std::move(mascota);
+        render();
+    });
+}
+
+void ConsultaScreen::render() {
+    if (!m_consulta) return;
+    const ConsultaModel& c = *m_consulta;
+    m_barra->setTitulo(m_mascota ? QStringLiteral("Consulta de ") + m_mascota->nombre : QStringLiteral("Consulta"));
+    m_accionEditar->setVisible(m_mascota.has_value());
+
+    auto* bloque = bloqueVacio();
+    bloque->setObjectName(m_bloque->objectName());
+    auto* col = static_cast<QVBoxLayout*>(bloque->layout());
+    col->addWidget(texto(c.motivo, AppFonts::font(kTamanoDelMotivo, 700), R::titulo, "motivo"));
+    col->addSpacing(Espacio::xs);
+    QString cuando = fechaYHora(c.atendidaAt);
+    if (c.veterinario && !c.veterinario->trimmed().isEmpty()) cuando += QStringLiteral(" · Atendió ") + *c.veterinario;
+    col->addWidget(texto(cuando, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "atencion"));
+    col->addSpacing(Espacio::l);
+    col->addWidget(dato("anamnesis", QStringLiteral("Anamnesis"), c.anamnesis));
+    col->addWidget(construirSignos(c));
+    col->addWidget(dato("examen", QStringLiteral("Hallazgos del examen"), c.examen));
+    col->addWidget(dato("diagnostico", QStringLiteral("Diagnóstico"), c.diagnostico));
+    col->addWidget(dato("tratamiento", QStringLiteral("Tratamiento e indicaciones"), c.tratamiento));
+    col->addWidget(dato("proximoControl", QStringLiteral("Próximo control"),
+                        c.proximoControl && c.proximoControl->isValid() ? std::optional<QString>(fechaCorta(*c.proximoControl))
+                                                                         : std::nullopt));
+    col->addWidget(dato("observaciones", QStringLiteral("Observaciones"), c.observaciones));
+    agregarDivisor(col);
+    col->addWidget(construirReceta(c));
+
+    delete m_columna->replaceWidget(m_bloque, bloque);
+    delete m_bloque;
+    m_bloque = bloque;
+}
+
+QWidget* ConsultaScreen::construirSignos(const ConsultaModel& c) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("signos"));
+    auto* fila = new FilaEnvolvente(w, kEspacioEntreSignos, 0);
+    auto signo = [&](const char* nombre, const QString& etiqueta, const QString& valor) {
+        auto* d = dato(nombre, etiqueta, valor);
+        d->setFixedWidth(kAnchoDeSigno);
+        fila->addWidget(d);
+    };
+    if (c.pesoKg) signo("peso", QStringLiteral("Peso"), numeroAr(*c.pesoKg) + QStringLiteral(" kg"));
+    if (c.temperatura) signo("temperatura", QStringLiteral("Temperatura"), numeroAr(*c.temperatura) + QStringLiteral(" °C"));
+    if (c.frecuenciaCardiaca)
+        signo("frecuenciaCardiaca", QStringLiteral("Frecuencia cardíaca"), QString::number(*c.frecuenciaCardiaca) + QStringLiteral(" lpm"));
+    if (c.frecuenciaRespiratoria)
+        signo("frecuenciaRespiratoria", QStringLiteral("Frecuencia respiratoria"),
+              QString::number(*c.frecuenciaRespiratoria) + QStringLiteral(" rpm"));
+    if (c.condicionCorporal)
+        signo("condicion", QStringLiteral("Condición corporal"), QString::number(*c.condicionCorporal) + QStringLiteral(" de 9"));
+    if (c.mucosas && !c.mucosas->trimmed().isEmpty()) signo("mucosas", QStringLiteral("Mucosas"), *c.mucosas);
+    if (c.hidratacion && !c.hidratacion->trimmed().isEmpty()) signo("hidratacion", QStringLiteral("Hidratación"), *c.hidratacion);
+    w->setVisible(fila->count() > 0);
+    return w;
+}
+
+QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
+    auto* w = bloqueVacio();
+    w->setObjectName(QStringLiteral("receta"));
+    auto* col = static_cast<QVBoxLayout*>(w->layout());
+    col->setSpacing(Espacio::m);
+    col->addWidget(texto(QStringLiteral("Receta"), AppFonts::estilo(Texto::encabezado), R::titulo, "tituloReceta"));
+    if (c.receta.isEmpty()) {
+        col->addWidget(texto(QStringLiteral("No se recetó nada en esta consulta."), AppFonts::estilo(Texto::lectura),
+                             R::textoSecundario, "sinReceta"));
+        return w;
+    }
+    for (const RecetaItemModel& item : c.receta) {
+        auto* fila = new QWidget;
+        fila->setObjectName(QStringLiteral("lineaReceta"));
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(Espacio::l);
+        auto* icono = new QLabel;
+        icono->setPixmap(pixmapMaterial(QStringLiteral("medication"), AppTheme::color(this, C::primario), kIconoDeMedicamento,
+                                        devicePixelRatioF()));
+        h->addWidget(icono, 0, Qt::AlignTop);
+        auto* v = new QVBoxLayout;
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(Espacio::fino);
+        v->addWidget(texto(item.medicamento, AppFonts::estilo(Texto::destacado), R::textoPrincipal, "medicamento"));
+        const QString detalle = item.detalle();
+        if (!detalle.isEmpty()) v->addWidget(texto(detalle, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "detalle"));
+        if (item.indicaciones && !item.indicaciones->trimmed().isEmpty())
+            v->addWidget(texto(*item.indicaciones, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "indicaciones"));
+        h->addLayout(v, 1);
+        col->addWidget(fila);
+    }
+    if (m_mascota) {
+        col->addSpacing(Espacio::xs);
+        col->addWidget(new AccionesReceta(c, *m_mascota));
+    }
+    return w;
+}
+
+void ConsultaScreen::editar() {
+    AppNavigator* nav = navegador();
+    if (!nav || !m_consulta || !m_mascota) return;
+    const QString id = m_consultaId;
+    alTerminar(nav->push(new ConsultaFormScreen(*m_mascota, *m_consulta)),
+               [this, id](const AppNavigator::Result&) { m_ref.invalidate(consultaProvider(id)); });
+}
