@@ -1,6 +1,9 @@
 #include "models/adjunto_model.h"
 
+#include "core/formato/nombre_de_archivo.h"
 #include "core/json/lectura.h"
+
+#include <algorithm>
 
 AdjuntoModel AdjuntoModel::fromJson(const Json& json) {
     leer::objeto(json);
@@ -13,4 +16,12 @@ AdjuntoModel AdjuntoModel::fromJson(const Json& json) {
     a.consultaId = leer::textoOpcional(json, "consulta_id");
     (void)leer::enteroOpcional(json, "tamano");
     return a;
+}
+
+QString AdjuntoModel::nombreDeArchivoDe(const QString& original) {
+    // The folders before the name (up to the last "/" or backslash) are dropped first, so none of them is kept
+    // as text in the name.
+    const qsizetype barra = std::max(original.lastIndexOf(QLatin1Char('/')), original.lastIndexOf(QLatin1Char('\\')));
+    const QString nombre = nombreDeArchivoSeguro(original.mid(barra + 1));
+    return nombre.isEmpty() ? QStringLiteral("estudio") : nombre;
 }

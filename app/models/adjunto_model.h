@@ -19,5 +19,11 @@ struct AdjuntoModel {
     // "tamano" is read for its type (an integer or null) and not kept.
     static AdjuntoModel fromJson(const Json& json);
 
+    // The uploaded name as a file name, for disk, a print job and an upload's header alike: its last segment
+    // (after any "/" or backslash) made safe by core/formato/nombre_de_archivo.h; "estudio" when nothing is left.
+    static QString nombreDeArchivoDe(const QString& original);
+    QString nombreDeArchivo() const { return nombreDeArchivoDe(nombreOriginal); }
+    bool esPdf() const { return mime == QStringLiteral("application/pdf"); }
+
     friend bool operator==(const AdjuntoModel&, const AdjuntoModel&) = default;
 };

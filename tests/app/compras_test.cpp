@@ -2,6 +2,7 @@
 // the supplier found by its name, an article found by typing with its quantity and cost, "Registrar compra",
 // and the purchase in the list the page shows again.
 #include "screens/comun/app_sidebar.h"
+#include "screens/comun/sidebar_tile.h"
 #include "screens/comun/compra_list_item.h"
 #include "screens/compras/compra_form_screen.h"
 #include "screens/compras/compra_item_dialog.h"

@@ -259,12 +259,13 @@ TEST_F(VeterinariaRepositoryTest, SubirAdjuntoSendsTheFileAndOnlyTheFieldsGiven)
     EXPECT_TRUE(cuerpo.contains("name=\"consulta_id\"\r\n\r\nco-1\r\n"));
     EXPECT_TRUE(cuerpo.contains(QStringLiteral("name=\"descripcion\"\r\n\r\ntórax\r\n").toUtf8()));
 
-    // A name picked from disk cannot end the header or add one of its own.
+    // A name picked from disk cannot end the header or add one of its own, nor bring its folders along: it goes
+    // as the file name the download would write.
     esperar(repo.subirAdjunto("m-1", contenido, std::nullopt, std::nullopt,
-                              QStringLiteral("a\".pdf\r\nContent-Type: text/html")));
+                              QStringLiteral("C:\\Estudios\\a\".pdf\r\nX-Extra: 1")));
     cuerpo = backend.lastRequest().body;
-    EXPECT_TRUE(cuerpo.contains(R"(filename="a%22.pdf%0D%0AContent-Type: text/html")"));
-    EXPECT_FALSE(cuerpo.contains("\r\nContent-Type: text/html"));
+    EXPECT_TRUE(cuerpo.contains(R"(filename="a.pdfX-Extra 1")"));
+    EXPECT_FALSE(cuerpo.contains("\r\nX-Extra"));
 }
 
 TEST_F(VeterinariaRepositoryTest, BajarAdjuntoGivesTheRawBytesAndNoneForAnEmptyAnswer) {

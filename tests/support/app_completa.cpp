@@ -120,6 +120,8 @@ void AppCompleta::iniciar() {
         overrides.push_back(relojProvider.overrideWithValue(sinDueno<Clock>(r)));
         overrides.push_back(syncClockProvider.overrideWithValue(sinDueno<Clock>(r)));
     }
+    if (FileDialogs* d = m_opciones.dialogosDeArchivo)
+        overrides.push_back(dialogosDeArchivoProvider.overrideWithValue(sinDueno<FileDialogs>(d)));
     m_contenedor = std::make_unique<ProviderContainer>(std::move(opciones), std::move(overrides));
     m_contenedorPrevio = ProviderContainer::setCurrent(m_contenedor.get());
 

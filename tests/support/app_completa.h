@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 
+class FileDialogs;
 class QAbstractButton;
 class QLineEdit;
 
@@ -49,6 +50,8 @@ struct OpcionesDeAppCompleta {
     // and the time is theirs; the test moves it with temporizadores->avanzar(...). Owned by the test.
     FakeTimerSource* temporizadores = nullptr;
     FakeClock* reloj = nullptr;
+    // When given, the open and save dialogs of files are these (a FakeFileDialogs), owned by the test.
+    FileDialogs* dialogosDeArchivo = nullptr;
     // The window's size (wide by default).
     QSize tamano{1280, 720};
     // Start at construction; false leaves it to iniciar() (to prepare the backend or the home first).

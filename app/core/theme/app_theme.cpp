@@ -165,6 +165,7 @@ std::vector<Regla> rolesComunes() {
         {sel(R::textoDeError, "QLabel"), QStringLiteral("color: %1;").arg(css(error))},
         {sel(R::textoDeAdvertencia, "QLabel"), QStringLiteral("color: %1;").arg(css(warning))},
         {sel(R::textoDeExito, "QLabel"), QStringLiteral("color: %1;").arg(css(success))},
+        {sel(R::textoDeAccion, "QLabel"), QStringLiteral("color: %1;").arg(css(callToAction))},
         // Sale detail and credit notes
         {sel(R::chipAnulada, "QLabel"),
          QStringLiteral("color: %1; background-color: %2; border-radius: 8px; padding: 3px 10px;")
@@ -715,6 +716,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
         case Rol::textoDeError: return QStringLiteral("textoDeError");
         case Rol::textoDeExito: return QStringLiteral("textoDeExito");
+        case Rol::textoDeAccion: return QStringLiteral("textoDeAccion");
         case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
         case Rol::facturaChip: return QStringLiteral("facturaChip");
         case Rol::facturaBotonTonal: return QStringLiteral("facturaBotonTonal");

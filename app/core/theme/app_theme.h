@@ -105,6 +105,8 @@ public:
         posTecla,          // QLabel: a key cap (white, light grey border, rounded 6, dark text)
         posBarraInferior,  // QFrame: the raised white bar at the bottom of the narrow point of sale
         posBotonCobrar,    // QPushButton: call-to-action colour with white text, rounded 14; light grey when disabled
+        // Quotes
+        textoDeAccion,     // QLabel: call-to-action colour (the total of a quote being written, a special price)
     };
     // The named colours. Each line: what it colours (light; dark pages). "both" when it is the same on both.
     enum class Color {

@@ -1,4 +1,151 @@
 #include "screens/presupuestos/presupuestos_list_screen.h"
 
-PresupuestosListScreen::PresupuestosListScreen(QWidget* parent)
-    : PaginaPendiente({QStringLiteral("PresupuestosListScreen"), QStringLiteral("Presupuestos"), AppSection::presupuestos, true}, parent) {}
+#include "core/navigation/app_navigator.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/area_refrescable.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/estado_vacio.h"
+#include "core/widgets/material_icon.h"
+#include "providers/presupuestos_providers.h"
+#include "screens/comun/abrir_pagina.h"
+#include "screens/comun/app_scaffold.h"
+#include "screens/comun/sesion_navegacion.h"
+#include "screens/presupuestos/presupuesto_detail_screen.h"
+#include "screens/presupuestos/presupuesto_form_screen.h"
+#include "screens/presupuestos/presupuesto_list_item.h"
+#include "screens/presupuestos/presupuestos_list_model.h"
+#include "sesion/usuario_actual.h"
+
+#include <QFontMetrics>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using C = AppTheme::Color;
+
+constexpr int kAltoBotonNuevoPresupuesto = 56;
+constexpr int kIconoBotonNuevoPresupuesto = 24;
+constexpr int kEspacioAlPieDePresupuestos = 88;  // the last row stays clear of the floating button
+
+// The extended floating button: a plus and "Nuevo presupuesto" on a rounded pill.
+class BotonNuevoPresupuesto : public QPushButton {
+public:
+    explicit BotonNuevoPresupuesto(QWidget* parent = nullptr) : QPushButton(QStringLiteral("Nuevo presupuesto"), parent) {
+        setObjectName(QStringLiteral("nuevoPresupuesto"));
+        setAccessibleName(text());
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics m(AppFonts::estilo(Texto::cuerpoFuerte));
+        return {Espacio::l + kIconoBotonNuevoPresupuesto + Espacio::s + m.horizontalAdvance(text()) + Espacio::xl,
+                kAltoBotonNuevoPresupuesto};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forma;
+        const QRectF caja = QRectF(rect()).adjusted(1, 1, -1, -1);
+        forma.addRoundedRect(caja, Radio::panel, Radio::panel);
+        p.fillPath(forma, AppTheme::color(this, underMouse() ? C::titulo : C::primario));
+        const QColor tinta = AppTheme::color(this, C::sobreColor);
+        p.setPen(tinta);
+        p.setFont(fuenteIconos(kIconoBotonNuevoPresupuesto));
+        const QRect icono(Espacio::l, 0, kIconoBotonNuevoPresupuesto, height());
+        p.drawText(icono, Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
+        p.setFont(AppFonts::estilo(Texto::cuerpoFuerte));
+        p.drawText(QRect(icono.right() + 1 + Espacio::s, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+}  // namespace
+
+PresupuestosListScreen::PresupuestosListScreen(QWidget* parent) : Screen(parent) {
+    setObjectName(QStringLiteral("PresupuestosListScreen"));
+    aplicarReglaDeSesionCerrada(this);
+    auto* marco = new AppScaffold(this, QStringLiteral("Presupuestos"), AppSection::presupuestos);
+    construirLista();
+    marco->setCuerpo(m_pane);
+    construirBotonNuevo(marco);
+
+    m_pane->watch(m_ref, presupuestosListProvider,
+                  [this](const PaginatedResponse<PresupuestoModel>& pagina) { render(pagina.data()); });
+}
+
+void PresupuestosListScreen::construirLista() {
+    m_modelo = new PresupuestosListModel(this);
+    m_filas = new PresupuestoListItem([this](const PresupuestoModel& p) { abrirPresupuesto(p); }, this);
+    m_vista = new QListView;
+    m_vista->setObjectName(QStringLiteral("lista"));
+    m_vista->setModel(m_modelo);
+    m_vista->setItemDelegate(m_filas);
+    m_vista->setUniformItemSizes(true);
+    m_vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_vista->setSelectionMode(QAbstractItemView::NoSelection);
+    m_vista->setFrameShape(QFrame::NoFrame);
+    m_vista->setMouseTracking(true);
+    m_vista->viewport()->setAttribute(Qt::WA_Hover);
+    m_vista->setSpacing(0);
+    auto tocar = [this](const QModelIndex& i) {
+        if (const PresupuestoModel* p = m_modelo->presupuesto(i)) m_filas->tocar(*p);
+    };
+    connect(m_vista, &QListView::clicked, this, tocar);
+    connect(m_vista, &QListView::activated, this, tocar);
+
+    // The pull refreshes only over a list with rows.
+    m_area = new AreaRefrescable([this] {
+        m_ref.invalidate(presupuestosListProvider);
+        return esperarRecarga(m_ref.read(presupuestosListProvider.future()));
+    });
+    m_area->setObjectName(QStringLiteral("area"));
+    auto* conPie = new QWidget;
+    auto* col = new QVBoxLayout(conPie);
+    col->setContentsMargins(0, 0, 0, kEspacioAlPieDePresupuestos);
+    col->addWidget(m_vista);
+    m_area->setContenido(conPie);
+
+    m_vacio = new EstadoVacio(QStringLiteral("request_quote"), C::textoSecundario, QStringLiteral("Todavía no hay presupuestos"));
+    m_vacio->setObjectName(QStringLiteral("vacio"));
+    m_datos = new QStackedWidget;
+    m_datos->addWidget(m_area);
+    m_datos->addWidget(EstadoVacio::centrado(m_vacio));
+    m_pane = new AsyncPane(m_datos);
+}
+
+void PresupuestosListScreen::construirBotonNuevo(AppScaffold* marco) {
+    auto* nuevo = new BotonNuevoPresupuesto;
+    m_nuevo = nuevo;
+    connect(nuevo, &QPushButton::clicked, this, [this] { nuevoPresupuesto(); });
+    marco->setBotonFlotante(nuevo);
+    m_ref.watch(usuarioActualProvider,
+                [this](const std::optional<UserModel>& u) { m_nuevo->setVisible(puede(u, Permiso::ingresarVentas)); });
+}
+
+void PresupuestosListScreen::render(const QList<PresupuestoModel>& presupuestos) {
+    m_modelo->setPresupuestos(presupuestos);
+    m_datos->setCurrentIndex(presupuestos.isEmpty() ? 1 : 0);
+}
+
+void PresupuestosListScreen::abrirPresupuesto(const PresupuestoModel& presupuesto) {
+    abrir<PresupuestoDetailScreen>(this, presupuesto.id);
+}
+
+void PresupuestosListScreen::nuevoPresupuesto() {
+    AppNavigator* nav = navegador();
+    if (!nav) return;
+    alTerminar(nav->pushFor<PresupuestoModel>(new PresupuestoFormScreen()),
+               [this](const std::optional<PresupuestoModel>& guardado) {
+                   if (guardado) abrirPresupuesto(*guardado);
+               });
+}

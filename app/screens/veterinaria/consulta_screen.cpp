@@ -38,7 +38,7 @@ constexpr int kIconoDeMedicamento = 24;
 // Around each divider.
 constexpr int kAireDelDivisor = Espacio::l;
 
-QWidget* bloqueVacio() {
+QWidget* bloqueDeConsulta() {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +111,7 @@ QWidget* ConsultaScreen::construirColumna() {
     m_columna = new QVBoxLayout(contenido);
     m_columna->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
     m_columna->setSpacing(0);
-    m_bloque = bloqueVacio();
+    m_bloque = bloqueDeConsulta();
     m_bloque->setObjectName(QStringLiteral("consulta"));
     m_columna->addWidget(m_bloque);
     m_columna->addStretch(1);
@@ -140,7 +140,7 @@ void ConsultaScreen::observarMascota(const QString& mascotaId) {
     m_mascota.reset();
     if (!m_estudios) {
         // Built once: an upload in it reloads this consultation, which must not take the block away under it.
-        auto* divisor = bloqueVacio();
+        auto* divisor = bloqueDeConsulta();
         agregarDivisor(static_cast<QVBoxLayout*>(divisor->layout()));
         m_columna->insertWidget(1, divisor);
         m_estudios = new Estudios(mascotaId, m_consultaId, true);
@@ -164,7 +164,7 @@ void ConsultaScreen::render() {
     m_barra->setTitulo(m_mascota ? QStringLiteral("Consulta de ") + m_mascota->nombre : QStringLiteral("Consulta"));
     m_accionEditar->setVisible(m_mascota.has_value());
 
-    auto* bloque = bloqueVacio();
+    auto* bloque = bloqueDeConsulta();
     bloque->setObjectName(m_bloque->objectName());
     auto* col = static_cast<QVBoxLayout*>(bloque->layout());
     col->addWidget(texto(c.motivo, AppFonts::font(kTamanoDelMotivo, 700), R::titulo, "motivo"));
@@ -215,7 +215,7 @@ QWidget* ConsultaScreen::construirSignos(const ConsultaModel& c) {
 }
 
 QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
-    auto* w = bloqueVacio();
+    auto* w = bloqueDeConsulta();
     w->setObjectName(QStringLiteral("receta"));
     auto* col = static_cast<QVBoxLayout*>(w->layout());
     col->setSpacing(Espacio::m);

@@ -290,7 +290,7 @@ TEST_F(FacturaArcaSeccionTest, ElNombreDelArchivoNoLlevaCaracteresDeRuta) {
     Json c = comprobanteJson("autorizado");
     c["nombre_tipo"] = "Factura B";
     c["numero_completo"] = "../0003/00000123:*";
-    EXPECT_EQ(archivoFactura(ComprobanteArcaModel::fromJson(c)), QStringLiteral("Factura B ..000300000123.pdf"));
+    EXPECT_EQ(archivoFactura(ComprobanteArcaModel::fromJson(c)), QStringLiteral("Factura B .000300000123.pdf"));
     c.erase("numero_completo");
     EXPECT_EQ(archivoFactura(ComprobanteArcaModel::fromJson(c)), QStringLiteral("Factura B .pdf"));
 }
