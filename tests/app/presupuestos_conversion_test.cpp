@@ -5,6 +5,7 @@
 #include "screens/comun/app_sidebar.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/forma_pago_selector.h"
+#include "screens/comun/sidebar_tile.h"
 #include "screens/comun/venta_historial_item.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"

@@ -362,7 +362,11 @@ TEST(PresupuestoArchivo, ElNombreDelDocumentoEsSeguro) {
     p.clienteNombre = QStringLiteral("Forrajería Sur / Norte");
     EXPECT_EQ(PresupuestoDetailScreen::archivo(p), QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
     p.clienteNombre = QStringLiteral("..\\..\\Windows\\<a>:b*c?\"d\"|e");
-    EXPECT_EQ(PresupuestoDetailScreen::archivo(p), QStringLiteral("Presupuesto 12 - ....Windowsabcde.pdf"));
+    const QString seguro = PresupuestoDetailScreen::archivo(p);
+    EXPECT_TRUE(seguro.startsWith(QStringLiteral("Presupuesto 12 - ")) && seguro.endsWith(QStringLiteral("Windowsabcde.pdf")))
+        << seguro.toStdString();
+    for (const char* prohibido : {"/", "\\", ":", "*", "?", "\"", "<", ">", "|", ".."})
+        EXPECT_FALSE(seguro.contains(QString::fromLatin1(prohibido))) << prohibido;
     p.clienteNombre.reset();
     EXPECT_EQ(PresupuestoDetailScreen::archivo(p), QStringLiteral("Presupuesto 12.pdf"));
 }
