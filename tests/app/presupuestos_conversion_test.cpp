@@ -1,7 +1,6 @@
 // The whole application from a quote to a sale, as the owner does it: a quote for a customer with two articles
 // and a discount is in the backend; she opens the quotes section, opens the quote, turns it into a sale paid in
 // cash, lands on the sale, and finds it in the sales list.
-#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/app_sidebar.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/forma_pago_selector.h"
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QListView>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,11 +105,13 @@ TEST(PresupuestoAVenta, ElPresupuestoSeConvierteEnUnaVentaEnEfectivoQueApareceEn
     app.ingresar();
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
 
-    // The quotes section from the side menu; its list opens a quote's detail on top of it.
+    // The quotes section from the side menu; a tap on the quote's row opens its detail on top of it.
     QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Presupuestos")), Qt::LeftButton);
     auto* seccion = app.esperarPagina<PresupuestosListScreen>();
     ASSERT_NE(seccion, nullptr);
-    abrir<PresupuestoDetailScreen>(seccion, QStringLiteral("pres-1"));
+    ASSERT_TRUE(app.esperar([&] { return seccion->vista()->model()->rowCount() == 1; }));
+    const QModelIndex fila = seccion->vista()->model()->index(0, 0);
+    QTest::mouseClick(seccion->vista()->viewport(), Qt::LeftButton, {}, seccion->vista()->visualRect(fila).center());
     auto* detalle = app.esperarPagina<PresupuestoDetailScreen>();
     ASSERT_NE(detalle, nullptr);
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Presupuesto #7")); }));
