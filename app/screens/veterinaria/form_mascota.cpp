@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/state/widget_ref.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/campo_desplegable.h"
 #include "models/mascota_textos.h"
@@ -198,7 +199,10 @@ void FormMascota::construirCuerpo(QVBoxLayout* col) {
     h->setContentsMargins(0, Espacio::l, 0, CampoTexto::kEspacioDebajo);
     m_aproximado = new QCheckBox(QStringLiteral("La fecha es aproximada"), marco);
     m_aproximado->setObjectName(QStringLiteral("aproximado"));
-    m_aproximado->setFont(AppFonts::estilo(Texto::cuerpo));
+    m_aproximado->setFont(AppFonts::estilo(Texto::lectura));
+    m_aproximado->setCursor(Qt::PointingHandCursor);
+    // The scroll area's content is transparent and passes that on: the box takes the theme's own colours.
+    m_aproximado->setPalette(AppTheme::de(this).palette());
     m_aproximado->setChecked(m_c->nacimientoAproximado);
     connect(m_aproximado, &QCheckBox::toggled, this, [this](bool si) { m_c->nacimientoAproximado = si; });
     h->addWidget(m_aproximado);

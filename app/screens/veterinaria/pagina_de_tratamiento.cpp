@@ -27,7 +27,7 @@ constexpr int kAnchoDeTratamiento = 820;
 constexpr int kMargenDeTratamiento = 20;
 constexpr int kAnchoDelDialogo = 460;
 // The dialog's column scrolls only in a window too low for it.
-constexpr int kAltoMaximoDelDialogo = 480;
+constexpr int kAltoMaximoDelDialogo = 520;
 constexpr int kGlifoDelBoton = 18;
 
 }  // namespace
@@ -60,7 +60,8 @@ QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const c
     auto* fila = new QWidget(padre);
     fila->setObjectName(QStringLiteral("encabezado"));
     auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
+    // The list is a card inside its own margin: the heading lines up with the card's edges.
+    h->setContentsMargins(Espacio::l, 0, Espacio::l, 0);
     h->setSpacing(Espacio::s);
     h->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, fila, "titulo"), 1);
     boton = botonDeVariante(textoDelBoton, "texto", nombreDelBoton, fila);
