@@ -4,7 +4,7 @@
 // that outlives the page.
 #include "screens/veterinaria/mascota_form_screen.h"
 
-#include "veterinaria_fixture.h"
+#include "tratamiento_fixture.h"
 
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace veterinaria_test;
+using namespace tratamiento_test;
 using namespace std::chrono_literals;
 
 const QString kCrearMascota = QStringLiteral("/veterinaria/duenos/d-1/mascotas");
@@ -125,10 +125,10 @@ QCoro::Task<void> empujarForm(AppNavigator* nav, QWidget* pagina, std::optional<
     *fin = co_await nav->pushFor<MascotaModel>(pagina);
 }
 
-class MascotaFormTest : public VeterinariaFixture {
+class MascotaFormTest : public TratamientoFixture {
 protected:
     void SetUp() override {
-        VeterinariaFixture::SetUp();
+        TratamientoFixture::SetUp();
         backend.on("POST", kCrearMascota, FakeResponse::json(201, mascotaJson({{"id", "m-9"}, {"nombre", "Toby"}})));
         backend.on("PUT", kActualizarMascota, FakeResponse::json(200, mascotaJson({{"peso_kg", 13}})));
     }
@@ -148,10 +148,6 @@ protected:
     int escrituras() const {
         return int(backend.requestsTo("POST", kCrearMascota).size() + backend.requestsTo("PUT", kActualizarMascota).size());
     }
-    static void elegir(CampoDesplegable* d, int indice) {
-        d->setCurrentIndex(indice);
-        emit d->activated(indice);
-    }
 
     std::optional<std::optional<MascotaModel>> resultado;
 };
@@ -168,11 +164,11 @@ TEST_F(MascotaFormTest, UnaMascotaNuevaSeCreaParaElDuenoYVuelveGuardada) {
     EXPECT_EQ(form->fechaNacimiento()->ultimaFecha(), QDate(2025, 3, 10));
 
     form->nombre()->setText(QStringLiteral(" Michi "));
-    elegir(form->especie(), 1);
-    elegir(form->sexo(), 2);
-    elegir(form->castrado(), 2);  // "No"
-    form->fechaNacimiento()->setValor(QDate(2024, 1, 15));
-    form->controller()->fechaNacimiento = QDate(2024, 1, 15);
+    elegirItem(form->especie(), 1);
+    elegirItem(form->sexo(), 2);
+    elegirItem(form->castrado(), 2);  // "No"
+    elegirFecha(form->fechaNacimiento(), QDate(2024, 1, 15));
+    EXPECT_EQ(form->fechaNacimiento()->campo()->text(), "15/01/2024");
     form->aproximado()->setChecked(true);
     form->peso()->setText(QStringLiteral("4,5"));
     form->alergias()->setText(QStringLiteral("Ninguna conocida"));
