@@ -167,6 +167,18 @@ TEST_F(DuenoFormTest, UnRechazoDelBackendDejaLaPaginaAbierta) {
     EXPECT_EQ(shell->navegador()->top(), f);
 }
 
+// An answer that is no owner is no refusal to tell: the page says nothing, stays, and can be saved again.
+TEST_F(DuenoFormTest, UnaRespuestaIlegibleNoSeMuestraEnLaPagina) {
+    respuesta = FakeResponse::json(201, Json{{"ok", true}});
+    DuenoFormScreen* f = abrirForm(duenoJson());
+    f->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return escrituras() == 1 && f->botonGuardar()->isEnabled(); }));
+    procesarEventos();
+    EXPECT_EQ(snack(), QString());
+    EXPECT_EQ(shell->navegador()->top(), f);
+    EXPECT_FALSE(resultado.has_value());
+}
+
 // The page leaves while its save is on the way: the save is not cut short and its answer touches no page.
 TEST_F(DuenoFormTest, SalirConElGuardadoEnCamino) {
     respuesta = FakeResponse::json(201, duenoJson()).withDelay(100ms);
