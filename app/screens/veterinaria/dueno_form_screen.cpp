@@ -121,6 +121,7 @@ void DuenoFormScreen::construirMascota(QWidget* padre, QVBoxLayout* col) {
     m_controladorDeMascota = std::make_unique<FormMascotaController>(std::nullopt);
     m_mascota = new FormMascota(m_controladorDeMascota.get(), false, false, padre);
     m_mascota->setObjectName(QStringLiteral("primeraMascota"));
+    m_mascota->nombre()->setObjectName(QStringLiteral("nombreMascota"));  // the owner's is "nombre"
     col->addWidget(m_mascota);
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
         m_mascota->setConClinica(puede(u, Permiso::verHistoriaClinica));
