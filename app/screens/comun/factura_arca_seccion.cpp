@@ -2,6 +2,7 @@
 
 #include "core/async/lanzar.h"
 #include "core/formato/fechas.h"
+#include "core/network/direccion_segura.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -125,8 +126,14 @@ QCoro::Task<void> pedirEnlace(ArcaRepository repo, QString ventaId, bool soloCop
     std::exception_ptr error;
     try {
         const ArcaEnlaceFactura enlace = co_await repo.enlaceFactura(std::move(ventaId));
-        if (soloCopiar) portapapeles->setText(enlace.enlace);
-        else co_await navegador->launch(QUrl(enlace.whatsapp));
+        if (soloCopiar) {
+            portapapeles->setText(enlace.enlace);
+        } else {
+            // Opened by the system's handler: never a file or a local program, only the web or WhatsApp.
+            const std::optional<QUrl> whatsapp = direccionSegura(enlace.whatsapp, true);
+            if (!whatsapp) throw std::runtime_error("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura.");
+            co_await navegador->launch(*whatsapp);
+        }
     } catch (...) {
         error = std::current_exception();
     }

@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
+#include "core/network/direccion_segura.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/medidas.h"
@@ -203,10 +204,7 @@ QString PresupuestoDetailScreen::fecha(const std::optional<QDate>& dia) {
 }
 
 bool PresupuestoDetailScreen::direccionAdmitida(const QUrl& direccion, bool whatsapp) {
-    if (!direccion.isValid() || direccion.isRelative()) return false;
-    const QString esquema = direccion.scheme().toLower();
-    if (esquema == QStringLiteral("https")) return !direccion.host().isEmpty();
-    return whatsapp && esquema == QStringLiteral("whatsapp");
+    return direccionSegura(direccion.toString(QUrl::FullyEncoded), whatsapp).has_value();
 }
 
 // The column of the data page, centred and at most kAnchoDelPresupuesto wide; render() fills it.

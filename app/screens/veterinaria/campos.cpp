@@ -87,15 +87,6 @@ Json jsonONulo(const std::optional<QString>& v) { return v ? Json(v->toStdString
 Json jsonONulo(const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); }
 Json jsonONulo(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
 
-std::optional<QUrl> direccionSegura(const QString& direccion, bool whatsapp) {
-    // Read as encoded: what the backend escaped stays as it is; a stray blank or accent is escaped, not refused.
-    const QUrl url = QUrl::fromEncoded(direccion.trimmed().toUtf8(), QUrl::TolerantMode);
-    if (!url.isValid()) return std::nullopt;
-    const QString esquema = url.scheme();
-    if (esquema == QStringLiteral("https") && !url.host().isEmpty()) return url;
-    if (whatsapp && esquema == QStringLiteral("whatsapp")) return url;
-    return std::nullopt;
-}
 
 // ---- CampoTexto -----------------------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 //   check of an address from the backend before it is opened.
 // None calls the backend; the pages own the texts and the dates.
 #include "core/json/json.h"
+#include "core/network/direccion_segura.h"
 #include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
 #include "core/widgets/app_text_field.h"
@@ -45,10 +46,6 @@ QString telefonoParaWhatsapp(const QString& telefono);
 Json jsonONulo(const std::optional<QString>& v);
 Json jsonONulo(const std::optional<double>& v);
 Json jsonONulo(const std::optional<qint64>& v);
-
-// An address the backend sent, to be opened: only a web address over https with a host, or with `whatsapp`
-// also a "whatsapp:" one. Read as sent (what is escaped is not escaped again); none for anything else.
-std::optional<QUrl> direccionSegura(const QString& direccion, bool whatsapp = false);
 
 // ---- Controls ----
 

@@ -237,6 +237,20 @@ TEST_F(FacturaArcaSeccionTest, ElEnlaceOcupaLaSeccionPeroNoLaImpresion) {
     backend.on("POST", "/ventas/v-7/factura/enlace", FakeResponse::json(422, Json{{"message", "Sin enlace público."}}));
     QTest::mouseClick(hijo(s, "whatsapp"), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Sin enlace público."); }));
+
+    // The system's handler would open a file or start a program: only the web and WhatsApp go to it.
+    for (const char* direccion : {"file:///C:/Windows/System32/calc.exe", "http://wa.me/", "ms-settings:", "/wa.me/"}) {
+        SCOPED_TRACE(direccion);
+        backend.on("POST", "/ventas/v-7/factura/enlace",
+                   FakeResponse::json(200, Json{{"enlace", "https://morvantel.example/f/abc"}, {"whatsapp", direccion}}));
+        ASSERT_TRUE(esperarHasta([&] { return hijo(s, "whatsapp")->isEnabled(); }));
+        QTest::mouseClick(hijo(s, "whatsapp"), Qt::LeftButton);
+        ASSERT_TRUE(esperarHasta([&] {
+            return snack() == QStringLiteral("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura.");
+        }));
+        EXPECT_EQ(navegador.launched.size(), 1);
+        shell->snacks()->ocultar();
+    }
 }
 
 TEST_F(FacturaArcaSeccionTest, ImprimirYGuardarUsanElNombreDelComprobante) {
