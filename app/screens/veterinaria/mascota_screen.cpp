@@ -74,6 +74,33 @@ protected:
     }
 };
 
+// The tabs under the page bar: the names in the muted colour, the selected one in the primary colour and
+// underlined, on the bar's surface with a hairline under it.
+class PestanasDeFicha : public QTabBar {
+public:
+    static constexpr int kAlto = 48;
+    static constexpr int kSubrayado = 3;
+
+protected:
+    QSize tabSizeHint(int indice) const override {
+        return {fontMetrics().horizontalAdvance(tabText(indice)) + 2 * Espacio::xl, kAlto};
+    }
+    QSize minimumTabSizeHint(int indice) const override { return tabSizeHint(indice); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), AppTheme::color(this, C::superficie));
+        p.fillRect(QRect(0, height() - 1, width(), 1), AppTheme::color(this, C::borde));
+        p.setFont(font());
+        for (int i = 0; i < count(); ++i) {
+            const QRect r = tabRect(i);
+            const bool elegida = i == currentIndex();
+            p.setPen(AppTheme::color(this, elegida ? C::primario : C::textoSecundario));
+            p.drawText(r, Qt::AlignCenter, tabText(i));
+            if (elegida) p.fillRect(QRect(r.left(), r.bottom() - kSubrayado + 1, r.width(), kSubrayado), AppTheme::color(this, C::primario));
+        }
+    }
+};
+
 Dato* datoDeFicha(const char* nombre, const QString& etiqueta, const std::optional<QString>& valor) {
     auto* d = new Dato(etiqueta, valor);
     d->setObjectName(QString::fromLatin1(nombre));
@@ -199,12 +226,11 @@ QWidget* MascotaScreen::construirPestanas() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    m_pestanas = new QTabBar;
+    m_pestanas = new PestanasDeFicha;
     m_pestanas->setObjectName(QStringLiteral("pestanas"));
     m_pestanas->setExpanding(false);
     m_pestanas->setUsesScrollButtons(true);
-    m_pestanas->setDocumentMode(true);
-    m_pestanas->setDrawBase(true);
+    m_pestanas->setDrawBase(false);
     m_pestanas->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     m_pestanas->setCursor(Qt::PointingHandCursor);
     m_pestanas->addTab(kTitulosDePestana[0]);

@@ -32,6 +32,8 @@ constexpr int kAnchoDeSegmentos = 520;
 constexpr int kLadoDelDisco = 40;
 constexpr int kGlifoDelDisco = 22;
 constexpr int kIconoDeAviso = 24;
+// The reminder button and the crossed-out phone take the same room, so every row is as high.
+constexpr int kLadoDeAviso = 40;
 
 const QString kTipoVacuna = QStringLiteral("vacuna");
 
@@ -181,6 +183,7 @@ FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime
         boton->setIconSize(QSize(kIconoDeAviso, kIconoDeAviso));
         boton->setCursor(Qt::PointingHandCursor);
         boton->setAutoRaise(true);
+        boton->setFixedSize(kLadoDeAviso, kLadoDeAviso);
         const QUrl url = *enlace;
         connect(boton, &QToolButton::clicked, this, [this, url] { avisar(url); });
         fila->agregarAlFinal(boton);
@@ -188,6 +191,8 @@ FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime
         auto* sinTelefono = new QLabel(fila);
         sinTelefono->setObjectName(QStringLiteral("sinTelefono"));
         sinTelefono->setToolTip(QStringLiteral("El dueño no tiene teléfono"));
+        sinTelefono->setFixedSize(kLadoDeAviso, kLadoDeAviso);
+        sinTelefono->setAlignment(Qt::AlignCenter);
         sinTelefono->setPixmap(pixmapMaterial(QStringLiteral("phone_disabled"), AppTheme::color(this, C::textoSecundario),
                                               kIconoDeAviso, devicePixelRatioF()));
         fila->agregarAlFinal(sinTelefono);
