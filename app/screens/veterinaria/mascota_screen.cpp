@@ -12,6 +12,7 @@
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disco.h"
+#include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/lista_de_filas.h"
@@ -128,14 +129,16 @@ ConsultasDeMascota::ConsultasDeMascota(QString mascotaId, QWidget* parent) : Scr
     capa->setContentsMargins(0, 0, 0, 0);
     m_lista = new ListaDeFilas(QStringLiteral("Todavía no tiene consultas."), nullptr, ListaDeFilas::Forma::llana);
     m_lista->setEspacioAlPie(kEspacioBajoConsultas);
+    m_lista->vacio()->setIcono(QStringLiteral("medical_services"), C::textoSecundario);
     const QString id = m_mascotaId;
-    m_area = new AreaRefrescable([this, id] { return esperarRecarga(m_ref.refresh(consultasProvider(id))); });
-    m_area->setObjectName(QStringLiteral("lista"));
-    m_area->setContenido(m_lista);
-    m_panel = new AsyncPane(m_area, this);
+    m_panel = new AsyncPane(m_lista);
     m_panel->setObjectName(QStringLiteral("panel"));
     m_panel->setTextoDeError(QStringLiteral("No pudimos cargar las consultas."));
-    capa->addWidget(m_panel);
+    // The pull works on the failed list too: that is how it is retried.
+    m_area = new AreaRefrescable([this, id] { return esperarRecarga(m_ref.refresh(consultasProvider(id))); });
+    m_area->setObjectName(QStringLiteral("lista"));
+    m_area->setContenido(m_panel);
+    capa->addWidget(m_area);
     m_panel->watch(m_ref, consultasProvider(m_mascotaId), [this](const QList<ConsultaModel>& c) { render(c); });
 }
 

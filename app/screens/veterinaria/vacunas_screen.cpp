@@ -87,13 +87,15 @@ QWidget* VacunasScreen::construirSegmentos() {
 
 QWidget* VacunasScreen::construirLista() {
     m_lista = new ListaDeFilas(textoVacio(m_estado), nullptr, ListaDeFilas::Forma::llana);
-    m_area = new AreaRefrescable([this] { return recargar(); });
-    m_area->setObjectName(QStringLiteral("lista"));
-    m_area->setContenido(m_lista);
-    m_panel = new AsyncPane(m_area);
+    m_lista->vacio()->setIcono(QStringLiteral("vaccines"), C::textoSecundario);
+    m_panel = new AsyncPane(m_lista);
     m_panel->setObjectName(QStringLiteral("panel"));
     m_panel->setTextoDeError(QStringLiteral("No pudimos cargar las vacunas."));
-    return m_panel;
+    // The pull works on every state of the list, the failed one too (that is how it is retried).
+    m_area = new AreaRefrescable([this] { return recargar(); });
+    m_area->setObjectName(QStringLiteral("lista"));
+    m_area->setContenido(m_panel);
+    return m_area;
 }
 
 QPushButton* VacunasScreen::segmento(const QString& estado) const {

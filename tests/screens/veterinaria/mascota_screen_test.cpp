@@ -4,6 +4,7 @@
 
 #include "veterinaria_fixture.h"
 
+#include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/estado_vacio.h"
@@ -291,6 +292,13 @@ TEST_F(MascotaScreenTest, ConsultasVaciasYFallidas) {
     ASSERT_TRUE(esperarHasta([&] { return lista->panel()->pagina() == AsyncPane::Pagina::error; }));
     EXPECT_EQ(lista->panel()->textoDeError(), QStringLiteral("No pudimos cargar las consultas."));
     EXPECT_EQ(s->barra()->titulo(), QStringLiteral("Luna"));  // only the tab failed
+
+    // The failed list can be pulled: that retries it.
+    ASSERT_TRUE(lista->area()->isVisible());
+    backend.on("GET", kRutaDeConsultas, FakeResponse::json(200, Json{{"data", Json::array({consultaJson()})}}));
+    lista->area()->refrescar();
+    ASSERT_TRUE(esperarHasta([&] { return lista->panel()->pagina() == AsyncPane::Pagina::datos; }));
+    EXPECT_EQ(lista->mostradas().size(), 1);
 }
 
 // Saving leads to the new consultation's view; closing the form leads back; both read the consultations and

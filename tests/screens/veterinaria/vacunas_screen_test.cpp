@@ -152,7 +152,9 @@ TEST_F(VacunasScreenTest, VaciaYFallida) {
     EXPECT_EQ(rotulo(s, "por_vencer"), QStringLiteral("Por aplicar"));
     EXPECT_EQ(rotulo(s, "vencidas"), QStringLiteral("Atrasadas"));
 
-    // Pulling down retries.
+    // Pulling down retries: the failed list sits in the pulled area.
+    ASSERT_TRUE(s->area()->isVisible());
+    ASSERT_TRUE(s->area()->isAncestorOf(s->panel()));
     backend.on("GET", kRutaDeVacunas, FakeResponse::json(200, porVencerJson()));
     s->area()->refrescar();
     ASSERT_TRUE(esperarHasta([&] { return s->panel()->pagina() == AsyncPane::Pagina::datos; }));

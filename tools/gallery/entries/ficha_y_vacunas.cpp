@@ -1,6 +1,6 @@
 // A pet's record (a dog with its clinical alert and owner, each tab: consultations, chronic medication, health
 // book, studies), a deceased cat, and the vaccines due (doses coming up, one of them late and one of an owner
-// without a phone; the late ones), with a clinic's fixture data.
+// without a phone; the late ones; none coming up), with a clinic's fixture data.
 #include "contenedor_de_entrada.h"
 #include "datos_de_galeria.h"
 #include "gallery.h"
@@ -149,5 +149,15 @@ GALLERY_ENTRY("mascota-fallecida", ventana) {
 
 GALLERY_ENTRY("vacunas-por-aplicar", ventana) {
     conClinica(ventana);
+    return new VacunasScreen;
+}
+
+GALLERY_ENTRY("vacunas-sin-dosis", ventana) {
+    UserModel u = gallery::duena();
+    u.nombreComercio = QStringLiteral("Veterinaria del Sol");
+    DosisPendientesModel vacia;
+    vacia.vencidas = 2;
+    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(u)),
+                                               dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(vacia)});
     return new VacunasScreen;
 }
