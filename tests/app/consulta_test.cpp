@@ -98,7 +98,11 @@ TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
     EXPECT_EQ(guardada["receta"][0]["medicamento"], "Otomax");
     EXPECT_EQ(guardada["receta"][1]["indicaciones"], "Con comida");
 
-    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Consulta de Luna")) && vista->findChild<AccionesReceta*>(); }));
+    // The title shows while the consultation still loads: wait for what it says and its prescription actions.
+    ASSERT_TRUE(app.esperar([&] {
+        auto* acciones = vista->findChild<AccionesReceta*>();
+        return acciones && acciones->isVisible() && app.muestra(QStringLiteral("Otomax"));
+    }));
     for (const char* t : {"Otitis", "Otomax", "5 gotas", "Meloxicam", "Con comida", "12,4 kg",
                           "04/03/2025 22:30 · Atendió Ana Gómez"})
         EXPECT_TRUE(app.muestra(QString::fromUtf8(t))) << t;

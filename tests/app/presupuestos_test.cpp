@@ -3,6 +3,7 @@
 // detail opens.
 #include "screens/comun/app_sidebar.h"
 #include "screens/comun/cliente_selector_field.h"
+#include "screens/comun/sidebar_tile.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/presupuestos/presupuesto_detail_screen.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 namespace {

@@ -399,6 +399,16 @@ std::vector<Regla> reglasClaras() {
         {QStringLiteral("QPushButton[variante=\"contorno\"]:disabled"),
          QStringLiteral("background-color: transparent; color: %1; border-color: %2;")
              .arg(css(kSobreSuperficieClaro, 0.38), css(kSobreSuperficieClaro, 0.12))},
+        // Outlined in the error colour: an action that voids a document.
+        {QStringLiteral("QPushButton[variante=\"contornoError\"]"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %1; min-height: 46px;").arg(css(error))},
+        {QStringLiteral("QPushButton[variante=\"contornoError\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(error, 0.08))},
+        {QStringLiteral("QPushButton[variante=\"contornoError\"]:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(error, 0.12))},
+        {QStringLiteral("QPushButton[variante=\"contornoError\"]:disabled"),
+         QStringLiteral("background-color: transparent; color: %1; border-color: %2;")
+             .arg(css(kSobreSuperficieClaro, 0.38), css(kSobreSuperficieClaro, 0.12))},
         // Text button.
         {QStringLiteral("QPushButton[variante=\"texto\"]"),
          QStringLiteral("background-color: transparent; color: %1; border-radius: 20px; min-height: 40px; "
@@ -485,6 +495,8 @@ std::vector<Regla> reglasOscuras() {
          QStringLiteral("background-color: %1;").arg(css(mint, 0.12))},
         {QStringLiteral("QPushButton[variante=\"contorno\"]:disabled, QPushButton[variante=\"texto\"]:disabled"),
          QStringLiteral("background-color: transparent; color: %1;").arg(css(kSobreSuperficieOscuro, 0.38))},
+        {QStringLiteral("QPushButton[variante=\"contornoError\"]"),
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %1;").arg(css(error))},
         // Text buttons show in light mint on the dark pages.
         {QStringLiteral("QPushButton[variante=\"texto\"]"),
          QStringLiteral("background-color: transparent; color: %1;").arg(css(mint))},

@@ -108,6 +108,16 @@ bool AreaRefrescable::dentroDelArea(const QObject* objeto) const {
     return w && (w == viewport() || viewport()->isAncestorOf(w));
 }
 
+// The area, and any scrolled view of its content that holds the pressed widget (a list), shows its top.
+bool AreaRefrescable::enLoAlto(const QObject* objeto) const {
+    if (verticalScrollBar()->value() != verticalScrollBar()->minimum()) return false;
+    for (const auto* w = qobject_cast<const QWidget*>(objeto); w && w != this; w = w->parentWidget()) {
+        const auto* vista = qobject_cast<const QAbstractScrollArea*>(w);
+        if (vista && vista->verticalScrollBar()->value() != vista->verticalScrollBar()->minimum()) return false;
+    }
+    return true;
+}
+
 // Watches the application's mouse events (only while shown): a press on a control of the content goes to
 // that control, and the area sees it here. Nothing is consumed.
 bool AreaRefrescable::eventFilter(QObject* objeto, QEvent* evento) {
@@ -116,7 +126,7 @@ bool AreaRefrescable::eventFilter(QObject* objeto, QEvent* evento) {
             const auto* me = static_cast<QMouseEvent*>(evento);
             // A press travels up from the control to its parents: only its first delivery starts a pull.
             if (m_presionado || me->button() != Qt::LeftButton || !dentroDelArea(objeto)) break;
-            if (verticalScrollBar()->value() != verticalScrollBar()->minimum()) break;
+            if (!enLoAlto(objeto)) break;
             m_presionado = true;
             m_inicioY = me->globalPosition().y();
             break;

@@ -5,6 +5,7 @@
 //
 // The pull works also when the content is short (nothing to scroll) and when the drag starts on a
 // control of the content: the area watches the presses and drags inside its viewport while it is shown.
+// A drag that starts inside a scrolled view of the content (a list) pulls only while that view is at its top.
 #include <QCoro/QCoroTask>
 #include <QScrollArea>
 
@@ -55,6 +56,7 @@ protected:
 
 private:
     bool dentroDelArea(const QObject* objeto) const;
+    bool enLoAlto(const QObject* objeto) const;
     void setTiron(int tiron);
     void terminarRefresco();
     void colocarIndicador();

@@ -1,5 +1,6 @@
 #pragma once
-// A push button in one of the theme's variants ("texto", "contorno", "relleno", "chip"), with the pointing
+// A push button in one of the theme's variants ("texto", "contorno", "relleno", "chip";
+// "contornoError": outlined in the error colour, for an action that voids), with the pointing
 // hand, named so tests find it (no name: none set).
 //
 //   m_volver = botonDeVariante(QStringLiteral("Volver a ingresar"), "texto", "volverAIngresar", this);

@@ -25,6 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -82,6 +83,35 @@ QToolButton* botonDeIcono(const QString& icono, const QString& ayuda, const char
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
+
+// The filled round button of the phone scan: the icon on the primary colour, paler while disabled.
+class BotonDeEscaneo : public QToolButton {
+public:
+    explicit BotonDeEscaneo(QWidget* parent) : QToolButton(parent) {
+        setObjectName(QStringLiteral("escanear"));
+        setToolTip(QStringLiteral("Escanear con el celular"));
+        setAccessibleName(QStringLiteral("Escanear con el celular"));
+        setFixedSize(kLadoBotonDeEscaneo, kLadoBotonDeEscaneo);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+    QSize sizeHint() const override { return {kLadoBotonDeEscaneo, kLadoBotonDeEscaneo}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::color(this, isEnabled() && underMouse() ? C::titulo : C::primario, isEnabled() ? 1.0 : 0.38));
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setFont(fuenteIconos(22));
+        p.setPen(AppTheme::color(this, C::sobrePrimario));
+        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("phone_android")));
+    }
+
+private:
+    static constexpr int kLadoBotonDeEscaneo = 40;
+};
 
 QString textoOpcional(const std::optional<QString>& t) { return t.value_or(QString()); }
 
@@ -193,8 +223,7 @@ QWidget* ArticuloFormScreen::construirCodigo(QWidget* padre) {
     m_codigoBarras = campoDeFormulario(QStringLiteral("Código de barras"), "codigoBarras", T::text, w);
     m_codigoBarras->setOnSubmitted([this](const QString& texto) { buscarPorCodigo(texto); });
     fila->addWidget(m_codigoBarras, 1);
-    m_escanear = botonDeIcono(QStringLiteral("phone_android"), QStringLiteral("Escanear con el celular"), "escanear", w);
-    m_escanear->setProperty("relleno", true);
+    m_escanear = new BotonDeEscaneo(w);
     connect(m_escanear, &QToolButton::clicked, this, [this] { escanearConCelular(); });
     fila->addWidget(m_escanear);
     m_buscar = botonDeIcono(QStringLiteral("search"), QStringLiteral("Buscar datos por código"), "buscarCodigo", w);

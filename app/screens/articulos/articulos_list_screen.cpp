@@ -1,7 +1,9 @@
 #include "screens/articulos/articulos_list_screen.h"
 
+#include "core/async/lanzar.h"
 #include "core/network/validation_errors.h"
 #include "core/platform/file_dialogs.h"
+#include "core/platform/platform_exception.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
@@ -25,9 +27,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +69,35 @@ protected:
         p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
     }
 };
+
+// The catalogue's view: past its last row there is room for the floating "+", so that it never covers a row.
+// The room is part of the scrolled content (not a margin of the viewport): rows use the whole height while scrolling.
+class ListaConPie : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void updateGeometries() override {
+        QListView::updateGeometries();
+        QScrollBar* barra = verticalScrollBar();
+        const int maximo = std::max(0, contentsSize().height() + kEspacioAlPie - viewport()->height());
+        if (model() && model()->rowCount() > 0 && maximo > barra->maximum()) {
+            barra->setRange(barra->minimum(), maximo);
+            barra->setPageStep(viewport()->height());
+        }
+    }
+};
+
+// The failure's text: the platform's message without its code ("write_failed: "); any other, as it says.
+QString textoDeFalloDeExportacion(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const PlatformException& e) {
+        if (!e.message().isEmpty()) return e.message();
+    } catch (...) {
+    }
+    return mensajeDeExcepcion(error);
+}
 
 QString textoDeImportacion(const ImportacionArticulosResultado& r) {
     if (r.noEncontrados.isEmpty()) return QString::number(r.actualizados) + QStringLiteral(" artículos actualizados");
@@ -108,7 +142,7 @@ void ArticulosListScreen::construirBusqueda(QWidget* cuerpo) {
 void ArticulosListScreen::construirLista() {
     m_modelo = new ArticulosListModel(this);
     m_filas = new ArticuloListItem([this](const ArticuloModel& a) { abrirArticulo(a); }, this);
-    m_vista = new QListView;
+    m_vista = new ListaConPie;
     m_vista->setObjectName(QStringLiteral("lista"));
     m_vista->setModel(m_modelo);
     m_vista->setItemDelegate(m_filas);
@@ -216,7 +250,9 @@ void ArticulosListScreen::exportar() {
         [this](const std::optional<QString>& ruta) {
             if (ruta) mostrarSnack(QStringLiteral("Guardado en ") + *ruta);
         },
-        [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo exportar: ") + error); });
+        [this](const std::exception_ptr& error) {
+            mostrarSnack(QStringLiteral("No se pudo exportar: ") + textoDeFalloDeExportacion(error));
+        });
 }
 
 void ArticulosListScreen::importar() {

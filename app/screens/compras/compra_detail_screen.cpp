@@ -12,6 +12,7 @@
 #include "core/widgets/material_icon.h"
 #include "providers/compras_providers.h"
 #include "screens/comun/compra_list_item.h"
+#include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "sesion/usuario_actual.h"
@@ -29,42 +30,6 @@ using R = AppTheme::Rol;
 namespace {
 
 constexpr int kAnchoDeCompra = 860;
-
-QLabel* textoDeCompra(const QString& t, Texto estilo, R rol, const char* nombre) {
-    QLabel* l = etiquetaDeTema(t, AppFonts::estilo(estilo), rol, nullptr, nombre);
-    l->setWordWrap(true);
-    return l;
-}
-
-// One line of the purchase: the article and its quantity and cost, the subtotal at the end.
-QWidget* filaDeLineaDeCompra(const CompraItemModel& item) {
-    auto* fila = new QWidget;
-    fila->setObjectName(QStringLiteral("lineaCompra"));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
-    h->setSpacing(Espacio::l);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    textos->addWidget(textoDeCompra(item.articuloDescripcion, Texto::lectura, R::textoPrincipal, "titulo"));
-    textos->addWidget(textoDeCompra(QString::number(item.cantidad) + QStringLiteral(" x $") + montoPlano(item.precioUnitario),
-                            Texto::detalle, R::textoSecundario, "subtitulo"));
-    h->addLayout(textos, 1);
-    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotal), AppFonts::estilo(Texto::lectura), R::textoPrincipal, nullptr,
-                                "subtotal"));
-    return fila;
-}
-
-// "Total" and the amount, bold and larger.
-QWidget* filaTotalDeCompra(qint64 total) {
-    auto* fila = new QWidget;
-    fila->setObjectName(QStringLiteral("filaTotal"));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
-    const QFont fuente = AppFonts::estilo(Texto::subtitulo);
-    h->addWidget(etiquetaDeTema(QStringLiteral("Total"), fuente, R::textoPrincipal, nullptr, "etiqueta"), 1);
-    h->addWidget(etiquetaDeTema(pesosPlano(total), fuente, R::textoPrincipal, nullptr, "monto"));
-    return fila;
-}
 
 }  // namespace
 
@@ -91,7 +56,7 @@ CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget* parent) : Scre
     scroll->setObjectName(QStringLiteral("desplazamiento"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(construirColumna());
+    scroll->setWidget(detalle_de_documento::lienzo(kAnchoDeCompra, Espacio::xxl, m_columna));
     m_panel = new AsyncPane(scroll, this);
     m_panel->setObjectName(QStringLiteral("panel"));
     capa->addWidget(m_panel, 1);
@@ -108,22 +73,6 @@ CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget* parent) : Scre
         actualizarAcciones();
     });
     aplicarReglaDeSesionCerrada(this);
-}
-
-// The data page: a scrolling column, centred and at most kAnchoDeCompra wide.
-QWidget* CompraDetailScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
-    auto* columna = new QWidget;
-    columna->setObjectName(QStringLiteral("contenido"));
-    columna->setMaximumWidth(kAnchoDeCompra);
-    centro->addWidget(columna);
-    m_columna = new QVBoxLayout(columna);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
-    m_columna->addStretch(1);
-    return lienzo;
 }
 
 void CompraDetailScreen::actualizarAcciones() {
@@ -151,36 +100,30 @@ void CompraDetailScreen::render(const CompraModel& compra) {
     const QString cuando = compra.createdAt && compra.createdAt->isValid()
                                ? compra.createdAt->toString(QStringLiteral("dd/MM/yyyy HH:mm"))
                                : QString();
-    col->addWidget(textoDeCompra(cuando, Texto::cuerpo, R::textoSecundario, "fecha"));
+    col->addWidget(detalle_de_documento::texto(cuando, Texto::cuerpo, R::textoSecundario, "fecha"));
     col->addSpacing(Espacio::xs);
     if (compra.usuarioNombre)
-        col->addWidget(textoDeCompra(QStringLiteral("Cargada por: ") + *compra.usuarioNombre, Texto::lectura, R::textoPrincipal,
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargada por: ") + *compra.usuarioNombre, Texto::lectura, R::textoPrincipal,
                              "usuario"));
     if (compra.numeroFactura)
-        col->addWidget(textoDeCompra(QStringLiteral("Factura: ") + *compra.numeroFactura, Texto::lectura, R::textoPrincipal,
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Factura: ") + *compra.numeroFactura, Texto::lectura, R::textoPrincipal,
                              "factura"));
-    col->addWidget(textoDeCompra(QStringLiteral("Forma de pago: ") + CompraListItem::etiquetaDePago(compra.formaPago),
+    col->addWidget(detalle_de_documento::texto(QStringLiteral("Forma de pago: ") + CompraListItem::etiquetaDePago(compra.formaPago),
                          Texto::lectura, R::textoPrincipal, "formaPago"));
     if (compra.estaAnulada() && compra.motivoAnulacion)
-        col->addWidget(textoDeCompra(QStringLiteral("Motivo de anulación: ") + *compra.motivoAnulacion, Texto::lectura,
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *compra.motivoAnulacion, Texto::lectura,
                              R::textoDeError, "motivoAnulacion"));
     col->addSpacing(Espacio::m);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::s);
-    col->addWidget(textoDeCompra(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
-    for (const CompraItemModel& item : compra.items.value_or(QList<CompraItemModel>{})) col->addWidget(filaDeLineaDeCompra(item));
+    col->addWidget(detalle_de_documento::texto(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
+    for (const CompraItemModel& item : compra.items.value_or(QList<CompraItemModel>{})) col->addWidget(detalle_de_documento::linea("lineaCompra", item.articuloDescripcion, item.cantidad, item.precioUnitario, item.subtotal));
     col->addSpacing(Espacio::s);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::s);
-    col->addWidget(filaTotalDeCompra(compra.total));
+    col->addWidget(detalle_de_documento::filaTotal(compra.total));
 
-    if (m_contenido) {
-        delete m_columna->replaceWidget(m_contenido, contenido);
-        delete m_contenido;
-    } else {
-        m_columna->insertWidget(0, contenido);
-    }
-    m_contenido = contenido;
+    detalle_de_documento::reemplazar(m_columna, m_contenido, contenido);
     actualizarAcciones();
 }
 

@@ -30,7 +30,6 @@ public:
     void anular();
 
 private:
-    QWidget* construirColumna();
     void render(const CompraModel& compra);
     void actualizarAcciones();
     void enviarAnulacion(const QString& motivo);

@@ -33,8 +33,6 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kAnchoBuscador = 400;
-constexpr int kAltoResultados = 280;
 const QString kConsumidorFinal = QStringLiteral("Consumidor final");
 
 }  // namespace
@@ -121,46 +119,23 @@ void ClienteSelectorField::avisar(const std::optional<ClienteModel>& cliente) {
 
 // ------------------------------------------------------------------------------------ the search dialog
 
+namespace {
+
+BuscadorDialog::Resultado resultadoDeCliente(const ClienteModel& c) { return {c.id, c.nombre, c.dniCuit}; }
+
+}  // namespace
+
 ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget* parent)
-    : DialogCard(parent),
-      m_alCambiar(std::move(alCambiar)),
-      m_busqueda(
-          m_ref.read(temporizadoresProvider), kEspera,
-          [this] {
-              mostrar({});
-              m_caja->setBuscando(false);
-          },
-          [this](const QString& texto) { buscar(texto); }) {
-    setObjectName(QStringLiteral("ClienteBuscadorDialog"));
-    setTitle(QStringLiteral("Elegir cliente"));
-
-    auto* contenido = new QWidget(this);
-    contenido->setFixedWidth(kAnchoBuscador);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::m);
-    m_caja = new CampoDeBusqueda(QStringLiteral("Buscar por nombre o DNI/CUIT..."), 16, contenido);
-    m_caja->setObjectName(QStringLiteral("buscarCliente"));
-    col->addWidget(m_caja);
-    connect(m_caja, &QLineEdit::textEdited, this, [this](const QString& texto) { m_busqueda.alCambiar(texto); });
-
-    auto* area = new QWidget(contenido);
-    area->setObjectName(QStringLiteral("areaResultados"));
-    area->setFixedHeight(kAltoResultados);
-    m_area = new QStackedLayout(area);
-    m_vacio = etiquetaDeTema(kSinResultados, AppFonts::estilo(Texto::lectura),
-                             AppTheme::Rol::textoSecundario, area, "sinResultados");
-    m_vacio->setAlignment(Qt::AlignCenter);
-    m_area->addWidget(m_vacio);
-    auto* desplazable = new QScrollArea(area);
-    desplazable->setObjectName(QStringLiteral("listaClientes"));
-    desplazable->setWidgetResizable(true);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->setFrameShape(QFrame::NoFrame);
-    m_area->addWidget(desplazable);
-    col->addWidget(area);
-    body()->addWidget(contenido);
-
+    : BuscadorDialog({.objectName = QStringLiteral("ClienteBuscadorDialog"),
+                      .titulo = QStringLiteral("Elegir cliente"),
+                      .pista = QStringLiteral("Buscar por nombre o DNI/CUIT..."),
+                      .nombreCaja = "buscarCliente",
+                      .nombreLista = "listaClientes",
+                      .nombreFila = "cliente",
+                      .propiedadId = "clienteId",
+                      .nombreDetalle = "dniCuit"},
+                     parent),
+      m_alCambiar(std::move(alCambiar)) {
     m_nuevo = addAction(QStringLiteral("+ Nuevo cliente"), [this] { nuevoCliente(); });
     m_nuevo->setObjectName(QStringLiteral("nuevoCliente"));
     m_consumidorFinal = addAction(kConsumidorFinal, [this] { elegido(std::nullopt); });
@@ -169,62 +144,25 @@ ClienteBuscadorDialog::ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget
     m_cancelar->setObjectName(QStringLiteral("cancelar"));
 }
 
-QList<QAbstractButton*> ClienteBuscadorDialog::filas() const {
-    if (!m_lista) return {};
-    return m_lista->findChildren<QAbstractButton*>(QStringLiteral("cliente"), Qt::FindDirectChildrenOnly);
-}
-
 void ClienteBuscadorDialog::buscar(const QString& texto) {
-    const int turno = m_busqueda.empezar();
-    m_caja->setBuscando(true);
     auto pedido = [](ClientesRepository repo, QString t) -> QCoro::Task<PaginatedResponse<ClienteModel>> {
         co_return co_await repo.listar(std::move(t));
     };
-    alTerminarEn(
-        this, pedido(m_ref.read(clientesRepositoryProvider), texto),
-        [this, turno](const PaginatedResponse<ClienteModel>& pagina) {
-            if (!m_busqueda.terminar(turno)) return;
-            m_caja->setBuscando(false);
-            mostrar(pagina.data());
-        },
-        [this, turno] {
-            if (m_busqueda.terminar(turno)) m_caja->setBuscando(false);
-        });
+    buscarCon(pedido(ref().read(clientesRepositoryProvider), texto), &resultadoDeCliente,
+              [this](const QList<ClienteModel>& clientes) { m_resultados = clientes; });
 }
 
 void ClienteBuscadorDialog::mostrar(QList<ClienteModel> resultados) {
     m_resultados = std::move(resultados);
-    auto* desplazable = static_cast<QScrollArea*>(m_area->widget(1));
-    piezas::soltarFilas(desplazable, m_lista);
-    if (m_resultados.isEmpty()) {
-        m_area->setCurrentIndex(0);
-        return;
-    }
-    m_lista = new QWidget;
-    auto* col = new QVBoxLayout(m_lista);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    for (int i = 0; i < m_resultados.size(); ++i) {
-        const ClienteModel cliente = m_resultados[i];
-        if (i > 0) col->addWidget(divisorDeFilas(m_lista));
-        auto* fila = new piezas::FilaTocable("cliente", cliente.nombre, m_lista);
-        fila->setProperty("clienteId", cliente.id);
-        auto* textos = new QVBoxLayout(fila);
-        textos->setContentsMargins(16, 10, 16, 10);
-        textos->setSpacing(Espacio::fino);
-        textos->addWidget(etiquetaDeTema(cliente.nombre, AppFonts::estilo(Texto::destacado),
-                                         AppTheme::Rol::textoPrincipal, fila, "nombre"));
-        if (cliente.dniCuit && !cliente.dniCuit->isEmpty())
-            textos->addWidget(etiquetaDeTema(*cliente.dniCuit, AppFonts::estilo(Texto::cuerpo),
-                                             AppTheme::Rol::textoSecundario, fila, "dniCuit"));
-        // Clicks on the texts go to the row beneath.
-        for (QLabel* l : fila->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(fila, &QAbstractButton::clicked, this, [this, cliente] { elegido(cliente); });
-        col->addWidget(fila);
-    }
-    col->addStretch(1);
-    desplazable->setWidget(m_lista);
-    m_area->setCurrentIndex(1);
+    QList<Resultado> filas;
+    for (const ClienteModel& c : std::as_const(m_resultados)) filas << resultadoDeCliente(c);
+    mostrarResultados(filas);
+}
+
+void ClienteBuscadorDialog::elegirIndice(int indice) {
+    if (indice < 0 || indice >= m_resultados.size()) return;
+    const ClienteModel cliente = m_resultados[indice];  // the callback may redraw the results
+    elegido(cliente);
 }
 
 void ClienteBuscadorDialog::nuevoCliente() {

@@ -6,7 +6,7 @@
 #include "core/state/state.h"
 #include "core/widgets/dialog_host.h"
 #include "models/cliente_model.h"
-#include "screens/comun/busqueda_diferida.h"
+#include "screens/comun/buscador_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -58,22 +58,14 @@ private:
     QLabel* m_lupa;
 };
 
-// "Elegir cliente": the search (350 ms after typing stops, through the customers repository), "+ Nuevo
-// cliente", "Consumidor final" and "Cancelar". A failed search keeps the earlier results and says nothing.
-class ClienteBuscadorDialog : public DialogCard {
+// "Elegir cliente": the search (through the customers repository, screens/comun/buscador_dialog.h), "+ Nuevo
+// cliente", "Consumidor final" and "Cancelar".
+class ClienteBuscadorDialog : public BuscadorDialog {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kEspera{350};
-    static inline const QString kSinResultados = QStringLiteral("Buscá para ver resultados");
-
     explicit ClienteBuscadorDialog(AlCambiarCliente alCambiar, QWidget* parent = nullptr);
 
-    CampoDeBusqueda* caja() const { return m_caja; }
     const QList<ClienteModel>& resultados() const { return m_resultados; }
-    bool buscando() const { return m_busqueda.buscando(); }
-    QLabel* textoVacio() const { return m_vacio; }
-    // The rows (object name "cliente", property "clienteId").
-    QList<QAbstractButton*> filas() const;
     QPushButton* botonNuevo() const { return m_nuevo; }
     QPushButton* botonConsumidorFinal() const { return m_consumidorFinal; }
     QPushButton* botonCancelar() const { return m_cancelar; }
@@ -81,22 +73,20 @@ public:
     // Shows `resultados` as an answer does (the gallery shows its fixture rows with it).
     void mostrar(QList<ClienteModel> resultados);
 
+protected:
+    void buscar(const QString& texto) override;
+    void limpiar() override { m_resultados.clear(); }
+    void elegirIndice(int indice) override;
+
 private:
-    void buscar(const QString& texto);
     void nuevoCliente();
     void elegido(const std::optional<ClienteModel>& cliente);
 
     AlCambiarCliente m_alCambiar;
-    WidgetRef m_ref{this};
-    CampoDeBusqueda* m_caja;
-    QStackedLayout* m_area;
-    QLabel* m_vacio;
-    QWidget* m_lista = nullptr;
     QPushButton* m_nuevo;
     QPushButton* m_consumidorFinal;
     QPushButton* m_cancelar;
     QList<ClienteModel> m_resultados;
-    BusquedaDiferida m_busqueda;
 };
 
 // "Nuevo cliente": name and optional phone; "Guardar" creates the customer through the repository (kept and

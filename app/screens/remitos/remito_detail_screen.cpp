@@ -14,6 +14,7 @@
 #include "providers/remitos_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
+#include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/comun/sesion_navegacion.h"
 #include "screens/remitos/remito_list_item.h"
@@ -36,30 +37,6 @@ constexpr int kAltoBotonDelRemito = 48;
 
 const ConvertirEnVentaDialog::Textos kConversionDeRemito{QStringLiteral("Convertir en venta"), RemitoDetailScreen::kSinCliente};
 
-QLabel* textoDeRemito(const QString& t, Texto estilo, R rol, const char* nombre) {
-    QLabel* l = etiquetaDeTema(t, AppFonts::estilo(estilo), rol, nullptr, nombre);
-    l->setWordWrap(true);
-    return l;
-}
-
-// One line: the article, its quantity and unit price under it, the subtotal at the end.
-QWidget* filaDeLineaDeRemito(const RemitoItemModel& item) {
-    auto* fila = new QWidget;
-    fila->setObjectName(QStringLiteral("lineaRemito"));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
-    h->setSpacing(Espacio::l);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    textos->addWidget(textoDeRemito(item.articuloDescripcion, Texto::lectura, R::textoPrincipal, "titulo"));
-    textos->addWidget(textoDeRemito(QString::number(item.cantidad) + QStringLiteral(" x $") + montoPlano(item.precioUnitario),
-                                    Texto::detalle, R::textoSecundario, "subtitulo"));
-    h->addLayout(textos, 1);
-    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotal), AppFonts::estilo(Texto::lectura), R::textoPrincipal, nullptr,
-                                "subtotal"));
-    return fila;
-}
-
 QPushButton* botonDeRemito(const QString& texto, const char* variante, const char* nombre, QWidget* padre) {
     QPushButton* b = botonDeVariante(texto, variante, nombre, padre);
     b->setFixedHeight(kAltoBotonDelRemito);
@@ -79,7 +56,7 @@ RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget* parent) : Scre
     scroll->setObjectName(QStringLiteral("desplazamiento"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(construirColumna());
+    scroll->setWidget(detalle_de_documento::lienzo(kAnchoDelRemito, Espacio::l, m_columna));
     m_panel = new AsyncPane(scroll, this);
     m_panel->setObjectName(QStringLiteral("panel"));
     capa->addWidget(m_panel, 1);
@@ -91,21 +68,6 @@ RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget* parent) : Scre
     });
     m_panel->watch(m_ref, remitoDetailProvider(m_remitoId), [this](const RemitoModel& r) { render(r); });
     aplicarReglaDeSesionCerrada(this);
-}
-
-QWidget* RemitoDetailScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-    auto* columna = new QWidget;
-    columna->setObjectName(QStringLiteral("contenido"));
-    columna->setMaximumWidth(kAnchoDelRemito);
-    centro->addWidget(columna);
-    m_columna = new QVBoxLayout(columna);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
-    m_columna->addStretch(1);
-    return lienzo;
 }
 
 void RemitoDetailScreen::actualizarAcciones() {
@@ -129,39 +91,30 @@ void RemitoDetailScreen::render(const RemitoModel& remito) {
                                        RemitoListItem::chipDeEstado(remito.estado), nullptr, "chipEstado"),
                         0, Qt::AlignVCenter);
     col->addLayout(cabecera);
-    col->addWidget(textoDeRemito(remito.createdAt && remito.createdAt->isValid()
+    col->addWidget(detalle_de_documento::texto(remito.createdAt && remito.createdAt->isValid()
                                      ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
                                      : QString(),
                                  Texto::cuerpo, R::textoSecundario, "fecha"));
     col->addSpacing(Espacio::l);
     if (remito.clienteNombre)
-        col->addWidget(textoDeRemito(QStringLiteral("Cliente: ") + *remito.clienteNombre, Texto::lectura, R::textoPrincipal,
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cliente: ") + *remito.clienteNombre, Texto::lectura, R::textoPrincipal,
                                      "cliente"));
     if (remito.vendedorNombre)
-        col->addWidget(textoDeRemito(QStringLiteral("Cargado por: ") + *remito.vendedorNombre, Texto::lectura,
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargado por: ") + *remito.vendedorNombre, Texto::lectura,
                                      R::textoPrincipal, "vendedor"));
     if (remito.estaAnulado() && remito.motivoAnulacion)
-        col->addWidget(textoDeRemito(QStringLiteral("Motivo de anulación: ") + *remito.motivoAnulacion, Texto::lectura,
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *remito.motivoAnulacion, Texto::lectura,
                                      R::textoDeError, "motivoAnulacion"));
     col->addSpacing(Espacio::m);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::s);
-    col->addWidget(textoDeRemito(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
+    col->addWidget(detalle_de_documento::texto(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
     for (const RemitoItemModel& item : remito.items.value_or(QList<RemitoItemModel>{}))
-        col->addWidget(filaDeLineaDeRemito(item));
+        col->addWidget(detalle_de_documento::linea("lineaRemito", item.articuloDescripcion, item.cantidad, item.precioUnitario, item.subtotal));
     col->addSpacing(Espacio::s);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::s);
-    auto* filaTotal = new QWidget;
-    filaTotal->setObjectName(QStringLiteral("filaTotal"));
-    auto* total = new QHBoxLayout(filaTotal);
-    total->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
-    total->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, nullptr,
-                                    "etiqueta"),
-                     1);
-    total->addWidget(etiquetaDeTema(pesosPlano(remito.total), AppFonts::estilo(Texto::numero), R::textoPrincipal, nullptr,
-                                    "monto"));
-    col->addWidget(filaTotal);
+    col->addWidget(detalle_de_documento::filaTotal(remito.total, Texto::numero));
 
     m_convertir = nullptr;
     m_anular = nullptr;
@@ -179,13 +132,7 @@ void RemitoDetailScreen::render(const RemitoModel& remito) {
         }
     }
 
-    if (m_contenido) {
-        delete m_columna->replaceWidget(m_contenido, contenido);
-        delete m_contenido;
-    } else {
-        m_columna->insertWidget(0, contenido);
-    }
-    m_contenido = contenido;
+    detalle_de_documento::reemplazar(m_columna, m_contenido, contenido);
     actualizarAcciones();
 }
 

@@ -34,7 +34,6 @@ public:
     void anular();
 
 private:
-    QWidget* construirColumna();
     void render(const RemitoModel& remito);
     void actualizarAcciones();
     void enviarConversion(const QString& formaPago);

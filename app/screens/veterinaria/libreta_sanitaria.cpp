@@ -1,6 +1,142 @@
 #include "screens/veterinaria/libreta_sanitaria.h"
 
-LibretaSanitaria::LibretaSanitaria(QString, QWidget* parent)
-    : Screen(parent) {
+#include "core/formato/fechas.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/async_pane.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/estado_vacio.h"
+#include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/lista_de_filas.h"
+#include "core/widgets/material_icon.h"
+#include "providers/base/plataforma_providers.h"
+#include "providers/veterinaria_providers.h"
+#include "screens/comun/fila_de_lista.h"
+#include "screens/veterinaria/aplicacion_dialog.h"
+#include "screens/veterinaria/pagina_de_tratamiento.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using C = AppTheme::Color;
+
+namespace {
+
+constexpr int kGlifoDeBorrarAplicacion = 22;
+
+}  // namespace
+
+bool LibretaSanitaria::dosisPasada(const AplicacionModel& a, const QDateTime& inicioDelDia) {
+    return a.proximaDosis && a.proximaDosis->isValid() && *a.proximaDosis < inicioDelDia;
+}
+
+QStringList LibretaSanitaria::lineasDe(const AplicacionModel& a, const QDateTime& inicioDelDia) {
+    QStringList lineas{etiquetaTipoAplicacion(a.tipo) + QStringLiteral(" · ") + fechaCorta(a.aplicadaEl)};
+    if (a.proximaDosis)
+        lineas << QStringLiteral("Próxima dosis: ") + fechaCorta(*a.proximaDosis) +
+                      (dosisPasada(a, inicioDelDia) ? QStringLiteral(" (pasada)") : QString());
+    if (a.lote) lineas << QStringLiteral("Lote ") + *a.lote;
+    return lineas;
+}
+
+QString LibretaSanitaria::iconoDe(const AplicacionModel& a) {
+    return a.tipo == AplicacionModel::kTipoVacuna ? QStringLiteral("vaccines") : QStringLiteral("pest_control");
+}
+
+QString LibretaSanitaria::textoDeBorrado(const AplicacionModel& a) {
+    return a.producto + QStringLiteral(", aplicada el ") + fechaCorta(a.aplicadaEl) +
+           QStringLiteral(". Usalo solo si se cargó por error.");
+}
+
+LibretaSanitaria::LibretaSanitaria(QString mascotaId, QWidget* parent) : Screen(parent), m_mascotaId(std::move(mascotaId)) {
     setObjectName(QStringLiteral("LibretaSanitaria"));
+    QWidget* encabezado = pagina_de_tratamiento::encabezado(QStringLiteral("Vacunas y desparasitaciones"),
+                                                            QStringLiteral("Registrar"), "registrar", m_registrar, this);
+    connect(m_registrar, &QPushButton::clicked, this, &LibretaSanitaria::agregar);
+    pagina_de_tratamiento::armar(this, {encabezado, construirLista()});
+    m_panel->watch(m_ref, aplicacionesProvider(m_mascotaId), [this](const QList<AplicacionModel>& a) { render(a); });
+}
+
+QWidget* LibretaSanitaria::construirLista() {
+    m_lista = new ListaDeFilas(QStringLiteral("Todavía no hay vacunas ni desparasitaciones registradas."));
+    m_lista->vacio()->setIcono(QStringLiteral("vaccines"), C::textoSecundario);
+    m_panel = new AsyncPane(m_lista);
+    m_panel->setObjectName(QStringLiteral("panel"));
+    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar la libreta."));
+    return m_panel;
+}
+
+QDateTime LibretaSanitaria::inicioDeHoy() { return QDateTime(m_ref.read(relojProvider).nowLocal().date(), QTime(0, 0)); }
+
+void LibretaSanitaria::render(const QList<AplicacionModel>& aplicaciones) {
+    m_mostradas = aplicaciones;
+    const QDateTime hoy = inicioDeHoy();
+    QList<QWidget*> filas;
+    for (const AplicacionModel& a : aplicaciones) filas << filaDe(a, hoy, m_lista->tarjeta());
+    m_lista->setFilas(filas);
+}
+
+QWidget* LibretaSanitaria::filaDe(const AplicacionModel& a, const QDateTime& inicioDelDia, QWidget* padre) {
+    auto* contenedor = new QWidget(padre);
+    contenedor->setObjectName(QStringLiteral("aplicacion"));
+    contenedor->setProperty("aplicacionId", a.id);
+    auto* h = new QHBoxLayout(contenedor);
+    h->setContentsMargins(0, 0, Espacio::s, 0);
+    h->setSpacing(0);
+    auto* fila = new FilaDeLista(contenedor);
+    fila->setIcono(iconoDe(a), AppTheme::color(this, C::primario));
+    fila->setTitulo(a.producto);
+    for (const QString& linea : lineasDe(a, inicioDelDia)) {
+        QLabel* l = fila->agregarLinea(linea);
+        // An overdue dose stands out.
+        if (linea.endsWith(QStringLiteral(" (pasada)"))) AppTheme::aplicarRol(l, AppTheme::Rol::textoDeError);
+    }
+    h->addWidget(fila, 1);
+
+    auto* quitar = new QToolButton(contenedor);
+    quitar->setObjectName(QStringLiteral("borrar"));
+    quitar->setToolTip(QStringLiteral("Borrar"));
+    quitar->setAccessibleName(QStringLiteral("Borrar"));
+    quitar->setIcon(iconoMaterial(QStringLiteral("delete_outline"), AppTheme::color(this, C::textoSecundario)));
+    quitar->setIconSize(QSize(kGlifoDeBorrarAplicacion, kGlifoDeBorrarAplicacion));
+    quitar->setAutoRaise(true);
+    quitar->setCursor(Qt::PointingHandCursor);
+    connect(quitar, &QToolButton::clicked, this, [this, a] { borrar(a); });
+    h->addWidget(quitar, 0, Qt::AlignVCenter);
+    return contenedor;
+}
+
+void LibretaSanitaria::agregar() {
+    const QDate hoy = m_ref.read(relojProvider).nowLocal().date();
+    alTerminar(AplicacionDialog::mostrar(this, hoy), [this](const std::optional<RegistroDeAplicacion>& registro) {
+        // The dialog closed first: a blank product sends nothing and says nothing.
+        if (!registro || registro->sinProducto()) return;
+        alTerminar(trasEscribir(m_ref.read(veterinariaRepositoryProvider).crearAplicacion(m_mascotaId, registro->toJson()),
+                                m_ref.container(),
+                                [id = m_mascotaId](ProviderContainer& c) { c.invalidate(aplicacionesProvider(id)); }),
+                   [] {}, [this](const std::exception_ptr& fallo) { mostrarSnack(pagina_de_tratamiento::mensajeDe(fallo)); });
+    });
+}
+
+void LibretaSanitaria::borrar(const AplicacionModel& aplicacion) {
+    DialogHost* host = dialogos();
+    if (!host) return;
+    auto* card = new DialogCard;
+    card->setObjectName(QStringLiteral("confirmarBorrado"));
+    card->setTitle(QStringLiteral("¿Borrar este registro?"));
+    QLabel* texto = etiquetaDeTema(textoDeBorrado(aplicacion), AppFonts::estilo(Texto::lectura),
+                                   AppTheme::Rol::textoPrincipal, card, "texto");
+    texto->setWordWrap(true);
+    card->body()->addWidget(texto);
+    card->addAction(QStringLiteral("Volver"), QVariant(false))->setObjectName(QStringLiteral("volver"));
+    card->addAction(QStringLiteral("Borrar"), QVariant(true))->setObjectName(QStringLiteral("confirmar"));
+    alTerminar(host->mostrarPara<bool>(card), [this, id = aplicacion.id](std::optional<bool> si) {
+        if (!si || !*si) return;
+        // No message either way; a failure is logged and the list stays as it was.
+        lanzar(trasEscribir(m_ref.read(veterinariaRepositoryProvider).borrarAplicacion(id), m_ref.container(),
+                            [mascotaId = m_mascotaId](ProviderContainer& c) { c.invalidate(aplicacionesProvider(mascotaId)); }));
+    });
 }

@@ -7,6 +7,7 @@
 
 #include "support/async_test.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -108,6 +109,21 @@ TEST_F(AreaRefrescableTest, conElContenidoDesplazadoTirarNoRefresca) {
     EXPECT_EQ(refrescos, 0);
     area.verticalScrollBar()->setValue(0);
     tirar(area.viewport(), 300);
+    EXPECT_EQ(refrescos, 1);
+}
+
+// A list that scrolls by itself inside the area: pulling on it refreshes only when it shows its first row.
+TEST_F(AreaRefrescableTest, sobreUnaListaDesplazadaTirarNoRefresca) {
+    auto* lista = new QListWidget;
+    for (int i = 0; i < 100; ++i) lista->addItem(QStringLiteral("Fila %1").arg(i));
+    area.widget()->layout()->addWidget(lista);
+    procesarEventos();
+    lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
+    ASSERT_GT(lista->verticalScrollBar()->value(), 0);
+    tirar(lista->viewport(), 300);
+    EXPECT_EQ(refrescos, 0);
+    lista->verticalScrollBar()->setValue(0);
+    tirar(lista->viewport(), 300);
     EXPECT_EQ(refrescos, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/platform_exception.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/campo_desplegable.h"
@@ -22,6 +23,7 @@
 #include "screens/articulos/articulos_list_model.h"
 
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -186,7 +188,12 @@ TEST_F(ArticulosListTest, CadaTeclaPideLaListaYBorrarLaPideSinBusqueda) {
     }
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() == antes + 4; }));
     esperarCarga();
-    EXPECT_EQ(backend.requestsTo("GET", "/articulos").last().queryValue("search"), "coll");
+    // One request per keystroke; they may reach the backend in any order, each on its own connection.
+    QStringList buscados;
+    const auto pedidos = backend.requestsTo("GET", "/articulos");
+    for (qsizetype i = antes; i < pedidos.size(); ++i) buscados << pedidos[i].queryValue("search").value_or(QString());
+    buscados.sort();
+    EXPECT_EQ(buscados, (QStringList{"c", "co", "col", "coll"}));
     p->busqueda()->clear();
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() == antes + 5; }));
     EXPECT_FALSE(backend.requestsTo("GET", "/articulos").last().queryValue("search").has_value());
@@ -214,6 +221,60 @@ TEST_F(ArticulosListTest, SinPermisoNiMenuNiAgregarPeroLaFilaAbreElDetalle) {
         ASSERT_TRUE(detalle);
         EXPECT_EQ(detalle->articuloId(), "a-2");
     }
+}
+
+Json muchosArticulos(int n) {
+    Json l = Json::array();
+    for (int i = 0; i < n; ++i) {
+        const std::string id = "a-" + std::to_string(i);
+        l.push_back(articuloJson(id.c_str(), ("Artículo " + std::to_string(i)).c_str()));
+    }
+    return l;
+}
+
+// Scrolled to its end, the last row stands clear of the floating "+".
+TEST_F(ArticulosListTest, ElUltimoRenglonQuedaLibreDelBotonAgregar) {
+    lista = muchosArticulos(40);
+    auto* p = abrirLista();
+    ASSERT_EQ(p->modelo()->rowCount(), 40);
+    QScrollBar* barra = p->vista()->verticalScrollBar();
+    barra->setValue(barra->maximum());
+    procesarEventos();
+    const QRect ultimo = p->vista()->visualRect(p->modelo()->index(39));
+    ASSERT_TRUE(ultimo.top() >= 0 && ultimo.bottom() < p->vista()->viewport()->height()) << ultimo.y();
+    const QRect boton(p->vista()->viewport()->mapFromGlobal(p->botonAgregar()->mapToGlobal(QPoint(0, 0))),
+                      p->botonAgregar()->size());
+    ASSERT_TRUE(p->botonAgregar()->isVisible());
+    EXPECT_FALSE(ultimo.intersects(boton)) << ultimo.bottom() << " " << boton.top();
+    // A short list does not scroll for that room.
+    lista = muchosArticulos(2);
+    p->busqueda()->setText(QStringLiteral("a"));
+    esperarCarga();
+    EXPECT_EQ(barra->maximum(), 0);
+}
+
+// Pulling the list down reloads it only when it shows its first row.
+TEST_F(ArticulosListTest, TirarHaciaAbajoRecargaSoloDesdeArriba) {
+    lista = muchosArticulos(40);
+    auto* p = abrirLista();
+    auto tirar = [&] {
+        QWidget* v = p->vista()->viewport();
+        const QPoint desde(40, 20);
+        QTest::mousePress(v, Qt::LeftButton, {}, desde);
+        for (int paso = 1; paso <= 4; ++paso) QTest::mouseMove(v, desde + QPoint(0, 75 * paso));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, desde + QPoint(0, 300));
+        procesarEventos();
+    };
+    const int antes = pedidosDeLista();
+    p->vista()->verticalScrollBar()->setValue(400);
+    tirar();
+    procesarEventos(50);
+    EXPECT_FALSE(p->area()->refrescando());
+    EXPECT_EQ(pedidosDeLista(), antes);
+    p->vista()->verticalScrollBar()->setValue(0);
+    tirar();
+    EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() == antes + 1; }));
+    EXPECT_TRUE(esperarHasta([&] { return !p->area()->refrescando(); }));
 }
 
 // "+" opens an empty article form over the list.
@@ -322,7 +383,7 @@ TEST_F(ArticulosListTest, ExportarGuardaLosBytesTalCualLlegan) {
         {"cancelado", FakeResponse::bytes(200, csv, "text/csv"), false, std::nullopt, ""},
         {"disco lleno", FakeResponse::bytes(200, csv, "text/csv"), true,
          PlatformException(QStringLiteral("write_failed"), QStringLiteral("No queda espacio en el dispositivo")),
-         "No se pudo exportar: write_failed: No queda espacio en el dispositivo"},
+         "No se pudo exportar: No queda espacio en el dispositivo"},
         {"error 500", FakeResponse::json(500, Json{{"message", "Falló"}}), false, std::nullopt,
          "No se pudo exportar: El servidor respondió con el estado 500: Falló"},
     };
@@ -421,6 +482,42 @@ TEST_F(ArticulosListTest, CerrarLaPaginaConLaImportacionEnCursoRecargaSinMensaje
     shell->navegador()->pop();
     procesarEventos();
     // The answer still reloads the list, though nobody is left to tell.
+    EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() > antes; }));
+    EXPECT_EQ(snack(), "");
+}
+
+// The page closed while the export's request runs: the file is still asked for and written, and nothing is said.
+TEST_F(ArticulosListTest, CerrarLaPaginaConLaExportacionEnCursoGuardaSinMensaje) {
+    backend.on("GET", "/articulos/exportar",
+               FakeResponse::bytes(200, "codigo;descripcion\r\n", "text/csv").withDelay(std::chrono::milliseconds(300)));
+    archivos->answerSave(QStringLiteral("/tmp/articulos.csv"));
+    auto* p = abrirLista();
+    p->exportar();
+    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("GET", "/articulos/exportar").isEmpty(); }));
+    shell->navegador()->pop();
+    procesarEventos();
+    ASSERT_TRUE(esperarHasta([&] { return !archivos->saveRequests.isEmpty(); }));
+    EXPECT_EQ(archivos->saveRequests.first().bytes, QByteArray("codigo;descripcion\r\n"));
+    procesarEventos(50);
+    EXPECT_EQ(snack(), "");
+}
+
+// The page closed while the bulk change runs: the change still reloads the list, and nothing is said.
+TEST_F(ArticulosListTest, CerrarLaPaginaConElCambioMasivoEnCursoRecargaSinMensaje) {
+    backend.on("POST", "/articulos/actualizar-precios-masivo",
+               FakeResponse::json(200, Json{{"actualizados", 4}}).withDelay(std::chrono::milliseconds(300)));
+    auto* p = abrirLista();
+    auto otroLector = c->container().listen(articulosListProvider, [](const auto&) {});
+    const int antes = pedidosDeLista();
+    p->actualizarPreciosMasivo();
+    procesarEventos();
+    auto* d = dialogo<ActualizarPreciosMasivoDialog>();
+    ASSERT_TRUE(d);
+    d->campoValor()->setText(QStringLiteral("10"));
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").isEmpty(); }));
+    shell->navegador()->pop();
+    procesarEventos();
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() > antes; }));
     EXPECT_EQ(snack(), "");
 }

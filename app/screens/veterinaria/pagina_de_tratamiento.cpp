@@ -1,0 +1,105 @@
+#include "screens/veterinaria/pagina_de_tratamiento.h"
+
+#include "core/network/api_error.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/boton_de_variante.h"
+#include "core/widgets/columna_centrada.h"
+#include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/material_icon.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pagina_de_tratamiento {
+
+namespace {
+
+constexpr int kAnchoDeTratamiento = 820;
+constexpr int kMargenDeTratamiento = 20;
+constexpr int kAnchoDelDialogo = 460;
+// The dialog's column scrolls only in a window too low for it.
+constexpr int kAltoMaximoDelDialogo = 520;
+constexpr int kGlifoDelBoton = 18;
+
+}  // namespace
+
+void armar(QWidget* tab, std::initializer_list<QWidget*> partes) {
+    auto* lienzo = new QWidget;
+    auto* centro = new ColumnaCentrada(kAnchoDeTratamiento, lienzo);
+    auto* cuerpo = new QWidget(lienzo);
+    cuerpo->setObjectName(QStringLiteral("contenido"));
+    centro->setWidget(cuerpo);
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(kMargenDeTratamiento, kMargenDeTratamiento, kMargenDeTratamiento, kMargenDeTratamiento);
+    col->setSpacing(Espacio::s);
+    for (QWidget* parte : partes) col->addWidget(parte);
+    col->addStretch(1);
+
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("desplazamiento"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(lienzo);
+    auto* capa = new QVBoxLayout(tab);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(scroll);
+}
+
+QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const char* nombreDelBoton, QPushButton*& boton,
+                    QWidget* padre) {
+    auto* fila = new QWidget(padre);
+    fila->setObjectName(QStringLiteral("encabezado"));
+    auto* h = new QHBoxLayout(fila);
+    // The list is a card inside its own margin: the heading lines up with the card's edges.
+    h->setContentsMargins(Espacio::l, 0, Espacio::l, 0);
+    h->setSpacing(Espacio::s);
+    h->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, fila, "titulo"), 1);
+    boton = botonDeVariante(textoDelBoton, "texto", nombreDelBoton, fila);
+    boton->setIcon(iconoMaterial(QStringLiteral("add"), AppTheme::color(fila, AppTheme::Color::primario), kGlifoDelBoton));
+    boton->setIconSize(QSize(kGlifoDelBoton, kGlifoDelBoton));
+    h->addWidget(boton);
+    return fila;
+}
+
+QVBoxLayout* columnaDeDialogo(QWidget* card, QScrollArea*& area) {
+    area = new QScrollArea(card);
+    area->setObjectName(QStringLiteral("desplazamiento"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenido = new QWidget(area);
+    contenido->setObjectName(QStringLiteral("contenido"));
+    auto* col = new QVBoxLayout(contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    area->setWidget(contenido);
+    // The card's own margins take the rest of its width.
+    area->setFixedWidth(kAnchoDelDialogo - 2 * Espacio::xxl);
+    return col;
+}
+
+void ajustar(QScrollArea* area) {
+    area->setMinimumHeight(std::min(area->widget()->sizeHint().height(), kAltoMaximoDelDialogo));
+}
+
+QString mensajeDe(const std::exception_ptr& fallo) {
+    try {
+        if (fallo) std::rethrow_exception(fallo);
+    } catch (const ApiError& error) {
+        return ValidationErrors::fromRequestError(error).message();
+    } catch (...) {
+    }
+    return QStringLiteral("No se pudo guardar.");
+}
+
+}  // namespace pagina_de_tratamiento
