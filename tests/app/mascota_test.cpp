@@ -5,6 +5,7 @@
 #include "core/async/lanzar.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/form_mascota.h"
 #include "screens/veterinaria/libreta_sanitaria.h"
 #include "screens/veterinaria/mascota_form_screen.h"

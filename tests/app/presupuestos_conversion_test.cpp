@@ -39,7 +39,7 @@ Json paginaDeVentas(Json data) {
 }
 
 // The quote and the sales made from it, as the backend keeps them.
-struct PresupuestosDelBackend {
+struct PresupuestosParaConvertir {
     Json presupuesto = Json::parse(R"({
         "id": "pres-1", "numero": 7, "estado": "vigente",
         "subtotal": 1700000, "descuento": 170000, "total": 1530000,
@@ -98,7 +98,7 @@ TEST(PresupuestoAVenta, ElPresupuestoSeConvierteEnUnaVentaEnEfectivoQueApareceEn
     AppCompleta app(testing_support::OpcionesDeAppCompleta{.iniciar = false});
     app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000);
     app.backend().agregarArticulo(QStringLiteral("art-2"), QStringLiteral("Pipeta antipulgas"), 450000);
-    PresupuestosDelBackend datos;
+    PresupuestosParaConvertir datos;
     datos.instalar(app);
     app.iniciar();
     ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);

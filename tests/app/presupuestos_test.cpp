@@ -2,6 +2,7 @@
 // articles found by typing (the second at a price of its own), a discount; the backend receives the quote and its
 // detail opens.
 #include "screens/comun/app_sidebar.h"
+#include "screens/comun/sidebar_tile.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/sidebar_tile.h"
 #include "screens/home/home_screen.h"

@@ -1,6 +1,233 @@
 #include "screens/veterinaria/dueno_form_screen.h"
 
-DuenoFormScreen::DuenoFormScreen(std::optional<DuenoModel>, QWidget* parent)
-    : Screen(parent) {
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/network/api_error.h"
+#include "core/network/validation_errors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
+#include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/campo_desplegable.h"
+#include "core/widgets/columna_centrada.h"
+#include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/primary_button.h"
+#include "models/mascota_textos.h"
+#include "providers/veterinaria_providers.h"
+#include "screens/veterinaria/campos.h"
+#include "sesion/usuario_actual.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+using R = AppTheme::Rol;
+using Teclado = CampoTexto::Teclado;
+
+constexpr int kAnchoDelFormularioDeDueno = 760;
+constexpr std::array kEspecies{"perro", "gato", "ave", "conejo", "roedor", "reptil", "otro"};
+
+CampoTexto* campoDeDueno(const char* nombre, CampoTexto::Opciones o, QWidget* padre) {
+    auto* c = new CampoTexto(std::move(o), padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+}
+
+QLabel* tituloDeBloque(const QString& texto, QWidget* padre, const char* nombre) {
+    return etiquetaDeTema(texto, AppFonts::estilo(Texto::encabezado), R::titulo, padre, nombre);
+}
+
+QString textoDe(const std::optional<QString>& t) { return t.value_or(QString()); }
+
+CampoDesplegable* desplegable(const char* nombre, const QString& etiqueta, QWidget* padre) {
+    auto* d = new CampoDesplegable(etiqueta, padre);
+    d->setObjectName(QString::fromLatin1(nombre));
+    return d;
+}
+
+}  // namespace
+
+// ---- PrimeraMascota -------------------------------------------------------------------------------------------
+
+PrimeraMascota::PrimeraMascota(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("primeraMascota"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_nombre = campoDeDueno("nombreMascota", {.etiqueta = QStringLiteral("Nombre de la mascota *")}, this);
+    m_especie = desplegable("especie", QStringLiteral("Animal *"), this);
+    for (const char* e : kEspecies) {
+        const QString codigo = QString::fromLatin1(e);
+        m_especie->addItem(etiquetaEspecie(codigo), codigo);
+    }
+    m_raza = campoDeDueno("raza", {.etiqueta = QStringLiteral("Raza")}, this);
+    m_sexo = desplegable("sexo", QStringLiteral("Sexo"), this);
+    m_sexo->addItem(QStringLiteral("Sin cargar"), QVariant());
+    m_sexo->addItem(QStringLiteral("Macho"), QStringLiteral("macho"));
+    m_sexo->addItem(QStringLiteral("Hembra"), QStringLiteral("hembra"));
+    m_alergias = campoDeDueno("alergias", {.etiqueta = QStringLiteral("Alergias")}, this);
+    m_cronicas = campoDeDueno("enfermedadesCronicas", {.etiqueta = QStringLiteral("Enfermedades crónicas")}, this);
+
+    col->addWidget(m_nombre);
+    auto* desplegables = new QWidget(this);
+    auto* filaDesplegables = new QVBoxLayout(desplegables);
+    filaDesplegables->setContentsMargins(0, 0, 0, CampoTexto::kEspacioDebajo);
+    filaDesplegables->addWidget(new ParDeCampos(m_especie, m_sexo, desplegables));
+    col->addWidget(desplegables);
+    col->addWidget(m_raza);
+    m_clinica = new ParDeCampos(m_alergias, m_cronicas, this);
+    col->addWidget(m_clinica);
+    setConClinica(false);
+}
+
+void PrimeraMascota::setConClinica(bool conClinica) {
+    m_conClinica = conClinica;
+    m_clinica->setVisible(conClinica);
+}
+
+bool PrimeraMascota::valido() const { return !m_nombre->text().trimmed().isEmpty(); }
+
+Json PrimeraMascota::toJson() const {
+    Json j = Json::object();
+    j["nombre"] = m_nombre->text().trimmed().toStdString();
+    j["especie"] = m_especie->currentData().toString().toStdString();
+    j["raza"] = jsonONulo(textoONull(m_raza->text()));
+    const QVariant sexo = m_sexo->currentData();
+    j["sexo"] = sexo.isValid() ? Json(sexo.toString().toStdString()) : Json(nullptr);
+    j["fecha_nacimiento"] = nullptr;
+    j["nacimiento_aproximado"] = false;
+    for (const char* clave : {"pelaje", "peso_kg", "altura_cm", "castrado", "microchip", "senas_particulares",
+                              "alimentacion", "observaciones", "fallecida_at"})
+        j[clave] = nullptr;
+    if (m_conClinica) {
+        j["alergias"] = jsonONulo(textoONull(m_alergias->text()));
+        j["enfermedades_cronicas"] = jsonONulo(textoONull(m_cronicas->text()));
+    }
+    return j;
+}
+
+// ---- DuenoFormScreen ------------------------------------------------------------------------------------------
+
+DuenoFormScreen::DuenoFormScreen(std::optional<DuenoModel> dueno, QWidget* parent)
+    : Screen(parent), m_dueno(std::move(dueno)) {
     setObjectName(QStringLiteral("DuenoFormScreen"));
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->addWidget(new BarraDePagina(this, esEdicion() ? QStringLiteral("Datos del dueño") : QStringLiteral("Nuevo paciente")));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("desplazamiento"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(construirColumna());
+    raiz->addWidget(scroll, 1);
+
+    connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) {
+        m_guardar->setText(ocupado ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
+        m_guardar->setEnabled(!ocupado);
+    });
+}
+
+QWidget* DuenoFormScreen::construirColumna() {
+    auto* lienzo = new QWidget;
+    auto* centro = new ColumnaCentrada(kAnchoDelFormularioDeDueno, lienzo);
+    auto* cuerpo = new QWidget(lienzo);
+    cuerpo->setObjectName(QStringLiteral("contenido"));
+    centro->setWidget(cuerpo);
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
+    col->setSpacing(0);
+
+    col->addWidget(tituloDeBloque(QStringLiteral("Dueño"), cuerpo, "tituloDueno"));
+    col->addSpacing(Espacio::m);
+    m_nombre = campoDeDueno("nombre", {.etiqueta = QStringLiteral("Nombre y apellido *")}, cuerpo);
+    m_telefono = campoDeDueno("telefono",
+                              {.etiqueta = QStringLiteral("Teléfono"),
+                               .ayuda = QStringLiteral("Para avisarle por WhatsApp"),
+                               .teclado = Teclado::phone},
+                              cuerpo);
+    m_direccion = campoDeDueno("direccion", {.etiqueta = QStringLiteral("Domicilio")}, cuerpo);
+    m_email = campoDeDueno("email", {.etiqueta = QStringLiteral("Email"), .teclado = Teclado::email}, cuerpo);
+    m_dni = campoDeDueno("dni", {.etiqueta = QStringLiteral("DNI")}, cuerpo);
+    for (CampoTexto* c : {m_nombre, m_telefono, m_direccion, m_email, m_dni}) col->addWidget(c);
+    if (m_dueno) {
+        m_nombre->setText(m_dueno->nombre);
+        m_telefono->setText(textoDe(m_dueno->telefono));
+        m_direccion->setText(textoDe(m_dueno->direccion));
+        m_email->setText(textoDe(m_dueno->email));
+        m_dni->setText(textoDe(m_dueno->dniCuit));
+    } else {
+        construirMascota(cuerpo, col);
+    }
+
+    m_guardar = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); }, false, cuerpo);
+    m_guardar->setObjectName(QStringLiteral("guardar"));
+    col->addSpacing(Espacio::s);
+    col->addWidget(m_guardar);
+    col->addStretch(1);
+    return lienzo;
+}
+
+void DuenoFormScreen::construirMascota(QWidget* padre, QVBoxLayout* col) {
+    col->addSpacing(Espacio::m);
+    col->addWidget(tituloDeBloque(QStringLiteral("Mascota"), padre, "tituloMascota"));
+    col->addSpacing(Espacio::xs);
+    QLabel* nota = etiquetaDeTema(QStringLiteral("Las demás mascotas del dueño se agregan después, desde su ficha."),
+                                  AppFonts::estilo(Texto::cuerpo), R::textoSecundario, padre, "notaMascotas");
+    nota->setWordWrap(true);
+    col->addWidget(nota);
+    col->addSpacing(Espacio::m);
+    m_mascota = new PrimeraMascota(padre);
+    col->addWidget(m_mascota);
+    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+        m_mascota->setConClinica(puede(u, Permiso::verHistoriaClinica));
+    });
+}
+
+Json DuenoFormScreen::cuerpoDelDueno() const {
+    Json b = Json::object();
+    b["nombre"] = m_nombre->text().trimmed().toStdString();
+    b["telefono"] = jsonONulo(textoONull(m_telefono->text()));
+    b["direccion"] = jsonONulo(textoONull(m_direccion->text()));
+    b["email"] = jsonONulo(textoONull(m_email->text()));
+    b["dni_cuit"] = jsonONulo(textoONull(m_dni->text()));
+    return b;
+}
+
+void DuenoFormScreen::guardar() {
+    if (ocupado()) return;
+    if (m_nombre->text().trimmed().isEmpty()) {
+        mostrarSnack(kFaltaNombre);
+        return;
+    }
+    if (m_mascota && !m_mascota->valido()) {
+        mostrarSnack(kFaltaMascota);
+        return;
+    }
+    const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
+    auto escritura = m_dueno ? repo.actualizarDueno(m_dueno->id, cuerpoDelDueno())
+                             : repo.crearDueno(cuerpoDelDueno(), m_mascota->toJson());
+    const std::optional<QString> id = m_dueno ? std::optional<QString>(m_dueno->id) : std::nullopt;
+    alTerminar(trasEscribir(std::move(escritura), m_ref.container(),
+                            [id](ProviderContainer& c) {
+                                c.invalidate(duenosProvider);
+                                if (id) c.invalidate(duenoProvider(*id));
+                            }),
+               [this, ocupado = marcarOcupado()](const DuenoModel& guardado) {
+                   if (AppNavigator* nav = navegador()) nav->remove(this, QVariant::fromValue(guardado));
+               },
+               [this](const std::exception_ptr& error) {
+                   // A refusal or no answer is told on the page; anything else is the application's to handle.
+                   try {
+                       std::rethrow_exception(error);
+                   } catch (const ApiError&) {
+                       mostrarSnack(mensajeDeFalloDeSolicitud(error));
+                   }
+               });
 }

@@ -193,11 +193,11 @@ TEST_F(ConsultaFormTest, LoRechazadoNoSeManda) {
     f->peso()->setText(QStringLiteral("4,8"));
     f->frecuenciaCardiaca()->setText(QString());
     f->guardar();
+    EXPECT_EQ(f->peso()->errorText(), QString());  // read now: the page closes once the save is answered
     const std::optional<Json> cuerpo = enviado("PUT", kActualizar);
     ASSERT_TRUE(cuerpo);
     EXPECT_EQ((*cuerpo)["peso_kg"], Json(4.8));
     EXPECT_TRUE((*cuerpo)["frecuencia_cardiaca"].is_null());
-    EXPECT_EQ(f->peso()->errorText(), QString());
 }
 
 TEST_F(ConsultaFormTest, QuitarUnaLineaRenumeraLasDemas) {
