@@ -54,6 +54,9 @@ VacunasScreen::VacunasScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(construirSegmentos(), 0, Qt::AlignHCenter);
     col->addWidget(construirLista(), 1);
     m_marco->setCuerpo(cuerpo);
+    // The home summary keeps the coming doses while it is open under this page: read afresh, so that a dose
+    // recorded meanwhile in a health book is listed.
+    m_ref.invalidate(dosisPendientesProvider);
     observar();
     aplicarReglaDeSesionCerrada(this);
 }

@@ -2,7 +2,8 @@
 // "Vacunas": the vaccine and deworming doses the clinic has to apply soon ("Por aplicar") or should have applied
 // already ("Atrasadas"), across all pets, for reminding the owners. The backend decides which doses belong to each
 // list and sends, for an owner with a phone, a ready WhatsApp link; only an https or "whatsapp:" address is
-// opened, anything else counts as no link. A row opens the pet's record. The choice is the only state kept.
+// opened, anything else counts as no link. A row opens the pet's record. The choice is the only state kept. The
+// lists are read afresh when the page opens (the home summary may hold an older one).
 // Signed out, the page gives way to the sign-in page.
 #include "core/navigation/screen.h"
 #include "core/state/state.h"

@@ -6,6 +6,7 @@
 #include "veterinaria_fixture.h"
 
 #include "core/widgets/area_refrescable.h"
+#include "providers/veterinaria_providers.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/estado_vacio.h"
@@ -218,6 +219,21 @@ TEST_F(VacunasScreenTest, UnaFilaAbreLaFichaDeLaMascota) {
     procesarEventos(20);
     EXPECT_EQ(shell->navegador()->top(), s);
     EXPECT_EQ(backend.requestsTo("GET", kRutaDeVacunas).size(), lecturas);  // nothing reloaded
+}
+
+// The home summary holds the coming doses while it stays open under the page: the page reads them afresh.
+TEST_F(VacunasScreenTest, AlAbrirseLeeLasDosisDeNuevo) {
+    backend.on("GET", kRutaDeVacunas, FakeResponse::json(200, listaJson(Json::array(), 0, 0)));
+    abrir();
+    auto* resumen = new QWidget(base);
+    WidgetRef ref(resumen);
+    ref.watch(dosisPendientesProvider(DosisPendientesModel::kPorVencer), [](const AsyncValue<DosisPendientesModel>&) {});
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kRutaDeVacunas).size() == 1; }));
+    procesarEventos();
+    backend.on("GET", kRutaDeVacunas, FakeResponse::json(200, porVencerJson()));
+    auto* s = empujar(new VacunasScreen);
+    ASSERT_TRUE(esperarHasta([&] { return s->filas().size() == 3; }));
+    EXPECT_EQ(rotulo(s, "por_vencer"), QStringLiteral("Por aplicar (3)"));
 }
 
 TEST_F(VacunasScreenTest, ElTironRecargaLaLista) {
