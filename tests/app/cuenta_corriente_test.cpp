@@ -1,17 +1,20 @@
-// The whole application with a customer's current account: a customer the backend holds is sold to on account
-// at the counter; its detail shows what it owes and that sale; a payment on its account is registered and the
-// balance goes down. The account lives in this test: the backend's sales on account to the customer, less the
-// payments it took.
+// The whole application with a customer's current account: a customer is registered from the customers page
+// (with an account limit) and sold to on account at the counter; its detail, opened from its row, shows what it
+// owes and that sale; a payment on its account is registered and the balance goes down. The customer is the test
+// backend's; the account lives in this test: the backend's sales on account to the customer, less the payments it
+// took.
 #include "core/widgets/dialog_host.h"
 #include "screens/clientes/cliente_detail_screen.h"
+#include "screens/clientes/cliente_form_screen.h"
+#include "screens/clientes/clientes_list_screen.h"
 #include "screens/comun/app_sidebar.h"
+#include "screens/comun/sidebar_tile.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/movimiento_cta_cte_item.h"
 #include "screens/comun/venta_historial_item.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/secciones.h"
 
 #include "support/app_completa.h"
 
@@ -29,8 +32,6 @@ using testing_support::AppCompleta;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 
-const QString kClienteId = QStringLiteral("cli-7");
-
 Json paginaDeCuenta(Json data) {
     const auto n = data.size();
     return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
@@ -41,19 +42,23 @@ class CuentaDelCliente {
 public:
     explicit CuentaDelCliente(AppCompleta& app) : m_app(app) {}
 
+    // The account routes of the registered customer ("/clientes/{id}/..."), whatever id the backend gave it.
     void instalar() {
-        auto& b = m_app.backend();
-        b.on("GET", QStringLiteral("/clientes"), [](const FakeRequest&) { return FakeResponse::json(200, paginaDeCuenta(Json::array({cliente()}))); });
-        b.on("GET", QStringLiteral("/clientes/cli-7"), [](const FakeRequest&) { return FakeResponse::json(200, cliente()); });
-        b.on("GET", QStringLiteral("/clientes/cli-7/cuenta-corriente"),
-             [this](const FakeRequest&) { return FakeResponse::json(200, cuenta()); });
-        b.on("GET", QStringLiteral("/clientes/cli-7/estadisticas"), [this](const FakeRequest&) {
-            const Json periodo{{"total", vendido()}, {"cantidad", ventas().size()}};
-            return FakeResponse::json(200, Json{{"hoy", periodo}, {"mes", periodo}, {"anio", periodo}});
+        auto& servidor = m_app.servidor();
+        servidor.onPrefix("GET", QStringLiteral("/clientes/"), [this](const FakeRequest& r) {
+            const QString resto = r.path.mid(QStringLiteral("/clientes/").size());
+            if (resto == id()) return FakeResponse::json(200, cliente());
+            if (resto == id() + QStringLiteral("/cuenta-corriente")) return FakeResponse::json(200, cuenta());
+            if (resto == id() + QStringLiteral("/estadisticas")) {
+                const Json periodo{{"total", vendido()}, {"cantidad", ventas().size()}};
+                return FakeResponse::json(200, Json{{"hoy", periodo}, {"mes", periodo}, {"anio", periodo}});
+            }
+            if (resto == id() + QStringLiteral("/ventas")) return FakeResponse::json(200, paginaDeCuenta(ventas()));
+            return FakeResponse::json(404, Json{{"message", "No existe"}});
         });
-        b.on("GET", QStringLiteral("/clientes/cli-7/ventas"),
-             [this](const FakeRequest&) { return FakeResponse::json(200, paginaDeCuenta(ventas())); });
-        b.on("POST", QStringLiteral("/clientes/cli-7/pagos"), [this](const FakeRequest& r) {
+        servidor.onPrefix("POST", QStringLiteral("/clientes/"), [this](const FakeRequest& r) {
+            if (r.path != QStringLiteral("/clientes/") + id() + QStringLiteral("/pagos"))
+                return FakeResponse::json(404, Json{{"message", "No existe"}});
             const Json cuerpo = r.json();
             const qint64 monto = cuerpo["monto"].get<qint64>();
             if (monto <= 0 || monto > saldo()) return FakeResponse::json(422, Json{{"message", "Monto inválido"}});
@@ -63,10 +68,12 @@ public:
         });
     }
 
-    static Json cliente() {
-        return Json{{"id", "cli-7"}, {"nombre", "Laura Benítez"}, {"condicion_iva", "consumidor_final"},
-                    {"dni_cuit", "28123456"}, {"limite_cuenta_corriente", 5000000}};
+    // The customer the backend registered (the first), as its detail answers it.
+    QString id() const {
+        const Json& clientes = m_app.backend().clientes();
+        return clientes.empty() ? QString() : QString::fromStdString(clientes[0]["id"].get<std::string>());
     }
+    Json cliente() const { return m_app.backend().clientes().at(0); }
 
     // The sales on account to the customer, as the backend took them.
     Json ventas() const {
@@ -74,7 +81,7 @@ public:
         const auto pedidos = m_app.backend().operacionesA(QStringLiteral("/ventas"));
         const Json& tomadas = m_app.backend().ventas();
         for (qsizetype i = 0; i < pedidos.size() && std::size_t(i) < tomadas.size(); ++i)
-            if (pedidos[i].cuerpo.value("cliente_id", "") == "cli-7" &&
+            if (QString::fromStdString(pedidos[i].cuerpo.value("cliente_id", "")) == id() &&
                 pedidos[i].cuerpo.value("forma_pago", "") == "cuenta_corriente")
                 r.push_back(tomadas[std::size_t(i)]);
         return r;
@@ -95,7 +102,8 @@ public:
         for (const Json& v : ventas())
             movimientos.push_back(Json{{"id", "mov-" + v["id"].get<std::string>()}, {"tipo", "venta"}, {"monto", v["total"]},
                                        {"created_at", v["created_at"]}});
-        return Json{{"saldo", saldo()}, {"limite", 5000000}, {"movimientos", paginaDeCuenta(std::move(movimientos))}};
+        return Json{{"saldo", saldo()}, {"limite", cliente()["limite_cuenta_corriente"]},
+                    {"movimientos", paginaDeCuenta(std::move(movimientos))}};
     }
     const Json& pagos() const { return m_pagos; }
 
@@ -111,12 +119,27 @@ QString textoDe(QWidget* en, const char* nombre) {
     return l ? l->text() : QString();
 }
 
-void venderACuentaCorriente(AppCompleta& app) {
+// From the customers page: "+", the form, "Guardar"; back on the list, the customer's row.
+void registrarCliente(AppCompleta& app) {
     ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
     app.ingresar();
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
     ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
     app.procesar();
+    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Clientes")), Qt::LeftButton);
+    auto* lista = app.esperarPagina<ClientesListScreen>();
+    ASSERT_NE(lista, nullptr);
+    app.tocar(QStringLiteral("agregar"));
+    ASSERT_NE(app.esperarPagina<ClienteFormScreen>(), nullptr);
+    app.escribir(QStringLiteral("nombre"), QStringLiteral("Laura Benítez"));
+    app.escribir(QStringLiteral("dniCuit"), QStringLiteral("28123456"));
+    app.escribir(QStringLiteral("limite"), QStringLiteral("50000"));
+    app.tocar(QStringLiteral("Guardar"));
+    ASSERT_EQ(app.esperarPagina<ClientesListScreen>(), lista);
+    ASSERT_TRUE(app.esperar([&] { return lista->filas().size() == 1; }));
+}
+
+void venderACuentaCorriente(AppCompleta& app) {
     QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Nueva Venta")), Qt::LeftButton);
     ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
 
@@ -143,7 +166,7 @@ void venderACuentaCorriente(AppCompleta& app) {
     ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
 }
 
-TEST(CuentaCorrienteCompleta, venderACuentaYRegistrarUnPagoBajaElSaldo) {
+TEST(CuentaCorrienteCompleta, unClienteRegistradoCompraACuentaYUnPagoBajaElSaldo) {
     AppCompleta app({.iniciar = false});
     app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000);
     app.backend().on("GET", QStringLiteral("/articulos"), [&app](const FakeRequest&) {
@@ -152,17 +175,25 @@ TEST(CuentaCorrienteCompleta, venderACuentaYRegistrarUnPagoBajaElSaldo) {
     CuentaDelCliente cuenta(app);
     cuenta.instalar();
     app.iniciar();
+    registrarCliente(app);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(app.backend().clientes().size(), 1u);
+    EXPECT_EQ(app.backend().clientes()[0]["limite_cuenta_corriente"], 5000000);
     venderACuentaCorriente(app);
     if (HasFatalFailure()) return;
 
     const auto ventas = app.backend().operacionesA(QStringLiteral("/ventas"));
     ASSERT_EQ(ventas.size(), 1);
     EXPECT_EQ(ventas[0].cuerpo["forma_pago"], "cuenta_corriente");
-    EXPECT_EQ(ventas[0].cuerpo["cliente_id"], "cli-7");
+    EXPECT_EQ(QString::fromStdString(ventas[0].cuerpo["cliente_id"].get<std::string>()), cuenta.id());
     ASSERT_EQ(cuenta.saldo(), 2500000);
 
-    // The customer's page, as the customers list and the clinic's owner page open it.
-    abrir(app.tope(), DetalleDeCliente{kClienteId});
+    // The customer's page, from its row of the customers list.
+    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Clientes")), Qt::LeftButton);
+    auto* lista = app.esperarPagina<ClientesListScreen>();
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(app.esperar([&] { return lista->filas().size() == 1; }));
+    QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
     auto* detalle = app.esperarPagina<ClienteDetailScreen>();
     ASSERT_NE(detalle, nullptr);
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $25000.00")); }));
@@ -185,7 +216,7 @@ TEST(CuentaCorrienteCompleta, venderACuentaYRegistrarUnPagoBajaElSaldo) {
     EXPECT_TRUE(app.muestra(QStringLiteral("$-10000.50")));
     ASSERT_EQ(cuenta.pagos().size(), 1u);
     EXPECT_EQ(cuenta.pagos()[0]["nota"], "Pago en mostrador");
-    const auto pagos = app.servidor().requestsTo("POST", QStringLiteral("/clientes/cli-7/pagos"));
+    const auto pagos = app.servidor().requestsTo("POST", QStringLiteral("/clientes/") + cuenta.id() + QStringLiteral("/pagos"));
     ASSERT_EQ(pagos.size(), 1);
     const Json cuerpo = pagos[0].json();
     EXPECT_EQ(cuerpo["monto"], 1000050);

@@ -1,8 +1,7 @@
 // The whole application writing a quote as a person does: from the quotes page, a customer found by typing, two
 // articles found by typing (the second at a price of its own), a discount; the backend receives the quote and its
-// detail opens.
+// detail opens; the quote is converted into a sale paid in cash, and the sale is in the sales list.
 #include "screens/comun/app_sidebar.h"
-#include "screens/comun/sidebar_tile.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/sidebar_tile.h"
 #include "screens/home/home_screen.h"
@@ -11,7 +10,11 @@
 #include "screens/presupuestos/presupuesto_form_screen.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
 #include "screens/presupuestos/presupuestos_list_screen.h"
+#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
+#include "screens/comun/venta_historial_item.h"
+#include "screens/ventas/venta_detail_screen.h"
+#include "screens/ventas/ventas_list_screen.h"
 
 #include "support/app_completa.h"
 
@@ -21,6 +24,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -33,21 +38,72 @@ Json paginaCompleta(Json data) {
     return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
 }
 
-// The quotes of the test backend: the list, and a create that keeps the body and numbers the quote.
+// The quotes of the test backend: the list, a create that keeps the body and prices and numbers the quote from
+// the catalogue, the detail of the first one, and its conversion into a sale that the sales list then holds.
 struct PresupuestosDelBackend {
     Json guardados = Json::array();
     QList<Json> cuerpos;
+    QList<Json> conversiones;
+    Json ventas = Json::array();
 
     void instalar(AppCompleta& app) {
         app.backend().on("GET", QStringLiteral("/presupuestos"),
                          [this](const FakeRequest&) { return FakeResponse::json(200, paginaCompleta(guardados)); });
-        app.backend().on("POST", QStringLiteral("/presupuestos"), [this](const FakeRequest& r) {
-            cuerpos.append(r.json());
+        app.backend().on("POST", QStringLiteral("/presupuestos"), [this, &app](const FakeRequest& r) {
+            const Json cuerpo = r.json();
+            cuerpos.append(cuerpo);
             const qint64 numero = qint64(guardados.size()) + 1;
-            Json p{{"id", "pr-" + std::to_string(numero)}, {"numero", numero}, {"total", 0}, {"estado", "vigente"}};
+            Json items = Json::array();
+            qint64 subtotal = 0;
+            for (const Json& l : cuerpo["items"]) {
+                const std::string id = l["articulo_id"].get<std::string>();
+                Json articulo;
+                for (const Json& a : app.backend().articulos())
+                    if (a["id"] == id) articulo = a;
+                const qint64 precio = l.contains("precio_unitario") ? l["precio_unitario"].get<qint64>()
+                                                                    : articulo["precio_venta"].get<qint64>();
+                const qint64 linea = precio * l["cantidad"].get<qint64>();
+                subtotal += linea;
+                items.push_back(Json{{"articulo_id", id}, {"cantidad", l["cantidad"]}, {"precio_unitario", precio},
+                                     {"subtotal", linea}, {"articulo", {{"descripcion", articulo["descripcion"]}}}});
+            }
+            const qint64 descuento = qint64(std::llround(subtotal * cuerpo["descuento_porcentaje"].get<double>() / 100.0));
+            Json p{{"id", "pr-" + std::to_string(numero)}, {"numero", numero}, {"estado", "vigente"},
+                   {"subtotal", subtotal}, {"descuento", descuento}, {"total", subtotal - descuento},
+                   {"created_at", "2025-03-04T15:05:00Z"}, {"cliente", {{"id", "cli-7"}, {"nombre", "Laura Benítez"}}},
+                   {"items", items}};
             guardados.push_back(p);
             return FakeResponse::json(201, p);
         });
+        app.backend().on("GET", QStringLiteral("/presupuestos/pr-1"), [this](const FakeRequest&) {
+            return guardados.empty() ? FakeResponse::json(404, Json{{"message", "No existe"}})
+                                     : FakeResponse::json(200, guardados[0]);
+        });
+        app.backend().on("POST", QStringLiteral("/presupuestos/pr-1/convertir-venta"), [this](const FakeRequest& r) {
+            const Json cuerpo = r.json();
+            conversiones << cuerpo;
+            const Json& p = guardados[0];
+            Json items = Json::array();
+            for (const Json& l : p["items"])
+                items.push_back(Json{{"id", "item-" + l["articulo_id"].get<std::string>()},
+                                     {"articulo", {{"id", l["articulo_id"]}, {"descripcion", l["articulo"]["descripcion"]}}},
+                                     {"cantidad", l["cantidad"]}, {"precio_unitario", l["precio_unitario"]},
+                                     {"subtotal", l["subtotal"]}});
+            Json venta{{"id", "venta-1"}, {"numero", 1}, {"subtotal", p["subtotal"]}, {"descuento", p["descuento"]},
+                       {"total", p["total"]}, {"forma_pago", cuerpo["forma_pago"]},
+                       {"tipo_comprobante", cuerpo["tipo_comprobante"]}, {"estado", "completada"},
+                       {"cliente", p["cliente"]}, {"created_at", "2025-03-04T15:30:00Z"}, {"items", items}};
+            ventas.push_back(venta);
+            guardados[0]["estado"] = "convertido";
+            return FakeResponse::json(201, venta);
+        });
+        app.backend().on("GET", QStringLiteral("/ventas"),
+                         [this](const FakeRequest&) { return FakeResponse::json(200, paginaCompleta(ventas)); });
+        app.backend().on("GET", QStringLiteral("/ventas/venta-1"), [this](const FakeRequest&) {
+            return ventas.empty() ? FakeResponse::json(404, Json{{"message", "No existe"}}) : FakeResponse::json(200, ventas[0]);
+        });
+        app.backend().on("GET", QStringLiteral("/ventas/venta-1/notas-credito"),
+                         [](const FakeRequest&) { return FakeResponse::json(200, Json::array()); });
     }
 };
 
@@ -80,7 +136,7 @@ void agregarArticulo(AppCompleta& app, const QString& texto, const QString& cant
     ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
 }
 
-TEST(PresupuestosCompleto, unPresupuestoConClienteDosArticulosYDescuento) {
+TEST(PresupuestosCompleto, unPresupuestoConClienteDosArticulosYDescuentoTerminaEnUnaVentaEnEfectivo) {
     AppCompleta app({.iniciar = false});
     prepararCatalogoYClientes(app);
     PresupuestosDelBackend presupuestos;
@@ -121,10 +177,33 @@ TEST(PresupuestosCompleto, unPresupuestoConClienteDosArticulosYDescuento) {
     EXPECT_EQ(presupuestos.cuerpos[0], Json::parse(R"({"cliente_id": "cli-7", "dias_validez": 15, "observaciones": null,
         "descuento_porcentaje": 10.0, "items": [{"articulo_id": "art-1", "cantidad": 2},
         {"articulo_id": "art-2", "cantidad": 1, "precio_unitario": 950000}]})"));
-    // Back on the list, the new quote is there.
-    app.navegador()->pop();
+    // The detail shows what the backend priced; converted in cash, it gives way to the sale.
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Presupuesto #1")); }));
+    for (const char* t : {"Cliente: Laura Benítez", "Alimento balanceado 3 kg", "Pipeta antipulgas", "$ 34.500", "$ 31.050"})
+        EXPECT_TRUE(app.muestra(QString::fromUtf8(t))) << t;
+    app.tocar(QStringLiteral("Convertir en venta"));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
+    app.tocar(QStringLiteral("Efectivo"));
+    app.tocar(QStringLiteral("Confirmar"));
+    auto* venta = app.esperarPagina<VentaDetailScreen>(8000);
+    ASSERT_NE(venta, nullptr);
+    EXPECT_EQ(venta->ventaId(), QStringLiteral("venta-1"));
+    ASSERT_EQ(presupuestos.conversiones.size(), 1);
+    EXPECT_EQ(presupuestos.conversiones[0]["forma_pago"], "efectivo");
+
+    // The sale is in the sales list.
+    QTest::mouseClick(venta->findChild<BarraDePagina*>()->botonVolver(), Qt::LeftButton);
     ASSERT_NE(app.esperarPagina<PresupuestosListScreen>(), nullptr);
-    EXPECT_TRUE(app.esperar([&] { return app.tope<PresupuestosListScreen>()->vista()->model()->rowCount() == 1; }));
+    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Ventas")), Qt::LeftButton);
+    auto* lista = app.esperarPagina<VentasListScreen>();
+    ASSERT_NE(lista, nullptr);
+    QStringList filas;
+    ASSERT_TRUE(app.esperar([&] {
+        filas.clear();
+        for (const VentaHistorialItem* f : lista->findChildren<VentaHistorialItem*>()) filas << f->titulo();
+        return !filas.isEmpty();
+    }));
+    EXPECT_EQ(filas, QStringList{QStringLiteral("Venta #1 · $31050.00")});
 }
 
 }  // namespace

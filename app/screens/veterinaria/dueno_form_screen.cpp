@@ -1,5 +1,7 @@
 #include "screens/veterinaria/dueno_form_screen.h"
 
+#include "screens/veterinaria/form_mascota.h"
+
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/api_error.h"
@@ -21,7 +23,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <array>
 
 namespace {
 
@@ -29,7 +30,6 @@ using R = AppTheme::Rol;
 using Teclado = CampoTexto::Teclado;
 
 constexpr int kAnchoDelFormularioDeDueno = 760;
-constexpr std::array kEspecies{"perro", "gato", "ave", "conejo", "roedor", "reptil", "otro"};
 
 CampoTexto* campoDeDueno(const char* nombre, CampoTexto::Opciones o, QWidget* padre) {
     auto* c = new CampoTexto(std::move(o), padre);
@@ -43,72 +43,7 @@ QLabel* tituloDeBloque(const QString& texto, QWidget* padre, const char* nombre)
 
 QString textoDe(const std::optional<QString>& t) { return t.value_or(QString()); }
 
-CampoDesplegable* desplegable(const char* nombre, const QString& etiqueta, QWidget* padre) {
-    auto* d = new CampoDesplegable(etiqueta, padre);
-    d->setObjectName(QString::fromLatin1(nombre));
-    return d;
-}
-
 }  // namespace
-
-// ---- PrimeraMascota -------------------------------------------------------------------------------------------
-
-PrimeraMascota::PrimeraMascota(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("primeraMascota"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    m_nombre = campoDeDueno("nombreMascota", {.etiqueta = QStringLiteral("Nombre de la mascota *")}, this);
-    m_especie = desplegable("especie", QStringLiteral("Animal *"), this);
-    for (const char* e : kEspecies) {
-        const QString codigo = QString::fromLatin1(e);
-        m_especie->addItem(etiquetaEspecie(codigo), codigo);
-    }
-    m_raza = campoDeDueno("raza", {.etiqueta = QStringLiteral("Raza")}, this);
-    m_sexo = desplegable("sexo", QStringLiteral("Sexo"), this);
-    m_sexo->addItem(QStringLiteral("Sin cargar"), QVariant());
-    m_sexo->addItem(QStringLiteral("Macho"), QStringLiteral("macho"));
-    m_sexo->addItem(QStringLiteral("Hembra"), QStringLiteral("hembra"));
-    m_alergias = campoDeDueno("alergias", {.etiqueta = QStringLiteral("Alergias")}, this);
-    m_cronicas = campoDeDueno("enfermedadesCronicas", {.etiqueta = QStringLiteral("Enfermedades crónicas")}, this);
-
-    col->addWidget(m_nombre);
-    auto* desplegables = new QWidget(this);
-    auto* filaDesplegables = new QVBoxLayout(desplegables);
-    filaDesplegables->setContentsMargins(0, 0, 0, CampoTexto::kEspacioDebajo);
-    filaDesplegables->addWidget(new ParDeCampos(m_especie, m_sexo, desplegables));
-    col->addWidget(desplegables);
-    col->addWidget(m_raza);
-    m_clinica = new ParDeCampos(m_alergias, m_cronicas, this);
-    col->addWidget(m_clinica);
-    setConClinica(false);
-}
-
-void PrimeraMascota::setConClinica(bool conClinica) {
-    m_conClinica = conClinica;
-    m_clinica->setVisible(conClinica);
-}
-
-bool PrimeraMascota::valido() const { return !m_nombre->text().trimmed().isEmpty(); }
-
-Json PrimeraMascota::toJson() const {
-    Json j = Json::object();
-    j["nombre"] = m_nombre->text().trimmed().toStdString();
-    j["especie"] = m_especie->currentData().toString().toStdString();
-    j["raza"] = jsonONulo(textoONull(m_raza->text()));
-    const QVariant sexo = m_sexo->currentData();
-    j["sexo"] = sexo.isValid() ? Json(sexo.toString().toStdString()) : Json(nullptr);
-    j["fecha_nacimiento"] = nullptr;
-    j["nacimiento_aproximado"] = false;
-    for (const char* clave : {"pelaje", "peso_kg", "altura_cm", "castrado", "microchip", "senas_particulares",
-                              "alimentacion", "observaciones", "fallecida_at"})
-        j[clave] = nullptr;
-    if (m_conClinica) {
-        j["alergias"] = jsonONulo(textoONull(m_alergias->text()));
-        j["enfermedades_cronicas"] = jsonONulo(textoONull(m_cronicas->text()));
-    }
-    return j;
-}
 
 // ---- DuenoFormScreen ------------------------------------------------------------------------------------------
 
@@ -183,7 +118,10 @@ void DuenoFormScreen::construirMascota(QWidget* padre, QVBoxLayout* col) {
     nota->setWordWrap(true);
     col->addWidget(nota);
     col->addSpacing(Espacio::m);
-    m_mascota = new PrimeraMascota(padre);
+    m_controladorDeMascota = std::make_unique<FormMascotaController>(std::nullopt);
+    m_mascota = new FormMascota(m_controladorDeMascota.get(), false, false, padre);
+    m_mascota->setObjectName(QStringLiteral("primeraMascota"));
+    m_mascota->nombre()->setObjectName(QStringLiteral("nombreMascota"));  // the owner's is "nombre"
     col->addWidget(m_mascota);
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
         m_mascota->setConClinica(puede(u, Permiso::verHistoriaClinica));
@@ -206,13 +144,18 @@ void DuenoFormScreen::guardar() {
         mostrarSnack(kFaltaNombre);
         return;
     }
-    if (m_mascota && !m_mascota->valido()) {
+    if (m_mascota && !m_controladorDeMascota->valido()) {
         mostrarSnack(kFaltaMascota);
+        return;
+    }
+    // A weight or height that cannot be read is marked, not sent as none.
+    if (m_mascota && !m_mascota->leerNumeros()) {
+        mostrarSnack(kNumerosIlegibles);
         return;
     }
     const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
     auto escritura = m_dueno ? repo.actualizarDueno(m_dueno->id, cuerpoDelDueno())
-                             : repo.crearDueno(cuerpoDelDueno(), m_mascota->toJson());
+                             : repo.crearDueno(cuerpoDelDueno(), m_controladorDeMascota->toJson(m_mascota->conClinica()));
     const std::optional<QString> id = m_dueno ? std::optional<QString>(m_dueno->id) : std::nullopt;
     alTerminar(trasEscribir(std::move(escritura), m_ref.container(),
                             [id](ProviderContainer& c) {

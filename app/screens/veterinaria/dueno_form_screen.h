@@ -9,50 +9,22 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class CampoDesplegable;
 class CampoTexto;
+class FormMascota;
+class FormMascotaController;
 class PrimaryButton;
 class QVBoxLayout;
-
-// The first pet of a new owner: its name, species, breed and sex, and (for those who see clinical records) its
-// allergies and chronic diseases. The body has every key of a pet, null where the block asks nothing.
-class PrimeraMascota : public QWidget {
-    Q_OBJECT
-public:
-    explicit PrimeraMascota(QWidget* parent = nullptr);
-
-    // Whether the allergy and chronic-disease fields show (and their keys go in the body).
-    void setConClinica(bool conClinica);
-    bool conClinica() const { return m_conClinica; }
-    // The name, trimmed, is not empty.
-    bool valido() const;
-    Json toJson() const;
-
-    CampoTexto* nombre() const { return m_nombre; }
-    CampoDesplegable* especie() const { return m_especie; }
-    CampoTexto* raza() const { return m_raza; }
-    CampoDesplegable* sexo() const { return m_sexo; }
-    CampoTexto* alergias() const { return m_alergias; }
-    CampoTexto* enfermedadesCronicas() const { return m_cronicas; }
-
-private:
-    bool m_conClinica = false;
-    CampoTexto* m_nombre;
-    CampoDesplegable* m_especie;
-    CampoTexto* m_raza;
-    CampoDesplegable* m_sexo;
-    CampoTexto* m_alergias;
-    CampoTexto* m_cronicas;
-    QWidget* m_clinica;  // the pair of clinical fields
-};
 
 class DuenoFormScreen : public Screen {
     Q_OBJECT
 public:
     static inline const QString kFaltaNombre = QStringLiteral("Falta el nombre y apellido del dueño.");
     static inline const QString kFaltaMascota = QStringLiteral("Falta el nombre de la mascota.");
+    static inline const QString kNumerosIlegibles = QStringLiteral("Revisá los números marcados.");
 
     explicit DuenoFormScreen(std::optional<DuenoModel> dueno = std::nullopt, QWidget* parent = nullptr);
 
@@ -62,8 +34,8 @@ public:
     CampoTexto* direccion() const { return m_direccion; }
     CampoTexto* email() const { return m_email; }
     CampoTexto* dni() const { return m_dni; }
-    // Only for a new owner; null when editing.
-    PrimeraMascota* mascota() const { return m_mascota; }
+    // The first pet's form, only for a new owner; null when editing.
+    FormMascota* mascota() const { return m_mascota; }
     PrimaryButton* botonGuardar() const { return m_guardar; }
 
     // The five keys of an owner, in order.
@@ -80,7 +52,8 @@ private:
     CampoTexto* m_direccion;
     CampoTexto* m_email;
     CampoTexto* m_dni;
-    PrimeraMascota* m_mascota = nullptr;
+    std::unique_ptr<FormMascotaController> m_controladorDeMascota;
+    FormMascota* m_mascota = nullptr;
     PrimaryButton* m_guardar;
     WidgetRef m_ref{this};
 };

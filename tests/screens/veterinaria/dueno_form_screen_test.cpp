@@ -2,6 +2,7 @@
 // of an edit (the five keys alone), what it refuses before sending, a refusal of the backend, and a save that
 // outlives the page.
 #include "screens/veterinaria/dueno_form_screen.h"
+#include "screens/veterinaria/form_mascota.h"
 
 #include "pacientes_fixture.h"
 
@@ -62,7 +63,10 @@ TEST_F(DuenoFormTest, UnDuenoNuevoSeMandaConSuPrimeraMascotaAlFinal) {
     f->telefono()->setText(QStringLiteral("011 15-1234-5678"));
     f->email()->setText(QStringLiteral("   "));
     f->mascota()->nombre()->setText(QStringLiteral(" Michi "));
-    f->mascota()->especie()->setCurrentIndex(f->mascota()->especie()->findData(QStringLiteral("gato")));
+    // As a person picks it: the form takes a choice from the list's activation.
+    CampoDesplegable* especie = f->mascota()->especie();
+    especie->setCurrentIndex(especie->findData(QStringLiteral("gato")));
+    emit especie->activated(especie->currentIndex());
     f->mascota()->alergias()->setText(QStringLiteral("Pollo"));
     tocar(f->botonGuardar());
     const std::optional<Json> cuerpo = enviado("POST", kRutaDuenoNuevo);

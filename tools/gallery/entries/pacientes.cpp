@@ -8,6 +8,7 @@
 #include "providers/veterinaria_providers.h"
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/dueno_form_screen.h"
+#include "screens/veterinaria/form_mascota.h"
 #include "screens/veterinaria/dueno_screen.h"
 #include "screens/veterinaria/pacientes_screen.h"
 #include "sesion/auth_controller.h"
