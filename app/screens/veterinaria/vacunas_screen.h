@@ -1,9 +1,70 @@
 #pragma once
-// Placeholder until the page is built: framed as its section, it says that it is not available yet.
-#include "screens/comun/pagina_pendiente.h"
+// "Vacunas": the vaccine and deworming doses the clinic has to apply soon ("Por aplicar") or should have applied
+// already ("Atrasadas"), across all pets, for reminding the owners. The backend decides which doses belong to each
+// list and sends, for an owner with a phone, a ready WhatsApp link; only an https or "whatsapp:" address is
+// opened, anything else counts as no link. A row opens the pet's record. The choice is the only state kept. The
+// lists are read afresh when the page opens (the home summary may hold an older one).
+// Signed out, the page gives way to the sign-in page.
+#include "core/navigation/screen.h"
+#include "core/state/state.h"
+#include "models/dosis_pendiente_model.h"
 
-class VacunasScreen : public PaginaPendiente {
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class AppScaffold;
+class AreaRefrescable;
+class AsyncPane;
+class FilaDeLista;
+class ListaDeFilas;
+class QPushButton;
+
+class VacunasScreen : public Screen {
     Q_OBJECT
 public:
     explicit VacunasScreen(QWidget* parent = nullptr);
+
+    // Overdue: the date lies before the start of the day of `ahora` (in the machine's zone).
+    static bool vencida(const DosisPendienteModel& d, const QDateTime& ahora);
+    // "Toca el 12/03/2025 · Marta Gómez"; "Tocaba el" when overdue; the owner only when known.
+    static QString subtituloDe(const DosisPendienteModel& d, bool vencida);
+    // The reminder link to open: only https (with a host) or "whatsapp:"; none for anything else.
+    static std::optional<QUrl> enlaceDe(const DosisPendienteModel& d);
+    static QString textoVacio(const QString& estado);
+
+    AppScaffold* marco() const { return m_marco; }
+    QPushButton* segmento(const QString& estado) const;
+    const QString& estado() const { return m_estado; }
+    AsyncPane* panel() const { return m_panel; }
+    ListaDeFilas* lista() const { return m_lista; }
+    AreaRefrescable* area() const { return m_area; }
+    const QList<FilaDeLista*>& filas() const { return m_filas; }
+
+    // Choosing a segment: that list is shown (and loaded the first time).
+    void elegir(const QString& estado);
+
+private:
+    QWidget* construirSegmentos();
+    QWidget* construirLista();
+    void observar();
+    void rotular(const AsyncValue<DosisPendientesModel>& valor);
+    void render(const DosisPendientesModel& dosis);
+    FilaDeLista* filaDe(const DosisPendienteModel& d, const QDateTime& ahora);
+    void avisar(const QUrl& enlace);
+    QCoro::Task<void> recargar();
+
+    WidgetRef m_ref{this};
+    std::optional<WidgetRef> m_refRotulos;
+    QString m_estado = DosisPendientesModel::kPorVencer;
+    AppScaffold* m_marco;
+    QPushButton* m_porVencer;
+    QPushButton* m_vencidas;
+    AsyncPane* m_panel;
+    AreaRefrescable* m_area;
+    ListaDeFilas* m_lista;
+    QList<FilaDeLista*> m_filas;
 };
