@@ -1,13 +1,15 @@
-// The whole application at a pet's consultation: the form opened for a pet seeded in the backend (as the pet's
-// record opens it), a consultation with a prescription of two medicines recorded, the view opened on it, and the
-// prescription printed through the printing plug-in.
+// The whole application at a pet's consultation: the record of a pet seeded in the backend, "Nueva consulta" on its
+// consultations tab, a consultation with a prescription of two medicines recorded, the view that opens on it, and
+// the prescription printed through the printing plug-in.
 #include "providers/veterinaria_providers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/secciones.h"
 #include "screens/veterinaria/acciones_receta.h"
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/consulta_form_screen.h"
 #include "screens/veterinaria/consulta_screen.h"
+#include "screens/veterinaria/mascota_screen.h"
 
 #include "support/app_completa.h"
 #include "support/backend_veterinaria.h"
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QVariantMap>
 
@@ -46,12 +50,6 @@ private:
     QObject m_dueno;
 };
 
-// What the pet's record does: the form on top, and the view of the consultation it saved in its place.
-QCoro::Task<void> abrirComoLaFicha(AppNavigator* nav, MascotaModel mascota) {
-    const std::optional<ConsultaModel> guardada = co_await nav->pushFor<ConsultaModel>(new ConsultaFormScreen(mascota));
-    if (guardada) co_await nav->push(new ConsultaScreen(guardada->id));
-}
-
 void escribirEn(CampoTexto* campo, const QString& texto) {
     ASSERT_NE(campo, nullptr);
     ASSERT_NE(campo->campo(), nullptr);
@@ -71,8 +69,14 @@ TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
     app.ingresar();
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
 
-    const MascotaModel luna = testing_support::esperar(app.contenedor().read(veterinariaRepositoryProvider).mascota("m-1"));
-    lanzar(abrirComoLaFicha(app.navegador(), luna), QStringLiteral("ficha"));
+    // The pet's record, as the patients list and the vaccines page open it; its consultations tab, "Nueva consulta".
+    abrir(app.tope(), FichaDeMascota{QStringLiteral("m-1")});
+    auto* ficha = app.esperarPagina<MascotaScreen>();
+    ASSERT_NE(ficha, nullptr);
+    ASSERT_TRUE(app.esperar([&] { return ficha->mascota().has_value() && ficha->pestanas()->count() > 1; }));
+    ficha->pestanas()->setCurrentIndex(1);
+    ASSERT_TRUE(app.esperar([&] { return ficha->botonConsulta() && ficha->botonConsulta()->isVisible(); }));
+    QTest::mouseClick(ficha->botonConsulta(), Qt::LeftButton);
     auto* form = app.esperarPagina<ConsultaFormScreen>();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(app.muestra(QStringLiteral("Consulta de Luna")));
