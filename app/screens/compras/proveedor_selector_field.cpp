@@ -13,6 +13,7 @@
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/proveedores_providers.h"
+#include "screens/comun/campo_de_eleccion.h"
 #include "screens/comun/piezas_de_lista.h"
 
 #include <QEvent>
@@ -42,13 +43,7 @@ ProveedorSelectorField::ProveedorSelectorField(std::optional<ProveedorModel> pro
     AppTextField::Options opciones;
     opciones.label = QStringLiteral("Proveedor");
     opciones.trailing = lupa;
-    m_campo = new AppTextField(std::move(opciones), this);
-    m_campo->setObjectName(QStringLiteral("campoProveedor"));
-    m_campo->lineEdit()->setReadOnly(true);
-    m_campo->lineEdit()->setCursor(Qt::PointingHandCursor);
-    m_campo->setCursor(Qt::PointingHandCursor);
-    m_campo->installEventFilter(this);
-    m_campo->lineEdit()->installEventFilter(this);
+    m_campo = campoDeEleccion(std::move(opciones), "campoProveedor", this, [this] { elegir(); });
     capa->addWidget(m_campo);
     setProveedor(std::move(proveedor));
 }
@@ -57,23 +52,6 @@ void ProveedorSelectorField::setProveedor(std::optional<ProveedorModel> proveedo
     m_proveedor = std::move(proveedor);
     m_campo->setText(m_proveedor ? m_proveedor->nombre : QStringLiteral("Elegí un proveedor"));
     m_campo->lineEdit()->setCursorPosition(0);
-}
-
-bool ProveedorSelectorField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_campo || watched == m_campo->lineEdit()) {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            elegir();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(event)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space) {
-                elegir();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ProveedorSelectorField::elegir() {

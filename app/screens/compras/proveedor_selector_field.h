@@ -27,9 +27,6 @@ public:
     // Opens the search dialog (what a tap on the field does).
     void elegir();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     std::optional<ProveedorModel> m_proveedor;
     AlElegirProveedor m_alElegir;

@@ -14,6 +14,7 @@
 #include "core/widgets/spinner.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/clientes_providers.h"
+#include "screens/comun/campo_de_eleccion.h"
 #include "screens/comun/piezas_de_lista.h"
 
 #include <QEvent>
@@ -66,13 +67,7 @@ ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, 
     AppTextField::Options opciones;
     opciones.label = QStringLiteral("Cliente");
     opciones.trailing = fin;
-    m_campo = new AppTextField(std::move(opciones), this);
-    m_campo->setObjectName(QStringLiteral("campoCliente"));
-    m_campo->lineEdit()->setReadOnly(true);
-    m_campo->lineEdit()->setCursor(Qt::PointingHandCursor);
-    m_campo->setCursor(Qt::PointingHandCursor);
-    m_campo->installEventFilter(this);
-    m_campo->lineEdit()->installEventFilter(this);
+    m_campo = campoDeEleccion(std::move(opciones), "campoCliente", this, [this] { elegir(); });
     capa->addWidget(m_campo);
 
     setCliente(std::move(cliente));
@@ -84,23 +79,6 @@ void ClienteSelectorField::setCliente(std::optional<ClienteModel> cliente) {
     m_campo->lineEdit()->setCursorPosition(0);
     m_lupa->setVisible(!m_cliente);
     m_quitar->setVisible(m_cliente.has_value());
-}
-
-bool ClienteSelectorField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_campo || watched == m_campo->lineEdit()) {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            elegir();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(event)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space) {
-                elegir();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ClienteSelectorField::elegir() {

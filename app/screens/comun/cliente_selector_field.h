@@ -45,9 +45,6 @@ public:
     // Opens the search dialog (what a tap on the field does).
     void elegir();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void avisar(const std::optional<ClienteModel>& cliente);
 
