@@ -112,7 +112,7 @@ QWidget* CompraFormScreen::construirPie(QWidget* padre) {
 
 qint64 CompraFormScreen::total() const {
     qint64 suma = 0;
-    for (const CompraItemDraft& l : m_lineas) suma += l.cantidad * l.precioUnitario;
+    for (const CompraItemDraft& l : m_lineas.lineas()) suma += l.cantidad * l.precioUnitario;
     return suma;
 }
 
@@ -121,49 +121,36 @@ void CompraFormScreen::elegirProveedor(const ProveedorModel& proveedor) {
     m_campoProveedor->setProveedor(proveedor);
 }
 
+namespace {
+
+// The line dialog: a new line starts at 1 and the article's cost; an edited one at its own figures.
+auto dialogoDeCompra(Screen* pantalla) {
+    return [pantalla](const CompraItemDraft& linea, bool nueva) {
+        return CompraItemDialog::mostrar(pantalla, linea.articulo, nueva ? std::nullopt : std::optional(linea));
+    };
+}
+
+}  // namespace
+
 void CompraFormScreen::agregarArticulo(const ArticuloModel& articulo) {
-    for (int i = 0; i < m_lineas.size(); ++i) {
-        if (m_lineas[i].articulo.id == articulo.id) {
-            editarLinea(i);
-            return;
-        }
-    }
-    alTerminar(CompraItemDialog::mostrar(this, articulo), [this](const std::optional<CompraItemDraft>& linea) {
-        if (linea) agregarLinea(*linea);
-    });
+    m_lineas.agregar(this, CompraItemDraft{articulo, 1, articulo.precioCosto}, dialogoDeCompra(this), [this] { renderLineas(); });
 }
 
 void CompraFormScreen::agregarLinea(const CompraItemDraft& linea) {
-    m_lineas.push_back(linea);
+    m_lineas.confirmar(linea);
     renderLineas();
 }
 
-void CompraFormScreen::editarLinea(int indice) {
-    if (indice < 0 || indice >= m_lineas.size()) return;
-    const CompraItemDraft actual = m_lineas[indice];
-    const QString id = actual.articulo.id;
-    alTerminar(CompraItemDialog::mostrar(this, actual.articulo, actual), [this, id](const std::optional<CompraItemDraft>& linea) {
-        if (!linea) return;
-        // The line may have moved (or gone) while the dialog was open: the article's id finds it.
-        for (CompraItemDraft& l : m_lineas) {
-            if (l.articulo.id == id) {
-                l = *linea;
-                break;
-            }
-        }
-        renderLineas();
-    });
-}
+void CompraFormScreen::editarLinea(int indice) { m_lineas.editar(this, indice, dialogoDeCompra(this), [this] { renderLineas(); }); }
 
 void CompraFormScreen::quitarLinea(int indice) {
-    if (indice < 0 || indice >= m_lineas.size()) return;
-    m_lineas.removeAt(indice);
+    m_lineas.quitar(indice);
     renderLineas();
 }
 
 void CompraFormScreen::renderLineas() {
     QList<ListaDeLineas::Linea> lineas;
-    for (const CompraItemDraft& l : std::as_const(m_lineas))
+    for (const CompraItemDraft& l : m_lineas.lineas())
         lineas.push_back({l.articulo.id, l.articulo.descripcion, detalleDeLineaDeCompra(l), pesosPlano(l.cantidad * l.precioUnitario)});
     m_listaDeLineas->setLineas(lineas);
     m_total->setText(pesosPlano(total()));
@@ -185,7 +172,7 @@ void CompraFormScreen::guardar() {
         co_return co_await repo.crear(actualizaCosto, std::move(formaPago), std::move(items), std::move(factura),
                                       std::move(proveedorId));
     };
-    alTerminar(trasEscribir(pedido(m_ref.read(comprasRepositoryProvider), m_actualizaCosto, m_formaPago, m_lineas,
+    alTerminar(trasEscribir(pedido(m_ref.read(comprasRepositoryProvider), m_actualizaCosto, m_formaPago, m_lineas.lineas(),
                                    m_factura->text().trimmed(), m_proveedor->id),
                             m_ref.container(), [](ProviderContainer& c) { c.invalidate(comprasListProvider); }),
                [this, ocupacion = marcarOcupado()](const CompraModel&) {

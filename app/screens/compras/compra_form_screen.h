@@ -8,6 +8,7 @@
 #include "models/articulo_model.h"
 #include "models/compra_item_draft.h"
 #include "models/proveedor_model.h"
+#include "screens/comun/lineas_por_articulo.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +33,7 @@ public:
     explicit CompraFormScreen(QWidget* parent = nullptr);
 
     const std::optional<ProveedorModel>& proveedor() const { return m_proveedor; }
-    const QList<CompraItemDraft>& lineas() const { return m_lineas; }
+    const QList<CompraItemDraft>& lineas() const { return m_lineas.lineas(); }
     const QString& formaPago() const { return m_formaPago; }
     bool actualizaCosto() const { return m_actualizaCosto; }
     qint64 total() const;
@@ -61,7 +62,7 @@ private:
 
     WidgetRef m_ref{this};
     std::optional<ProveedorModel> m_proveedor;
-    QList<CompraItemDraft> m_lineas;
+    LineasPorArticulo<CompraItemDraft> m_lineas;
     QString m_formaPago = QStringLiteral("efectivo");
     bool m_actualizaCosto = true;
 

@@ -4,7 +4,7 @@
 // line's values in its place (a quantity is never added to); choosing a new article opens the dialog for a fresh
 // line, which is appended only once confirmed. Each form brings its own line type and dialog:
 //
-//   struct Linea { QString articuloId; ...; };                 // any type with a QString `articuloId`
+//   struct Linea { QString articuloId; ...; };                 // a QString `articuloId`, or the `articulo` it holds
 //   LineasPorArticulo<Linea> m_lineas;
 //   // `dialogo(linea, nueva)` is a QCoro::Task<std::optional<Linea>>: the edited line, none when cancelled.
 //   m_lineas.agregar(this, lineaNueva(articulo), dialogo, [this] { renderLineas(); });
@@ -17,6 +17,13 @@
 
 #include <optional>
 #include <utility>
+
+// The article a line is of: its `articuloId`, or the id of the article record it holds.
+template <typename Linea>
+QString articuloDeLaLinea(const Linea& linea) {
+    if constexpr (requires { linea.articuloId; }) return linea.articuloId;
+    else return linea.articulo.id;
+}
 
 template <typename Linea>
 class LineasPorArticulo {
@@ -33,20 +40,20 @@ public:
     // The place of the first line of `articuloId`, or -1.
     qsizetype indiceDe(const QString& articuloId) const {
         for (qsizetype i = 0; i < m_lineas.size(); ++i)
-            if (m_lineas[i].articuloId == articuloId) return i;
+            if (articuloDeLaLinea(m_lineas[i]) == articuloId) return i;
         return -1;
     }
 
     // What the dialog opens with for a chosen article: its line when it has one (not new), else `nueva`.
     std::pair<Linea, bool> paraElegir(const Linea& nueva) const {
-        const qsizetype i = indiceDe(nueva.articuloId);
+        const qsizetype i = indiceDe(articuloDeLaLinea(nueva));
         if (i >= 0) return {m_lineas[i], false};
         return {nueva, true};
     }
 
     // The dialog confirmed `editada`: it takes the place of its article's line, or goes at the end.
     void confirmar(Linea editada) {
-        const qsizetype i = indiceDe(editada.articuloId);
+        const qsizetype i = indiceDe(articuloDeLaLinea(editada));
         if (i >= 0) m_lineas[i] = std::move(editada);
         else m_lineas.append(std::move(editada));
     }

@@ -77,7 +77,7 @@ QWidget* RemitoFormScreen::construirPie(QWidget* padre) {
 
 qint64 RemitoFormScreen::total() const {
     qint64 suma = 0;
-    for (const ItemCantidadDraft& l : m_lineas) suma += l.articulo.precio * l.cantidad;
+    for (const ItemCantidadDraft& l : m_lineas.lineas()) suma += l.articulo.precio * l.cantidad;
     return suma;
 }
 
@@ -86,50 +86,36 @@ void RemitoFormScreen::elegirCliente(const std::optional<ClienteModel>& cliente)
     m_campoCliente->setCliente(cliente);
 }
 
+namespace {
+
+// The quantity dialog: a new line starts at 1, an edited one at its own quantity.
+auto dialogoDeRemito(Screen* pantalla) {
+    return [pantalla](const ItemCantidadDraft& linea, bool nueva) {
+        return ItemCantidadDialog::abrir(pantalla, linea.articulo, nueva ? std::nullopt : std::optional(linea));
+    };
+}
+
+}  // namespace
+
 void RemitoFormScreen::agregarArticulo(const ArticuloModel& articulo) {
-    for (int i = 0; i < m_lineas.size(); ++i) {
-        if (m_lineas[i].articulo.id == articulo.id) {
-            editarLinea(i);
-            return;
-        }
-    }
-    alTerminar(ItemCantidadDialog::abrir(this, articulo), [this](const std::optional<ItemCantidadDraft>& linea) {
-        if (linea) agregarLinea(*linea);
-    });
+    m_lineas.agregar(this, ItemCantidadDraft{articulo, 1}, dialogoDeRemito(this), [this] { renderLineas(); });
 }
 
 void RemitoFormScreen::agregarLinea(const ItemCantidadDraft& linea) {
-    m_lineas.push_back(linea);
+    m_lineas.confirmar(linea);
     renderLineas();
 }
 
-void RemitoFormScreen::editarLinea(int indice) {
-    if (indice < 0 || indice >= m_lineas.size()) return;
-    const ItemCantidadDraft actual = m_lineas[indice];
-    const QString id = actual.articulo.id;
-    alTerminar(ItemCantidadDialog::abrir(this, actual.articulo, actual),
-               [this, id](const std::optional<ItemCantidadDraft>& linea) {
-                   if (!linea) return;
-                   // The line may have moved (or gone) while the dialog was open: the article's id finds it.
-                   for (ItemCantidadDraft& l : m_lineas) {
-                       if (l.articulo.id == id) {
-                           l = *linea;
-                           break;
-                       }
-                   }
-                   renderLineas();
-               });
-}
+void RemitoFormScreen::editarLinea(int indice) { m_lineas.editar(this, indice, dialogoDeRemito(this), [this] { renderLineas(); }); }
 
 void RemitoFormScreen::quitarLinea(int indice) {
-    if (indice < 0 || indice >= m_lineas.size()) return;
-    m_lineas.removeAt(indice);
+    m_lineas.quitar(indice);
     renderLineas();
 }
 
 void RemitoFormScreen::renderLineas() {
     QList<ListaDeLineas::Linea> lineas;
-    for (const ItemCantidadDraft& l : std::as_const(m_lineas))
+    for (const ItemCantidadDraft& l : m_lineas.lineas())
         lineas.push_back({l.articulo.id, l.articulo.descripcion,
                           QString::number(l.cantidad) + QStringLiteral(" x $") + montoPlano(l.articulo.precio),
                           pesosPlano(l.articulo.precio * l.cantidad)});
@@ -156,7 +142,7 @@ void RemitoFormScreen::enviar() {
         co_return co_await repo.crear(std::move(clienteId), std::move(items));
     };
     const std::optional<QString> clienteId = m_cliente ? std::optional<QString>(m_cliente->id) : std::nullopt;
-    alTerminar(trasEscribir(pedido(m_ref.read(remitosRepositoryProvider), clienteId, m_lineas), m_ref.container(),
+    alTerminar(trasEscribir(pedido(m_ref.read(remitosRepositoryProvider), clienteId, m_lineas.lineas()), m_ref.container(),
                             [](ProviderContainer& c) { c.invalidate(remitosListProvider); }),
                [this, ocupacion = marcarOcupado()](const RemitoModel&) {
                    if (AppNavigator* nav = navegador()) nav->remove(this);

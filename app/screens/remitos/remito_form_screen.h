@@ -7,6 +7,7 @@
 #include "models/articulo_model.h"
 #include "models/cliente_model.h"
 #include "models/item_cantidad_draft.h"
+#include "screens/comun/lineas_por_articulo.h"
 
 #include <QList>
 
@@ -26,7 +27,7 @@ public:
 
     explicit RemitoFormScreen(QWidget* parent = nullptr);
 
-    const QList<ItemCantidadDraft>& lineas() const { return m_lineas; }
+    const QList<ItemCantidadDraft>& lineas() const { return m_lineas.lineas(); }
     const std::optional<ClienteModel>& cliente() const { return m_cliente; }
     // The estimate: price in effect times quantity, over the lines.
     qint64 total() const;
@@ -51,7 +52,7 @@ private:
     void enviar();
 
     WidgetRef m_ref{this};
-    QList<ItemCantidadDraft> m_lineas;
+    LineasPorArticulo<ItemCantidadDraft> m_lineas;
     std::optional<ClienteModel> m_cliente;
 
     ClienteSelectorField* m_campoCliente;
