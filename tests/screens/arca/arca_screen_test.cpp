@@ -131,6 +131,8 @@ protected:
         auto* p = new ArcaScreen();
         shell->navegador()->resetTo({p});
         EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/arca/configuracion").size() > antes; }));
+        // The request reached the backend; the page shows the answer once it is back, which a busy machine delays.
+        EXPECT_TRUE(esperarHasta([&] { return !c->read(arcaConfiguracionProvider).isLoading(); }));
         procesarEventos(5);
         return p;
     }
