@@ -10,12 +10,13 @@ namespace {
 // Turns the field's click and its Enter and Space into the tap.
 class TocarCampo : public QObject {
 public:
+    // The field and its editor are kept as plain objects: the filter also sees the events of their destruction.
     TocarCampo(AppTextField* campo, std::function<void()> alTocar)
-        : QObject(campo), m_campo(campo), m_alTocar(std::move(alTocar)) {}
+        : QObject(campo), m_campo(campo), m_edicion(campo->lineEdit()), m_alTocar(std::move(alTocar)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_campo || watched == m_campo->lineEdit()) {
+        if (watched == m_campo || watched == m_edicion) {
             const bool clic = event->type() == QEvent::MouseButtonRelease &&
                               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
             bool tecla = false;
@@ -32,7 +33,8 @@ protected:
     }
 
 private:
-    AppTextField* m_campo;
+    const QObject* m_campo;
+    const QObject* m_edicion;
     std::function<void()> m_alTocar;
 };
 

@@ -264,11 +264,11 @@ TEST_F(MascotaFormTest, LoRechazadoNoSeManda) {
     f->form()->peso()->setText(QString());
     f->form()->altura()->setText(QStringLiteral("40"));
     f->guardar();
+    EXPECT_EQ(f->form()->altura()->errorText(), QString());  // read now: the page closes once the save is answered
     const std::optional<Json> cuerpo = enviado("PUT", kActualizarMascota);
     ASSERT_TRUE(cuerpo);
     EXPECT_TRUE((*cuerpo)["peso_kg"].is_null());
     EXPECT_EQ((*cuerpo)["altura_cm"], Json(40.0));
-    EXPECT_EQ(f->form()->altura()->errorText(), QString());
 }
 
 TEST_F(MascotaFormTest, UnGuardadoFallidoDejaLaPaginaComoEstaba) {
