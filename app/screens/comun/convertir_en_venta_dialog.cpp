@@ -1,6 +1,10 @@
 #include "screens/comun/convertir_en_venta_dialog.h"
 
+#include "core/navigation/app_navigator.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
 #include "screens/comun/forma_pago_selector.h"
+#include "screens/secciones.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,4 +64,29 @@ QCoro::Task<ConvertirEnVentaDialog::Eleccion> ConvertirEnVentaDialog::elegir(QWi
     if (confirmado != true) co_return Eleccion{};
     if (*elegida == kCuentaCorriente && !conCliente) co_return Eleccion{.rechazo = textos.sinCliente};
     co_return Eleccion{.formaPago = *elegida};
+}
+
+void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& textos, bool conCliente,
+                      std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir, ProviderContainer& contenedor,
+                      std::function<void(ProviderContainer&)> recargar) {
+    if (pagina->ocupado()) return;
+    pagina->alTerminar(
+        ConvertirEnVentaDialog::elegir(pagina, textos, conCliente),
+        [pagina, convertir = std::move(convertir), &contenedor,
+         recargar = std::move(recargar)](const ConvertirEnVentaDialog::Eleccion& eleccion) {
+            if (eleccion.rechazo) {
+                pagina->mostrarSnack(*eleccion.rechazo, ConvertirEnVentaDialog::kDuracionRechazo);
+                return;
+            }
+            if (!eleccion.formaPago || pagina->ocupado()) return;  // cancelled, or a second confirmation
+            pagina->alTerminar(trasEscribir(convertir(*eleccion.formaPago), contenedor, recargar),
+                               [pagina, ocupacion = pagina->marcarOcupado()](const VentaModel& venta) {
+                                   if (AppNavigator* nav = pagina->navegador())
+                                       nav->replace(pagina, crearPagina(DetalleDeVenta{venta.id}));
+                               },
+                               [pagina](const std::exception_ptr& fallo) {
+                                   pagina->mostrarSnack(QStringLiteral("No se pudo convertir: ") +
+                                                        mensajeDeFalloDeSolicitud(fallo));
+                               });
+        });
 }

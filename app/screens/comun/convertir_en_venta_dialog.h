@@ -12,7 +12,10 @@
 //                  if (e.rechazo) mostrarSnack(*e.rechazo, ConvertirEnVentaDialog::kDuracionRechazo);
 //                  else if (e.formaPago) enviarConversion(*e.formaPago);
 //              });
+#include "core/navigation/screen.h"
+#include "core/state/state.h"
 #include "core/widgets/dialog_host.h"
+#include "models/venta_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -71,3 +74,11 @@ private:
     QPushButton* m_cancelar;
     QPushButton* m_confirmar;
 };
+
+// What both detail pages run on "Convertir en venta": the steps of ConvertirEnVentaDialog::elegir on `pagina`; a
+// refusal shown for 4 s; else, busy while `convertir(formaPago)` runs (a second confirmation meanwhile sends
+// nothing), `recargar` on the container once it succeeds, and the sale's page in place of `pagina`; a failure shows
+// "No se pudo convertir: " and the message.
+void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& textos, bool conCliente,
+                      std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir, ProviderContainer& contenedor,
+                      std::function<void(ProviderContainer&)> recargar);

@@ -538,33 +538,20 @@ void PresupuestoDetailScreen::compartirPdf() {
 }
 
 void PresupuestoDetailScreen::convertirAVenta() {
-    if (ocupado() || !m_presupuesto) return;
-    const bool conCliente = presupuestoConTexto(m_presupuesto->clienteNombre);
-    alTerminar(ConvertirEnVentaDialog::elegir(this, kTextosConversion, conCliente),
-               [this](const ConvertirEnVentaDialog::Eleccion& eleccion) {
-                   if (eleccion.rechazo) mostrarSnack(*eleccion.rechazo, ConvertirEnVentaDialog::kDuracionRechazo);
-                   else if (eleccion.formaPago) enviarConversion(*eleccion.formaPago);
-               });
-}
-
-void PresupuestoDetailScreen::enviarConversion(const QString& formaPago) {
-    if (ocupado()) return;  // a second confirmation while the first request runs
+    if (!m_presupuesto) return;
+    // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
     auto pedido = [](PresupuestosRepository repo, QString id, QString forma) -> QCoro::Task<VentaModel> {
         co_return co_await repo.convertirAVenta(std::move(id), std::move(forma));
     };
-    const QString id = m_presupuestoId;
-    alTerminar(trasEscribir(pedido(m_ref.read(presupuestosRepositoryProvider), id, formaPago), m_ref.container(),
-                            [id](ProviderContainer& c) {
-                                c.invalidate(presupuestoDetailProvider(id));
-                                c.invalidate(presupuestosListProvider);
-                                c.invalidate(ventasListProvider);  // the new sale is there
-                            }),
-               [this, ocupacion = marcarOcupado()](const VentaModel& venta) {
-                   if (AppNavigator* nav = navegador()) nav->replace(this, crearPagina(DetalleDeVenta{venta.id}));
-               },
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo convertir: ") + mensajeDeFalloDeSolicitud(fallo));
-               });
+    auto convertir = [pedido, repo = m_ref.read(presupuestosRepositoryProvider), id = m_presupuestoId](QString forma) {
+        return pedido(repo, id, std::move(forma));
+    };
+    convertirEnVenta(this, kTextosConversion, presupuestoConTexto(m_presupuesto->clienteNombre), std::move(convertir), m_ref.container(),
+                     [id = m_presupuestoId](ProviderContainer& c) {
+                         c.invalidate(presupuestoDetailProvider(id));
+                         c.invalidate(presupuestosListProvider);
+                         c.invalidate(ventasListProvider);  // the new sale is there
+                     });
 }
 
 void PresupuestoDetailScreen::anular() {

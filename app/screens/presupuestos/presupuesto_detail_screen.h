@@ -93,7 +93,6 @@ private:
     void actualizarAcciones();
     // Asks the backend for the public link, then hands it to `usar`; a failure goes to the snack bar.
     void pedirEnlace(std::function<void(const EnlacePresupuesto&)> usar);
-    void enviarConversion(const QString& formaPago);
     void enviarAnulacion(const QString& motivo);
 
     WidgetRef m_ref{this};

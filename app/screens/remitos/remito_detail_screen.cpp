@@ -137,33 +137,20 @@ void RemitoDetailScreen::render(const RemitoModel& remito) {
 }
 
 void RemitoDetailScreen::convertirAVenta() {
-    if (ocupado() || !m_remito) return;
-    const bool conCliente = m_remito->clienteNombre.has_value();
-    alTerminar(ConvertirEnVentaDialog::elegir(this, kConversionDeRemito, conCliente),
-               [this](const ConvertirEnVentaDialog::Eleccion& eleccion) {
-                   if (eleccion.rechazo) mostrarSnack(*eleccion.rechazo, ConvertirEnVentaDialog::kDuracionRechazo);
-                   else if (eleccion.formaPago) enviarConversion(*eleccion.formaPago);
-               });
-}
-
-void RemitoDetailScreen::enviarConversion(const QString& formaPago) {
-    if (ocupado()) return;  // a second confirmation while the first request runs
+    if (!m_remito) return;
+    // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
     auto pedido = [](RemitosRepository repo, QString id, QString forma) -> QCoro::Task<VentaModel> {
         co_return co_await repo.convertirAVenta(std::move(id), std::move(forma));
     };
-    const QString id = m_remitoId;
-    alTerminar(trasEscribir(pedido(m_ref.read(remitosRepositoryProvider), id, formaPago), m_ref.container(),
-                            [id](ProviderContainer& c) {
-                                c.invalidate(remitoDetailProvider(id));
-                                c.invalidate(remitosListProvider);
-                                c.invalidate(ventasListProvider);  // the new sale is there
-                            }),
-               [this, ocupacion = marcarOcupado()](const VentaModel& venta) {
-                   if (AppNavigator* nav = navegador()) nav->replace(this, crearPagina(DetalleDeVenta{venta.id}));
-               },
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo convertir: ") + mensajeDeFalloDeSolicitud(fallo));
-               });
+    auto convertir = [pedido, repo = m_ref.read(remitosRepositoryProvider), id = m_remitoId](QString forma) {
+        return pedido(repo, id, std::move(forma));
+    };
+    convertirEnVenta(this, kConversionDeRemito, m_remito->clienteNombre.has_value(), std::move(convertir), m_ref.container(),
+                     [id = m_remitoId](ProviderContainer& c) {
+                         c.invalidate(remitoDetailProvider(id));
+                         c.invalidate(remitosListProvider);
+                         c.invalidate(ventasListProvider);  // the new sale is there
+                     });
 }
 
 void RemitoDetailScreen::anular() {

@@ -36,7 +36,6 @@ public:
 private:
     void render(const RemitoModel& remito);
     void actualizarAcciones();
-    void enviarConversion(const QString& formaPago);
     void enviarAnulacion(const QString& motivo);
 
     WidgetRef m_ref{this};
