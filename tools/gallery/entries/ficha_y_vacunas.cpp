@@ -5,6 +5,8 @@
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
+#include "core/widgets/async_pane.h"
+
 #include "core/json/json.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/veterinaria/mascota_screen.h"
@@ -112,8 +114,14 @@ std::function<bool(QWidget*)> enPestana(int i) {
     return [i](QWidget* p) {
         auto* s = qobject_cast<MascotaScreen*>(p);
         if (!s || !s->mascota()) return false;
-        s->pestanas()->setCurrentIndex(i);
-        return s->pestanas()->currentIndex() == i;
+        if (s->pestanas()->currentIndex() != i) {
+            s->pestanas()->setCurrentIndex(i);
+            return false;
+        }
+        // The tab's content is built when first shown: its lists are ready once none of them still loads.
+        for (const AsyncPane* pane : s->findChildren<AsyncPane*>())
+            if (pane->isVisible() && pane->pagina() == AsyncPane::Pagina::cargando) return false;
+        return true;
     };
 }
 

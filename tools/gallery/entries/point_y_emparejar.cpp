@@ -137,16 +137,27 @@ struct EntradasPoint {
             abrirPoint(v);
             return paginaDeVenta();
         });
-        registrar("point-activando", [](QWidget* v) {
-            Fixture f = fixture(v);
-            f.backend->responder("GET", kDevices, terminales({}, {"PAX_A910__SMARTPOS1495357742"}));
-            f.backend->colgar("POST", kDevices + QStringLiteral("/PAX_A910__SMARTPOS1495357742/modo-integrado"));
-            auto d = abrirPoint(v);
-            QTimer::singleShot(30, d, [d] {
-                if (auto* b = d->findChild<QPushButton*>(QStringLiteral("activarModoIntegrado"))) b->click();
+        // The capture waits for the activation under way: the button is pressed once the terminals have loaded and
+        // it shows, however long that takes on a busy machine.
+        auto activando = std::make_shared<QPointer<PointChargeDialog>>();
+        registrar(
+            "point-activando",
+            [activando](QWidget* v) {
+                Fixture f = fixture(v);
+                f.backend->responder("GET", kDevices, terminales({}, {"PAX_A910__SMARTPOS1495357742"}));
+                f.backend->colgar("POST", kDevices + QStringLiteral("/PAX_A910__SMARTPOS1495357742/modo-integrado"));
+                *activando = abrirPoint(v);
+                return paginaDeVenta();
+            },
+            [activando](QWidget*) {
+                const QPointer<PointChargeDialog>& d = *activando;
+                if (!d) return true;
+                auto* b = d->findChild<QPushButton*>(QStringLiteral("activarModoIntegrado"));
+                if (!b || !b->isVisible()) return false;
+                if (!b->isEnabled()) return true;  // "Activando…"
+                b->click();
+                return false;
             });
-            return paginaDeVenta();
-        });
         for (const char* nombre : {"point-esperando", "point-aprobado", "point-cobro-abierto"}) {
             const QString n = QString::fromLatin1(nombre);
             auto timers = std::make_shared<std::shared_ptr<FakeTimerSource>>();
