@@ -6,9 +6,11 @@
 #include "../caja/caja_fixture.h"
 
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
+#include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
 
@@ -234,7 +236,10 @@ TEST_F(PresupuestoFormTest, ElDialogoDeLineaLeeElPrecioYAvisa) {
         {"1", "12.50", Resultado{1, 1250}, {}},      {"1", "12,5", Resultado{1, 1250}, {}},
         {"1", "12,345", Resultado{1, 1235}, {}},     {"1", "0", Resultado{1, 0}, {}},
         {"3", "", std::nullopt, precioMal},           {"3", ",", std::nullopt, precioMal},
-        {"3", "1,2,3", std::nullopt, precioMal},      {"0", "100", std::nullopt, cantidadMal},
+        {"3", "1,2,3", std::nullopt, precioMal},      {"3", "1,234.56", std::nullopt, precioMal},
+        {"1", "999.999.999,99", Resultado{1, 99999999999}, {}}, {"1", "1.000.000.000", std::nullopt, precioMal},
+        {"99999", "1", Resultado{99999, 100}, {}},    {"100000", "1", std::nullopt, cantidadMal},
+        {"0", "100", std::nullopt, cantidadMal},
         {"", "100", std::nullopt, cantidadMal},       {"0", "", std::nullopt, cantidadMal},  // the quantity wins
     };
     for (const auto& c : casos) {
@@ -394,6 +399,29 @@ TEST_F(PresupuestoFormTest, SinLineasNoSeMandaNada) {
     EXPECT_EQ(snack(), "Agregá al menos un artículo");
     procesarEventos(50);
     EXPECT_TRUE(backend.requestsTo("POST", "/presupuestos").isEmpty());
+}
+
+// Lines that sum past $ 999.999.999,99 are not saved, also when the discount would bring the total under it.
+TEST_F(PresupuestoFormTest, UnTotalPorEncimaDelMaximoNoSeGuarda) {
+    PresupuestoFormScreen* f = abrirForm();
+    agregar(f, articuloDePresupuesto("a-1", "Tractor", 100000), "2", "999.999.999,99");
+    f->descuento()->setText("60");
+    EXPECT_TRUE(f->totalesActuales().superaElMaximo);
+    f->guardar();
+    EXPECT_EQ(snack(), "El total supera el máximo permitido.");
+    procesarEventos(50);
+    EXPECT_TRUE(backend.requestsTo("POST", "/presupuestos").isEmpty());
+
+    f->editarLinea(0);
+    PresupuestoLineaDialog* d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    d->campoCantidad()->setText("1");
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return dialogos()->abiertos() == 0; }));
+    procesarEventos();
+    EXPECT_FALSE(f->totalesActuales().superaElMaximo);
+    f->guardar();
+    EXPECT_TRUE(enviado("POST", "/presupuestos").has_value());
 }
 
 TEST_F(PresupuestoFormTest, UnRechazoDejaLaPaginaConLoEscrito) {
