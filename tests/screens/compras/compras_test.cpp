@@ -317,6 +317,24 @@ TEST_F(Compras, unRechazoConservaElFormulario) {
     EXPECT_EQ(backend.requestsTo("POST", "/compras").at(0).json()["numero_factura"], "F-12");
 }
 
+// A person types the quantity right after the line dialog opens from the search (Enter, as a scanner ends a code).
+TEST_F(Compras, laCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
+    backend.on("GET", "/articulos", FakeResponse::json(200, pagina(Json::array({Json{{"id", "a-1"},
+                                                                                 {"descripcion", "Alimento balanceado 3 kg"},
+                                                                                 {"precio_costo", 1000},
+                                                                                 {"precio_venta", 1800}}}))));
+    iniciarConTimers(duena());
+    auto* f = abrir(new CompraFormScreen());
+    QLineEdit* caja = f->busqueda()->caja();
+    caja->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(caja, QStringLiteral("779"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    ASSERT_TRUE(esperarHasta([&] { return dialogo<CompraItemDialog>() != nullptr; }));
+    procesarEventos();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("3"));  // where the window's focus is
+    EXPECT_EQ(dialogo<CompraItemDialog>()->campoCantidad()->text(), QStringLiteral("3"));
+}
+
 // Lines that sum past $ 999.999.999,99 are not sent; at the bound they are.
 TEST_F(Compras, unTotalPorEncimaDelMaximoNoSeRegistra) {
     backend.on("POST", "/compras", FakeResponse::json(201, compra()));

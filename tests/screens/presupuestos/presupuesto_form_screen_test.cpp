@@ -323,6 +323,37 @@ TEST_F(PresupuestoFormTest, ElegirOtraVezUnArticuloEditaSuLinea) {
     EXPECT_EQ(f->lineas()[0].cantidad, 5);
 }
 
+// A person types the quantity right after the dialog opens: chosen from the search (Enter, as a scanner ends a
+// code) and tapped on its row, the keys go to "Cantidad" and replace what it started with.
+TEST_F(PresupuestoFormTest, LaCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
+    backend.on("GET", "/articulos",
+               FakeResponse::json(200, Json{{"data", Json::array({Json{{"id", "a-1"}, {"descripcion", "Alimento 15 kg"},
+                                                                       {"precio_costo", 50000}, {"precio_venta", 100000}}})},
+                                            {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+    PresupuestoFormScreen* f = abrirForm();
+    QLineEdit* caja = f->busqueda()->caja();
+    caja->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(caja, QStringLiteral("779"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    PresupuestoLineaDialog* d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    procesarEventos();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("3"));  // where the window's focus is
+    EXPECT_EQ(d->campoCantidad()->text(), "3");
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return dialogos()->abiertos() == 0; }));
+    procesarEventos();
+    ASSERT_EQ(f->lineas().size(), 1);
+    EXPECT_EQ(f->lineas()[0].cantidad, 3);
+
+    QTest::mouseClick(f->filas()[0], Qt::LeftButton, {}, QPoint(10, 10));
+    d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    procesarEventos();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("7"));
+    EXPECT_EQ(d->campoCantidad()->text(), "7");
+}
+
 TEST_F(PresupuestoFormTest, LasFilasDeTotalesSiguenElDescuento) {
     PresupuestoFormScreen* f = abrirForm();
     agregar(f, articuloDePresupuesto("a-1", "Alimento", 1000), "1", "10");
