@@ -88,6 +88,11 @@ struct Hijo {
 // A text laid out as altoDeTexto says.
 BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion = Qt::AlignLeft);
 
+// A text that keeps to one line: at its style's size when that fits the width it is given, else half a point
+// smaller at a time until it does (an amount whose "$" would wrap over its figure). Below `minimo` points it
+// wraps as texto() does. Its natural width is the one at full size.
+BloquePtr textoEnUnaLinea(QString contenido, Estilo estilo, Qt::Alignment alineacion, qreal minimo);
+
 // Blocks one under the other, `separacion` points apart.
 BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion = 0);
 

@@ -114,6 +114,39 @@ private:
     Qt::Alignment m_alineacion;
 };
 
+class TextoEnUnaLinea : public Bloque {
+public:
+    TextoEnUnaLinea(QString contenido, Estilo estilo, Qt::Alignment alineacion, qreal minimo)
+        : m_contenido(std::move(contenido)), m_estilo(std::move(estilo)), m_alineacion(alineacion), m_minimo(minimo) {}
+
+    qreal alto(qreal ancho, const QPaintDevice& d) const override {
+        return altoDeTexto(m_contenido, ajustado(ancho, d).fuente, d, ancho);
+    }
+    qreal anchoNatural(const QPaintDevice& d) const override {
+        return std::ceil(metricas(m_estilo.fuente, d).horizontalAdvance(m_contenido)) + 0.5;
+    }
+    void pintar(QPainter& p, const QRectF& area) const override {
+        pintarTexto(p, area, m_contenido, ajustado(area.width(), *p.device()), m_alineacion);
+    }
+
+private:
+    static constexpr qreal kPaso = 0.5;
+
+    // The style at the largest size whose line fits `ancho` (the same test as the layout's), or at `m_minimo`.
+    Estilo ajustado(qreal ancho, const QPaintDevice& d) const {
+        Estilo e = m_estilo;
+        for (qreal puntos = m_estilo.fuente.pointSizeF();; puntos -= kPaso) {
+            e.fuente.setPointSizeF(puntos);
+            if (puntos - kPaso < m_minimo || metricas(e.fuente, d).horizontalAdvance(m_contenido) <= ancho) return e;
+        }
+    }
+
+    QString m_contenido;
+    Estilo m_estilo;
+    Qt::Alignment m_alineacion;
+    qreal m_minimo;
+};
+
 class Columna : public Bloque {
 public:
     Columna(std::vector<BloquePtr> hijos, qreal separacion) : m_hijos(std::move(hijos)), m_separacion(separacion) {}
@@ -414,6 +447,9 @@ private:
 
 BloquePtr texto(QString contenido, Estilo estilo, Qt::Alignment alineacion) {
     return std::make_shared<Texto>(std::move(contenido), std::move(estilo), alineacion);
+}
+BloquePtr textoEnUnaLinea(QString contenido, Estilo estilo, Qt::Alignment alineacion, qreal minimo) {
+    return std::make_shared<TextoEnUnaLinea>(std::move(contenido), std::move(estilo), alineacion, minimo);
 }
 BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion) {
     return std::make_shared<Columna>(std::move(hijos), separacion);

@@ -20,6 +20,7 @@ const QColor kApagadoPresupuesto(91, 99, 134);
 const QColor kLineaPresupuesto(221, 224, 236);
 const QColor kSombreadoPresupuesto(243, 244, 248);
 constexpr qreal kMargenPresupuesto = 36;
+constexpr qreal kMinimoDeMonto = 9;  // points: the smallest a total steps down to before it wraps
 
 bool conTexto(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 
@@ -75,13 +76,14 @@ private:
                  o.derecha ? Qt::AlignRight : Qt::AlignLeft);
     }
 
-    // One line of the totals at the right margin, 4 points below the one before.
+    // One line of the totals at the right margin, 4 points below the one before. The amount keeps to one line in
+    // its box: up to $ 999.999.999,99 a smaller size, never the "$" over the figure.
     BloquePtr filaTotal(const QString& etiqueta, const QString& importe, bool grande = false) const {
         const Estilo rotulo = estilo(grande ? 13 : 11, false, kApagadoPresupuesto);
         const Estilo monto = grande ? estilo(18, true) : estilo(11);
         return columna({espacio(4), fila({{espacio(0), Ancho::flex()},
                                           {t(etiqueta, rotulo, Qt::AlignRight), Ancho::fijo(120)},
-                                          {t(importe, monto, Qt::AlignRight), Ancho::fijo(110)}},
+                                          {textoEnUnaLinea(importe, monto, Qt::AlignRight, kMinimoDeMonto), Ancho::fijo(110)}},
                                          Vertical::abajo)});
     }
 

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <cmath>
+
 namespace {
 
 using documentos_test::leerPdf;
@@ -242,6 +244,40 @@ TEST_F(FacturaPdfTest, ElTextoNoTieneLigaduras) {
             if (c.letra == QStringLiteral("A")) EXPECT_GE(posicion(t, "Bonificación"), 0);
         }
     }
+}
+
+// The largest amount a document may carry, $ 999.999.999,99, in every amount column and total of each letter, on
+// A4 and on the roll: read back with its "$" on its own line, never the "$" over the figure.
+TEST_F(FacturaPdfTest, UnMontoGrandeQuedaEnUnaLineaEnCadaColumna) {
+    const QString cifra = QStringLiteral("999.999.999,99");
+    for (const char* letra : {"A", "B", "C"})
+        for (const bool ticket : {false, true}) {
+            SCOPED_TRACE(std::string(letra) + (ticket ? " rollo" : " A4"));
+            ComprobanteArcaModel c = comprobanteDeMuestra(letra);
+            c.importeTotal = c.importeNeto = 99999999999;  // at 0 % the net of letter A is the whole amount
+            c.importeIva = 0;
+            c.ivaDetalle = {{0, 99999999999, 0}};
+            const PdfLeido pdf = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Tractor"), 1, 99999999999, 0)}), ticket);
+            ASSERT_EQ(pdf.paginas, 1);
+            int enteros = 0;
+            int todos = 0;
+            for (const Palabra& w : pdf.palabras[0]) {
+                if (w.texto == QStringLiteral("$") + cifra) ++enteros;
+                if (!w.texto.endsWith(cifra)) continue;
+                ++todos;
+                if (w.texto != cifra) continue;
+                for (const Palabra& signo : pdf.palabras[0])
+                    if (signo.texto == QStringLiteral("$") && std::abs(signo.caja.center().y() - w.caja.center().y()) < w.caja.height() / 2 &&
+                        signo.caja.right() <= w.caja.left() + 0.5 && w.caja.left() - signo.caja.right() < 10) {
+                        ++enteros;
+                        break;
+                    }
+            }
+            // The line's price and amount and the total, and letter A's net as well.
+            EXPECT_GE(todos, QString::fromLatin1(letra) == QStringLiteral("A") ? 4 : 3);
+            EXPECT_EQ(enteros, todos);
+            EXPECT_EQ(fueraDeLugar(pdf, ticket ? 8 : 32), "");
+        }
 }
 
 TEST_F(FacturaPdfTest, UnaPalabraMasAnchaQueSuColumnaSeParteSinCortarse) {

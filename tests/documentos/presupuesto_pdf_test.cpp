@@ -18,8 +18,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace presupuesto_pdf_test {
 
@@ -104,6 +106,31 @@ std::string palabrasFueraDeLugar(const PdfLeido& pdf, qreal margen) {
     return r.join(QStringLiteral("; ")).toStdString();
 }
 
+// How many times `cifra` is read back with its "$" just before it on the same line (an amount that wrapped reads
+// its "$" on the line above), and how many times it is there at all.
+std::pair<int, int> montosEnUnaLinea(const PdfLeido& pdf, const QString& cifra) {
+    int enteros = 0;
+    int todos = 0;
+    const auto esSigno = [](const QString& t) { return t == QStringLiteral("$") || t == QStringLiteral("-$"); };
+    for (const QList<Palabra>& pagina : pdf.palabras)
+        for (const Palabra& w : pagina) {
+            if (w.texto.endsWith(cifra) && esSigno(w.texto.chopped(cifra.size()))) {  // read as one word
+                ++todos;
+                ++enteros;
+                continue;
+            }
+            if (w.texto != cifra) continue;
+            ++todos;
+            for (const Palabra& signo : pagina)
+                if (esSigno(signo.texto) && std::abs(signo.caja.center().y() - w.caja.center().y()) < w.caja.height() / 2 &&
+                    signo.caja.right() <= w.caja.left() + 0.5 && w.caja.left() - signo.caja.right() < 10) {
+                    ++enteros;
+                    break;
+                }
+        }
+    return {enteros, todos};
+}
+
 class PresupuestoPdfTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::setAssetsFolder(QStringLiteral(MORVANTEL_TEST_ASSETS_DIR)); }
@@ -137,6 +164,33 @@ TEST_F(PresupuestoPdfTest, UnPresupuestoCompletoEnUnaPagina) {
     EXPECT_GE(en(sinEspacios(t), "Descuento-$5\n"), 0);
     EXPECT_LT(en(t, "Página"), 0);
     EXPECT_EQ(palabrasFueraDeLugar(pdf, 36), "");
+}
+
+// Up to $ 999.999.999,99 every amount stays on one line: the total steps down from its 18 points until it fits
+// its box, the prices and subtotals of the lines from their 11; a small total keeps its size.
+TEST_F(PresupuestoPdfTest, UnMontoGrandeQuedaEnUnaLinea) {
+    PresupuestoModel p = completo();
+    p.items = QList<PresupuestoItemModel>{item(QStringLiteral("Tractor"), 1, 99999999999)};
+    p.subtotal = 99999999999;
+    p.descuento = 99999999999;
+    p.total = 99999999999;
+    const PdfLeido pdf = leer(p);
+    ASSERT_EQ(pdf.paginas, 1);
+    // The price and amount of the line, the subtotal, the discount and the total.
+    EXPECT_EQ(montosEnUnaLinea(pdf, QStringLiteral("999.999.999,99")), std::make_pair(5, 5));
+    EXPECT_EQ(palabrasFueraDeLugar(pdf, 36), "");
+
+    const auto altoDe = [](const PdfLeido& leido, const QString& texto) {
+        qreal alto = 0;
+        for (const Palabra& w : leido.palabras[0])
+            if (w.texto == texto) alto = std::max(alto, w.caja.height());  // the total is the tallest
+        return alto;
+    };
+    const qreal chico = altoDe(leer(completo()), QStringLiteral("220"));
+    const qreal grande = altoDe(pdf, QStringLiteral("999.999.999,99"));
+    EXPECT_GT(grande, 0);
+    EXPECT_LT(grande, chico);                // stepped down
+    EXPECT_GT(grande, chico * 11 / 18);      // and still above the lines' size
 }
 
 TEST_F(PresupuestoPdfTest, LoQueFaltaNoSeMuestra) {

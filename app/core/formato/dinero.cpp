@@ -65,50 +65,101 @@ QString numeroAr(double x) {
     return QString::number(x, 'f', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-std::optional<qint64> parseMonto(QStringView texto) {
-    const QStringView t = texto.trimmed();
-    qsizetype i = 0;
-    bool negativo = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negativo = t[i++] == u'-';
+namespace {
 
-    constexpr qint64 maximoPesos = std::numeric_limits<qint64>::max() / 100 - 1;
-    qint64 enteros = 0;
-    int cifrasEnteras = 0;
-    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, ++cifrasEnteras) {
-        enteros = enteros * 10 + (t[i].unicode() - u'0');
-        if (enteros > maximoPesos) return std::nullopt;
+struct PartesDeMonto {
+    QString enteros;    // the whole pesos' digits, thousands points gone
+    QString decimales;  // the digits after the decimal mark
+};
+
+// The digits of a text written one of parsePrecio's ways, or none.
+std::optional<PartesDeMonto> partesDeMonto(const QString& t) {
+    static const QRegularExpression conComa(QStringLiteral("^\\+?([0-9]*|[1-9][0-9]{0,2}(?:\\.[0-9]{3})+),([0-9]*)$"));
+    static const QRegularExpression conMilesSolos(QStringLiteral("^\\+?([1-9][0-9]{0,2}(?:\\.[0-9]{3})+)$"));
+    static const QRegularExpression conPuntoDecimal(QStringLiteral("^\\+?([0-9]*)\\.([0-9]{0,2})$"));
+    static const QRegularExpression soloCifras(QStringLiteral("^\\+?([0-9]+)$"));
+    for (const QRegularExpression* forma : {&conComa, &conMilesSolos, &conPuntoDecimal, &soloCifras}) {
+        const QRegularExpressionMatch m = forma->match(t);
+        if (!m.hasMatch()) continue;
+        PartesDeMonto p{m.captured(1).remove(u'.'), forma->captureCount() > 1 ? m.captured(2) : QString()};
+        if (p.enteros.isEmpty() && p.decimales.isEmpty()) return std::nullopt;
+        return p;
     }
-    // Cents from the first two decimals; the third decides the rounding (half away from zero).
-    qint64 centavos = 0;
-    int cifrasDecimales = 0;
-    bool redondearArriba = false;
-    if (i < t.size() && (t[i] == u',' || t[i] == u'.')) {
-        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, ++cifrasDecimales) {
-            const int cifra = t[i].unicode() - u'0';
-            if (cifrasDecimales < 2) centavos = centavos * 10 + cifra;
-            else if (cifrasDecimales == 2) redondearArriba = cifra >= 5;
-        }
-        if (cifrasDecimales == 1) centavos *= 10;
-    }
-    if (i != t.size() || cifrasEnteras + cifrasDecimales == 0) return std::nullopt;
-    const qint64 total = enteros * 100 + centavos + (redondearArriba ? 1 : 0);
-    return negativo ? -total : total;
+    return std::nullopt;
 }
+
+// The value of a run of digits when it has at most `maximoDeCifras` once its leading zeros go.
+std::optional<qint64> valorDeCifras(QStringView digitos, int maximoDeCifras) {
+    while (digitos.size() > 1 && digitos.front() == u'0') digitos = digitos.mid(1);
+    if (digitos.size() > maximoDeCifras) return std::nullopt;
+    qint64 n = 0;
+    for (QChar c : digitos) n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
+}  // namespace
 
 std::optional<qint64> parsePrecio(QStringView texto) {
-    QString t = texto.trimmed().toString();
-    if (t.isEmpty()) return std::nullopt;
-    static const QRegularExpression soloMiles(QStringLiteral("^\\d{1,3}(\\.\\d{3})+$"));
-    if (t.contains(u',')) {
-        t.remove(u'.');
-        t.replace(u',', u'.');
-    } else if (soloMiles.match(t).hasMatch()) {
-        t.remove(u'.');
-    }
-    const std::optional<qint64> centavos = parseMonto(t);
-    if (!centavos || *centavos < 0 || t.startsWith(u'-')) return std::nullopt;
-    return centavos;
+    const QString t = texto.trimmed().toString();
+    const std::optional<PartesDeMonto> partes = partesDeMonto(t);
+    if (!partes) return std::nullopt;
+    // 999.999.999 whole pesos at most: nine digits.
+    const std::optional<qint64> pesos = valorDeCifras(partes->enteros, 9);
+    if (!pesos) return std::nullopt;
+    // Cents from the first two decimals; the third decides the rounding (half away from zero).
+    const QString d = partes->decimales;
+    qint64 centavos = 0;
+    for (qsizetype i = 0; i < 2; ++i) centavos = centavos * 10 + (i < d.size() ? d[i].unicode() - u'0' : 0);
+    if (d.size() > 2 && d[2] >= u'5') ++centavos;
+    const qint64 total = *pesos * 100 + centavos;
+    if (total > kMontoMaximo) return std::nullopt;
+    return total;
 }
+
+bool esComienzoDePrecio(QStringView inicio) {
+    for (QChar c : inicio)
+        if (c.isSpace()) return false;
+    // Every text the reader takes goes on from any of its beginnings with at most three more digits: a thousands
+    // group to close, or decimals after a mark. Zeros keep the amount the smallest it can become.
+    const QString base = inicio.toString();
+    for (const char* ceros : {"", "0", "00", "000"})
+        if (parsePrecio(base + QLatin1String(ceros))) return true;
+    return false;
+}
+
+std::optional<qint64> parseCantidad(QStringView texto) {
+    static const QRegularExpression forma(QStringLiteral("^\\+?([0-9]+)$"));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed().toString());
+    if (!m.hasMatch()) return std::nullopt;
+    const std::optional<qint64> n = valorDeCifras(m.capturedView(1), 5);
+    if (!n || *n < 1 || *n > kCantidadMaxima) return std::nullopt;
+    return n;
+}
+
+qint64 importeDeLinea(qint64 precio, qint64 cantidad) {
+    qint64 r = 0;
+    if (__builtin_mul_overflow(precio, cantidad, &r))
+        return (precio < 0) != (cantidad < 0) ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return r;
+}
+
+void TotalDeMontos::sumar(qint64 centavos) {
+    if (__builtin_add_overflow(m_valor, centavos, &m_valor)) {
+        m_desbordado = true;
+        m_valor = centavos < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+}
+
+void TotalDeMontos::sumarLinea(qint64 precio, qint64 cantidad) {
+    qint64 importe = 0;
+    if (__builtin_mul_overflow(precio, cantidad, &importe)) {
+        m_desbordado = true;
+        importe = importeDeLinea(precio, cantidad);
+    }
+    sumar(importe);
+}
+
+bool TotalDeMontos::superaElMaximo() const { return m_desbordado || m_valor > kMontoMaximo || m_valor < -kMontoMaximo; }
 
 qint64 descuentoPorcentaje(qint64 subtotal, double porcentaje) {
     return redondear(porcentaje * static_cast<double>(subtotal) / 100.0);

@@ -1,5 +1,6 @@
 #include "screens/articulos/actualizar_precios_masivo_dialog.h"
 
+#include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
@@ -108,7 +109,8 @@ QCoro::Task<std::optional<PreciosMasivos>> ActualizarPreciosMasivoDialog::mostra
 
 void ActualizarPreciosMasivoDialog::confirmar() {
     const std::optional<qint64> valor = enteroConSigno(m_valor->text());
-    if (!valor || *valor == 0) return;
+    // The bound of every typed amount: 999.999.999 whole pesos either way, a percent no larger.
+    if (!valor || *valor == 0 || *valor > kMontoMaximo / 100 || *valor < -(kMontoMaximo / 100)) return;
     const QString tipo = m_tipo->currentData().toString();
     // A fixed amount is typed in whole pesos and travels in cents.
     const qint64 enviado = tipo == QLatin1String("monto") ? *valor * 100 : *valor;

@@ -36,12 +36,15 @@ qint64 ClienteFormScreen::leerDescuento(const QString& texto) {
 }
 
 ClienteFormScreen::Limite ClienteFormScreen::leerLimite(const QString& texto) {
-    QString t = texto.trimmed();
+    const QString t = texto.trimmed();
     if (t.isEmpty()) return {};
-    t.replace(u',', u'.');
-    const std::optional<qint64> centavos = parseMonto(t);
+    // Money as every typed amount is read; a leading "-" stays the backend's to judge, as the rest of the range.
+    const bool negativo = t.startsWith(u'-');
+    const QStringView monto = QStringView(t).mid(negativo ? 1 : 0);
+    if (negativo && (monto.isEmpty() || monto.front().isSpace() || monto.front() == u'+')) return {.valido = false};
+    const std::optional<qint64> centavos = parsePrecio(monto);
     if (!centavos) return {.valido = false};
-    return {.valido = true, .centavos = centavos};
+    return {.valido = true, .centavos = negativo ? -*centavos : *centavos};
 }
 
 QString ClienteFormScreen::textoDeLimite(qint64 centavos) {

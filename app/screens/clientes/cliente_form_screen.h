@@ -23,8 +23,9 @@ public:
 
     // The discount typed: an optional sign and digits; anything else (blank, "12.5", letters) is 0.
     static qint64 leerDescuento(const QString& texto);
-    // The limit typed, in cents: none (no limit) when blank; a "," is read as the decimal point; std::nullopt
-    // inside when it is not an amount (a thousands point with a decimal comma, letters).
+    // The limit typed, in cents: none (no limit) when blank; otherwise money read the Argentine way (parsePrecio:
+    // "1.500,50" is 150050 cents), a leading "-" allowed; not valid when the reader refuses it ("1,500.50",
+    // letters, above $ 999.999.999,99).
     struct Limite {
         bool valido = true;
         std::optional<qint64> centavos;

@@ -17,6 +17,7 @@
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/comun/lista_de_lineas.h"
+#include "screens/comun/textos_compartidos.h"
 #include "screens/compras/compra_item_dialog.h"
 #include "screens/compras/proveedor_selector_field.h"
 
@@ -110,9 +111,9 @@ QWidget* CompraFormScreen::construirPie(QWidget* padre) {
     return pie;
 }
 
-qint64 CompraFormScreen::total() const {
-    qint64 suma = 0;
-    for (const CompraItemDraft& l : m_lineas.lineas()) suma += l.cantidad * l.precioUnitario;
+TotalDeMontos CompraFormScreen::total() const {
+    TotalDeMontos suma;
+    for (const CompraItemDraft& l : m_lineas.lineas()) suma.sumarLinea(l.precioUnitario, l.cantidad);
     return suma;
 }
 
@@ -151,9 +152,9 @@ void CompraFormScreen::quitarLinea(int indice) {
 void CompraFormScreen::renderLineas() {
     QList<ListaDeLineas::Linea> lineas;
     for (const CompraItemDraft& l : m_lineas.lineas())
-        lineas.push_back({l.articulo.id, l.articulo.descripcion, detalleDeLineaDeCompra(l), pesosPlano(l.cantidad * l.precioUnitario)});
+        lineas.push_back({l.articulo.id, l.articulo.descripcion, detalleDeLineaDeCompra(l), pesosPlano(importeDeLinea(l.precioUnitario, l.cantidad))});
     m_listaDeLineas->setLineas(lineas);
-    m_total->setText(pesosPlano(total()));
+    m_total->setText(pesosPlano(total().valor()));
 }
 
 void CompraFormScreen::guardar() {
@@ -164,6 +165,10 @@ void CompraFormScreen::guardar() {
     }
     if (m_lineas.isEmpty()) {
         mostrarSnack(QStringLiteral("Agregá al menos un artículo"));
+        return;
+    }
+    if (total().superaElMaximo()) {
+        mostrarSnack(kTotalSuperaElMaximo);
         return;
     }
     // The repository is copied into the request, which runs to its end even if the form closes meanwhile.

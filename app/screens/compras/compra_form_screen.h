@@ -3,6 +3,7 @@
 // article chosen again edits its line), the payment method and whether the articles' costs follow the
 // purchase. "Registrar compra" sends it; on success the purchases reload and the page closes. Online only: a
 // purchase needs the backend's answer, and a failure keeps everything for another try.
+#include "core/formato/dinero.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/articulo_model.h"
@@ -36,7 +37,8 @@ public:
     const QList<CompraItemDraft>& lineas() const { return m_lineas.lineas(); }
     const QString& formaPago() const { return m_formaPago; }
     bool actualizaCosto() const { return m_actualizaCosto; }
-    qint64 total() const;
+    // Quantity times cost, over the lines.
+    TotalDeMontos total() const;
 
     ProveedorSelectorField* campoProveedor() const { return m_campoProveedor; }
     AppTextField* campoFactura() const { return m_factura; }

@@ -35,19 +35,9 @@ QCoro::Task<std::optional<CompraItemDraft>> CompraItemDialog::mostrar(QWidget* d
     co_return co_await dialogo_de_caja::mostrar<CompraItemDraft>(desde, dialogo, dialogo->campoCantidad());
 }
 
-std::optional<qint64> CompraItemDialog::leerCantidad(const QString& texto) {
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    if (!ok || n <= 0) return std::nullopt;
-    return n;
-}
+std::optional<qint64> CompraItemDialog::leerCantidad(const QString& texto) { return parseCantidad(texto); }
 
-std::optional<qint64> CompraItemDialog::leerCosto(const QString& texto) {
-    // Read exactly on the decimal text, never through a floating-point number.
-    const std::optional<qint64> centavos = parseMonto(texto);
-    if (!centavos || *centavos < 0) return std::nullopt;
-    return centavos;
-}
+std::optional<qint64> CompraItemDialog::leerCosto(const QString& texto) { return parsePrecio(texto); }
 
 void CompraItemDialog::agregar() {
     const std::optional<qint64> cantidad = leerCantidad(m_cantidad->text());

@@ -1,7 +1,7 @@
 #pragma once
 // One line of a purchase: how many units of the article and what each cost. A new line starts at 1 and at the
 // article's cost price; an edited one at its own figures, which the answer replaces. A quantity that is not
-// a whole number above 0, or a cost that is not an amount of 0 or more, keeps the dialog open without a word.
+// a whole number from 1 to 99.999, or a cost the money reader refuses, keeps the dialog open without a word.
 #include "core/widgets/dialog_host.h"
 #include "models/articulo_model.h"
 #include "models/compra_item_draft.h"
@@ -27,10 +27,10 @@ public:
     static QCoro::Task<std::optional<CompraItemDraft>> mostrar(QWidget* desde, ArticuloModel articulo,
                                                               std::optional<CompraItemDraft> item = std::nullopt);
 
-    // The quantity: a whole number above 0, blanks around it ignored.
+    // The quantity: a whole number from 1 to 99.999 (parseCantidad), blanks around it ignored.
     static std::optional<qint64> leerCantidad(const QString& texto);
-    // The unit cost in cents: an amount with "," or "." as its decimal mark, 0 or more, rounded to the cent
-    // halves away from zero ("12,5" -> 1250, "12,345" -> 1235).
+    // The unit cost in cents, money read the Argentine way (parsePrecio: "1.500" is 1500 pesos, "12,5" 1250
+    // cents); 0 is a cost.
     static std::optional<qint64> leerCosto(const QString& texto);
 
     AppTextField* campoCantidad() const { return m_cantidad; }

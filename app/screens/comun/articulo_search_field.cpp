@@ -201,6 +201,8 @@ void ArticuloSearchField::agregarPrimero() {
 
 void ArticuloSearchField::seleccionar(const ArticuloModel& articulo) {
     QPointer<ArticuloSearchField> yo(this);
+    // What held the focus at the choice: a dialog the callback opens takes it, and keeps it.
+    const QPointer<QWidget> focoAlElegir = QApplication::focusWidget();
     m_alElegir(articulo);
     if (!yo) return;
     m_busqueda.descartar();
@@ -209,8 +211,8 @@ void ArticuloSearchField::seleccionar(const ArticuloModel& articulo) {
     actualizarBuscando();
     if (m_foco) {
         m_caja->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* conFoco = QApplication::focusWidget()) {
-        conFoco->clearFocus();  // closes an on-screen keyboard
+    } else if (focoAlElegir && focoAlElegir->hasFocus()) {
+        focoAlElegir->clearFocus();  // closes an on-screen keyboard
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The amount typed in a cash register dialog, in cents: parseMonto's grammar (blanks around it ignored, an
-// optional sign, digits and at most one "," or "."; no exponent, no "inf" or "nan", no thousands separator),
-// then the dialog's bound. A text refused gives none and the dialog stays open without a message.
+// The amount typed in a cash register dialog, in cents: read as parsePrecio reads money (core/formato/dinero.h:
+// "1.500" is 1500 pesos, "1.234,56" 123456 cents, no sign), then the dialog's bound. A text refused gives none
+// and the dialog stays open without a message.
 #include <QStringView>
 #include <QtGlobal>
 

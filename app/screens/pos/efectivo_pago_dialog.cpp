@@ -12,9 +12,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 using R = AppTheme::Rol;
+
+namespace {
+
+// Lets through what the money reader reads and each beginning of it ("1.", "1.234,"): a key or a paste that
+// leaves anything else is refused, so "1,234.56" is never kept as the "1,234" it starts with.
+class ValidadorDeMonto : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override {
+        if (!esComienzoDePrecio(texto)) return Invalid;
+        return parsePrecio(texto) ? Acceptable : Intermediate;
+    }
+};
+
+}  // namespace
 
 EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCard(parent), m_total(total) {
     setObjectName(QStringLiteral("EfectivoPagoDialog"));
@@ -37,12 +53,8 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     col->addSpacing(Espacio::l);
 
     m_campo = dialogo_de_caja::campoDeMonto(QStringLiteral("¿Con cuánto paga?"), "pagado", contenido);
-    // The field keeps only what reads as an amount: the rest of what is typed is dropped as it comes.
-    connect(m_campo->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString recortado = recortar(texto);
-        if (recortado != texto) m_campo->setText(recortado);
-        onChanged(recortado);
-    });
+    m_campo->lineEdit()->setValidator(new ValidadorDeMonto(m_campo->lineEdit()));
+    connect(m_campo->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) { onChanged(texto); });
     m_campo->setOnSubmitted([this](const QString&) { confirmar(); });
     col->addWidget(m_campo);
     col->addSpacing(Espacio::l);
@@ -77,24 +89,6 @@ QCoro::Task<std::optional<bool>> EfectivoPagoDialog::mostrar(QWidget* desde, qin
     co_return co_await std::move(resultado);
 }
 
-QString EfectivoPagoDialog::recortar(const QString& texto) {
-    qsizetype fin = 0;
-    qsizetype separador = -1;
-    for (; fin < texto.size(); ++fin) {
-        const QChar c = texto.at(fin);
-        if (c.isDigit() && c.unicode() < 128) {
-            if (separador >= 0 && fin - separador > 2) break;
-            continue;
-        }
-        if ((c == u',' || c == u'.') && separador < 0) {
-            separador = fin;
-            continue;
-        }
-        break;
-    }
-    return texto.left(fin);
-}
-
 std::optional<qint64> EfectivoPagoDialog::vueltoCentavos() const {
     if (!m_pagado) return std::nullopt;
     return *m_pagado - m_total;
@@ -106,9 +100,7 @@ bool EfectivoPagoDialog::puedeConfirmar() const {
 }
 
 void EfectivoPagoDialog::onChanged(const QString& texto) {
-    // The field only lets digits and one separator through, so the bound here is only "not below zero".
-    const std::optional<qint64> centavos = parseMonto(texto);
-    m_pagado = centavos && *centavos >= 0 ? centavos : std::nullopt;
+    m_pagado = parsePrecio(texto);
     render();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "Pago en efectivo": the amount to collect, what the customer hands over and the change. Only shown: the
 // amount typed and the change are neither stored nor sent with the sale. Answers true when confirmed; a tap
-// outside or "Cancelar" answers nothing.
+// outside or "Cancelar" answers nothing. The field reads money as every typed amount is read (parsePrecio:
+// "1.234,56", "1.500") and takes only keys that keep it readable or on the way to it.
 #include "core/platform/timers.h"
 #include "core/widgets/dialog_host.h"
 
@@ -27,11 +28,8 @@ public:
     static QCoro::Task<std::optional<bool>> mostrar(QWidget* desde, qint64 total,
                                                     TimerSource& timers = SystemTimerSource::instance());
 
-    // The longest leading part of `texto` made of digits, at most one "," or "." and two digits after it.
-    static QString recortar(const QString& texto);
-
     qint64 total() const { return m_total; }
-    // The typed amount in cents; none while the field holds no number.
+    // The typed amount in cents; none while the field holds no amount the reader reads.
     std::optional<qint64> pagado() const { return m_pagado; }
     // pagado - total; none while pagado is none.
     std::optional<qint64> vueltoCentavos() const;

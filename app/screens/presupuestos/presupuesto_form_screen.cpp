@@ -18,6 +18,7 @@
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/piezas_de_lista.h"
+#include "screens/comun/textos_compartidos.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -145,7 +146,10 @@ QString PresupuestoFormScreen::etiquetaDeValidez(qint64 dias) {
 
 PresupuestoFormScreen::Totales PresupuestoFormScreen::totales(const QList<Linea>& lineas, const QString& descuentoTipeado) {
     Totales t;
-    for (const Linea& l : lineas) t.subtotal += l.importe();
+    TotalDeMontos suma;
+    for (const Linea& l : lineas) suma.sumarLinea(l.precio, l.cantidad);
+    t.subtotal = suma.valor();
+    t.superaElMaximo = suma.superaElMaximo();
     t.porcentaje = porcentajeDeDescuento(descuentoTipeado);
     t.descuento = descuentoPorcentaje(t.subtotal, t.porcentaje);
     t.total = t.subtotal - t.descuento;
@@ -558,6 +562,10 @@ void PresupuestoFormScreen::guardar() {
     if (ocupado()) return;
     if (m_lineas.isEmpty()) {
         mostrarSnack(kAgregaUnArticulo, kDuracionAviso);
+        return;
+    }
+    if (totalesActuales().superaElMaximo) {
+        mostrarSnack(kTotalSuperaElMaximo);
         return;
     }
     QList<LineaPresupuesto> lineas;

@@ -48,12 +48,14 @@ public:
     static QString etiquetaDeValidez(qint64 dias);
 
     // The totals of `lineas` with the discount as typed: the percentage read with "," as "." (0 when it is no
-    // number) and clamped to 0..100, the discount rounded half away from zero.
+    // number) and clamped to 0..100, the discount rounded half away from zero. A subtotal past
+    // $ 999.999.999,99 cannot be saved.
     struct Totales {
         qint64 subtotal = 0;
         double porcentaje = 0;
         qint64 descuento = 0;
         qint64 total = 0;
+        bool superaElMaximo = false;
     };
     static Totales totales(const QList<Linea>& lineas, const QString& descuentoTipeado);
 

@@ -87,11 +87,11 @@ QString PresupuestoLineaDialog::numero(qint64 centavos) {
 }
 
 void PresupuestoLineaDialog::confirmar() {
-    bool ok = false;
-    const qint64 cantidad = m_cantidad->text().trimmed().toLongLong(&ok);
+    // An unreadable quantity, above 99.999 included, counts as 0.
+    const qint64 cantidad = parseCantidad(m_cantidad->text()).value_or(0);
     const std::optional<qint64> precio = parsePrecio(m_precio->text());
     QString error;
-    if (!ok || cantidad < 1) error = kCantidadInvalida;
+    if (cantidad < 1) error = kCantidadInvalida;
     else if (!precio) error = kPrecioInvalido;
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());

@@ -2,6 +2,7 @@
 // The dialog of one line of the quote form: its quantity and its quoted unit price, with the article's list
 // price under the price. "Agregar" for an article being added, "Listo" for a line the form already has. A
 // refused input keeps the dialog open with its message under the price.
+#include "core/formato/dinero.h"
 #include "core/widgets/dialog_host.h"
 
 #include <QCoro/QCoroTask>
@@ -28,7 +29,7 @@ public:
         qint64 cantidad = 1;
 
         bool precioEspecial() const { return precio != precioLista; }
-        qint64 importe() const { return precio * cantidad; }
+        qint64 importe() const { return importeDeLinea(precio, cantidad); }
         bool operator==(const Linea&) const = default;
     };
     // What a confirmed dialog answers.

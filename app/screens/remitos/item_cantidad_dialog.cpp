@@ -35,12 +35,7 @@ ItemCantidadDialog::ItemCantidadDialog(ArticuloModel articulo, std::optional<Ite
     m_agregar->setObjectName(QStringLiteral("agregar"));
 }
 
-std::optional<qint64> ItemCantidadDialog::leerCantidad(const QString& texto) {
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    if (!ok || n <= 0) return std::nullopt;
-    return n;
-}
+std::optional<qint64> ItemCantidadDialog::leerCantidad(const QString& texto) { return parseCantidad(texto); }
 
 void ItemCantidadDialog::confirmar() {
     const auto cantidad = leerCantidad(m_cantidad->text());

@@ -24,7 +24,7 @@ public:
     static QCoro::Task<std::optional<ItemCantidadDraft>> abrir(QWidget* en, ArticuloModel articulo,
                                                                 std::optional<ItemCantidadDraft> item = std::nullopt);
 
-    // The field's text as a quantity: a whole number above 0, or none.
+    // The field's text as a quantity: a whole number from 1 to 99.999 (parseCantidad), or none.
     static std::optional<qint64> leerCantidad(const QString& texto);
 
     AppTextField* campoCantidad() const { return m_cantidad; }

@@ -16,6 +16,7 @@
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/dialogo_de_confirmacion.h"
 #include "screens/comun/lista_de_lineas.h"
+#include "screens/comun/textos_compartidos.h"
 #include "screens/remitos/item_cantidad_dialog.h"
 
 #include <QHBoxLayout>
@@ -75,9 +76,9 @@ QWidget* RemitoFormScreen::construirPie(QWidget* padre) {
     return pie;
 }
 
-qint64 RemitoFormScreen::total() const {
-    qint64 suma = 0;
-    for (const ItemCantidadDraft& l : m_lineas.lineas()) suma += l.articulo.precio * l.cantidad;
+TotalDeMontos RemitoFormScreen::total() const {
+    TotalDeMontos suma;
+    for (const ItemCantidadDraft& l : m_lineas.lineas()) suma.sumarLinea(l.articulo.precio, l.cantidad);
     return suma;
 }
 
@@ -118,15 +119,19 @@ void RemitoFormScreen::renderLineas() {
     for (const ItemCantidadDraft& l : m_lineas.lineas())
         lineas.push_back({l.articulo.id, l.articulo.descripcion,
                           QString::number(l.cantidad) + QStringLiteral(" x $") + montoPlano(l.articulo.precio),
-                          pesosPlano(l.articulo.precio * l.cantidad)});
+                          pesosPlano(importeDeLinea(l.articulo.precio, l.cantidad))});
     m_listaDeLineas->setLineas(lineas);
-    m_total->setText(pesosPlano(total()));
+    m_total->setText(pesosPlano(total().valor()));
 }
 
 void RemitoFormScreen::guardar() {
     if (ocupado()) return;
     if (m_lineas.isEmpty()) {
         mostrarSnack(QStringLiteral("Agregá al menos un artículo"));
+        return;
+    }
+    if (total().superaElMaximo()) {
+        mostrarSnack(kTotalSuperaElMaximo);
         return;
     }
     alTerminar(DialogoDeConfirmacion::pedir(this, QStringLiteral("Confirmar remito"), kTextoDeConfirmacion),

@@ -2,6 +2,7 @@
 // "Nuevo remito": an optional customer and the articles with their quantities (an article chosen again edits
 // its line). The total is an estimate from the articles' prices; the backend prices the note. "Generar
 // remito" asks first, since the stock goes down at once; on success the notes reload and the page closes.
+#include "core/formato/dinero.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/articulo_model.h"
@@ -30,7 +31,7 @@ public:
     const QList<ItemCantidadDraft>& lineas() const { return m_lineas.lineas(); }
     const std::optional<ClienteModel>& cliente() const { return m_cliente; }
     // The estimate: price in effect times quantity, over the lines.
-    qint64 total() const;
+    TotalDeMontos total() const;
 
     ClienteSelectorField* campoCliente() const { return m_campoCliente; }
     ArticuloSearchField* busqueda() const { return m_busqueda; }

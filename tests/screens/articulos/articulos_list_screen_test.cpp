@@ -298,6 +298,10 @@ TEST_F(ArticulosListTest, DialogoMasivoLeeElValor) {
         {1, "-5", "", PreciosMasivos{"precio_venta", std::nullopt, std::nullopt, "monto", -500}},
         {0, "10", "  Vitalcan ", PreciosMasivos{"precio_venta", QStringLiteral("Vitalcan"), std::nullopt, "porcentaje", 10}},
         {0, " +7 ", "", PreciosMasivos{"precio_venta", std::nullopt, std::nullopt, "porcentaje", 7}},
+        {1, "-999999999", "", PreciosMasivos{"precio_venta", std::nullopt, std::nullopt, "monto", -99999999900}},
+        {1, "1000000000", "", std::nullopt},           // past $ 999.999.999
+        {1, "-99999999999999999", "", std::nullopt},   // its cents would not fit a qint64
+        {0, "1000000000", "", std::nullopt},
         {0, "0", "", std::nullopt},
         {1, "1.5", "", std::nullopt},
         {0, "1,5", "", std::nullopt},

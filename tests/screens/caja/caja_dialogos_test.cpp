@@ -62,8 +62,9 @@ TEST_F(CajaDialogosTest, CadaDialogoConSuCota) {
     };
     const Caso casos[] = {
         {"12,5", 1250, 1250, 1250}, {"0", 0, std::nullopt, 0}, {"0,125", 13, 13, 13},
-        {"-1", std::nullopt, std::nullopt, std::nullopt}, {"1.234,56", std::nullopt, std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt, std::nullopt},
+        {"-1", std::nullopt, std::nullopt, std::nullopt}, {"1.234,56", 123456, 123456, 123456},
+        {"1.500", 150000, 150000, 150000}, {"1,234.56", std::nullopt, std::nullopt, std::nullopt},
+        {"1.000.000.000", std::nullopt, std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.texto);

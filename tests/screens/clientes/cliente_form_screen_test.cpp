@@ -77,7 +77,9 @@ TEST(ClienteFormLecturas, DescuentoYLimite) {
         std::optional<qint64> centavos;
     } limites[] = {{"", true, std::nullopt},     {"  ", true, std::nullopt},  {"1500", true, 150000},
                    {"1500,5", true, 150050},     {"1500.50", true, 150050},   {"12,345", true, 1235},
-                   {"0,005", true, 1},           {"-20", true, -2000},        {"1.500,50", false, std::nullopt},
+                   {"0,005", true, 1},           {"-20", true, -2000},        {"1.500,50", true, 150050},
+                   {"1.500", true, 150000},      {"-1.500", true, -150000},   {"1,500.50", false, std::nullopt},
+                   {"1.000.000.000", false, std::nullopt}, {"- 5", false, std::nullopt}, {"-", false, std::nullopt},
                    {"abc", false, std::nullopt}, {"1e3", false, std::nullopt}, {"inf", false, std::nullopt}};
     for (const auto& l : limites) {
         const ClienteFormScreen::Limite r = ClienteFormScreen::leerLimite(l.texto);
@@ -211,7 +213,7 @@ TEST_F(ClienteFormTest, LoRechazadoNoSeManda) {
     } casos[] = {
         {"  ", "1500", "El nombre es obligatorio"},
         {"", "abc", "El nombre es obligatorio"},
-        {"Lucía", "1.500,50", "El límite de cuenta corriente no es un monto válido."},
+        {"Lucía", "1,500.50", "El límite de cuenta corriente no es un monto válido."},
         {"Lucía", "12a", "El límite de cuenta corriente no es un monto válido."},
     };
     for (const auto& caso : casos) {

@@ -16,6 +16,7 @@
 #include "core/widgets/primary_button.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/articulo_search_field.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/comun/lista_de_lineas.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
@@ -100,12 +101,13 @@ TEST(CompraListItemTest, textosDeLaFila) {
 TEST(CompraItemDialogTest, leeLaCantidadYElCosto) {
     const std::pair<const char*, std::optional<qint64>> cantidades[] = {
         {"3", 3}, {" 12 ", 12}, {"0", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt}, {"dos", std::nullopt},
-        {"", std::nullopt}};
+        {"", std::nullopt}, {"99999", 99999}, {"100000", std::nullopt}};
     for (const auto& [texto, esperado] : cantidades)
         EXPECT_EQ(CompraItemDialog::leerCantidad(QString::fromLatin1(texto)), esperado) << texto;
     const std::pair<const char*, std::optional<qint64>> costos[] = {
         {"12,5", 1250}, {"12.50", 1250}, {"0", 0}, {" 1234.56 ", 123456}, {"12,345", 1235}, {"-1", std::nullopt},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1.234,50", std::nullopt}};
+        {"", std::nullopt}, {"abc", std::nullopt}, {"1.500", 150000}, {"1.234,50", 123450}, {"1,234.56", std::nullopt},
+        {"1.000.000.000", std::nullopt}};
     for (const auto& [texto, esperado] : costos)
         EXPECT_EQ(CompraItemDialog::leerCosto(QString::fromLatin1(texto)), esperado) << texto;
 }
@@ -313,6 +315,56 @@ TEST_F(Compras, unRechazoConservaElFormulario) {
     EXPECT_EQ(f->lineas().size(), 1);
     EXPECT_FALSE(f->ocupado());
     EXPECT_EQ(backend.requestsTo("POST", "/compras").at(0).json()["numero_factura"], "F-12");
+}
+
+// A person types the quantity right after the line dialog opens from the search (Enter, as a scanner ends a code).
+TEST_F(Compras, laCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
+    backend.on("GET", "/articulos", FakeResponse::json(200, pagina(Json::array({Json{{"id", "a-1"},
+                                                                                 {"descripcion", "Alimento balanceado 3 kg"},
+                                                                                 {"precio_costo", 1000},
+                                                                                 {"precio_venta", 1800}}}))));
+    iniciarConTimers(duena());
+    auto* f = abrir(new CompraFormScreen());
+    QLineEdit* caja = f->busqueda()->caja();
+    caja->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(caja, QStringLiteral("779"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    ASSERT_TRUE(esperarHasta([&] { return dialogo<CompraItemDialog>() != nullptr; }));
+    procesarEventos();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("3"));  // where the window's focus is
+    EXPECT_EQ(dialogo<CompraItemDialog>()->campoCantidad()->text(), QStringLiteral("3"));
+}
+
+// Lines that sum past $ 999.999.999,99 are not sent; at the bound they are.
+TEST_F(Compras, unTotalPorEncimaDelMaximoNoSeRegistra) {
+    backend.on("POST", "/compras", FakeResponse::json(201, compra()));
+    backend.on("GET", "/compras", FakeResponse::json(200, pagina(Json::array())));
+    iniciarConTimers(duena());
+    auto* f = abrir(new CompraFormScreen());
+    ProveedorModel p;
+    p.id = QStringLiteral("p-1");
+    p.nombre = QStringLiteral("Distribuidora Sur");
+    f->elegirProveedor(p);
+    f->agregarArticulo(articuloDe("a-1", "Alimento balanceado 3 kg", 1000, 1800));
+    procesarEventos();
+    confirmarLinea(QStringLiteral("1"), QStringLiteral("999.999.999,98"));
+    f->agregarArticulo(articuloDe("a-2", "Pipeta antipulgas", 300, 500));
+    procesarEventos();
+    confirmarLinea(QStringLiteral("2"), QStringLiteral("0,01"));
+    ASSERT_EQ(f->lineas().size(), 2);
+    f->botonRegistrar()->click();
+    procesarEventos();
+    EXPECT_EQ(snack(), QStringLiteral("El total supera el máximo permitido."));
+    EXPECT_TRUE(backend.requestsTo("POST", "/compras").isEmpty());
+    EXPECT_EQ(tope<CompraFormScreen>(), f);
+
+    f->agregarArticulo(articuloDe("a-2", "Pipeta antipulgas", 300, 500));
+    procesarEventos();
+    confirmarLinea(QStringLiteral("1"), QStringLiteral("0,01"));
+    EXPECT_EQ(f->textoTotal()->text(), QStringLiteral("$999999999.99"));
+    f->botonRegistrar()->click();
+    ASSERT_TRUE(esperarHasta([&] { return tope<CompraFormScreen>() == nullptr; }));
+    EXPECT_EQ(backend.requestsTo("POST", "/compras").size(), 1);
 }
 
 TEST_F(Compras, laBusquedaDeProveedoresEsperaLaPausaYNadaTrasCerrar) {

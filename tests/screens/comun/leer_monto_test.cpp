@@ -1,4 +1,4 @@
-// The amount typed in the cash register dialogs: parseMonto's grammar and each dialog's bound.
+// The amount typed in the cash register dialogs: money read the Argentine way, and each dialog's bound.
 #include "screens/comun/leer_monto.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +31,17 @@ TEST(LeerMonto, GramaticaYCotas) {
         {"0,004", 0, no},     // a movement of no cents moves nothing
         {"0", 0, no},
         {"0,00", 0, no},
-        {"-0", 0, no},
+        {"-0", no, no},       // no sign: nothing typed here is negative
         {"-1", no, no},
         {"-0,004", no, no},   // below 0 although it rounds to 0 cents
         {"-12,5", no, no},
-        {"1.234,56", no, no}, // two decimal marks
-        {"1,234.56", no, no},
-        {"1.234.567", no, no},
+        {"1.500", 150000, 150000},      // thousands, never $1.50
+        {"1.234,56", 123456, 123456},
+        {"1.234.567", 123456700, 123456700},
+        {"999.999.999,99", 99999999999, 99999999999},
+        {"1.000.000.000", no, no},      // past $ 999.999.999,99
+        {"1,234.56", no, no},           // never misread as $1.23
+        {"12.3456", no, no},
         {"1 234", no, no},
         {"1e3", no, no},
         {"1E3", no, no},

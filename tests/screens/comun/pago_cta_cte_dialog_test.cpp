@@ -70,6 +70,8 @@ TEST(LeerMontoDePago, AceptaLoPositivoHastaElSaldo) {
         {"50", 5000, qint64(5000)},        // equal to the balance
         {"50,01", 5000, supera},           // one cent more
         {"  1.234,56 ", 200000, qint64(123456)},
+        {"1.500", 200000, qint64(150000)},  // thousands
+        {"1,234.56", 500000, invalido},     // never misread as $1.23
         {"1", 0, supera},                  // nothing owed: every positive amount is too much
         {"1", -5000, supera},
         {"0,001", 5000, invalido},         // rounds to 0

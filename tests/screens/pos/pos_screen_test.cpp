@@ -494,8 +494,14 @@ TEST_F(PosScreenTest, ElDialogoDeEfectivoCalculaElVuelto) {
                             {QString(), QString(), QStringLiteral("$0.00"), false},
                             {QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("$0.00"), true},
                             {QStringLiteral("12a"), QStringLiteral("12"), std::nullopt, false},
-                            {QStringLiteral("16,234"), QStringLiteral("16,23"), QStringLiteral("$1.23"), true},
-                            {QStringLiteral(","), QStringLiteral(","), QStringLiteral("$0.00"), false}};
+                            {QStringLiteral("16,234"), QStringLiteral("16,234"), QStringLiteral("$1.23"), true},
+                            {QStringLiteral(","), QStringLiteral(","), QStringLiteral("$0.00"), false},
+                            // money as every field reads it: thousands points and a decimal comma
+                            {QStringLiteral("1.234,56"), QStringLiteral("1.234,56"), QStringLiteral("$1219.56"), true},
+                            {QStringLiteral("1.500"), QStringLiteral("1.500"), QStringLiteral("$1485.00"), true},
+                            {QStringLiteral("20.5"), QStringLiteral("20.5"), QStringLiteral("$5.50"), true},
+                            {QStringLiteral("20.5x0"), QStringLiteral("20.50"), QStringLiteral("$5.50"), true},
+                            {QStringLiteral("12.3456"), QStringLiteral("12.345"), QStringLiteral("$12330.00"), true}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tecleado.toStdString());
         auto resultado = ui_test::capturar(EfectivoPagoDialog::mostrar(base, 1500));
@@ -516,6 +522,20 @@ TEST_F(PosScreenTest, ElDialogoDeEfectivoCalculaElVuelto) {
         ASSERT_TRUE(resultado->listo);
         EXPECT_EQ(resultado->valor.value_or(false), caso.confirma);
     }
+
+    // A text pasted whole that the reader refuses is not kept, not even the part of it that reads.
+    auto resultado = ui_test::capturar(EfectivoPagoDialog::mostrar(base, 1500));
+    procesarEventos();
+    auto* d = dialogo<EfectivoPagoDialog>();
+    ASSERT_NE(d, nullptr);
+    d->campo()->lineEdit()->insert(QStringLiteral("1,234.56"));
+    EXPECT_EQ(d->campo()->text(), QString());
+    EXPECT_EQ(d->pagado(), std::nullopt);
+    d->campo()->lineEdit()->insert(QStringLiteral("2.000"));
+    EXPECT_EQ(d->campo()->text(), QStringLiteral("2.000"));
+    EXPECT_EQ(d->pagado(), 200000);
+    d->cerrar();
+    procesarEventos();
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "../caja/caja_fixture.h"
 
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
+#include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
 
@@ -234,7 +236,10 @@ TEST_F(PresupuestoFormTest, ElDialogoDeLineaLeeElPrecioYAvisa) {
         {"1", "12.50", Resultado{1, 1250}, {}},      {"1", "12,5", Resultado{1, 1250}, {}},
         {"1", "12,345", Resultado{1, 1235}, {}},     {"1", "0", Resultado{1, 0}, {}},
         {"3", "", std::nullopt, precioMal},           {"3", ",", std::nullopt, precioMal},
-        {"3", "1,2,3", std::nullopt, precioMal},      {"0", "100", std::nullopt, cantidadMal},
+        {"3", "1,2,3", std::nullopt, precioMal},      {"3", "1,234.56", std::nullopt, precioMal},
+        {"1", "999.999.999,99", Resultado{1, 99999999999}, {}}, {"1", "1.000.000.000", std::nullopt, precioMal},
+        {"99999", "1", Resultado{99999, 100}, {}},    {"100000", "1", std::nullopt, cantidadMal},
+        {"0", "100", std::nullopt, cantidadMal},
         {"", "100", std::nullopt, cantidadMal},       {"0", "", std::nullopt, cantidadMal},  // the quantity wins
     };
     for (const auto& c : casos) {
@@ -318,6 +323,37 @@ TEST_F(PresupuestoFormTest, ElegirOtraVezUnArticuloEditaSuLinea) {
     EXPECT_EQ(f->lineas()[0].cantidad, 5);
 }
 
+// A person types the quantity right after the dialog opens: chosen from the search (Enter, as a scanner ends a
+// code) and tapped on its row, the keys go to "Cantidad" and replace what it started with.
+TEST_F(PresupuestoFormTest, LaCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
+    backend.on("GET", "/articulos",
+               FakeResponse::json(200, Json{{"data", Json::array({Json{{"id", "a-1"}, {"descripcion", "Alimento 15 kg"},
+                                                                       {"precio_costo", 50000}, {"precio_venta", 100000}}})},
+                                            {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+    PresupuestoFormScreen* f = abrirForm();
+    QLineEdit* caja = f->busqueda()->caja();
+    caja->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(caja, QStringLiteral("779"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    PresupuestoLineaDialog* d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    procesarEventos();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("3"));  // where the window's focus is
+    EXPECT_EQ(d->campoCantidad()->text(), "3");
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return dialogos()->abiertos() == 0; }));
+    procesarEventos();
+    ASSERT_EQ(f->lineas().size(), 1);
+    EXPECT_EQ(f->lineas()[0].cantidad, 3);
+
+    QTest::mouseClick(f->filas()[0], Qt::LeftButton, {}, QPoint(10, 10));
+    d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    procesarEventos();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("7"));
+    EXPECT_EQ(d->campoCantidad()->text(), "7");
+}
+
 TEST_F(PresupuestoFormTest, LasFilasDeTotalesSiguenElDescuento) {
     PresupuestoFormScreen* f = abrirForm();
     agregar(f, articuloDePresupuesto("a-1", "Alimento", 1000), "1", "10");
@@ -394,6 +430,29 @@ TEST_F(PresupuestoFormTest, SinLineasNoSeMandaNada) {
     EXPECT_EQ(snack(), "Agregá al menos un artículo");
     procesarEventos(50);
     EXPECT_TRUE(backend.requestsTo("POST", "/presupuestos").isEmpty());
+}
+
+// Lines that sum past $ 999.999.999,99 are not saved, also when the discount would bring the total under it.
+TEST_F(PresupuestoFormTest, UnTotalPorEncimaDelMaximoNoSeGuarda) {
+    PresupuestoFormScreen* f = abrirForm();
+    agregar(f, articuloDePresupuesto("a-1", "Tractor", 100000), "2", "999.999.999,99");
+    f->descuento()->setText("60");
+    EXPECT_TRUE(f->totalesActuales().superaElMaximo);
+    f->guardar();
+    EXPECT_EQ(snack(), "El total supera el máximo permitido.");
+    procesarEventos(50);
+    EXPECT_TRUE(backend.requestsTo("POST", "/presupuestos").isEmpty());
+
+    f->editarLinea(0);
+    PresupuestoLineaDialog* d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    d->campoCantidad()->setText("1");
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return dialogos()->abiertos() == 0; }));
+    procesarEventos();
+    EXPECT_FALSE(f->totalesActuales().superaElMaximo);
+    f->guardar();
+    EXPECT_TRUE(enviado("POST", "/presupuestos").has_value());
 }
 
 TEST_F(PresupuestoFormTest, UnRechazoDejaLaPaginaConLoEscrito) {

@@ -38,7 +38,7 @@ TEST_F(CantidadDelItem, SoloUnEnteroMayorQueCeroCierraElDialogo) {
     EXPECT_TRUE(dialogo->campoCantidad()->lineEdit()->hasFocus());
     EXPECT_EQ(dialogo->botonAgregar()->text(), QStringLiteral("Agregar"));
 
-    for (const char* malo : {"0", "-3", "2.5", "abc", "", "  "}) {
+    for (const char* malo : {"0", "-3", "2.5", "abc", "", "  ", "100000"}) {
         SCOPED_TRACE(malo);
         tipear(QString::fromLatin1(malo));
         tocar(dialogo->botonAgregar());

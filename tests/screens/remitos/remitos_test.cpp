@@ -7,8 +7,10 @@
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/primary_button.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/articulo_search_field.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/dialogo_de_confirmacion.h"
 #include "screens/comun/fila_de_lista.h"
@@ -154,6 +156,40 @@ TEST_F(Remitos, elFormularioSigueLaReglaDeLineasYEstimaElTotal) {
     EXPECT_EQ(dialogo<ItemCantidadDialog>()->campoCantidad()->text(), QStringLiteral("3"));
     cantidad(QStringLiteral("5"));
     EXPECT_EQ(lineas(f), QStringList({"Alimento balanceado 3 kg | 5 x $1500.00 | $7500.00", "Hueso de cuero | 1 x $25.50 | $25.50"}));
+}
+
+// A person types the quantity right after the dialog opens from the search (Enter, as a scanner ends a code).
+TEST_F(Remitos, laCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
+    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDeRemitos(Json::array({Json{
+                                                                {"id", "a-1"}, {"descripcion", "Alimento balanceado 3 kg"},
+                                                                {"precio_costo", 75000}, {"precio_venta", 150000}}}))));
+    iniciar(duena());
+    auto* f = abrir(new RemitoFormScreen());
+    QLineEdit* caja = f->busqueda()->caja();
+    caja->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(caja, QStringLiteral("779"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    ASSERT_TRUE(esperarHasta([&] { return dialogo<ItemCantidadDialog>() != nullptr; }));
+    procesarEventos();
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("3"));  // where the window's focus is
+    EXPECT_EQ(dialogo<ItemCantidadDialog>()->campoCantidad()->text(), QStringLiteral("3"));
+}
+
+// An estimate past $ 999.999.999,99 is not generated: nothing is asked and nothing sent.
+TEST_F(Remitos, unTotalPorEncimaDelMaximoNoSeGenera) {
+    iniciar(duena());
+    auto* f = abrir(new RemitoFormScreen());
+    f->agregarArticulo(articuloDe("a-1", "Tractor", 50000000000));  // $ 500.000.000
+    procesarEventos();
+    cantidad(QStringLiteral("2"));
+    f->agregarArticulo(articuloDe("a-2", "Hueso de cuero", 1));
+    procesarEventos();
+    cantidad(QStringLiteral("1"));
+    f->botonGenerar()->click();
+    procesarEventos();
+    EXPECT_EQ(snack(), QStringLiteral("El total supera el máximo permitido."));
+    EXPECT_EQ(dialogo<DialogoDeConfirmacion>(), nullptr);
+    EXPECT_TRUE(backend.requestsTo("POST", "/remitos").isEmpty());
 }
 
 TEST_F(Remitos, generarPideLineasYConfirmacionYEnviaSoloIdsYCantidades) {
