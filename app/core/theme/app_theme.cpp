@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/rueda_sin_foco.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -621,6 +622,7 @@ void AppTheme::instalar(QApplication& app) {
     app.setFont(base);
     QApplication::setPalette(light().palette());
     app.setStyleSheet(hojaDeAplicacion());
+    rueda_sin_foco::instalar(app);
 }
 
 void AppTheme::aplicarOscuro(QWidget* raiz) {
