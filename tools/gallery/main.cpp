@@ -18,6 +18,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QThread>
 
 #include <algorithm>
@@ -32,6 +34,19 @@ void esperar(int ms) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } while (!fin.hasExpired());
+}
+
+// The window as a person sees it: its widgets, and over them every pop-up it opened (a drop-down's list), each
+// its own top-level window that a grab of the window leaves out.
+QPixmap captura(QWidget& ventana) {
+    QPixmap imagen = ventana.grab();
+    QPainter p(&imagen);
+    const QPoint origen = ventana.mapToGlobal(QPoint(0, 0));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &ventana || !w->isVisible() || w->windowType() != Qt::Popup) continue;
+        p.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - origen, w->grab());
+    }
+    return imagen;
 }
 
 bool renderizar(const gallery::GalleryEntry& e, QSize tamano, const QString& carpeta) {
@@ -57,7 +72,7 @@ bool renderizar(const gallery::GalleryEntry& e, QSize tamano, const QString& car
         QDeadlineTimer limite(5000);
         for (lista = listo(); !lista && !limite.hasExpired(); lista = listo()) esperar(10);
         esperar(20);
-        ok = ventana.grab().save(ruta);
+        ok = captura(ventana).save(ruta);
     }
     // A connection the entry opened while it lived, or as its window went.
     esperar(10);

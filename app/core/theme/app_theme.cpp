@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/rueda_sin_foco.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -125,6 +126,21 @@ std::vector<Regla> barrasPorDefecto(int ancho, const QString& manija, int radio)
         {QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
          QStringLiteral("width: 0px; height: 0px; border: none; background: transparent;")},
         {QStringLiteral("QScrollBar::add-page, QScrollBar::sub-page"), QStringLiteral("background: transparent;")},
+    };
+}
+
+// The header of a date picker (the calendar's navigation bar): the month, the year and the arrows' buttons in
+// `texto` on `fondo`, the theme's primary and what goes on it (white on teal; dark teal on mint), a contrast
+// well above 4.5:1 either way. The arrows' glyphs take the same colour (SelectorDeFecha).
+std::vector<Regla> reglasDelCalendario(const QColor& fondo, const QColor& texto) {
+    QColor capa = texto, apretada = texto;
+    capa.setAlphaF(0.16f);
+    apretada.setAlphaF(0.24f);
+    return {
+        {QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar"), QStringLiteral("background-color: %1;").arg(css(fondo))},
+        {QStringLiteral("QCalendarWidget QToolButton"), QStringLiteral("color: %1; background-color: transparent;").arg(css(texto))},
+        {QStringLiteral("QCalendarWidget QToolButton:hover"), QStringLiteral("background-color: %1;").arg(css(capa))},
+        {QStringLiteral("QCalendarWidget QToolButton:pressed"), QStringLiteral("background-color: %1;").arg(css(apretada))},
     };
 }
 
@@ -362,7 +378,11 @@ std::vector<Regla> reglasClaras() {
         {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_clara.svg);")},
         {kCamposFoco, QStringLiteral("border: 2px solid %1;").arg(css(primary))},
         {QStringLiteral("QLineEdit:focus"), QStringLiteral("padding: 8px 11px;")},
-        {QStringLiteral("QAbstractSpinBox:focus, QComboBox:focus"), QStringLiteral("padding: 7px 11px;")},
+        {QStringLiteral("QAbstractSpinBox:focus"), QStringLiteral("padding: 7px 11px;")},
+        // A drop-down's top padding is also the margin above and below the entries of its open list, taken once as
+        // the list is made and again, from the focused drop-down, as it opens: one value either way, or the list
+        // opens short and its last entry sits under a scroll arrow.
+        {QStringLiteral("QComboBox:focus"), QStringLiteral("padding: 8px 11px 7px 11px;")},
         {QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, "
                         "QComboBox:disabled"),
          QStringLiteral("color: %1; border-color: %2;")
@@ -454,6 +474,7 @@ std::vector<Regla> reglasClaras() {
              .arg(css(kSuperficieInversaClaro), css(kSobreInversaClaro))},
     };
     for (Regla& x : barrasPorDefecto(6, css(border), 3)) r.push_back(std::move(x));
+    for (Regla& x : reglasDelCalendario(color(primary), color(white))) r.push_back(std::move(x));
     // Roles last: at equal specificity the later rule wins.
     for (Regla& x : rolesClaros()) r.push_back(std::move(x));
     return r;
@@ -515,6 +536,7 @@ std::vector<Regla> reglasOscuras() {
         {QStringLiteral("QFrame[divisor=\"true\"]"), QStringLiteral("background-color: %1;").arg(css(mint, 0.2))},
     };
     for (Regla& x : barrasPorDefecto(8, css(mint, 0.35), 2)) r.push_back(std::move(x));
+    for (Regla& x : reglasDelCalendario(color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
     for (Regla& x : rolesOscuros()) r.push_back(std::move(x));
     return r;
 }
@@ -621,6 +643,7 @@ void AppTheme::instalar(QApplication& app) {
     app.setFont(base);
     QApplication::setPalette(light().palette());
     app.setStyleSheet(hojaDeAplicacion());
+    rueda_sin_foco::instalar(app);
 }
 
 void AppTheme::aplicarOscuro(QWidget* raiz) {

@@ -165,7 +165,8 @@ public:
     static AppTheme dark();
 
     // Fusion style, PT Sans, the light palette and the application style sheet (light rules plus the dark
-    // rules scoped to marked pages). The system's light or dark setting is not consulted.
+    // rules scoped to marked pages), and the wheel rule of the value controls (core/theme/rueda_sin_foco.h). The
+    // system's light or dark setting is not consulted.
     static void instalar(QApplication& app);
 
     // Marks `raiz` as the root of a dark page: dark palette, dark page background and the dark rules of the

@@ -9,6 +9,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_desplegable.h"
+#include "core/widgets/campo_texto.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
@@ -47,7 +47,7 @@ constexpr int kAltoGuardarPresupuesto = 56;
 constexpr int kTextoGuardarPresupuesto = 17;
 constexpr int kTextoTotalPresupuesto = 22;
 constexpr int kIconoQuitarLinea = 20;
-constexpr int kLineasMinimasObservaciones = 2;
+constexpr int kLineasMinimasObservaciones = 2;  // the observations grow with the text from two lines to four
 constexpr int kLineasMaximasObservaciones = 4;
 constexpr int kFlexColumnaLineas = 3;
 constexpr int kIconoPlegable = 24;
@@ -71,16 +71,6 @@ QFrame* divisorDePresupuesto(QWidget* padre) {
     d->setProperty("divisor", true);
     d->setFixedHeight(1);
     return d;
-}
-
-// The observations box grows with its text from two to four lines, then scrolls.
-void ajustarAltoObservaciones(QPlainTextEdit* caja) {
-    const int lineas = std::clamp(caja->document()->lineCount(), kLineasMinimasObservaciones, kLineasMaximasObservaciones);
-    caja->ensurePolished();
-    // What the box takes around its viewport: its frame and the padding of its look.
-    const int marco = caja->height() - caja->viewport()->height();
-    caja->setFixedHeight(lineas * caja->fontMetrics().lineSpacing() + int(2 * caja->document()->documentMargin()) +
-                         std::max(0, marco));
 }
 
 // One line of the form: the description, "quantity x price" (and the special-price mark), the amount and "Quitar".
@@ -304,18 +294,12 @@ QWidget* PresupuestoFormScreen::construirOpciones() {
     fila->addWidget(m_descuento, 0, Qt::AlignTop);
     col->addLayout(fila);
 
-    col->addWidget(etiquetaDeTema(QStringLiteral("Observaciones (opcional)"), AppFonts::estilo(Texto::pequeno), R::textoSecundario,
-                                  bloque, "etiquetaObservaciones"));
-    m_observaciones = new QPlainTextEdit(bloque);
+    m_observaciones = new CampoTexto({.etiqueta = QStringLiteral("Observaciones (opcional)"),
+                                      .lineas = kLineasMinimasObservaciones,
+                                      .pista = QStringLiteral("Forma de pago, plazo de entrega, garantía..."),
+                                      .lineasMaximas = kLineasMaximasObservaciones},
+                                     bloque);
     m_observaciones->setObjectName(QStringLiteral("observaciones"));
-    m_observaciones->setAccessibleName(QStringLiteral("Observaciones (opcional)"));
-    m_observaciones->setPlaceholderText(QStringLiteral("Forma de pago, plazo de entrega, garantía..."));
-    m_observaciones->setFont(AppFonts::estilo(Texto::destacado));
-    m_observaciones->setTabChangesFocus(true);
-    AppTheme::aplicarRol(m_observaciones, R::cajaDePedido);
-    connect(m_observaciones, &QPlainTextEdit::textChanged, this, [this] { ajustarAltoObservaciones(m_observaciones); });
-    m_observaciones->installEventFilter(this);
-    ajustarAltoObservaciones(m_observaciones);
     col->addWidget(m_observaciones);
     return bloque;
 }
@@ -388,7 +372,7 @@ void PresupuestoFormScreen::cargar(const PresupuestoModel& p) {
     }
     m_cliente = clienteInicial(p);
     m_campoCliente->setCliente(m_cliente);
-    m_observaciones->setPlainText(p.observaciones.value_or(QString()));
+    m_observaciones->setText(p.observaciones.value_or(QString()));
     m_descuento->setText(descuentoInicial(p));
     m_dias = diasIniciales(p);
 }
@@ -474,13 +458,6 @@ void PresupuestoFormScreen::disponer() {
         anterior->deleteLater();
     }
     renderPlegable();
-}
-
-bool PresupuestoFormScreen::eventFilter(QObject* objeto, QEvent* e) {
-    // Wrapped lines are known once the box has its width.
-    if (objeto == m_observaciones && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
-        ajustarAltoObservaciones(m_observaciones);
-    return Screen::eventFilter(objeto, e);
 }
 
 void PresupuestoFormScreen::resizeEvent(QResizeEvent* e) {
@@ -588,7 +565,7 @@ void PresupuestoFormScreen::guardar() {
         co_return guardado;
     };
     alTerminar(
-        enviar(m_ref.read(presupuestosRepositoryProvider), id, clienteId, dias, std::move(lineas), m_observaciones->toPlainText(),
+        enviar(m_ref.read(presupuestosRepositoryProvider), id, clienteId, dias, std::move(lineas), m_observaciones->text(),
                porcentaje, &m_ref.container()),
         [this, ocupado = marcarOcupado()](const PresupuestoModel& guardado) {
             if (AppNavigator* nav = navegador()) nav->remove(this, QVariant::fromValue(guardado));

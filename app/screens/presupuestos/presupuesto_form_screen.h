@@ -18,6 +18,7 @@
 #include <utility>
 
 class AppTextField;
+class CampoTexto;
 class QAbstractButton;
 class ArticuloSearchField;
 class CampoDesplegable;
@@ -25,7 +26,6 @@ class ClienteSelectorField;
 class PrimaryButton;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -83,7 +83,7 @@ public:
     ArticuloSearchField* busqueda() const { return m_busqueda; }
     CampoDesplegable* validez() const { return m_validez; }
     AppTextField* descuento() const { return m_descuento; }
-    QPlainTextEdit* observaciones() const { return m_observaciones; }
+    CampoTexto* observaciones() const { return m_observaciones; }
     QFrame* avisoSinArticulo() const { return m_aviso; }
     QLabel* textoAvisoSinArticulo() const { return m_textoAviso; }
     // The rows of the lines (object name "linea"), in order.
@@ -112,7 +112,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void construirPartes();
@@ -147,7 +146,7 @@ private:
     QWidget* m_opciones;
     CampoDesplegable* m_validez;
     AppTextField* m_descuento;
-    QPlainTextEdit* m_observaciones;
+    CampoTexto* m_observaciones;
     QWidget* m_totales;
     QWidget* m_filaSubtotal;
     QWidget* m_filaDescuento;

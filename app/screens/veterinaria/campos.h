@@ -1,7 +1,7 @@
 #pragma once
 // The field controls and value helpers of the clinic pages (consultation, pet and owner forms, the health book's
 // dialogs, the consultation view and the pet record), kept in one place:
-// - CampoTexto: a labelled text field, one line or several that grow with the text, with help text and a unit;
+// - CampoTexto (core/widgets/campo_texto.h): the labelled text field, one line or several;
 // - CampoFecha: a date field that cannot be typed into, opens the date picker and can be cleared;
 // - Dato: a label over a value, gone when the value is blank;
 // - ParDeCampos: two fields side by side from kAnchoEnFila on, one above the other below it;
@@ -13,6 +13,7 @@
 #include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/campo_texto.h"
 
 #include <QDate>
 #include <QString>
@@ -24,7 +25,6 @@
 
 class QBoxLayout;
 class QLabel;
-class QPlainTextEdit;
 class QToolButton;
 
 // ---- Value helpers: pure functions of the text (which they never change) ----
@@ -48,58 +48,6 @@ Json jsonONulo(const std::optional<double>& v);
 Json jsonONulo(const std::optional<qint64>& v);
 
 // ---- Controls ----
-
-class CampoTexto : public QWidget {
-    Q_OBJECT
-public:
-    using Teclado = AppTextField::KeyboardType;
-
-    struct Opciones {
-        QString etiqueta;
-        QString ayuda;                  // under the field; none when empty
-        int lineas = 1;                 // lines at rest; more than one: a multi-line field that grows by 4 more
-        std::optional<Teclado> teclado;  // absent: plain text for one line, multi-line text otherwise
-        QString sufijo;                 // the unit after the value ("kg", "°C")
-    };
-
-    // Space that follows every field.
-    static constexpr int kEspacioDebajo = 14;
-    // A multi-line field grows with its text up to this many lines over those at rest, then scrolls.
-    static constexpr int kLineasDeCrecimiento = 4;
-
-    explicit CampoTexto(Opciones opciones, QWidget* parent = nullptr);
-
-    QString text() const;
-    void setText(const QString& texto);
-    QString etiqueta() const { return m_opciones.etiqueta; }
-    void setEtiqueta(const QString& etiqueta);
-    QString ayuda() const { return m_opciones.ayuda; }
-    QString sufijo() const { return m_opciones.sufijo; }
-
-    // A message under the field (a one-line field only); empty: none.
-    void setErrorText(const QString& error);
-    QString errorText() const;
-
-    bool multilinea() const { return m_opciones.lineas > 1; }
-    int lineas() const { return m_opciones.lineas; }
-    int lineasMaximas() const { return multilinea() ? m_opciones.lineas + kLineasDeCrecimiento : 1; }
-    // Lines the multi-line field shows now (between lineas() and lineasMaximas()); 1 for a one-line field.
-    int lineasVisibles() const;
-    // The keyboard the field asks for: `teclado`, else text (none for a multi-line field).
-    std::optional<Teclado> teclado() const;
-
-    AppTextField* campo() const { return m_linea; }       // the one-line field; nullptr when multi-line
-    QPlainTextEdit* editor() const { return m_editor; }   // the multi-line editor; nullptr for one line
-
-signals:
-    void textChanged();
-
-private:
-    Opciones m_opciones;
-    AppTextField* m_linea = nullptr;
-    QPlainTextEdit* m_editor = nullptr;
-    QWidget* m_marco = nullptr;
-};
 
 // The owner keeps the date: alCambiar gives it the picked date (or none when cleared) and the owner sets it back
 // with setValor. Derived from Screen for the guarded answer of the picker.

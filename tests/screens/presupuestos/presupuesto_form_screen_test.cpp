@@ -5,9 +5,11 @@
 
 #include "../caja/caja_fixture.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/campo_desplegable.h"
+#include "core/widgets/campo_texto.h"
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
 #include "screens/comun/articulo_search_field.h"
@@ -379,7 +381,7 @@ TEST_F(PresupuestoFormTest, ElCuerpoDeUnPresupuestoNuevo) {
     f->descuento()->setText("12,5");
     f->validez()->setCurrentIndex(4);
     emit f->validez()->activated(4);
-    f->observaciones()->setPlainText("   ");
+    f->observaciones()->setText("   ");
     EXPECT_EQ(f->botonGuardar()->text(), "Guardar presupuesto");
     f->guardar();
     const std::optional<Json> cuerpo = enviado("POST", "/presupuestos");
@@ -395,7 +397,7 @@ TEST_F(PresupuestoFormTest, ElCuerpoDeUnPresupuestoEditado) {
     EXPECT_EQ(f->botonGuardar()->text(), "Guardar cambios");
     EXPECT_EQ(f->descuento()->text(), "12.5");
     EXPECT_EQ(f->validez()->currentText(), "30 días");
-    EXPECT_EQ(f->observaciones()->toPlainText(), "Entrega en 48 h");
+    EXPECT_EQ(f->observaciones()->text(), "Entrega en 48 h");
     EXPECT_EQ(f->campoCliente()->cliente()->nombre, "Laura Benítez");
     EXPECT_TRUE(f->avisoSinArticulo()->isVisibleTo(f));
     EXPECT_EQ(f->textoAvisoSinArticulo()->text(), "Este presupuesto tiene 1 línea sin artículo: al guardar se quita.");
@@ -422,6 +424,23 @@ TEST_F(PresupuestoFormTest, UnPresupuestoNuevoEmpiezaVacioYNoAvisa) {
     f = abrirForm(sinVencimiento);
     EXPECT_EQ(f->validez()->currentText(), "Sin vencimiento");
     EXPECT_FALSE(f->avisoSinArticulo()->isVisibleTo(f));
+}
+
+// The observations are a field like the others of the form: its outlined box with the label, two to four lines,
+// the hint while it has the focus.
+TEST_F(PresupuestoFormTest, LasObservacionesSonUnCampoConSuRecuadro) {
+    PresupuestoFormScreen* f = abrirForm();
+    auto* campo = f->findChild<CampoTexto*>(QStringLiteral("observaciones"));
+    ASSERT_NE(campo, nullptr);
+    EXPECT_EQ(campo->etiqueta(), "Observaciones (opcional)");
+    EXPECT_EQ(campo->pista(), "Forma de pago, plazo de entrega, garantía...");
+    EXPECT_EQ(campo->lineas(), 2);
+    EXPECT_EQ(campo->lineasMaximas(), 4);
+    // Inside the box: the field's fill, not the page showing through.
+    const QImage imagen = campo->grab().toImage();
+    const EstiloCampo& estilo = AppTheme::de(campo).campo();
+    EXPECT_EQ(imagen.pixelColor(8, MarcoDeCampo::kMargenSuperior + 24), estilo.fondo);
+    EXPECT_NE(estilo.fondo, AppTheme::de(campo).fondoPagina());
 }
 
 TEST_F(PresupuestoFormTest, SinLineasNoSeMandaNada) {

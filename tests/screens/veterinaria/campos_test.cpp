@@ -1,5 +1,5 @@
 // The clinic field controls and value helpers: what each reader makes of a typed text, the WhatsApp digits of
-// Argentine phones, which backend addresses may be opened, and the text, date and display controls in a window.
+// Argentine phones, which backend addresses may be opened, and the date and display controls in a window.
 #include "screens/veterinaria/campos.h"
 
 #include "veterinaria_fixture.h"
@@ -9,7 +9,6 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,54 +122,6 @@ protected:
         return empujar(pagina), campo;
     }
 };
-
-TEST_F(CamposTest, CampoDeTextoDeUnaYDeVariasLineas) {
-    auto* una = new CampoTexto({.etiqueta = QStringLiteral("Peso"), .teclado = CampoTexto::Teclado::decimal,
-                                .sufijo = QStringLiteral("kg")});
-    auto* varias = new CampoTexto({.etiqueta = QStringLiteral("Anamnesis"), .ayuda = QStringLiteral("Qué cuenta el dueño"),
-                                   .lineas = 3});
-    auto* pagina = new Screen;
-    auto* col = new QVBoxLayout(pagina);
-    col->addWidget(una);
-    col->addWidget(varias);
-    col->addStretch(1);
-    abrir();
-    empujar(pagina);
-
-    ASSERT_NE(una->campo(), nullptr);
-    EXPECT_FALSE(una->multilinea());
-    EXPECT_EQ(una->lineasMaximas(), 1);
-    EXPECT_EQ(hijo<QLabel>(una, "sufijo")->text(), QStringLiteral("kg"));
-    EXPECT_TRUE(una->campo()->lineEdit()->inputMethodHints() & Qt::ImhFormattedNumbersOnly);
-
-    ASSERT_NE(varias->editor(), nullptr);
-    EXPECT_EQ(varias->campo(), nullptr);
-    EXPECT_EQ(varias->teclado(), std::nullopt);
-    EXPECT_EQ(varias->lineasMaximas(), 7);
-    EXPECT_EQ(varias->lineasVisibles(), 3);
-    EXPECT_EQ(hijo<QLabel>(varias, "ayuda")->text(), QStringLiteral("Qué cuenta el dueño"));
-    const int altoEnReposo = varias->height();
-
-    // Enter breaks the line; the field grows with its text up to four lines more, then scrolls.
-    varias->editor()->setFocus();
-    QTest::keyClicks(varias->editor(), QStringLiteral("Vomitos"));
-    QTest::keyClick(varias->editor(), Qt::Key_Return);
-    QTest::keyClicks(varias->editor(), QStringLiteral("desde ayer"));
-    EXPECT_EQ(varias->text(), QStringLiteral("Vomitos\ndesde ayer"));
-    varias->setText(QStringLiteral("1\n2\n3\n4\n5"));
-    procesarEventos();
-    EXPECT_EQ(varias->lineasVisibles(), 5);
-    EXPECT_GT(varias->height(), altoEnReposo);
-    varias->setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
-    procesarEventos();
-    EXPECT_EQ(varias->lineasVisibles(), 7);
-
-    // Enter in a one-line field inserts nothing.
-    una->campo()->lineEdit()->setFocus();
-    QTest::keyClicks(una->campo()->lineEdit(), QStringLiteral("4,5"));
-    QTest::keyClick(una->campo()->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(una->text(), QStringLiteral("4,5"));
-}
 
 TEST_F(CamposTest, CampoDeFechaEligeQuitaYCancela) {
     QList<std::optional<QDate>> recibidas;

@@ -14,12 +14,11 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
-#include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
+#include "screens/veterinaria/consulta_screen.h"
 #include "screens/veterinaria/estudios.h"
 #include "screens/veterinaria/subir_estudio_dialog.h"
 #include "screens/veterinaria/vista_de_estudio.h"
@@ -32,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,34 +125,46 @@ QImage hojaDeAnalisis(int numero) {
     return img;
 }
 
-// The column of a consultation's view around the block (the view itself is another page's).
-class ColumnaDeConsulta : public Screen {
-public:
-    ColumnaDeConsulta() {
-        auto* capa = new QVBoxLayout(this);
-        capa->setContentsMargins(0, 0, 0, 0);
-        capa->setSpacing(0);
-        capa->addWidget(new BarraDePagina(this, QStringLiteral("Consulta")));
-        auto* lienzo = new QWidget;
-        auto* col = new QVBoxLayout(lienzo);
-        col->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
-        col->setSpacing(Espacio::m);
-        col->addWidget(etiquetaDeTema(QStringLiteral("Control por renguera"), AppFonts::estilo(Texto::tituloFuerte),
-                                      AppTheme::Rol::titulo, lienzo));
-        col->addWidget(etiquetaDeTema(QStringLiteral("06/03/2025 14:30 · Dra. Laura Pérez"),
-                                      AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, lienzo));
-        col->addWidget(etiquetaDeTema(QStringLiteral("Diagnóstico: displasia de cadera leve."),
-                                      AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, lienzo));
-        col->addWidget(divisorDeFilas(lienzo));
-        col->addWidget(new Estudios(kMascota, QStringLiteral("c-1"), true));
-        col->addStretch(1);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(lienzo);
-        capa->addWidget(scroll, 1);
-    }
-};
+// The consultation the studies c-1 belong to: attended on 6 March at 14:30 in Argentina (the backend writes UTC).
+const char* const kConsulta = R"j({
+    "id": "c-1", "mascota_id": "m-1", "atendida_at": "2025-03-06T17:30:00Z", "motivo": "Control por renguera",
+    "veterinario": {"name": "Dra. Laura Pérez"},
+    "anamnesis": "Renguea de la pata trasera izquierda al levantarse desde hace dos semanas.",
+    "peso_kg": 32.4, "temperatura": 38.6, "condicion_corporal": 6,
+    "examen": "Dolor a la extensión de la cadera izquierda; sin crepitación.",
+    "diagnostico": "Displasia de cadera leve.",
+    "tratamiento": "Antiinflamatorio por 7 días, reposo relativo y control de peso.",
+    "proximo_control": "2025-03-20"})j";
+
+const char* const kFirulais = R"j({
+    "id": "m-1", "cliente_id": "d-1", "nombre": "Firulais", "especie": "perro", "raza": "Labrador",
+    "sexo": "macho", "fecha_nacimiento": "2018-09-12", "peso_kg": 32.4})j";
+
+// The consultation's own view, as it opens from the record, with the studies of this pet.
+QWidget* enConsulta(QWidget* ventana, QList<AdjuntoModel> estudios) {
+    conEstudios(ventana, std::move(estudios),
+                {consultaProvider(QStringLiteral("c-1")).overrideWithValue(ConsultaModel::fromJson(Json::parse(kConsulta))),
+                 mascotaProvider(kMascota).overrideWithValue(MascotaModel::fromJson(Json::parse(kFirulais)))});
+    return new ConsultaScreen(QStringLiteral("c-1"));
+}
+
+// Scrolled so that the studies block is at the top of the view's column.
+bool conLosEstudiosArriba(QWidget* pagina) {
+    auto* bloque = pagina->findChild<Estudios*>(QStringLiteral("estudios"));
+    QScrollArea* area = pagina->findChild<QScrollArea*>(QStringLiteral("desplazamiento"));
+    if (!bloque || !area || !bloque->isVisible() || area->verticalScrollBar()->maximum() == 0) return false;
+    const int y = bloque->mapTo(area->widget(), QPoint(0, 0)).y();
+    area->verticalScrollBar()->setValue(qMax(0, y - Espacio::s));
+    return true;
+}
+
+const gallery::Registro kEnConsulta(gallery::GalleryEntry{
+    QStringLiteral("estudios-en-consulta"), [](QWidget* v) { return enConsulta(v, estudiosDeFirulais()); },
+    &conLosEstudiosArriba});
+// Only a study of another consultation: this one's block is empty.
+const gallery::Registro kEnConsultaVacio(gallery::GalleryEntry{
+    QStringLiteral("estudios-en-consulta-vacio"),
+    [](QWidget* v) { return enConsulta(v, QList<AdjuntoModel>{estudiosDeFirulais()[3]}); }, &conLosEstudiosArriba});
 
 }  // namespace
 
@@ -176,16 +188,6 @@ GALLERY_ENTRY("estudios-subiendo", ventana) {
     auto* pagina = new Estudios(kMascota, std::nullopt, false);
     pagina->setOcupado(true);
     return pagina;
-}
-
-GALLERY_ENTRY("estudios-en-consulta", ventana) {
-    conEstudios(ventana, estudiosDeFirulais());
-    return new ColumnaDeConsulta();
-}
-
-GALLERY_ENTRY("estudios-en-consulta-vacio", ventana) {
-    conEstudios(ventana, QList<AdjuntoModel>{estudiosDeFirulais()[3]});
-    return new ColumnaDeConsulta();
 }
 
 GALLERY_ENTRY("estudios-subir-dialogo", ventana) {

@@ -1,7 +1,8 @@
 // A pet's data and its continuous care: the pet form for a new dog (a name and breed typed), a cat being edited
 // (weight, height, microchip, allergies), a deceased pet scrolled to its date of death; the health book with an
 // overdue and an upcoming dose, its "Registrar aplicación" dialog and the delete question; the chronic
-// medication with an active and a finished medicine, and its edit dialog. With fixture data and the gallery's
+// medication with an active and a finished medicine, and its edit dialog; the new pet's form with its birth date's
+// picker open, and with the list of "Sexo" and of "Animal *" open. With fixture data and the gallery's
 // fixed clock (14 March 2025).
 #include "contenedor_de_entrada.h"
 #include "datos_de_galeria.h"
@@ -20,6 +21,7 @@
 #include "screens/veterinaria/medicacion_dialog.h"
 #include "sesion/auth_controller.h"
 
+#include <QAbstractItemView>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -94,6 +96,40 @@ QWidget* fallecida(QWidget* ventana) {
 }
 
 const gallery::Registro kFallecida(gallery::GalleryEntry{QStringLiteral("mascota-form-fallecida"), &fallecida, &alFinal});
+
+// The new pet's form, as the pages below open something on it once it is in the window.
+QWidget* nueva(QWidget* ventana) {
+    conClinicaDeMascota(ventana);
+    return new MascotaFormScreen(QStringLiteral("d-1"));
+}
+
+// The birth date's picker, opened as a tap on the field opens it (on today, the gallery's 14 March 2025).
+bool conFechaAbierta(QWidget* pagina) {
+    auto* form = static_cast<MascotaFormScreen*>(pagina)->form();
+    if (!pagina->property("abierto").toBool()) {
+        pagina->setProperty("abierto", true);
+        form->fechaNacimiento()->elegir();
+    }
+    return DialogHost::of(pagina)->abiertos() == 1;
+}
+
+// The list of the drop-down `nombre` open, as a tap on it opens it (the drop-down takes the focus first).
+bool conListaAbierta(QWidget* pagina, const char* nombre) {
+    auto* campo = pagina->findChild<CampoDesplegable*>(QString::fromLatin1(nombre));
+    if (!campo) return false;
+    if (!pagina->property("abierto").toBool()) {
+        pagina->setProperty("abierto", true);
+        campo->setFocus(Qt::MouseFocusReason);
+        campo->showPopup();
+    }
+    return campo->view()->isVisible();
+}
+
+const gallery::Registro kFecha(gallery::GalleryEntry{QStringLiteral("mascota-form-fecha-abierta"), &nueva, &conFechaAbierta});
+const gallery::Registro kSexo(gallery::GalleryEntry{QStringLiteral("mascota-form-lista-sexo"), &nueva,
+                                                    [](QWidget* p) { return conListaAbierta(p, "sexo"); }});
+const gallery::Registro kAnimal(gallery::GalleryEntry{QStringLiteral("mascota-form-lista-animal"), &nueva,
+                                                      [](QWidget* p) { return conListaAbierta(p, "especie"); }});
 
 }  // namespace
 
