@@ -67,6 +67,7 @@ void IndiceArticulos::alAbrir(SqliteConnection& c) {
         c.observeRows([this](const char* tabla, qint64 fila) {
             if (std::strcmp(tabla, "local_articulos") == 0) m_tocadas.push_back(fila);
         });
+        c.beforeCommit([this](SqliteConnection& conexion) { ponerAlDia(conexion); });
         m_disponible = true;
     } catch (const DatabaseException& e) {
         dejar(c, "no se pudo preparar", e.message());

@@ -3,7 +3,11 @@
 #include "core/offline/indice_articulos.h"
 
 #include "core/offline/negocio_local.h"
+#include "core/offline/sql_transaccion.h"
 #include "database_fixture.h"
+
+#include <QFile>
+#include <QtEndian>
 
 #include <atomic>
 
@@ -275,6 +279,41 @@ TEST_F(Indice, EveryArticleWriteKeepsItUpToDate) {
         coincide(*db);
     }
     EXPECT_TRUE(disponible(*db));
+}
+
+// The index takes in a job's articles inside the job's own transaction: the file never holds an article its index
+// misses, and a batch costs one commit, not two.
+TEST_F(Indice, AJobsArticlesAreIndexedInsideItsTransaction) {
+    auto db = abrir();
+    ASSERT_TRUE(disponible(*db));
+    // The file's change counter: one more at every commit.
+    const auto commits = [&] {
+        QFile f(db->filePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray cabecera = f.read(28);
+        return qFromBigEndian<quint32>(cabecera.constData() + 24);
+    };
+    const quint32 antes = commits();
+    esperar(db->batch([&](SqlBatch& b) {
+        for (int i = 0; i < 3; ++i) b.insert(db->localArticulos(), articulo(QStringLiteral("a%1").arg(i), QStringLiteral("Perro %1").arg(i)));
+    }));
+    EXPECT_EQ(commits(), antes + 1);
+    EXPECT_EQ(buscar(*db, QStringLiteral("%perro%")), QStringList({"a0", "a1", "a2"}));
+
+    const bool indexadoAlConfirmar = esperar(db->run<bool>(
+        [](SqliteConnection& c) {
+            enTransaccion(c, [&] {
+                c.execute(QStringLiteral("INSERT INTO local_articulos (id, descripcion, precio_costo, precio_venta) "
+                                         "VALUES ('b1', 'Rascador de sisal', 1, 2)"));
+            });
+            // Committed, and the job has not ended yet.
+            return !c.select(QStringLiteral("SELECT rowid FROM local_articulos_busqueda WHERE local_articulos_busqueda MATCH "
+                                            "'\"isa\"'"))
+                        .isEmpty();
+        },
+        {QStringLiteral("local_articulos")}));
+    EXPECT_TRUE(indexadoAlConfirmar);
+    coincide(*db);
 }
 
 // The business of the copy changes: every article goes, and the index with them.
