@@ -2,9 +2,10 @@
 // catalogo_de_prueba.h (50,000 local articles, or the size given as the first argument), through ArticulosRepository's
 // public API, the check of the local copy's business included, side by side with the raw LIKE: the same two
 // statements the search ran before its index, through SQLite's C API on the same file with the same connection
-// settings. Goals: a word in the middle of 200,000 articles under 15 ms, of 50,000 within 1.1x of the raw LIKE (or
-// faster, with the index); the UI thread busy under 2 ms per search, freeing the result when the caller lets it go
-// included (its CPU time over the call, its continuation and the freeing: the wait for the worker costs it nothing).
+// settings. Goals: a word in the middle of 200,000 articles within 8 ms, an article's barcode within 2 ms, of 50,000
+// within 1.1x of the raw LIKE (or faster, with the index); the UI thread busy under 2 ms per search, freeing the
+// result when the caller lets it go included (its CPU time over the call, its continuation and the freeing: the wait
+// for the worker costs it nothing).
 // The program ends with one summary line per case:
 //     buscar palabra_del_medio 200000: X ms, raw LIKE Y ms, ratio R; UI U ms, N artículos
 #include "catalogo_de_prueba.h"
@@ -165,6 +166,8 @@ void buscar(benchmark::State& state, const char* caso, const QString& texto) {
 
 // The goal's case: a word in the middle of the descriptions (1% of the catalogue).
 BENCHMARK_CAPTURE(buscar, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One article's barcode, whose first digits every barcode of the catalogue shares.
+BENCHMARK_CAPTURE(buscar, codigo_de_barras, "codigo_de_barras", QStringLiteral("7790000031416"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A word of every fifth description (a fifth of the catalogue), a text nobody has, and the empty box (every article).
 BENCHMARK_CAPTURE(buscar, palabra_frecuente, "palabra_frecuente", QStringLiteral("gato"))->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buscar, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -39,8 +39,8 @@ public:
     OperacionesPendientes& operacionesPendientes();
     SyncMeta& syncMeta();
 
-    // The articles' search index of the connection: its functions run on the worker (a job that writes articles in
-    // its own transaction calls ponerAlDia there).
+    // The articles' search index of the connection: its functions run on the worker (a transaction ended by
+    // SqliteConnection::commit takes its articles in; a job that ends its own otherwise calls ponerAlDia there).
     const std::shared_ptr<IndiceArticulos>& indiceArticulos() const { return m_indiceArticulos; }
 
     // Every table in schema order (the order of creation of a new file).

@@ -67,6 +67,7 @@ void IndiceArticulos::alAbrir(SqliteConnection& c) {
         c.observeRows([this](const char* tabla, qint64 fila) {
             if (std::strcmp(tabla, "local_articulos") == 0) m_tocadas.push_back(fila);
         });
+        c.beforeCommit([this](SqliteConnection& conexion) { ponerAlDia(conexion); });
         m_disponible = true;
     } catch (const DatabaseException& e) {
         dejar(c, "no se pudo preparar", e.message());
@@ -167,30 +168,88 @@ void IndiceArticulos::dejar(SqliteConnection& c, const char* motivo, const QStri
     }
 }
 
-std::optional<QString> IndiceArticulos::consulta(const QString& patron) {
+QStringList IndiceArticulos::trigramas(const QString& patron) {
     // Texts the tokenizer could read otherwise than LIKE does stay with LIKE.
-    if (!QStringView(patron).isValidUtf16() || patron.contains(QChar(0))) return std::nullopt;
-    QStringList terminos;
+    if (!QStringView(patron).isValidUtf16() || patron.contains(QChar(0))) return {};
+    QStringList trigramas;
     QSet<QString> vistos;
     qsizetype inicio = 0;
     for (qsizetype i = 0; i <= patron.size(); ++i) {
         if (i < patron.size() && patron[i] != QLatin1Char('%') && patron[i] != QLatin1Char('_')) continue;
         const QList<uint> letras = QStringView(patron).mid(inicio, i - inicio).toUcs4();
-        // Trigrams side by side, and the last one: they cover the run. Every further one would cost the index a list
-        // to merge (the common ones hold most of the catalogue) for rows that LIKE throws away at once anyway.
-        const qsizetype n = letras.size();
-        QList<qsizetype> desde;
-        for (qsizetype k = 0; k + 3 <= n; k += 3) desde << k;
-        if (n > 3 && n % 3 != 0) desde << n - 3;
-        for (const qsizetype k : desde) {
-            QString trigrama = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData() + k), 3);
+        for (qsizetype k = 0; k + 3 <= letras.size(); ++k) {
+            const QString trigrama = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData() + k), 3);
             if (vistos.contains(trigrama)) continue;
             vistos.insert(trigrama);
-            trigrama.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            terminos << QLatin1Char('"') + trigrama + QLatin1Char('"');
+            trigramas << trigrama;
         }
         inicio = i + 1;
     }
-    if (terminos.isEmpty()) return std::nullopt;
+    return trigramas;
+}
+
+std::optional<QString> IndiceArticulos::consulta(QList<Frecuencia> frecuencias) {
+    if (frecuencias.isEmpty()) return std::nullopt;
+    std::stable_sort(frecuencias.begin(), frecuencias.end(),
+                     [](const Frecuencia& a, const Frecuencia& b) { return a.filas < b.filas; });
+    const qint64 presupuesto = kPresupuesto * frecuencias.first().filas;
+    qint64 gastado = 0;
+    QStringList terminos;
+    for (qsizetype i = 0; i < frecuencias.size(); ++i) {
+        if (i > 0) {
+            gastado += frecuencias[i].filas;
+            if (gastado > presupuesto) break;
+        }
+        QString trigrama = frecuencias[i].trigrama;
+        trigrama.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        terminos << QLatin1Char('"') + trigrama + QLatin1Char('"');
+    }
     return terminos.join(QLatin1Char(' '));
+}
+
+std::optional<QString> IndiceArticulos::consulta(SqliteConnection& c, const QString& patron) {
+    QStringList trigramas = IndiceArticulos::trigramas(patron);
+    if (trigramas.isEmpty()) return std::nullopt;
+    if (trigramas.size() > kSondeos) {
+        // A long text: trigrams from all along it.
+        QStringList algunos;
+        for (qsizetype i = 0; i < kSondeos; ++i) algunos << trigramas.at(i * trigramas.size() / kSondeos);
+        trigramas = algunos;
+    }
+    static const SqlText kRango(QStringLiteral("SELECT (SELECT min(rowid) FROM local_articulos), (SELECT max(rowid) FROM "
+                                               "local_articulos)"));
+    static const SqlText kMuestreo(
+        QStringLiteral("SELECT count(*), max(rowid) FROM (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT %2)")
+            .arg(kIndice)
+            .arg(kMuestra));
+    try {
+        qint64 desde = 0;
+        qint64 hasta = 0;
+        c.readRows(kRango, {}, [&](const SqliteRow& r) {
+            desde = r.integer(0).value_or(0);
+            hasta = r.integer(1).value_or(0);
+        });
+        QList<Frecuencia> frecuencias;
+        for (const QString& trigrama : std::as_const(trigramas)) {
+            QString termino = trigrama;
+            termino.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            const SqlValue valor = QLatin1Char('"') + termino + QLatin1Char('"');
+            qint64 filas = 0;
+            qint64 ultima = 0;
+            c.readRows(kMuestreo, {&valor, 1}, [&](const SqliteRow& r) {
+                filas = r.integer(0).value_or(0);
+                ultima = r.integer(1).value_or(0);
+            });
+            // The first kMuestra entries, in rowid order, reached `ultima`: as dense over the whole catalogue.
+            if (filas >= kMuestra && ultima > desde)
+                filas = std::max(kMuestra, kMuestra * (hasta - desde + 1) / (ultima - desde + 1));
+            frecuencias.push_back({trigrama, filas});
+        }
+        return consulta(std::move(frecuencias));
+    } catch (const DatabaseException& e) {
+        qWarning().noquote() << QStringLiteral("Base de datos local: el índice de búsqueda de artículos no respondió (%1); la "
+                                               "búsqueda sigue sin él")
+                                    .arg(e.message());
+        return std::nullopt;
+    }
 }

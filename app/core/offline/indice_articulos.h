@@ -9,10 +9,16 @@
 //
 // The write jobs keep it up to date, never a trigger: the connection reports every row written to local_articulos,
 // and the index takes those rows in before the job's tables are announced: inside the job's own transaction when the
-// job asks for it (the pull's article list), otherwise right after the job, in a transaction of its own.
+// job has one (just before its COMMIT, or where the job asks for it: the pull's article list), otherwise right after
+// the job, in a transaction of its own.
+//
+// A search asks the index how many rows hold each trigram of its text and uses the rarest ones: a trigram in every
+// row (the "779" of every barcode) costs the index a list as long as the catalogue and removes no candidate.
 //
 // Used on the worker thread only, apart from construction.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -36,10 +42,30 @@ public:
     // Whether searches on this connection may use it now.
     bool disponible() const { return m_disponible; }
 
-    // The FTS5 query that picks every row a LIKE with `patron` can keep ("%" and "_" are its wildcards, no escape):
-    // trigrams that cover each literal run of three characters or more. None when no run is that long (then the
-    // plain LIKE runs alone).
-    static std::optional<QString> consulta(const QString& patron);
+    // The trigrams of `patron`'s literal runs of three characters or more ("%" and "_" are its wildcards, no escape),
+    // each once, in the order they come: every row a LIKE with `patron` keeps holds all of them. None when no run is
+    // that long, or when the tokenizer could read the text otherwise than LIKE does (then the plain LIKE runs alone).
+    static QStringList trigramas(const QString& patron);
+
+    // How many entries the index holds for a trigram: exact up to kMuestra, estimated above.
+    struct Frecuencia {
+        QString trigrama;
+        qint64 filas = 0;
+        bool operator==(const Frecuencia&) const = default;
+    };
+    static constexpr qint64 kMuestra = 256;
+    // The FTS5 query of the trigrams worth asking for: the rarest, then the next rarest while their lists together
+    // stay within kPresupuesto times the rarest's. Any of them picks every row LIKE keeps; each one more costs the
+    // index its list and spares LIKE the rows it leaves out, and a candidate row costs the search about as much as
+    // 50 to 70 entries of a list, so the lists taken cost at most about a tenth of what the rarest alone leaves to
+    // LIKE, and a common trigram is never taken beside a rare one. None for no trigrams.
+    static constexpr qint64 kPresupuesto = 8;
+    static std::optional<QString> consulta(QList<Frecuencia> frecuencias);
+    // The query for a LIKE with `patron` on this connection, the trigrams' entries counted by the index (at most
+    // kMuestra read for each, at most kSondeos trigrams asked about). None when the pattern has no trigram, or
+    // when the index cannot answer (then the plain LIKE runs alone).
+    static constexpr qsizetype kSondeos = 32;
+    std::optional<QString> consulta(SqliteConnection& c, const QString& patron);
 
 private:
     void sinIndice(SqliteConnection& c);

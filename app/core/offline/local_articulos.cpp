@@ -34,14 +34,16 @@ LocalArticulosCompanion LocalArticulosCompanion::insert(QString id, QString desc
 }
 
 LocalArticulos::Busqueda LocalArticulos::busqueda(const std::optional<QString>& patron, std::optional<qint64> limite) {
-    if (!patron) return {statementOf(schema().info().selectSql({.limit = limite})), std::nullopt};
+    if (!patron) return {statementOf(schema().info().selectSql({.limit = limite})), std::nullopt, {}};
     const SqlFilter like = descripcion.like(*patron) || codigoBarras.like(*patron) || codigoInterno.like(*patron);
-    Busqueda b{statementOf(schema().info().selectSql({.where = like, .limit = limite})), std::nullopt};
-    if (const auto consulta = IndiceArticulos::consulta(*patron)) {
+    Busqueda b{statementOf(schema().info().selectSql({.where = like, .limit = limite})), std::nullopt, {}};
+    if (!IndiceArticulos::trigramas(*patron).isEmpty()) {
+        // The index's query goes first among the values: the worker puts it there, once it has asked the index.
         const QString tabla = QString::fromLatin1(IndiceArticulos::kTabla);
-        const SqlFilter candidatos = SqlFilter::raw(
-            QStringLiteral("rowid IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?)").arg(tabla), {*consulta});
+        const SqlFilter candidatos =
+            SqlFilter::raw(QStringLiteral("rowid IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?)").arg(tabla), {QString()});
         b.conIndice = statementOf(schema().info().selectSql({.where = candidatos && like, .limit = limite}));
+        b.patron = *patron;
     }
     return b;
 }

@@ -73,10 +73,17 @@ public:
                 std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool = nullptr) const -> QCoro::Task<QList<MappedOf<Map>>> {
         auto sentencias = std::make_shared<const Busqueda>(busqueda(patron, limite));
         return runMapped(
-            [sentencias, indice = m_indice](SqliteConnection&) -> const Statement& {
-                // Asked on the worker: the index may be missing on this connection, or have been left out meanwhile.
-                const bool conIndice = sentencias->conIndice && indice && indice->disponible();
-                return conIndice ? *sentencias->conIndice : sentencias->conLike;
+            [sentencias, indice = m_indice, elegida = std::optional<Statement>()](SqliteConnection& c) mutable -> const Statement& {
+                // Asked on the worker: the index may be missing on this connection, or have been left out meanwhile,
+                // and which trigrams are worth asking for depends on what it holds now.
+                if (sentencias->conIndice && indice && indice->disponible()) {
+                    if (auto consulta = indice->consulta(c, sentencias->patron)) {
+                        elegida = *sentencias->conIndice;
+                        elegida->second.first() = std::move(*consulta);
+                        return *elegida;
+                    }
+                }
+                return sentencias->conLike;
             },
             std::move(map), std::move(pool));
     }
@@ -101,7 +108,9 @@ public:
 private:
     struct Busqueda {
         Statement conLike;
+        // Its first value is the index's query, put there on the worker.
         std::optional<Statement> conIndice;
+        QString patron;
     };
     static Busqueda busqueda(const std::optional<QString>& patron, std::optional<qint64> limite);
 

@@ -136,7 +136,7 @@ QCoro::Task<void> SqlDatabase::batch(SqlBatch&& b) {
             c.execute(QStringLiteral("BEGIN IMMEDIATE"));
             try {
                 lote->run(c);
-                c.execute(QStringLiteral("COMMIT"));
+                c.commit();
             } catch (...) {
                 try {
                     c.execute(QStringLiteral("ROLLBACK"));

@@ -13,10 +13,10 @@ std::invoke_result_t<F&> enTransaccion(SqliteConnection& c, F&& trabajo) {
     try {
         if constexpr (std::is_void_v<R>) {
             trabajo();
-            c.execute(QStringLiteral("COMMIT"));
+            c.commit();
         } else {
             R resultado = trabajo();
-            c.execute(QStringLiteral("COMMIT"));
+            c.commit();
             return resultado;
         }
     } catch (...) {

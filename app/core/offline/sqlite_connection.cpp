@@ -104,6 +104,7 @@ void SqliteConnection::open(const QString& path) {
 void SqliteConnection::close() {
     if (!m_db) return;
     if (m_rowObserver) observeRows(nullptr);
+    m_beforeCommit = nullptr;
     finalizeAll();
     m_api->close(m_db);
     m_db = nullptr;
@@ -286,6 +287,11 @@ void SqliteConnection::setUserVersion(int version) {
 }
 
 bool SqliteConnection::inTransaction() const { return m_db && m_api->get_autocommit && m_api->get_autocommit(m_db) == 0; }
+
+void SqliteConnection::commit() {
+    if (m_beforeCommit) m_beforeCommit(*this);
+    execute(QStringLiteral("COMMIT"));
+}
 
 bool SqliteConnection::observeRows(RowObserver observer) {
     if (!m_db || !m_api->update_hook) return false;

@@ -95,6 +95,12 @@ public:
     void setUserVersion(int version);
     // True while a transaction is open (BEGIN … COMMIT); false when the library cannot tell.
     bool inTransaction() const;
+    // Ends the open transaction: what beforeCommit asks for, then COMMIT.
+    void commit();
+    // Work that belongs with the rows of every transaction ended by commit(), run inside it just before the COMMIT
+    // (the search index takes them in: one commit, and the file never holds the rows without it). Null: none.
+    // Closing the file stops it too.
+    void beforeCommit(std::function<void(SqliteConnection&)> work) { m_beforeCommit = std::move(work); }
 
     // Told of every row a statement of this connection inserts, updates or deletes in a rowid table (SQLite's update
     // hook: rows that a REPLACE removes, and a DELETE that empties a whole table, are not told). Called inside the
@@ -129,4 +135,5 @@ private:
     QByteArray m_texts;
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     RowObserver m_rowObserver;
+    std::function<void(SqliteConnection&)> m_beforeCommit;
 };

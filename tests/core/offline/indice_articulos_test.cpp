@@ -3,7 +3,11 @@
 #include "core/offline/indice_articulos.h"
 
 #include "core/offline/negocio_local.h"
+#include "core/offline/sql_transaccion.h"
 #include "database_fixture.h"
+
+#include <QFile>
+#include <QtEndian>
 
 #include <atomic>
 
@@ -66,7 +70,8 @@ protected:
 };
 
 // Texts where a preselection could lose a row LIKE keeps: case inside and outside ASCII, accents, wildcards typed
-// by the user, quotes, backslashes, characters outside the basic plane, codes with digits and dashes.
+// by the user, quotes, backslashes, characters outside the basic plane, codes with digits and dashes; beside a few
+// hundred articles alike, so that some trigrams are in every row, some in a few, and the index picks among them.
 TEST_F(Indice, ASearchThroughTheIndexKeepsExactlyLikesRowsInItsOrder) {
     auto db = abrir();
     const QList<LocalArticulosCompanion> filas = {
@@ -93,6 +98,10 @@ TEST_F(Indice, ASearchThroughTheIndexKeepsExactlyLikesRowsInItsOrder) {
     };
     esperar(db->batch([&](SqlBatch& b) {
         for (const auto& f : filas) b.insert(db->localArticulos(), f);
+        for (int i = 0; i < 400; ++i)
+            b.insert(db->localArticulos(),
+                     articulo(QStringLiteral("c%1").arg(i), QStringLiteral("Alimento perro linea%1 kg").arg(i % 100, 3, 10, QLatin1Char('0')),
+                              QStringLiteral("779%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("INT-%1").arg(i)));
     }));
     ASSERT_TRUE(disponible(*db));
     coincide(*db);
@@ -103,6 +112,10 @@ TEST_F(Indice, ASearchThroughTheIndexKeepsExactlyLikesRowsInItsOrder) {
         "90_05", R"(x\y)", R"(\y\)", R"("grande")", R"(e "g)", "l'orig", "'", "🐶 p", "🐶🐱", "🐶", "🐱x", "stan",
         "İst", "ist", "IST", "straße", "STRASSE", "asse", "ss", "kilo", "\u212Ailo", "\u00B5g", "μg", "aaa", "aaaa",
         "aaaaa", "aa", "ab", "abc", "dos  esp", "  ", "p_rr_", "perro%kg", "%kg", "kg%", "o%a%o", "-01", "P-1",
+        // Against the catalogue: a word of 4 rows, a barcode, an internal code, and texts whose every trigram is in
+        // every row (or nearly), with and without wildcards.
+        "linea042", "LINEA042", "7790000000123", "0000000123", "INT-123", "int-12", "alimento perro", "Alimento perro linea",
+        "ento per", "perro linea0", "linea0_2", "779%123", "o l", " kg", "zzzz", "linea042 kh",
     };
     for (const QString& texto : textos) {
         const QString patron = QLatin1Char('%') + texto + QLatin1Char('%');
@@ -111,35 +124,91 @@ TEST_F(Indice, ASearchThroughTheIndexKeepsExactlyLikesRowsInItsOrder) {
         // With the limit too: the same first rows.
         EXPECT_EQ(buscar(*db, patron, 2), conLike(*db, patron).mid(0, 2));
     }
-    EXPECT_EQ(buscar(*db, std::nullopt).size(), filas.size());
+    EXPECT_EQ(buscar(*db, std::nullopt).size(), filas.size() + 400);
 }
 
-// Which texts the index answers: a literal run of three characters or more, asked for by trigrams that cover it;
-// the rest is LIKE's alone.
-TEST(IndiceConsulta, CoversTheRunsOfThreeCharactersOrMoreWithTrigrams) {
+// Which trigrams a text has for the index: those inside each literal run of three characters or more, each once; the
+// rest is LIKE's alone.
+TEST(IndiceConsulta, TheTrigramsAreThoseInsideTheRunsOfThreeCharactersOrMore) {
     struct Caso {
         QString patron;
-        std::optional<QString> consulta;
+        QStringList trigramas;
     };
     const Caso casos[] = {
-        {"%ab%", std::nullopt},
-        {"%a_bc%", std::nullopt},
-        {"%ab%cd%", std::nullopt},
-        {"%%%", std::nullopt},
-        {"%abc%", R"("abc")"},
-        {"%abcd%", R"("abc" "bcd")"},
-        {"%abcdef%", R"("abc" "def")"},
-        {"%abcdefgh%", R"("abc" "def" "fgh")"},
-        {"%abab_x%aba%", R"("aba" "bab")"},              // each trigram once
-        {"%ñandú%", R"("ñan" "ndú")"},                   // characters, not bytes
-        {"%🐶ab%", R"("🐶ab")"},                          // one character outside the basic plane
-        {R"(%e "g%)", R"("e """ " ""g")"},                // quotes doubled inside the query's strings
-        {QStringLiteral("%ab") + QChar(0) + QStringLiteral("cde%"), std::nullopt},  // left to LIKE
+        {"%ab%", {}},
+        {"%a_bc%", {}},
+        {"%ab%cd%", {}},
+        {"%%%", {}},
+        {"%abc%", {"abc"}},
+        {"%abcd%", {"abc", "bcd"}},
+        {"%abcdef%", {"abc", "bcd", "cde", "def"}},
+        {"%abab_x%aba%", {"aba", "bab"}},                 // each trigram once
+        {"%ñandú%", {"ñan", "and", "ndú"}},                // characters, not bytes
+        {"%🐶ab%", {"🐶ab"}},                               // one character outside the basic plane
+        {R"(%e "g%)", {R"(e ")", R"( "g)"}},
+        {QStringLiteral("%ab") + QChar(0) + QStringLiteral("cde%"), {}},  // left to LIKE
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.patron.toStdString());
-        EXPECT_EQ(IndiceArticulos::consulta(c.patron), c.consulta);
+        EXPECT_EQ(IndiceArticulos::trigramas(c.patron), c.trigramas);
     }
+}
+
+// From how many rows hold each trigram: the rarest, and the next rarest while their lists together stay within
+// eight times the rarest's; quotes doubled inside the query's strings.
+TEST(IndiceConsulta, AsksForTheRarestTrigramsAndThoseCheapBesideThem) {
+    using F = IndiceArticulos::Frecuencia;
+    struct Caso {
+        const char* nombre;
+        QList<F> frecuencias;
+        std::optional<QString> consulta;
+    };
+    const Caso casos[] = {
+        {"ninguno", {}, std::nullopt},
+        {"uno", {{"abc", 5}}, R"("abc")"},
+        {"una palabra del medio", {{"lin", 200000}, {"ine", 200000}, {"nea", 200000}, {"ea0", 200000}, {"a04", 20020}, {"042", 3588}},
+         R"("042" "a04")"},
+        {"un código de barras",
+         {{"779", 200000}, {"790", 200000}, {"900", 200000}, {"000", 200000}, {"001", 112167}, {"012", 13476}, {"123", 1599},
+          {"234", 600}, {"345", 600}, {"456", 600}},
+         R"("234" "345" "456" "123")"},
+        {"todos en cada fila", {{"ali", 900}, {"lim", 900}, {"ime", 900}}, R"("ali" "lim" "ime")"},
+        {"uno que no está", {{"zzz", 0}, {"zzy", 0}, {"zya", 3}}, R"("zzz" "zzy")"},
+        {"comillas", {{R"(e ")", 2}, {R"( "g)", 1}}, R"(" ""g" "e """)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(IndiceArticulos::consulta(c.frecuencias), c.consulta);
+    }
+}
+
+// On a real index: the trigrams in every row are left out of a search's query, and the counts are the index's own
+// (exact up to the sample, estimated past it).
+TEST_F(Indice, ASearchAsksTheIndexForItsRarestTrigrams) {
+    auto db = abrir();
+    esperar(db->batch([&](SqlBatch& b) {
+        for (int i = 0; i < 2000; ++i)
+            b.insert(db->localArticulos(),
+                     articulo(QStringLiteral("c%1").arg(i), QStringLiteral("Alimento linea%1").arg(i % 100, 3, 10, QLatin1Char('0')),
+                              QStringLiteral("779%1").arg(i, 10, 10, QLatin1Char('0'))));
+    }));
+    ASSERT_TRUE(disponible(*db));
+    const auto indice = db->indiceArticulos();
+    const auto consulta = [&](const QString& patron) {
+        return esperar(db->run<std::optional<QString>>([indice, patron](SqliteConnection& c) { return indice->consulta(c, patron); }));
+    };
+    // "042" is in about 40 rows (20 descriptions, the barcodes of 42, 420 to 429 …), "a04" in 200 descriptions, every
+    // other trigram of "linea" in all 2,000.
+    EXPECT_EQ(consulta(QStringLiteral("%linea042%")), R"("042" "a04")");
+    // The digits of one article's barcode past its common start; "779", "790", "900" and "000" are in every row.
+    const auto barras = consulta(QStringLiteral("%7790000001234%"));
+    ASSERT_TRUE(barras);
+    EXPECT_TRUE(barras->startsWith(QStringLiteral(R"("234")"))) << barras->toStdString();
+    for (const char* comun : {R"("779")", R"("790")", R"("900")", R"("000")"})
+        EXPECT_FALSE(barras->contains(QLatin1String(comun))) << barras->toStdString();
+    EXPECT_EQ(consulta(QStringLiteral("%zzzz%")), R"("zzz")");
+    EXPECT_EQ(consulta(QStringLiteral("%ab%")), std::nullopt);
+    EXPECT_EQ(buscar(*db, QStringLiteral("%7790000001234%")), QStringList({"c1234"}));
 }
 
 // Every way of writing articles keeps the index equal to the table: each step is searched through the index
@@ -210,6 +279,41 @@ TEST_F(Indice, EveryArticleWriteKeepsItUpToDate) {
         coincide(*db);
     }
     EXPECT_TRUE(disponible(*db));
+}
+
+// The index takes in a job's articles inside the job's own transaction: the file never holds an article its index
+// misses, and a batch costs one commit, not two.
+TEST_F(Indice, AJobsArticlesAreIndexedInsideItsTransaction) {
+    auto db = abrir();
+    ASSERT_TRUE(disponible(*db));
+    // The file's change counter: one more at every commit.
+    const auto commits = [&] {
+        QFile f(db->filePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray cabecera = f.read(28);
+        return qFromBigEndian<quint32>(cabecera.constData() + 24);
+    };
+    const quint32 antes = commits();
+    esperar(db->batch([&](SqlBatch& b) {
+        for (int i = 0; i < 3; ++i) b.insert(db->localArticulos(), articulo(QStringLiteral("a%1").arg(i), QStringLiteral("Perro %1").arg(i)));
+    }));
+    EXPECT_EQ(commits(), antes + 1);
+    EXPECT_EQ(buscar(*db, QStringLiteral("%perro%")), QStringList({"a0", "a1", "a2"}));
+
+    const bool indexadoAlConfirmar = esperar(db->run<bool>(
+        [](SqliteConnection& c) {
+            enTransaccion(c, [&] {
+                c.execute(QStringLiteral("INSERT INTO local_articulos (id, descripcion, precio_costo, precio_venta) "
+                                         "VALUES ('b1', 'Rascador de sisal', 1, 2)"));
+            });
+            // Committed, and the job has not ended yet.
+            return !c.select(QStringLiteral("SELECT rowid FROM local_articulos_busqueda WHERE local_articulos_busqueda MATCH "
+                                            "'\"isa\"'"))
+                        .isEmpty();
+        },
+        {QStringLiteral("local_articulos")}));
+    EXPECT_TRUE(indexadoAlConfirmar);
+    coincide(*db);
 }
 
 // The business of the copy changes: every article goes, and the index with them.
