@@ -8,8 +8,8 @@ AplicacionModel AplicacionModel::fromJson(const Json& json) {
     a.id = leer::texto(json, "id");
     a.tipo = leer::texto(json, "tipo");
     a.producto = leer::texto(json, "producto");
-    a.aplicadaEl = leer::fechaHora(json, "aplicada_el");
-    a.proximaDosis = leer::fechaHoraOpcional(json, "proxima_dosis");
+    a.aplicadaEl = leer::dia(json, "aplicada_el");
+    a.proximaDosis = leer::diaOpcional(json, "proxima_dosis");
     a.lote = leer::textoOpcional(json, "lote");
     (void)leer::textoOpcional(json, "observaciones");
     return a;

@@ -16,6 +16,7 @@ struct AplicacionModel {
     QString id;
     QString tipo;  // one of the kTipo codes
     QString producto;
+    // Days as written, at local midnight (leer::dia).
     QDateTime aplicadaEl;
     std::optional<QDateTime> proximaDosis;
     std::optional<QString> lote;  // the batch

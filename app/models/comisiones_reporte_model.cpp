@@ -1,21 +1,6 @@
 #include "models/comisiones_reporte_model.h"
 
-#include "core/json/fecha_iso.h"
 #include "core/json/lectura.h"
-
-namespace {
-
-// The day as the backend wrote it: a zone after it must not move it to another day.
-QDate fecha(const Json& obj, std::string_view clave) {
-    const QString texto = leer::texto(obj, clave);
-    const QDate dia = QDate::fromString(texto.left(10), Qt::ISODate);
-    if (!parsearFechaIso(texto) || !dia.isValid()) {
-        throw FormatoInvalido(std::string(clave), "fecha inválida: " + texto.toStdString());
-    }
-    return dia;
-}
-
-}  // namespace
 
 ComisionEmpleadoModel ComisionEmpleadoModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);
@@ -32,8 +17,8 @@ ComisionEmpleadoModel ComisionEmpleadoModel::fromJson(const Json& json) {
 ComisionesReporteModel ComisionesReporteModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);
     ComisionesReporteModel r;
-    r.desde = fecha(obj, "desde");
-    r.hasta = fecha(obj, "hasta");
+    r.desde = leer::dia(obj, "desde").date();
+    r.hasta = leer::dia(obj, "hasta").date();
     r.empleados = leer::lista(obj, "empleados", &ComisionEmpleadoModel::fromJson);
     return r;
 }

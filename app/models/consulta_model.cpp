@@ -54,7 +54,7 @@ ConsultaModel ConsultaModel::fromJson(const Json& json) {
     c.diagnostico = leer::textoOpcional(json, "diagnostico");
     c.tratamiento = leer::textoOpcional(json, "tratamiento");
     c.observaciones = leer::textoOpcional(json, "observaciones");
-    c.proximoControl = leer::fechaHoraOpcional(json, "proximo_control");
+    c.proximoControl = leer::diaOpcional(json, "proximo_control");
     c.receta = leer::listaOpcional(json, "receta", &RecetaItemModel::fromJson).value_or(QList<RecetaItemModel>{});
     (void)leer::listaOpcional(json, "adjuntos", &AdjuntoModel::fromJson);
     return c;

@@ -9,7 +9,7 @@ DosisPendienteModel DosisPendienteModel::fromJson(const Json& json) {
     d.mascota = leer::texto(json, "mascota");
     d.tipo = leer::texto(json, "tipo");
     d.producto = leer::texto(json, "producto");
-    d.proximaDosis = leer::fechaHora(json, "proxima_dosis");
+    d.proximaDosis = leer::dia(json, "proxima_dosis");
     d.dueno = leer::textoOpcional(json, "dueno");
     d.whatsappUrl = leer::textoOpcional(json, "whatsapp_url");
     return d;

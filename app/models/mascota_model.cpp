@@ -13,7 +13,7 @@ MascotaModel MascotaModel::fromJson(const Json& json) {
     m.raza = leer::textoOpcional(json, "raza");
     m.sexo = leer::textoOpcional(json, "sexo");
     m.pelaje = leer::textoOpcional(json, "pelaje");
-    m.fechaNacimiento = leer::fechaHoraOpcional(json, "fecha_nacimiento");
+    m.fechaNacimiento = leer::diaOpcional(json, "fecha_nacimiento");
     m.nacimientoAproximado = leer::booleano(json, "nacimiento_aproximado", false);
     m.pesoKg = leer::numeroOpcional(json, "peso_kg");
     m.alturaCm = leer::numeroOpcional(json, "altura_cm");
@@ -22,7 +22,7 @@ MascotaModel MascotaModel::fromJson(const Json& json) {
     m.senasParticulares = leer::textoOpcional(json, "senas_particulares");
     m.alimentacion = leer::textoOpcional(json, "alimentacion");
     m.observaciones = leer::textoOpcional(json, "observaciones");
-    m.fallecidaAt = leer::fechaHoraOpcional(json, "fallecida_at");
+    m.fallecidaAt = leer::diaOpcional(json, "fallecida_at");
     m.dueno = leer::objetoOpcional(json, "dueno", &DuenoModel::fromJson);
     if (const Json* clinica = leer::objetoOpcional(json, "clinica")) {
         m.tieneClinica = true;

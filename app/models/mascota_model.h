@@ -19,7 +19,7 @@ struct MascotaModel {
     std::optional<QString> raza;
     std::optional<QString> sexo;
     std::optional<QString> pelaje;
-    std::optional<QDateTime> fechaNacimiento;
+    std::optional<QDateTime> fechaNacimiento;  // the day as written, at local midnight (leer::dia)
     bool nacimientoAproximado = false;
     std::optional<double> pesoKg;
     std::optional<double> alturaCm;
@@ -28,7 +28,7 @@ struct MascotaModel {
     std::optional<QString> senasParticulares;
     std::optional<QString> alimentacion;
     std::optional<QString> observaciones;
-    std::optional<QDateTime> fallecidaAt;
+    std::optional<QDateTime> fallecidaAt;  // the same
     std::optional<DuenoModel> dueno;
     bool tieneClinica = false;  // "clinica" present and not null, even when empty
     std::optional<QString> alergias;

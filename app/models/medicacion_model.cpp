@@ -10,8 +10,8 @@ MedicacionModel MedicacionModel::fromJson(const Json& json) {
     m.activa = leer::booleano(json, "activa", true);
     m.dosis = leer::textoOpcional(json, "dosis");
     m.frecuencia = leer::textoOpcional(json, "frecuencia");
-    m.desde = leer::fechaHoraOpcional(json, "desde");
-    m.hasta = leer::fechaHoraOpcional(json, "hasta");
+    m.desde = leer::diaOpcional(json, "desde");
+    m.hasta = leer::diaOpcional(json, "hasta");
     m.indicaciones = leer::textoOpcional(json, "indicaciones");
     return m;
 }

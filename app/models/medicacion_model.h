@@ -14,6 +14,7 @@ struct MedicacionModel {
     bool activa = true;  // true when the backend does not say
     std::optional<QString> dosis;
     std::optional<QString> frecuencia;
+    // Days as written, at local midnight (leer::dia).
     std::optional<QDateTime> desde;
     std::optional<QDateTime> hasta;  // none while the pet still takes it
     std::optional<QString> indicaciones;

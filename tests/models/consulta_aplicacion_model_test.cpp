@@ -5,9 +5,14 @@
 #include "models/aplicacion_model.h"
 #include "models/consulta_model.h"
 #include "models/dosis_pendiente_model.h"
+#include "models/mascota_model.h"
 #include "models/medicacion_model.h"
 
+#include "support/zona_del_proceso.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <optional>
 #include <utility>
@@ -46,6 +51,65 @@ void cadaFaltanteFalla(const char* base, std::initializer_list<const char*> clav
         Json json = Json::parse(base);
         json.erase(clave);
         EXPECT_THROW(leerJson(json), FormatoInvalido) << clave;
+    }
+}
+
+// Every date-only field of the clinic reads the day written, also when the backend sends it as a UTC midnight:
+// in Argentina that instant is the evening before, and a dose due today would show overdue.
+TEST(DiasDeLaClinica, CadaCampoDeFechaEsElDiaEscrito) {
+    const char* const kDia = "2025-03-10T00:00:00.000000Z";
+    const struct {
+        const char* campo;
+        std::function<std::optional<QDateTime>(const char*)> leido;
+    } campos[] = {
+        {"fecha_nacimiento",
+         [](const char* d) {
+             return MascotaModel::fromJson(Json{{"id", "m-1"}, {"cliente_id", "c-1"}, {"nombre", "Luna"},
+                                                {"especie", "gato"}, {"fecha_nacimiento", d}})
+                 .fechaNacimiento;
+         }},
+        {"fallecida_at",
+         [](const char* d) {
+             return MascotaModel::fromJson(Json{{"id", "m-1"}, {"cliente_id", "c-1"}, {"nombre", "Luna"},
+                                                {"especie", "gato"}, {"fallecida_at", d}})
+                 .fallecidaAt;
+         }},
+        {"proximo_control",
+         [](const char* d) {
+             Json c = Json::parse(kConsultaMinima);
+             c["proximo_control"] = d;
+             return ConsultaModel::fromJson(c).proximoControl;
+         }},
+        {"desde",
+         [](const char* d) { return MedicacionModel::fromJson(Json{{"id", "md-1"}, {"medicamento", "X"}, {"desde", d}}).desde; }},
+        {"hasta",
+         [](const char* d) { return MedicacionModel::fromJson(Json{{"id", "md-1"}, {"medicamento", "X"}, {"hasta", d}}).hasta; }},
+        {"aplicada_el",
+         [](const char* d) -> std::optional<QDateTime> {
+             return AplicacionModel::fromJson(Json{{"id", "a"}, {"tipo", "vacuna"}, {"producto", "X"}, {"aplicada_el", d}})
+                 .aplicadaEl;
+         }},
+        {"proxima_dosis de una aplicación",
+         [](const char* d) {
+             return AplicacionModel::fromJson(Json{{"id", "a"}, {"tipo", "vacuna"}, {"producto", "X"},
+                                                   {"aplicada_el", "2025-01-10"}, {"proxima_dosis", d}})
+                 .proximaDosis;
+         }},
+        {"proxima_dosis de una dosis pendiente",
+         [](const char* d) -> std::optional<QDateTime> {
+             return DosisPendienteModel::fromJson(Json{{"mascota_id", "m-1"}, {"mascota", "Luna"}, {"tipo", "vacuna"},
+                                                       {"producto", "X"}, {"proxima_dosis", d}})
+                 .proximaDosis;
+         }},
+    };
+    for (const char* zona : testing_support::kDosZonas) {
+        testing_support::ZonaDelProceso z(zona);
+        for (const auto& c : campos) {
+            const std::optional<QDateTime> leido = c.leido(kDia);
+            ASSERT_TRUE(leido) << zona << " " << c.campo;
+            EXPECT_EQ(*leido, QDate(2025, 3, 10).startOfDay()) << zona << " " << c.campo;
+            EXPECT_EQ(leido->date(), QDate(2025, 3, 10)) << zona << " " << c.campo;
+        }
     }
 }
 

@@ -178,6 +178,20 @@ std::optional<QDateTime> fechaHoraOpcional(const Json& obj, std::string_view cla
     return opcionalCon<QDateTime>(obj, clave, [](const Json& v) { return fechaHora(v); });
 }
 
+QDateTime dia(const Json& valor) {
+    // A backend that keeps the day as a timestamp writes midnight in UTC: read in Argentina as an instant, it is
+    // the evening before. The text is checked whole, then its first ten characters are the day.
+    (void)fechaHora(valor);
+    const QDate escrito = QDate::fromString(desdeUtf8(valor.get_ref<const std::string&>()).left(10), Qt::ISODate);
+    return escrito.startOfDay();
+}
+QDateTime dia(const Json& obj, std::string_view clave) {
+    return requeridoCon<QDateTime>(obj, clave, [](const Json& v) { return dia(v); });
+}
+std::optional<QDateTime> diaOpcional(const Json& obj, std::string_view clave) {
+    return opcionalCon<QDateTime>(obj, clave, [](const Json& v) { return dia(v); });
+}
+
 // --- objects
 
 const Json& objeto(const Json& valor) {

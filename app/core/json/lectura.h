@@ -83,6 +83,13 @@ QDateTime fechaHora(const Json& valor);
 QDateTime fechaHora(const Json& obj, std::string_view clave);
 std::optional<QDateTime> fechaHoraOpcional(const Json& obj, std::string_view clave);
 
+// A date-only field (a birth date, a dose's day): the calendar day as written, at local midnight, whatever time
+// or zone follows it ("2025-03-10T00:00:00.000000Z" is 10/03 in every zone). The whole text must still read as
+// ISO-8601.
+QDateTime dia(const Json& valor);
+QDateTime dia(const Json& obj, std::string_view clave);
+std::optional<QDateTime> diaOpcional(const Json& obj, std::string_view clave);
+
 // Objects. The value form checks the shape and hands the same value back.
 const Json& objeto(const Json& valor);
 const Json& objeto(const Json& obj, std::string_view clave);

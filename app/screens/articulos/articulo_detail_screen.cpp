@@ -203,8 +203,7 @@ void ArticuloDetailScreen::render(const ArticuloModel& a) {
     auto* col = static_cast<QVBoxLayout*>(bloque->layout());
     col->setSpacing(Espacio::xs);
     if (a.imagenUrl && !a.imagenUrl->trimmed().isEmpty()) {
-        col->addWidget(new ImagenDeArticulo(a.imagenUrl->trimmed()));
-        col->addSpacing(Espacio::m - Espacio::xs);
+        col->addWidget(new ImagenDeArticulo(a.imagenUrl->trimmed(), Espacio::m - Espacio::xs));
     }
     col->addWidget(lineaDeDetalle(a.descripcion, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "descripcion"));
     col->addSpacing(Espacio::s - Espacio::xs);

@@ -22,6 +22,7 @@
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/articulos/remote_scan_dialog.h"
+#include "screens/comun/dialogo_de_confirmacion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -205,6 +206,7 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
 
     renderFechas();
     renderBusqueda();
+    m_contenidoInicial = contenidoSinCodigo();
     connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) {
         m_guardar->setBusy(ocupado);
         m_escanear->setEnabled(!ocupado);
@@ -315,6 +317,17 @@ void ArticuloFormScreen::renderBusqueda() {
     m_buscandoSpinner->setVisible(m_buscando);
 }
 
+QStringList ArticuloFormScreen::contenidoSinCodigo() const {
+    QStringList c;
+    for (const AppTextField* campo : {m_descripcion, m_marca, m_rubro, m_imagenUrl, m_precioCosto, m_precioVenta,
+                                      m_precioPromocional, m_stockInicial, m_stockMinimo})
+        c << (campo ? campo->text() : QString());
+    const QString formato = QStringLiteral("yyyy-MM-dd");
+    c << (m_desde ? m_desde->toString(formato) : QString()) << (m_hasta ? m_hasta->toString(formato) : QString())
+      << QString::number(m_alicuotaIva);
+    return c;
+}
+
 void ArticuloFormScreen::setFechas(std::optional<QDate> desde, std::optional<QDate> hasta) {
     m_desde = desde;
     m_hasta = hasta;
@@ -408,8 +421,7 @@ void ArticuloFormScreen::buscarPorCodigo(const QString& texto) {
             if (!r) {
                 mostrarSnack(QStringLiteral("No se encontró información para este código."));
             } else if (r->esArticuloPropio()) {
-                // What was typed here is dropped: the business's own article is edited instead.
-                if (AppNavigator* nav = navegador()) nav->replace(this, new ArticuloFormScreen(*r->articulo));
+                abrirArticuloPropio(*r->articulo);
             } else {
                 auto completar = [](AppTextField* campo, const std::optional<QString>& valor) {
                     if (valor && campo->text().trimmed().isEmpty()) campo->setText(*valor);
@@ -424,6 +436,25 @@ void ArticuloFormScreen::buscarPorCodigo(const QString& texto) {
             terminar();
             mostrarSnack(QStringLiteral("Error al buscar el código: ") + error);
         });
+}
+
+void ArticuloFormScreen::abrirArticuloPropio(const ArticuloModel& propio) {
+    // A scanner ends each code with Enter: the article's own code leaves the page as it is.
+    if (m_articulo && m_articulo->id == propio.id) return;
+    auto abrir = [this, propio] {
+        if (AppNavigator* nav = navegador()) nav->replace(this, new ArticuloFormScreen(propio));
+    };
+    if (contenidoSinCodigo() == m_contenidoInicial) {
+        abrir();
+        return;
+    }
+    const QString pregunta = QStringLiteral("Ese código es de «%1». ¿Abrirlo? Se pierden los cambios sin guardar.")
+                                 .arg(propio.descripcion);
+    alTerminar(DialogoDeConfirmacion::pedir(this, QString(), pregunta, QStringLiteral("Abrir"),
+                                            QStringLiteral("Seguir editando")),
+               [abrir](bool abrirlo) {
+                   if (abrirlo) abrir();
+               });
 }
 
 void ArticuloFormScreen::escanearConCelular() {

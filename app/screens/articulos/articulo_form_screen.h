@@ -1,8 +1,8 @@
 #pragma once
 // "Nuevo artículo" / "Editar artículo": the article's texts, prices, promotion, stock and VAT rate, filled by
 // hand, by a lookup of the barcode at the backend, or by a code scanned on the paired phone. A save reloads
-// the catalogue (and the edited article) and closes the page; a lookup that finds the business's own article
-// puts its edit page in place of this one.
+// the catalogue (and the edited article) and closes the page; a lookup that finds another article of the business
+// puts its edit page in place of this one, after asking when something besides the code was changed here.
 #include "core/json/json.h"
 #include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -71,6 +72,9 @@ private:
     QWidget* construirIva(QWidget* padre);
     void renderFechas();
     void renderBusqueda();
+    // What the page holds besides the barcode, to tell whether anything was changed since it opened.
+    QStringList contenidoSinCodigo() const;
+    void abrirArticuloPropio(const ArticuloModel& propio);
     // The prices read, each field's error shown; none when one of them is refused.
     struct Precios {
         qint64 costo = 0;
@@ -85,6 +89,7 @@ private:
     std::optional<QDate> m_hasta;
     double m_alicuotaIva = ArticuloModel::kAlicuotaIvaPorDefecto;
     bool m_buscando = false;
+    QStringList m_contenidoInicial;
 
     AppTextField* m_descripcion;
     AppTextField* m_codigoBarras;

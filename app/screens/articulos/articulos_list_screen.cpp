@@ -116,6 +116,9 @@ ArticulosListScreen::ArticulosListScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(cuerpo);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    // The box starts empty, so the list does too: a search left from an earlier visit would filter it unseen.
+    if (!m_ref.read(articuloFiltersProvider).search.value_or(QString()).isEmpty())
+        m_ref.read(articuloFiltersProvider.notifier()).setSearch(std::nullopt);
     construirBusqueda(cuerpo);
     col->addWidget(m_busqueda->parentWidget());
     construirLista();

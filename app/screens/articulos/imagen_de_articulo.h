@@ -1,7 +1,7 @@
 #pragma once
 // The picture of an article at its "imagen_url", fetched through the window's network pictures (no session
-// token, http and https only, a size cap). Until it arrives, and for good when it cannot be had, the box
-// shows its placeholder.
+// token, http and https only, a size cap). Until it arrives the box shows its placeholder; when it cannot be
+// had, nothing: the box hides, and the gap under it with it.
 #include "core/state/state.h"
 
 #include <QImage>
@@ -17,7 +17,8 @@ public:
     static constexpr int kAlto = 200;
     static constexpr int kRadio = 8;
 
-    explicit ImagenDeArticulo(QString direccion, QWidget* parent = nullptr);
+    // `separacion`: the gap kept under the picture, part of the box so that it goes when the box hides.
+    explicit ImagenDeArticulo(QString direccion, int separacion = 0, QWidget* parent = nullptr);
 
     const QString& direccion() const { return m_direccion; }
     // Whether the picture arrived and is painted in place of the placeholder.
@@ -30,6 +31,7 @@ protected:
 
 private:
     QImage imagen() const;
+    void seguirLaDescarga();
 
     WidgetRef m_ref{this};
     QString m_direccion;

@@ -14,7 +14,7 @@ constexpr int kAnchoDelTexto = 380;
 }  // namespace
 
 DialogoDeConfirmacion::DialogoDeConfirmacion(const QString& titulo, const QString& texto, const QString& confirmar,
-                                             QWidget* parent)
+                                             QWidget* parent, const QString& cancelar)
     : DialogCard(parent) {
     setObjectName(QStringLiteral("DialogoDeConfirmacion"));
     setTitle(titulo);
@@ -22,7 +22,7 @@ DialogoDeConfirmacion::DialogoDeConfirmacion(const QString& titulo, const QStrin
     m_texto->setWordWrap(true);
     m_texto->setFixedWidth(kAnchoDelTexto);
     body()->addWidget(m_texto);
-    m_cancelar = addAction(QStringLiteral("Cancelar"), QVariant(false));
+    m_cancelar = addAction(cancelar, QVariant(false));
     m_cancelar->setObjectName(QStringLiteral("cancelar"));
     m_confirmar = addAction(confirmar, QVariant(true));
     m_confirmar->setObjectName(QStringLiteral("confirmar"));
@@ -31,9 +31,10 @@ DialogoDeConfirmacion::DialogoDeConfirmacion(const QString& titulo, const QStrin
     m_confirmar->style()->polish(m_confirmar);
 }
 
-QCoro::Task<bool> DialogoDeConfirmacion::pedir(QWidget* desde, QString titulo, QString texto, QString confirmar) {
+QCoro::Task<bool> DialogoDeConfirmacion::pedir(QWidget* desde, QString titulo, QString texto, QString confirmar,
+                                               QString cancelar) {
     DialogHost* host = DialogHost::of(desde);
     if (!host) co_return false;
-    const auto respuesta = co_await host->mostrar(new DialogoDeConfirmacion(titulo, texto, confirmar));
+    const auto respuesta = co_await host->mostrar(new DialogoDeConfirmacion(titulo, texto, confirmar, nullptr, cancelar));
     co_return respuesta && respuesta->toBool();
 }

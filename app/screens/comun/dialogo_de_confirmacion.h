@@ -1,6 +1,6 @@
 #pragma once
-// A question before an action that cannot be taken back: a title, the text of what will happen, "Cancelar"
-// (false) and a filled confirm button (true). A dismissal counts as no.
+// A question before an action that cannot be taken back: a title, the text of what will happen, "Cancelar" (or
+// the page's own words for staying, false) and a filled confirm button (true). A dismissal counts as no.
 //
 //   if (co_await DialogoDeConfirmacion::pedir(this, QStringLiteral("Confirmar remito"), texto)) ...
 #include "core/widgets/dialog_host.h"
@@ -15,7 +15,7 @@ class DialogoDeConfirmacion : public DialogCard {
     Q_OBJECT
 public:
     DialogoDeConfirmacion(const QString& titulo, const QString& texto, const QString& confirmar = QStringLiteral("Confirmar"),
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr, const QString& cancelar = QStringLiteral("Cancelar"));
 
     QLabel* texto() const { return m_texto; }
     QPushButton* botonCancelar() const { return m_cancelar; }
@@ -23,7 +23,8 @@ public:
 
     // Shown over the window of `desde`; true only for the confirm button (false without a dialog layer).
     static QCoro::Task<bool> pedir(QWidget* desde, QString titulo, QString texto,
-                                   QString confirmar = QStringLiteral("Confirmar"));
+                                   QString confirmar = QStringLiteral("Confirmar"),
+                                   QString cancelar = QStringLiteral("Cancelar"));
 
 private:
     QLabel* m_texto;

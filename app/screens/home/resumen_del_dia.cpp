@@ -61,7 +61,23 @@ bool fallido(const AsyncValue<T>& v) {
     return v.when([](const T&) { return false; }, [] { return true; }, [] { return false; });
 }
 
+// The cash and sales blocks keep what an earlier read gave them through a failed one: the value held, also after
+// an error; none while it loads for the first time.
+template <typename T>
+const T* retenido(const AsyncValue<T>& v) {
+    return v.when([](const T& x) { return &x; }, [&v] { return v.valueOrNull(); },
+                  [] { return static_cast<const T*>(nullptr); });
+}
+
+// A failed read with nothing held from an earlier one.
+template <typename T>
+bool sinLeer(const AsyncValue<T>& v) {
+    return v.when([](const T&) { return false; }, [&v] { return !v.hasValue(); }, [] { return false; });
+}
+
 const QString kVacunasNoCargadas = QStringLiteral("No pudimos cargar las vacunas.");
+const QString kCajaNoCargada = QStringLiteral("No pudimos cargar la caja.");
+const QString kVentasNoCargadas = QStringLiteral("No pudimos cargar las ventas.");
 
 // Fills the whole of `w` with a rounded block of `color`.
 void pintarBloque(QPainter& p, const QWidget* w, C color, qreal radio) {
@@ -221,9 +237,13 @@ public:
 
 private:
     void mostrar(const AsyncValue<std::optional<CajaModel>>& v) {
-        // A failed load counts as closed, also when an earlier register is still held.
-        const CajaModel* caja = !v.hasError() && v.valueOrNull() && v.valueOrNull()->has_value() ? &**v.valueOrNull()
-                                                                                                 : nullptr;
+        // A failed read is no closed register: a cashier would open a second one. Only a 404 says closed.
+        if (sinLeer(v)) {
+            m_fila->mostrar(QStringLiteral("point_of_sale"), C::textoSecundario, QStringLiteral("Caja"), kCajaNoCargada);
+            return;
+        }
+        const std::optional<CajaModel>* leida = retenido(v);
+        const CajaModel* caja = leida && leida->has_value() ? &**leida : nullptr;
         const QString titulo = v.isLoading() ? QStringLiteral("Caja")
                                : caja        ? QStringLiteral("Caja abierta")
                                              : QStringLiteral("Caja cerrada");
@@ -376,11 +396,12 @@ protected:
 
 private:
     void mostrar(const AsyncValue<VentasEstadisticasModel>& v) {
-        const VentasEstadisticasModel* estadisticas = disponible(v);
+        const VentasEstadisticasModel* estadisticas = retenido(v);
         const VentaResumenPeriodo* hoy = estadisticas ? &estadisticas->hoy : nullptr;
         m_total->setText(hoy ? pesosDeCentavos(hoy->total) : QStringLiteral("—"));
-        m_cantidad->setText(hoy ? conCantidad(hoy->cantidad, QStringLiteral("venta"), QStringLiteral("ventas"))
-                                : QStringLiteral("Cargando…"));
+        m_cantidad->setText(hoy       ? conCantidad(hoy->cantidad, QStringLiteral("venta"), QStringLiteral("ventas"))
+                            : sinLeer(v) ? kVentasNoCargadas
+                                         : QStringLiteral("Cargando…"));
         while (QLayoutItem* item = m_filaDesglose->takeAt(0)) {
             delete item->widget();
             delete item;

@@ -237,6 +237,7 @@ void NotaCreditoFormScreen::guardar() {
                             m_ref.container(),
                             [id](ProviderContainer& c) {
                                 c.invalidate(notasCreditoPorVentaProvider(id));
+                                c.invalidate(notasCreditoListProvider);  // the section's list has it too
                                 c.invalidate(ventaDetailProvider(id));
                             }),
                [this, ocupacion = marcarOcupado()](const NotaCreditoModel&) {

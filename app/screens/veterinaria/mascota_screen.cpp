@@ -470,7 +470,14 @@ QWidget* MascotaScreen::construirDueno(const DuenoModel& d) {
     if (!partes.isEmpty()) fila->agregarLinea(partes.join(QStringLiteral(" · ")));
     fila->agregarAlFinal(iconoFijo(QStringLiteral("chevron_right"), AppTheme::color(this, C::textoSecundario), fila));
     const QString duenoId = d.id;
-    fila->setAccion([this, duenoId] { abrir(this, FichaDeDueno{duenoId}); });
+    fila->setAccion([this, duenoId] {
+        AppNavigator* nav = navegador();
+        if (!nav) return;
+        // The owner's phone or address edited there shows here on the way back.
+        const QString id = m_mascotaId;
+        alTerminar(nav->push(crearPagina(FichaDeDueno{duenoId})),
+                   [this, id](const AppNavigator::Result&) { m_ref.invalidate(mascotaProvider(id)); });
+    });
     return fila;
 }
 

@@ -195,7 +195,10 @@ FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime
     } else {
         auto* sinTelefono = new QLabel(fila);
         sinTelefono->setObjectName(QStringLiteral("sinTelefono"));
-        sinTelefono->setToolTip(QStringLiteral("El dueño no tiene teléfono"));
+        // A link the backend sent but that is not one the app opens is not a missing phone.
+        const bool rechazado = d.whatsappUrl && !d.whatsappUrl->trimmed().isEmpty();
+        sinTelefono->setToolTip(rechazado ? QStringLiteral("El enlace del recordatorio no es seguro")
+                                          : QStringLiteral("El dueño no tiene teléfono"));
         sinTelefono->setFixedSize(kLadoDeAviso, kLadoDeAviso);
         sinTelefono->setAlignment(Qt::AlignCenter);
         sinTelefono->setPixmap(pixmapMaterial(QStringLiteral("phone_disabled"), AppTheme::color(this, C::textoSecundario),

@@ -1,6 +1,8 @@
 #include "core/json/fecha_iso.h"
 #include "core/json/lectura.h"
 
+#include "support/zona_del_proceso.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,29 @@ TEST(FechaIso, LectorDeClaves) {
     }
     EXPECT_THROW(leer::fechaHoraOpcional(j, "num"), FormatoInvalido);
     EXPECT_THROW(leer::fechaHora(j, "falta"), FormatoInvalido);
+}
+
+// A date-only field is the day written at its start, whatever time and zone the backend put after it: in
+// Argentina and on the other side of UTC alike.
+TEST(FechaIso, UnDiaEsElDelCalendarioEscrito) {
+    const Json j = Json::parse(R"({
+        "solo": "2025-03-10", "medianoche_utc": "2025-03-10T00:00:00.000000Z", "sin_zona": "2025-03-10 00:00:00",
+        "tarde_en_argentina": "2025-03-10T23:30:00-03:00", "temprano_al_este": "2025-03-10T02:00:00+05:00",
+        "mal": "ayer", "dia_imposible": "2025-02-30", "num": 5, "nulo": null})");
+    for (const char* zona : testing_support::kDosZonas) {
+        SCOPED_TRACE(zona);
+        testing_support::ZonaDelProceso z(zona);
+        const QDateTime diez = QDate(2025, 3, 10).startOfDay();
+        for (const char* clave : {"solo", "medianoche_utc", "sin_zona", "tarde_en_argentina", "temprano_al_este"}) {
+            EXPECT_EQ(leer::dia(j, clave), diez) << clave;
+            EXPECT_EQ(leer::dia(j, clave).date(), QDate(2025, 3, 10)) << clave;
+            EXPECT_EQ(leer::diaOpcional(j, clave), diez) << clave;
+        }
+        EXPECT_EQ(leer::diaOpcional(j, "nulo"), std::nullopt);
+        EXPECT_EQ(leer::diaOpcional(j, "falta"), std::nullopt);
+        for (const char* clave : {"mal", "dia_imposible", "num", "falta"}) EXPECT_THROW(leer::dia(j, clave), FormatoInvalido) << clave;
+        EXPECT_THROW(leer::diaOpcional(j, "mal"), FormatoInvalido);
+    }
 }
 
 }  // namespace

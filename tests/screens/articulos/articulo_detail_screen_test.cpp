@@ -197,8 +197,9 @@ TEST_F(ArticuloDetalle, sinPermisoNoHayEdicionNiAjuste) {
     }
 }
 
-// The pencil opens the article form of this area over the detail, filled with the loaded article.
-TEST_F(ArticuloDetalle, elLapizAbreElFormularioConElArticulo) {
+// The pencil opens the article form of this area over the detail, filled with the loaded article; its save
+// brings the page back with the article read again.
+TEST_F(ArticuloDetalle, elLapizAbreElFormularioConElArticuloYGuardarRecargaElDetalle) {
     auto* d = mostrar();
     tocar(d->accionEditar());
     procesarEventos();
@@ -206,6 +207,18 @@ TEST_F(ArticuloDetalle, elLapizAbreElFormularioConElArticulo) {
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->articulo().has_value());
     EXPECT_EQ(form->articulo()->id, kId);
+
+    const Json editado = articulo({{"descripcion", "Alimento balanceado 20 kg"}});
+    backend.on("PUT", kRuta, [&](const FakeRequest&) {
+        backend.on("GET", kRuta, FakeResponse::json(200, editado));
+        return FakeResponse::json(200, editado);
+    });
+    form->descripcion()->setText(QStringLiteral("Alimento balanceado 20 kg"));
+    form->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return tope<ArticuloDetailScreen>() == d; }));
+    EXPECT_TRUE(esperarHasta([&] { return texto(d, "descripcion") == QStringLiteral("Alimento balanceado 20 kg"); }))
+        << texto(d, "descripcion").toStdString();
+    EXPECT_EQ(backend.requestsTo("GET", kRuta).size(), 2);
 }
 
 TEST_F(ArticuloDetalle, elHistorialFallaOVacioSinTocarElArticulo) {
@@ -351,21 +364,25 @@ TEST_F(ArticuloDetalle, alCerrarLaSesionVuelveAlIngreso) {
     EXPECT_EQ(nav()->depth(), 1);
 }
 
-// The picture is fetched by the window's own downloader, never by the session's client.
-TEST_F(ArticuloDetalle, laImagenSeTraeSinElTokenYUnaFallidaDejaElMarcador) {
+// The picture is fetched by the window's own downloader, never by the session's client. While it comes the box
+// holds its place; one that cannot be had shows nothing: no box, and the texts where they are without a picture.
+TEST_F(ArticuloDetalle, laImagenSeTraeSinElTokenYUnaFallidaNoMuestraNada) {
+    auto* sinImagen = mostrar();
+    const int yDescripcion = hijo(sinImagen, "descripcion")->mapTo(sinImagen, QPoint()).y();
     struct Caso {
         const char* nombre;
         QString direccion;
         std::optional<FakeResponse> respuesta;  // none: never asked for
         bool muestra;
+        bool caja;
     };
-    backend.on("GET", "/img/ok.png", FakeResponse::bytes(200, png(), "image/png"));
     const QString raiz = backend.rootUrl();
     const Caso casos[] = {
-        {"una imagen", raiz + "/img/ok.png", FakeResponse::bytes(200, png(), "image/png"), true},
-        {"404", raiz + "/img/no.png", FakeResponse::json(404, Json{{"message", "No"}}), false},
-        {"no es una imagen", raiz + "/img/texto.png", FakeResponse::text(200, "hola"), false},
-        {"un archivo local", QStringLiteral("file:///etc/hostname"), std::nullopt, false},
+        {"una imagen", raiz + "/img/ok.png", FakeResponse::bytes(200, png(), "image/png"), true, true},
+        {"cargando", raiz + "/img/lenta.png", FakeResponse::hang(), false, true},
+        {"404", raiz + "/img/no.png", FakeResponse::json(404, Json{{"message", "No"}}), false, false},
+        {"no es una imagen", raiz + "/img/texto.png", FakeResponse::text(200, "hola"), false, false},
+        {"un archivo local", QStringLiteral("file:///etc/hostname"), std::nullopt, false, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -381,6 +398,10 @@ TEST_F(ArticuloDetalle, laImagenSeTraeSinElTokenYUnaFallidaDejaElMarcador) {
         }
         procesarEventos(20);
         EXPECT_EQ(imagen->muestraImagen(), caso.muestra);
+        EXPECT_EQ(imagen->isVisible(), caso.caja);
+        const int y = hijo(d, "descripcion")->mapTo(d, QPoint()).y();
+        if (caso.caja) EXPECT_GE(y, yDescripcion + ImagenDeArticulo::kAlto);
+        else EXPECT_EQ(y, yDescripcion);
         EXPECT_EQ(d->panel()->pagina(), AsyncPane::Pagina::datos);
     }
 }

@@ -9,8 +9,11 @@
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/selector_de_fecha.h"
 #include "providers/base/plataforma_providers.h"
+#include "screens/comun/dialogo_de_confirmacion.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <chrono>
@@ -219,23 +222,88 @@ TEST_F(ArticuloFormTest, LaBusquedaPorCodigo) {
         EXPECT_EQ(f->marca()->text(), QString::fromUtf8(caso.marcaDespues)) << caso.codigo;
     }
 
-    // The business's own article: its edit page in place of this one, what was typed dropped.
-    ArticuloFormScreen* f = abrirForm();
-    f->descripcion()->setText("Escrito a mano");
-    const int paginas = shell->navegador()->depth();
-    f->buscarPorCodigo("7790001");
-    ASSERT_TRUE(esperarHasta([&] { return shell->navegador()->top() != f; }));
-    auto* edicion = qobject_cast<ArticuloFormScreen*>(shell->navegador()->top());
-    ASSERT_NE(edicion, nullptr);
-    EXPECT_EQ(shell->navegador()->depth(), paginas);
-    EXPECT_TRUE(edicion->esEdicion());
-    EXPECT_EQ(edicion->descripcion()->text(), QStringLiteral("Alimento balanceado 15 kg"));
-
     // A blank code asks nothing.
+    ArticuloFormScreen* edicion = abrirForm(ArticuloModel::fromJson(articuloJson()));
     backend.clearRequests();
     edicion->buscarPorCodigo("   ");
     procesarEventos(20);
     EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+// A code of the business's own catalogue: the article being edited stays as typed (a scanner ends each code with
+// Enter); another one replaces the page, asking first when anything besides the code differs from how it opened.
+TEST_F(ArticuloFormTest, ElCodigoDeUnArticuloDelComercio) {
+    Json propio = Json::object();
+    propio["origen"] = "comercio";
+    propio["articulo"] = articuloJson();
+    backend.on("GET", "/articulos/buscar-codigo/7790001", FakeResponse::json(200, propio));
+    Json otro = articuloJson();
+    otro["id"] = "a2";
+    otro["descripcion"] = "Pipeta";
+    otro["codigo_barras"] = "7792222";
+    otro["alicuota_iva"] = 21;
+
+    enum class Tras { nada, reemplaza, pregunta };
+    const struct {
+        const char* caso;
+        std::optional<Json> editado;
+        std::function<void(ArticuloFormScreen*)> cambiar;
+        Tras tras;
+    } casos[] = {
+        {"el mismo artículo con cambios", articuloJson(),
+         [](ArticuloFormScreen* f) {
+             f->precioVenta()->setText("99999");
+             f->marca()->setText("Otra");
+         },
+         Tras::nada},
+        {"nuevo sin nada escrito", std::nullopt, [](ArticuloFormScreen*) {}, Tras::reemplaza},
+        {"otro artículo, solo el código cambiado", otro, [](ArticuloFormScreen*) {}, Tras::reemplaza},
+        {"nuevo con la descripción escrita", std::nullopt,
+         [](ArticuloFormScreen* f) { f->descripcion()->setText("Escrito a mano"); }, Tras::pregunta},
+        {"otro artículo con la marca cambiada", otro, [](ArticuloFormScreen* f) { f->marca()->setText("Otra"); },
+         Tras::pregunta},
+        {"otro artículo con las fechas quitadas", otro,
+         [](ArticuloFormScreen* f) { f->setFechas(std::nullopt, std::nullopt); }, Tras::pregunta},
+    };
+    for (const auto& caso : casos) {
+        for (const bool abrirlo : {false, true}) {
+            if (caso.tras != Tras::pregunta && abrirlo) continue;
+            ArticuloFormScreen* f = abrirForm(caso.editado ? std::optional(ArticuloModel::fromJson(*caso.editado))
+                                                           : std::nullopt);
+            caso.cambiar(f);
+            const QStringList antes = {f->descripcion()->text(), f->marca()->text(), f->precioVenta()->text()};
+            const int paginas = shell->navegador()->depth();
+            f->codigoBarras()->setText("7790001");
+            QTest::keyClick(f->codigoBarras()->lineEdit(), Qt::Key_Return);
+            ASSERT_TRUE(esperarHasta([&] { return !f->buscando(); })) << caso.caso;
+            procesarEventos(20);
+
+            auto* pregunta = dialogo<DialogoDeConfirmacion>();
+            ASSERT_EQ(pregunta != nullptr, caso.tras == Tras::pregunta) << caso.caso;
+            if (pregunta) {
+                EXPECT_EQ(pregunta->texto()->text(),
+                          QStringLiteral("Ese código es de «Alimento balanceado 15 kg». ¿Abrirlo? Se pierden los "
+                                         "cambios sin guardar."));
+                EXPECT_EQ(pregunta->botonCancelar()->text(), QStringLiteral("Seguir editando"));
+                EXPECT_EQ(pregunta->botonConfirmar()->text(), QStringLiteral("Abrir"));
+                (abrirlo ? pregunta->botonConfirmar() : pregunta->botonCancelar())->click();
+                procesarEventos(20);
+            }
+            const bool reemplazada = caso.tras == Tras::reemplaza || abrirlo;
+            EXPECT_EQ(shell->navegador()->depth(), paginas) << caso.caso;
+            EXPECT_EQ(snack(), QString()) << caso.caso;
+            if (reemplazada) {
+                auto* edicion = qobject_cast<ArticuloFormScreen*>(shell->navegador()->top());
+                ASSERT_TRUE(edicion && edicion != f) << caso.caso;
+                EXPECT_EQ(edicion->articulo()->id, QStringLiteral("a1")) << caso.caso;
+                EXPECT_EQ(edicion->descripcion()->text(), QStringLiteral("Alimento balanceado 15 kg")) << caso.caso;
+            } else {
+                ASSERT_EQ(shell->navegador()->top(), f) << caso.caso;
+                const QStringList despues = {f->descripcion()->text(), f->marca()->text(), f->precioVenta()->text()};
+                EXPECT_EQ(despues, antes) << caso.caso;
+            }
+        }
+    }
 }
 
 // The page closed while its request runs: nothing lands on the window, the write still reaches the backend.

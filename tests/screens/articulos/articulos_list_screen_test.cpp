@@ -199,6 +199,25 @@ TEST_F(ArticulosListTest, CadaTeclaPideLaListaYBorrarLaPideSinBusqueda) {
     EXPECT_FALSE(backend.requestsTo("GET", "/articulos").last().queryValue("search").has_value());
 }
 
+// A search left from an earlier visit does not filter the list under an empty box.
+TEST_F(ArticulosListTest, LaBusquedaEmpiezaVaciaAlVolver) {
+    auto* p = abrirLista();
+    lista = Json::array();
+    p->busqueda()->setText(QStringLiteral("zul"));
+    esperarCarga();
+    ASSERT_TRUE(p->vacio()->isVisible());
+    shell->navegador()->remove(p);
+    procesarEventos();
+    lista = Json::array({articuloJson("a-1", "Alimento 15 kg")});
+    auto* otra = empujar(new ArticulosListScreen());
+    esperarCarga();
+    EXPECT_EQ(otra->busqueda()->text(), "");
+    EXPECT_EQ(c->container().read(articuloFiltersProvider).search.value_or(QString()), "");
+    EXPECT_FALSE(backend.requestsTo("GET", "/articulos").last().queryValue("search").has_value());
+    EXPECT_EQ(otra->modelo()->rowCount(), 1);
+    EXPECT_FALSE(otra->vacio()->isVisible());
+}
+
 TEST_F(ArticulosListTest, SinPermisoNiMenuNiAgregarPeroLaFilaAbreElDetalle) {
     struct Caso {
         UserModel usuario;

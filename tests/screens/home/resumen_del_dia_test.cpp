@@ -332,7 +332,8 @@ TEST_F(ResumenDelDiaTest, elPanelDeVentasMuestraElTotalLaCantidadYElDesgloseMayo
     };
     const Caso casos[] = {
         {"cargando", FakeResponse::hang(), "—", "Cargando…", {}},
-        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "—", "Cargando…", {}},
+        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "—", "No pudimos cargar las ventas.", {}},
+        {"sin respuesta", FakeResponse::drop(), "—", "No pudimos cargar las ventas.", {}},
         {"sin ventas", FakeResponse::json(200, estadisticas(periodo())), "$ 0", "0 ventas", {}},
         {"una venta", FakeResponse::json(200, estadisticas(periodo({{"total", 150000}, {"cantidad", 1}, {"efectivo", 150000}}))),
          "$ 1.500", "1 venta", {QStringLiteral("Efectivo $ 1.500")}},
@@ -371,15 +372,23 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeCajaDiceSiEstaAbiertaYCuantoEfectivoHay) {
         FakeResponse respuesta;
         const char* titulo;
         const char* linea;
-        bool abierta;
+        const char* icono;
+        QRgb color;
     };
+    // Only a 404 says closed: a failed read is no state of the register (a cashier would open a second one). Without
+    // an answer the device's own copy answers, so that is no failed read.
     const Caso casos[] = {
-        {"cargando", FakeResponse::hang(), "Caja", "Abrila para empezar a vender", false},
-        {"abierta con resumen", FakeResponse::json(200, caja(1234550)), "Caja abierta", "En efectivo: $ 12.345,50", true},
-        {"abierta sin resumen", FakeResponse::json(200, caja(std::nullopt)), "Caja abierta", "Sin datos del efectivo", true},
+        {"cargando", FakeResponse::hang(), "Caja", "Abrila para empezar a vender", "lock", AppColors::muted},
+        {"abierta con resumen", FakeResponse::json(200, caja(1234550)), "Caja abierta", "En efectivo: $ 12.345,50",
+         "lock_open", AppColors::success},
+        {"abierta sin resumen", FakeResponse::json(200, caja(std::nullopt)), "Caja abierta", "Sin datos del efectivo",
+         "lock_open", AppColors::success},
         {"cerrada", FakeResponse::json(404, Json{{"message", "Sin caja"}}), "Caja cerrada", "Abrila para empezar a vender",
-         false},
-        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "Caja cerrada", "Abrila para empezar a vender", false},
+         "lock", AppColors::muted},
+        {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "Caja", "No pudimos cargar la caja.",
+         "point_of_sale", AppColors::muted},
+        {"ilegible", FakeResponse::json(200, Json{{"id", 5}}), "Caja", "No pudimos cargar la caja.", "point_of_sale",
+         AppColors::muted},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -390,10 +399,36 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeCajaDiceSiEstaAbiertaYCuantoEfectivoHay) {
         else ASSERT_TRUE(esperarHasta([this] { return pedidos("/caja/actual") == 1; }));
         EXPECT_EQ(texto("tarjetaCaja", "titulo"), QString::fromUtf8(caso.titulo));
         EXPECT_EQ(texto("tarjetaCaja", "linea"), QString::fromUtf8(caso.linea));
-        EXPECT_EQ(icono("tarjetaCaja"), caso.abierta ? QStringLiteral("lock_open") : QStringLiteral("lock"));
-        EXPECT_EQ(colorIcono("tarjetaCaja"), rgb(caso.abierta ? AppColors::success : AppColors::muted));
+        EXPECT_EQ(icono("tarjetaCaja"), QString::fromLatin1(caso.icono));
+        EXPECT_EQ(colorIcono("tarjetaCaja"), rgb(caso.color));
         EXPECT_FALSE(acento("tarjetaCaja").isValid());
     }
+}
+
+// What an earlier read gave keeps showing through a failed one; the failure shows only with nothing held.
+TEST_F(ResumenDelDiaTest, laCajaYLasVentasLeidasSiguenTrasUnaLecturaFallida) {
+    backend.on("GET", "/caja/actual", FakeResponse::json(200, caja(1234550)));
+    backend.on("GET", "/ventas/estadisticas",
+               FakeResponse::json(200, estadisticas(periodo({{"total", 150000}, {"cantidad", 1}, {"efectivo", 150000}}))));
+    abrir(duena());
+    esperarDatos();
+    ASSERT_EQ(texto("tarjetaCaja", "titulo"), QStringLiteral("Caja abierta"));
+    ASSERT_EQ(texto("panelVentas", "totalHoy"), QStringLiteral("$ 1.500"));
+
+    backend.on("GET", "/caja/actual", FakeResponse::json(500, Json{{"message", "Error"}}));
+    backend.on("GET", "/ventas/estadisticas", FakeResponse::json(500, Json{{"message", "Error"}}));
+    backend.clearRequests();
+    c->container().invalidate(cajaControllerProvider);
+    c->container().invalidate(ventasEstadisticasProvider);
+    ASSERT_TRUE(esperarHasta([this] { return pedidos("/caja/actual") == 1 && pedidos("/ventas/estadisticas") == 1; }));
+    esperarDatos();
+    ASSERT_TRUE(c->container().read(cajaControllerProvider).hasError());
+    ASSERT_TRUE(c->container().read(ventasEstadisticasProvider).hasError());
+    EXPECT_EQ(texto("tarjetaCaja", "titulo"), QStringLiteral("Caja abierta"));
+    EXPECT_EQ(texto("tarjetaCaja", "linea"), QStringLiteral("En efectivo: $ 12.345,50"));
+    EXPECT_EQ(icono("tarjetaCaja"), QStringLiteral("lock_open"));
+    EXPECT_EQ(texto("panelVentas", "totalHoy"), QStringLiteral("$ 1.500"));
+    EXPECT_EQ(texto("panelVentas", "cantidadHoy"), QStringLiteral("1 venta"));
 }
 
 TEST_F(ResumenDelDiaTest, laTarjetaDeVacunasSeColoreaPorLasDosisAtrasadasYPorVencer) {

@@ -134,6 +134,10 @@ TEST_F(NotaCreditoForm, primeroLaCantidadDespuesElMotivo) {
 
 TEST_F(NotaCreditoForm, enviaSoloLoElegidoEnElOrdenDeLaVentaYCierra) {
     auto* f = abrirForm();
+    // The section's list of credit notes, read before (its page stays alive while other pages are used).
+    backend.on("GET", "/notas-credito", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
+    auto lista = c->container().listen(notasCreditoListProvider, [](const auto&) {});
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/notas-credito").size() == 1; }));
     backend.on("POST", "/ventas/v-1/notas-credito", [&](const FakeRequest&) {
         EXPECT_TRUE(f->botonGenerar()->isBusy());
         return FakeResponse::json(201, nota(5, "Vino roto", 175000, {{"i-1", 2}, {"i-2", 1}}));
@@ -149,11 +153,12 @@ TEST_F(NotaCreditoForm, enviaSoloLoElegidoEnElOrdenDeLaVentaYCierra) {
     EXPECT_EQ(pedidos[0].json(), Json::parse(R"({"motivo": "Vino roto", "items": [
         {"venta_item_id": "i-1", "cantidad": 2}, {"venta_item_id": "i-2", "cantidad": 1}]})"));
     EXPECT_EQ(snack(), QStringLiteral("Nota de crédito generada"));
-    // The detail beneath reads the sale and its credit notes again.
+    // The detail beneath reads the sale and its credit notes again, and the list of credit notes too.
     EXPECT_TRUE(esperarHasta([&] {
         return !backend.requestsTo("GET", "/ventas/v-1").isEmpty() &&
                !backend.requestsTo("GET", "/ventas/v-1/notas-credito").isEmpty();
     }));
+    EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/notas-credito").size() == 2; }));
 }
 
 TEST_F(NotaCreditoForm, unErrorAvisaYElFormularioQuedaConLoElegido) {

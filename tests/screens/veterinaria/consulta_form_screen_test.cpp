@@ -7,6 +7,7 @@
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
+#include "providers/veterinaria_providers.h"
 #include "screens/veterinaria/campos.h"
 
 #include <QLabel>
@@ -153,6 +154,23 @@ TEST_F(ConsultaFormTest, EditarMuestraYDevuelveLoGuardado) {
               R"("receta":[{"medicamento":"Amoxicilina","dosis":"250 mg","frecuencia":null,"duracion":null,"indicaciones":null},)"
               R"({"medicamento":"Omeprazol","dosis":null,"frecuencia":null,"duracion":null,"indicaciones":null}]})");
     EXPECT_TRUE(backend.requestsTo("POST", kCrear).isEmpty());
+}
+
+// A save, new or edited, has the pet's consultations read again for whoever shows them (the pet record beneath
+// the consultation that was edited).
+TEST_F(ConsultaFormTest, GuardarRecargaLasConsultasDeLaMascota) {
+    for (const bool edicion : {false, true}) {
+        SCOPED_TRACE(edicion ? "editada" : "nueva");
+        backend.on("GET", kCrear, FakeResponse::json(200, Json{{"data", Json::array()}}));
+        ConsultaFormScreen* f = abrirForm(edicion ? std::optional<Json>(consultaJson()) : std::nullopt);
+        auto consultas = c->container().listen(consultasProvider(QStringLiteral("m-1")), [](const auto&) {});
+        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCrear).size() == 1; }));
+        f->motivo()->setText(QStringLiteral("Control anual"));
+        f->guardar();
+        ASSERT_TRUE(esperarHasta([&] { return shell->navegador()->top() != f; }));
+        EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCrear).size() == 2; }));
+        backend.clearRequests();
+    }
 }
 
 // What is refused sends nothing: a blank reason, and a number field whose text is not a number (so an edit

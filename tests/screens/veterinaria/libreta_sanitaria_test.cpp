@@ -27,11 +27,11 @@ Json aplicacion(const char* id, const char* tipo, const char* producto, const ch
     return a;
 }
 
-// Today is 10 March 2025.
+// Today is 10 March 2025; one day comes as a UTC midnight, the evening before in Argentina.
 Json libretaDeLuna() {
     return Json::array({aplicacion("a-1", "vacuna", "Antirrábica", "2024-03-09", {{"proxima_dosis", "2025-03-09"}, {"lote", "AR-2231"}}),
                         aplicacion("a-2", "desparasitacion_externa", "Pipeta Frontline", "2025-02-10",
-                                   {{"proxima_dosis", "2025-03-10"}, {"lote", nullptr}}),
+                                   {{"proxima_dosis", "2025-03-10T00:00:00.000000Z"}, {"lote", nullptr}}),
                         aplicacion("a-3", "collar", "Collar antipulgas", "2025-01-05", {{"proxima_dosis", nullptr}})});
 }
 

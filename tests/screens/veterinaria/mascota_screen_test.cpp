@@ -358,4 +358,24 @@ TEST_F(MascotaScreenTest, EditarYVolverRecargaLaFicha) {
     EXPECT_EQ(texto(s->ficha(), "nombre"), QStringLiteral("Luna Mora"));
 }
 
+// The owner page opened from the owner row: when it closes the pet is read again, with the owner's data as it
+// now is (a phone edited there shows here).
+TEST_F(MascotaScreenTest, VolverDelDuenoRecargaLaFicha) {
+    MascotaScreen* s = abrirFicha(fichaCompleta());
+    const qsizetype lecturas = backend.requestsTo("GET", kRutaDeFicha).size();
+    tocar(hijo<FilaDeLista>(s->ficha(), "filaDueno"));
+    ASSERT_EQ(arriba()->objectName(), QStringLiteral("DuenoScreen"));
+    Json duenoNuevo = duenoDeFicha();
+    duenoNuevo["telefono"] = "011 15-8765-4321";
+    Json ficha = fichaCompleta();
+    ficha["dueno"] = duenoNuevo;
+    backend.on("GET", kRutaDeFicha, FakeResponse::json(200, ficha));
+    shell->navegador()->pop();
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kRutaDeFicha).size() == lecturas + 1; }));
+    ASSERT_TRUE(esperarHasta([&] {
+        const auto* fila = hijo<FilaDeLista>(s->ficha(), "filaDueno");
+        return fila && fila->lineas() == QStringList{QStringLiteral("011 15-8765-4321 · Av. Rivadavia 1234")};
+    }));
+}
+
 }  // namespace

@@ -41,9 +41,10 @@ Json listaJson(Json dosis, int porVencer, int vencidas) {
     return Json{{"resumen", Json{{"por_vencer", porVencer}, {"vencidas", vencidas}}}, {"data", std::move(dosis)}};
 }
 
-// The clock of the fixture reads 10/03/2025: one dose today, one tomorrow, one left from yesterday.
+// The clock of the fixture reads 10/03/2025: one dose today (its day sent as a UTC midnight, which in Argentina
+// is the evening before), one tomorrow, one left from yesterday.
 Json porVencerJson() {
-    return listaJson(Json::array({dosisJson("m-1", "Luna", "vacuna", "Séxtuple", "2025-03-10",
+    return listaJson(Json::array({dosisJson("m-1", "Luna", "vacuna", "Séxtuple", "2025-03-10T00:00:00.000000Z",
                                             {{"dueno", "Marta Gómez"}, {"whatsapp_url", "https://wa.me/5491112345678?text=Hola"}}),
                                   dosisJson("m-2", "Michi", "desparasitacion_interna", "Drontal", "2025-03-11",
                                             {{"dueno", nullptr}, {"whatsapp_url", nullptr}}),
@@ -164,7 +165,7 @@ TEST_F(VacunasScreenTest, VaciaYFallida) {
 }
 
 // Only an https address (with a host) or a "whatsapp:" one is opened, exactly as it came; anything else is the
-// crossed-out phone.
+// crossed-out phone, which says why: a link refused, or none sent.
 TEST_F(VacunasScreenTest, EnlacesDeRecordatorio) {
     const struct {
         const char* caso;
@@ -181,6 +182,8 @@ TEST_F(VacunasScreenTest, EnlacesDeRecordatorio) {
         {"vacía", "", {}},
         {"nula", nullptr, {}},
     };
+    const QString kNoEsSeguro = QStringLiteral("El enlace del recordatorio no es seguro");
+    const QString kSinTelefono = QStringLiteral("El dueño no tiene teléfono");
     for (const auto& c : casos) {
         navegador = std::make_shared<FakeUrlLauncher>();
         const Json lista = listaJson(
@@ -193,7 +196,8 @@ TEST_F(VacunasScreenTest, EnlacesDeRecordatorio) {
         if (c.abierto.isEmpty()) {
             EXPECT_EQ(avisar, nullptr) << c.caso;
             ASSERT_NE(sinTelefono, nullptr) << c.caso;
-            EXPECT_EQ(sinTelefono->toolTip(), QStringLiteral("El dueño no tiene teléfono"));
+            const bool sinEnlace = c.enlace.is_null() || c.enlace == "";
+            EXPECT_EQ(sinTelefono->toolTip(), sinEnlace ? kSinTelefono : kNoEsSeguro) << c.caso;
             continue;
         }
         ASSERT_NE(avisar, nullptr) << c.caso;
