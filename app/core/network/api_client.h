@@ -56,20 +56,18 @@ struct ApiClientOptions {
 // Query parameters in the order they are sent; keys and values are percent-encoded by the client.
 using QueryParams = QList<std::pair<QString, QString>>;
 
-// A multipart form ("multipart/form-data").
+// A multipart form ("multipart/form-data"): its parts in the order they were added, fields and files alike.
 struct MultipartForm {
-    struct Field {
+    struct Part {
         QString name;
-        QString value;
-    };
-    struct File {
-        QString name;
-        QString filename;
+        // A file part's name for the file; none for a plain field.
+        std::optional<QString> filename;
+        // A file part's media type; empty writes no Content-Type line, and the backend goes by the file's name.
         QByteArray contentType;
+        // A field's value in UTF-8, or the file's bytes.
         QByteArray bytes;
     };
-    QList<Field> fields;   // sent first, in order
-    QList<File> files;     // then the files, in order
+    QList<Part> parts;
 
     MultipartForm& addField(QString name, QString value);
     MultipartForm& addFile(QString name, QString filename, QByteArray contentType, QByteArray bytes);
