@@ -422,8 +422,10 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) {
         device->setParent(reply);
         QObject::connect(reply, &QNetworkReply::requestSent, device, &OneShotBody::markSent);
     }
-    const bool largo = request.format == ResponseFormat::Bytes || std::holds_alternative<MultipartForm>(request.body) ||
-                       std::holds_alternative<RawBody>(request.body);
+    // A write whose answer is only asked as bytes (to be ignored) is no download.
+    const bool descarga = request.format == ResponseFormat::Bytes && method == "GET";
+    const bool largo =
+        descarga || std::holds_alternative<MultipartForm>(request.body) || std::holds_alternative<RawBody>(request.body);
     // Nothing of `this` is used past this point.
     co_return co_await awaitReply(ReplyPtr(reply), m_options, request.format,
                                   largo ? m_options.longDeadline : m_options.deadline);

@@ -134,20 +134,24 @@ TEST_F(ApiClientTest, TheDeadlineBoundsTheWholeRequestWhateverThePace) {
 }
 
 // The timeouts and the deadline run on the client's timer source: a request left unanswered ends when its limit
-// runs out, not a moment before, and a download is not cut by the short deadline.
+// runs out, not a moment before. A download is not cut by the short deadline; a write whose answer is asked as
+// bytes only to be ignored (a replayed operation, the push) is no download and has the short one.
 TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
     FakeBackend backend;
     backend.on("", "/colgado", FakeResponse::hang());
     const struct {
         const char* name;
         ApiClientOptions opciones;
-        ResponseFormat formato;
+        ApiRequest pedido;
         std::chrono::milliseconds vence;
         ApiError::Reason reason;
     } casos[] = {
-        {"the receive timeout", {8s, 15s, 45s, 600s}, ResponseFormat::Decoded, 15s, ApiError::Reason::ReceiveTimeout},
-        {"the deadline", {8s, 1h, 45s, 600s}, ResponseFormat::Decoded, 45s, ApiError::Reason::DeadlinePassed},
-        {"the long deadline", {8s, 1h, 45s, 600s}, ResponseFormat::Bytes, 600s, ApiError::Reason::DeadlinePassed},
+        {"the receive timeout", {8s, 15s, 45s, 600s}, {"GET", "/colgado"}, 15s, ApiError::Reason::ReceiveTimeout},
+        {"the deadline", {8s, 1h, 45s, 600s}, {"GET", "/colgado"}, 45s, ApiError::Reason::DeadlinePassed},
+        {"the long deadline of a download", {8s, 1h, 45s, 600s}, {"GET", "/colgado", {}, {}, ResponseFormat::Bytes}, 600s,
+         ApiError::Reason::DeadlinePassed},
+        {"the deadline of a write asked as bytes", {8s, 1h, 45s, 600s},
+         {"POST", "/colgado", {}, Json{{"id", "v-1"}}, ResponseFormat::Bytes}, 45s, ApiError::Reason::DeadlinePassed},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
@@ -156,7 +160,7 @@ TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
         opciones.timers = &timers;
         ApiClient cliente(backend.baseUrl(), opciones);
         const auto antes = backend.requests().size();
-        auto tarea = cliente.get("/colgado", {}, c.formato);
+        auto tarea = cliente.send(c.pedido);
         ASSERT_TRUE(testing_support::esperarHasta([&] { return backend.requests().size() > antes; }));
         testing_support::procesarEventos();
 
@@ -164,6 +168,9 @@ TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
         testing_support::procesarEventos();
         EXPECT_FALSE(tarea.isReady());
         timers.avanzar(1ms);
+        const bool termino = testing_support::esperarHasta([&] { return tarea.isReady(); });
+        EXPECT_TRUE(termino);
+        if (!termino) timers.avanzar(1h);  // whatever limit it has, so that it ends
         const auto error = fallo(std::move(tarea));
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->reason(), c.reason);
