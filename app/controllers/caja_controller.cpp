@@ -47,7 +47,10 @@ QCoro::Task<void> CajaController::registrarMovimiento(qint64 monto, QString nota
 QCoro::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
     auto self = keepAlive();
     auto repo = ref().readShared(cajaRepositoryProvider);
-    auto tarea = repo->cerrar(montoFinalDeclarado);
+    // The register shown as open: a closing found applied by an earlier send is read back by it.
+    std::optional<QString> abierta;
+    if (const auto* caja = state().valueOrNull(); caja && *caja) abierta = (*caja)->id;
+    auto tarea = repo->cerrar(montoFinalDeclarado, abierta);
     CajaModel cerrada = co_await std::move(tarea);
     if (mounted()) {
         ++m_generacion;

@@ -1,6 +1,7 @@
 #include "controllers/sync_controller.h"
 
 #include "core/async/lanzar.h"
+#include "core/offline/database_exceptions.h"
 #include "providers/sync_providers.h"
 
 #include <exception>
@@ -30,8 +31,11 @@ SyncState SyncController::build(Ref& ref) {
 }
 
 std::optional<QString> SyncController::avisoDeBaseApartada() {
-    if (!ref().read(appDatabaseProvider).takeSetAsideFile()) return std::nullopt;
-    return kMensajeBaseLocalApartada;
+    const auto apartado = ref().read(appDatabaseProvider).takeSetAsideFile();
+    if (!apartado) return std::nullopt;
+    // What was recovered of its queue, after the notice.
+    if (apartado->notice.isEmpty()) return kMensajeBaseLocalApartada;
+    return kMensajeBaseLocalApartada + QLatin1Char(' ') + apartado->notice;
 }
 
 void SyncController::disparar() { lanzar(sincronizar(), QStringLiteral("Sincronización")); }
@@ -60,14 +64,29 @@ QCoro::Task<void> SyncController::sincronizar() {
 
     setState({SyncEstado::sincronizando, state().ultimaSincronizacion, std::nullopt});
     std::optional<QString> fallo;
+    bool archivoDanado = false;
     try {
         auto ciclo = ref().read(syncServiceProvider).sincronizar();
         co_await std::move(ciclo);
+    } catch (const SqliteException& e) {
+        fallo = e.message();
+        archivoDanado = e.isDamagedFile();
     } catch (...) {
         fallo = mensajeDeExcepcion(std::current_exception());
     }
     if (!mounted()) co_return;
     const auto aviso = avisoDeBaseApartada();
+    if (aviso && archivoDanado) {
+        // The cycle met a damaged file, which was set aside: the new one is filled now, not at the next trigger.
+        fallo.reset();
+        try {
+            auto otro = ref().read(syncServiceProvider).sincronizar();
+            co_await std::move(otro);
+        } catch (...) {
+            fallo = mensajeDeExcepcion(std::current_exception());
+        }
+        if (!mounted()) co_return;
+    }
     if (aviso) {
         // The cycle's outcome still counts: a success is the last synchronisation.
         const auto ultima = fallo ? state().ultimaSincronizacion : ref().read(syncClockProvider).nowLocal();

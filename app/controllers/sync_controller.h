@@ -8,7 +8,9 @@
 // as it was (the triggers log it).
 //
 // A local database found damaged and set aside since the previous trigger is told once, as the `error` of the
-// trigger that follows, whatever that trigger found (its own failure, or "Sin conexión", after it).
+// trigger that follows, whatever that trigger found (its own failure, or "Sin conexión", after it), with what was
+// recovered of its queue. A cycle that fails because its statements met a damaged file, which was set aside, runs
+// once more at once, on the new file, and the state is what that run leaves.
 #include "core/platform/timers.h"
 #include "core/state/state.h"
 

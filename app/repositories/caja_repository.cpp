@@ -221,17 +221,79 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
 
 // ---- Closing -----------------------------------------------------------------------------------
 
-QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado) {
+QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
     const Json accion{{"negocio", rest::oNulo(negocioActual())},
                       {"monto_final_declarado", montoFinalDeclarado},
                       {"device_id", deviceId}};
-    co_return co_await conIdDeAccion(m_idCierre, accion, [&](QString id) {
-        return primeroEnLinea([&] { return api().cerrar(id, montoFinalDeclarado, deviceId); },
-                              [&] { return cerrarOffline(id, deviceId, montoFinalDeclarado); }, Operacion::escritura);
+    co_return co_await conIdDeAccion(m_idCierre, accion, [&](QString id) -> QCoro::Task<CajaModel> {
+        std::exception_ptr fallo;
+        bool repetidoRechazado = false;
+        try {
+            co_return co_await primeroEnLinea([&] { return cerrarEnLinea(id, montoFinalDeclarado, deviceId); },
+                                              [&] { return cerrarOffline(id, deviceId, montoFinalDeclarado); },
+                                              Operacion::escritura);
+        } catch (const ApiError& e) {
+            fallo = std::current_exception();
+            repetidoRechazado = e.hasResponse() && e.status() == 422 && *m_cierreIncierto == id;
+        }
+        // Refused as a closing the backend had no register for: its earlier send may have closed it. It did when no
+        // register is open on this device now (the replay asks the same).
+        if (repetidoRechazado) {
+            std::optional<std::optional<CajaModel>> abierta;
+            try {
+                auto consulta = actualEnLinea(deviceId);
+                abierta = co_await std::move(consulta);
+            } catch (const std::exception&) {
+                // Unknown: the refusal stands.
+            }
+            if (abierta && !*abierta) {
+                m_cierreIncierto->reset();
+                qInfo().noquote() << QStringLiteral("CajaRepository.cerrar(): el cierre %1 ya se había aplicado (se envió "
+                                                    "antes sin respuesta legible y no hay caja abierta en el dispositivo).")
+                                         .arg(id);
+                co_return co_await cierreYaHecho(cajaId, montoFinalDeclarado);
+            }
+        }
+        std::rethrow_exception(fallo);
     });
+}
+
+QCoro::Task<CajaModel> CajaRepository::cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId) {
+    std::exception_ptr fallo;
+    try {
+        auto envio = api().cerrar(id, montoFinalDeclarado, deviceId);
+        co_return co_await std::move(envio);
+    } catch (const ApiError& e) {
+        if (!e.hasResponse() || e.reason() == ApiError::Reason::Unreadable) *m_cierreIncierto = id;
+        fallo = std::current_exception();
+    } catch (const FormatoInvalido&) {
+        // A 2xx whose register cannot be read: the backend closed.
+        *m_cierreIncierto = id;
+        fallo = std::current_exception();
+    }
+    std::rethrow_exception(fallo);
+}
+
+QCoro::Task<CajaModel> CajaRepository::cierreYaHecho(std::optional<QString> cajaId, qint64 montoFinalDeclarado) {
+    if (cajaId) {
+        try {
+            auto historial = api().historial();
+            const PaginatedResponse<CajaModel> pagina = co_await std::move(historial);
+            for (const CajaModel& caja : pagina.data())
+                if (caja.id == *cajaId && !caja.estaAbierta()) co_return caja;
+        } catch (const std::exception& e) {
+            qInfo().noquote() << QStringLiteral("CajaRepository.cerrar(): no se pudo leer el historial: ") +
+                                     textoParaElRegistro(QString::fromUtf8(e.what()));
+        }
+    }
+    CajaModel cerrada;
+    cerrada.id = cajaId.value_or(QString());
+    cerrada.montoFinalDeclarado = montoFinalDeclarado;
+    cerrada.estado = CajaModel::kEstadoCerrada;
+    co_return cerrada;
 }
 
 QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado) {

@@ -59,7 +59,11 @@ public:
     QCoro::Task<CajaMovimientoModel> registrarMovimiento(qint64 monto, QString nota, QString tipo);
     // Closes with the amount counted; the backend computes the rest. Kept offline, its queue row is recorded as
     // sent without an answer (SyncService::anotarEnviadaSinRespuesta): the backend may have closed already.
-    QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
+    // A retry of a closing whose earlier send got no answer, or one that could not be read, may find it applied: when
+    // the backend refuses it (422) and has no register open on this device (GET "/caja/actual" answers 404), the
+    // closing is done, and gives the register `cajaId` (the one that was open) as the backend's history keeps it;
+    // when the history does not have it, what is known: closed, with the declared amount.
+    QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId = std::nullopt);
     // The name of this counter remembered on this device (the secure store), which an opening sends; none when
     // never given. Saving an empty name makes the next opening start empty.
     QCoro::Task<std::optional<QString>> nombreDelMostrador() const;
@@ -73,6 +77,10 @@ private:
     QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto, QString nota,
                                                                 QString tipo);
     QCoro::Task<CajaModel> cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado);
+    // The online closing; a send without an answer, or with one that cannot be read, is remembered by its id.
+    QCoro::Task<CajaModel> cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId);
+    // The closing that an earlier send applied: the register as the history has it.
+    QCoro::Task<CajaModel> cierreYaHecho(std::optional<QString> cajaId, qint64 montoFinalDeclarado);
 
     // The local_cajas row of this device whose estado is "abierta"; more than one fails.
     QCoro::Task<std::optional<LocalCaja>> cajaAbiertaLocal(QString deviceId);
@@ -91,4 +99,6 @@ private:
     IdDeAccion m_idApertura;
     IdDeAccion m_idMovimiento;
     IdDeAccion m_idCierre;
+    // The id of the closing whose last send got no answer or an unreadable one (the backend may have closed).
+    std::shared_ptr<std::optional<QString>> m_cierreIncierto = std::make_shared<std::optional<QString>>();
 };

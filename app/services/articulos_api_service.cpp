@@ -58,7 +58,7 @@ QCoro::Task<QByteArray> ArticulosApiService::exportar() const {
 
 QCoro::Task<ImportacionArticulosResultado> ArticulosApiService::importar(QByteArray bytes, QString fileName) const {
     MultipartForm form;
-    // No content type of our own: the client sends its generic one.
+    // The part carries no media type: the backend goes by the file's name.
     form.addFile(QStringLiteral("archivo"), std::move(fileName), QByteArray(), std::move(bytes));
     return rest::leido(m_client->post(QStringLiteral("/articulos/importar"), std::move(form)), &importacionDe);
 }

@@ -8,6 +8,7 @@
 #include "core/json/json.h"
 #include "core/network/api_client.h"
 #include "core/offline/app_database.h"
+#include "core/offline/recuperar_cola.h"
 #include "core/offline/sql_batch.h"
 #include "services/secure_storage_service.h"
 #include "services/sync_api_service.h"
@@ -91,7 +92,7 @@ public:
 
     static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
-    static inline const QString kPrefijoSinRespuesta = QStringLiteral("sin_respuesta:");
+    static inline const QString kPrefijoSinRespuesta = kPrefijoMarcaSinRespuesta;
 
     // Adds to `lote`, right after the insert of a queue row (its key is the last one inserted), the record that
     // the operation was sent once and got no answer: the offline twin of a closing whose online send got none,

@@ -23,7 +23,7 @@ QCoro::Task<void> TenantApiService::actualizarImpresoraFiscal(QString nombreCome
 
 QCoro::Task<QString> TenantApiService::actualizarLogo(QByteArray bytes, QString fileName) const {
     MultipartForm form;
-    // No content type of our own: the client sends its generic one.
+    // The part carries no media type: the backend goes by the file's name.
     form.addFile(QStringLiteral("logo"), std::move(fileName), QByteArray(), std::move(bytes));
     return rest::leido(m_client->post(QStringLiteral("/tenant/logo"), std::move(form)),
                        [](const Json& r) { return leer::texto(r, "logo_url"); });

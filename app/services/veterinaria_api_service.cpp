@@ -115,7 +115,8 @@ QCoro::Task<AdjuntoModel> VeterinariaApiService::subirAdjunto(QString mascotaId,
                                                               std::optional<QString> descripcion,
                                                               QString nombreArchivo) const {
     MultipartForm form;
-    // No media type of ours; the client escapes the quotes and line breaks of the file's name.
+    // The file goes first, with no media type, then the fields; the client escapes the quotes and line breaks of
+    // the file's name.
     form.addFile(QStringLiteral("archivo"), std::move(nombreArchivo), QByteArray(), std::move(bytes));
     if (consultaId) form.addField(QStringLiteral("consulta_id"), *consultaId);
     if (descripcion && !descripcion->isEmpty()) form.addField(QStringLiteral("descripcion"), *descripcion);

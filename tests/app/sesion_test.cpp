@@ -90,8 +90,12 @@ TEST(AppSesion, unaBaseLocalDanadaSeGuardaAparteYLaNuevaSeLlenaConLaPrimeraSincr
     entrar(app);
 
     ASSERT_TRUE(app.esperar([&] { return indicador() && indicador()->estado().estado == SyncEstado::error; }));
+    ASSERT_EQ(apartados().size(), 1);
+    // Nothing of the garbage can be read, not even how many operations it held.
     EXPECT_EQ(indicador()->toolTip(),
-              QStringLiteral("Error al sincronizar: La base de datos local estaba dañada. Se guardó aparte y se empezó una nueva."));
+              QStringLiteral("Error al sincronizar: La base de datos local estaba dañada. Se guardó aparte y se empezó una "
+                             "nueva. No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
+                  .arg(QDir::toNativeSeparators(QDir(carpeta).filePath(apartados().first()))));
     const auto pulls = app.servidor().requestsTo("GET", QStringLiteral("/sync/pull"));
     ASSERT_EQ(pulls.size(), 1);
     EXPECT_FALSE(pulls.first().queryValue(QStringLiteral("since")));

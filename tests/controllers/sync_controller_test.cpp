@@ -256,6 +256,13 @@ protected:
         f.write(QByteArray(4096, 'x'));
     }
     QString carpeta() const { return dir.filePath("Documentos"); }
+    // What the state says of it: nothing of the garbage could be read, not even how many operations it held.
+    QString aviso() const {
+        const QStringList aparte = QDir(carpeta()).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
+        const QString ruta = aparte.isEmpty() ? QString() : QDir::toNativeSeparators(QDir(carpeta()).filePath(aparte.first()));
+        return kMensajeBaseLocalApartada +
+               QStringLiteral(" No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).").arg(ruta);
+    }
     // The garbage, kept aside with its bytes.
     bool guardadaAparte() const {
         const QStringList aparte = QDir(carpeta()).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
@@ -268,7 +275,7 @@ protected:
 TEST_F(DamagedDatabaseTest, IsToldOnceAfterTheFullPullThatFillsTheNewOne) {
     construir();
     avanzar(0ms);
-    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(), kMensajeBaseLocalApartada}));
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(), aviso()}));
     const auto pulls = backend.requestsTo("GET", "/sync/pull");
     ASSERT_EQ(pulls.size(), 1);
     EXPECT_FALSE(pulls.first().queryValue(QStringLiteral("since")));
@@ -291,7 +298,7 @@ TEST_F(DamagedDatabaseTest, WithoutAConnectionTheNoticeComesWithIt) {
     ASSERT_TRUE(esperarHasta([&] { return cuenta == 0; }));
     construir();
     avanzar(0ms);
-    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, std::nullopt, kMensajeBaseLocalApartada + " Sin conexión."}));
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, std::nullopt, aviso() + " Sin conexión."}));
     EXPECT_TRUE(guardadaAparte());
 
     avanzar(SyncController::kIntervalo);
@@ -323,6 +330,65 @@ TEST_F(SyncControllerTest, ThePendingCountFollowsTheQueueThroughTheWatch) {
 
     ASSERT_TRUE(esperarHasta([&] { return cuentas.last() == 0; }));
     EXPECT_EQ(cuentas, QList<qint64>({0, 1, 2, 1, 0}));
+}
+
+// A file whose first page is sound opens well; the cycle's pull meets a broken page of the articles. The file is set
+// aside, its queue taken into a new one, and the cycle runs again at once on it: the recovered operations are sent,
+// everything is pulled again, and the state says what was recovered.
+class DamagedLaterDatabaseTest : public SyncControllerTest {
+protected:
+    void SetUp() override {
+        SyncControllerTest::SetUp();
+        const QString carpeta = dir.filePath("Documentos");
+        const QString archivo = QDir(carpeta).filePath(AppDatabase::kFileName);
+        {
+            AppDatabase previa(DatabaseConnection::inFolder(carpeta));
+            for (const char* id : {"a-1", "a-2"})
+                esperar(previa.localArticulos().insert(LocalArticulosCompanion::insert(id, "Collar", 100, 200)));
+            for (const char* id : {"v1", "v2"})
+                esperar(encolarOperacion(previa, TipoOperacionOffline::crearVenta, id, Json{{"id", id}},
+                                         QDateTime::fromSecsSinceEpoch(1715346930)));
+            esperar(previa.syncMeta().insert(SyncMetaCompanion::insert(kClaveNegocioLocal, "t-1")));
+            esperar(previa.syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "2024-05-01T10:00:00Z")));
+            raiz = fromSqlValue<qint64>(
+                esperar(previa.customSelect("SELECT rootpage FROM sqlite_master WHERE name = 'local_articulos'")).first().value(0));
+        }
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((raiz - 1) * 4096));
+        f.write(QByteArray(4096, '\xff'));
+    }
+    qint64 raiz = 0;
+};
+
+TEST_F(DamagedLaterDatabaseTest, TheCycleRunsAgainOnTheNewFileWithTheRecoveredQueue) {
+    // The pull brings an article: its list is written over the local ones, which are read first.
+    backend.on("GET", "/sync/pull", FakeResponse::json(200, Json::parse(R"({"server_time": "2024-05-01T12:00:00Z",
+        "changes": {"articulos": [{"id": "a-9", "descripcion": "Correa", "precio_costo": 100, "precio_venta": 200}]}})")));
+    // The first sale's first send gets no answer: the queue stays whole in the damaged file.
+    int ventas = 0;
+    backend.on("POST", "/ventas", [&](const FakeRequest&) {
+        return ++ventas == 1 ? FakeResponse::drop() : FakeResponse::json(201, Json::object());
+    });
+    construir();
+    avanzar(0ms);
+
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(),
+                                   kMensajeBaseLocalApartada + " Se recuperaron 2 operaciones de la base dañada."}));
+    QStringList enviadas;
+    for (const auto& r : backend.requestsTo("POST", "/ventas")) enviadas << QString::fromStdString(r.json()["id"].get<std::string>());
+    EXPECT_EQ(enviadas, QStringList({"v1", "v1", "v2"}));
+    const auto pulls = backend.requestsTo("GET", "/sync/pull");
+    ASSERT_EQ(pulls.size(), 2);
+    EXPECT_EQ(pulls[0].queryValue(QStringLiteral("since")), QStringLiteral("2024-05-01T10:00:00Z"));
+    EXPECT_FALSE(pulls[1].queryValue(QStringLiteral("since")));  // the new file is pulled whole
+    EXPECT_EQ(esperar(db->operacionesPendientes().count()), 0);
+    QStringList articulos;
+    for (const auto& a : esperar(db->localArticulos().select())) articulos << a.id;
+    EXPECT_EQ(articulos, QStringList{"a-9"});
+
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
 }
 
 }  // namespace

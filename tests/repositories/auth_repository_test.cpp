@@ -4,6 +4,7 @@
 #include "repositories/tenant_repository.h"
 
 #include "support/async_test.h"
+#include "support/backend_adjuntos.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
 
@@ -367,9 +368,11 @@ TEST_F(TenantRepositoryTest, LogoIsOneFilePartAndAnswersItsAddress) {
     EXPECT_EQ(esperar(repo.actualizarLogo(QByteArray("\x89PNG-bytes"), "logo.png")), "https://img.example/l.png");
     const FakeRequest& req = backend.lastRequest();
     EXPECT_TRUE(req.header("Content-Type").startsWith("multipart/form-data; boundary="));
-    EXPECT_TRUE(req.body.contains("form-data; name=\"logo\"; filename=\"logo.png\""));
-    EXPECT_TRUE(req.body.contains("\x89PNG-bytes"));
-    EXPECT_EQ(req.body.count("Content-Disposition"), 1);
+    const auto partes = testing_support::partesMultipart(req);
+    ASSERT_EQ(partes.size(), 1) << req.body.constData();
+    // The disposition alone: no explicit content type.
+    EXPECT_EQ(partes[0].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="logo"; filename="logo.png")"});
+    EXPECT_EQ(partes[0].bytes, "\x89PNG-bytes");
 
     backend.on("POST", "/tenant/logo", FakeResponse::json(200, Json::object()));
     EXPECT_THROW(esperar(repo.actualizarLogo("x", "l.png")), FormatoInvalido);

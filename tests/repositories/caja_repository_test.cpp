@@ -537,6 +537,122 @@ TEST_F(CajaRepositoryTest, ARetryOfTheSameBodyKeepsItsIdAndAnythingElseGetsANewO
     }
 }
 
+// ---- A closing retried after its earlier send ----------------------------------------------------
+
+// The register closed by an earlier send of the same closing, as the backend's history keeps it.
+Json cajaCerradaEnElHistorial() {
+    Json c = Json::parse(kCajaAbierta);
+    c["estado"] = "cerrada";
+    c["monto_final_declarado"] = 42000;
+    c["monto_final_calculado"] = 100000;
+    c["diferencia"] = -58000;
+    c["cerrada_at"] = "2025-01-15T12:00:00Z";
+    Json pagina = Json::object();
+    pagina["data"] = Json::array({Json::parse(R"({"id": "c-8", "monto_inicial": 1, "estado": "cerrada"})"), c});
+    pagina["current_page"] = 1;
+    pagina["last_page"] = 1;
+    pagina["total"] = 2;
+    return pagina;
+}
+
+const Json kNingunaAbierta{{"message", "No hay una caja abierta en este dispositivo."}};
+
+// The earlier send got no answer (its offline twin refused too) or an answer that cannot be read: the backend may
+// have closed. The retry of the same closing is refused because no register is open, and none is open on this device:
+// the closing is done, and the register is read back from the history.
+TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenNoRegisterIsOpen) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> primerEnvio;  // routes of the first send, which fails
+    };
+    const Caso casos[] = {
+        {"an answer whose JSON does not parse",
+         [&] { backend.on("POST", "/caja/cerrar", FakeResponse::text(200, "{\"id\": ", "application/json")); }},
+        {"a register that cannot be read", [&] { backend.on("POST", "/caja/cerrar", FakeResponse::json(200, Json{{"id", "c-9"}})); }},
+        {"no answer, and the local copy cannot keep it",
+         [&] {
+             insertarCaja("a", "abierta", kDevice);
+             insertarCaja("b", "abierta", kDevice);
+             backend.on("POST", "/caja/cerrar", FakeResponse::drop());
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        backend.clearRoutes();
+        backend.clearRequests();
+        esperar(db->customStatement("DELETE FROM local_cajas", {}, {"local_cajas"}));
+        c.primerEnvio();
+        EXPECT_ANY_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))));
+
+        backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
+        backend.on("GET", "/caja/actual", FakeResponse::json(404, kNingunaAbierta));
+        backend.on("GET", "/caja/historial", FakeResponse::json(200, cajaCerradaEnElHistorial()));
+        const CajaModel cerrada = esperar(repo.cerrar(42000, QStringLiteral("c-9")));
+        EXPECT_EQ(cerrada, CajaModel::fromJson(cajaCerradaEnElHistorial()["data"][1]));
+        EXPECT_FALSE(cerrada.pendienteSync);
+        const auto cierres = backend.requestsTo("POST", "/caja/cerrar");
+        ASSERT_EQ(cierres.size(), 2);
+        EXPECT_EQ(idEnviado(cierres[1].json()), idEnviado(cierres[0].json()));
+        EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").last().queryValue("device_id"), kDevice);
+        EXPECT_TRUE(cola().isEmpty());
+
+        // Done: the next closing is another action, and a refusal of it is a refusal.
+        EXPECT_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))), ApiError);
+        EXPECT_NE(idEnviado(backend.requestsTo("POST", "/caja/cerrar").last().json()), idEnviado(cierres[0].json()));
+    }
+}
+
+// The refusal stands when nothing says the earlier send closed: it was answered, a register is open, the state of
+// the register cannot be read, or the retry is another closing. A history without the register gives what is known.
+TEST_F(CajaRepositoryTest, ARetriedClosingIsTakenAsDoneOnlyAfterAnUncertainSendAndWithNoRegisterOpen) {
+    const auto refusal = [&](const FakeResponse& primero, const FakeResponse& actual, qint64 reintento) {
+        backend.clearRoutes();
+        backend.on("POST", "/caja/cerrar", primero);
+        EXPECT_ANY_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))));
+        backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
+        backend.on("GET", "/caja/actual", actual);
+        try {
+            esperar(repo.cerrar(reintento, QStringLiteral("c-9")));
+            ADD_FAILURE() << "se esperaba el rechazo";
+        } catch (const ApiError& e) {
+            EXPECT_EQ(e.status(), 422);
+        }
+        // Whatever the retry found, a closing refused since is a refusal.
+        EXPECT_THROW(esperar(repo.cerrar(reintento, QStringLiteral("c-9"))), ApiError);
+    };
+    const FakeResponse ilegible = FakeResponse::text(200, "{\"id\": ", "application/json");
+    const FakeResponse ninguna = FakeResponse::json(404, kNingunaAbierta);
+    {
+        SCOPED_TRACE("the earlier send was refused");
+        refusal(FakeResponse::json(422, kNingunaAbierta), ninguna, 42000);
+    }
+    {
+        SCOPED_TRACE("a register is open on this device");
+        refusal(ilegible, FakeResponse::json(200, Json::parse(kCajaAbierta)), 42000);
+    }
+    {
+        SCOPED_TRACE("the open register cannot be asked for");
+        refusal(ilegible, FakeResponse::drop(), 42000);
+    }
+    {
+        SCOPED_TRACE("another amount is another closing");
+        refusal(ilegible, ninguna, 43000);
+    }
+
+    SCOPED_TRACE("the history does not have it");
+    backend.clearRoutes();
+    backend.on("POST", "/caja/cerrar", ilegible);
+    EXPECT_ANY_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))));
+    backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
+    backend.on("GET", "/caja/actual", ninguna);
+    backend.on("GET", "/caja/historial", FakeResponse::json(500, Json::object()));
+    CajaModel conocida;
+    conocida.id = QStringLiteral("c-9");
+    conocida.montoFinalDeclarado = 42000;
+    conocida.estado = CajaModel::kEstadoCerrada;
+    EXPECT_EQ(esperar(repo.cerrar(42000, QStringLiteral("c-9"))), conocida);
+}
+
 // ---- Opening after an earlier register's pending operations ---------------------------------------
 
 // The closing of the earlier register was queued (its answer lost); opening online sends it first, so it can

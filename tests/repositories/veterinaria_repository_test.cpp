@@ -6,6 +6,7 @@
 #include "core/network/api_error.h"
 
 #include "support/async_test.h"
+#include "support/backend_adjuntos.h"
 #include "support/fake_backend.h"
 #include "support/json_de_prueba.h"
 
@@ -255,9 +256,15 @@ TEST_F(VeterinariaRepositoryTest, SubirAdjuntoSendsTheFileAndOnlyTheFieldsGiven)
 
     esperar(repo.subirAdjunto("m-1", contenido, QStringLiteral("co-1"), QStringLiteral("tórax"),
                               QStringLiteral("placa.jpg")));
-    cuerpo = backend.lastRequest().body;
-    EXPECT_TRUE(cuerpo.contains("name=\"consulta_id\"\r\n\r\nco-1\r\n"));
-    EXPECT_TRUE(cuerpo.contains(QStringLiteral("name=\"descripcion\"\r\n\r\ntórax\r\n").toUtf8()));
+    // The file first, with no media type, then the consultation and the description.
+    const auto partes = testing_support::partesMultipart(backend.lastRequest());
+    ASSERT_EQ(partes.size(), 3) << backend.lastRequest().body.constData();
+    EXPECT_EQ(partes[0].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="archivo"; filename="placa.jpg")"});
+    EXPECT_EQ(partes[0].bytes, contenido);
+    EXPECT_EQ(partes[1].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="consulta_id")"});
+    EXPECT_EQ(partes[1].bytes, "co-1");
+    EXPECT_EQ(partes[2].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="descripcion")"});
+    EXPECT_EQ(partes[2].bytes, QStringLiteral("tórax").toUtf8());
 
     // A name picked from disk cannot end the header or add one of its own, nor bring its folders along: it goes
     // as the file name the download would write.

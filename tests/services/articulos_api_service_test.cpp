@@ -2,6 +2,7 @@
 #include "services/articulos_api_service.h"
 
 #include "support/async_test.h"
+#include "support/backend_adjuntos.h"
 #include "support/fake_backend.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +101,11 @@ TEST_F(ArticulosApiServiceTest, BodiesAreSentAsGiven) {
 TEST_F(ArticulosApiServiceTest, ImportSendsOneFilePartNamedArchivo) {
     const FakeRequest r = enviado([&] { correr(api.importar("codigo;precio\n7790001;2500\n", "precios.csv")); });
     EXPECT_TRUE(r.header("Content-Type").startsWith("multipart/form-data"));
-    EXPECT_TRUE(r.body.contains(R"(name="archivo"; filename="precios.csv")")) << r.body.constData();
-    EXPECT_TRUE(r.body.contains("codigo;precio\n7790001;2500\n"));
-    EXPECT_EQ(r.body.count("Content-Disposition"), 1);
+    const auto partes = testing_support::partesMultipart(r);
+    ASSERT_EQ(partes.size(), 1) << r.body.constData();
+    // The disposition alone: no media type of ours.
+    EXPECT_EQ(partes[0].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="archivo"; filename="precios.csv")"});
+    EXPECT_EQ(partes[0].bytes, "codigo;precio\n7790001;2500\n");
 }
 
 TEST_F(ArticulosApiServiceTest, ExportKeepsTheRawBytes) {

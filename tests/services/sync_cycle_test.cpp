@@ -5,6 +5,7 @@
 #include "core/json/fecha_iso.h"
 #include "core/offline/negocio_local.h"
 #include "services/sync_pull.h"
+#include "core/platform/fakes/fake_timers.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
@@ -24,6 +25,8 @@ using testing_support::FakeBackend;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 using testing_support::SecureStoreSandbox;
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -480,6 +483,74 @@ TEST_F(SyncCycle, AReplayWithoutAnswerStillPushesAndPulls) {
     EXPECT_EQ(pushes().size(), 1);
     EXPECT_EQ(pulls().size(), 1);
     EXPECT_EQ(filas("operaciones_pendientes"), 1);
+}
+
+// A replayed write and the push wait for their answer as long as any write does; only the pull's answer, a
+// download, has the long deadline. Timed on the client's timer source.
+TEST_F(SyncCycle, AReplayedWriteAndThePushEndByTheShortDeadlineAndThePullByTheLongOne) {
+    FakeTimerSource timers;
+    ApiClientOptions opciones{8s, 1h, 45s, 600s};
+    opciones.timers = &timers;
+    auto lento = std::make_shared<ApiClient>(backend.baseUrl(), opciones);
+    lento->setToken(QStringLiteral("tok-1"));
+    SyncService conPlazos{db, lento, sandbox.service(), [this]() -> std::optional<SyncService::Sesion> {
+                              return SyncService::Sesion{negocio};
+                          }};
+    backend.on("POST", "/ventas", FakeResponse::hang());
+    backend.on("POST", "/sync/push", FakeResponse::hang());
+    backend.on("GET", "/sync/pull", FakeResponse::hang());
+    const auto pedidos = [&](const char* metodo, const char* ruta) { return backend.requestsTo(metodo, ruta).size(); };
+    // Advances the clock to `vence`, a moment short of it first: the request is still waiting then.
+    const auto vencer = [&](std::chrono::milliseconds vence, const std::function<bool()>& terminado) {
+        testing_support::procesarEventos();
+        timers.avanzar(vence - 1ms);
+        testing_support::procesarEventos();
+        EXPECT_FALSE(terminado());
+        timers.avanzar(1ms);
+    };
+
+    std::optional<QCoro::Task<void>> ciclo, segundo;
+    // Whatever a failed expectation leaves waiting ends with the test, past every limit.
+    struct Fin {
+        FakeTimerSource& timers;
+        ~Fin() {
+            for (int i = 0; i < 4; ++i) {
+                timers.avanzar(1h);
+                testing_support::procesarEventos(50);
+            }
+        }
+    } fin{timers};
+
+    esperar(db->operacionesPendientes().insert(
+        OperacionesPendientesCompanion::insert("crear_venta", "v0", R"({"id": "v0"})", kAntes)));
+    encolarArticulo("articulos", "a1", R"({"id": "a1"})");
+    ciclo.emplace(conPlazos.sincronizar());
+    ASSERT_TRUE(testing_support::esperarHasta([&] { return pedidos("POST", "/ventas") == 1; }));
+    vencer(45s, [&] { return pedidos("POST", "/sync/push") > 0; });
+    // Without an answer the replay stops quietly and the push follows.
+    ASSERT_TRUE(testing_support::esperarHasta([&] { return pedidos("POST", "/sync/push") == 1; }));
+    vencer(45s, [&] { return ciclo->isReady(); });
+    ASSERT_TRUE(testing_support::esperarHasta([&] { return ciclo->isReady(); }));
+    try {
+        esperar(std::move(*ciclo));
+        ADD_FAILURE() << "el ciclo debía fallar";
+    } catch (const ApiError& e) {
+        EXPECT_EQ(e.reason(), ApiError::Reason::DeadlinePassed);
+    }
+    EXPECT_EQ(pedidos("GET", "/sync/pull"), 0);
+
+    backend.on("POST", "/ventas", FakeResponse::json(201, Json::object()));
+    backend.on("POST", "/sync/push", FakeResponse::json(200, Json::object()));
+    segundo.emplace(conPlazos.sincronizar());
+    ASSERT_TRUE(testing_support::esperarHasta([&] { return pedidos("GET", "/sync/pull") == 1; }));
+    vencer(600s, [&] { return segundo->isReady(); });
+    ASSERT_TRUE(testing_support::esperarHasta([&] { return segundo->isReady(); }));
+    try {
+        esperar(std::move(*segundo));
+        ADD_FAILURE() << "el ciclo debía fallar";
+    } catch (const ApiError& e) {
+        EXPECT_EQ(e.reason(), ApiError::Reason::DeadlinePassed);
+    }
 }
 
 // The operation that an answer keeps at the head of the queue is named, with the answer, as the cycle's failure; the

@@ -182,18 +182,13 @@ QByteArray buildMultipart(const MultipartForm& form, QByteArray& contentType) {
     const QByteArray boundary = "morvantel-" + QUuid::createUuid().toByteArray(QUuid::Id128);
     contentType = "multipart/form-data; boundary=" + boundary;
     QByteArray body;
-    for (const auto& field : form.fields) {
+    for (const auto& part : form.parts) {
         body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=" + quoted(field.name) + "\r\n\r\n";
-        body += field.value.toUtf8() + "\r\n";
-    }
-    for (const auto& file : form.files) {
-        body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=" + quoted(file.name) + "; filename=" + quoted(file.filename) +
-                "\r\n";
-        body += "Content-Type: " +
-                (file.contentType.isEmpty() ? QByteArray("application/octet-stream") : file.contentType) + "\r\n\r\n";
-        body += file.bytes + "\r\n";
+        body += "Content-Disposition: form-data; name=" + quoted(part.name);
+        if (part.filename) body += "; filename=" + quoted(*part.filename);
+        body += "\r\n";
+        if (!part.contentType.isEmpty()) body += "Content-Type: " + part.contentType + "\r\n";
+        body += "\r\n" + part.bytes + "\r\n";
     }
     body += "--" + boundary + "--\r\n";
     return body;
@@ -282,12 +277,12 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
 }  // namespace
 
 MultipartForm& MultipartForm::addField(QString name, QString value) {
-    fields.append({std::move(name), std::move(value)});
+    parts.append({std::move(name), std::nullopt, QByteArray(), value.toUtf8()});
     return *this;
 }
 
 MultipartForm& MultipartForm::addFile(QString name, QString filename, QByteArray contentType, QByteArray bytes) {
-    files.append({std::move(name), std::move(filename), std::move(contentType), std::move(bytes)});
+    parts.append({std::move(name), std::move(filename), std::move(contentType), std::move(bytes)});
     return *this;
 }
 
@@ -427,8 +422,10 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) {
         device->setParent(reply);
         QObject::connect(reply, &QNetworkReply::requestSent, device, &OneShotBody::markSent);
     }
-    const bool largo = request.format == ResponseFormat::Bytes || std::holds_alternative<MultipartForm>(request.body) ||
-                       std::holds_alternative<RawBody>(request.body);
+    // A write whose answer is only asked as bytes (to be ignored) is no download.
+    const bool descarga = request.format == ResponseFormat::Bytes && method == "GET";
+    const bool largo =
+        descarga || std::holds_alternative<MultipartForm>(request.body) || std::holds_alternative<RawBody>(request.body);
     // Nothing of `this` is used past this point.
     co_return co_await awaitReply(ReplyPtr(reply), m_options, request.format,
                                   largo ? m_options.longDeadline : m_options.deadline);

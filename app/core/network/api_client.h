@@ -44,9 +44,10 @@ struct ApiClientOptions {
     std::chrono::milliseconds connectTimeout{8000};    // to establish the connection
     std::chrono::milliseconds receiveTimeout{15000};   // of waiting for answer data (first byte and between parts)
     // Of the whole request, from its start to the last byte of the answer: an answer that trickles in never
-    // resets it. A request of JSON both ways has the short one; an upload (a multipart form or raw bytes) and a
-    // download (an answer asked as raw bytes: the pull, exports, documents) the long one, so that a large
-    // answer that is slow but moving still arrives.
+    // resets it. An upload (a multipart form or raw bytes) and a download (a GET whose answer is asked as raw
+    // bytes: the pull, exports, documents) have the long one, so that a large file that is slow but moving still
+    // arrives; every other request the short one, also a write whose answer is asked as bytes only to be ignored
+    // (a replayed operation, the push).
     std::chrono::milliseconds deadline{45000};
     std::chrono::milliseconds longDeadline{600000};
     // Where the timeouts and deadlines above are timed (a FakeTimerSource in tests); null counts as the real one.
@@ -56,20 +57,18 @@ struct ApiClientOptions {
 // Query parameters in the order they are sent; keys and values are percent-encoded by the client.
 using QueryParams = QList<std::pair<QString, QString>>;
 
-// A multipart form ("multipart/form-data").
+// A multipart form ("multipart/form-data"): its parts in the order they were added, fields and files alike.
 struct MultipartForm {
-    struct Field {
+    struct Part {
         QString name;
-        QString value;
-    };
-    struct File {
-        QString name;
-        QString filename;
+        // A file part's name for the file; none for a plain field.
+        std::optional<QString> filename;
+        // A file part's media type; empty writes no Content-Type line, and the backend goes by the file's name.
         QByteArray contentType;
+        // A field's value in UTF-8, or the file's bytes.
         QByteArray bytes;
     };
-    QList<Field> fields;   // sent first, in order
-    QList<File> files;     // then the files, in order
+    QList<Part> parts;
 
     MultipartForm& addField(QString name, QString value);
     MultipartForm& addFile(QString name, QString filename, QByteArray contentType, QByteArray bytes);

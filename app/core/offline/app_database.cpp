@@ -1,5 +1,7 @@
 #include "core/offline/app_database.h"
 
+#include "core/offline/recuperar_cola.h"
+
 AppDatabase::AppDatabase(DatabaseConnection connection, QObject* parent)
     : SqlDatabase(connection, QString::fromLatin1(kFileName), kSchemaVersion, parent),
       m_indiceArticulos(std::make_shared<IndiceArticulos>(connection.fullTextSearch)) {}
@@ -51,6 +53,7 @@ const MigrationStrategy& AppDatabase::migration() const {
         };
         m->onOpen = [indice = m_indiceArticulos](SqliteConnection& c) { indice->alAbrir(c); };
         m->afterJob = [indice = m_indiceArticulos](SqliteConnection& c) { indice->ponerAlDia(c); };
+        m->onSetAside = &recuperarCola;
         m_migration = std::move(m);
     });
     return *m_migration;

@@ -49,7 +49,8 @@ public:
     static QList<const SqlTableInfo*> allTableInfos();
 
     // Version 0: create the nine tables. Below 2: create the six tables schema 1 lacked. Above 2: nothing. At every
-    // opening the search index is made when missing, and after every job it takes in the articles written.
+    // opening the search index is made when missing, and after every job it takes in the articles written. A new
+    // file started in place of a damaged one takes in the damaged one's queue (core/offline/recuperar_cola.h).
     // Built at its first use and kept.
     const MigrationStrategy& migration() const override;
 

@@ -104,32 +104,67 @@ void DatabaseWorker::open() {
     if (!QDir().mkpath(m_folder)) {
         throw DatabaseException(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(m_folder)));
     }
-    DamagedFile damaged{m_path, {}, {}, {}};
-    std::exception_ptr refusal;
     if (noEsBaseDeDatos(m_path)) {
-        damaged.reason = QStringLiteral("no empieza como una base de datos SQLite");
-        refusal = std::make_exception_ptr(SqliteException(sqlite::kNotADb, damaged.reason));
-    } else {
-        try {
-            openAndMigrate();
-            return;
-        } catch (const SqliteException& e) {
-            if (!e.isDamagedFile()) throw;
-            damaged.reason = e.detail();
-            refusal = std::current_exception();
-        }
+        const QString reason = QStringLiteral("no empieza como una base de datos SQLite");
+        startAgain(reason, std::make_exception_ptr(SqliteException(sqlite::kNotADb, reason)));
+        return;
     }
+    QString reason;
+    std::exception_ptr refusal;
+    try {
+        openAndMigrate();
+        return;
+    } catch (const SqliteException& e) {
+        if (!e.isDamagedFile()) throw;
+        reason = e.detail();
+        refusal = std::current_exception();
+    }
+    startAgain(reason, refusal);
+}
+
+void DatabaseWorker::startAgain(const QString& reason, std::exception_ptr refusal) {
     // Left in place it would refuse every statement of every run: it is kept aside, untouched, and a new file takes
     // its place (the next pull fills it again, as on a first start).
+    if (m_connection->isOpen()) m_connection->close();
+    DamagedFile damaged{m_path, reason, {}, {}, {}};
     try {
         damaged.setAsidePath = apartarBaseDanada(m_path, m_now ? m_now() : QDateTime::currentDateTime());
     } catch (const DatabaseException& e) {
         damaged.failure = e.message();
     }
+    if (damaged.setAsidePath.isEmpty()) {
+        if (m_damaged) m_damaged(damaged);
+        std::rethrow_exception(refusal);
+    }
+    std::exception_ptr failure;
+    try {
+        openAndMigrate();
+        if (m_migration.onSetAside) {
+            SqliteConnection kept(m_api);
+            bool readable = true;
+            try {
+                kept.openReadOnly(damaged.setAsidePath);
+            } catch (const DatabaseException&) {
+                readable = false;
+            }
+            damaged.notice = m_migration.onSetAside(*m_connection, readable ? &kept : nullptr, damaged.setAsidePath);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (m_damaged) m_damaged(damaged);
-    // Not moved: this statement fails with SQLite's refusal, and the next one tries again.
-    if (damaged.setAsidePath.isEmpty()) std::rethrow_exception(refusal);
-    openAndMigrate();
+    if (failure) std::rethrow_exception(failure);
+    // Whatever was read from the kept file is read again from the new one.
+    if (m_announce) {
+        QSet<QString> tables;
+        try {
+            for (const SqlRow& row : m_connection->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+                tables.insert(fromSqlValue<QString>(row.value(0)));
+        } catch (const DatabaseException&) {
+            // Nothing to announce: the next write tells its own tables.
+        }
+        if (!tables.isEmpty()) m_announce(tables);
+    }
 }
 
 void DatabaseWorker::openAndMigrate() {
@@ -164,9 +199,26 @@ void DatabaseWorker::execute(DatabaseJob& job) {
         if (m_loadError) std::rethrow_exception(m_loadError);
         if (m_migrationError) std::rethrow_exception(m_migrationError);
         if (!m_connection->isOpen()) open();
-        job.run(*m_connection);
     } catch (...) {
         error = std::current_exception();
+    }
+    if (!error) {
+        try {
+            job.run(*m_connection);
+        } catch (const SqliteException& e) {
+            error = std::current_exception();
+            // The job fails with SQLite's refusal; the file it was refused in is set aside now, so that the next job
+            // finds a new one.
+            if (e.isDamagedFile()) {
+                try {
+                    startAgain(e.detail(), error);
+                } catch (...) {
+                    // Told to the log by the report of the damaged file; the job's own refusal is what it gives.
+                }
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
     // Also after a failed job: what it wrote may have been rolled back, and that is what must be followed.
     if (m_migration.afterJob && m_connection && m_connection->isOpen()) m_migration.afterJob(*m_connection);

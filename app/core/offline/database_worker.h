@@ -3,7 +3,9 @@
 // submitted before the thread starts wait for it. The SQLite library is loaded by the thread as it starts, so that no
 // other thread waits for it; when it cannot be, every job fails with that. The file is opened by the first job; a file
 // SQLite finds corrupt or no database at all is then set aside whole and a new one started in its place, before the job
-// runs.
+// runs. A job that SQLite refuses for the same reason later on fails with that refusal, and its file takes the same
+// way before the next job: each file is set aside once, as it is found damaged, and the new one in its place is a file
+// of its own.
 #include "core/offline/database_job.h"
 #include "core/offline/migration_strategy.h"
 
@@ -23,7 +25,7 @@ class DatabaseWorker {
 public:
     // Called on the worker after a write job succeeded (after its commit), before its result is published.
     using Announce = std::function<void(const QSet<QString>& tables)>;
-    // A file found damaged at its opening, and what became of it.
+    // A file found damaged, at its opening or by a job, and what became of it.
     struct DamagedFile {
         QString path;
         // SQLite's failure, for the log.
@@ -31,8 +33,11 @@ public:
         // Where it was moved; empty when it could not be (then `failure` says why, and the job fails).
         QString setAsidePath;
         QString failure;
+        // What the new file took in from the kept one, for the person (MigrationStrategy::onSetAside); empty when
+        // there is nothing to tell.
+        QString notice;
     };
-    // Called on the worker, before the job that opened the file runs or fails.
+    // Called on the worker, before the job that found the file damaged gives its result.
     using Damaged = std::function<void(const DamagedFile&)>;
     // Gives the library's functions (throws when it cannot); called on the worker, once, before the first job.
     using Loader = std::function<std::shared_ptr<const SqliteApi>()>;
@@ -57,6 +62,9 @@ private:
     void execute(DatabaseJob& job);
     void open();
     void openAndMigrate();
+    // Sets the damaged file aside, starts a new one in its place and lets it take in what the kept one still holds.
+    // Throws `refusal` when the file cannot be moved (it stays in use, closed, and the next job tries again).
+    void startAgain(const QString& reason, std::exception_ptr refusal);
     static std::exception_ptr closedError();
 
     Announce m_announce;

@@ -61,7 +61,7 @@ SqlDatabase::SqlDatabase(DatabaseConnection connection, QString fileName, int sc
             QMetaObject::invokeMethod(
                 this,
                 [this, damaged] {
-                    reportDamagedFile(damaged.path, damaged.reason, damaged.setAsidePath, damaged.failure);
+                    reportDamagedFile(damaged.path, damaged.reason, damaged.setAsidePath, damaged.failure, damaged.notice);
                 },
                 Qt::QueuedConnection);
         });
@@ -94,7 +94,7 @@ void SqlDatabase::prepare() {
 }
 
 void SqlDatabase::reportDamagedFile(const QString& path, const QString& reason, const QString& setAsidePath,
-                                    const QString& failure) {
+                                    const QString& failure, const QString& notice) {
     const QString file = QDir::toNativeSeparators(path);
     if (setAsidePath.isEmpty()) {
         qWarning().noquote() << QStringLiteral("Base de datos local: %1 está dañada (%2) y no se pudo guardar aparte: %3")
@@ -104,7 +104,14 @@ void SqlDatabase::reportDamagedFile(const QString& path, const QString& reason, 
     qWarning().noquote()
         << QStringLiteral("Base de datos local: %1 estaba dañada (%2); se guardó aparte como %3 y se empezó una nueva")
                .arg(file, reason, QFileInfo(setAsidePath).fileName());
-    m_setAsideFile = setAsidePath;
+    if (!notice.isEmpty()) qWarning().noquote() << notice;
+    // A notice not yet told stays, ahead of the newer one, unless the newer one says the same.
+    QString notices = m_setAsideFile ? m_setAsideFile->notice : QString();
+    if (notices.isEmpty() || notices == notice)
+        notices = notice;
+    else if (!notice.isEmpty())
+        notices += QLatin1Char(' ') + notice;
+    m_setAsideFile = SetAsideFile{setAsidePath, notices};
 }
 
 void SqlDatabase::logRefusal(const SqliteException& e) {

@@ -3,8 +3,9 @@
 // thread (the database's own). Opening is lazy: the preparation runs on the next event-loop turn after creation and
 // starts the worker, which loads the SQLite library; the file is opened and migrated by the first statement, and
 // statements issued before wait in order. A file SQLite
-// finds damaged at that opening is set aside beside itself and a new one started (one log line says so); a statement
-// that SQLite refuses fails with a text for the person, and its SQLite detail goes to the log.
+// finds damaged, at that opening or by a later statement, is set aside beside itself and a new one started (one log
+// line says so, and one more what the new file took in from the kept one); a statement that SQLite refuses fails with
+// a text for the person, and its SQLite detail goes to the log.
 #include "core/offline/database_connection.h"
 #include "core/offline/database_exceptions.h"
 #include "core/offline/database_job.h"
@@ -46,8 +47,17 @@ public:
     void close();
     bool isClosed() const { return m_closed; }
 
-    // Where a damaged file was moved when this run started a new one. Given once: empty afterwards.
-    std::optional<QString> takeSetAsideFile() { return std::exchange(m_setAsideFile, std::nullopt); }
+    // A damaged file this run set aside and started again without.
+    struct SetAsideFile {
+        // Where it was moved (the latest, when several were).
+        QString path;
+        // What the new file took in from it, for the person (MigrationStrategy::onSetAside); empty when there is
+        // nothing to tell.
+        QString notice;
+        bool operator==(const SetAsideFile&) const = default;
+    };
+    // Given once: none afterwards, until another file is set aside.
+    std::optional<SetAsideFile> takeSetAsideFile() { return std::exchange(m_setAsideFile, std::nullopt); }
 
     // Every statement below is queued on the worker when the function is called (in call order); the task gives
     // its result.
@@ -107,7 +117,8 @@ private:
     static void logRefusal(const SqliteException& e);
     void prepare();
     // On the database's thread: logs what became of a damaged file, and keeps where it was moved.
-    void reportDamagedFile(const QString& path, const QString& reason, const QString& setAsidePath, const QString& failure);
+    void reportDamagedFile(const QString& path, const QString& reason, const QString& setAsidePath, const QString& failure,
+                           const QString& notice);
     void submit(std::shared_ptr<DatabaseJob> job);
 
     DatabaseConnection m_connection;
@@ -116,7 +127,7 @@ private:
     QString m_filePath;
     bool m_prepared = false;
     bool m_closed = false;
-    std::optional<QString> m_setAsideFile;
+    std::optional<SetAsideFile> m_setAsideFile;
     std::unique_ptr<DatabaseWorker> m_worker;
     TimerHandle m_preparacion;   // the preparation put off to the next turn
 };

@@ -47,6 +47,7 @@ inline constexpr int kText = 3;
 inline constexpr int kBlob = 4;
 inline constexpr int kNull = 5;
 
+inline constexpr int kOpenReadOnly = 0x00000001;
 inline constexpr int kOpenReadWrite = 0x00000002;
 inline constexpr int kOpenCreate = 0x00000004;
 inline constexpr int kOpenNoMutex = 0x00008000;

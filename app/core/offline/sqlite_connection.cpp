@@ -76,10 +76,18 @@ void SqliteConnection::open(const QString& path) {
 #ifndef _WIN32
     prepararArchivoPrivado(path);
 #endif
+    openWith(path, sqlite::kOpenReadWrite | sqlite::kOpenCreate);
+}
+
+void SqliteConnection::openReadOnly(const QString& path) {
+    close();
+    openWith(path, sqlite::kOpenReadOnly);
+}
+
+void SqliteConnection::openWith(const QString& path, int flags) {
     sqlite::Connection* db = nullptr;
     const QByteArray file = QDir::toNativeSeparators(path).toUtf8();
-    const int rc =
-        m_api->open_v2(file.constData(), &db, sqlite::kOpenReadWrite | sqlite::kOpenCreate | sqlite::kOpenNoMutex, nullptr);
+    const int rc = m_api->open_v2(file.constData(), &db, flags | sqlite::kOpenNoMutex, nullptr);
     if (rc != sqlite::kOk) {
         const QString message = db ? QString::fromUtf8(m_api->errmsg(db)) : QStringLiteral("sin memoria");
         const int code = db ? m_api->extended_errcode(db) : rc;

@@ -72,6 +72,9 @@ public:
     // Outside Windows the file is owner-only (0600) from its creation, and an existing one loses the group's and
     // everyone's access.
     void open(const QString& path);
+    // Opens an existing file only to read it: nothing is created, changed or rolled back (a file whose journal
+    // would need a roll-back refuses its reads). Throws SqliteException with SQLite's error.
+    void openReadOnly(const QString& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const SqliteApi& api() const { return *m_api; }
@@ -116,6 +119,7 @@ private:
         qsizetype lastRows = 0;
     };
 
+    void openWith(const QString& path, int flags);
     Cached& prepare(const SqlText& sql);
     void bind(sqlite::Statement* stmt, std::span<const SqlValue> args);
     SqlValue column(sqlite::Statement* stmt, int index) const;

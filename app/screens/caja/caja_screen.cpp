@@ -120,6 +120,10 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
             declarado + QLatin1Char('\n') +
                 QStringLiteral("El total calculado y la diferencia se van a ver una vez que sincronice."),
             "texto", contenido));
+    } else if (!caja.montoFinalCalculado && !caja.resumen) {
+        // A closing found applied by an earlier send whose register could not be read back: only what is known.
+        card->setTitle(QStringLiteral("Caja cerrada"));
+        col->addWidget(lineaDeResultado(declarado, "declarado", contenido));
     } else {
         card->setTitle(QStringLiteral("Caja cerrada"));
         col->addWidget(lineaDeResultado(

@@ -134,20 +134,24 @@ TEST_F(ApiClientTest, TheDeadlineBoundsTheWholeRequestWhateverThePace) {
 }
 
 // The timeouts and the deadline run on the client's timer source: a request left unanswered ends when its limit
-// runs out, not a moment before, and a download is not cut by the short deadline.
+// runs out, not a moment before. A download is not cut by the short deadline; a write whose answer is asked as
+// bytes only to be ignored (a replayed operation, the push) is no download and has the short one.
 TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
     FakeBackend backend;
     backend.on("", "/colgado", FakeResponse::hang());
     const struct {
         const char* name;
         ApiClientOptions opciones;
-        ResponseFormat formato;
+        ApiRequest pedido;
         std::chrono::milliseconds vence;
         ApiError::Reason reason;
     } casos[] = {
-        {"the receive timeout", {8s, 15s, 45s, 600s}, ResponseFormat::Decoded, 15s, ApiError::Reason::ReceiveTimeout},
-        {"the deadline", {8s, 1h, 45s, 600s}, ResponseFormat::Decoded, 45s, ApiError::Reason::DeadlinePassed},
-        {"the long deadline", {8s, 1h, 45s, 600s}, ResponseFormat::Bytes, 600s, ApiError::Reason::DeadlinePassed},
+        {"the receive timeout", {8s, 15s, 45s, 600s}, {"GET", "/colgado"}, 15s, ApiError::Reason::ReceiveTimeout},
+        {"the deadline", {8s, 1h, 45s, 600s}, {"GET", "/colgado"}, 45s, ApiError::Reason::DeadlinePassed},
+        {"the long deadline of a download", {8s, 1h, 45s, 600s}, {"GET", "/colgado", {}, {}, ResponseFormat::Bytes}, 600s,
+         ApiError::Reason::DeadlinePassed},
+        {"the deadline of a write asked as bytes", {8s, 1h, 45s, 600s},
+         {"POST", "/colgado", {}, Json{{"id", "v-1"}}, ResponseFormat::Bytes}, 45s, ApiError::Reason::DeadlinePassed},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
@@ -156,7 +160,7 @@ TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
         opciones.timers = &timers;
         ApiClient cliente(backend.baseUrl(), opciones);
         const auto antes = backend.requests().size();
-        auto tarea = cliente.get("/colgado", {}, c.formato);
+        auto tarea = cliente.send(c.pedido);
         ASSERT_TRUE(testing_support::esperarHasta([&] { return backend.requests().size() > antes; }));
         testing_support::procesarEventos();
 
@@ -164,6 +168,9 @@ TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
         testing_support::procesarEventos();
         EXPECT_FALSE(tarea.isReady());
         timers.avanzar(1ms);
+        const bool termino = testing_support::esperarHasta([&] { return tarea.isReady(); });
+        EXPECT_TRUE(termino);
+        if (!termino) timers.avanzar(1h);  // whatever limit it has, so that it ends
         const auto error = fallo(std::move(tarea));
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->reason(), c.reason);
@@ -489,28 +496,42 @@ TEST_F(ApiClientTest, JsonBodiesOnPostPutAndDelete) {
     EXPECT_TRUE(backend.lastRequest().body.isEmpty());
 }
 
-TEST_F(ApiClientTest, MultipartFormCarriesFieldsAndFiles) {
+// The form goes out part by part in the order the parts were added, byte for byte as the backend reads it: a file
+// part carries the file's name and a media type only when one was given.
+TEST_F(ApiClientTest, AMultipartFormIsWrittenPartByPartInTheOrderGiven) {
     backend.on("POST", "/veterinaria/mascotas/4/adjuntos", FakeResponse::json(201, Json{{"data", {{"id", 1}}}}));
     const QByteArray png("\x89PNG\r\n\x1a\n\0\x01" "binario", 17);  // a NUL inside, counted by hand
-    MultipartForm form;
-    form.addField("descripcion", QStringLiteral("Radiografía"))
-        .addFile("archivo", QStringLiteral("placa.png"), "image/png", png);
+    const struct {
+        const char* name;
+        MultipartForm form;
+        QByteArray partes;  // the body with "<B>" for the boundary
+    } casos[] = {
+        {"a file without a media type, then two fields",
+         MultipartForm{}
+             .addFile("archivo", QStringLiteral("placa.png"), {}, png)
+             .addField("consulta_id", "co-1")
+             .addField("descripcion", QStringLiteral("Radiografía")),
+         "--<B>\r\nContent-Disposition: form-data; name=\"archivo\"; filename=\"placa.png\"\r\n\r\n" + png +
+             "\r\n--<B>\r\nContent-Disposition: form-data; name=\"consulta_id\"\r\n\r\nco-1\r\n"
+             "--<B>\r\nContent-Disposition: form-data; name=\"descripcion\"\r\n\r\n" +
+             QStringLiteral("Radiografía").toUtf8() + "\r\n--<B>--\r\n"},
+        {"a field, then a file with its media type",
+         MultipartForm{}.addField("nota", "uno").addFile("logo", QStringLiteral("logo.png"), "image/png", png),
+         "--<B>\r\nContent-Disposition: form-data; name=\"nota\"\r\n\r\nuno\r\n"
+         "--<B>\r\nContent-Disposition: form-data; name=\"logo\"; filename=\"logo.png\"\r\nContent-Type: image/png\r\n\r\n" +
+             png + "\r\n--<B>--\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        const ApiResponse r = esperar(api.post("/veterinaria/mascotas/4/adjuntos", c.form));
+        EXPECT_EQ(r.status(), 201);
 
-    const ApiResponse r = esperar(api.post("/veterinaria/mascotas/4/adjuntos", form));
-    EXPECT_EQ(r.status(), 201);
-
-    const FakeRequest& req = backend.lastRequest();
-    const QByteArray contentType = req.header("Content-Type");
-    ASSERT_TRUE(contentType.startsWith("multipart/form-data; boundary=")) << contentType.toStdString();
-    const QByteArray boundary = contentType.mid(contentType.indexOf("boundary=") + 9);
-    EXPECT_TRUE(req.body.endsWith("--" + boundary + "--\r\n"));
-    EXPECT_TRUE(req.body.contains("--" + boundary));
-    EXPECT_TRUE(req.body.contains("Content-Disposition: form-data; name=\"descripcion\"\r\n\r\n" +
-                                  QStringLiteral("Radiografía").toUtf8() + "\r\n"));
-    EXPECT_TRUE(req.body.contains("form-data; name=\"archivo\"; filename=\"placa.png\""));
-    EXPECT_TRUE(req.body.contains("Content-Type: image/png"));
-    EXPECT_TRUE(req.body.contains(png));
-    EXPECT_TRUE(req.body.indexOf("descripcion") < req.body.indexOf("archivo"));
+        const FakeRequest& req = backend.lastRequest();
+        const QByteArray contentType = req.header("Content-Type");
+        ASSERT_TRUE(contentType.startsWith("multipart/form-data; boundary=")) << contentType.toStdString();
+        const QByteArray boundary = contentType.mid(contentType.indexOf("boundary=") + 9);
+        EXPECT_EQ(req.body, QByteArray(c.partes).replace("<B>", boundary));
+    }
 }
 
 TEST_F(ApiClientTest, RawBytesBodyAndRawBytesAnswer) {

@@ -1,5 +1,6 @@
-// A file SQLite cannot read as a database is set aside whole at the opening and a new one started; a file that is
-// only read-only, or a full disk, keeps everything and refuses writes in words a person reads.
+// A file SQLite cannot read as a database is set aside whole, at the opening or when a later statement finds it
+// damaged, and a new one started that takes in the kept file's queue; a file that is only read-only, or a full disk,
+// keeps everything and refuses writes in words a person reads.
 #include "database_fixture.h"
 
 #include "core/offline/database_exceptions.h"
@@ -113,7 +114,13 @@ TEST_F(DamagedFile, IsSetAsideWholeBesideItselfWithTheDateAndANewFileIsStarted) 
         EXPECT_EQ(esperar(db->operacionesPendientes().count()), 0);
         esperar(db->syncMeta().insert(SyncMetaCompanion::insert("tenant_id", "t-1")));
         EXPECT_EQ(esperar(db->syncMeta().count()), 1);
-        EXPECT_EQ(db->takeSetAsideFile(), QDir(folder()).filePath(c.setAsideAs));
+        const auto apartado = db->takeSetAsideFile();
+        ASSERT_TRUE(apartado);
+        EXPECT_EQ(apartado->path, QDir(folder()).filePath(c.setAsideAs));
+        // Nothing of it could be read: not even how many operations it held.
+        EXPECT_EQ(apartado->notice,
+                  QStringLiteral("No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
+                      .arg(QDir::toNativeSeparators(apartado->path)));
         EXPECT_EQ(db->takeSetAsideFile(), std::nullopt);
         db->close();
 
@@ -150,6 +157,234 @@ TEST_F(DamagedFile, AGoodFileIsKeptAsItIs) {
     db->close();
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"quelvora.sqlite"});
     EXPECT_TRUE(registro.lineas().isEmpty()) << registro.lineas().join('\n').toStdString();
+}
+
+// ---- Damage found after the opening, and the queue it held -------------------------------------------------------
+
+const QDateTime kOcurrida = QDateTime::fromSecsSinceEpoch(1715346930);
+const QString kAparte = QStringLiteral("quelvora.sqlite.danado-20240501-101530");
+
+// A payload of about `largo` bytes whose text holds a mark of its own, to find the page it was written to.
+QString payloadCon(const QString& marca, int largo) {
+    const QString mitad(largo / 2, QLatin1Char('r'));
+    return QStringLiteral(R"({"id": "%1", "relleno": "%2"})").arg(marca, mitad + QStringLiteral("medio-") + marca + mitad);
+}
+
+// Bytes of a file SQLite wrote, damaged the way a failing disk damages them.
+class Paginas {
+public:
+    explicit Paginas(QString ruta) : m_ruta(std::move(ruta)) {
+        RawFile f(m_ruta);
+        m_tamano = fromSqlValue<qint64>(f.scalar(QStringLiteral("PRAGMA page_size")));
+    }
+    // The page (1 the first) where a table starts.
+    qint64 raiz(const QString& tabla) {
+        RawFile f(m_ruta);
+        return fromSqlValue<qint64>(f.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {tabla}));
+    }
+    // The page that holds `texto`.
+    qint64 con(const QString& texto) const {
+        const qint64 i = leer(m_ruta).indexOf(texto.toUtf8());
+        EXPECT_GE(i, 0) << texto.toStdString();
+        return i / m_tamano + 1;
+    }
+    // The whole page becomes bytes no page starts with.
+    void danar(qint64 pagina) { escribirEn((pagina - 1) * m_tamano, QByteArray(m_tamano, '\xff')); }
+    // The first four bytes of an overflow page name the next one: a page past the end of the file.
+    void cortarDesborde(qint64 pagina) { escribirEn((pagina - 1) * m_tamano, QByteArray("\x7f\xff\xff\x00", 4)); }
+    // The file's change counter moves on, so that a connection holding it open reads its pages again.
+    void avisarCambio() {
+        QByteArray cabecera = leer(m_ruta).mid(24, 4);
+        cabecera[3] = char(cabecera[3] + 1);
+        escribirEn(24, cabecera);
+    }
+
+private:
+    void escribirEn(qint64 desde, const QByteArray& bytes) {
+        QFile f(m_ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(desde));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QString m_ruta;
+    qint64 m_tamano = 0;
+};
+
+class DamagedLater : public DamagedFile {
+protected:
+    // A file as a counter leaves it: articles, the business and the marker of its last pull, and `filas` queued
+    // operations (ids 1…; the second "fallida", the first one's send without an answer recorded), each payload about
+    // `largo` bytes, `desborde` the id of one several pages long.
+    void prepararArchivo(int filas, int largo = 40, qint64 desborde = 0) {
+        auto db = openAt();
+        esperar(db->batch([&](SqlBatch& lote) {
+            for (int i = 1; i <= 30; ++i)
+                lote.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("a-%1").arg(i),
+                                                                                  QStringLiteral("Alimento %1").arg(i), 100, 200));
+        }));
+        for (int id = 1; id <= filas; ++id) {
+            const QString marca = QStringLiteral("fila-%1-").arg(id, 2, 10, QLatin1Char('0'));
+            auto fila = OperacionesPendientesCompanion::insert("crear_venta", QStringLiteral("v-%1").arg(id),
+                                                               payloadCon(marca, id == desborde ? 9000 : largo), kOcurrida);
+            if (id == 2) {
+                fila.estado = QStringLiteral("fallida");
+                fila.intentos = 1;
+                fila.ultimoError = QStringLiteral("La venta no tiene artículos.");
+            }
+            esperar(db->operacionesPendientes().insert(fila));
+        }
+        for (const auto& [clave, valor] : {std::pair{"tenant_id", "t-1"}, {"last_pull_at", "2024-05-01T12:00:00Z"},
+                                           {"sin_respuesta:1", "crear_venta v-1 2024-05-10T13:15:30Z"}})
+            esperar(db->syncMeta().insert(SyncMetaCompanion::insert(clave, valor)));
+        m_cola = esperar(db->operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.asc()}}));
+    }
+    // The statements of a cycle and a search: the queue, the articles, the markers. Their failures are kept.
+    QStringList usar(AppDatabase& db) {
+        QStringList fallas;
+        const auto anotar = [&](auto&& tarea) {
+            try {
+                esperar(std::move(tarea));
+            } catch (const DatabaseException& e) {
+                fallas << e.message();
+            }
+        };
+        anotar(db.operacionesPendientes().select());
+        anotar(db.localArticulos().select());
+        anotar(db.syncMeta().select());
+        return fallas;
+    }
+    QList<OperacionesPendiente> colaSin(const QList<qint64>& faltan) const {
+        QList<OperacionesPendiente> out;
+        for (const auto& f : m_cola)
+            if (!faltan.contains(f.id)) out << f;
+        return out;
+    }
+    QStringList apartados() const {
+        return QDir(folder()).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files, QDir::Name);
+    }
+    QString guardadaEn(const QString& nombre = kAparte) const {
+        return QDir::toNativeSeparators(QDir(folder()).filePath(nombre));
+    }
+
+    QList<OperacionesPendiente> m_cola;
+};
+
+// A file whose first page is sound opens well and is found damaged by the statement that reads a broken page: that
+// statement fails, the file is set aside whole, and the next statements find a new file with the queue the damaged
+// one held, where SQLite could read it, with the same ids, columns and states, in their order.
+TEST_F(DamagedLater, AStatementThatFindsTheFileDamagedSetsItAsideAndTheNewOneTakesInItsQueue) {
+    const QString dano = QStringLiteral("El archivo de la base de datos local está dañado.");
+    struct Caso {
+        const char* nombre;
+        int filas;
+        int largo;
+        qint64 desborde;
+        std::function<void(Paginas&)> danar;
+        QList<qint64> faltan;  // ids of the queue left behind
+        QString aviso;
+    };
+    const std::vector<Caso> casos = {
+        {"a broken page of the articles", 3, 40, 0, [](Paginas& p) { p.danar(p.raiz("local_articulos")); }, {},
+         QStringLiteral("Se recuperaron 3 operaciones de la base dañada.")},
+        {"a broken page of the articles and an empty queue", 0, 40, 0,
+         [](Paginas& p) { p.danar(p.raiz("local_articulos")); }, {}, QString()},
+        {"one queued operation whose overflow page is cut", 3, 40, 3,
+         [](Paginas& p) { p.cortarDesborde(p.con(QStringLiteral("medio-fila-03-"))); }, {3},
+         QStringLiteral("Se recuperaron 2 operaciones de la base dañada. No se pudo recuperar 1 operación de la base dañada "
+                        "(guardada en %1).")},
+        // Twelve rows of about 1.2 KB: three to a page. The page of the fourth to the sixth cannot be read, nor so
+        // how many rows there were; those before it and after it can.
+        {"a broken page in the middle of the queue", 12, 1200, 0, [](Paginas& p) { p.danar(p.con(QStringLiteral("fila-05-"))); },
+         {4, 5, 6},
+         QStringLiteral("Se recuperaron 9 operaciones de la base dañada. No se pudieron recuperar las operaciones "
+                        "pendientes de la base dañada (guardada en %1).")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciarCarpeta();
+        prepararArchivo(c.filas, c.largo, c.desborde);
+        {
+            Paginas paginas(path());
+            c.danar(paginas);
+        }
+        const QByteArray danada = leer(path());
+
+        RegistroCapturado registro(RegistroCapturado::Nivel::avisos);
+        auto db = openAt();
+        const QStringList fallas = usar(*db);
+        // One statement meets the damage and fails with it; the others run on the new file.
+        EXPECT_EQ(fallas, QStringList{dano});
+        EXPECT_EQ(usar(*db), QStringList());
+
+        EXPECT_EQ(esperar(db->operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.asc()}})),
+                  colaSin(c.faltan));
+        // The queue's business and the record of its send without an answer come along; the marker of the last pull
+        // does not: the new file is pulled whole.
+        QStringList marcas;
+        for (const auto& m : esperar(db->syncMeta().select({.orderBy = {SyncMeta::clave.asc()}}))) marcas << m.clave + '=' + m.valor;
+        EXPECT_EQ(marcas, c.filas == 0 ? QStringList()
+                                       : QStringList({"sin_respuesta:1=crear_venta v-1 2024-05-10T13:15:30Z", "tenant_id=t-1"}));
+        EXPECT_EQ(esperar(db->localArticulos().count()), 0);
+        // A new operation takes the next id.
+        esperar(db->operacionesPendientes().insert(OperacionesPendientesCompanion::insert("crear_cliente", "c-1", "{}", kOcurrida)));
+        EXPECT_EQ(esperar(db->operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.desc()}, .limit = 1}))
+                      .first()
+                      .id,
+                  c.filas + 1);
+
+        const QString aviso = c.aviso.contains(QStringLiteral("%1")) ? c.aviso.arg(guardadaEn()) : c.aviso;
+        EXPECT_EQ(db->takeSetAsideFile(), (SqlDatabase::SetAsideFile{QDir(folder()).filePath(kAparte), aviso}));
+        db->close();
+        // Kept as it was found, never written to.
+        EXPECT_EQ(apartados(), QStringList{kAparte});
+        EXPECT_EQ(leer(QDir(folder()).filePath(kAparte)), danada);
+        EXPECT_EQ(lineasCon(registro, QStringLiteral("se guardó aparte como ") + kAparte).size(), 1);
+        // What was recovered is one line of its own.
+        EXPECT_EQ(registro.lineas().count(aviso), aviso.isEmpty() ? 0 : 1) << registro.lineas().join('\n').toStdString();
+    }
+}
+
+// Each file is set aside once, when it is found damaged: the statements already waiting run on the new file, and a
+// new file found damaged in turn is set aside on its own, the first one left where it was put.
+TEST_F(DamagedLater, EachFileIsSetAsideOnceAndANewOneFoundDamagedInTurnToo) {
+    prepararArchivo(2);
+    Paginas(path()).danar(Paginas(path()).raiz("local_articulos"));
+    const QByteArray primera = leer(path());
+
+    RegistroCapturado registro(RegistroCapturado::Nivel::avisos);
+    auto db = openAt();
+    // Three searches issued at once: the first meets the damage, the two behind it the new file.
+    auto a = db->localArticulos().select();
+    auto b = db->localArticulos().select();
+    auto c = db->localArticulos().select();
+    EXPECT_THROW(esperar(std::move(a)), SqliteException);
+    EXPECT_TRUE(esperar(std::move(b)).isEmpty());
+    EXPECT_TRUE(esperar(std::move(c)).isEmpty());
+    EXPECT_EQ(apartados(), QStringList{kAparte});
+    EXPECT_EQ(esperar(db->operacionesPendientes().count()), 2);
+
+    // The new file breaks while in use.
+    esperar(db->localArticulos().insert(LocalArticulosCompanion::insert("a-1", "Collar", 100, 200)));
+    {
+        Paginas paginas(path());
+        paginas.danar(paginas.raiz("local_articulos"));
+        paginas.avisarCambio();
+    }
+    EXPECT_THROW(esperar(db->localArticulos().select()), SqliteException);
+    EXPECT_TRUE(esperar(db->localArticulos().select()).isEmpty());
+    EXPECT_EQ(esperar(db->operacionesPendientes().count()), 2);
+    const auto apartado = db->takeSetAsideFile();
+    ASSERT_TRUE(apartado);
+    EXPECT_EQ(apartado->path, QDir(folder()).filePath(kAparte + "-2"));
+    // Not yet told, the first notice would say the same again.
+    EXPECT_EQ(apartado->notice, QStringLiteral("Se recuperaron 2 operaciones de la base dañada."));
+    db->close();
+
+    EXPECT_EQ(apartados(), QStringList({kAparte, kAparte + "-2"}));
+    EXPECT_EQ(leer(QDir(folder()).filePath(kAparte)), primera);
+    EXPECT_EQ(lineasCon(registro, QStringLiteral("se guardó aparte como ")).size(), 2);
+    auto f = raw();
+    EXPECT_EQ(f.count("operaciones_pendientes"), 2);
 }
 
 #ifdef __linux__

@@ -287,6 +287,65 @@ TEST_F(CajaScreenTest, CierreRechazadoMuestraElMensajeYDejaLaCaja) {
     EXPECT_TRUE(hijo<QPushButton>("cerrarCaja")->isEnabled());
 }
 
+// The first closing's answer cannot be read, and the backend did close with it: the retry is refused, no register
+// being open any more. The page shows the register closed and the closing's result, read back from the history, as a
+// closing answered at once shows it.
+TEST_F(CajaScreenTest, UnCierreQueElEnvioAnteriorYaHizoMuestraSuResultado) {
+    const Json ninguna{{"message", "No hay una caja abierta en este dispositivo."}};
+    bool cerrada = false;
+    backend.on("GET", "/caja/actual", [&](const testing_support::FakeRequest&) {
+        return cerrada ? FakeResponse::json(404, ninguna) : FakeResponse::json(200, cajaJson());
+    });
+    backend.on("POST", "/caja/cerrar", [&](const testing_support::FakeRequest&) {
+        if (cerrada) return FakeResponse::json(422, ninguna);
+        cerrada = true;
+        return FakeResponse::text(200, "{\"id\": ", "application/json");
+    });
+    Json enElHistorial = cajaJson("cerrada", resumenJson(150000, 4500050));
+    enElHistorial["monto_final_declarado"] = 148750;
+    enElHistorial["monto_final_calculado"] = 150000;
+    enElHistorial["diferencia"] = -1250;
+    backend.on("GET", "/caja/historial",
+               FakeResponse::json(200, Json{{"data", Json::array({enElHistorial})}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+    abrir(duena());
+    esperarCaja();
+
+    cerrarContando(QStringLiteral("1487,5"));
+    ASSERT_TRUE(esperarHasta([this] { return !snack().isEmpty(); }));
+    EXPECT_FALSE(dialogos()->abiertos());
+    EXPECT_TRUE(visible("tarjetaResumen"));
+
+    pulsar("cerrarCaja");
+    auto* d = dialogo<CerrarCajaDialog>();
+    ASSERT_TRUE(d);
+    d->campoMonto()->setText(QStringLiteral("1487,5"));
+    QTest::mouseClick(d->botonCerrar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([this] { return !pantalla->ocupado() && backend.requestsTo("POST", "/caja/cerrar").size() == 2; }));
+    ASSERT_TRUE(esperarHasta([this] { return dialogo() && dialogo()->title() == QStringLiteral("Caja cerrada"); }));
+    EXPECT_EQ(enResultado("calculado"), QStringLiteral("Calculado: $1500.00"));
+    EXPECT_EQ(enResultado("declarado"), QStringLiteral("Declarado: $1487.50"));
+    EXPECT_EQ(enResultado("tarjeta"), QStringLiteral("Tarjeta: $45000.50"));
+    EXPECT_EQ(enResultado("diferencia"), QStringLiteral("Faltan $12.50"));
+    EXPECT_TRUE(visible("sinCaja"));
+}
+
+// When the history did not have it, the result says what is known of the closing, and no figure it does not know.
+TEST_F(CajaScreenTest, UnCierreSinSuRegistroMuestraSoloLoDeclarado) {
+    CajaModel cerrada;
+    cerrada.id = QStringLiteral("c-1");
+    cerrada.estado = CajaModel::kEstadoCerrada;
+    cerrada.montoFinalDeclarado = 148750;
+    std::unique_ptr<DialogCard> card(CajaScreen::resultadoDeCierre(cerrada));
+    EXPECT_EQ(card->title(), QStringLiteral("Caja cerrada"));
+    const auto linea = [&](const char* nombre) {
+        auto* l = card->findChild<QLabel*>(QString::fromLatin1(nombre));
+        return l ? l->text() : QString();
+    };
+    EXPECT_EQ(linea("declarado"), QStringLiteral("Declarado: $1487.50"));
+    EXPECT_TRUE(linea("calculado").isEmpty());
+    EXPECT_TRUE(linea("diferencia").isEmpty());
+}
+
 // A page closed while its closing runs: the closing still ends, and nothing shows over the page beneath.
 TEST_F(CajaScreenTest, PaginaCerradaDuranteElCierre) {
     backend.on("GET", "/caja/actual", FakeResponse::json(200, cajaJson()));

@@ -329,7 +329,7 @@ TEST_F(EstudiosTest, UnNombreHostilNoEntraEnLaCabeceraNiTraeCarpetas) {
         const auto parte = parteLlamada(partes, "archivo");
         ASSERT_TRUE(parte);
         EXPECT_EQ(parte->disposicion, QByteArray::fromStdString(caso.disposicion));
-        EXPECT_EQ(parte->cabeceras.size(), 2);  // the disposition and the content type
+        EXPECT_EQ(parte->cabeceras.size(), 1);  // the disposition alone: no media type
         EXPECT_EQ(parte->bytes, "bytes");
     }
 }
