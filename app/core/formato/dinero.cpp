@@ -119,8 +119,8 @@ std::optional<qint64> parsePrecio(QStringView texto) {
 bool esComienzoDePrecio(QStringView inicio) {
     for (QChar c : inicio)
         if (c.isSpace()) return false;
-    // Every text the reader takes goes on from any of its beginnings with at most three more digits: a thousands
-    // group to close, or decimals after a mark. Zeros keep the amount the smallest it can become.
+    // Any beginning of a text the reader takes becomes one with at most three more digits (a thousands group to
+    // close, decimals after a mark); zeros keep the amount the smallest it can become, so the bound holds too.
     const QString base = inicio.toString();
     for (const char* ceros : {"", "0", "00", "000"})
         if (parsePrecio(base + QLatin1String(ceros))) return true;
