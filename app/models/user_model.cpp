@@ -67,4 +67,7 @@ bool UserModel::hasPermission(const QString& slug) const {
     return hasRole(kRolAdminComercio) || permissions.contains(slug);
 }
 
-QString UserModel::displayRole() const { return roleNames.join(QStringLiteral(", ")); }
+QString UserModel::displayRole() const {
+    if (roleNames.size() <= kRolesALaVista) return roleNames.join(QStringLiteral(", "));
+    return roleNames.first(kRolesALaVista).join(QStringLiteral(", ")) + QStringLiteral(", …");
+}

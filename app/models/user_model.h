@@ -38,7 +38,9 @@ struct UserModel {
     bool hasRole(const QString& slug) const;
     // The business owner holds every permission, whatever the list says.
     bool hasPermission(const QString& slug) const;
-    // The role names joined with ", "; empty without roles.
+    // The role names joined with ", " as the top bar shows them: the first kRolesALaVista, then "…" when there are
+    // more; empty without roles.
+    static constexpr qsizetype kRolesALaVista = 3;
     QString displayRole() const;
 
     friend bool operator==(const UserModel&, const UserModel&) = default;

@@ -7,12 +7,16 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QCoreApplication>
+#include <QPromise>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
 #include <coroutine>
+#include <exception>
 
 namespace {
 
@@ -21,6 +25,23 @@ namespace {
 QList<ApiClient*>& clientesVivos() {
     static auto* clientes = new QList<ApiClient*>();
     return *clientes;
+}
+
+// The worker that reads answers: one thread with its own event loop, where each job runs in turn. Never
+// destroyed, as the list above: a job may still be queued when the statics go.
+struct LectorDeRespuestas {
+    QThread hilo;
+    QObject contexto;
+    LectorDeRespuestas() {
+        hilo.setObjectName(QStringLiteral("lector de respuestas"));
+        contexto.moveToThread(&hilo);
+        hilo.start();
+    }
+};
+
+LectorDeRespuestas& lectorDeRespuestas() {
+    static auto* lector = new LectorDeRespuestas();
+    return *lector;
 }
 
 QList<QPointer<QNetworkReply>> toPointers(const QList<QNetworkReply*>& replies) {
@@ -140,11 +161,27 @@ struct Cuerpo {
     static constexpr qint64 kTramo = 64 << 10;
     QByteArray bytes;
     bool programado = false;
+    // The most that is read of this answer (none until its headers say JSON), and whether it went past it: then
+    // nothing more is read and the reply is aborted.
+    std::optional<qint64> tope;
+    bool excedido = false;
 
+    void exceder(QNetworkReply& r) {
+        if (excedido) return;
+        excedido = true;
+        bytes = QByteArray();
+        // Not from inside the reply's own signal: the awaiting coroutine resumes on a later turn.
+        QMetaObject::invokeMethod(&r, [reply = &r] { reply->abort(); }, Qt::QueuedConnection);
+    }
     // Moves at most one slice of what the reply holds into `bytes`; tells whether more is left.
     bool tomarTramo(QNetworkReply& r) {
+        if (excedido) return false;
         const qint64 n = std::min(r.bytesAvailable(), kTramo);
         if (n <= 0) return false;
+        if (tope && bytes.size() + n > *tope) {
+            exceder(r);
+            return false;
+        }
         const qsizetype antes = bytes.size();
         bytes.resize(antes + qsizetype(n));
         const qint64 leidos = r.read(bytes.data() + antes, n);
@@ -226,6 +263,14 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     QObject::connect(r, &QNetworkReply::downloadProgress, plazos, connected);
     QObject::connect(r, &QNetworkReply::readyRead, plazos, connected);
     auto cuerpo = std::make_shared<Cuerpo>();
+    // The bound is known with the headers; one announced past it ends the request before any of the body is read.
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, cuerpo, format, tope = options.maxJsonAnswer] {
+        if (format != ResponseFormat::Decoded || !r->rawHeader("Content-Type").toLower().contains("json")) return;
+        cuerpo->tope = tope;
+        bool ok = false;
+        const qint64 anunciada = r->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+        if (ok && anunciada > tope) cuerpo->exceder(*r);
+    });
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, cuerpo] {
         if (!cuerpo->programado) Cuerpo::seguir(r, cuerpo);
     });
@@ -239,20 +284,28 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
 
     const QNetworkReply::NetworkError error = r->error();
     const QVariant statusAttribute = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    HttpHeaders headers;
+    for (const auto& pair : r->rawHeaderPairs()) headers.emplaceBack(pair.first, pair.second);
+    // An answer came, too large to be read: an answer that cannot be read, never a missing one (a write must not
+    // be kept to be sent again).
+    const auto demasiadoGrande = [&] {
+        return ApiError::conRespuesta(statusAttribute.toInt(), std::move(headers), QByteArray(),
+                                      ApiError::Reason::Unreadable);
+    };
+    if (cuerpo->excedido) throw demasiadoGrande();
     const bool networkFailure = error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
     if (plazos->expired) throw ApiError::sinRespuesta(*plazos->expired, r->errorString());
     if (networkFailure || !statusAttribute.isValid())
         throw ApiError::sinRespuesta(reasonWithoutAnswer(error), r->errorString());
 
     const int status = statusAttribute.toInt();
-    HttpHeaders headers;
-    for (const auto& pair : r->rawHeaderPairs()) headers.emplaceBack(pair.first, pair.second);
     // What is left, in slices as well.
     while (cuerpo->tomarTramo(*r)) {
         OtroTurno turno;  // named: GCC 12 destroys a braced temporary awaiter twice
         co_await turno;
         if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
     }
+    if (cuerpo->excedido) throw demasiadoGrande();
     QByteArray bytes = std::move(cuerpo->bytes);
 
     // A body shorter than announced means the connection dropped mid-answer: that is no answer at all.
@@ -266,7 +319,9 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     std::optional<Json> json;
     const bool saysJson = headerValue(headers, "Content-Type").toLower().contains("json");
     if (format == ResponseFormat::Decoded && saysJson && !bytes.isEmpty()) {
-        Json parsed = parsearJsonExterno(bytes);
+        // On the worker: a large answer takes longer to parse than a frame lasts.
+        Json parsed;
+        co_await enElLectorDeRespuestas([&parsed, &bytes] { parsed = parsearJsonExterno(bytes); });
         if (parsed.is_discarded())
             throw ApiError::conRespuesta(status, std::move(headers), std::move(bytes), ApiError::Reason::Unreadable);
         json = std::move(parsed);
@@ -275,6 +330,28 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
 }
 
 }  // namespace
+
+QCoro::Task<void> enElLectorDeRespuestas(std::function<void()> trabajo) {
+    auto fallo = std::make_shared<std::exception_ptr>();
+    auto promesa = std::make_shared<QPromise<void>>();
+    QFuture<void> hecho = promesa->future();
+    promesa->start();
+    QMetaObject::invokeMethod(
+        &lectorDeRespuestas().contexto,
+        [trabajo = std::move(trabajo), promesa, fallo] {
+            try {
+                trabajo();
+            } catch (...) {
+                *fallo = std::current_exception();
+            }
+            promesa->finish();
+        },
+        Qt::QueuedConnection);
+    co_await hecho;
+    if (*fallo) std::rethrow_exception(*fallo);
+}
+
+QThread* hiloLectorDeRespuestas() { return &lectorDeRespuestas().hilo; }
 
 MultipartForm& MultipartForm::addField(QString name, QString value) {
     parts.append({std::move(name), std::nullopt, QByteArray(), value.toUtf8()});

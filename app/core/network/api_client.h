@@ -23,6 +23,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,7 +31,15 @@
 #include <variant>
 
 class QNetworkAccessManager;
+class QThread;
 class QUrl;
+
+// Runs `trabajo` on the one worker that reads answers (parses bodies, reads records, frees what was read), which
+// touches no state of the application; the awaiting coroutine resumes on its own thread once it is done, and an
+// exception of `trabajo` is thrown there.
+QCoro::Task<void> enElLectorDeRespuestas(std::function<void()> trabajo);
+// That worker's thread.
+QThread* hiloLectorDeRespuestas();
 
 // A path that cannot be sent as written: one of its segments is "." or ".." (or an encoded form),
 // which the network layer would resolve into another URL. Thrown by the request's task; nothing is
@@ -52,6 +61,10 @@ struct ApiClientOptions {
     std::chrono::milliseconds longDeadline{600000};
     // Where the timeouts and deadlines above are timed (a FakeTimerSource in tests); null counts as the real one.
     TimerSource* timers = &SystemTimerSource::instance();
+    // The largest JSON answer read (a request asked decoded whose answer says JSON): past it the body is no longer
+    // read and the request fails as an answer that cannot be read (ApiError::Reason::Unreadable), never as no
+    // answer. A download asked as raw bytes (the pull) is not bound by it.
+    qint64 maxJsonAnswer = qint64(64) << 20;
 };
 
 // Query parameters in the order they are sent; keys and values are percent-encoded by the client.

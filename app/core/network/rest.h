@@ -32,6 +32,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -40,11 +41,19 @@ namespace rest {
 
 // The answer's JSON made into a value by `lector` (const Json& -> T); a malformed record throws
 // FormatoInvalido, a failed request its ApiError.
+// The reader runs on the worker that reads answers (a list of many records takes longer than a frame lasts), and
+// the answer is freed there once read; the value comes back to the caller's thread. A reader is a plain function of
+// the JSON: it touches no other state.
 template <typename Lector>
 auto leido(QCoro::Task<ApiResponse> respuesta, Lector lector)
     -> QCoro::Task<std::decay_t<std::invoke_result_t<Lector&, const Json&>>> {
-    const ApiResponse r = co_await std::move(respuesta);
-    co_return std::invoke(lector, r.json());
+    auto r = std::make_unique<ApiResponse>(co_await std::move(respuesta));
+    std::optional<std::decay_t<std::invoke_result_t<Lector&, const Json&>>> valor;
+    co_await enElLectorDeRespuestas([&] {
+        auto leida = std::move(r);
+        valor.emplace(std::invoke(lector, leida->json()));
+    });
+    co_return std::move(*valor);
 }
 
 // What sees a record that could not be read, with the answer's raw bytes, before its failure is thrown: a
@@ -55,13 +64,19 @@ using SiIlegible = std::function<void(const std::exception& error, const QByteAr
 template <typename Lector>
 auto leido(QCoro::Task<ApiResponse> respuesta, Lector lector, SiIlegible siIlegible)
     -> QCoro::Task<std::decay_t<std::invoke_result_t<Lector&, const Json&>>> {
-    const ApiResponse r = co_await std::move(respuesta);
+    auto r = std::make_unique<ApiResponse>(co_await std::move(respuesta));
+    std::optional<std::decay_t<std::invoke_result_t<Lector&, const Json&>>> valor;
     try {
-        co_return std::invoke(lector, r.json());
+        // As above; an answer that could not be read stays for `siIlegible`, on the caller's thread.
+        co_await enElLectorDeRespuestas([&] {
+            valor.emplace(std::invoke(lector, r->json()));
+            r.reset();
+        });
     } catch (const std::exception& error) {
-        if (siIlegible) siIlegible(error, r.bytes());
+        if (siIlegible) siIlegible(error, r->bytes());
         throw;
     }
+    co_return std::move(*valor);
 }
 
 // The answer made into a value by `lector` when its body is a JSON object; none when it is anything else (no
@@ -69,9 +84,14 @@ auto leido(QCoro::Task<ApiResponse> respuesta, Lector lector, SiIlegible siIlegi
 template <typename Lector>
 auto siEsObjeto(QCoro::Task<ApiResponse> respuesta, Lector lector)
     -> QCoro::Task<std::optional<std::decay_t<std::invoke_result_t<Lector&, const Json&>>>> {
-    const ApiResponse r = co_await std::move(respuesta);
-    if (!r.isJson() || !r.json().is_object()) co_return std::nullopt;
-    co_return std::invoke(lector, r.json());
+    auto r = std::make_unique<ApiResponse>(co_await std::move(respuesta));
+    if (!r->isJson() || !r->json().is_object()) co_return std::nullopt;
+    std::optional<std::decay_t<std::invoke_result_t<Lector&, const Json&>>> valor;
+    co_await enElLectorDeRespuestas([&] {
+        auto leida = std::move(r);
+        valor.emplace(std::invoke(lector, leida->json()));
+    });
+    co_return valor;
 }
 
 // The request's outcome only (a failure is thrown; the body is not read). Any 2xx is success, also one whose

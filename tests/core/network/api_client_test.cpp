@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
+#include <QThread>
 #include <QUrl>
 
 #include <functional>
@@ -598,6 +600,69 @@ TEST(ApiClientLifetime, ElUltimoDuenoPuedeSoltarloEnLaContinuacionDeSuPedido) {
     auto cliente = std::make_shared<ApiClient>(backend.baseUrl());
     EXPECT_EQ(esperar(pedirYSoltar(std::move(cliente))), 200);
     testing_support::procesarEventos(20);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Answers read off the UI thread, and their bound ---------------------------------------------
+
+QCoro::Task<void> guardar(QCoro::Task<ApiResponse> tarea, std::optional<ApiResponse>& destino) {
+    destino = co_await std::move(tarea);
+}
+
+TEST_F(ApiClientTest, TheJsonOfAnAnswerIsParsedOnTheReadersWorker) {
+    backend.on("GET", "/articulos", FakeResponse::json(200, Json{{"data", Json::array({1, 2, 3})}}));
+    // The worker held busy: the answer arrives whole, but its JSON waits for the worker.
+    QSemaphore libre;
+    auto ocupado = enElLectorDeRespuestas([&libre] { libre.acquire(); });
+    std::optional<ApiResponse> respuesta;
+    auto tarea = guardar(api.get("/articulos"), respuesta);
+    EXPECT_TRUE(testing_support::esperarHasta([] { return ApiClient::enCurso() == 0; }));
+    testing_support::procesarEventos();
+    const bool leidaSinElTrabajador = respuesta.has_value();
+    libre.release();
+    esperar(std::move(ocupado));
+    esperar(std::move(tarea));
+    EXPECT_FALSE(leidaSinElTrabajador) << "the JSON was parsed on the UI thread";
+    ASSERT_TRUE(respuesta && respuesta->isJson());
+    EXPECT_EQ(respuesta->json(), (Json{{"data", Json::array({1, 2, 3})}}));
+    EXPECT_NE(hiloLectorDeRespuestas(), QThread::currentThread());
+}
+
+// A deflated body of `claro`, as a server sends it with "Content-Encoding: deflate".
+QByteArray desinflado(const QByteArray& claro) { return qCompress(claro, 9).mid(4); }
+
+TEST_F(ApiClientTest, AJsonAnswerPastTheBoundIsUnreadableAndNotReadToItsEnd) {
+    ApiClientOptions opciones = kTestTimeouts;
+    opciones.deadline = 3s;
+    opciones.maxJsonAnswer = 1000;
+    ApiClient acotado(backend.baseUrl(), opciones);
+    const QByteArray grande = "[" + QByteArray(3000, '1').replace(QByteArray("11"), QByteArray("1,")) + "1]";
+    const QByteArray enElTope = "[" + QByteArray(997, ' ') + "1]";
+    ASSERT_EQ(enElTope.size(), 1000);
+    // Announced past the bound and sent a byte each 10 ms: read to its end it would outlast the deadline.
+    backend.on("GET", "/lento", FakeResponse::trickle(200, grande, 10ms));
+    // Small as sent, past the bound once inflated: the bound counts what is read, not what is announced.
+    backend.on("GET", "/inflado",
+               FakeResponse::bytes(200, desinflado(QByteArray(5000, ' ') + "[]"), "application/json")
+                   .withHeader("Content-Encoding", "deflate"));
+    backend.on("GET", "/error", FakeResponse::text(500, grande, "application/json"));
+    for (const char* ruta : {"/lento", "/inflado", "/error"}) {
+        SCOPED_TRACE(ruta);
+        const auto error = fallo(acotado.get(QString::fromLatin1(ruta)));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->hasResponse()) << "an answer too large is never \"no answer\"";
+        EXPECT_EQ(error->reason(), ApiError::Reason::Unreadable);
+        EXPECT_TRUE(error->rawBody().isEmpty());
+    }
+
+    // At the bound it is read and parsed; as raw bytes the bound does not apply.
+    backend.on("GET", "/justo", FakeResponse::text(200, enElTope, "application/json"));
+    backend.on("GET", "/crudo", FakeResponse::text(200, grande, "application/json"));
+    EXPECT_EQ(esperar(acotado.get("/justo")).json(), Json::array({1}));
+    EXPECT_EQ(esperar(acotado.get("/crudo", {}, ResponseFormat::Bytes)).bytes(), grande);
 }
 
 }  // namespace

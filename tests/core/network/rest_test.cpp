@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <optional>
 
 
@@ -73,6 +75,27 @@ TEST_F(RestTest, LeidoRefusesAMalformed2xx) {
     } catch (const ApiError& e) {
         EXPECT_EQ(e.reason(), ApiError::Reason::Unreadable);
     }
+}
+
+// The records are read on the worker that reads answers, and what its reader throws reaches the caller as before.
+TEST_F(RestTest, LeidoReadsOnTheReadersWorkerAndPassesItsFailuresOn) {
+    backend.on("GET", "/articulos", FakeResponse::text(200, "[1,2]", "application/json"));
+    QThread* hilo = nullptr;
+    const auto leidos = esperar(rest::leido(api.get("/articulos"), [&hilo](const Json& j) {
+        hilo = QThread::currentThread();
+        return j.size();
+    }));
+    EXPECT_EQ(leidos, 2u);
+    EXPECT_EQ(hilo, hiloLectorDeRespuestas());
+    EXPECT_NE(hilo, QThread::currentThread());
+
+    QByteArray visto;
+    EXPECT_THROW(esperar(rest::leido(
+                     api.get("/articulos"),
+                     [](const Json& j) { return leer::lista(leer::objeto(j), "data", [](const Json&) { return 0; }); },
+                     [&visto](const std::exception&, const QByteArray& crudo) { visto = crudo; })),
+                 FormatoInvalido);
+    EXPECT_EQ(visto, QByteArray("[1,2]"));
 }
 
 }  // namespace

@@ -289,6 +289,17 @@ TEST_F(Barra, usuarioRolYCierreDeSesion) {
     EXPECT_TRUE(barra->rol()->isVisible());
     EXPECT_EQ(barra->avatar()->direccion(), QStringLiteral("https://cdn.ejemplo.com/ana.png"));
 
+    // Three role names at most, then "…": a user with very many roles still shows one short line.
+    barra->setUsuario(usuario("Ana Pérez", {QStringLiteral("Administrador"), QStringLiteral("Empleado"),
+                                            QStringLiteral("Veterinario"), QStringLiteral("Cajero"),
+                                            QStringLiteral("Repositor")},
+                              std::nullopt));
+    EXPECT_EQ(barra->rol()->text(), QStringLiteral("Administrador, Empleado, Veterinario, …"));
+    barra->setUsuario(usuario("Ana Pérez", {QStringLiteral("Administrador"), QStringLiteral("Empleado"),
+                                            QStringLiteral("Veterinario")},
+                              std::nullopt));
+    EXPECT_EQ(barra->rol()->text(), QStringLiteral("Administrador, Empleado, Veterinario"));
+
     barra->setUsuario(usuario("Ana Pérez", {}, std::nullopt));
     EXPECT_FALSE(barra->rol()->isVisible()) << "no role line without roles";
     barra->setUsuario(std::nullopt);
