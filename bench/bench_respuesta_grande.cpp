@@ -1,7 +1,9 @@
 // Two answers as large as the client reads, from the fake backend on a thread of its own: a list of 1,000,000
 // items read into records, and a /me with 1,000,000 roles read into the signed-in user and shown as the top bar
 // shows its roles. Goal: no stall of the UI thread over 16 ms (a 10 ms timer on the UI thread records its worst
-// lateness while each answer is requested, parsed, read and freed), as bench_pull measures it.
+// lateness while each answer is requested, parsed, read and freed), as bench_pull measures it. On a loaded machine the
+// lateness also counts the time the thread waited for a processor: espera_UI_cpu_ms leaves that out (of each beat's
+// lateness, at most the processor time the thread used since the beat before).
 #include "core/json/lectura.h"
 #include "core/network/rest.h"
 #include "models/user_model.h"
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include <time.h>
 
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
@@ -92,6 +96,13 @@ private:
     QString m_url;
 };
 
+// The processor time the calling thread has used, in microseconds.
+qint64 cpuDelHiloUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 // The UI thread's heartbeat: a 10 ms timer whose worst lateness is the longest stall.
 class Latido {
 public:
@@ -100,6 +111,7 @@ public:
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { marcar(); });
         m_reloj.start();
+        m_cpuAnterior = cpuDelHiloUs();
         m_timer.start();
     }
     qint64 peor() {
@@ -107,21 +119,28 @@ public:
         m_timer.stop();
         return m_peor;
     }
+    double peorCpuMs() const { return double(m_peorCpu) / 1000.0; }
 
 private:
     void marcar() {
         const qint64 ahora = m_reloj.elapsed();
+        const qint64 cpu = cpuDelHiloUs();
         m_peor = std::max(m_peor, ahora - m_anterior - 10);
+        m_peorCpu = std::max(m_peorCpu, std::min((ahora - m_anterior - 10) * 1000, cpu - m_cpuAnterior));
         m_anterior = ahora;
+        m_cpuAnterior = cpu;
     }
     QElapsedTimer m_reloj;
     QTimer m_timer;
     qint64 m_anterior = 0;
     qint64 m_peor = 0;
+    qint64 m_cpuAnterior = 0;
+    qint64 m_peorCpu = 0;
 };
 
 qint64 g_peorLista = 0;
 qint64 g_peorMe = 0;
+double g_peorCpu = 0;
 
 void respuestaGrande(benchmark::State& state) {
     BackendAparte backend;
@@ -137,6 +156,7 @@ void respuestaGrande(benchmark::State& state) {
                 if (elementos.size() != kElementos) state.SkipWithError("faltan elementos");
             }
             g_peorLista = latido.peor();
+            g_peorCpu = latido.peorCpuMs();
         }
         {
             Latido latido;
@@ -147,10 +167,12 @@ void respuestaGrande(benchmark::State& state) {
                 benchmark::DoNotOptimize(usuario.displayRole());
             }
             g_peorMe = latido.peor();
+            g_peorCpu = std::max(g_peorCpu, latido.peorCpuMs());
         }
     }
     state.counters["espera_UI_lista_ms"] = double(g_peorLista);
     state.counters["espera_UI_me_ms"] = double(g_peorMe);
+    state.counters["espera_UI_cpu_ms"] = g_peorCpu;
 }
 
 }  // namespace
