@@ -318,6 +318,31 @@ TEST_F(PresupuestoFormTest, ElegirOtraVezUnArticuloEditaSuLinea) {
     EXPECT_EQ(f->lineas()[0].cantidad, 5);
 }
 
+// A stored quote that repeats an article: tapping the later row writes into that row; the first keeps its price.
+TEST_F(PresupuestoFormTest, TocarLaLineaRepetidaEditaEsaLinea) {
+    PresupuestoModel p = presupuestoEditado();
+    p.items = QList<PresupuestoItemModel>{item(QStringLiteral("a-1"), "Alimento 15 kg", 1, 100000),
+                                          item(QStringLiteral("a-2"), "Pipeta", 1, 10000),
+                                          item(QStringLiteral("a-1"), "Alimento 15 kg", 3, 90000)};
+    PresupuestoFormScreen* f = abrirForm(p);
+    ASSERT_EQ(f->filas().size(), 3);
+    QTest::mouseClick(f->filas()[2], Qt::LeftButton, {}, QPoint(10, 10));
+    PresupuestoLineaDialog* d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->campoCantidad()->text(), "3");
+    EXPECT_EQ(d->campoPrecio()->text(), "900");
+    d->campoCantidad()->setText("5");
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return dialogos()->abiertos() == 0; }));
+    procesarEventos();
+    f->guardar();
+    const std::optional<Json> cuerpo = enviado("PUT", "/presupuestos/pr-1");
+    ASSERT_TRUE(cuerpo);
+    EXPECT_EQ(cuerpo->at("items"), Json::parse(R"([{"articulo_id": "a-1", "cantidad": 1, "precio_unitario": 100000},
+        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 10000},
+        {"articulo_id": "a-1", "cantidad": 5, "precio_unitario": 90000}])"));
+}
+
 TEST_F(PresupuestoFormTest, LasFilasDeTotalesSiguenElDescuento) {
     PresupuestoFormScreen* f = abrirForm();
     agregar(f, articuloDePresupuesto("a-1", "Alimento", 1000), "1", "10");
