@@ -9,6 +9,7 @@
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
+#include "providers/presupuestos_providers.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
 
@@ -435,6 +436,29 @@ TEST_F(PresupuestoFormTest, UnRechazoDejaLaPaginaConLoEscrito) {
     EXPECT_EQ(f->lineas().size(), 1);
     EXPECT_EQ(f->descuento()->text(), "5");
     EXPECT_FALSE(f->botonGuardar()->isBusy());
+}
+
+// A new quote whose answer was lost may exist: the list is read again and the person is told to check it. An
+// edit sent again changes the same quote: its failure reads as any other.
+TEST_F(PresupuestoFormTest, UnPresupuestoNuevoSinRespuestaRecargaLaListaYLoDice) {
+    const Json vacia{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}};
+    backend.on("GET", "/presupuestos", FakeResponse::json(200, vacia));
+    backend.on("POST", "/presupuestos", FakeResponse::drop());
+    backend.on("PUT", "/presupuestos/pr-1", FakeResponse::drop());
+    PresupuestoFormScreen* f = abrirForm();
+    testing_support::esperar(c->container().read(presupuestosListProvider.future()));
+    agregar(f, articuloDePresupuesto("a-1", "Alimento", 1000), "1", "10");
+    f->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), "No sabemos si el presupuesto quedó registrado: revisá la lista antes de intentar de nuevo.");
+    EXPECT_EQ(shell->navegador()->top(), f);
+    testing_support::esperar(c->container().read(presupuestosListProvider.future()));
+    EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
+
+    f = abrirForm(presupuestoEditado());
+    f->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), "No se pudo guardar: Ocurrió un error. Intentá de nuevo.");
 }
 
 TEST_F(PresupuestoFormTest, ElDescuentoDelClienteSoloLlenaUnCampoVacio) {
