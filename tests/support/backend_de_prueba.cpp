@@ -85,6 +85,12 @@ void BackendDePrueba::on(const QByteArray& metodo, const QString& ruta, FakeBack
     this->ruta(metodo, ruta, false, std::move(handler));
 }
 
+void BackendDePrueba::onPrefix(const QByteArray& metodo, const QString& prefijo, FakeBackend::Handler handler) {
+    m_servidor.onPrefix(metodo, prefijo, [this, handler = std::move(handler)](const FakeRequest& pedido) {
+        return responder(pedido, false, handler);
+    });
+}
+
 void BackendDePrueba::ruta(const QByteArray& metodo, const QString& ruta, bool conSesion, Manejador manejador) {
     m_servidor.on(metodo, ruta, [this, conSesion, manejador = std::move(manejador)](const FakeRequest& pedido) {
         return responder(pedido, conSesion, manejador);
@@ -329,6 +335,7 @@ FakeResponse BackendDePrueba::crearVenta(const FakeRequest& pedido) {
                {"estado", "completada"},
                {"device_id", deviceId.toStdString()},
                {"caja_id", caja ? m_cajas[std::size_t(*caja)]["id"] : Json(nullptr)},
+               {"cliente_id", cuerpo.contains("cliente_id") ? cuerpo["cliente_id"] : Json(nullptr)},
                {"created_at", momento().toStdString()},
                {"items", items}};
     m_ventas.push_back(venta);
@@ -357,6 +364,21 @@ FakeResponse BackendDePrueba::crearCliente(const FakeRequest& pedido) {
         cliente[clave] = cuerpo.contains(clave) ? cuerpo[clave] : Json(nullptr);
     m_clientes.push_back(cliente);
     return FakeResponse::json(201, cliente);
+}
+
+void BackendDePrueba::agregarCliente(const QString& id, const QString& nombre, std::optional<qint64> limite) {
+    m_clientes.push_back(Json{{"id", id.toStdString()},
+                              {"nombre", nombre.toStdString()},
+                              {"condicion_iva", "consumidor_final"},
+                              {"porcentaje_descuento", 0},
+                              {"activo", true},
+                              {"created_at", momento().toStdString()},
+                              {"dni_cuit", nullptr},
+                              {"direccion", nullptr},
+                              {"telefono", nullptr},
+                              {"email", nullptr},
+                              {"zona", nullptr},
+                              {"limite_cuenta_corriente", limite ? Json(*limite) : Json(nullptr)}});
 }
 
 FakeResponse BackendDePrueba::buscarClientes(const FakeRequest& pedido) const {
