@@ -65,6 +65,12 @@ void irA(AppCompleta& app, const QString& seccion) {
     QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(seccion), Qt::LeftButton);
 }
 
+// The account's balance is on screen (the record and the account have both loaded).
+bool saldoVisible(QWidget* detalle) {
+    auto* saldo = detalle->findChild<QWidget*>(QStringLiteral("saldo"));
+    return saldo && saldo->isVisible();
+}
+
 // From the customers page, the customer's row; the detail once its account shows.
 ClienteDetailScreen* abrirCliente(AppCompleta& app) {
     irA(app, QStringLiteral("Clientes"));
@@ -72,8 +78,7 @@ ClienteDetailScreen* abrirCliente(AppCompleta& app) {
     if (!lista || !app.esperar([&] { return lista->filas().size() == 1; })) return nullptr;
     QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
     auto* detalle = app.esperarPagina<ClienteDetailScreen>();
-    if (!detalle || !app.esperar([&] { return detalle->findChild<QWidget*>(QStringLiteral("saldo")) != nullptr; }))
-        return nullptr;
+    if (!detalle || !app.esperar([&] { return saldoVisible(detalle); })) return nullptr;
     return detalle;
 }
 
@@ -83,8 +88,7 @@ ProveedorDetailScreen* abrirProveedor(AppCompleta& app) {
     if (!lista || !app.esperar([&] { return lista->filas().size() == 1; })) return nullptr;
     QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
     auto* detalle = app.esperarPagina<ProveedorDetailScreen>();
-    if (!detalle || !app.esperar([&] { return detalle->findChild<QWidget*>(QStringLiteral("saldo")) != nullptr; }))
-        return nullptr;
+    if (!detalle || !app.esperar([&] { return saldoVisible(detalle); })) return nullptr;
     return detalle;
 }
 
