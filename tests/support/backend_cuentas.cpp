@@ -1,4 +1,5 @@
 #include "support/backend_cuentas.h"
+#include "support/campos_del_pedido.h"
 
 namespace testing_support {
 
@@ -9,25 +10,6 @@ FakeResponse noExiste() { return FakeResponse::json(404, Json{{"message", "No en
 Json paginaDe(Json data) {
     const auto n = data.size();
     return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
-}
-
-QString textoDe(const Json& j, const char* clave) {
-    const auto it = j.find(clave);
-    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-qint64 enteroDe(const Json& j, const char* clave) {
-    const auto it = j.find(clave);
-    return it != j.end() && it->is_number_integer() ? it->get<qint64>() : 0;
-}
-
-Json cuerpoDe(const FakeRequest& pedido) {
-    try {
-        Json j = pedido.json();
-        return j.is_object() ? j : Json::object();
-    } catch (...) {
-        return Json::object();
-    }
 }
 
 // "/clientes/c-1/pagos" under "/clientes/": {"c-1", "pagos"}; {"c-1", ""} for the record itself.

@@ -1,4 +1,5 @@
 #include "support/backend_de_prueba.h"
+#include "support/campos_del_pedido.h"
 
 #include <utility>
 
@@ -7,26 +8,6 @@ namespace testing_support {
 namespace {
 
 FakeResponse error(int status, const char* mensaje) { return FakeResponse::json(status, Json{{"message", mensaje}}); }
-
-QString textoDe(const Json& cuerpo, const char* clave) {
-    const auto it = cuerpo.find(clave);
-    return it != cuerpo.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-qint64 enteroDe(const Json& cuerpo, const char* clave) {
-    const auto it = cuerpo.find(clave);
-    return it != cuerpo.end() && it->is_number_integer() ? it->get<qint64>() : 0;
-}
-
-// The body as an object; anything else counts as an empty one.
-Json cuerpoDe(const FakeRequest& pedido) {
-    try {
-        Json j = pedido.json();
-        return j.is_object() ? j : Json::object();
-    } catch (...) {
-        return Json::object();
-    }
-}
 
 // The record of `lista` whose "id" is `id`; none for an empty id.
 const Json* conId(const Json& lista, const QString& id) {
