@@ -59,7 +59,7 @@ int ejecutar(const std::optional<QByteArray>& env, int ms) {
 
 // Runs the build's quelvora in a fresh home up to the first frame of the sign-in page on screen, with the
 // start-up probe preloaded (tests/support/sonda_arranque); gives the probe's report (empty when none came).
-QJsonObject primerCuadroDelIngreso() {
+QJsonObject primerCuadroDelIngreso(const QString& geometrias = {}) {
     QTemporaryDir casa;
     EXPECT_TRUE(casa.isValid());
     QProcess proceso;
@@ -70,6 +70,7 @@ QJsonObject primerCuadroDelIngreso() {
     entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MORVANTEL_SONDA_ARRANQUE));
     entorno.insert(QStringLiteral("MORVANTEL_SONDA_INFORME"), casa.filePath(QStringLiteral("informe.json")));
     entorno.insert(QStringLiteral("MORVANTEL_SONDA_PAGINA"), QStringLiteral("LoginScreen"));
+    entorno.insert(QStringLiteral("MORVANTEL_SONDA_GEOMETRIAS"), geometrias);
     proceso.setProcessEnvironment(entorno);
     proceso.setWorkingDirectory(casa.path());
     proceso.start(QStringLiteral(MORVANTEL_BIN_DIR "/quelvora"), {});
@@ -89,6 +90,22 @@ TEST(QuelvoraStartup, ElIngresoSePintaUnaSolaVezAntesDeVerse) {
     const QJsonObject informe = primerCuadroDelIngreso();
     ASSERT_FALSE(informe.isEmpty());
     EXPECT_EQ(informe.value(QStringLiteral("pinturas")).toInt(), 1);
+}
+
+// The window is 1280 wide: the very first frame already has the brand panel (5 parts of 9) beside the form
+// column, not a frame laid out for another width.
+TEST(QuelvoraStartup, ElPrimerCuadroDelIngresoYaTieneElPanelDeMarcaAlLado) {
+    const QJsonObject informe = primerCuadroDelIngreso(QStringLiteral("panelDeMarca,columnaFormulario"));
+    const QJsonObject g = informe.value(QStringLiteral("geometrias")).toObject();
+    const QJsonArray panel = g.value(QStringLiteral("panelDeMarca")).toArray();
+    const QJsonArray columna = g.value(QStringLiteral("columnaFormulario")).toArray();
+    ASSERT_EQ(panel.size(), 4) << "no brand panel in the first frame";
+    ASSERT_EQ(columna.size(), 4);
+    EXPECT_EQ(panel[0].toInt(), 0);
+    EXPECT_EQ(panel[3].toInt(), 720);
+    EXPECT_NEAR(panel[2].toInt(), 1280 * 5 / 9, 1);
+    EXPECT_EQ(columna[0].toInt(), panel[2].toInt());
+    EXPECT_EQ(columna[0].toInt() + columna[2].toInt(), 1280);
 }
 
 // Sound, PDF, printing and TLS are loaded when first used, not for the first page.

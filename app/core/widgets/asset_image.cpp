@@ -2,14 +2,19 @@
 
 #include "engine/assets.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPixmapCache>
 
 QPixmap assetPixmap(const QString& key) {
     const QString clave = QStringLiteral("asset:") + key;
     QPixmap pm;
     if (QPixmapCache::find(clave, &pm)) return pm;
-    pm.load(engine::assetPath(key));
+    // Read in the format its name says: guessing it would load every image format plug-in.
+    QImageReader lector(engine::assetPath(key), QFileInfo(key).suffix().toLower().toLatin1());
+    lector.setAutoDetectImageFormat(false);
+    pm = QPixmap::fromImage(lector.read());
     if (!pm.isNull()) QPixmapCache::insert(clave, pm);
     return pm;
 }
