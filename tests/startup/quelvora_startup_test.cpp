@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,11 +60,13 @@ int ejecutar(const std::optional<QByteArray>& env, int ms) {
 
 // Runs the build's quelvora in a fresh home up to the first frame of the sign-in page on screen, with the
 // start-up probe preloaded (tests/support/sonda_arranque); gives the probe's report (empty when none came).
-QJsonObject primerCuadroDelIngreso(const QString& geometrias = {}) {
+QJsonObject primerCuadroDelIngreso(const QString& geometrias = {},
+                                   const QProcessEnvironment& extra = QProcessEnvironment()) {
     QTemporaryDir casa;
     EXPECT_TRUE(casa.isValid());
     QProcess proceso;
     auto entorno = QProcessEnvironment::systemEnvironment();
+    for (const QString& clave : extra.keys()) entorno.insert(clave, extra.value(clave));
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("HOME"), casa.path());
     entorno.insert(QStringLiteral("XDG_DATA_HOME"), casa.filePath(QStringLiteral("share")));
@@ -106,6 +109,28 @@ TEST(QuelvoraStartup, ElPrimerCuadroDelIngresoYaTieneElPanelDeMarcaAlLado) {
     EXPECT_NEAR(panel[2].toInt(), 1280 * 5 / 9, 1);
     EXPECT_EQ(columna[0].toInt(), panel[2].toInt());
     EXPECT_EQ(columna[0].toInt() + columna[2].toInt(), 1280);
+}
+
+// Where the system has no PT Sans (as on Windows), the program draws with the bundled files.
+TEST(QuelvoraStartup, SinPtSansEnElSistemaDibujaConLasFuentesIncluidas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A font configuration without any system font.
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                              "<fontconfig><cachedir>%1</cachedir></fontconfig>\n")
+                   .arg(dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    conf.close();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    const QJsonObject informe = primerCuadroDelIngreso({}, extra);
+    ASSERT_FALSE(informe.isEmpty());
+    QStringList fuentes;
+    for (const auto& f : informe.value(QStringLiteral("fuentes")).toArray()) fuentes << QFileInfo(f.toString()).fileName();
+    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Regular.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Bold.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
 }
 
 // Sound, PDF, printing and TLS are loaded when first used, not for the first page.

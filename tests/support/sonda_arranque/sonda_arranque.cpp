@@ -7,7 +7,8 @@
 //   "cuadroNs": steady clock (CLOCK_MONOTONIC) in ns once the frame has been painted and flushed,
 //   "aplicacionNs": the same clock when the QCoreApplication was created,
 //   "cpuNs": the CPU time of the process (every thread, user and system) from its start up to then,
-//   "rssKb": resident memory then, "bibliotecas": the shared libraries mapped then,
+//   "rssKb": resident memory then, "bibliotecas": the shared libraries mapped then, "fuentes": the font files
+//   mapped then (the fonts that drew),
 //   "geometrias": for each name of MORVANTEL_SONDA_GEOMETRIAS, [x, y, width, height] in its parent of the first
 //   visible widget inside the page with that object name (missing when there is none).
 // MORVANTEL_SONDA_PAGINA   the object name of the page (a widget) whose first frame on screen is awaited.
@@ -49,7 +50,8 @@ qint64 rssKb() {
     return -1;
 }
 
-QJsonArray bibliotecas() {
+// The files mapped now whose path contains one of `marcas`, each once.
+QJsonArray mapeados(const QStringList& marcas) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly)) return {};
     QSet<QString> vistas;
@@ -58,9 +60,13 @@ QJsonArray bibliotecas() {
         const qsizetype barra = linea.indexOf('/');
         if (barra < 0) continue;
         const QString ruta = QString::fromUtf8(linea.mid(barra));
-        if (!ruta.contains(QLatin1String(".so")) || vistas.contains(ruta)) continue;
-        vistas.insert(ruta);
-        lista.append(ruta);
+        if (vistas.contains(ruta)) continue;
+        for (const QString& marca : marcas) {
+            if (!ruta.contains(marca, Qt::CaseInsensitive)) continue;
+            vistas.insert(ruta);
+            lista.append(ruta);
+            break;
+        }
     }
     return lista;
 }
@@ -96,7 +102,8 @@ protected:
         informe[QStringLiteral("pagina")] = m_pagina;
         informe[QStringLiteral("pinturas")] = m_pasadas;
         informe[QStringLiteral("rssKb")] = rssKb();
-        informe[QStringLiteral("bibliotecas")] = bibliotecas();
+        informe[QStringLiteral("bibliotecas")] = mapeados({QStringLiteral(".so")});
+        informe[QStringLiteral("fuentes")] = mapeados({QStringLiteral(".ttf"), QStringLiteral(".otf")});
         informe[QStringLiteral("geometrias")] = geometrias();
         QFile archivo(qEnvironmentVariable("MORVANTEL_SONDA_INFORME"));
         if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) archivo.write(QJsonDocument(informe).toJson());
