@@ -7,14 +7,24 @@
 #include <QImageReader>
 #include <QPixmapCache>
 
-QPixmap assetPixmap(const QString& key) {
-    const QString clave = QStringLiteral("asset:") + key;
-    QPixmap pm;
-    if (QPixmapCache::find(clave, &pm)) return pm;
+namespace {
+
+QPixmap leer(const QString& key) {
     // Read in the format its name says: guessing it would load every image format plug-in.
     QImageReader lector(engine::assetPath(key), QFileInfo(key).suffix().toLower().toLatin1());
     lector.setAutoDetectImageFormat(false);
-    pm = QPixmap::fromImage(lector.read());
+    return QPixmap::fromImage(lector.read());
+}
+
+QString claveOriginal(const QString& key) { return QStringLiteral("asset:") + key; }
+
+}  // namespace
+
+QPixmap assetPixmap(const QString& key) {
+    const QString clave = claveOriginal(key);
+    QPixmap pm;
+    if (QPixmapCache::find(clave, &pm)) return pm;
+    pm = leer(key);
     if (!pm.isNull()) QPixmapCache::insert(clave, pm);
     return pm;
 }
@@ -24,7 +34,10 @@ QPixmap assetPixmapCuadrado(const QString& key, int lado, qreal dpr) {
     const QString clave = QStringLiteral("asset:%1@%2").arg(key).arg(px);
     QPixmap pm;
     if (QPixmapCache::find(clave, &pm)) return pm;
-    const QPixmap original = assetPixmap(key);
+    // Only the size shown is kept: the full-size image (a megabyte for the 512-pixel ones) is read again for
+    // another size, unless someone keeps it (assetPixmap).
+    QPixmap original;
+    if (!QPixmapCache::find(claveOriginal(key), &original)) original = leer(key);
     if (original.isNull()) return {};
     pm = original.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pm.setDevicePixelRatio(dpr);
