@@ -95,7 +95,7 @@ TEST(QuelvoraStartup, ElIngresoSePintaUnaSolaVezAntesDeVerse) {
     EXPECT_EQ(informe.value(QStringLiteral("pinturas")).toInt(), 1);
 }
 
-// The window is 1280 wide: the very first frame already has the brand panel (5 parts of 9) beside the form
+// The window is 1280 wide: the very first frame already has the brand panel (5/9 of the width) beside the form
 // column, not a frame laid out for another width.
 TEST(QuelvoraStartup, ElPrimerCuadroDelIngresoYaTieneElPanelDeMarcaAlLado) {
     const QJsonObject informe = primerCuadroDelIngreso(QStringLiteral("panelDeMarca,columnaFormulario"));
