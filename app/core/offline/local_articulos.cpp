@@ -50,6 +50,18 @@ LocalArticulos::Busqueda LocalArticulos::busqueda(const std::optional<QString>& 
     return b;
 }
 
+const LocalArticulos::Statement& LocalArticulos::sentencia(SqliteConnection& c, const Busqueda& b, IndiceArticulos* indice,
+                                                          std::optional<Statement>& elegida) {
+    if (b.conIndice && indice && indice->disponible()) {
+        if (auto consulta = indice->consulta(c, b.patron)) {
+            elegida = *b.conIndice;
+            elegida->second.first() = std::move(*consulta);
+            return *elegida;
+        }
+    }
+    return b.conLike;
+}
+
 QList<std::optional<LocalArticulo>> LocalArticulos::leerFilas(SqliteConnection& c, const QList<QString>& ids,
                                                             const std::stop_token& parar) {
     // One text for every run: the statement is prepared once and kept by the connection.

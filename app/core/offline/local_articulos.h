@@ -79,16 +79,7 @@ public:
         auto sentencias = std::make_shared<const Busqueda>(busqueda(patron, limite));
         return runMapped(
             [sentencias, indice = m_indice, elegida = std::optional<Statement>()](SqliteConnection& c) mutable -> const Statement& {
-                // Asked on the worker: the index may be missing on this connection, or have been left out meanwhile,
-                // and which trigrams are worth asking for depends on what it holds now.
-                if (sentencias->conIndice && indice && indice->disponible()) {
-                    if (auto consulta = indice->consulta(c, sentencias->patron)) {
-                        elegida = *sentencias->conIndice;
-                        elegida->second.first() = std::move(*consulta);
-                        return *elegida;
-                    }
-                }
-                return sentencias->conLike;
+                return sentencia(c, *sentencias, indice.get(), elegida);
             },
             std::move(map), std::move(pool));
     }
@@ -113,8 +104,8 @@ public:
         return m_db->run<IdsBuscados<T>>(
             [sentencias, indice = m_indice, desde, cuantas, map = std::move(map), parar](SqliteConnection& c) mutable {
                 if (parar.stop_requested()) throw StoppedException();
-                const bool conIndice = sentencias->conIndice && indice && indice->disponible();
-                const Statement& s = conIndice ? *sentencias->conIndice : sentencias->conLike;
+                std::optional<Statement> elegida;
+                const Statement& s = sentencia(c, *sentencias, indice.get(), elegida);
                 IdsBuscados<T> r;
                 const qsizetype esperadas = c.lastRowCount(s.first);
                 r.ids.reserve(esperadas, esperadas * kBytesPorId);
@@ -176,6 +167,11 @@ private:
         QString patron;
     };
     static Busqueda busqueda(const std::optional<QString>& patron, std::optional<qint64> limite);
+    // On the worker, which statement a search runs: the index may be missing on this connection, or have been left
+    // out meanwhile, and which trigrams are worth asking for depends on what it holds now. `elegida` keeps the
+    // statement with the index's query while it runs.
+    static const Statement& sentencia(SqliteConnection& c, const Busqueda& b, IndiceArticulos* indice,
+                                      std::optional<Statement>& elegida);
     // On the worker: the rows of `ids` in their order, none for an id not found; a run of them at a time, by the key.
     static QList<std::optional<LocalArticulo>> leerFilas(SqliteConnection& c, const QList<QString>& ids,
                                                          const std::stop_token& parar);
