@@ -1,9 +1,11 @@
-// Start-up of the real program against a bare Qt window built beside it (ventana_pelada), in turns so that both
-// see the same load: from the moment the process is started to its first frame on screen (the sign-in page, each
-// run in a fresh home, so signed out), and its resident memory then. A probe preloaded into both
-// (tests/support/sonda_arranque) reports the frame and ends the process. Offscreen unless QT_QPA_PLATFORM says
-// otherwise (xcb on an Xvfb display works too). Goal: within 1.3x the bare window's time and 1.5x its memory.
-// The program ends with one summary line per case.
+// Start-up of the real program against two bare Qt windows built beside it, in turns so that all three see the
+// same load: ventana_pelada (an empty window, no text: the toolkit's floor) and ventana_de_ingreso (the sign-in
+// page at its simplest, in PT Sans: the fair yardstick, which starts the fonts as the program must). Each is
+// measured from the moment the process is started to its first frame on screen (the program's sign-in page, each
+// run in a fresh home, so signed out), with its CPU time and resident memory then. A probe preloaded into all
+// three (tests/support/sonda_arranque) reports the frame and ends the process. Offscreen unless QT_QPA_PLATFORM
+// says otherwise (xcb on an Xvfb display works too). Goal: within 1.3x the fair yardstick in time, CPU and
+// memory. The program ends with one summary line per case.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ namespace {
 
 struct Medida {
     double ms = 0;       // start to the first frame on screen
+    double cpuMs = 0;    // CPU time of the process (all threads) up to that frame
     double hastaQtMs = 0;  // start to the QApplication (loading and linking the libraries)
     double rssMb = 0;
     int bibliotecas = 0;
@@ -80,6 +83,7 @@ std::optional<Medida> correr(const QString& programa, const QString& pagina) {
     const QJsonObject r = QJsonDocument::fromJson(archivo.readAll()).object();
     Medida m;
     m.ms = double(r.value(QStringLiteral("cuadroNs")).toString().toLongLong() - inicio) / 1e6;
+    m.cpuMs = double(r.value(QStringLiteral("cpuNs")).toString().toLongLong()) / 1e6;
     m.hastaQtMs = double(r.value(QStringLiteral("aplicacionNs")).toString().toLongLong() - inicio) / 1e6;
     m.rssMb = r.value(QStringLiteral("rssKb")).toDouble() / 1024.0;
     m.bibliotecas = int(r.value(QStringLiteral("bibliotecas")).toArray().size());
@@ -94,42 +98,60 @@ std::vector<std::string>& resumenes() {
 void arranque(benchmark::State& state) {
     const QString programa = QStringLiteral(MORVANTEL_QUELVORA);
     const QString pelada = QStringLiteral(MORVANTEL_VENTANA_PELADA);
+    const QString ingreso = QStringLiteral(MORVANTEL_VENTANA_DE_INGRESO);
     // Once each before measuring: the libraries and the assets in the page cache.
-    if (!correr(programa, QStringLiteral("LoginScreen")) || !correr(pelada, QStringLiteral("ventanaPelada"))) {
+    if (!correr(programa, QStringLiteral("LoginScreen")) || !correr(pelada, QStringLiteral("ventanaPelada")) ||
+        !correr(ingreso, QStringLiteral("ventanaDeIngreso"))) {
         state.SkipWithError("no first frame (is the probe preloaded and the runnable tree built?)");
         return;
     }
-    std::vector<double> ms, peladaMs, rss, peladaRss, hastaQt, peladaHastaQt;
-    int bibliotecas = 0, peladaBibliotecas = 0;
+    std::vector<double> ms, peladaMs, ingresoMs, cpu, ingresoCpu, rss, peladaRss, ingresoRss, hastaQt, peladaHastaQt;
+    int bibliotecas = 0, peladaBibliotecas = 0, ingresoBibliotecas = 0;
     for (auto _ : state) {
         const auto a = correr(programa, QStringLiteral("LoginScreen"));
         const auto b = correr(pelada, QStringLiteral("ventanaPelada"));
-        if (!a || !b) {
+        const auto c = correr(ingreso, QStringLiteral("ventanaDeIngreso"));
+        if (!a || !b || !c) {
             state.SkipWithError("a run ended without its first frame");
             return;
         }
         state.SetIterationTime(a->ms / 1000.0);
         ms.push_back(a->ms);
         peladaMs.push_back(b->ms);
+        ingresoMs.push_back(c->ms);
+        cpu.push_back(a->cpuMs);
+        ingresoCpu.push_back(c->cpuMs);
         rss.push_back(a->rssMb);
         peladaRss.push_back(b->rssMb);
+        ingresoRss.push_back(c->rssMb);
         hastaQt.push_back(a->hastaQtMs);
         peladaHastaQt.push_back(b->hastaQtMs);
         bibliotecas = a->bibliotecas;
         peladaBibliotecas = b->bibliotecas;
+        ingresoBibliotecas = c->bibliotecas;
     }
-    const double x = mediana(ms), y = mediana(peladaMs);
+    const double x = mediana(ms), y = mediana(peladaMs), z = mediana(ingresoMs);
+    const double cx = mediana(cpu), cz = mediana(ingresoCpu);
     state.counters["arranque_ms"] = x;
     state.counters["pelada_ms"] = y;
+    state.counters["ingreso_ms"] = z;
+    state.counters["cpu_ms"] = cx;
+    state.counters["ingreso_cpu_ms"] = cz;
     state.counters["hasta_qapplication_ms"] = mediana(hastaQt);
     state.counters["pelada_hasta_qapplication_ms"] = mediana(peladaHastaQt);
     state.counters["memoria_mb"] = mediana(rss);
     state.counters["pelada_memoria_mb"] = mediana(peladaRss);
+    state.counters["ingreso_memoria_mb"] = mediana(ingresoRss);
     state.counters["bibliotecas"] = bibliotecas;
     state.counters["pelada_bibliotecas"] = peladaBibliotecas;
-    char linea[200];
-    std::snprintf(linea, sizeof linea, "arranque: %.0f ms, ventana pelada %.0f ms, ratio %.2f; memoria %.1f MB, %.1f MB",
-                  x, y, y > 0 ? x / y : 0.0, mediana(rss), mediana(peladaRss));
+    state.counters["ingreso_bibliotecas"] = ingresoBibliotecas;
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    char linea[320];
+    std::snprintf(linea, sizeof linea,
+                  "arranque: %.0f ms, ventana pelada %.0f ms, ratio %.2f; ventana de ingreso %.0f ms, ratio %.2f; "
+                  "cpu %.0f ms, ingreso cpu %.0f ms, ratio %.2f; memoria %.1f MB, %.1f MB, ingreso %.1f MB",
+                  x, y, ratio(x, y), z, ratio(x, z), cx, cz, ratio(cx, cz), mediana(rss), mediana(peladaRss),
+                  mediana(ingresoRss));
     resumenes().push_back(linea);
 }
 

@@ -1,6 +1,6 @@
 // Insert of 50,000 local articles into a fresh file, in batches, through AppDatabase's public API, side by side with
 // the same statements run through SQLite's C API on a fresh file with the same connection settings (goal: within
-// 1.5x of the raw side). The second case is the pull's form: insert or replace. The rows are made before the clock
+// 2x of the raw side, the articles' search index kept up to date on the application's side). The second case is the pull's form: insert or replace. The rows are made before the clock
 // runs on both sides; what is timed is the batches, from filling the first to the commit of the last. The program
 // ends with one summary line per case. Commits of small batches wait for the disk: their figures vary the most.
 #include "core/offline/app_database.h"

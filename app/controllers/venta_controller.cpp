@@ -3,6 +3,7 @@
 #include "controllers/caja_controller.h"
 #include "core/async/lanzar.h"
 #include "core/json/json.h"
+#include "providers/clientes_providers.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 
@@ -20,6 +21,7 @@ QCoro::Task<std::optional<VentaModel>> VentaController::build(Ref&) { co_return 
 QCoro::Task<void> VentaController::confirmar(NuevaVenta venta) {
     auto self = keepAlive();
     setLoading();
+    const std::optional<QString> clienteId = venta.clienteId;
     std::exception_ptr fallo;
     try {
         auto repo = ref().readShared(ventasRepositoryProvider);
@@ -29,6 +31,7 @@ QCoro::Task<void> VentaController::confirmar(NuevaVenta venta) {
         const bool hayVenta = resultado.hasValue() && resultado.value().has_value();
         setState(std::move(resultado));
         if (!hayVenta) co_return;
+        recargarCuentaDeCliente(ref(), clienteId);
 
         // The sale is registered whatever happens now: a failed reload stays in the register's own state.
         auto recarga = ref().read(cajaControllerProvider.notifier()).refresh();

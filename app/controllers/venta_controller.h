@@ -16,8 +16,9 @@ public:
     // No sale.
     QCoro::Task<std::optional<VentaModel>> build(Ref& ref) override;
 
-    // Loading (no previous value), then VentasRepository::crear's sale or its failure. After a sale, the cash
-    // register is reloaded (its summary now counts the sale) and then the notices are marked for reloading.
+    // Loading (no previous value), then VentasRepository::crear's sale or its failure. After a sale, its
+    // customer's sales, totals and account are marked for reloading, the cash register is reloaded (its summary
+    // now counts the sale) and then the notices are marked for reloading.
     // Never throws: the outcome is the state.
     QCoro::Task<void> confirmar(NuevaVenta venta);
     // No sale again.

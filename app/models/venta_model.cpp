@@ -15,6 +15,19 @@ std::optional<QString> textoDe(const Json& obj, std::string_view objeto, std::st
     return leer::detalle::enRuta(objeto, [&] { return leer::textoOpcional(*interior, clave); });
 }
 
+// The customer's id, when the answer has it as a text; never a failure (it only tells whose account to read again).
+std::optional<QString> clienteIdDe(const Json& obj) {
+    const auto texto = [](const Json& o, const char* clave) -> std::optional<QString> {
+        const auto it = o.find(clave);
+        if (it == o.end() || !it->is_string()) return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
+    };
+    if (auto id = texto(obj, "cliente_id")) return id;
+    const auto cliente = obj.find("cliente");
+    if (cliente != obj.end() && cliente->is_object()) return texto(*cliente, "id");
+    return std::nullopt;
+}
+
 }  // namespace
 
 VentaModel VentaModel::fromJson(const Json& json) {
@@ -31,6 +44,7 @@ VentaModel VentaModel::fromJson(const Json& json) {
     v.descuento = leer::enteroOpcional(obj, "descuento");
     v.vendedorNombre = textoDe(obj, "vendedor", "name");
     v.clienteNombre = textoDe(obj, "cliente", "nombre");
+    v.clienteId = clienteIdDe(obj);
     v.motivoAnulacion = leer::textoOpcional(obj, "motivo_anulacion");
     v.items = leer::listaOpcional(obj, "items", &VentaItemModel::fromJson);
     v.cobradaConMercadoPago = textoDe(obj, "point_cobro", "estado") == kPointAprobado;

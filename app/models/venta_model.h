@@ -26,6 +26,8 @@ struct VentaModel {
     std::optional<qint64> descuento;
     std::optional<QString> vendedorNombre;  // "name" of "vendedor"
     std::optional<QString> clienteNombre;   // "nombre" of "cliente"
+    // "cliente_id", else "id" of "cliente", when a text: whose account the sale moved.
+    std::optional<QString> clienteId;
     std::optional<QString> motivoAnulacion;
     // None when the answer has no "items" (a list page); an empty list when it has [].
     std::optional<QList<VentaItemModel>> items;

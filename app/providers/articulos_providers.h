@@ -46,10 +46,11 @@ public:
 inline const auto articuloFiltersProvider =
     NotifierProvider<ArticuloFiltersNotifier>().named(QStringLiteral("articuloFilters"));
 
-// The list of the filter's text (ArticulosRepository::listar, with its offline fallback).
-inline const auto articulosListProvider = FutureProvider<PaginatedResponse<ArticuloModel>>([](Ref& ref) {
-    return delRepositorio(ref, articulosRepositoryProvider, &ArticulosRepository::listar,
-                          ref.watch(articuloFiltersProvider).search, std::optional<qint64>());
+// The catalogue page's list of the filter's text (ArticulosRepository::listarCatalogo: the backend's page, or the local
+// search's ids). A local search that the next text replaces stops where it is.
+inline const auto articulosListProvider = FutureProvider<ListaDeArticulos>([](Ref& ref) {
+    return delRepositorio(ref, articulosRepositoryProvider, &ArticulosRepository::listarCatalogo,
+                          ref.watch(articuloFiltersProvider).search, detenidaAlReemplazarse(ref));
 }).named(QStringLiteral("articulosList"));
 
 inline const auto articuloDetailProvider = FutureProviderFamily<ArticuloModel, QString>(

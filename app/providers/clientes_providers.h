@@ -75,3 +75,14 @@ inline const auto clienteVentasProvider = FutureProviderFamily<PaginatedResponse
     [](Ref& ref, const QString& id) {
         return delRepositorio(ref, clientesRepositoryProvider, &ClientesRepository::ventas, id);
     }).named(QStringLiteral("clienteVentas"));
+
+// What a sale to a customer changes (made, voided, or returned with a credit note): that customer's sales,
+// totals and account, read again (they are kept for the application's life). Nothing for a sale without a
+// customer. `destino` is a ProviderContainer or a Ref.
+template <typename Destino>
+void recargarCuentaDeCliente(Destino& destino, const std::optional<QString>& clienteId) {
+    if (!clienteId || clienteId->isEmpty()) return;
+    destino.invalidate(clienteVentasProvider(*clienteId));
+    destino.invalidate(clienteEstadisticasProvider(*clienteId));
+    destino.invalidate(clienteCuentaCorrienteProvider(*clienteId));
+}

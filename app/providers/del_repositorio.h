@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <stop_token>
 #include <type_traits>
 #include <utility>
 
@@ -24,4 +25,12 @@ auto delRepositorio(Ref& ref, const P& repositorio, M llamada, Args... args)
     auto repo = ref.watchShared(repositorio);
     auto tarea = std::invoke(llamada, *repo, std::move(args)...);
     co_return co_await std::move(tarea);
+}
+
+// A stop token of this evaluation, for a long read it starts: requested when the evaluation ends (a newer one replaces
+// it, or the provider is disposed), so that a search nobody waits for any more stops where it is.
+inline std::stop_token detenidaAlReemplazarse(Ref& ref) {
+    std::stop_source fuente;
+    ref.onDispose([fuente]() mutable { fuente.request_stop(); });
+    return fuente.get_token();
 }

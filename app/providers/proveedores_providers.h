@@ -54,3 +54,12 @@ inline const auto proveedorComprasProvider = FutureProviderFamily<PaginatedRespo
     [](Ref& ref, const QString& id) {
         return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::compras, id);
     }).named(QStringLiteral("proveedorCompras"));
+
+// What a purchase changes for its supplier: the supplier's purchases and account, read again (they are kept
+// for the application's life). `destino` is a ProviderContainer or a Ref.
+template <typename Destino>
+void recargarCuentaDeProveedor(Destino& destino, const QString& proveedorId) {
+    if (proveedorId.isEmpty()) return;
+    destino.invalidate(proveedorComprasProvider(proveedorId));
+    destino.invalidate(proveedorCuentaCorrienteProvider(proveedorId));
+}

@@ -15,7 +15,54 @@ void exigirObjeto(const Json& body) {
     if (!body.is_object()) throw std::invalid_argument("El cuerpo de un artículo debe ser un objeto JSON.");
 }
 
+// The LIKE pattern of the search box's text: none for a blank one (every row). Bound, never spliced; the user's "%"
+// and "_" stay wildcards.
+std::optional<QString> patronDe(const std::optional<QString>& search) {
+    const QString texto = search ? search->trimmed() : QString();
+    if (texto.isEmpty()) return std::nullopt;
+    return QLatin1Char('%') + texto + QLatin1Char('%');
+}
+
+QCoro::Task<ListaDeArticulos> comoLista(QCoro::Task<PaginatedResponse<ArticuloModel>> pagina) {
+    co_return ListaDeArticulos(co_await std::move(pagina));
+}
+
 }  // namespace
+
+// Where a local list's rows are read again: the repository's state of its search, and the search's text.
+struct ListaDeArticulos::Local {
+    std::shared_ptr<const ArticulosRepository::Estado> estado;
+    std::optional<QString> search;
+};
+
+const IdsDeFilas& ListaDeArticulos::ids() const {
+    static const IdsDeFilas ninguno;
+    return m_ids ? *m_ids : ninguno;
+}
+
+QCoro::Task<QList<std::optional<ArticuloModel>>> ListaDeArticulos::leer(QList<QString> ids, std::stop_token parar) const {
+    if (!m_local) co_return QList<std::optional<ArticuloModel>>(ids.size());
+    const auto local = m_local;
+    const QDateTime ahora = ArticulosRepository::ahoraDe(*local->estado);
+    auto leidas = local->estado->db->localArticulos().leerPorIds(
+        std::move(ids), [ahora](const LocalArticulo& fila) { return ArticulosRepository::articuloModelFromLocal(fila, ahora); },
+        std::move(parar));
+    co_return co_await std::move(leidas);
+}
+
+QCoro::Task<ListaDeArticulos> ListaDeArticulos::releer(qsizetype desde, qsizetype cuantas, std::stop_token parar) const {
+    if (!m_local) co_return *this;
+    const auto local = m_local;
+    co_return co_await ArticulosRepository::buscarIdsLocal(local->estado, local->search, desde, cuantas, std::move(parar));
+}
+
+QMetaObject::Connection ListaDeArticulos::alCambiar(QObject* contexto, std::function<void()> cambio) const {
+    if (!m_local) return {};
+    return QObject::connect(m_local->estado->db.get(), &SqlDatabase::tablesUpdated, contexto,
+                            [cambio = std::move(cambio)](const QSet<QString>& tablas) {
+                                if (tablas.contains(LocalArticulos::schema().info().name())) cambio();
+                            });
+}
 
 ArticulosRepository::ArticulosRepository(ArticulosApiService api, std::shared_ptr<AppDatabase> db,
                                          NegocioActual negocioActual, std::shared_ptr<const Clock> clock)
@@ -48,17 +95,48 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(s
     auto asegurar = asegurarNegocioLocal(db, negocio);
     if (!co_await std::move(asegurar)) co_return PaginatedResponse<ArticuloModel>({}, 1, 1);
 
-    const QString texto = search ? search->trimmed() : QString();
-    // Bound, never spliced; the user's "%" and "_" stay wildcards.
-    std::optional<QString> patron;
-    if (!texto.isEmpty()) patron = QLatin1Char('%') + texto + QLatin1Char('%');
+    const std::optional<QString> patron = patronDe(search);
     // The rows become articles on the worker: this thread only gets the finished list. The time is compared as an
     // instant; in UTC it needs no time-zone look-up per comparison.
-    const QDateTime ahora = estado->clock->nowLocal().toUTC();
+    const QDateTime ahora = ahoraDe(*estado);
     auto select = db.localArticulos().buscar(
         patron, limite, [ahora](const LocalArticulo& fila) { return articuloModelFromLocal(fila, ahora); }, estado->resultados);
     QList<ArticuloModel> articulos = co_await std::move(select);
     co_return PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1);
+}
+
+QCoro::Task<ListaDeArticulos> ArticulosRepository::listarCatalogo(std::optional<QString> search, std::stop_token parar) const {
+    const auto estado = m_estado;
+    co_return co_await primeroEnLinea([&] { return comoLista(api().listar(search)); },
+                                      [&] { return buscarIdsLocal(estado, search, 0, kFilasALaMano, parar); });
+}
+
+QCoro::Task<ListaDeArticulos> ArticulosRepository::buscarIdsLocal(std::shared_ptr<const Estado> estado,
+                                                                  std::optional<QString> search, qsizetype desde,
+                                                                  qsizetype cuantas, std::stop_token parar) {
+    AppDatabase& db = *estado->db;
+    // As buscarLocal: a copy refused for this business is searched as an empty one.
+    const std::optional<QString> negocio = estado->negocioActual ? estado->negocioActual() : std::nullopt;
+    auto asegurar = asegurarNegocioLocal(db, negocio);
+    if (!co_await std::move(asegurar)) co_return ListaDeArticulos();
+
+    const std::optional<QString> patron = patronDe(search);
+    const QDateTime ahora = ahoraDe(*estado);
+    auto buscar = db.localArticulos().buscarIds(
+        patron, desde, cuantas, [ahora](const LocalArticulo& fila) { return articuloModelFromLocal(fila, ahora); },
+        std::move(parar));
+    auto encontrados = co_await std::move(buscar);
+    // The records at hand run without a gap from `desde`: the list's rows are read in the same job, so all are found.
+    QList<ArticuloModel> registros;
+    registros.reserve(encontrados.primeras.size());
+    for (auto& r : encontrados.primeras) {
+        if (!r) break;
+        registros.append(std::move(*r));
+    }
+    auto ids = std::make_shared<const IdsDeFilas>(std::move(encontrados.ids));
+    const qsizetype primera = std::clamp<qsizetype>(desde, 0, ids->size());
+    co_return ListaDeArticulos(std::make_shared<const ListaDeArticulos::Local>(ListaDeArticulos::Local{estado, search}),
+                               std::move(ids), std::move(registros), primera);
 }
 
 ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& fila, const QDateTime& ahora) {

@@ -14,13 +14,62 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QMetaObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class AppDatabase;
+class QObject;
+
+// The catalogue page's list: one row per article, in the answer's order. The backend's answer is its page of records
+// as it came. Without an answer it is the local search: the id of every matching row, and the records of some of
+// them (the first rows at first); the others are read by id as they are shown (leer), so that 200,000 matches cost
+// 200,000 ids, not 200,000 records.
+class ListaDeArticulos {
+public:
+    // No row.
+    ListaDeArticulos() = default;
+    // The backend's page, as it came.
+    explicit ListaDeArticulos(PaginatedResponse<ArticuloModel> pagina) : m_registros(pagina.data()) {}
+
+    qsizetype size() const { return m_ids ? m_ids->size() : m_registros.size(); }
+    bool isEmpty() const { return size() == 0; }
+    // The records at hand, of the rows from desde() on: every one of the backend's page; of a local list, those read
+    // with it.
+    const QList<ArticuloModel>& data() const { return m_registros; }
+    qsizetype desde() const { return m_desde; }
+
+    // Whether it is the local search's (its rows have ids to be read by).
+    bool esLocal() const { return m_local != nullptr; }
+    // The id of every row, in order; empty but for a local list.
+    const IdsDeFilas& ids() const;
+
+    // Of a local list: the records of `ids` as the local copy has them now, judged at the time of this call; none for
+    // an id whose row is gone since. Read on the database's worker; stopped by `parar` (StoppedException).
+    QCoro::Task<QList<std::optional<ArticuloModel>>> leer(QList<QString> ids, std::stop_token parar) const;
+    // Of a local list: the same search run again, with the records of `cuantas` rows from row `desde` at hand.
+    QCoro::Task<ListaDeArticulos> releer(qsizetype desde, qsizetype cuantas, std::stop_token parar) const;
+    // Of a local list: `cambio` runs after each write job that touches the local articles (a pull), on the
+    // database's thread, while `contexto` lives.
+    QMetaObject::Connection alCambiar(QObject* contexto, std::function<void()> cambio) const;
+
+private:
+    friend class ArticulosRepository;
+    struct Local;
+    ListaDeArticulos(std::shared_ptr<const Local> local, std::shared_ptr<const IdsDeFilas> ids, QList<ArticuloModel> registros,
+                     qsizetype desde)
+        : m_registros(std::move(registros)), m_desde(desde), m_ids(std::move(ids)), m_local(std::move(local)) {}
+
+    QList<ArticuloModel> m_registros;
+    qsizetype m_desde = 0;
+    // Shared: the list is copied by every reader of its provider.
+    std::shared_ptr<const IdsDeFilas> m_ids;
+    std::shared_ptr<const Local> m_local;
+};
 
 class ArticulosRepository : public Repositorio<ArticulosApiService> {
 public:
@@ -44,6 +93,14 @@ public:
     QCoro::Task<PaginatedResponse<ArticuloModel>> listarOffline(std::optional<QString> search,
                                                                 std::optional<qint64> limite = std::nullopt) const;
 
+    // The catalogue page's list: GET "/articulos" as listar sends it, the page as it comes; without any answer, the
+    // offline search with the same text and no limit, as listarOffline selects it, given as the ids of its rows with
+    // the records of the first kFilasALaMano. Once `parar` is requested the local search stops between two rows and
+    // the task fails with StoppedException, having built no record; nothing else on the database stops with it.
+    QCoro::Task<ListaDeArticulos> listarCatalogo(std::optional<QString> search, std::stop_token parar = {}) const;
+    // The rows of a local list read with it: a screenful on any screen.
+    static constexpr qsizetype kFilasALaMano = 64;
+
     // `body` must be a JSON object (the form's), else std::invalid_argument before any request; gives the stored
     // article from the answer.
     QCoro::Task<ArticuloModel> crear(Json body) const;
@@ -64,6 +121,7 @@ public:
     static ArticuloModel articuloModelFromLocal(const LocalArticulo& fila, const QDateTime& ahora);
 
 private:
+    friend class ListaDeArticulos;
     struct Estado {
         std::shared_ptr<AppDatabase> db;
         NegocioActual negocioActual;
@@ -74,6 +132,11 @@ private:
     static QCoro::Task<PaginatedResponse<ArticuloModel>> buscarLocal(std::shared_ptr<const Estado> estado,
                                                                      std::optional<QString> search,
                                                                      std::optional<qint64> limite);
+    // The local search as a list of ids, with the records of `cuantas` rows from `desde`.
+    static QCoro::Task<ListaDeArticulos> buscarIdsLocal(std::shared_ptr<const Estado> estado, std::optional<QString> search,
+                                                        qsizetype desde, qsizetype cuantas, std::stop_token parar);
+    // The promotion is judged in UTC: no time-zone look-up per comparison.
+    static QDateTime ahoraDe(const Estado& estado) { return estado.clock->nowLocal().toUTC(); }
 
     // Every coroutine takes its own reference first: the repository may be rebuilt while a request runs.
     std::shared_ptr<const Estado> m_estado;

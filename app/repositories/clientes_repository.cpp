@@ -5,7 +5,6 @@
 #include "core/network/rest.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
-#include "repositories/id_del_dispositivo.h"
 
 
 #include <utility>
@@ -122,8 +121,15 @@ std::optional<QString> ClientesRepository::negocioActual() const {
 
 QCoro::Task<qint64> ClientesRepository::registrarPago(QString clienteId, QString formaPago, qint64 monto,
                                                       std::optional<QString> nota) {
-    return conIdDelDispositivo(m_storage, [this, clienteId, formaPago, monto, nota](const QString& deviceId) {
-        return api().registrarPago(clienteId, deviceId, formaPago, monto, nota);
+    auto tareaId = m_storage.getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+    const Json accion{{"cliente_id", clienteId},
+                      {"monto", monto},
+                      {"forma_pago", formaPago},
+                      {"nota", rest::oNulo(nota)},
+                      {"device_id", deviceId}};
+    co_return co_await conIdDeAccion(m_idPago, accion, [&](QString id) {
+        return api().registrarPago(clienteId, id, deviceId, formaPago, monto, nota);
     });
 }
 

@@ -43,8 +43,10 @@ public:
     // an answer the customer is kept offline: its local_clientes row and its queued "crear_cliente" in one
     // transaction, and the record returned at once. A body of the wrong types fails before anything is written.
     QCoro::Task<ClienteModel> crear(Json body);
-    // Sends this device's id; the result is the account's new balance in cents. Failing to read the device id
-    // reaches the caller before anything is sent.
+    // Sends this device's id and the "id" of the person's action: a retry of the same payment to the same
+    // customer after a failure keeps it (so a backend that got the first does not take it twice), another payment
+    // gets a new one. The result is the account's new balance in cents. Failing to read the device id reaches the
+    // caller before anything is sent.
     QCoro::Task<qint64> registrarPago(QString clienteId, QString formaPago, qint64 monto, std::optional<QString> nota);
 
 private:
@@ -56,4 +58,5 @@ private:
     NegocioActual m_negocioActual;
     const Clock* m_clock;
     IdDeAccion m_idAlta;   // of the customer being created
+    IdDeAccion m_idPago;   // of the payment being registered
 };

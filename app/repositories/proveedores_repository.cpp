@@ -1,6 +1,6 @@
 #include "repositories/proveedores_repository.h"
 
-#include "repositories/id_del_dispositivo.h"
+#include "core/network/rest.h"
 
 #include <utility>
 
@@ -9,7 +9,14 @@ ProveedoresRepository::ProveedoresRepository(ProveedoresApiService api, SecureSt
 
 QCoro::Task<qint64> ProveedoresRepository::registrarPago(QString id, QString formaPago, qint64 monto,
                                                          std::optional<QString> nota) {
-    return conIdDelDispositivo(m_storage, [this, id, formaPago, monto, nota](const QString& deviceId) {
-        return api().registrarPago(id, deviceId, formaPago, monto, nota);
+    auto tareaId = m_storage.getOrCreateDeviceId();
+    const QString deviceId = co_await std::move(tareaId);
+    const Json accion{{"proveedor_id", id},
+                      {"monto", monto},
+                      {"forma_pago", formaPago},
+                      {"nota", rest::oNulo(nota)},
+                      {"device_id", deviceId}};
+    co_return co_await conIdDeAccion(m_idPago, accion, [&](QString accionId) {
+        return api().registrarPago(id, accionId, deviceId, formaPago, monto, nota);
     });
 }

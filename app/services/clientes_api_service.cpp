@@ -31,11 +31,11 @@ QCoro::Task<ClienteModel> ClientesApiService::actualizar(QString id, Json body) 
     return rest::leido(m_client->put(ApiEndpoints::cliente(id), body), &ClienteModel::fromJson);
 }
 
-QCoro::Task<qint64> ClientesApiService::registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
-                                                      std::optional<QString> nota) const {
+QCoro::Task<qint64> ClientesApiService::registrarPago(QString id, QString accionId, QString deviceId, QString formaPago,
+                                                      qint64 monto, std::optional<QString> nota) const {
     return rest::leido(m_client->post(ApiEndpoints::clientePagos(id),
-                                      Json{{"monto", monto}, {"forma_pago", formaPago}, {"nota", rest::oNulo(nota)},
-                                           {"device_id", deviceId}}),
+                                      Json{{"id", accionId}, {"monto", monto}, {"forma_pago", formaPago},
+                                           {"nota", rest::oNulo(nota)}, {"device_id", deviceId}}),
                        &saldoDe);
 }
 

@@ -28,9 +28,9 @@ public:
     QCoro::Task<ClienteModel> crear(Json body) const;
     // PUT "/clientes/{id}" with the customer body.
     QCoro::Task<ClienteModel> actualizar(QString id, Json body) const;
-    // POST "/clientes/{id}/pagos" with {"monto", "forma_pago", "nota" (null when none), "device_id"}: the new
-    // balance, the integer "saldo" of the answer.
-    QCoro::Task<qint64> registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
+    // POST "/clientes/{id}/pagos" with {"id" (the person's action), "monto", "forma_pago", "nota" (null when
+    // none), "device_id"}: the new balance, the integer "saldo" of the answer.
+    QCoro::Task<qint64> registrarPago(QString id, QString accionId, QString deviceId, QString formaPago, qint64 monto,
                                       std::optional<QString> nota) const;
     // GET "/clientes/{id}/cuenta-corriente".
     QCoro::Task<ClienteCuentaCorrienteModel> cuentaCorriente(QString id) const;

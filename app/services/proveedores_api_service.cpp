@@ -30,11 +30,12 @@ QCoro::Task<ProveedorCuentaCorrienteModel> ProveedoresApiService::cuentaCorrient
                        &ProveedorCuentaCorrienteModel::fromJson);
 }
 
-QCoro::Task<qint64> ProveedoresApiService::registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
+QCoro::Task<qint64> ProveedoresApiService::registrarPago(QString id, QString accionId, QString deviceId,
+                                                         QString formaPago, qint64 monto,
                                                          std::optional<QString> nota) const {
     return rest::leido(m_client->post(ApiEndpoints::proveedorPagos(id),
-                                      Json{{"monto", monto}, {"forma_pago", formaPago}, {"nota", rest::oNulo(nota)},
-                                           {"device_id", deviceId}}),
+                                      Json{{"id", accionId}, {"monto", monto}, {"forma_pago", formaPago},
+                                           {"nota", rest::oNulo(nota)}, {"device_id", deviceId}}),
                        [](const Json& json) { return leer::entero(leer::objeto(json), "saldo"); });
 }
 

@@ -29,9 +29,9 @@ public:
     QCoro::Task<ProveedorModel> actualizar(QString id, Json datos) const;
     // GET "/proveedores/{id}/cuenta-corriente".
     QCoro::Task<ProveedorCuentaCorrienteModel> cuentaCorriente(QString id) const;
-    // POST "/proveedores/{id}/pagos" with "monto", "forma_pago", "nota" (null when none) and "device_id", in
-    // that order: the answer's "saldo".
-    QCoro::Task<qint64> registrarPago(QString id, QString deviceId, QString formaPago, qint64 monto,
+    // POST "/proveedores/{id}/pagos" with "id" (the person's action), "monto", "forma_pago", "nota" (null when
+    // none) and "device_id", in that order: the answer's "saldo".
+    QCoro::Task<qint64> registrarPago(QString id, QString accionId, QString deviceId, QString formaPago, qint64 monto,
                                       std::optional<QString> nota) const;
     // GET "/proveedores/{id}/compras", no query.
     QCoro::Task<PaginatedResponse<CompraModel>> compras(QString id) const;

@@ -42,6 +42,15 @@ void registerPlugins(engine::Engine& engine) {
     morvantel_url_launcher_register(engine.registrarForPlugin(QString::fromLatin1(kUrlLauncherPlugin)));
 }
 
+void setIcon(QWidget& window) {
+    const QString icon = engine::assetPath(QStringLiteral("assets/images/icono_app.png"));
+    if (!QFileInfo::exists(icon)) return;
+    // Read as the PNG it is: guessing its format would load every image format plug-in.
+    QImageReader reader(icon, "png");
+    reader.setAutoDetectImageFormat(false);
+    window.setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,14 +77,9 @@ int main(int argc, char** argv) {
     if (!controller->isValid() || !controller->view()) return 1;
 
     registerPlugins(*controller->engine());
-    const QString icon = engine::assetPath(QStringLiteral("assets/images/icono_app.png"));
-    if (QFileInfo::exists(icon)) {
-        // Read as the PNG it is: guessing its format would load every image format plug-in at start.
-        QImageReader reader(icon, "png");
-        reader.setAutoDetectImageFormat(false);
-        window->setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
-    }
     window->attachContent(controller->view());
+    // The icon (512 pixels) is decoded once the first frame is on screen: the window shows no later for it.
+    controller->engine()->afterFirstFrame(window.get(), [shown = window.get()] { setIcon(*shown); });
 
     // Hidden until the application's first frame.
     HostWindow* shown = window.get();

@@ -101,6 +101,7 @@ TEST_F(HostTest, ShowsTheWindowAtTheFirstFrameAndEndsWithZeroWhenItIsClosed) {
     EXPECT_EQ(window.value(QStringLiteral("height")).toInt(), 720);
     EXPECT_EQ(window.value(QStringLiteral("rootWidth")).toInt(), 1280);
     EXPECT_EQ(window.value(QStringLiteral("rootHeight")).toInt(), 720);
+    EXPECT_EQ(window.value(QStringLiteral("iconWidth")).toInt(), 512);  // the application icon
 
     QStringList plugins;
     for (const auto& p : r.value(QStringLiteral("plugins")).toArray()) plugins << p.toString();

@@ -4,6 +4,7 @@
 #include "models/dueno_model.h"
 #include "models/mascota_model.h"
 #include "models/mascota_textos.h"
+#include "support/zona_del_proceso.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +32,6 @@ const char* const kMascotaCompleta = R"({
 const char* const kMascotaMinima = R"({"id": "m-2", "cliente_id": "cl-1", "nombre": "Luna", "especie": "gato"})";
 
 MascotaModel mascota(const char* texto) { return MascotaModel::fromJson(Json::parse(texto)); }
-
-// Sets the process's zone for one test and puts the pinned one back.
-class ZonaDelProceso {
-public:
-    explicit ZonaDelProceso(const char* zona) : m_antes(qgetenv("TZ")) { poner(zona); }
-    ~ZonaDelProceso() { poner(m_antes.constData()); }
-    ZonaDelProceso(const ZonaDelProceso&) = delete;
-    ZonaDelProceso& operator=(const ZonaDelProceso&) = delete;
-
-private:
-    static void poner(const char* zona) {
-        qputenv("TZ", zona);
-        tzset();
-    }
-    QByteArray m_antes;
-};
-
-// Argentina and a zone on the other side of UTC: midnight falls on another UTC day in each.
-constexpr const char* kZonas[] = {"<-03>3", "<+09>-9"};
 
 QDateTime local(int anio, int mes, int dia, int hora = 0, int minuto = 0) {
     return QDateTime(QDate(anio, mes, dia), QTime(hora, minuto), Qt::LocalTime);
@@ -240,8 +222,8 @@ TEST(MascotaTextosTest, AgeFromTwoDates) {
         {QDate(2024, 6, 1), QDate(2024, 6, 2), "1 día"},
         {QDate(2024, 6, 1), QDate(2024, 6, 1), "0 días"},
     };
-    for (const char* zona : kZonas) {
-        const ZonaDelProceso enZona(zona);
+    for (const char* zona : testing_support::kDosZonas) {
+        const testing_support::ZonaDelProceso enZona(zona);
         for (const Caso& c : casos) {
             const QDateTime nacimiento(c.nacimiento, QTime(0, 0), Qt::LocalTime);
             EXPECT_EQ(edadDe(nacimiento, QDateTime(c.referencia, QTime(0, 0), Qt::LocalTime)),
@@ -260,8 +242,8 @@ TEST(MascotaTextosTest, AgeOfALivingPetUsesTheLocalDayOfNow) {
         QDateTime ahora;  // built in the zone of the run, below
         const char* edad;
     };
-    for (const char* zona : kZonas) {
-        const ZonaDelProceso enZona(zona);
+    for (const char* zona : testing_support::kDosZonas) {
+        const testing_support::ZonaDelProceso enZona(zona);
         const Caso casos[] = {
             {"2024-03-15", local(2024, 4, 14, 23, 59), "30 días"},
             {"2024-03-15", local(2024, 4, 15, 0, 1), "1 mes"},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,29 @@ TEST(VentaModelTest, AbsentOrNullOptionalKeysTakeTheirDefaults) {
     for (const Json& cobro : {Json::object(), Json{{"estado", "pendiente"}}, Json{{"estado", nullptr}}})
         EXPECT_FALSE(VentaModel::fromJson(con(kVentaMinima, "point_cobro", cobro)).cobradaConMercadoPago) << cobro.dump();
     EXPECT_FALSE(VentaModel::fromJson(con(kVentaMinima, "vendedor", Json::object())).vendedorNombre);
+}
+
+// Whose account the sale moved: "cliente_id", else the id inside "cliente"; any other shape is none, never a failure.
+TEST(VentaModelTest, TheCustomersIdComesFromItsKeyOrTheCustomerObject) {
+    const struct {
+        const char* clave;
+        Json valor;
+        std::optional<QString> id;
+    } casos[] = {
+        {"cliente_id", "c-1", QStringLiteral("c-1")},
+        {"cliente", Json{{"id", "c-2"}, {"nombre", "Luis"}}, QStringLiteral("c-2")},
+        {"cliente_id", nullptr, std::nullopt},
+        {"cliente_id", 7, std::nullopt},
+        {"cliente", Json{{"id", 7}}, std::nullopt},
+        {"cliente", Json{{"nombre", "Luis"}}, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.clave) + " " + c.valor.dump());
+        EXPECT_EQ(VentaModel::fromJson(con(kVentaMinima, c.clave, c.valor)).clienteId, c.id);
+    }
+    Json ambos = con(kVentaMinima, "cliente_id", "c-1");
+    ambos["cliente"] = Json{{"id", "c-2"}};
+    EXPECT_EQ(VentaModel::fromJson(ambos).clienteId, QStringLiteral("c-1"));
 }
 
 TEST(VentaModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheRecord) {

@@ -41,7 +41,7 @@ protected:
                 appDatabaseProvider.overrideWithValue(db)};
     }
     // The list's value once it has settled.
-    PaginatedResponse<ArticuloModel> lista(ProviderContainer& c) { return esperar(c.read(articulosListProvider.future())); }
+    ListaDeArticulos lista(ProviderContainer& c) { return esperar(c.read(articulosListProvider.future())); }
 
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
@@ -114,7 +114,7 @@ TEST_F(ArticulosControllerTest, TheOfflineListHoldsEveryMatch) {
         const auto valor = c.read(articulosListProvider).valueOrNull();
         return valor && !valor->data().isEmpty();
     }));
-    EXPECT_EQ(lista(c).data().size(), 150);
+    EXPECT_EQ(lista(c).size(), 150);
 }
 
 TEST_F(ArticulosControllerTest, TheOfflineListUsesTheSignedInBusiness) {
@@ -139,6 +139,32 @@ TEST_F(ArticulosControllerTest, TheOfflineListUsesTheSignedInBusiness) {
         (void)c.read(authControllerProvider);
         EXPECT_EQ(lista(c).data().size(), filas);
     }
+}
+
+// What a list provider's evaluation gives its long read: the token is stopped when the next evaluation replaces it
+// (a new text), not before, and the new one's is not.
+std::vector<std::stop_token>& tokensVistos() {
+    static std::vector<std::stop_token> t;
+    return t;
+}
+const auto sondaProvider = FutureProvider<int>([](Ref& ref) -> QCoro::Task<int> {
+    (void)ref.watch(articuloFiltersProvider);
+    tokensVistos().push_back(detenidaAlReemplazarse(ref));
+    co_return int(tokensVistos().size());
+});
+
+TEST(DetenidaAlReemplazarseTest, TheNextEvaluationStopsThePreviousOnesToken) {
+    tokensVistos().clear();
+    ProviderContainer c({.retries = false}, {});
+    auto sub = c.listen(sondaProvider, [](const auto&) {});
+    EXPECT_EQ(esperar(c.read(sondaProvider.future())), 1);
+    ASSERT_EQ(tokensVistos().size(), 1u);
+    EXPECT_FALSE(tokensVistos()[0].stop_requested());  // its value landed: still the current one
+    c.read(articuloFiltersProvider.notifier()).setSearch(QStringLiteral("perro"));
+    EXPECT_EQ(esperar(c.read(sondaProvider.future())), 2);
+    ASSERT_EQ(tokensVistos().size(), 2u);
+    EXPECT_TRUE(tokensVistos()[0].stop_requested());
+    EXPECT_FALSE(tokensVistos()[1].stop_requested());
 }
 
 }  // namespace

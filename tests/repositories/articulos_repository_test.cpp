@@ -244,6 +244,53 @@ TEST_F(ArticulosRepositoryTest, ALocalRowKeepsItsColumns) {
     EXPECT_FALSE(a.promocionVigente);
 }
 
+// The catalogue page's list: the backend's page as it came; without an answer, every match's id in the search's order
+// with the records of the first rows, the others read by id (one gone since reads as none).
+TEST_F(ArticulosRepositoryTest, TheCataloguesListIsThePageOrTheLocalIds) {
+    sembrarCatalogo();
+    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDe({articuloJson("b1"), articuloJson("b2")})));
+    const ListaDeArticulos pagina = esperar(online.listarCatalogo(QStringLiteral("perro")));
+    EXPECT_FALSE(pagina.esLocal());
+    EXPECT_EQ(pagina.size(), 2);
+    EXPECT_EQ(pagina.data()[1].id, "b2");
+
+    const ListaDeArticulos todos = esperar(sinBackend.listarCatalogo(std::nullopt));
+    ASSERT_TRUE(todos.esLocal());
+    QStringList enOrden;
+    for (qsizetype i = 0; i < todos.ids().size(); ++i) enOrden << todos.ids().at(i);
+    QStringList registros;
+    for (const ArticuloModel& a : todos.data()) registros << a.id;
+    EXPECT_EQ(registros, enOrden);  // all five are among the first rows
+    QStringList comoLaBusqueda;
+    for (const ArticuloModel& a : esperar(sinBackend.listarOffline(std::nullopt)).data()) comoLaBusqueda << a.id;
+    EXPECT_EQ(enOrden, comoLaBusqueda);
+    EXPECT_EQ(enOrden.size(), 5);
+
+    const ListaDeArticulos perro = esperar(sinBackend.listarCatalogo(QStringLiteral("  perro ")));
+    EXPECT_EQ(perro.size(), 2);
+    esperar(db->localArticulos().deleteWhere(LocalArticulos::id.equals(QStringLiteral("a1"))));
+    const auto leidas = esperar(perro.leer({QStringLiteral("a2"), QStringLiteral("a1")}, {}));
+    ASSERT_EQ(leidas.size(), 2);
+    ASSERT_TRUE(leidas[0]);
+    EXPECT_EQ(leidas[0]->codigoBarras, std::nullopt);
+    EXPECT_EQ(leidas[0]->descripcion, "Collar reforzado");
+    EXPECT_FALSE(leidas[1]);
+}
+
+// A local search whose caller stopped it gives nothing; the local copy and the writes around it are untouched.
+TEST_F(ArticulosRepositoryTest, AStoppedCatalogueSearchGivesNothing) {
+    sembrarCatalogo();
+    std::stop_source parar;
+    parar.request_stop();
+    auto busqueda = sinBackend.listarCatalogo(QStringLiteral("perro"), parar.get_token());
+    auto venta = db->localVentas().insert(
+        LocalVentasCompanion::insert("v-1", "efectivo", "X", 100, 0, 100, QDateTime::fromSecsSinceEpoch(1700000000)));
+    EXPECT_THROW(esperar(std::move(busqueda)), StoppedException);
+    esperar(std::move(venta));
+    EXPECT_EQ(esperar(db->localVentas().count()), 1);
+    EXPECT_EQ(esperar(sinBackend.listarCatalogo(QStringLiteral("perro"))).size(), 2);
+}
+
 // ---- Barcode lookup -------------------------------------------------------------------------------
 
 TEST_F(ArticulosRepositoryTest, BarcodeLookup) {

@@ -127,13 +127,43 @@ TEST_F(ClientesRepositoryTest, CreatingAndUpdatingSendTheBodyAsBuiltAndReadTheAn
 TEST_F(ClientesRepositoryTest, APaymentSendsItsKeysInOrderWithTheDeviceIdAndANullNote) {
     backend.on("POST", "/clientes/c-1/pagos", FakeResponse::json(201, Json{{"saldo", -2500}, {"pago", {{"id", "p-1"}}}}));
     EXPECT_EQ(esperar(repo.registrarPago("c-1", "efectivo", 10000, std::nullopt)), -2500);
-    EXPECT_EQ(backend.lastRequest().body,
-              R"({"monto":10000,"forma_pago":"efectivo","nota":null,"device_id":"dev-1"})");
+    // The action's "id" first.
+    const Json enviado = backend.lastRequest().json();
+    EXPECT_EQ(enviado.items().begin().key(), "id");
+    EXPECT_FALSE(idEnviado(enviado).isEmpty());
+    EXPECT_EQ(sinId(enviado), R"({"monto":10000,"forma_pago":"efectivo","nota":null,"device_id":"dev-1"})");
     esperar(repo.registrarPago("c-1", "transferencia", 500, QStringLiteral("Seña")));
     EXPECT_EQ(backend.lastRequest().json()["nota"], "Seña");
 
     backend.on("POST", "/clientes/c-1/pagos", FakeResponse::json(201, Json{{"saldo", "-2500"}}));
     EXPECT_THROW(esperar(repo.registrarPago("c-1", "efectivo", 1, std::nullopt)), FormatoInvalido);
+}
+
+// One payment as the person means it: kept by a retry of the same payment after a failure, of any kind; new for
+// another amount, another customer or once the payment was answered.
+TEST_F(ClientesRepositoryTest, APaymentKeepsItsActionIdForARetryOfTheSamePayment) {
+    const auto idDelPago = [&](const char* cliente, qint64 monto) {
+        try {
+            esperar(repo.registrarPago(QString::fromLatin1(cliente), "efectivo", monto, std::nullopt));
+        } catch (const std::exception&) {
+        }
+        return idEnviado(backend.lastRequest().json());
+    };
+    backend.onPrefix("POST", "/clientes/", FakeResponse::drop());
+    const QString primero = idDelPago("c-1", 1000);
+    ASSERT_FALSE(primero.isEmpty());
+    EXPECT_EQ(idDelPago("c-1", 1000), primero);  // no answer, retried
+    backend.onPrefix("POST", "/clientes/", FakeResponse::json(201, Json{{"saldo", "ilegible"}}));
+    EXPECT_EQ(idDelPago("c-1", 1000), primero);  // an answer that could not be read, retried
+    backend.onPrefix("POST", "/clientes/", FakeResponse::json(422, Json{{"message", "La caja está cerrada"}}));
+    EXPECT_EQ(idDelPago("c-1", 1000), primero);  // refused, tried again unchanged
+    const QString otroMonto = idDelPago("c-1", 2000);
+    EXPECT_NE(otroMonto, primero);
+    EXPECT_NE(idDelPago("c-2", 2000), otroMonto);
+
+    backend.onPrefix("POST", "/clientes/", FakeResponse::json(201, Json{{"saldo", 0}}));
+    const QString pagado = idDelPago("c-2", 2000);
+    EXPECT_NE(idDelPago("c-2", 2000), pagado);  // answered: the next one is another payment
 }
 
 TEST_F(ClientesRepositoryTest, AnAnsweredFailureReachesTheCallerAndStoresNothing) {

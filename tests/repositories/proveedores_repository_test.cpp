@@ -7,6 +7,7 @@
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/id_enviado.h"
 #include "support/secure_store_fakes.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@
 using testing_support::esperar;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
+using testing_support::idEnviado;
 using testing_support::SecureStoreSandbox;
+using testing_support::sinId;
 
 namespace {
 
@@ -91,7 +94,10 @@ TEST_F(ProveedoresRepositoryTest, RegistrarPagoSendsTheKeysInOrderWithANullNoteA
         EXPECT_EQ(esperar(repo.registrarPago(QStringLiteral("p-1"), QStringLiteral("efectivo"), 50000, caso.nota)),
                   75000);
         EXPECT_EQ(backend.lastRequest().rawTarget, "/api/proveedores/p-1/pagos");
-        EXPECT_EQ(backend.lastRequest().body, caso.body);
+        const Json enviado = backend.lastRequest().json();
+        EXPECT_EQ(enviado.items().begin().key(), "id");
+        EXPECT_FALSE(idEnviado(enviado).isEmpty());
+        EXPECT_EQ(sinId(enviado), caso.body);
     }
 
     backend.on("POST", "/proveedores/p-2/pagos", FakeResponse::json(201, Json::parse(R"({"saldo": "75000"})")));
@@ -100,6 +106,25 @@ TEST_F(ProveedoresRepositoryTest, RegistrarPagoSendsTheKeysInOrderWithANullNoteA
     backend.on("POST", "/proveedores/p-3/pagos", FakeResponse::json(201, Json::object()));
     EXPECT_THROW(esperar(repo.registrarPago(QStringLiteral("p-3"), QStringLiteral("efectivo"), 1, std::nullopt)),
                  FormatoInvalido);
+}
+
+// Kept by a retry of the same payment after a failure; new for another one or once answered.
+TEST_F(ProveedoresRepositoryTest, APaymentKeepsItsActionIdForARetryOfTheSamePayment) {
+    const auto idDelPago = [&](qint64 monto) {
+        try {
+            esperar(repo.registrarPago(QStringLiteral("p-1"), QStringLiteral("efectivo"), monto, std::nullopt));
+        } catch (const std::exception&) {
+        }
+        return idEnviado(backend.lastRequest().json());
+    };
+    backend.on("POST", "/proveedores/p-1/pagos", FakeResponse::drop());
+    const QString primero = idDelPago(1000);
+    ASSERT_FALSE(primero.isEmpty());
+    EXPECT_EQ(idDelPago(1000), primero);
+    EXPECT_NE(idDelPago(2000), primero);
+    backend.on("POST", "/proveedores/p-1/pagos", FakeResponse::json(201, Json{{"saldo", 0}}));
+    const QString pagado = idDelPago(2000);
+    EXPECT_NE(idDelPago(2000), pagado);
 }
 
 TEST_F(ProveedoresRepositoryTest, APaymentWithoutADeviceIdSendsNothing) {

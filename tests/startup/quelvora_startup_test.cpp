@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,17 +60,20 @@ int ejecutar(const std::optional<QByteArray>& env, int ms) {
 
 // Runs the build's quelvora in a fresh home up to the first frame of the sign-in page on screen, with the
 // start-up probe preloaded (tests/support/sonda_arranque); gives the probe's report (empty when none came).
-QJsonObject primerCuadroDelIngreso() {
+QJsonObject primerCuadroDelIngreso(const QString& geometrias = {},
+                                   const QProcessEnvironment& extra = QProcessEnvironment()) {
     QTemporaryDir casa;
     EXPECT_TRUE(casa.isValid());
     QProcess proceso;
     auto entorno = QProcessEnvironment::systemEnvironment();
+    for (const QString& clave : extra.keys()) entorno.insert(clave, extra.value(clave));
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("HOME"), casa.path());
     entorno.insert(QStringLiteral("XDG_DATA_HOME"), casa.filePath(QStringLiteral("share")));
     entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MORVANTEL_SONDA_ARRANQUE));
     entorno.insert(QStringLiteral("MORVANTEL_SONDA_INFORME"), casa.filePath(QStringLiteral("informe.json")));
     entorno.insert(QStringLiteral("MORVANTEL_SONDA_PAGINA"), QStringLiteral("LoginScreen"));
+    entorno.insert(QStringLiteral("MORVANTEL_SONDA_GEOMETRIAS"), geometrias);
     proceso.setProcessEnvironment(entorno);
     proceso.setWorkingDirectory(casa.path());
     proceso.start(QStringLiteral(MORVANTEL_BIN_DIR "/quelvora"), {});
@@ -89,6 +93,44 @@ TEST(QuelvoraStartup, ElIngresoSePintaUnaSolaVezAntesDeVerse) {
     const QJsonObject informe = primerCuadroDelIngreso();
     ASSERT_FALSE(informe.isEmpty());
     EXPECT_EQ(informe.value(QStringLiteral("pinturas")).toInt(), 1);
+}
+
+// The window is 1280 wide: the very first frame already has the brand panel (5/9 of the width) beside the form
+// column, not a frame laid out for another width.
+TEST(QuelvoraStartup, ElPrimerCuadroDelIngresoYaTieneElPanelDeMarcaAlLado) {
+    const QJsonObject informe = primerCuadroDelIngreso(QStringLiteral("panelDeMarca,columnaFormulario"));
+    const QJsonObject g = informe.value(QStringLiteral("geometrias")).toObject();
+    const QJsonArray panel = g.value(QStringLiteral("panelDeMarca")).toArray();
+    const QJsonArray columna = g.value(QStringLiteral("columnaFormulario")).toArray();
+    ASSERT_EQ(panel.size(), 4) << "no brand panel in the first frame";
+    ASSERT_EQ(columna.size(), 4);
+    EXPECT_EQ(panel[0].toInt(), 0);
+    EXPECT_EQ(panel[3].toInt(), 720);
+    EXPECT_NEAR(panel[2].toInt(), 1280 * 5 / 9, 1);
+    EXPECT_EQ(columna[0].toInt(), panel[2].toInt());
+    EXPECT_EQ(columna[0].toInt() + columna[2].toInt(), 1280);
+}
+
+// Where the system has no PT Sans (as on Windows), the program draws with the bundled files.
+TEST(QuelvoraStartup, SinPtSansEnElSistemaDibujaConLasFuentesIncluidas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A font configuration without any system font.
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                              "<fontconfig><cachedir>%1</cachedir></fontconfig>\n")
+                   .arg(dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    conf.close();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    const QJsonObject informe = primerCuadroDelIngreso({}, extra);
+    ASSERT_FALSE(informe.isEmpty());
+    QStringList fuentes;
+    for (const auto& f : informe.value(QStringLiteral("fuentes")).toArray()) fuentes << QFileInfo(f.toString()).fileName();
+    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Regular.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Bold.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
 }
 
 // Sound, PDF, printing and TLS are loaded when first used, not for the first page.

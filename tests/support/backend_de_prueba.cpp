@@ -1,4 +1,5 @@
 #include "support/backend_de_prueba.h"
+#include "support/campos_del_pedido.h"
 
 #include <utility>
 
@@ -7,26 +8,6 @@ namespace testing_support {
 namespace {
 
 FakeResponse error(int status, const char* mensaje) { return FakeResponse::json(status, Json{{"message", mensaje}}); }
-
-QString textoDe(const Json& cuerpo, const char* clave) {
-    const auto it = cuerpo.find(clave);
-    return it != cuerpo.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-qint64 enteroDe(const Json& cuerpo, const char* clave) {
-    const auto it = cuerpo.find(clave);
-    return it != cuerpo.end() && it->is_number_integer() ? it->get<qint64>() : 0;
-}
-
-// The body as an object; anything else counts as an empty one.
-Json cuerpoDe(const FakeRequest& pedido) {
-    try {
-        Json j = pedido.json();
-        return j.is_object() ? j : Json::object();
-    } catch (...) {
-        return Json::object();
-    }
-}
 
 // The record of `lista` whose "id" is `id`; none for an empty id.
 const Json* conId(const Json& lista, const QString& id) {
@@ -83,6 +64,12 @@ BackendDePrueba::BackendDePrueba(FakeBackend& servidor) : m_servidor(servidor) {
 
 void BackendDePrueba::on(const QByteArray& metodo, const QString& ruta, FakeBackend::Handler handler) {
     this->ruta(metodo, ruta, false, std::move(handler));
+}
+
+void BackendDePrueba::onPrefix(const QByteArray& metodo, const QString& prefijo, FakeBackend::Handler handler) {
+    m_servidor.onPrefix(metodo, prefijo, [this, handler = std::move(handler)](const FakeRequest& pedido) {
+        return responder(pedido, false, handler);
+    });
 }
 
 void BackendDePrueba::ruta(const QByteArray& metodo, const QString& ruta, bool conSesion, Manejador manejador) {
@@ -329,6 +316,7 @@ FakeResponse BackendDePrueba::crearVenta(const FakeRequest& pedido) {
                {"estado", "completada"},
                {"device_id", deviceId.toStdString()},
                {"caja_id", caja ? m_cajas[std::size_t(*caja)]["id"] : Json(nullptr)},
+               {"cliente_id", cuerpo.contains("cliente_id") ? cuerpo["cliente_id"] : Json(nullptr)},
                {"created_at", momento().toStdString()},
                {"items", items}};
     m_ventas.push_back(venta);
@@ -357,6 +345,21 @@ FakeResponse BackendDePrueba::crearCliente(const FakeRequest& pedido) {
         cliente[clave] = cuerpo.contains(clave) ? cuerpo[clave] : Json(nullptr);
     m_clientes.push_back(cliente);
     return FakeResponse::json(201, cliente);
+}
+
+void BackendDePrueba::agregarCliente(const QString& id, const QString& nombre, std::optional<qint64> limite) {
+    m_clientes.push_back(Json{{"id", id.toStdString()},
+                              {"nombre", nombre.toStdString()},
+                              {"condicion_iva", "consumidor_final"},
+                              {"porcentaje_descuento", 0},
+                              {"activo", true},
+                              {"created_at", momento().toStdString()},
+                              {"dni_cuit", nullptr},
+                              {"direccion", nullptr},
+                              {"telefono", nullptr},
+                              {"email", nullptr},
+                              {"zona", nullptr},
+                              {"limite_cuenta_corriente", limite ? Json(*limite) : Json(nullptr)}});
 }
 
 FakeResponse BackendDePrueba::buscarClientes(const FakeRequest& pedido) const {

@@ -5,6 +5,9 @@
 // order it came (the replay of the offline queue included), so a test can sell, lose the connection and sync, and
 // then check what reached it.
 //
+// A sale keeps the "cliente_id" it was sent (null without one); the customers' and suppliers' accounts are
+// support/backend_cuentas.h's.
+//
 // A sale, a customer, a register opening or a movement whose "id" the backend already holds is not taken again:
 // the record it made is answered (200). A closing is not kept that way: a second one is refused (422 "No hay una
 // caja abierta en este dispositivo."), as the real backend does.
@@ -75,6 +78,8 @@ public:
     const Json& ventas() const { return m_ventas; }
     // The customers created, oldest first (the answer form of "/clientes").
     const Json& clientes() const { return m_clientes; }
+    // A customer the backend holds from the start, with an account limit in cents when given.
+    void agregarCliente(const QString& id, const QString& nombre, std::optional<qint64> limite = std::nullopt);
     // The notices of "/notificaciones" (each {"tipo", "titulo", ...}).
     Json& notificaciones() { return m_notificaciones; }
 
@@ -96,6 +101,8 @@ public:
 
     // Adds a route above the stateful ones; it goes quiet too while the backend is unreachable.
     void on(const QByteArray& metodo, const QString& ruta, FakeBackend::Handler handler);
+    // The same for every path that starts with `prefijo`.
+    void onPrefix(const QByteArray& metodo, const QString& prefijo, FakeBackend::Handler handler);
 
 private:
     using Manejador = std::function<FakeResponse(const FakeRequest&)>;

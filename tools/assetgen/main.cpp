@@ -1,6 +1,5 @@
 // assetgen <folder>: writes images/logo.png (the maker's mark), images/icono_app.png (the application
 // icon) and audio/beep.wav (the cart's short beep) under <folder>. Same output on every run.
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -12,6 +11,7 @@
 #include <QPen>
 #include <QtEndian>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -133,12 +133,50 @@ bool write(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+quint32 crc32(const QByteArray& bytes) {
+    static const auto tabla = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : bytes) c = tabla[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray be32(quint32 v) {
+    QByteArray b(4, Qt::Uninitialized);
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+// The image as an 8-bit RGBA PNG whose rows carry no filter. Decoded, it is the same image that Qt's writer
+// gives, but the application reads it in about half the time: undoing the writer's adaptive filters costs
+// more than the larger deflate stream saves, and these images are decoded at every start (the sign-in brand).
 QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray filas;
+    filas.reserve((rgba.width() * 4 + 1) * rgba.height());
+    for (int y = 0; y < rgba.height(); ++y) {
+        filas.append('\0');  // filter type None
+        filas.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * 4);
+    }
+    auto trozo = [](const char* tipo, const QByteArray& datos) {
+        const QByteArray cuerpo = QByteArray(tipo, 4) + datos;
+        return be32(quint32(datos.size())) + cuerpo + be32(crc32(cuerpo));
+    };
+    QByteArray ihdr = be32(quint32(rgba.width())) + be32(quint32(rgba.height()));
+    ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));  // 8-bit RGBA
+    QByteArray phys = be32(quint32(rgba.dotsPerMeterX())) + be32(quint32(rgba.dotsPerMeterY()));
+    phys.append(char(1));  // per metre
+    // qCompress gives a zlib stream after a 4-byte length of its own.
+    const QByteArray idat = qCompress(filas, 1).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + trozo("IHDR", ihdr) + trozo("pHYs", phys) + trozo("IDAT", idat) +
+           trozo("IEND", {});
 }
 
 }  // namespace

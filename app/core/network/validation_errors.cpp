@@ -1,6 +1,7 @@
 #include "validation_errors.h"
 
 #include "core/async/lanzar.h"
+#include "core/json/json.h"
 #include "core/network/api_error.h"
 
 namespace {
@@ -82,4 +83,26 @@ QString mensajeDeFalloDeSolicitud(const std::exception_ptr& error) {
     } catch (...) {
     }
     return mensajeDeExcepcion(error);
+}
+
+bool esEscrituraIncierta(const std::exception_ptr& error) noexcept {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& api) {
+        return !api.hasResponse() || api.reason() == ApiError::Reason::Unreadable;
+    } catch (const FormatoInvalido&) {
+        // Records are read only from a 2xx: the write was done, its answer is what failed.
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString mensajeDeFalloDeRegistro(const std::exception_ptr& error, const QString& prefijo, const QString& registro,
+                                 const QString& dondeRevisar) {
+    if (esEscrituraIncierta(error))
+        return QStringLiteral("No sabemos si ") + registro + QStringLiteral(" quedó registrado: revisá ") + dondeRevisar +
+               QStringLiteral(" antes de intentar de nuevo.");
+    return prefijo + mensajeDeFalloDeSolicitud(error);
 }

@@ -37,3 +37,14 @@ private:
 // What a failed save shows after its prefix: the general message of a request error (ApiError), the
 // error's own text (mensajeDeExcepcion) for any other failure.
 QString mensajeDeFalloDeSolicitud(const std::exception_ptr& error);
+
+// Whether an online write that failed may have been applied all the same: no answer came (esSinRespuesta), or
+// a 2xx came whose body could not be read (an unreadable answer, or a record of the wrong shape). A refusal the
+// backend answered is not: nothing was done.
+bool esEscrituraIncierta(const std::exception_ptr& error) noexcept;
+
+// What a page shows when a write that creates `registro` ("la compra", "el pago") failed: when it may have been
+// applied (esEscrituraIncierta), "No sabemos si <registro> quedó registrado: revisá <dondeRevisar> antes de
+// intentar de nuevo."; otherwise `prefijo` and mensajeDeFalloDeSolicitud.
+QString mensajeDeFalloDeRegistro(const std::exception_ptr& error, const QString& prefijo, const QString& registro,
+                                 const QString& dondeRevisar = QStringLiteral("la lista"));

@@ -6,6 +6,8 @@
 
 DatabaseException::DatabaseException(const QString& message) : std::runtime_error(message.toStdString()) {}
 
+StoppedException::StoppedException() : DatabaseException(QStringLiteral("La lectura se detuvo antes de terminar")) {}
+
 namespace {
 QString invalidText(const QString& table, const QList<InvalidDataException::Failure>& failures) {
     QStringList parts;

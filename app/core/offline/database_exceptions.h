@@ -32,6 +32,13 @@ private:
     QString m_context;
 };
 
+// A read stopped by its caller before its end (a search that a newer one replaced): it gave nothing. Nobody is
+// meant to show it; the text is for a log.
+class StoppedException : public DatabaseException {
+public:
+    StoppedException();
+};
+
 // What a person is told of a SQLite failure, by its code (primary or extended).
 QString textoDeErrorSqlite(int code);
 

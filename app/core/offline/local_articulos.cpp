@@ -1,5 +1,7 @@
 #include "core/offline/local_articulos.h"
 
+#include <array>
+
 const LocalArticulos::Schema& LocalArticulos::schema() {
     static const Schema schema(QStringLiteral("local_articulos"), QStringLiteral("LocalArticulo"),
                                QStringLiteral("LocalArticulosCompanion"),
@@ -46,4 +48,43 @@ LocalArticulos::Busqueda LocalArticulos::busqueda(const std::optional<QString>& 
         b.patron = *patron;
     }
     return b;
+}
+
+const LocalArticulos::Statement& LocalArticulos::sentencia(SqliteConnection& c, const Busqueda& b, IndiceArticulos* indice,
+                                                          std::optional<Statement>& elegida) {
+    if (b.conIndice && indice && indice->disponible()) {
+        if (auto consulta = indice->consulta(c, b.patron)) {
+            elegida = *b.conIndice;
+            elegida->second.first() = std::move(*consulta);
+            return *elegida;
+        }
+    }
+    return b.conLike;
+}
+
+QList<std::optional<LocalArticulo>> LocalArticulos::leerFilas(SqliteConnection& c, const QList<QString>& ids,
+                                                            const std::stop_token& parar) {
+    // One text for every run: the statement is prepared once and kept by the connection.
+    static const SqlText sentencia = [] {
+        // Only the text with its marks: the values are bound at each run.
+        const SqlFilter porId = SqlFilter::raw(id.isIn(QList<QString>(kIdsPorSentencia)).sql());
+        return SqlText(schema().info().selectSql({.where = porId}).first);
+    }();
+    Q_ASSERT(schema().info().indexOf(id.name()) == kColumnaId);
+    QList<std::optional<LocalArticulo>> filas(ids.size());
+    std::array<SqlValue, kIdsPorSentencia> valores;
+    for (qsizetype desde = 0; desde < ids.size() && !parar.stop_requested(); desde += kIdsPorSentencia) {
+        const qsizetype hasta = std::min(ids.size(), desde + kIdsPorSentencia);
+        for (qsizetype i = 0; i < kIdsPorSentencia; ++i) valores[i] = desde + i < hasta ? SqlValue(ids[desde + i]) : SqlValue();
+        c.readRows(
+            sentencia, valores,
+            [&](const SqliteRow& r) {
+                LocalArticulo fila = schema().readRow(r);
+                // The rows come in the index's order: each goes back to where its id was asked for.
+                for (qsizetype i = desde; i < hasta; ++i)
+                    if (ids[i] == fila.id) filas[i] = fila;
+            },
+            parar);
+    }
+    return filas;
 }

@@ -159,6 +159,7 @@ public:
 
 protected:
     using Statement = std::pair<SqlText, QList<SqlValue>>;
+    static std::span<const SqlValue> argsOf(const QList<SqlValue>& args) { return {args.constData(), size_t(args.size())}; }
     static Statement statementOf(std::pair<QString, QList<SqlValue>> built) {
         return {SqlText(std::move(built.first)), std::move(built.second)};
     }
@@ -192,7 +193,6 @@ private:
     static qint64 rowid(const SqlWriteResult& r) { return r.lastInsertRowid; }
     static qint64 changes(const SqlWriteResult& r) { return r.changes; }
 
-    static std::span<const SqlValue> argsOf(const QList<SqlValue>& args) { return {args.constData(), size_t(args.size())}; }
 
     QCoro::Task<qint64> countRows(const std::optional<SqlFilter>& where) const {
         auto built = info().countSql(where);

@@ -252,16 +252,23 @@ void SqliteConnection::forEachRow(const QString& sql, const QList<SqlValue>& arg
 
 qsizetype SqliteConnection::readRows(const SqlText& sql, std::span<const SqlValue> args,
                                      const std::function<void(const SqliteRow&)>& row) {
+    return readRows(sql, args, row, std::stop_token());
+}
+
+qsizetype SqliteConnection::readRows(const SqlText& sql, std::span<const SqlValue> args,
+                                     const std::function<void(const SqliteRow&)>& row, const std::stop_token& stop) {
     sqlite::Statement* stmt = prepare(sql).stmt;
     StatementReset reset(*m_api, stmt);
     bind(stmt, args);
     const SqliteRow current(*this, stmt, m_api->column_count(stmt));
     qsizetype rows = 0;
     int rc;
-    while ((rc = m_api->step(stmt)) == sqlite::kRow) {
+    while (!stop.stop_requested() && (rc = m_api->step(stmt)) == sqlite::kRow) {
         row(current);
         ++rows;
     }
+    // Only this statement of this job ends here: nothing else on the connection is touched.
+    if (stop.stop_requested()) return rows;
     if (rc != sqlite::kDone) fail({});
     // Found again: a statement run by the callback may have moved the cache's entries.
     if (const auto it = m_cache.find(sql); it != m_cache.end()) it->lastRows = rows;
@@ -326,6 +333,19 @@ std::optional<QString> SqliteRow::text(int column) const {
                                      api.column_bytes(m_stmt, column));
         default:
             return fromSqlValue<QString>(value(column));
+    }
+}
+
+std::optional<QByteArray> SqliteRow::utf8(int column) const {
+    const SqliteApi& api = *m_connection.m_api;
+    switch (api.column_type(m_stmt, column)) {
+        case sqlite::kNull:
+            return std::nullopt;
+        case sqlite::kText:
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(api.column_text(m_stmt, column)),
+                                           api.column_bytes(m_stmt, column));
+        default:
+            return text(column)->toUtf8();
     }
 }
 

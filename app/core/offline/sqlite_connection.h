@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <type_traits>
 
 class SqliteConnection;
@@ -30,6 +31,8 @@ public:
     std::optional<QString> text(int column) const;
     std::optional<qint64> integer(int column) const;
     std::optional<QDateTime> dateTime(int column) const;
+    // A text column's UTF-8 as SQLite holds it (valid until the next step), none for NULL; another kind as its text.
+    std::optional<QByteArray> utf8(int column) const;
     // By the kind's C++ type: QString, qint64, bool or QDateTime.
     template <typename T>
     std::optional<T> get(int column) const {
@@ -89,6 +92,11 @@ public:
                     std::shared_ptr<const QStringList>* names = nullptr);
     // Runs a query and hands over every row in place (no copy of its values); gives the number of rows.
     qsizetype readRows(const SqlText& sql, std::span<const SqlValue> args, const std::function<void(const SqliteRow&)>& row);
+    // The same, checking `stop` before each row: once it is requested no row more is read or stepped to, and the
+    // statement is reset. Gives the rows handed over until then (the count of a stopped run is not kept for
+    // lastRowCount).
+    qsizetype readRows(const SqlText& sql, std::span<const SqlValue> args, const std::function<void(const SqliteRow&)>& row,
+                       const std::stop_token& stop);
     // How many rows the statement gave the last time it ran on this connection (0 when unknown): a size to reserve.
     qsizetype lastRowCount(const SqlText& sql) const;
     QList<SqlRow> select(const QString& sql, const QList<SqlValue>& args = {});

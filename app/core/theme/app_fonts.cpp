@@ -21,9 +21,23 @@ QString addFont(const QString& path) {
     return families.isEmpty() ? QString() : families.first();
 }
 
+// Whether the system already offers `familia` upright in regular and bold, the styles the application draws
+// with. Reads the system's font list, which the first text reads anyway.
+bool delSistema(const QString& familia) {
+    if (!QFontDatabase::hasFamily(familia)) return false;
+    bool regular = false, negrita = false;
+    for (const QString& estilo : QFontDatabase::styles(familia)) {
+        if (QFontDatabase::italic(familia, estilo)) continue;
+        const int peso = QFontDatabase::weight(familia, estilo);
+        regular = regular || peso == QFont::Normal;
+        negrita = negrita || peso == QFont::Bold;
+    }
+    return regular && negrita;
+}
+
 struct Estado {
-    bool ptSansIntentado = false;
     bool ptSansDeAssets = false;
+    bool ptSansDelSistema = false;
     bool iconosIntentado = false;
     QString familiaIconos;
 };
@@ -33,15 +47,33 @@ Estado& estado() {
     return e;
 }
 
+// Always from its TrueType file: under the same family the system may also list its WOFF copies, which FreeType
+// would have to unpack whole before the first icon.
+void cargarIconos(Estado& e) {
+    e.iconosIntentado = true;
+    e.familiaIconos = addFont(engine::assetPath(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf")));
+    if (e.familiaIconos.isEmpty()) e.familiaIconos = addFont(kSystemMaterialIcons);
+}
+
 }  // namespace
 
 void load() {
     Estado& e = estado();
-    if (e.ptSansIntentado && e.ptSansDeAssets) return;
-    e.ptSansIntentado = true;
-    const QString regular = addFont(engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Regular.ttf")));
-    const QString bold = addFont(engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Bold.ttf")));
-    e.ptSansDeAssets = !regular.isEmpty() && !bold.isEmpty();
+    // Every font is added here, before the first text: a font added later empties Qt's font cache, and every
+    // text drawn until then looks for its font again.
+    if (!e.ptSansDeAssets && !e.ptSansDelSistema) {
+        // The system's copy is the same family (on Linux the assets are copies of it): the bundled files are
+        // added only where it is missing, as on Windows.
+        e.ptSansDelSistema = delSistema(family);
+        if (!e.ptSansDelSistema) {
+            const QString regular = addFont(engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Regular.ttf")));
+            const QString bold = addFont(engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Bold.ttf")));
+            e.ptSansDeAssets = !regular.isEmpty() && !bold.isEmpty();
+        }
+    }
+    // After the system's list has been read (above): a file added before it is read loses to the system's
+    // copies of the same family.
+    if (!e.iconosIntentado || e.familiaIconos.isEmpty()) cargarIconos(e);
 }
 
 bool loadedFromAssets() { return estado().ptSansDeAssets; }
@@ -83,11 +115,7 @@ QFont estilo(Texto e) {
 
 QString materialIconsFamily() {
     Estado& e = estado();
-    if (!e.iconosIntentado || e.familiaIconos.isEmpty()) {
-        e.iconosIntentado = true;
-        e.familiaIconos = addFont(engine::assetPath(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf")));
-        if (e.familiaIconos.isEmpty()) e.familiaIconos = addFont(kSystemMaterialIcons);
-    }
+    if (!e.iconosIntentado || e.familiaIconos.isEmpty()) cargarIconos(e);
     return e.familiaIconos;
 }
 

@@ -10,11 +10,12 @@ namespace AppFonts {
 // Family of every text of the application.
 inline const QString family = QStringLiteral("PT Sans");
 
-// Loads PT Sans (regular and bold) from the asset folder; when the assets are missing the system's
-// "PT Sans" is used. Safe to call more than once.
+// Makes PT Sans (regular and bold) and Material Icons available before the first text. PT Sans is the
+// system's copy when it has the family, else the files of the asset folder (Windows has no system PT Sans);
+// with neither, a substitute draws. Safe to call more than once.
 void load();
 
-// True when PT Sans came from the asset folder (false: system copy or a substitute).
+// True when PT Sans came from the asset folder (false: the system's copy or a substitute).
 bool loadedFromAssets();
 
 // PT Sans at a size in logical pixels and a weight (400 normal, 600 semi-bold, 700 bold).
@@ -30,8 +31,8 @@ struct Medida {
 };
 Medida medida(Texto estilo);
 
-// Family name of the Material Icons font, loaded on first use from the asset folder or the system copy;
-// empty when neither is available.
+// Family name of the Material Icons font, loaded by load() (or here, when load() has not run) from the asset
+// folder or the system's file; empty when neither is available.
 QString materialIconsFamily();
 
 }  // namespace AppFonts

@@ -630,7 +630,7 @@ AppTheme AppTheme::dark() {
 QString AppTheme::hojaDeAplicacion() {
     const QString ambito = QStringLiteral("QWidget[%1=\"%2\"]").arg(QLatin1String(kPropiedadTema), QLatin1String(kValorOscuro));
     // The dark rules come last and carry one more qualifier, so inside a dark page they win over the light ones.
-    return escribir(reglasClaras(), {}) + escribir(reglasOscuras(), ambito);
+    return claroCompartido().styleSheet() + escribir(reglasOscuras(), ambito);
 }
 
 void AppTheme::instalar(QApplication& app) {
@@ -641,7 +641,7 @@ void AppTheme::instalar(QApplication& app) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QFont base = AppFonts::font(14);
     app.setFont(base);
-    QApplication::setPalette(light().palette());
+    QApplication::setPalette(claroCompartido().palette());
     app.setStyleSheet(hojaDeAplicacion());
     rueda_sin_foco::instalar(app);
 }
@@ -657,7 +657,8 @@ void AppTheme::aplicarOscuro(QWidget* raiz) {
         if (w->testAttribute(Qt::WA_WState_Polished)) pulidos << w;
     for (QWidget* w : pulidos) w->style()->unpolish(w);
     raiz->setProperty(kPropiedadTema, QString::fromLatin1(kValorOscuro));
-    raiz->setPalette(dark().palette());
+    // The shared dark theme: building one anew would write its whole style sheet only for the palette.
+    raiz->setPalette(oscuroCompartido().palette());
     raiz->setAutoFillBackground(true);
     for (QWidget* w : pulidos) {
         w->style()->polish(w);
@@ -672,11 +673,17 @@ bool AppTheme::enPaginaOscura(const QWidget* w) {
     return false;
 }
 
-const AppTheme& AppTheme::de(const QWidget* w) {
+const AppTheme& AppTheme::claroCompartido() {
     static const AppTheme claro = light();
-    static const AppTheme oscuro = dark();
-    return enPaginaOscura(w) ? oscuro : claro;
+    return claro;
 }
+
+const AppTheme& AppTheme::oscuroCompartido() {
+    static const AppTheme oscuro = dark();
+    return oscuro;
+}
+
+const AppTheme& AppTheme::de(const QWidget* w) { return enPaginaOscura(w) ? oscuroCompartido() : claroCompartido(); }
 
 QColor AppTheme::color(Color c, qreal opacidad) const {
     namespace K = AppColors;

@@ -199,6 +199,9 @@ public:
 
 private:
     AppTheme() = default;
+    // The instances de() hands out, built once.
+    static const AppTheme& claroCompartido();
+    static const AppTheme& oscuroCompartido();
 
     bool m_oscuro = false;
     QPalette m_palette;

@@ -131,9 +131,12 @@ void AppTextField::setTrailing(QWidget* trailing) {
     if (m_trailing) {
         m_trailing->setParent(this);
         m_trailing->setCursor(Qt::ArrowCursor);
-        m_trailing->show();
+        // A field not yet shown shows it with itself (unless it was hidden on purpose): showing it now would
+        // polish it apart from the page the field will be in.
+        if (isVisible() || m_trailing->testAttribute(Qt::WA_WState_ExplicitShowHide)) m_trailing->show();
     }
-    ubicar();
+    // Nor is it measured before the field's first resize (resizeEvent places it then).
+    if (!testAttribute(Qt::WA_PendingResizeEvent)) ubicar();
 }
 
 bool AppTextField::labelFloating() const { return m_edit->hasFocus() || !m_edit->text().isEmpty(); }

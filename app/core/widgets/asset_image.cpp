@@ -2,14 +2,29 @@
 
 #include "engine/assets.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPixmapCache>
 
+namespace {
+
+QPixmap leer(const QString& key) {
+    // Read in the format its name says: guessing it would load every image format plug-in.
+    QImageReader lector(engine::assetPath(key), QFileInfo(key).suffix().toLower().toLatin1());
+    lector.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(lector.read());
+}
+
+QString claveOriginal(const QString& key) { return QStringLiteral("asset:") + key; }
+
+}  // namespace
+
 QPixmap assetPixmap(const QString& key) {
-    const QString clave = QStringLiteral("asset:") + key;
+    const QString clave = claveOriginal(key);
     QPixmap pm;
     if (QPixmapCache::find(clave, &pm)) return pm;
-    pm.load(engine::assetPath(key));
+    pm = leer(key);
     if (!pm.isNull()) QPixmapCache::insert(clave, pm);
     return pm;
 }
@@ -19,7 +34,10 @@ QPixmap assetPixmapCuadrado(const QString& key, int lado, qreal dpr) {
     const QString clave = QStringLiteral("asset:%1@%2").arg(key).arg(px);
     QPixmap pm;
     if (QPixmapCache::find(clave, &pm)) return pm;
-    const QPixmap original = assetPixmap(key);
+    // Only the size shown is kept: the full-size image (a megabyte for the 512-pixel ones) is read again for
+    // another size, unless someone keeps it (assetPixmap).
+    QPixmap original;
+    if (!QPixmapCache::find(claveOriginal(key), &original)) original = leer(key);
     if (original.isNull()) return {};
     pm = original.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pm.setDevicePixelRatio(dpr);

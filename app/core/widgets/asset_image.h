@@ -1,5 +1,5 @@
 #pragma once
-// Images of the asset folder, decoded once.
+// Images of the asset folder, kept once decoded: each size shown, and the full-size image when asked for.
 #include <QPixmap>
 #include <QString>
 
@@ -18,7 +18,7 @@ public:
     AssetImage(const QString& key, int lado, QWidget* parent = nullptr);
 
     QString key() const { return m_key; }
-    bool cargada() const { return !assetPixmap(m_key).isNull(); }
+    bool cargada() const { return !assetPixmapCuadrado(m_key, m_lado, devicePixelRatioF()).isNull(); }
 
     QSize sizeHint() const override { return {m_lado, m_lado}; }
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -118,13 +118,13 @@ QFont fuenteIconos(int px) {
     return f;
 }
 
-QString textoIconoMaterial(const QString& nombre) {
+QString textoIconoMaterial(const QString& nombre, int px) {
     static QHash<QString, QString> cache;
     if (nombre.isEmpty()) return {};
     if (auto it = cache.constFind(nombre); it != cache.constEnd()) return *it;
     QString texto;
     if (!AppFonts::materialIconsFamily().isEmpty()) {
-        const QFont f = fuenteIconos(24);
+        const QFont f = fuenteIconos(px);
         bool existen = false;
         if (glifos(nombre, f, &existen) == 1 && existen) {
             texto = nombre;
@@ -140,13 +140,13 @@ QString textoIconoMaterial(const QString& nombre) {
 }
 
 QIcon iconoMaterial(const QString& nombre, const QColor& color, int px) {
-    const QString texto = textoIconoMaterial(nombre);
+    const QString texto = textoIconoMaterial(nombre, px);
     if (texto.isEmpty()) return {};
     return QIcon(new MotorIconoMaterial(texto, color, px));
 }
 
 QPixmap pixmapMaterial(const QString& nombre, const QColor& color, int px, qreal dpr) {
-    const QString texto = textoIconoMaterial(nombre);
+    const QString texto = textoIconoMaterial(nombre, qMax(1, px));
     if (texto.isEmpty() || px <= 0) return {};
     const QString clave = QStringLiteral("material:%1:%2:%3:%4").arg(nombre).arg(color.rgba(), 0, 16).arg(px).arg(dpr);
     QPixmap pm;

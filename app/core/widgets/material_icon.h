@@ -16,8 +16,9 @@ QIcon iconoMaterial(const QString& nombre, const QColor& color = AppColors::colo
 QPixmap pixmapMaterial(const QString& nombre, const QColor& color, int px, qreal dpr = 1.0);
 
 // Text to draw in fuenteIconos() for `nombre`: the name itself when the font turns it into one glyph
-// (ligature), else the glyph's code point; empty when the name is unknown.
-QString textoIconoMaterial(const QString& nombre);
+// (ligature), else the glyph's code point; empty when the name is unknown. The answer is the same at every
+// size; `px`, the size the caller draws at, only spares the font a size that nothing draws.
+QString textoIconoMaterial(const QString& nombre, int px = 24);
 
 // The icon font at `px` logical pixels.
 QFont fuenteIconos(int px);

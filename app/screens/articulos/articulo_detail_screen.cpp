@@ -285,9 +285,11 @@ void ArticuloDetailScreen::enviarAjuste(qint64 cantidad, const QString& nota) {
                                 c.invalidate(articuloDetailProvider(id));
                                 c.invalidate(articuloMovimientosProvider(id));
                                 c.invalidate(articulosListProvider);
-                            }),
+                            },
+                            esEscrituraIncierta),
                [this] { mostrarSnack(QStringLiteral("Stock ajustado")); },
                [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("Error al ajustar stock: ") + mensajeDeFalloDeSolicitud(fallo));
+                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("Error al ajustar stock: "),
+                                                         QStringLiteral("el ajuste")));
                });
 }

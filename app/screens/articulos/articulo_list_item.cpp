@@ -17,6 +17,10 @@ namespace {
 using C = AppTheme::Color;
 
 constexpr qreal kOpacidadChip = 0.15;
+constexpr qreal kOpacidadEspera = 0.12;
+// How much of the text's width the bars of a row still being read take: a title and a shorter subtitle.
+constexpr qreal kAnchoTituloEspera = 0.45;
+constexpr qreal kAnchoSubtituloEspera = 0.25;
 
 // The fonts of a row, made once: a row is painted many times while the list scrolls.
 struct Fuentes {
@@ -69,7 +73,10 @@ QSize ArticuloListItem::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 void ArticuloListItem::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ArticuloModel* fila = ArticulosListModel::articuloDe(index);
-    if (!fila) return;
+    if (!fila) {
+        if (ArticulosListModel::esperaSuFila(index)) pintarEspera(p, option);
+        return;
+    }
     const ArticuloModel& a = *fila;
     // The theme of the view's page (light or dark), looked up once for the whole row.
     const AppTheme& tema = AppTheme::de(option.widget);
@@ -109,6 +116,30 @@ void ArticuloListItem::paint(QPainter* p, const QStyleOptionViewItem& option, co
                 Qt::AlignLeft | Qt::AlignVCenter, mSub.elidedText(subtitulo(a), Qt::ElideRight, ancho));
 
     // The thin divider under every row.
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), tema.color(C::borde));
+    p->restore();
+}
+
+void ArticuloListItem::pintarEspera(QPainter* p, const QStyleOptionViewItem& option) const {
+    const AppTheme& tema = AppTheme::de(option.widget);
+    const Fuentes& f = fuentes();
+    const QRect r = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    p->setBrush(tema.color(C::textoSecundario, kOpacidadEspera));
+    // Where the two lines go, a little thinner than their text.
+    const int izquierda = r.left() + Espacio::l;
+    const int ancho = std::max(0, r.width() - 2 * Espacio::l);
+    const int altoTextos = f.mTitulo.height() + Espacio::fino + f.mSubtitulo.height();
+    const int arriba = r.top() + (r.height() - altoTextos) / 2;
+    const QRectF titulo(izquierda, arriba, ancho * kAnchoTituloEspera, f.mTitulo.height());
+    const QRectF subtitulo(izquierda, arriba + f.mTitulo.height() + Espacio::fino, ancho * kAnchoSubtituloEspera,
+                           f.mSubtitulo.height());
+    for (const QRectF& barra : {titulo, subtitulo}) {
+        const QRectF fina = barra.adjusted(0, barra.height() / 4, 0, -barra.height() / 4);
+        p->drawRoundedRect(fina, Radio::barra, Radio::barra);
+    }
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), tema.color(C::borde));
     p->restore();
 }

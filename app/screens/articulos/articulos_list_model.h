@@ -1,28 +1,80 @@
 #pragma once
-// The rows of the catalogue list for its view: the articles of the last answer, in its order. A new answer
-// replaces them at once (one reset), so 50,000 rows cost one list swap and no widget.
+// The rows of the catalogue list for its view, in the answer's order. A new answer replaces them at once (one reset).
+// The backend's page is its records. A local list is the ids of its rows: the records are read by id, a window of
+// kFilasPorVentana rows at a time, on the database's worker as the view asks for rows, and a row is painted as a
+// placeholder until its window arrives; at most kVentanasGuardadas windows are kept. A row whose id is gone by the
+// time its window is read (a pull deleted it) is left out of the list, and after every write of the local articles
+// the search runs again, as a watched query does.
 #include "models/articulo_model.h"
+#include "repositories/articulos_repository.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
+
+#include <optional>
+#include <stop_token>
+#include <vector>
 
 class ArticulosListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    static constexpr qsizetype kFilasPorVentana = 64;
+    static constexpr qsizetype kVentanasGuardadas = 48;
+
     explicit ArticulosListModel(QObject* parent = nullptr);
+    ~ArticulosListModel() override;
 
-    void setArticulos(QList<ArticuloModel> articulos);
-    const QList<ArticuloModel>& articulos() const { return m_articulos; }
+    void setLista(ListaDeArticulos lista);
+    const ListaDeArticulos& lista() const { return m_lista; }
 
-    // The article of `index`, or none outside the rows.
+    // The records of the rows from the first on, up to the first one not read yet: every row of the backend's page.
+    QList<ArticuloModel> articulos() const;
+
+    // The article of `index`; none outside the rows, and for a row of a local list whose window is not here yet (it is
+    // asked for now, and the row changes when it arrives).
     const ArticuloModel* articulo(const QModelIndex& index) const;
     // The article behind an index of any list model: none unless it is this kind.
     static const ArticuloModel* articuloDe(const QModelIndex& index);
+    // Whether `index` is a row of this model waiting for its window (painted as a placeholder).
+    static bool esperaSuFila(const QModelIndex& index);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // The description as the display text (what a reader of the view names the row by).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<ArticuloModel> m_articulos;
+    struct Ventana {
+        // None for an id whose row was gone when the window was read.
+        QList<std::optional<ArticuloModel>> filas;
+        quint64 uso = 0;
+    };
+
+    // The position in the list's ids of a row, and back (rows left out shift the later ones).
+    qsizetype posicionDe(qsizetype fila) const;
+    qsizetype filaDe(qsizetype posicion) const;
+    void pedir(qsizetype ventana) const;
+    void leerPedidas();
+    void recibir(quint64 generacion, const QList<qsizetype>& ventanas, QList<std::optional<ArticuloModel>> leidas);
+    void guardar(qsizetype ventana, QList<std::optional<ArticuloModel>> filas);
+    void sembrar(const ListaDeArticulos& lista);
+    void recargar();
+    void detener();
+
+    ListaDeArticulos m_lista;
+    // Of a local list: the positions of the rows left out, in order.
+    std::vector<qsizetype> m_omitidas;
+    // Asked for while painting: the view's rows are const to it.
+    mutable QHash<qsizetype, Ventana> m_ventanas;
+    mutable QSet<qsizetype> m_pedidas;
+    mutable QList<qsizetype> m_porLeer;
+    mutable bool m_lecturaProgramada = false;
+    mutable quint64 m_reloj = 0;
+    mutable qsizetype m_ultimaVentana = 0;
+    // Each list's reads are stopped when the next one replaces it; a reload when the next reload starts.
+    quint64 m_generacion = 0;
+    std::stop_source m_parar;
+    std::stop_source m_pararRecarga;
+    QMetaObject::Connection m_cambios;
 };

@@ -126,8 +126,7 @@ ArticulosListScreen::ArticulosListScreen(QWidget* parent) : Screen(parent) {
     marco->setCuerpo(cuerpo);
     construirAcciones(marco);
 
-    m_pane->watch(m_ref, articulosListProvider,
-                  [this](const PaginatedResponse<ArticuloModel>& pagina) { render(pagina.data()); });
+    m_pane->watch(m_ref, articulosListProvider, [this](const ListaDeArticulos& lista) { render(lista); });
 }
 
 void ArticulosListScreen::construirBusqueda(QWidget* cuerpo) {
@@ -169,6 +168,10 @@ void ArticulosListScreen::construirLista() {
     m_datos = new QStackedWidget;
     m_datos->addWidget(m_vista);
     m_datos->addWidget(EstadoVacio::centrado(m_vacio));
+    // A local list may lose rows, or be read again, after it was shown (a pull).
+    const auto vacioOFilas = [this] { m_datos->setCurrentIndex(m_modelo->rowCount() == 0 ? 1 : 0); };
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, vacioOFilas);
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, vacioOFilas);
     m_pane = new AsyncPane(m_datos);
     m_area = new AreaRefrescable([this] {
         m_ref.invalidate(articulosListProvider);
@@ -213,10 +216,7 @@ void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
     });
 }
 
-void ArticulosListScreen::render(const QList<ArticuloModel>& articulos) {
-    m_modelo->setArticulos(articulos);
-    m_datos->setCurrentIndex(articulos.isEmpty() ? 1 : 0);
-}
+void ArticulosListScreen::render(const ListaDeArticulos& lista) { m_modelo->setLista(lista); }
 
 void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) { abrir(this, DetalleDeArticulo{articulo.id}); }
 

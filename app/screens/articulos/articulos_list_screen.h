@@ -5,8 +5,7 @@
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/articulo_model.h"
-
-#include <QList>
+#include "repositories/articulos_repository.h"
 
 class AreaRefrescable;
 class ArticuloListItem;
@@ -46,7 +45,7 @@ private:
     void construirBusqueda(QWidget* cuerpo);
     void construirLista();
     void construirAcciones(class AppScaffold* marco);
-    void render(const QList<ArticuloModel>& articulos);
+    void render(const ListaDeArticulos& lista);
 
     CampoDeBusqueda* m_busqueda;
     QListView* m_vista;

@@ -2,6 +2,7 @@
 
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
@@ -132,5 +133,5 @@ QCoro::Task<void> ClienteDetailScreen::pedidoDePago(const PagoCtaCte& pago) {
     };
     const QString id = m_clienteId;
     return trasEscribir(pedido(m_ref.read(clientesRepositoryProvider), id, pago), m_ref.container(),
-                        [id](ProviderContainer& c) { c.invalidate(clienteCuentaCorrienteProvider(id)); });
+                        [id](ProviderContainer& c) { c.invalidate(clienteCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
 }

@@ -13,6 +13,7 @@
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
 #include "providers/compras_providers.h"
+#include "providers/proveedores_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/forma_pago_selector.h"
@@ -179,11 +180,16 @@ void CompraFormScreen::guardar() {
     };
     alTerminar(trasEscribir(pedido(m_ref.read(comprasRepositoryProvider), m_actualizaCosto, m_formaPago, m_lineas.lineas(),
                                    m_factura->text().trimmed(), m_proveedor->id),
-                            m_ref.container(), [](ProviderContainer& c) { c.invalidate(comprasListProvider); }),
+                            m_ref.container(),
+                            [proveedorId = m_proveedor->id](ProviderContainer& c) {
+                                c.invalidate(comprasListProvider);
+                                recargarCuentaDeProveedor(c, proveedorId);
+                            },
+                            esEscrituraIncierta),
                [this, ocupacion = marcarOcupado()](const CompraModel&) {
                    if (AppNavigator* nav = navegador()) nav->remove(this);
                },
                [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(fallo));
+                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra")));
                });
 }

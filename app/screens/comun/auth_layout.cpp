@@ -10,6 +10,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/negocio_brand.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -59,7 +60,7 @@ protected:
 
 // The form's column, centred both ways inside the scrolling area; the column itself is at most 400 wide.
 QWidget* AuthLayout::construirLienzo() {
-    auto* lienzo = new QWidget;
+    auto* lienzo = new QWidget(m_columna->viewport());
     auto* centrado = new QHBoxLayout(lienzo);
     centrado->setContentsMargins(kMargenColumna, 16, kMargenColumna, 16);
     centrado->addStretch(1);
@@ -119,12 +120,15 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     m_columna->setFrameShape(QFrame::NoFrame);
     m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fila->addWidget(m_columna, 4);
-    m_columna->setWidget(construirLienzo());
+    // Placed in the scrolling area once polished (event): placing it shows it, which would polish and measure
+    // the whole form here, apart from the window, only for all of it to be polished again in the window.
+    m_lienzo = construirLienzo();
 
     if (showBackBar) construirAtras();
 
     AppTheme::aplicarOscuro(this);
-    actualizarDisposicion();
+    // The arrangement is chosen when the page is polished in its window (event): built apart from it, the
+    // page cannot know the window's width, and a choice made now would polish and measure what it hides.
 }
 
 AuthLayout* AuthLayout::ocuparPagina(QWidget* pagina, QWidget* content, bool showBackBar, bool showBrand) {
@@ -157,6 +161,17 @@ void AuthLayout::ubicarAtras() {
     if (!m_atras) return;
     m_atras->move(8, 8);
     m_atras->raise();
+}
+
+bool AuthLayout::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    // Polished as its window is about to show it, before anything is laid out: the first frame is already
+    // the right arrangement.
+    if (e->type() == QEvent::Polish) {
+        actualizarDisposicion();
+        if (m_columna->widget() != m_lienzo) m_columna->setWidget(m_lienzo);
+    }
+    return r;
 }
 
 void AuthLayout::resizeEvent(QResizeEvent* e) {

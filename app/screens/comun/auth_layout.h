@@ -38,6 +38,7 @@ public:
     static bool cerrarPaginaDe(QWidget* w);
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
 
@@ -53,6 +54,7 @@ private:
     bool m_dispuesto = false;
     QWidget* m_panel = nullptr;
     QScrollArea* m_columna = nullptr;
+    QWidget* m_lienzo = nullptr;  // the scrolling area's content (construirLienzo)
     NegocioBrand* m_marcaAngosta = nullptr;
     CompanyTitle* m_firmaAngosta = nullptr;
     QToolButton* m_atras = nullptr;

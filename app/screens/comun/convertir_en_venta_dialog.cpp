@@ -3,6 +3,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
+#include "providers/clientes_providers.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/secciones.h"
 
@@ -13,7 +14,19 @@
 
 namespace {
 constexpr int kAnchoConversion = 420;
+
+// The sale made moved its customer's account: that account is read again too, once the sale tells whose it is.
+QCoro::Task<VentaModel> recargandoSuCuenta(QCoro::Task<VentaModel> conversion, ProviderContainer& contenedor) {
+    auto clienteId = std::make_shared<std::optional<QString>>();
+    const auto recargar =
+        recargaSegura(contenedor, [clienteId](ProviderContainer& c) { recargarCuentaDeCliente(c, *clienteId); });
+    VentaModel venta = co_await std::move(conversion);
+    *clienteId = venta.clienteId;
+    recargar();
+    co_return venta;
 }
+
+}  // namespace
 
 const QStringList& ConvertirEnVentaDialog::opciones() {
     static const QStringList codigos{QStringLiteral("efectivo"), QStringLiteral("tarjeta"),
@@ -79,14 +92,15 @@ void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& text
                 return;
             }
             if (!eleccion.formaPago || pagina->ocupado()) return;  // cancelled, or a second confirmation
-            pagina->alTerminar(trasEscribir(convertir(*eleccion.formaPago), contenedor, recargar),
+            pagina->alTerminar(trasEscribir(recargandoSuCuenta(convertir(*eleccion.formaPago), contenedor), contenedor,
+                                            recargar, esEscrituraIncierta),
                                [pagina, ocupacion = pagina->marcarOcupado()](const VentaModel& venta) {
                                    if (AppNavigator* nav = pagina->navegador())
                                        nav->replace(pagina, crearPagina(DetalleDeVenta{venta.id}));
                                },
                                [pagina](const std::exception_ptr& fallo) {
-                                   pagina->mostrarSnack(QStringLiteral("No se pudo convertir: ") +
-                                                        mensajeDeFalloDeSolicitud(fallo));
+                                   pagina->mostrarSnack(mensajeDeFalloDeRegistro(
+                                       fallo, QStringLiteral("No se pudo convertir: "), QStringLiteral("la venta")));
                                });
         });
 }

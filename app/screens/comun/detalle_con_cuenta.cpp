@@ -267,6 +267,7 @@ void DetalleConCuenta::enviarPago(const PagoCtaCte& pago) {
     if (ocupado()) return;
     alTerminar(pedidoDePago(pago), [this, ocupacion = marcarOcupado()] { mostrarSnack(QStringLiteral("Pago registrado")); },
                [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo registrar: ") + mensajeDeFalloDeSolicitud(fallo));
+                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo registrar: "),
+                                                         QStringLiteral("el pago"), QStringLiteral("el saldo")));
                });
 }

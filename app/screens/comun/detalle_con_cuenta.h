@@ -5,10 +5,12 @@
 // purchases). Each block loads and fails on its own. The page keeps no data of its own: everything comes from
 // the providers of its area, keyed by the id, and it shows again what they hold after each reload.
 //
-// A payment has no id of its own, so a second one cannot start while the first is under way: "Registrar pago"
-// is disabled from the moment the request leaves until it ends. On success only the account is read again (the
-// subclass's request invalidates it) and "Pago registrado" is shown; on failure "No se pudo registrar: " and
-// the message. Signed out, the page gives way to the sign-in page.
+// A second payment cannot start while the first is under way: "Registrar pago" is disabled from the moment the
+// request leaves until it ends. On success only the account is read again (the subclass's request invalidates
+// it) and "Pago registrado" is shown. A failure that leaves unknown whether the payment was taken (no answer, or
+// an answer that could not be read) reads the account again too and says "No sabemos si el pago quedó
+// registrado: revisá el saldo antes de intentar de nuevo."; a refusal says "No se pudo registrar: " and the
+// message. Signed out, the page gives way to the sign-in page.
 #include "core/formato/paginated_response.h"
 #include "core/navigation/screen.h"
 #include "core/network/validation_errors.h"
@@ -81,7 +83,7 @@ protected:
     void renderHistorialDe(const AsyncValue<PaginatedResponse<M>>& v, std::function<QWidget*(const M&)> fila);
 
     // The request of a payment; it must not refer to the page (it runs to its end if the page closes) and it
-    // invalidates the account when it succeeds.
+    // invalidates the account when it succeeds or may have succeeded (esEscrituraIncierta).
     virtual QCoro::Task<void> pedidoDePago(const PagoCtaCte& pago) = 0;
 
     WidgetRef m_ref{this};

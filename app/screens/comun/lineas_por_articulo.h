@@ -2,7 +2,8 @@
 // The line rule of the document forms (quote, purchase, delivery note): a form holds at most one line per
 // article. Choosing an article that already has a line opens that line's dialog, whose confirmation replaces the
 // line's values in its place (a quantity is never added to); choosing a new article opens the dialog for a fresh
-// line, which is appended only once confirmed. Each form brings its own line type and dialog:
+// line, which is appended only once confirmed. Tapping a line edits that line, by its place: a stored document
+// may repeat an article, and the tapped repeat is the one written. Each form brings its own line type and dialog:
 //
 //   struct Linea { QString articuloId; ...; };                 // a QString `articuloId`, or the `articulo` it holds
 //   LineasPorArticulo<Linea> m_lineas;
@@ -67,23 +68,27 @@ public:
     template <typename Dialogo, typename AlCambiar>
     void agregar(Screen* pantalla, const Linea& nueva, Dialogo&& dialogo, AlCambiar alCambiar) {
         auto [linea, esNueva] = paraElegir(nueva);
-        abrir(pantalla, std::forward<Dialogo>(dialogo)(std::move(linea), esNueva), std::move(alCambiar));
+        abrir(pantalla, std::forward<Dialogo>(dialogo)(std::move(linea), esNueva), std::nullopt, std::move(alCambiar));
     }
 
-    // Tapping the line at `indice`: its dialog, and the confirmed values written into it.
+    // Tapping the line at `indice`: its dialog, and the confirmed values written into that line.
     template <typename Dialogo, typename AlCambiar>
     void editar(Screen* pantalla, qsizetype indice, Dialogo&& dialogo, AlCambiar alCambiar) {
         if (indice < 0 || indice >= m_lineas.size()) return;
-        abrir(pantalla, std::forward<Dialogo>(dialogo)(m_lineas[indice], false), std::move(alCambiar));
+        abrir(pantalla, std::forward<Dialogo>(dialogo)(m_lineas[indice], false), indice, std::move(alCambiar));
     }
 
 private:
+    // `indice`: the tapped line the answer goes into; none for a chosen article (its first line, or appended).
     template <typename AlCambiar>
-    void abrir(Screen* pantalla, QCoro::Task<std::optional<Linea>>&& tarea, AlCambiar alCambiar) {
+    void abrir(Screen* pantalla, QCoro::Task<std::optional<Linea>>&& tarea, std::optional<qsizetype> indice, AlCambiar alCambiar) {
         // The lines belong to the page: the continuation runs only while it is shown.
-        pantalla->alTerminar(std::move(tarea), [this, alCambiar = std::move(alCambiar)](const std::optional<Linea>& r) {
+        pantalla->alTerminar(std::move(tarea), [this, indice, alCambiar = std::move(alCambiar)](const std::optional<Linea>& r) {
             if (!r) return;
-            confirmar(*r);
+            if (indice && *indice < m_lineas.size() && articuloDeLaLinea(m_lineas[*indice]) == articuloDeLaLinea(*r))
+                m_lineas[*indice] = *r;
+            else
+                confirmar(*r);
             alCambiar();
         });
     }

@@ -237,7 +237,8 @@ public:
 
 private:
     void mostrar(const AsyncValue<std::optional<CajaModel>>& v) {
-        // A failed read is no closed register: a cashier would open a second one. Only a 404 says closed.
+        // A failed read is no closed register (a cashier would open a second one): closed is what the backend or
+        // this device's own copy says.
         if (sinLeer(v)) {
             m_fila->mostrar(QStringLiteral("point_of_sale"), C::textoSecundario, QStringLiteral("Caja"), kCajaNoCargada);
             return;

@@ -13,6 +13,7 @@
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_host.h"
 #include "models/nota_credito_item_draft.h"
+#include "providers/clientes_providers.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
 
@@ -235,10 +236,11 @@ void NotaCreditoFormScreen::guardar() {
     const QString id = m_venta.id;
     alTerminar(trasEscribir(pedido(m_ref.read(notasCreditoRepositoryProvider), id, std::move(items), motivo),
                             m_ref.container(),
-                            [id](ProviderContainer& c) {
+                            [id, clienteId = m_venta.clienteId](ProviderContainer& c) {
                                 c.invalidate(notasCreditoPorVentaProvider(id));
                                 c.invalidate(notasCreditoListProvider);  // the section's list has it too
                                 c.invalidate(ventaDetailProvider(id));
+                                recargarCuentaDeCliente(c, clienteId);
                             }),
                [this, ocupacion = marcarOcupado()](const NotaCreditoModel&) {
                    // The snack shows over the sale detail beneath, once this form has left.

@@ -475,7 +475,7 @@ void PresupuestoDetailScreen::duplicar() {
         co_return co_await repo.duplicar(std::move(id));
     };
     alTerminar(trasEscribir(pedido(m_ref.read(presupuestosRepositoryProvider), m_presupuestoId), m_ref.container(),
-                            [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); }),
+                            [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); }, esEscrituraIncierta),
                [this, ocupacion = marcarOcupado()](const PresupuestoModel& nuevo) {
                    AppNavigator* nav = navegador();
                    if (!nav) return;
@@ -484,7 +484,8 @@ void PresupuestoDetailScreen::duplicar() {
                                            QStringLiteral(" con los precios de hoy."));
                },
                [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo duplicar: ") + mensajeDeFalloDeSolicitud(fallo));
+                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo duplicar: "),
+                                                         QStringLiteral("el presupuesto")));
                });
 }
 

@@ -3,6 +3,7 @@
 #include "core/breakpoints/breakpoints.h"
 #include "core/formato/dinero.h"
 #include "core/navigation/app_navigator.h"
+#include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -553,14 +554,16 @@ void PresupuestoFormScreen::guardar() {
     const double porcentaje = totalesActuales().porcentaje;
     const std::optional<QString> id = m_presupuesto ? std::optional<QString>(m_presupuesto->id) : std::nullopt;
 
-    // The lists are reloaded after a save also when the page was left meanwhile.
+    // The lists are reloaded after a save also when the page was left meanwhile, and after a creation that may
+    // have been taken although its answer was lost.
     auto enviar = [](PresupuestosRepository repo, std::optional<QString> id, std::optional<QString> clienteId,
                      std::optional<qint64> dias, QList<LineaPresupuesto> lineas, QString observaciones, double porcentaje,
                      ProviderContainer* contenedor) -> QCoro::Task<PresupuestoModel> {
-        PresupuestoModel guardado =
-            id ? co_await repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
-               : co_await repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje);
-        contenedor->invalidate(presupuestosListProvider);
+        auto escritura = id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
+                            : repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje);
+        PresupuestoModel guardado = co_await trasEscribir(
+            std::move(escritura), *contenedor, [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); },
+            id ? nullptr : esEscrituraIncierta);
         contenedor->invalidate(presupuestoDetailProvider(guardado.id));
         co_return guardado;
     };
@@ -570,7 +573,9 @@ void PresupuestoFormScreen::guardar() {
         [this, ocupado = marcarOcupado()](const PresupuestoModel& guardado) {
             if (AppNavigator* nav = navegador()) nav->remove(this, QVariant::fromValue(guardado));
         },
-        [this](const std::exception_ptr& error) {
-            mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(error));
+        [this, edicion = esEdicion()](const std::exception_ptr& error) {
+            const QString prefijo = QStringLiteral("No se pudo guardar: ");
+            mostrarSnack(edicion ? prefijo + mensajeDeFalloDeSolicitud(error)
+                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto")));
         });
 }

@@ -2,6 +2,7 @@
 
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
 #include "core/widgets/async_pane.h"
 #include "providers/proveedores_providers.h"
 #include "screens/comun/compra_list_item.h"
@@ -73,5 +74,5 @@ QCoro::Task<void> ProveedorDetailScreen::pedidoDePago(const PagoCtaCte& pago) {
     };
     const QString id = m_proveedorId;
     return trasEscribir(pedido(m_ref.read(proveedoresRepositoryProvider), id, pago), m_ref.container(),
-                        [id](ProviderContainer& c) { c.invalidate(proveedorCuentaCorrienteProvider(id)); });
+                        [id](ProviderContainer& c) { c.invalidate(proveedorCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
 }

@@ -148,11 +148,11 @@ void RemitoFormScreen::enviar() {
     };
     const std::optional<QString> clienteId = m_cliente ? std::optional<QString>(m_cliente->id) : std::nullopt;
     alTerminar(trasEscribir(pedido(m_ref.read(remitosRepositoryProvider), clienteId, m_lineas.lineas()), m_ref.container(),
-                            [](ProviderContainer& c) { c.invalidate(remitosListProvider); }),
+                            [](ProviderContainer& c) { c.invalidate(remitosListProvider); }, esEscrituraIncierta),
                [this, ocupacion = marcarOcupado()](const RemitoModel&) {
                    if (AppNavigator* nav = navegador()) nav->remove(this);
                },
                [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(fallo));
+                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("el remito")));
                });
 }

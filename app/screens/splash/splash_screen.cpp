@@ -9,6 +9,7 @@
 #include "core/widgets/spinner.h"
 #include "screens/secciones.h"
 
+#include <QEvent>
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -34,7 +35,7 @@ SplashScreen::SplashScreen(QWidget* parent) : Screen(parent) {
     m_firma = new CompanyTitle(20, 11, true, this);
     capa->addWidget(m_firma, 0, Qt::AlignHCenter);
     AppTheme::aplicarOscuro(this);
-    actualizarMarca();
+    // The brand for the window's width is chosen when the page is polished in its window (event).
 
     // Once the page is in its navigator (the next turn of the event loop): reading the session starts
     // its restore, and a value already settled must find the page where it can replace itself.
@@ -47,6 +48,13 @@ void SplashScreen::actualizarMarca() {
     const bool escritorio = esEscritorio(this);
     m_marcaGrande->setVisible(escritorio);
     m_marcaChica->setVisible(!escritorio);
+}
+
+bool SplashScreen::event(QEvent* e) {
+    const bool r = Screen::event(e);
+    // Polished as its window is about to show it, before anything is laid out.
+    if (e->type() == QEvent::Polish) actualizarMarca();
+    return r;
 }
 
 void SplashScreen::resizeEvent(QResizeEvent* e) {

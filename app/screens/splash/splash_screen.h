@@ -19,6 +19,7 @@ public:
     NegocioBrand* marca() const;
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
 

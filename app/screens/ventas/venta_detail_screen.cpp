@@ -12,6 +12,7 @@
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
+#include "providers/clientes_providers.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/comun/factura_arca_seccion.h"
@@ -322,9 +323,10 @@ void VentaDetailScreen::enviarAnulacion(const QString& motivo) {
     };
     const QString id = m_ventaId;
     alTerminar(trasEscribir(pedido(m_ref.read(ventasRepositoryProvider), id, motivo), m_ref.container(),
-                            [id](ProviderContainer& c) {
+                            [id, clienteId = m_venta ? m_venta->clienteId : std::nullopt](ProviderContainer& c) {
                                 c.invalidate(ventaDetailProvider(id));
                                 c.invalidate(ventasListProvider);
+                                recargarCuentaDeCliente(c, clienteId);
                             }),
                [this, ocupacion = marcarOcupado()](const VentaModel&) { mostrarSnack(QStringLiteral("Venta anulada")); },
                [this](const std::exception_ptr& fallo) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -138,6 +140,40 @@ TEST(ValidationErrors, ValuesThatAreNotTextAreShownShortened) {
               QString::fromStdString(permitido));
     EXPECT_EQ(ValidationErrors::fromRequestError(cuerpo422(R"({"message":{"a":[1,2.5,true,null]}})")).message(),
               QStringLiteral(R"({"a":[1,2.5,true,null]})"));
+}
+
+// A write that failed may have been applied only when no answer came or a 2xx could not be read; then a creation
+// says so, with the record's name, instead of the prefix and the message.
+TEST(ValidationErrors, UnaEscrituraInciertaYSuMensaje) {
+    const auto ptr = [](auto e) { return std::make_exception_ptr(std::move(e)); };
+    const struct {
+        const char* nombre;
+        std::exception_ptr error;
+        bool incierta;
+    } casos[] = {
+        {"refused", ptr(respuestaJson(422, {{"message", "Sin stock"}})), false},
+        {"server error", ptr(respuestaJson(500, {{"message", "Server Error"}})), false},
+        {"no connection", ptr(ApiError::sinRespuesta(ApiError::Reason::ConnectionFailed)), true},
+        {"dropped", ptr(ApiError::sinRespuesta(ApiError::Reason::Dropped)), true},
+        {"deadline", ptr(ApiError::sinRespuesta(ApiError::Reason::DeadlinePassed)), true},
+        {"2xx that said JSON and did not parse",
+         ptr(ApiError::conRespuesta(201, {{"Content-Type", "application/json"}}, "{\"saldo\"", ApiError::Reason::Unreadable)),
+         true},
+        {"2xx record of the wrong shape", ptr(FormatoInvalido("saldo", "no es un entero")), true},
+        {"another failure", ptr(std::runtime_error("otro")), false},
+        {"none", std::exception_ptr(), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(esEscrituraIncierta(c.error), c.incierta);
+    }
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[2].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra")),
+              QStringLiteral("No sabemos si la compra quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[5].error, QStringLiteral("No se pudo registrar: "), QStringLiteral("el pago"),
+                                       QStringLiteral("el saldo")),
+              QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[0].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra")),
+              QStringLiteral("No se pudo guardar: Sin stock"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // hand on their values safely, and the statement cache survives a batch with more statements than it holds and a
 // reopening.
 #include "database_fixture.h"
+#include "support/zona_del_proceso.h"
 
 #include <QThread>
 
@@ -34,20 +35,6 @@ protected:
     }
 
     std::unique_ptr<AppDatabase> db;
-};
-
-// Sets the process's zone for one test and puts the pinned one back.
-class ZonaDelProceso {
-public:
-    explicit ZonaDelProceso(const char* zona) : m_antes(qgetenv("TZ")) { poner(zona); }
-    ~ZonaDelProceso() { poner(m_antes.constData()); }
-
-private:
-    static void poner(const char* zona) {
-        qputenv("TZ", zona);
-        tzset();
-    }
-    QByteArray m_antes;
 };
 
 TEST_F(ReadsWrites, ConnectionSettingsLeaveTheJournalAndDurabilityAsTheyWere) {
@@ -102,7 +89,7 @@ TEST_F(ReadsWrites, DateTimesReadBackAreTheStoredInstantInTheMachinesZoneAcrossD
     db.reset();
     // Central European rules: forward at 01:00 UTC on the last Sunday of March, back at 01:00 UTC on the last
     // Sunday of October. The zone is read when the file is opened.
-    ZonaDelProceso zona("CET-1CEST,M3.5.0,M10.5.0/3");
+    testing_support::ZonaDelProceso zona("CET-1CEST,M3.5.0,M10.5.0/3");
     db = open();
     struct Case {
         const char* name;

@@ -136,6 +136,26 @@ TEST_F(AppTextFieldTest, EtiquetaFlotanteYControlFinal) {
     EXPECT_LE(ojo->geometry().right(), f->width());
 }
 
+// A trailing control set later, while the field is shown or while it is hidden, shows with the field at the
+// end of its box.
+TEST_F(AppTextFieldTest, ControlFinalPuestoDespues) {
+    AppTextField::Options o;
+    o.label = QStringLiteral("Contraseña");
+    auto* f = agregar(std::move(o));
+    ui_test::mostrarActiva(&ventana);
+    for (const bool oculto : {false, true}) {
+        SCOPED_TRACE(oculto ? "hidden" : "shown");
+        if (oculto) f->hide();
+        auto* ojo = new QToolButton;
+        f->setTrailing(ojo);
+        f->show();
+        testing_support::procesarEventos();
+        EXPECT_TRUE(ojo->isVisible());
+        EXPECT_GT(ojo->geometry().left(), f->lineEdit()->geometry().right());
+        EXPECT_LE(ojo->geometry().right(), f->width());
+    }
+}
+
 TEST_F(AppTextFieldTest, EnPaginaOscuraElTextoEsBlancoYSinRelleno) {
     AppTheme::aplicarOscuro(&ventana);
     AppTextField::Options o;

@@ -316,16 +316,21 @@ TEST_F(ArticuloDetalle, ajustarRecargaElArticuloElHistorialYLaLista) {
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/articulos").size() == 2; }));
 }
 
-TEST_F(ArticuloDetalle, unAjusteRechazadoAvisaYNoRecarga) {
+// A refusal leaves the page as it was; an adjustment whose answer was lost may have been made: the stock and its
+// movements are read again and the person is told to check them.
+TEST_F(ArticuloDetalle, unAjusteFallidoAvisaYRecargaSoloSiPudoQuedarRegistrado) {
     struct Caso {
         const char* nombre;
         FakeResponse respuesta;
         QString aviso;
+        int lecturas;
     };
+    const QString incierto =
+        QStringLiteral("No sabemos si el ajuste quedó registrado: revisá la lista antes de intentar de nuevo.");
     const Caso casos[] = {
         {"422", FakeResponse::json(422, Json{{"message", "El stock no puede quedar negativo"}}),
-         QStringLiteral("Error al ajustar stock: El stock no puede quedar negativo")},
-        {"sin respuesta", FakeResponse::drop(), QStringLiteral("Error al ajustar stock: Ocurrió un error. Intentá de nuevo.")},
+         QStringLiteral("Error al ajustar stock: El stock no puede quedar negativo"), 1},
+        {"sin respuesta", FakeResponse::drop(), incierto, 2},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -335,9 +340,10 @@ TEST_F(ArticuloDetalle, unAjusteRechazadoAvisaYNoRecarga) {
         tocar(pedirAjuste(d, true, QStringLiteral("3"), QStringLiteral("Rotura"))->botonConfirmar());
         ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
         EXPECT_EQ(snack(), caso.aviso);
+        EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kMovimientos).size() == caso.lecturas; }));
         procesarEventos(10);
-        EXPECT_EQ(backend.requestsTo("GET", kRuta).size(), 1);
-        EXPECT_EQ(backend.requestsTo("GET", kMovimientos).size(), 1);
+        EXPECT_EQ(backend.requestsTo("GET", kRuta).size(), caso.lecturas);
+        EXPECT_EQ(backend.requestsTo("GET", kMovimientos).size(), caso.lecturas);
         EXPECT_EQ(texto(d, "stock"), QStringLiteral("Stock actual: 12"));
     }
 }

@@ -1,6 +1,6 @@
 // The catalogue list: the row texts and the stock colour table, the search requests, the permission gate, the
 // bulk price dialog, and the bytes of the export and of the multipart import, with their messages; a page closed
-// while a request runs.
+// while a request runs; and without the backend, the local list whose rows are read by id as they are shown.
 #include "screens/articulos/articulos_list_screen.h"
 
 #include "../caja/caja_fixture.h"
@@ -543,6 +543,156 @@ TEST_F(ArticulosListTest, CerrarLaPaginaConElCambioMasivoEnCursoRecargaSinMensaj
     procesarEventos();
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() > antes; }));
     EXPECT_EQ(snack(), "");
+}
+
+// Without an answer from the backend, over more local articles than one window holds: the list is their ids, and the
+// rows are read by id as the view shows them.
+class ArticulosLocalesTest : public ArticulosListTest {
+protected:
+    static constexpr int kFilas = 300;
+
+    void SetUp() override {
+        ArticulosListTest::SetUp();
+        backend.on("GET", "/articulos", FakeResponse::drop());
+    }
+    ArticulosListScreen* abrirLocal() {
+        abrirVentana(Sesion::data(duena()), {dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos))});
+        esperar(db().batch([&](SqlBatch& b) {
+            for (int i = 0; i < kFilas; ++i) {
+                auto a = LocalArticulosCompanion::insert(QStringLiteral("l-%1").arg(i, 3, 10, QLatin1Char('0')),
+                                                         QStringLiteral("Artículo local %1").arg(i), 1000, 2000);
+                a.stockActual = i % 7;
+                b.insert(db().localArticulos(), a);
+            }
+        }));
+        auto* p = empujar(new ArticulosListScreen());
+        esperarCarga();
+        return p;
+    }
+    AppDatabase& db() { return c->container().read(appDatabaseProvider); }
+    // The ids in the order of the local search.
+    QStringList enOrden() {
+        return esperar(db().localArticulos().buscar(std::nullopt, std::nullopt, [](const LocalArticulo& a) { return a.id; }));
+    }
+    // The article of the row once its window has arrived (asked for by looking).
+    static const ArticuloModel* esperarFila(ArticulosListScreen* p, int fila) {
+        const ArticuloModel* a = nullptr;
+        esperarHasta([&] { return (a = p->modelo()->articulo(p->modelo()->index(fila))) != nullptr; });
+        return a;
+    }
+    ArticuloDetailScreen* detalleAbierto() { return qobject_cast<ArticuloDetailScreen*>(shell->navegador()->top()); }
+};
+
+// The first rows come with the list; a row further down is a placeholder until its window arrives, then it paints,
+// names and opens its own article, by a tap and by Enter on the current row.
+TEST_F(ArticulosLocalesTest, LasFilasSeLeenAlMostrarseYActuanSobreSuArticulo) {
+    auto* p = abrirLocal();
+    const QStringList ids = enOrden();
+    ArticulosListModel* m = p->modelo();
+    ASSERT_EQ(m->rowCount(), kFilas);
+    ASSERT_NE(m->articulo(m->index(0)), nullptr);
+    EXPECT_EQ(m->articulo(m->index(0))->id, ids[0]);
+    const QModelIndex lejana = m->index(250);
+    EXPECT_TRUE(ArticulosListModel::esperaSuFila(lejana));
+
+    p->vista()->scrollTo(lejana, QAbstractItemView::PositionAtTop);
+    p->vista()->viewport()->repaint();
+    const ArticuloModel* a = esperarFila(p, 250);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->id, ids[250]);
+    EXPECT_EQ(m->data(lejana).toString(), a->descripcion);
+    // Every row in view is its own article.
+    const QRect visible = p->vista()->viewport()->rect();
+    for (int fila = p->vista()->indexAt(visible.topLeft()).row(); fila <= std::min(kFilas - 1, 260); ++fila) {
+        SCOPED_TRACE(fila);
+        const ArticuloModel* enVista = esperarFila(p, fila);
+        ASSERT_NE(enVista, nullptr);
+        EXPECT_EQ(enVista->id, ids[fila]);
+        EXPECT_FALSE(ArticulosListModel::esperaSuFila(m->index(fila)));
+    }
+
+    QTest::mouseClick(p->vista()->viewport(), Qt::LeftButton, {}, p->vista()->visualRect(lejana).center());
+    procesarEventos();
+    ASSERT_TRUE(detalleAbierto());
+    EXPECT_EQ(detalleAbierto()->articuloId(), ids[250]);
+    shell->navegador()->pop();
+    procesarEventos();
+    ASSERT_EQ(shell->navegador()->top(), p);
+
+    p->vista()->setFocus();
+    p->vista()->setCurrentIndex(m->index(251));
+    QTest::keyClick(p->vista(), Qt::Key_Return);
+    procesarEventos();
+    ASSERT_TRUE(detalleAbierto());
+    EXPECT_EQ(detalleAbierto()->articuloId(), ids[251]);
+}
+
+// A row gone after its id was read (deleted without the list being told, as between a pull's write and the list's
+// reload) is left out when its window is read: the rows after it move up, each still its own article.
+TEST_F(ArticulosLocalesTest, UnaFilaBorradaDespuesDeLeerSuIdSeOmite) {
+    auto* p = abrirLocal();
+    const QStringList ids = enOrden();
+    esperar(db().customStatement(QStringLiteral("DELETE FROM local_articulos WHERE id = ?"), {ids[200]}, {}));
+    ArticulosListModel* m = p->modelo();
+    ASSERT_TRUE(esperarHasta([&] {
+        (void)m->articulo(m->index(200));
+        return m->rowCount() == kFilas - 1;
+    }));
+    EXPECT_EQ(esperarFila(p, 199)->id, ids[199]);
+    EXPECT_EQ(esperarFila(p, 200)->id, ids[201]);
+    EXPECT_EQ(esperarFila(p, kFilas - 2)->id, ids.last());
+    EXPECT_EQ(m->articulo(m->index(kFilas - 1)), nullptr);
+}
+
+// A write of the local articles (a pull) runs the local search again, with no new request; the changed row shows its
+// new text.
+TEST_F(ArticulosLocalesTest, UnaEscrituraDeLaCopiaRecargaLaLista) {
+    auto* p = abrirLocal();
+    const int pedidos = pedidosDeLista();
+    SqlBatch lote;
+    lote.insertOrReplace(db().localArticulos(),
+                         LocalArticulosCompanion::insert(QStringLiteral("l-000"), QStringLiteral("Renombrado"), 1000, 2000));
+    lote.insertOrReplace(db().localArticulos(),
+                         LocalArticulosCompanion::insert(QStringLiteral("l-nuevo"), QStringLiteral("Recién llegado"), 1000, 2000));
+    esperar(db().batch(std::move(lote)));
+    ArticulosListModel* m = p->modelo();
+    ASSERT_TRUE(esperarHasta([&] { return m->rowCount() == kFilas + 1; }));
+    const QStringList ids = enOrden();
+    for (const auto& [id, descripcion] : {std::pair{"l-000", "Renombrado"}, std::pair{"l-nuevo", "Recién llegado"}}) {
+        SCOPED_TRACE(id);
+        const ArticuloModel* a = esperarFila(p, int(ids.indexOf(QString::fromLatin1(id))));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->id, id);
+        EXPECT_EQ(a->descripcion, QString::fromUtf8(descripcion));
+    }
+    EXPECT_EQ(pedidosDeLista(), pedidos);
+}
+
+// The export and the bulk price change read nothing of the rows: over a local list they act as over any other.
+TEST_F(ArticulosLocalesTest, ExportarYCambiarPreciosSobreLaListaLocal) {
+    backend.on("GET", "/articulos/exportar", FakeResponse::bytes(200, "codigo;descripcion\r\n", "text/csv"));
+    backend.on("POST", "/articulos/actualizar-precios-masivo", FakeResponse::json(200, Json{{"actualizados", 3}}));
+    archivos->answerSave(QStringLiteral("/tmp/articulos.csv"));
+    auto* p = abrirLocal();
+    p->exportar();
+    EXPECT_TRUE(esperarSnack(QStringLiteral("Guardado en /tmp/articulos.csv"))) << snack().toStdString();
+    ASSERT_EQ(archivos->saveRequests.size(), 1);
+    EXPECT_EQ(archivos->saveRequests.first().bytes, QByteArray("codigo;descripcion\r\n"));
+
+    const int antes = pedidosDeLista();
+    p->actualizarPreciosMasivo();
+    procesarEventos();
+    auto* d = dialogo<ActualizarPreciosMasivoDialog>();
+    ASSERT_TRUE(d);
+    d->campoValor()->setText(QStringLiteral("10"));
+    d->confirmar();
+    EXPECT_TRUE(esperarSnack(QStringLiteral("3 artículos actualizados")));
+    EXPECT_EQ(backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").last().json(),
+              (Json{{"marca", nullptr}, {"rubro", nullptr}, {"campo", "precio_venta"}, {"tipo", "porcentaje"}, {"valor", 10}}));
+    // Reloaded: asked again, and without an answer the local rows again.
+    EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() > antes; }));
+    esperarCarga();
+    EXPECT_EQ(p->modelo()->rowCount(), kFilas);
 }
 
 }  // namespace

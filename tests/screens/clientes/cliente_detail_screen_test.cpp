@@ -1,6 +1,7 @@
 // The customer detail over the fake backend: what it says of a customer, its totals, its account and its sales,
 // each block loading and failing on its own; who may edit and register payments; the payment itself, which
-// cannot be sent twice while it runs and which reloads only the account.
+// cannot be sent twice while it runs and which reloads only the account, also after a failure that leaves unknown
+// whether it was taken, whose retry keeps the payment's id.
 #include "screens/clientes/cliente_detail_screen.h"
 
 #include "core/widgets/app_text_field.h"
@@ -18,6 +19,7 @@
 #include "screens/secciones.h"
 #include "screens/ventas/detalle_fixture.h"
 #include "screens/ventas/venta_detail_screen.h"
+#include "support/id_enviado.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,7 +276,8 @@ TEST_F(ClienteDetalle, elPagoVaAlBackendYSoloSeRecargaLaCuenta) {
     const Json cuerpo = pedidos[0].json();
     QStringList claves;
     for (auto it = cuerpo.begin(); it != cuerpo.end(); ++it) claves << QString::fromStdString(it.key());
-    EXPECT_EQ(claves, QStringList({"monto", "forma_pago", "nota", "device_id"}));
+    EXPECT_EQ(claves, QStringList({"id", "monto", "forma_pago", "nota", "device_id"}));
+    EXPECT_FALSE(testing_support::idEnviado(cuerpo).isEmpty());
     EXPECT_EQ(cuerpo["monto"], 1235);
     EXPECT_EQ(cuerpo["forma_pago"], "efectivo");
     EXPECT_TRUE(cuerpo["nota"].is_null());
@@ -286,15 +289,25 @@ TEST_F(ClienteDetalle, elPagoVaAlBackendYSoloSeRecargaLaCuenta) {
     EXPECT_FALSE(d->ocupado());
 }
 
-TEST_F(ClienteDetalle, unPagoRechazadoLoDiceYNoRecarga) {
+// A refusal says why and leaves the account; a failure that may have taken the payment (no answer, or a 2xx that
+// cannot be read) reads the account again and tells the person to check the balance before trying again.
+TEST_F(ClienteDetalle, unPagoFallidoLoDiceYRecargaSoloSiPudoQuedarRegistrado) {
+    const QString incierto =
+        QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo.");
     const struct {
         const char* nombre;
         FakeResponse respuesta;
         QString snack;
+        int recargas;
     } casos[] = {
         {"422", FakeResponse::json(422, Json{{"message", "La caja está cerrada"}}),
-         QStringLiteral("No se pudo registrar: La caja está cerrada")},
-        {"sin respuesta", FakeResponse::drop(), QStringLiteral("No se pudo registrar: Ocurrió un error. Intentá de nuevo.")},
+         QStringLiteral("No se pudo registrar: La caja está cerrada"), 0},
+        {"500", FakeResponse::json(500, Json{{"message", "Server Error"}}),
+         QStringLiteral("No se pudo registrar: Server Error"), 0},
+        {"sin respuesta", FakeResponse::drop(), incierto, 1},
+        {"cortada a medias", FakeResponse::headersThenDrop(201), incierto, 1},
+        {"cuerpo ilegible", FakeResponse::bytes(201, "{\"saldo\": 14", "application/json"), incierto, 1},
+        {"saldo que no es un número", FakeResponse::json(201, Json{{"saldo", "140000"}}), incierto, 1},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -305,14 +318,39 @@ TEST_F(ClienteDetalle, unPagoRechazadoLoDiceYNoRecarga) {
         pagar(d, QStringLiteral("100"));
         ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
         EXPECT_EQ(snack(), caso.snack);
+        if (caso.recargas > 0) EXPECT_TRUE(esperarHasta([&] { return !backend.requestsTo("GET", kCuenta).isEmpty(); }));
         procesarEventos(10);
-        EXPECT_TRUE(backend.requestsTo("GET", kCuenta).isEmpty());
+        EXPECT_EQ(backend.requestsTo("GET", kCuenta).size(), caso.recargas);
+        EXPECT_TRUE(backend.requestsTo("GET", kEstadisticas).isEmpty());
         EXPECT_FALSE(d->ocupado());
         EXPECT_TRUE(d->botonRegistrarPago()->isEnabled());
     }
 }
 
-// The payment has no id: a second one while the first is under way would be recorded twice.
+// The person retries the payment whose answer was lost: the same id goes, so a backend that took the first takes
+// it once; another amount is another payment, with an id of its own.
+TEST_F(ClienteDetalle, reintentarElMismoPagoMandaElMismoId) {
+    auto* d = mostrar(cliente(), cuenta(150000));
+    backend.on("POST", kPagos, FakeResponse::drop());
+    backend.clearRequests();
+    pagar(d, QStringLiteral("100"));
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    backend.on("POST", kPagos, FakeResponse::json(200, Json{{"saldo", 140000}}));
+    pagar(d, QStringLiteral("100"));
+    ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Pago registrado"); }));
+    pagar(d, QStringLiteral("100"));
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", kPagos).size() == 3 && !d->ocupado(); }));
+    pagar(d, QStringLiteral("50"));
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", kPagos).size() == 4; }));
+    QStringList ids;
+    for (const auto& r : backend.requestsTo("POST", kPagos)) ids << testing_support::idEnviado(r.json());
+    ASSERT_FALSE(ids[0].isEmpty());
+    EXPECT_EQ(ids[1], ids[0]);  // the retry
+    EXPECT_NE(ids[2], ids[0]);  // a new payment once the first was answered, even of the same amount
+    EXPECT_NE(ids[3], ids[2]);
+}
+
+// A second payment while the first is under way would be another action, recorded on its own.
 TEST_F(ClienteDetalle, noSePuedeMandarOtroPagoMientrasCorreElPrimero) {
     auto* d = mostrar(cliente(), cuenta(150000));
     backend.on("POST", kPagos, FakeResponse::hang());
@@ -327,7 +365,7 @@ TEST_F(ClienteDetalle, noSePuedeMandarOtroPagoMientrasCorreElPrimero) {
 
     backend.closeAllConnections();
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_TRUE(snack().startsWith(QStringLiteral("No se pudo registrar: ")));
+    EXPECT_TRUE(snack().startsWith(QStringLiteral("No sabemos si el pago quedó registrado")));
     EXPECT_EQ(backend.requestsTo("POST", kPagos).size(), 1);
     EXPECT_TRUE(d->botonRegistrarPago()->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
 #include "providers/base/plataforma_providers.h"
+#include "providers/compras_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/forma_pago_selector.h"
@@ -296,25 +297,49 @@ TEST_F(Compras, registrarPideProveedorYLineasYEnviaElCuerpo) {
     EXPECT_EQ(cuerpo["items"], Json::array({Json{{"articulo_id", "a-1"}, {"cantidad", 3}, {"precio_unitario", 1000}}}));
 }
 
-TEST_F(Compras, unRechazoConservaElFormulario) {
-    backend.on("POST", "/compras", FakeResponse::json(422, Json{{"message", "El proveedor está inactivo"}}));
-    iniciarConTimers(duena());
-    auto* f = abrir(new CompraFormScreen());
-    ProveedorModel p;
-    p.id = QStringLiteral("p-1");
-    p.nombre = QStringLiteral("Distribuidora Sur");
-    f->elegirProveedor(p);
-    f->agregarArticulo(articuloDe("a-1", "Alimento balanceado 3 kg", 1000, 1800));
-    procesarEventos();
-    confirmarLinea(QStringLiteral("3"), QStringLiteral("10"));
-    f->campoFactura()->setText(QStringLiteral(" F-12 "));
-    f->botonRegistrar()->click();
-    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_EQ(snack(), QStringLiteral("No se pudo guardar: El proveedor está inactivo"));
-    EXPECT_EQ(tope<CompraFormScreen>(), f);
-    EXPECT_EQ(f->lineas().size(), 1);
-    EXPECT_FALSE(f->ocupado());
-    EXPECT_EQ(backend.requestsTo("POST", "/compras").at(0).json()["numero_factura"], "F-12");
+// A refusal keeps the form as typed; a purchase whose answer was lost or unreadable may have been taken: the
+// list is read again and the person is told to check it before trying again.
+TEST_F(Compras, unFalloConservaElFormularioYSiPudoQuedarRegistradaRecargaLaLista) {
+    const QString incierto =
+        QStringLiteral("No sabemos si la compra quedó registrado: revisá la lista antes de intentar de nuevo.");
+    const struct {
+        const char* nombre;
+        FakeResponse respuesta;
+        QString snack;
+        int lecturasDeLaLista;
+    } casos[] = {
+        {"422", FakeResponse::json(422, Json{{"message", "El proveedor está inactivo"}}),
+         QStringLiteral("No se pudo guardar: El proveedor está inactivo"), 1},
+        {"sin respuesta", FakeResponse::drop(), incierto, 2},
+        {"registro ilegible", FakeResponse::json(201, Json{{"id", "co-1"}}), incierto, 2},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        backend.clearRoutes();
+        backend.clearRequests();
+        backend.on("GET", "/compras", FakeResponse::json(200, pagina(Json::array())));
+        backend.on("POST", "/compras", caso.respuesta);
+        iniciarConTimers(duena());
+        testing_support::esperar(c->container().read(comprasListProvider.future()));
+        auto* f = abrir(new CompraFormScreen());
+        ProveedorModel p;
+        p.id = QStringLiteral("p-1");
+        p.nombre = QStringLiteral("Distribuidora Sur");
+        f->elegirProveedor(p);
+        f->agregarArticulo(articuloDe("a-1", "Alimento balanceado 3 kg", 1000, 1800));
+        procesarEventos();
+        confirmarLinea(QStringLiteral("3"), QStringLiteral("10"));
+        f->campoFactura()->setText(QStringLiteral(" F-12 "));
+        f->botonRegistrar()->click();
+        ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+        EXPECT_EQ(snack(), caso.snack);
+        EXPECT_EQ(tope<CompraFormScreen>(), f);
+        EXPECT_EQ(f->lineas().size(), 1);
+        EXPECT_FALSE(f->ocupado());
+        EXPECT_EQ(backend.requestsTo("POST", "/compras").at(0).json()["numero_factura"], "F-12");
+        testing_support::esperar(c->container().read(comprasListProvider.future()));
+        EXPECT_EQ(backend.requestsTo("GET", "/compras").size(), caso.lecturasDeLaLista);
+    }
 }
 
 // A person types the quantity right after the line dialog opens from the search (Enter, as a scanner ends a code).

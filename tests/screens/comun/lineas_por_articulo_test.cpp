@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -23,6 +24,7 @@ struct LineaDePrueba {
     qint64 cantidad = 1;
     bool operator==(const LineaDePrueba&) const = default;
 };
+void PrintTo(const LineaDePrueba& l, std::ostream* os) { *os << l.articuloId.toStdString() << " x" << l.cantidad; }
 
 // A dialog the test answers by hand: what it was opened with, and its pending answer.
 struct DialogoDePrueba {
@@ -100,6 +102,23 @@ TEST_F(LineasPorArticuloTest, EditarYQuitarPorSuLugar) {
     lineas.quitar(0);
     lineas.quitar(5);
     EXPECT_EQ(lineas.lineas(), (QList<LineaDePrueba>{{"a-2", 9}}));
+}
+
+// A stored document may repeat an article: the tapped repeat is the one written, and choosing the article from
+// the search still edits its first line.
+TEST_F(LineasPorArticuloTest, UnArticuloRepetidoSeEditaEnLaLineaTocada) {
+    lineas.setLineas({{"a-1", 1}, {"a-2", 1}, {"a-1", 3}});
+    lineas.editar(pantalla.get(), 2, dialogo.abrir(), [this] { ++cambios; });
+    ASSERT_EQ(dialogo.aperturas.size(), 1);
+    EXPECT_EQ(dialogo.aperturas[0].linea, (LineaDePrueba{"a-1", 3}));
+    dialogo.responder(LineaDePrueba{"a-1", 5});
+    EXPECT_EQ(lineas.lineas(), (QList<LineaDePrueba>{{"a-1", 1}, {"a-2", 1}, {"a-1", 5}}));
+
+    agregar("a-1");
+    EXPECT_EQ(dialogo.aperturas[1].linea, (LineaDePrueba{"a-1", 1}));
+    dialogo.responder(LineaDePrueba{"a-1", 7});
+    EXPECT_EQ(lineas.lineas(), (QList<LineaDePrueba>{{"a-1", 7}, {"a-2", 1}, {"a-1", 5}}));
+    EXPECT_EQ(cambios, 2);
 }
 
 TEST_F(LineasPorArticuloTest, UnaPaginaQueSeFueNoRecibeLaRespuesta) {

@@ -27,12 +27,13 @@ Json ventaDeTresLineas() {
 class NotaCreditoForm : public DetalleTest {
 protected:
     // The form of the sale above with the sale's credit notes answered by `notas`, over the sale's detail.
-    NotaCreditoFormScreen* abrirForm(FakeResponse notas = FakeResponse::json(200, Json::array())) {
-        backend.on("GET", "/ventas/v-1", FakeResponse::json(200, ventaDeTresLineas()));
+    NotaCreditoFormScreen* abrirForm(FakeResponse notas = FakeResponse::json(200, Json::array()),
+                                     const Json& venta = ventaDeTresLineas()) {
+        backend.on("GET", "/ventas/v-1", FakeResponse::json(200, venta));
         backend.on("GET", "/ventas/v-1/notas-credito", notas);
         iniciar(duena());
         detalle = new VentaDetailScreen(QStringLiteral("v-1"));
-        nav()->resetTo({new QWidget, detalle, new NotaCreditoFormScreen(VentaModel::fromJson(ventaDeTresLineas()))});
+        nav()->resetTo({new QWidget, detalle, new NotaCreditoFormScreen(VentaModel::fromJson(venta))});
         procesarEventos();
         auto& cont = c->container();
         EXPECT_TRUE(esperarHasta([&] {
@@ -159,6 +160,20 @@ TEST_F(NotaCreditoForm, enviaSoloLoElegidoEnElOrdenDeLaVentaYCierra) {
                !backend.requestsTo("GET", "/ventas/v-1/notas-credito").isEmpty();
     }));
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/notas-credito").size() == 2; }));
+}
+
+// A credit note of a customer's sale moves that customer's account: its sales, totals and account are read again.
+TEST_F(NotaCreditoForm, laNotaDeUnaVentaConClienteReleeSuCuenta) {
+    Json deCliente = ventaDeTresLineas();
+    deCliente["cliente"] = Json{{"id", "c-1"}, {"nombre", "Laura Benítez"}};
+    auto* f = abrirForm(FakeResponse::json(200, Json::array()), deCliente);
+    EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
+    backend.on("POST", "/ventas/v-1/notas-credito", FakeResponse::json(201, nota(5, "Vino roto", 100000, {{"i-1", 1}})));
+    elegir(f, "i-1", 1);
+    motivo(f, QStringLiteral("Vino roto"));
+    tocar(f->botonGenerar());
+    ASSERT_TRUE(esperarHasta([&] { return tope<VentaDetailScreen>() == detalle; }));
+    EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
 }
 
 TEST_F(NotaCreditoForm, unErrorAvisaYElFormularioQuedaConLoElegido) {

@@ -550,6 +550,21 @@ TEST_F(PresupuestoDetalle, UnDuplicadoFallidoDejaLaPagina) {
     EXPECT_TRUE(d->accionDuplicar()->isEnabled());
 }
 
+// The copy may have been made although its answer was lost: the list is read again and the person told to check it.
+TEST_F(PresupuestoDetalle, UnDuplicadoSinRespuestaRecargaLaListaYLoDice) {
+    auto* d = mostrar(presupuesto());
+    backend.on("GET", "/presupuestos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1},
+                                                                     {"last_page", 1}, {"total", 0}}));
+    testing_support::esperar(c->container().read(presupuestosListProvider.future()));
+    backend.on("POST", "/presupuestos/p-1/duplicar", FakeResponse::drop());
+    tocar(d->accionDuplicar());
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), QStringLiteral("No sabemos si el presupuesto quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(nav()->top(), d);
+    testing_support::esperar(c->container().read(presupuestosListProvider.future()));
+    EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
+}
+
 // ---- Conversion -----------------------------------------------------------------------------------------------
 
 TEST_F(PresupuestoDetalle, ConvertirEnEfectivoAbreLaVenta) {

@@ -12,6 +12,7 @@
 #include "core/widgets/campo_texto.h"
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
+#include "providers/presupuestos_providers.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
@@ -356,6 +357,31 @@ TEST_F(PresupuestoFormTest, LaCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
     EXPECT_EQ(d->campoCantidad()->text(), "7");
 }
 
+// A stored quote that repeats an article: tapping the later row writes into that row; the first keeps its price.
+TEST_F(PresupuestoFormTest, TocarLaLineaRepetidaEditaEsaLinea) {
+    PresupuestoModel p = presupuestoEditado();
+    p.items = QList<PresupuestoItemModel>{item(QStringLiteral("a-1"), "Alimento 15 kg", 1, 100000),
+                                          item(QStringLiteral("a-2"), "Pipeta", 1, 10000),
+                                          item(QStringLiteral("a-1"), "Alimento 15 kg", 3, 90000)};
+    PresupuestoFormScreen* f = abrirForm(p);
+    ASSERT_EQ(f->filas().size(), 3);
+    QTest::mouseClick(f->filas()[2], Qt::LeftButton, {}, QPoint(10, 10));
+    PresupuestoLineaDialog* d = lineaAbierta();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->campoCantidad()->text(), "3");
+    EXPECT_EQ(d->campoPrecio()->text(), "900");
+    d->campoCantidad()->setText("5");
+    d->confirmar();
+    ASSERT_TRUE(esperarHasta([&] { return dialogos()->abiertos() == 0; }));
+    procesarEventos();
+    f->guardar();
+    const std::optional<Json> cuerpo = enviado("PUT", "/presupuestos/pr-1");
+    ASSERT_TRUE(cuerpo);
+    EXPECT_EQ(cuerpo->at("items"), Json::parse(R"([{"articulo_id": "a-1", "cantidad": 1, "precio_unitario": 100000},
+        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 10000},
+        {"articulo_id": "a-1", "cantidad": 5, "precio_unitario": 90000}])"));
+}
+
 TEST_F(PresupuestoFormTest, LasFilasDeTotalesSiguenElDescuento) {
     PresupuestoFormScreen* f = abrirForm();
     agregar(f, articuloDePresupuesto("a-1", "Alimento", 1000), "1", "10");
@@ -488,6 +514,29 @@ TEST_F(PresupuestoFormTest, UnRechazoDejaLaPaginaConLoEscrito) {
     EXPECT_EQ(f->lineas().size(), 1);
     EXPECT_EQ(f->descuento()->text(), "5");
     EXPECT_FALSE(f->botonGuardar()->isBusy());
+}
+
+// A new quote whose answer was lost may exist: the list is read again and the person is told to check it. An
+// edit sent again changes the same quote: its failure reads as any other.
+TEST_F(PresupuestoFormTest, UnPresupuestoNuevoSinRespuestaRecargaLaListaYLoDice) {
+    const Json vacia{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}};
+    backend.on("GET", "/presupuestos", FakeResponse::json(200, vacia));
+    backend.on("POST", "/presupuestos", FakeResponse::drop());
+    backend.on("PUT", "/presupuestos/pr-1", FakeResponse::drop());
+    PresupuestoFormScreen* f = abrirForm();
+    testing_support::esperar(c->container().read(presupuestosListProvider.future()));
+    agregar(f, articuloDePresupuesto("a-1", "Alimento", 1000), "1", "10");
+    f->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), "No sabemos si el presupuesto quedó registrado: revisá la lista antes de intentar de nuevo.");
+    EXPECT_EQ(shell->navegador()->top(), f);
+    testing_support::esperar(c->container().read(presupuestosListProvider.future()));
+    EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
+
+    f = abrirForm(presupuestoEditado());
+    f->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), "No se pudo guardar: Ocurrió un error. Intentá de nuevo.");
 }
 
 TEST_F(PresupuestoFormTest, ElDescuentoDelClienteSoloLlenaUnCampoVacio) {

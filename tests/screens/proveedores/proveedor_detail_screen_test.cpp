@@ -16,6 +16,7 @@
 #include "screens/login/login_screen.h"
 #include "screens/proveedores/proveedor_form_screen.h"
 #include "screens/ventas/detalle_fixture.h"
+#include "support/id_enviado.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,11 +173,33 @@ TEST_F(ProveedorDetalle, elPagoVaAlProveedorYRecargaSuCuenta) {
     ASSERT_EQ(pedidos.size(), 1);
     Json cuerpo = pedidos[0].json();
     EXPECT_TRUE(cuerpo["device_id"].is_string());
+    EXPECT_FALSE(testing_support::idEnviado(cuerpo).isEmpty());
     cuerpo.erase("device_id");
-    EXPECT_EQ(cuerpo, (Json{{"monto", 100000}, {"forma_pago", "tarjeta"}, {"nota", "Factura 77"}}));
+    EXPECT_EQ(testing_support::sinId(cuerpo), (Json{{"monto", 100000}, {"forma_pago", "tarjeta"}, {"nota", "Factura 77"}}).dump());
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == 1; }));
     EXPECT_TRUE(backend.requestsTo("GET", kCompras).isEmpty());
     EXPECT_TRUE(backend.requestsTo("POST", QStringLiteral("/clientes/p-1/pagos")).isEmpty());
+}
+
+// The answer is lost: the account is read again, the person is told to check it, and the retry keeps the id.
+TEST_F(ProveedorDetalle, unPagoSinRespuestaRecargaLaCuentaYSuReintentoLlevaElMismoId) {
+    auto* d = mostrar();
+    backend.clearRequests();
+    backend.on("POST", kPagos, FakeResponse::drop());
+    for (int intento = 0; intento < 2; ++intento) {
+        tocar(d->botonRegistrarPago());
+        auto* dlg = qobject_cast<PagoCtaCteDialog*>(dialogos()->superior());
+        ASSERT_NE(dlg, nullptr);
+        dlg->campoMonto()->lineEdit()->insert(QStringLiteral("1000"));
+        tocar(dlg->botonRegistrar());
+        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == intento + 1; }));
+        EXPECT_EQ(snack(), QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
+    }
+    const auto pedidos = backend.requestsTo("POST", kPagos);
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
+    EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()), testing_support::idEnviado(pedidos[0].json()));
+    EXPECT_TRUE(backend.requestsTo("GET", kCompras).isEmpty());
 }
 
 TEST_F(ProveedorDetalle, unaCompraAbreSuDetalleYEditarElFormulario) {

@@ -9,6 +9,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/primary_button.h"
+#include "providers/remitos_providers.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
@@ -222,24 +223,47 @@ TEST_F(Remitos, generarPideLineasYConfirmacionYEnviaSoloIdsYCantidades) {
     EXPECT_EQ(pedidos[0].json(), Json({{"items", Json::array({Json{{"articulo_id", "a-1"}, {"cantidad", 3}}})}}));
 }
 
-TEST_F(Remitos, unRechazoAlGenerarConservaElFormulario) {
-    backend.on("POST", "/remitos", FakeResponse::json(422, Json{{"message", "Sin stock de Hueso de cuero"}}));
-    iniciar(duena());
-    auto* f = abrir(new RemitoFormScreen());
-    ClienteModel cliente;
-    cliente.id = QStringLiteral("cli-7");
-    cliente.nombre = QStringLiteral("Laura Benítez");
-    f->elegirCliente(cliente);
-    f->agregarLinea({articuloDe("a-2", "Hueso de cuero", 2550), 2});
-    f->botonGenerar()->click();
-    procesarEventos();
-    tocar(dialogo<DialogoDeConfirmacion>()->botonConfirmar());
-    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_EQ(snack(), QStringLiteral("No se pudo guardar: Sin stock de Hueso de cuero"));
-    EXPECT_EQ(tope<RemitoFormScreen>(), f);
-    EXPECT_EQ(f->lineas().size(), 1);
-    EXPECT_FALSE(f->ocupado());
-    EXPECT_EQ(backend.requestsTo("POST", "/remitos")[0].json()["cliente_id"], "cli-7");
+// A refusal keeps the form; a note whose answer was lost may have been made: the list is read again and the
+// person is told to check it before trying again.
+TEST_F(Remitos, unFalloAlGenerarConservaElFormularioYSiPudoQuedarRegistradoRecargaLaLista) {
+    const struct {
+        const char* nombre;
+        FakeResponse respuesta;
+        QString snack;
+        int lecturasDeLaLista;
+    } casos[] = {
+        {"422", FakeResponse::json(422, Json{{"message", "Sin stock de Hueso de cuero"}}),
+         QStringLiteral("No se pudo guardar: Sin stock de Hueso de cuero"), 1},
+        {"sin respuesta", FakeResponse::drop(),
+         QStringLiteral("No sabemos si el remito quedó registrado: revisá la lista antes de intentar de nuevo."), 2},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        backend.clearRoutes();
+        backend.clearRequests();
+        backend.on("GET", "/remitos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1},
+                                                                  {"last_page", 1}, {"total", 0}}));
+        backend.on("POST", "/remitos", caso.respuesta);
+        iniciar(duena());
+        testing_support::esperar(c->container().read(remitosListProvider.future()));
+        auto* f = abrir(new RemitoFormScreen());
+        ClienteModel cliente;
+        cliente.id = QStringLiteral("cli-7");
+        cliente.nombre = QStringLiteral("Laura Benítez");
+        f->elegirCliente(cliente);
+        f->agregarLinea({articuloDe("a-2", "Hueso de cuero", 2550), 2});
+        f->botonGenerar()->click();
+        procesarEventos();
+        tocar(dialogo<DialogoDeConfirmacion>()->botonConfirmar());
+        ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+        EXPECT_EQ(snack(), caso.snack);
+        EXPECT_EQ(tope<RemitoFormScreen>(), f);
+        EXPECT_EQ(f->lineas().size(), 1);
+        EXPECT_FALSE(f->ocupado());
+        EXPECT_EQ(backend.requestsTo("POST", "/remitos")[0].json()["cliente_id"], "cli-7");
+        testing_support::esperar(c->container().read(remitosListProvider.future()));
+        EXPECT_EQ(backend.requestsTo("GET", "/remitos").size(), caso.lecturasDeLaLista);
+    }
 }
 
 TEST_F(Remitos, lasAccionesSegunEstadoYPermisos) {
@@ -300,6 +324,39 @@ TEST_F(Remitos, convertirSinClienteACuentaCorrienteSeRechazaYLoDemasSeEnvia) {
     EXPECT_EQ(cuerpo["tipo_comprobante"], "X");
     EXPECT_EQ(cuerpo["forma_pago"], "tarjeta");
     EXPECT_TRUE(cuerpo.contains("device_id"));
+}
+
+// The sale made from a customer's note moves that customer's account: its sales, totals and account are read again.
+TEST_F(Remitos, laVentaDeUnRemitoConClienteReleeSuCuenta) {
+    auto* d = detalle(remito());
+    EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
+    backend.on("POST", "/remitos/r-1/convertir-venta",
+               FakeResponse::json(201, venta({{"id", "v-9"}, {"forma_pago", "cuenta_corriente"}, {"cliente_id", "c-1"}})));
+    backend.on("GET", "/ventas/v-9", FakeResponse::json(200, venta({{"id", "v-9"}})));
+    tocar(d->botonConvertir());
+    auto* dlg = dialogo<ConvertirEnVentaDialog>();
+    ASSERT_NE(dlg, nullptr);
+    tocar(dlg->selector()->botones()[4]);  // cuenta corriente
+    tocar(dlg->botonConfirmar());
+    ASSERT_TRUE(esperarHasta([&] { return tope<VentaDetailScreen>() != nullptr; }));
+    EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
+}
+
+// The sale may have been made although its answer was lost: the note (now converted, or not) is read again, and
+// the person is told to check before converting it again.
+TEST_F(Remitos, unaConversionSinRespuestaReleeElRemitoYLoDice) {
+    auto* d = detalle(remito());
+    backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::drop());
+    backend.clearRequests();
+    tocar(d->botonConvertir());
+    auto* dlg = dialogo<ConvertirEnVentaDialog>();
+    ASSERT_NE(dlg, nullptr);
+    tocar(dlg->botonConfirmar());
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/remitos/r-1").size() == 1; }));
+    EXPECT_EQ(tope<RemitoDetailScreen>(), d);
+    EXPECT_FALSE(d->ocupado());
 }
 
 TEST_F(Remitos, anularConMotivoRecargaYUnRechazoLoDice) {

@@ -8,6 +8,7 @@
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
 #include "models/user_model.h"
+#include "providers/clientes_providers.h"
 #include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
@@ -139,6 +140,33 @@ protected:
 
     QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
     DialogHost* dialogos() const { return DialogHost::of(shell.get()); }
+
+    // The sales, totals and account of customer `id` read now, as its detail keeps them; how many of the three
+    // were asked of the backend for it (0 while they are fresh, 3 once a write marked them stale).
+    int leerCuentaDelCliente(const QString& id) {
+        const QString base = QStringLiteral("/clientes/") + id;
+        const Json periodo{{"total", 0}, {"cantidad", 0}};
+        backend.on("GET", base + QStringLiteral("/ventas"),
+                   FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
+        backend.on("GET", base + QStringLiteral("/estadisticas"),
+                   FakeResponse::json(200, Json{{"hoy", periodo}, {"mes", periodo}, {"anio", periodo}}));
+        backend.on("GET", base + QStringLiteral("/cuenta-corriente"),
+                   FakeResponse::json(200, Json{{"saldo", 0}, {"limite", nullptr},
+                                                {"movimientos", Json{{"data", Json::array()}, {"current_page", 1},
+                                                                     {"last_page", 1}, {"total", 0}}}}));
+        const auto pedidos = [&] {
+            qsizetype n = 0;
+            for (const auto& r : backend.requests())
+                if (r.method == "GET" && r.path.startsWith(base + QLatin1Char('/'))) ++n;
+            return int(n);
+        };
+        const int antes = pedidos();
+        auto& cont = c->container();
+        testing_support::esperar(cont.read(clienteVentasProvider(id).future()));
+        testing_support::esperar(cont.read(clienteEstadisticasProvider(id).future()));
+        testing_support::esperar(cont.read(clienteCuentaCorrienteProvider(id).future()));
+        return pedidos() - antes;
+    }
 
     template <typename T = QWidget>
     static T* hijo(const QWidget* en, const char* nombre) {

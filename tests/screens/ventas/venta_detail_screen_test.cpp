@@ -213,6 +213,19 @@ TEST_F(VentaDetalle, anularEnviaElMotivoYRecargaLaVenta) {
     EXPECT_TRUE(seccion->venta().estaAnulada());
 }
 
+// A voided sale of a customer moves that customer's account: its sales, totals and account are read again.
+TEST_F(VentaDetalle, anularLaVentaDeUnClienteReleeSuCuenta) {
+    const Json deCliente = venta({{"cliente_id", "c-1"}, {"cliente", Json{{"id", "c-1"}, {"nombre", "Laura Benítez"}}}});
+    auto* d = mostrar(deCliente);
+    EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
+    backend.on("POST", "/ventas/v-1/anular", FakeResponse::json(200, venta({{"estado", "anulada"}, {"cliente_id", "c-1"}})));
+    auto* dlg = pedirAnulacion(d);
+    escribirMotivo(dlg, QStringLiteral("Error de carga"));
+    tocar(dlg->botonAnular());
+    ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Venta anulada"); }));
+    EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
+}
+
 TEST_F(VentaDetalle, unRechazoAvisaConElMensajeYNoRecarga) {
     struct Caso {
         const char* nombre;

@@ -6,25 +6,40 @@
 //   "pagina": the page awaited, "pinturas": the passes that painted the page up to that frame, that one included,
 //   "cuadroNs": steady clock (CLOCK_MONOTONIC) in ns once the frame has been painted and flushed,
 //   "aplicacionNs": the same clock when the QCoreApplication was created,
-//   "rssKb": resident memory then, "bibliotecas": the shared libraries mapped then.
+//   "cpuNs": the CPU time of the process (every thread, user and system) from its start up to then,
+//   "rssKb": resident memory then, "bibliotecas": the shared libraries mapped then, "fuentes": the font files
+//   mapped then (the fonts that drew),
+//   "geometrias": for each name of MORVANTEL_SONDA_GEOMETRIAS, [x, y, width, height] in its parent of the first
+//   visible widget inside the page with that object name (missing when there is none).
 // MORVANTEL_SONDA_PAGINA   the object name of the page (a widget) whose first frame on screen is awaited.
+// MORVANTEL_SONDA_GEOMETRIAS  optional: object names, separated by commas.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QRect>
 #include <QSet>
+#include <QStringList>
 #include <QVariant>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
 qint64 ahoraNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+qint64 cpuNs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return -1;
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 qint64 rssKb() {
@@ -35,7 +50,8 @@ qint64 rssKb() {
     return -1;
 }
 
-QJsonArray bibliotecas() {
+// The files mapped now whose path contains one of `marcas`, each once.
+QJsonArray mapeados(const QStringList& marcas) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly)) return {};
     QSet<QString> vistas;
@@ -44,9 +60,13 @@ QJsonArray bibliotecas() {
         const qsizetype barra = linea.indexOf('/');
         if (barra < 0) continue;
         const QString ruta = QString::fromUtf8(linea.mid(barra));
-        if (!ruta.contains(QLatin1String(".so")) || vistas.contains(ruta)) continue;
-        vistas.insert(ruta);
-        lista.append(ruta);
+        if (vistas.contains(ruta)) continue;
+        for (const QString& marca : marcas) {
+            if (!ruta.contains(marca, Qt::CaseInsensitive)) continue;
+            vistas.insert(ruta);
+            lista.append(ruta);
+            break;
+        }
     }
     return lista;
 }
@@ -59,6 +79,7 @@ public:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::Paint && !m_listo && enLaPagina(objeto)) {
+            if (!m_paginaVista) m_paginaVista = pagina(objeto);
             if (!m_pasadaAbierta) {
                 m_pasadaAbierta = true;
                 ++m_pasadas;
@@ -76,11 +97,14 @@ protected:
         if (!m_listo) return;
         QJsonObject informe;
         informe[QStringLiteral("cuadroNs")] = QString::number(ahoraNs());
+        informe[QStringLiteral("cpuNs")] = QString::number(cpuNs());
         informe[QStringLiteral("aplicacionNs")] = QString::number(m_aplicacionNs);
         informe[QStringLiteral("pagina")] = m_pagina;
         informe[QStringLiteral("pinturas")] = m_pasadas;
         informe[QStringLiteral("rssKb")] = rssKb();
-        informe[QStringLiteral("bibliotecas")] = bibliotecas();
+        informe[QStringLiteral("bibliotecas")] = mapeados({QStringLiteral(".so")});
+        informe[QStringLiteral("fuentes")] = mapeados({QStringLiteral(".ttf"), QStringLiteral(".otf")});
+        informe[QStringLiteral("geometrias")] = geometrias();
         QFile archivo(qEnvironmentVariable("MORVANTEL_SONDA_INFORME"));
         if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) archivo.write(QJsonDocument(informe).toJson());
         archivo.close();
@@ -89,13 +113,31 @@ protected:
     }
 
 private:
-    bool enLaPagina(const QObject* objeto) const {
+    QObject* pagina(QObject* objeto) const {
         for (; objeto && objeto->isWidgetType(); objeto = objeto->parent())
-            if (objeto->objectName() == m_pagina) return true;
-        return false;
+            if (objeto->objectName() == m_pagina) return objeto;
+        return nullptr;
+    }
+    bool enLaPagina(QObject* objeto) const { return pagina(objeto) != nullptr; }
+
+    QJsonObject geometrias() const {
+        QJsonObject r;
+        if (!m_paginaVista) return r;
+        const QStringList nombres =
+            qEnvironmentVariable("MORVANTEL_SONDA_GEOMETRIAS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& nombre : nombres) {
+            for (QObject* o : m_paginaVista->findChildren<QObject*>(nombre)) {
+                if (!o->isWidgetType() || !o->property("visible").toBool()) continue;
+                const QRect g = o->property("geometry").toRect();
+                r[nombre] = QJsonArray{g.x(), g.y(), g.width(), g.height()};
+                break;
+            }
+        }
+        return r;
     }
 
     QString m_pagina;
+    QPointer<QObject> m_paginaVista;
     qint64 m_aplicacionNs;
     int m_pasadas = 0;
     bool m_pasadaAbierta = false;

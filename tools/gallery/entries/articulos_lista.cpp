@@ -18,7 +18,7 @@
 
 namespace {
 
-using Lista = AsyncValue<PaginatedResponse<ArticuloModel>>;
+using Lista = AsyncValue<ListaDeArticulos>;
 
 ArticuloModel articulo(const char* id, const char* descripcion, const char* marca, qint64 venta,
                        std::optional<qint64> stock, std::optional<qint64> minimo = std::nullopt,
@@ -54,7 +54,9 @@ void contenedor(QWidget* ventana, Lista lista, UserModel usuario = gallery::duen
                                                articulosListProvider.overrideWithValue(std::move(lista))});
 }
 
-Lista pagina(QList<ArticuloModel> articulos) { return Lista::data(PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1)); }
+Lista pagina(QList<ArticuloModel> articulos) {
+    return Lista::data(ListaDeArticulos(PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1)));
+}
 
 }  // namespace
 

@@ -70,7 +70,7 @@ void conUsuario(QWidget* ventana, UserModel u) {
          notificacionesProvider.overrideWithValue(avisos),
          // The section page of the cashier entry is the catalogue: an empty one keeps the frame in view.
          articulosListProvider.overrideWithValue(
-             AsyncValue<PaginatedResponse<ArticuloModel>>::data(PaginatedResponse<ArticuloModel>({}, 1, 1)))});
+             AsyncValue<ListaDeArticulos>::data(ListaDeArticulos()))});
 }
 
 }  // namespace

@@ -1,0 +1,237 @@
+// The whole application with the accounts of a customer and of a supplier as a person meets them over a day: the
+// detail opened once, then a sale on account (or a purchase on account), then the detail again: it shows what is
+// owed now and takes a payment of it. And a payment whose answer is lost: the account is read again, the person is
+// told to check it, and the retry of the same payment is not taken twice.
+#include "core/widgets/dialog_host.h"
+#include "screens/clientes/cliente_detail_screen.h"
+#include "screens/clientes/clientes_list_screen.h"
+#include "screens/comun/app_sidebar.h"
+#include "screens/comun/cliente_selector_field.h"
+#include "screens/compras/compra_form_screen.h"
+#include "screens/compras/compra_item_dialog.h"
+#include "screens/compras/compras_list_screen.h"
+#include "screens/compras/proveedor_selector_field.h"
+#include "screens/home/home_screen.h"
+#include "screens/login/login_screen.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/proveedores/proveedor_detail_screen.h"
+#include "screens/proveedores/proveedores_list_screen.h"
+
+#include "core/widgets/app_text_field.h"
+#include "support/app_completa.h"
+#include "support/backend_cuentas.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace cuentas_al_dia_app {
+namespace {
+
+using testing_support::AppCompleta;
+using testing_support::BackendCuentas;
+using testing_support::FakeRequest;
+using testing_support::FakeResponse;
+
+const QString kCliente = QStringLiteral("cli-1");
+const QString kProveedor = QStringLiteral("prov-1");
+const QString kPagosDelCliente = QStringLiteral("/clientes/cli-1/pagos");
+
+Json pagina(Json data) {
+    const auto n = data.size();
+    return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
+}
+
+bool hayDialogo(AppCompleta& app) { return app.ventana()->dialogos()->abiertos() > 0; }
+
+// An article of $25.000, a customer with a limit of $50.000 and a supplier; the person signed in.
+void empezar(AppCompleta& app) {
+    app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 15 kg"), 2500000);
+    app.backend().on("GET", QStringLiteral("/articulos"), [&app](const FakeRequest&) {
+        return FakeResponse::json(200, pagina(app.backend().articulos()));
+    });
+    app.backend().agregarCliente(kCliente, QStringLiteral("Laura Benítez"), 5000000);
+    app.iniciar();
+    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
+    app.ingresar();
+    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
+    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
+    app.procesar();
+}
+
+void irA(AppCompleta& app, const QString& seccion) {
+    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(seccion), Qt::LeftButton);
+}
+
+// The account's balance is on screen (the record and the account have both loaded).
+bool saldoVisible(QWidget* detalle) {
+    auto* saldo = detalle->findChild<QWidget*>(QStringLiteral("saldo"));
+    return saldo && saldo->isVisible();
+}
+
+// From the customers page, the customer's row; the detail once its account shows.
+ClienteDetailScreen* abrirCliente(AppCompleta& app) {
+    irA(app, QStringLiteral("Clientes"));
+    auto* lista = app.esperarPagina<ClientesListScreen>();
+    if (!lista || !app.esperar([&] { return lista->filas().size() == 1; })) return nullptr;
+    QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
+    auto* detalle = app.esperarPagina<ClienteDetailScreen>();
+    if (!detalle || !app.esperar([&] { return saldoVisible(detalle); })) return nullptr;
+    return detalle;
+}
+
+ProveedorDetailScreen* abrirProveedor(AppCompleta& app) {
+    irA(app, QStringLiteral("Proveedores"));
+    auto* lista = app.esperarPagina<ProveedoresListScreen>();
+    if (!lista || !app.esperar([&] { return lista->filas().size() == 1; })) return nullptr;
+    QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
+    auto* detalle = app.esperarPagina<ProveedorDetailScreen>();
+    if (!detalle || !app.esperar([&] { return saldoVisible(detalle); })) return nullptr;
+    return detalle;
+}
+
+void venderACuenta(AppCompleta& app) {
+    irA(app, QStringLiteral("Nueva Venta"));
+    ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
+    app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
+    app.enter(QStringLiteral("buscarArticulo"));
+    ASSERT_TRUE(app.esperar([&] { return app.campo(QStringLiteral("buscarArticulo"))->text().isEmpty(); }));
+    QTest::mouseClick(app.campo(QStringLiteral("campoCliente")), Qt::LeftButton);
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
+    app.escribir(QStringLiteral("buscarCliente"), QStringLiteral("laura"));
+    ClienteBuscadorDialog* buscador = nullptr;
+    ASSERT_TRUE(app.esperar([&] {
+        buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
+        return buscador && !buscador->filas().isEmpty();
+    }, 8000));
+    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
+    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
+    app.tocar(QStringLiteral("Cuenta corriente"));
+    app.tocar(QStringLiteral("cobrar"));
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("¡Venta registrada!")); }, 8000));
+    app.tocar(QStringLiteral("nuevaVenta"));
+    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
+}
+
+void comprarACuenta(AppCompleta& app) {
+    irA(app, QStringLiteral("Compras"));
+    auto* lista = app.esperarPagina<ComprasListScreen>();
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(app.esperar([&] { return lista->vacia(); }));
+    QTest::mouseClick(lista->botonAgregar(), Qt::LeftButton);
+    auto* form = app.esperarPagina<CompraFormScreen>();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->campoProveedor()->campo()->lineEdit(), Qt::LeftButton);
+    ProveedorBuscadorDialog* buscador = nullptr;
+    ASSERT_TRUE(app.esperar([&] { return (buscador = app.ventana()->findChild<ProveedorBuscadorDialog*>()) != nullptr; }));
+    app.escribir(QStringLiteral("buscarProveedor"), QStringLiteral("patagonia"));
+    ASSERT_TRUE(app.esperar([&] { return !buscador->filas().isEmpty(); }, 8000));
+    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
+    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
+    app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
+    app.enter(QStringLiteral("buscarArticulo"));
+    CompraItemDialog* linea = nullptr;
+    ASSERT_TRUE(app.esperar([&] { return (linea = app.ventana()->findChild<CompraItemDialog*>()) != nullptr; }, 8000));
+    linea->campoCantidad()->setText(QStringLiteral("1"));
+    linea->campoPrecio()->setText(QStringLiteral("25000"));
+    QTest::mouseClick(linea->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(app.esperar([&] { return form->lineas().size() == 1; }));
+    app.tocar(QStringLiteral("Cuenta corriente"));
+    ASSERT_EQ(form->formaPago(), QStringLiteral("cuenta_corriente"));
+    app.tocar(QStringLiteral("registrar"));
+    ASSERT_TRUE(app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+}
+
+// "Registrar pago", `monto` typed, "Registrar".
+void pagar(AppCompleta& app, const QString& monto) {
+    app.tocar(QStringLiteral("Registrar pago"));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app) && app.buscar(QStringLiteral("monto")); }));
+    app.escribir(QStringLiteral("monto"), monto);
+    app.tocar(QStringLiteral("registrar"));
+}
+
+TEST(CuentasAlDia, elDetalleDelClienteMuestraLaVentaACuentaHechaDespuesYAceptaSuPago) {
+    AppCompleta app({.iniciar = false});
+    BackendCuentas cuentas(app.backend());
+    empezar(app);
+    if (HasFatalFailure()) return;
+
+    ASSERT_NE(abrirCliente(app), nullptr);
+    EXPECT_TRUE(app.muestra(QStringLiteral("Saldo: $0.00")));
+    app.tocar(QStringLiteral("volver"));
+    venderACuenta(app);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cuentas.saldoDeCliente(kCliente), 2500000);
+
+    auto* detalle = abrirCliente(app);
+    ASSERT_NE(detalle, nullptr);
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $25000.00")); }));
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Venta #1 · $25000.00")); }));
+    pagar(app, QStringLiteral("10000"));
+    ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
+    EXPECT_EQ(cuentas.saldoDeCliente(kCliente), 1500000);
+}
+
+TEST(CuentasAlDia, elDetalleDelProveedorMuestraLaCompraACuentaHechaDespuesYAceptaSuPago) {
+    AppCompleta app({.iniciar = false});
+    BackendCuentas cuentas(app.backend());
+    cuentas.agregarProveedor(kProveedor, QStringLiteral("Distribuidora Patagonia"));
+    empezar(app);
+    if (HasFatalFailure()) return;
+
+    ASSERT_NE(abrirProveedor(app), nullptr);
+    EXPECT_TRUE(app.muestra(QStringLiteral("Saldo: $0.00")));
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Todavía no tiene compras.")); }));
+    app.tocar(QStringLiteral("volver"));
+    comprarACuenta(app);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cuentas.saldoDeProveedor(kProveedor), 2500000);
+
+    ASSERT_NE(abrirProveedor(app), nullptr);
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $25000.00")); }));
+    EXPECT_FALSE(app.muestra(QStringLiteral("Todavía no tiene compras.")));
+    pagar(app, QStringLiteral("10000"));
+    ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
+    EXPECT_EQ(cuentas.saldoDeProveedor(kProveedor), 1500000);
+}
+
+TEST(CuentasAlDia, unPagoCuyaRespuestaSePierdeNoSeRegistraDosVeces) {
+    AppCompleta app({.iniciar = false});
+    BackendCuentas cuentas(app.backend());
+    empezar(app);
+    if (HasFatalFailure()) return;
+    venderACuenta(app);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(abrirCliente(app), nullptr);
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $25000.00")); }));
+
+    // The backend takes the payment; its answer never arrives.
+    app.backend().perderRespuestaDe(kPagosDelCliente);
+    pagar(app, QStringLiteral("10000"));
+    ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
+    EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
+
+    // The person tries the same payment again: it is the same action, taken once.
+    pagar(app, QStringLiteral("10000"));
+    ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
+    ASSERT_EQ(cuentas.pagos().size(), 1u);
+    EXPECT_EQ(cuentas.saldoDeCliente(kCliente), 1500000);
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
+
+    // Another payment is another action.
+    pagar(app, QStringLiteral("5000"));
+    ASSERT_TRUE(app.esperar([&] { return cuentas.pagos().size() == 2u; }));
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $10000.00")); }));
+    const auto enviados = app.servidor().requestsTo("POST", kPagosDelCliente);
+    ASSERT_EQ(enviados.size(), 3);
+    EXPECT_EQ(enviados[1].json()["id"], enviados[0].json()["id"]);
+    EXPECT_NE(enviados[2].json()["id"], enviados[0].json()["id"]);
+}
+
+}  // namespace
+}  // namespace cuentas_al_dia_app
