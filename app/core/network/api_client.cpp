@@ -156,10 +156,12 @@ private:
 // The body as it is taken from the reply: a slice at a time, each on its own turn of the event loop, so that a
 // large answer never holds the UI thread for the time of one copy of all of it. A slice is small: its copy lands in
 // memory touched for the first time, whose page faults cost more than the copy itself and grow with the machine's
-// load (a slice of a megabyte once held the thread for 163 ms).
+// load (a slice of a megabyte once held the thread for 163 ms). The slices are kept apart and joined where the
+// answer is read: one growing buffer would copy all that came so far at each growth.
 struct Cuerpo {
     static constexpr qint64 kTramo = 64 << 10;
-    QByteArray bytes;
+    QList<QByteArray> tramos;
+    qint64 tamano = 0;
     bool programado = false;
     // The most that is read of this answer (none until its headers say JSON), and whether it went past it: then
     // nothing more is read and the reply is aborted.
@@ -169,24 +171,37 @@ struct Cuerpo {
     void exceder(QNetworkReply& r) {
         if (excedido) return;
         excedido = true;
-        bytes = QByteArray();
+        tramos.clear();
+        tamano = 0;
         // Not from inside the reply's own signal: the awaiting coroutine resumes on a later turn.
         QMetaObject::invokeMethod(&r, [reply = &r] { reply->abort(); }, Qt::QueuedConnection);
     }
-    // Moves at most one slice of what the reply holds into `bytes`; tells whether more is left.
+    // Moves at most one slice of what the reply holds into `tramos`; tells whether more is left.
     bool tomarTramo(QNetworkReply& r) {
         if (excedido) return false;
         const qint64 n = std::min(r.bytesAvailable(), kTramo);
         if (n <= 0) return false;
-        if (tope && bytes.size() + n > *tope) {
+        if (tope && tamano + n > *tope) {
             exceder(r);
             return false;
         }
-        const qsizetype antes = bytes.size();
-        bytes.resize(antes + qsizetype(n));
-        const qint64 leidos = r.read(bytes.data() + antes, n);
-        bytes.resize(antes + qsizetype(std::max<qint64>(leidos, 0)));
-        return leidos > 0 && r.bytesAvailable() > 0;
+        QByteArray tramo(qsizetype(n), Qt::Uninitialized);
+        const qint64 leidos = r.read(tramo.data(), n);
+        if (leidos <= 0) return false;
+        tramo.resize(qsizetype(leidos));
+        tamano += leidos;
+        tramos.append(std::move(tramo));
+        return r.bytesAvailable() > 0;
+    }
+    // The whole body, once: a single slice is given as it is.
+    static QByteArray juntar(QList<QByteArray> tramos) {
+        if (tramos.size() == 1) return std::move(tramos.first());
+        QByteArray todo;
+        qsizetype total = 0;
+        for (const QByteArray& t : std::as_const(tramos)) total += t.size();
+        todo.reserve(total);
+        for (const QByteArray& t : std::as_const(tramos)) todo.append(t);
+        return todo;
     }
     // One slice now and, while more is left, one on each later turn.
     static void seguir(QNetworkReply* r, const std::shared_ptr<Cuerpo>& c) {
@@ -306,26 +321,41 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
         if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
     }
     if (cuerpo->excedido) throw demasiadoGrande();
-    QByteArray bytes = std::move(cuerpo->bytes);
+    const qint64 recibidos = cuerpo->tamano;
 
     // A body shorter than announced means the connection dropped mid-answer: that is no answer at all.
     bool longitudOk = false;
     const qint64 anunciada = headerValue(headers, "Content-Length").trimmed().toLongLong(&longitudOk);
-    if (longitudOk && headerValue(headers, "Content-Encoding").isEmpty() && bytes.size() < anunciada)
+    if (longitudOk && headerValue(headers, "Content-Encoding").isEmpty() && recibidos < anunciada)
         throw ApiError::sinRespuesta(ApiError::Reason::Dropped, QStringLiteral("respuesta incompleta"));
 
-    if (status < 200 || status > 299) throw ApiError::conRespuesta(status, std::move(headers), std::move(bytes));
-
-    std::optional<Json> json;
+    const bool exito = status >= 200 && status <= 299;
     const bool saysJson = headerValue(headers, "Content-Type").toLower().contains("json");
-    if (format == ResponseFormat::Decoded && saysJson && !bytes.isEmpty()) {
-        // On the worker: a large answer takes longer to parse than a frame lasts.
-        Json parsed;
-        co_await enElLectorDeRespuestas([&parsed, &bytes] { parsed = parsearJsonExterno(bytes); });
-        if (parsed.is_discarded())
-            throw ApiError::conRespuesta(status, std::move(headers), std::move(bytes), ApiError::Reason::Unreadable);
-        json = std::move(parsed);
-    }
+    const bool leerJson = exito && format == ResponseFormat::Decoded && saysJson && recibidos > 0;
+    QList<QByteArray> tramos = std::move(cuerpo->tramos);
+    QByteArray bytes;
+    std::optional<Json> json;
+    std::optional<ApiError> fallo;
+    const auto leer = [&] {
+        bytes = Cuerpo::juntar(std::move(tramos));
+        if (!exito) {
+            fallo.emplace(ApiError::conRespuesta(status, std::move(headers), std::move(bytes)));
+        } else if (leerJson) {
+            Json parsed = parsearJsonExterno(bytes);
+            if (parsed.is_discarded())
+                fallo.emplace(
+                    ApiError::conRespuesta(status, std::move(headers), std::move(bytes), ApiError::Reason::Unreadable));
+            else
+                json = std::move(parsed);
+        }
+    };
+    // On the worker: a large answer takes longer to join, convert and parse than a frame lasts. An answer with
+    // nothing of that to do is read here.
+    if (leerJson || tramos.size() > 1 || (!exito && recibidos > 0))
+        co_await enElLectorDeRespuestas(leer);
+    else
+        leer();
+    if (fallo) throw std::move(*fallo);
     co_return ApiResponse(status, std::move(headers), std::move(bytes), std::move(json));
 }
 

@@ -608,26 +608,41 @@ namespace {
 
 // ---- Answers read off the UI thread, and their bound ---------------------------------------------
 
-QCoro::Task<void> guardar(QCoro::Task<ApiResponse> tarea, std::optional<ApiResponse>& destino) {
-    destino = co_await std::move(tarea);
+QCoro::Task<void> guardar(QCoro::Task<ApiResponse> tarea, std::optional<ApiResponse>& destino,
+                          std::optional<ApiError>& error) {
+    try {
+        destino = co_await std::move(tarea);
+    } catch (const ApiError& e) {
+        error = e;
+    }
 }
 
-TEST_F(ApiClientTest, TheJsonOfAnAnswerIsParsedOnTheReadersWorker) {
+TEST_F(ApiClientTest, TheJsonOfAnAnswerOrOfARefusalIsReadOnTheReadersWorker) {
     backend.on("GET", "/articulos", FakeResponse::json(200, Json{{"data", Json::array({1, 2, 3})}}));
-    // The worker held busy: the answer arrives whole, but its JSON waits for the worker.
-    QSemaphore libre;
-    auto ocupado = enElLectorDeRespuestas([&libre] { libre.acquire(); });
-    std::optional<ApiResponse> respuesta;
-    auto tarea = guardar(api.get("/articulos"), respuesta);
-    EXPECT_TRUE(testing_support::esperarHasta([] { return ApiClient::enCurso() == 0; }));
-    testing_support::procesarEventos();
-    const bool leidaSinElTrabajador = respuesta.has_value();
-    libre.release();
-    esperar(std::move(ocupado));
-    esperar(std::move(tarea));
-    EXPECT_FALSE(leidaSinElTrabajador) << "the JSON was parsed on the UI thread";
-    ASSERT_TRUE(respuesta && respuesta->isJson());
-    EXPECT_EQ(respuesta->json(), (Json{{"data", Json::array({1, 2, 3})}}));
+    backend.on("GET", "/rechazo", FakeResponse::json(422, Json{{"message", "Sin stock"}}));
+    for (const char* ruta : {"/articulos", "/rechazo"}) {
+        SCOPED_TRACE(ruta);
+        // The worker held busy: the answer arrives whole, but its JSON waits for the worker.
+        QSemaphore libre;
+        auto ocupado = enElLectorDeRespuestas([&libre] { libre.acquire(); });
+        std::optional<ApiResponse> respuesta;
+        std::optional<ApiError> error;
+        auto tarea = guardar(api.get(QString::fromLatin1(ruta)), respuesta, error);
+        EXPECT_TRUE(testing_support::esperarHasta([] { return ApiClient::enCurso() == 0; }));
+        testing_support::procesarEventos();
+        const bool leidaSinElTrabajador = respuesta.has_value() || error.has_value();
+        libre.release();
+        esperar(std::move(ocupado));
+        esperar(std::move(tarea));
+        EXPECT_FALSE(leidaSinElTrabajador) << "the JSON was parsed on the UI thread";
+        if (respuesta) {
+            ASSERT_TRUE(respuesta->isJson());
+            EXPECT_EQ(respuesta->json(), (Json{{"data", Json::array({1, 2, 3})}}));
+        } else {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->message(), QStringLiteral("El servidor respondió con el estado 422: Sin stock"));
+        }
+    }
     EXPECT_NE(hiloLectorDeRespuestas(), QThread::currentThread());
 }
 
