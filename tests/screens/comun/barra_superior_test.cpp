@@ -331,10 +331,8 @@ TEST_F(Barra, unMillonDeRolesSeMuestranPorSuComienzo) {
     for (int i = 0; i < 1'000'000; ++i) roles.append(QStringLiteral("Rol"));
     auto* barra = abrir(1280, usuario("Ana Pérez", std::move(roles), std::nullopt));
     TextoRecortado* rol = barra->rol();
-    EXPECT_TRUE(rol->text().startsWith(QStringLiteral("Rol, Rol, Rol")));
-    EXPECT_EQ(rol->text().size(), 5 * 1'000'000 - 2) << "the whole line stays readable";
-    EXPECT_LE(rol->sizeHint().width(), 100'000);
-    EXPECT_TRUE(rol->textoVisible().endsWith(QChar(0x2026)));
+    EXPECT_EQ(rol->text(), QStringLiteral("Rol, Rol, Rol, …")) << "three names, then an ellipsis";
+    EXPECT_LE(rol->sizeHint().width(), 1'000);
     EXPECT_FALSE(ventana->grab().isNull());
 }
 
