@@ -2,6 +2,7 @@
 
 #include "engine/assets.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -11,7 +12,10 @@ namespace {
 
 QPixmap leer(const QString& key) {
     // Read in the format its name says: guessing it would load every image format plug-in.
-    QImageReader lector(engine::assetPath(key), QFileInfo(key).suffix().toLower().toLatin1());
+    // A missing file is a null image, not a warning of the reader at every paint.
+    QFile archivo(engine::assetPath(key));
+    if (!archivo.open(QIODevice::ReadOnly)) return {};
+    QImageReader lector(&archivo, QFileInfo(key).suffix().toLower().toLatin1());
     lector.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(lector.read());
 }
