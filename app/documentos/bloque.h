@@ -22,6 +22,11 @@ class QPainter;
 
 namespace documentos {
 
+// The two greys of every document: the muted ink of labels, dividers and secondary lines, and the shade behind a
+// table's header or a boxed block.
+inline const QColor kTintaApagada(91, 99, 134);
+inline const QColor kSombreado(243, 244, 248);
+
 // A text look: the font (its size in points) and the colour.
 struct Estilo {
     QFont fuente;

@@ -14,8 +14,6 @@ using namespace documentos;
 
 namespace {
 
-const QColor kSecundario(91, 99, 134);
-const QColor kFondoEncabezado(243, 244, 248);
 const QColor kFondoPrueba(255, 233, 199);
 constexpr qreal kEscalaRollo = 0.82;
 constexpr qreal kAnchoTotales = 260;
@@ -62,7 +60,7 @@ public:
     QByteArray pdf() const {
         if (m_ticket) return pdfRollo(rollo());
         DocumentoPaginado doc;
-        const BloquePtr pie = columna({divisor(kSecundario), autorizacion()});
+        const BloquePtr pie = columna({divisor(kTintaApagada), autorizacion()});
         doc.encabezado = [this](int pagina, int paginas) { return encabezadoA4(pagina, paginas); };
         doc.pie = [pie](int, int) { return pie; };
         // The totals never open a page alone: a first page would look like a whole invoice without its total.
@@ -132,7 +130,7 @@ private:
         segunda << condicionReceptor(m_c.condicionIvaReceptor);
         return caja(columna({t(m_v.clienteNombre.value_or(QStringLiteral("Consumidor final")), estilo(Qt::black, true, 10)),
                              t(segunda.join(QStringLiteral(" · ")), estilo(Qt::black, false, 9))}),
-                    {.relleno = QMarginsF(6, 6, 6, 6), .borde = 0.5, .colorBorde = kSecundario});
+                    {.relleno = QMarginsF(6, 6, 6, 6), .borde = 0.5, .colorBorde = kTintaApagada});
     }
 
     const QList<VentaItemModel>& lineas() const {
@@ -154,8 +152,8 @@ private:
                              pesosDeCentavos(unitario(l.precioUnitario, l.alicuotaIva)),
                              pesosDeCentavos(unitario(l.subtotal, l.alicuotaIva))});
         return std::make_shared<Tabla>(std::move(columnas), std::move(filas),
-                                       EstiloTabla{.encabezado = estilo(kSecundario, true, 8),
-                                                   .fondoEncabezado = kFondoEncabezado,
+                                       EstiloTabla{.encabezado = estilo(kTintaApagada, true, 8),
+                                                   .fondoEncabezado = kSombreado,
                                                    .celda = estilo(),
                                                    .relleno = 5});
     }
@@ -166,7 +164,7 @@ private:
         for (const VentaItemModel& l : lineas()) {
             b.push_back(t(l.articuloDescripcion, estilo()));
             b.push_back(fila({{t(QString::number(l.cantidad) + QStringLiteral(" x ") + pesosDeCentavos(l.precioUnitario),
-                                 estilo(kSecundario, false, 9)),
+                                 estilo(kTintaApagada, false, 9)),
                                Ancho::flex()},
                               {t(pesosDeCentavos(l.subtotal), estilo(), Qt::AlignRight), Ancho::natural()}}));
             b.push_back(espacio(3));
@@ -196,7 +194,7 @@ private:
         if (!m_esA && !m_esC)
             b.push_back(t(QStringLiteral("Régimen de Transparencia Fiscal al Consumidor (Ley 27.743) - IVA contenido: ") +
                               pesosDeCentavos(m_c.importeIva),
-                          estilo(kSecundario, false, 8), Qt::AlignRight));
+                          estilo(kTintaApagada, false, 8), Qt::AlignRight));
         return columna(std::move(b), 2);
     }
 
@@ -219,7 +217,7 @@ private:
                           {letra(), Ancho::fijo(46 * m_s)},
                           {espacio(0), Ancho::fijo(12)},
                           {comprobante(Qt::AlignRight, pagina, paginas), Ancho::flex()}}));
-        b.push_back(divisor(kSecundario));
+        b.push_back(divisor(kTintaApagada));
         return columna(std::move(b));
     }
 
@@ -232,11 +230,11 @@ private:
                           {espacio(0), Ancho::fijo(8)},
                           {comprobante(Qt::AlignLeft), Ancho::flex()}},
                          true));
-        b.push_back(divisor(kSecundario));
+        b.push_back(divisor(kTintaApagada));
         b.push_back(cliente());
-        b.push_back(divisor(kSecundario));
+        b.push_back(divisor(kTintaApagada));
         b.push_back(lineasRollo());
-        b.push_back(divisor(kSecundario));
+        b.push_back(divisor(kTintaApagada));
         b.push_back(totales());
         b.push_back(espacio(8));
         b.push_back(autorizacion());

@@ -16,9 +16,7 @@ using namespace documentos;
 
 namespace {
 
-const QColor kApagadoPresupuesto(91, 99, 134);
 const QColor kLineaPresupuesto(221, 224, 236);
-const QColor kSombreadoPresupuesto(243, 244, 248);
 constexpr qreal kMargenPresupuesto = 36;
 constexpr qreal kMinimoDeMonto = 9;  // points: the smallest a total steps down to before it wraps
 
@@ -58,7 +56,7 @@ public:
             doc.cuerpo.push_back(espacio(14));
             doc.cuerpo.push_back(parrafo(QStringLiteral("Precios válidos hasta el ") + fechaCorta(*m_p.validoHasta) +
                                              QStringLiteral(". Pasada esa fecha pueden cambiar."),
-                                         estilo(9, false, kApagadoPresupuesto)));
+                                         estilo(9, false, kTintaApagada)));
         }
         return pdfA4(doc);
     }
@@ -72,14 +70,14 @@ private:
     }
 
     BloquePtr celda(QString texto, OpcionesCelda o = {}) const {
-        return t(std::move(texto), o.titulo ? estilo(9, true, kApagadoPresupuesto) : estilo(11),
+        return t(std::move(texto), o.titulo ? estilo(9, true, kTintaApagada) : estilo(11),
                  o.derecha ? Qt::AlignRight : Qt::AlignLeft);
     }
 
     // One line of the totals at the right margin, 4 points below the one before. The amount keeps to one line in
     // its box: up to $ 999.999.999,99 a smaller size, never the "$" over the figure.
     BloquePtr filaTotal(const QString& etiqueta, const QString& importe, bool grande = false) const {
-        const Estilo rotulo = estilo(grande ? 13 : 11, false, kApagadoPresupuesto);
+        const Estilo rotulo = estilo(grande ? 13 : 11, false, kTintaApagada);
         const Estilo monto = grande ? estilo(18, true) : estilo(11);
         return columna({espacio(4), fila({{espacio(0), Ancho::flex()},
                                           {t(etiqueta, rotulo, Qt::AlignRight), Ancho::fijo(120)},
@@ -91,7 +89,7 @@ private:
         if (!m_p.comercio) return t(QString(), estilo(16, true));
         const ComercioPresupuesto& c = *m_p.comercio;
         std::vector<BloquePtr> b = {t(c.nombreComercio, estilo(16, true))};
-        const Estilo linea = estilo(9, false, kApagadoPresupuesto);
+        const Estilo linea = estilo(9, false, kTintaApagada);
         if (conTexto(c.cuit)) b.push_back(t(QStringLiteral("CUIT ") + *c.cuit, linea));
         if (conTexto(c.direccion)) b.push_back(t(*c.direccion, linea));
         QStringList contacto;
@@ -102,7 +100,7 @@ private:
     }
 
     BloquePtr datosDelPresupuesto() const {
-        const Estilo apagado = estilo(10, false, kApagadoPresupuesto);
+        const Estilo apagado = estilo(10, false, kTintaApagada);
         std::vector<BloquePtr> b = {
             t(QStringLiteral("PRESUPUESTO"), estilo(18, true), Qt::AlignRight),
             t(QStringLiteral("N° %1").arg(m_p.numero, 6, 10, QLatin1Char('0')), estilo(12), Qt::AlignRight),
@@ -127,14 +125,14 @@ private:
     }
 
     BloquePtr cliente() const {
-        std::vector<BloquePtr> b = {t(QStringLiteral("Cliente"), estilo(9, false, kApagadoPresupuesto)),
+        std::vector<BloquePtr> b = {t(QStringLiteral("Cliente"), estilo(9, false, kTintaApagada)),
                                     t(*m_p.clienteNombre, estilo(12, true))};
         const Estilo linea = estilo(10);
         if (conTexto(m_p.clienteDniCuit)) b.push_back(t(QStringLiteral("DNI/CUIT ") + *m_p.clienteDniCuit, linea));
         if (conTexto(m_p.clienteDireccion)) b.push_back(t(*m_p.clienteDireccion, linea));
         if (conTexto(m_p.clienteTelefono)) b.push_back(t(QStringLiteral("Tel. ") + *m_p.clienteTelefono, linea));
         return caja(columna(std::move(b)),
-                    {.relleno = QMarginsF(10, 10, 10, 10), .fondo = kSombreadoPresupuesto, .radio = 6});
+                    {.relleno = QMarginsF(10, 10, 10, 10), .fondo = kSombreado, .radio = 6});
     }
 
     BloquePtr tabla() const {
@@ -152,7 +150,7 @@ private:
         }
         return std::make_shared<Tabla>(std::vector<Ancho>{Ancho::fijo(48), Ancho::flex(4), Ancho::flex(1.4), Ancho::flex(1.5)},
                                        std::move(titulos), std::move(filas),
-                                       EstiloTabla{.fondoEncabezado = kSombreadoPresupuesto,
+                                       EstiloTabla{.fondoEncabezado = kSombreado,
                                                    .relleno = 6,
                                                    .rellenoVertical = 7,
                                                    .grosorLinea = 1,
@@ -171,7 +169,7 @@ private:
     }
 
     BloquePtr pie(int pagina, int paginas) const {
-        const Estilo e = estilo(8, false, kApagadoPresupuesto);
+        const Estilo e = estilo(8, false, kTintaApagada);
         const QString numero = paginas > 1 ? QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas) : QString();
         return columna({espacio(10), fila({{t(QStringLiteral("Documento no válido como factura."), e), Ancho::flex()},
                                            {t(numero, e, Qt::AlignRight), Ancho::natural()}})});

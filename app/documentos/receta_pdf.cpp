@@ -12,7 +12,6 @@ using namespace documentos;
 
 namespace {
 
-const QColor kAcentoReceta(0x5B, 0x63, 0x86);
 constexpr qreal kMargenReceta = 40;
 
 bool conContenido(const std::optional<QString>& s) { return s && !s->trimmed().isEmpty(); }
@@ -45,7 +44,7 @@ private:
     // "Label: value" with the label in the accent colour and 3 points under it; nothing without a value.
     BloquePtr dato(const QString& etiqueta, const std::optional<QString>& valor) const {
         if (!valor || valor->isEmpty()) return espacio(0);
-        return columna({parrafo({Tramo{etiqueta + QStringLiteral(": "), kAcentoReceta}, Tramo{*valor, Qt::black}},
+        return columna({parrafo({Tramo{etiqueta + QStringLiteral(": "), kTintaApagada}, Tramo{*valor, Qt::black}},
                                 m_fuentes.fuente(12)),
                         espacio(3)});
     }
@@ -53,10 +52,10 @@ private:
     BloquePtr encabezado() const {
         return columna({fila({{texto(m_negocio, estilo(20, true)), Ancho::flex()},
                               {espacio(0), Ancho::fijo(12)},
-                              {texto(fechaYHora(m_c.atendidaAt), estilo(12, false, kAcentoReceta), Qt::AlignRight),
+                              {texto(fechaYHora(m_c.atendidaAt), estilo(12, false, kTintaApagada), Qt::AlignRight),
                                Ancho::natural()}},
                              Vertical::abajo),
-                        divisor(kAcentoReceta, 1, 6), espacio(8)});
+                        divisor(kTintaApagada, 1, 6), espacio(8)});
     }
 
     std::optional<QString> peso() const {
@@ -94,7 +93,7 @@ private:
             b.push_back(i == 0 ? conElAnterior(medicamento) : medicamento);
             if (const QString detalle = r.detalle(); !detalle.isEmpty())
                 b.push_back(conElAnterior(parrafo(detalle, estilo())));
-            if (conContenido(r.indicaciones)) b.push_back(conElAnterior(parrafo(*r.indicaciones, estilo(12, false, kAcentoReceta))));
+            if (conContenido(r.indicaciones)) b.push_back(conElAnterior(parrafo(*r.indicaciones, estilo(12, false, kTintaApagada))));
             b.push_back(espacio(10));
         }
         if (conContenido(m_c.tratamiento)) {
@@ -112,9 +111,9 @@ private:
     // At the right edge, at the bottom of the last page, with some room above it.
     BloquePtr firma() const {
         const QString veterinario = conContenido(m_c.veterinario) ? *m_c.veterinario : QStringLiteral("Médico/a veterinario/a");
-        const BloquePtr bloque = columna({divisor(kAcentoReceta, 1, 0), espacio(6),
+        const BloquePtr bloque = columna({divisor(kTintaApagada, 1, 0), espacio(6),
                                           texto(veterinario, estilo(), Qt::AlignHCenter),
-                                          texto(QStringLiteral("Firma y matrícula"), estilo(10, false, kAcentoReceta), Qt::AlignHCenter)});
+                                          texto(QStringLiteral("Firma y matrícula"), estilo(10, false, kTintaApagada), Qt::AlignHCenter)});
         return columna({espacio(24), fila({{espacio(0), Ancho::flex()}, {bloque, Ancho::fijo(220)}})});
     }
 
@@ -122,7 +121,7 @@ private:
     BloquePtr pie(int pagina, int paginas) const {
         if (paginas <= 1) return espacio(0);
         return columna({espacio(8), texto(QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas),
-                                          estilo(8, false, kAcentoReceta), Qt::AlignRight)});
+                                          estilo(8, false, kTintaApagada), Qt::AlignRight)});
     }
 
     const ConsultaModel& m_c;

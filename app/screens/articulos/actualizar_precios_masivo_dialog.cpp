@@ -7,6 +7,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/etiqueta_de_tema.h"
+#include "screens/comun/dialogo_de_caja.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,18 +22,6 @@ namespace {
 constexpr int kAnchoDelDialogo = 360;
 // The column scrolls only in a window too low for it.
 constexpr int kAltoMaximoDeLaColumna = 420;
-
-AppTextField* campoDePrecios(const QString& etiqueta, const char* nombre, QWidget* padre,
-                           std::optional<AppTextField::KeyboardType> teclado = AppTextField::KeyboardType::text,
-                           const QString& pista = {}) {
-    AppTextField::Options o;
-    o.label = etiqueta;
-    o.keyboardType = teclado;
-    o.hint = pista;
-    auto* campo = new AppTextField(std::move(o), padre);
-    campo->setObjectName(QString::fromLatin1(nombre));
-    return campo;
-}
 
 std::optional<QString> noEnBlanco(const QString& texto) {
     const QString t = texto.trimmed();
@@ -67,9 +56,9 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, contenido, "nota");
     nota->setWordWrap(true);
     col->addWidget(nota);
-    m_marca = campoDePrecios(QStringLiteral("Marca (opcional)"), "marca", contenido);
+    m_marca = dialogo_de_caja::campo(QStringLiteral("Marca (opcional)"), "marca", contenido);
     col->addWidget(m_marca);
-    m_rubro = campoDePrecios(QStringLiteral("Rubro (opcional)"), "rubro", contenido);
+    m_rubro = dialogo_de_caja::campo(QStringLiteral("Rubro (opcional)"), "rubro", contenido);
     col->addWidget(m_rubro);
     m_campo = new CampoDesplegable(QStringLiteral("Campo"), contenido);
     m_campo->setObjectName(QStringLiteral("campo"));
@@ -81,8 +70,8 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
     m_tipo->addItem(QStringLiteral("Porcentaje (%)"), QStringLiteral("porcentaje"));
     m_tipo->addItem(QStringLiteral("Monto fijo ($)"), QStringLiteral("monto"));
     col->addWidget(m_tipo);
-    m_valor = campoDePrecios(QStringLiteral("Valor"), "valor", contenido, AppTextField::KeyboardType::number,
-                           QStringLiteral("Ej: 10 para +10%, -10 para -10%"));
+    m_valor = dialogo_de_caja::campo(QStringLiteral("Valor"), "valor", contenido, AppTextField::KeyboardType::number,
+                                     QStringLiteral("Ej: 10 para +10%, -10 para -10%"));
     m_valor->setOnSubmitted([this](const QString&) { confirmar(); });
     col->addWidget(m_valor);
     col->addStretch(1);

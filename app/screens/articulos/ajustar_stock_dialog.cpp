@@ -48,19 +48,10 @@ AjustarStockDialog::AjustarStockDialog(QWidget* parent) : DialogCard(parent) {
     col->addLayout(segmentos);
     col->addSpacing(Espacio::l);
 
-    AppTextField::Options cantidad;
-    cantidad.label = QStringLiteral("Cantidad");
-    cantidad.keyboardType = AppTextField::KeyboardType::number;
-    m_cantidad = new AppTextField(std::move(cantidad), contenido);
-    m_cantidad->setObjectName(QStringLiteral("cantidad"));
+    m_cantidad = dialogo_de_caja::campo(QStringLiteral("Cantidad"), "cantidad", contenido, AppTextField::KeyboardType::number);
     col->addWidget(m_cantidad);
     col->addSpacing(Espacio::l);
-
-    AppTextField::Options motivo;
-    motivo.label = QStringLiteral("Motivo (obligatorio)");
-    motivo.keyboardType = AppTextField::KeyboardType::text;
-    m_motivo = new AppTextField(std::move(motivo), contenido);
-    m_motivo->setObjectName(QStringLiteral("motivo"));
+    m_motivo = dialogo_de_caja::campo(QStringLiteral("Motivo (obligatorio)"), "motivo", contenido);
     col->addWidget(m_motivo);
     m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
 }

@@ -4,11 +4,11 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/medidas.h"
 #include "screens/articulos/articulos_list_model.h"
+#include "screens/comun/pintar_chip.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <utility>
 
@@ -89,16 +89,11 @@ void ArticuloListItem::paint(QPainter* p, const QStyleOptionViewItem& option, co
 
     // The chip at the right, vertically centred.
     const QString stock = textoDeStock(a);
-    const int anchoChip = f.mChip.horizontalAdvance(stock) + 2 * Espacio::s;
-    const int altoChip = f.mChip.height() + Espacio::xs * 2;
-    const QRect chip(r.right() - Espacio::l - anchoChip + 1, r.top() + (r.height() - altoChip) / 2, anchoChip, altoChip);
+    const QSize tamano = tamanoDeChip(f.mChip, stock);
+    const QRect chip(QPoint(r.right() - Espacio::l - tamano.width() + 1, r.top() + (r.height() - tamano.height()) / 2), tamano);
     const C color = colorDeStock(a);
-    QPainterPath fondo;
-    fondo.addRoundedRect(QRectF(chip), kRadioChip, kRadioChip);
-    p->fillPath(fondo, tema.color(color, kOpacidadChip));
     p->setFont(f.chip);
-    p->setPen(tema.color(color));
-    p->drawText(chip, Qt::AlignCenter, stock);
+    pintarChip(*p, chip, kRadioChip, tema.color(color, kOpacidadChip), tema.color(color), stock);
 
     // The two lines at the left, cut with an ellipsis before the chip.
     const int izquierda = r.left() + Espacio::l;

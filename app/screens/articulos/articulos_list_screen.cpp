@@ -8,6 +8,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
@@ -20,12 +21,12 @@
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/sesion_navegacion.h"
+#include "screens/comun/vista_de_filas.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -36,39 +37,9 @@
 
 namespace {
 
-using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
 constexpr int kTamanoBusqueda = 16;
-constexpr int kLadoBotonAgregar = 56;
-constexpr int kEspacioAlPie = 88;  // room under the last row for the floating button
-
-// The round floating "+" of a new article.
-class BotonNuevoArticulo : public QPushButton {
-public:
-    explicit BotonNuevoArticulo(QWidget* parent = nullptr) : QPushButton(parent) {
-        setObjectName(QStringLiteral("agregar"));
-        setToolTip(QStringLiteral("Nuevo artículo"));
-        setAccessibleName(QStringLiteral("Nuevo artículo"));
-        setFixedSize(kLadoBotonAgregar, kLadoBotonAgregar);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        AppTheme::aplicarRol(this, R::botonPintado);
-    }
-    QSize sizeHint() const override { return {kLadoBotonAgregar, kLadoBotonAgregar}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setFont(fuenteIconos(26));
-        p.setPen(AppTheme::color(this, C::sobreColor));
-        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
-    }
-};
 
 // The catalogue's view: past its last row there is room for the floating "+", so that it never covers a row.
 // The room is part of the scrolled content (not a margin of the viewport): rows use the whole height while scrolling.
@@ -80,7 +51,7 @@ protected:
     void updateGeometries() override {
         QListView::updateGeometries();
         QScrollBar* barra = verticalScrollBar();
-        const int maximo = std::max(0, contentsSize().height() + kEspacioAlPie - viewport()->height());
+        const int maximo = std::max(0, contentsSize().height() + BotonFlotante::kEspacioAlPie - viewport()->height());
         if (model() && model()->rowCount() > 0 && maximo > barra->maximum()) {
             barra->setRange(barra->minimum(), maximo);
             barra->setPageStep(viewport()->height());
@@ -145,21 +116,7 @@ void ArticulosListScreen::construirLista() {
     m_modelo = new ArticulosListModel(this);
     m_filas = new ArticuloListItem([this](const ArticuloModel& a) { abrirArticulo(a); }, this);
     m_vista = new ListaConPie;
-    m_vista->setObjectName(QStringLiteral("lista"));
-    m_vista->setModel(m_modelo);
-    m_vista->setItemDelegate(m_filas);
-    // One height for every row: the view lays out 50,000 rows without asking each one.
-    m_vista->setUniformItemSizes(true);
-    m_vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_vista->setSelectionMode(QAbstractItemView::NoSelection);
-    m_vista->setFrameShape(QFrame::NoFrame);
-    m_vista->setMouseTracking(true);
-    m_vista->viewport()->setAttribute(Qt::WA_Hover);
-    m_vista->setSpacing(0);
-    connect(m_vista, &QListView::clicked, this, [this](const QModelIndex& i) {
-        if (const ArticuloModel* a = m_modelo->articulo(i)) m_filas->tocar(*a);
-    });
-    connect(m_vista, &QListView::activated, this, [this](const QModelIndex& i) {
+    prepararVistaDeFilas(m_vista, m_modelo, m_filas, [this](const QModelIndex& i) {
         if (const ArticuloModel* a = m_modelo->articulo(i)) m_filas->tocar(*a);
     });
 
@@ -204,7 +161,7 @@ void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
     m_menu->setMenu(menu);
     marco->agregarAccion(m_menu);
 
-    auto* agregar = new BotonNuevoArticulo;
+    auto* agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo artículo"));
     m_agregar = agregar;
     connect(agregar, &QPushButton::clicked, this, [this] { abrirArticuloNuevo(); });
     marco->setBotonFlotante(agregar);

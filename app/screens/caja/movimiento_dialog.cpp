@@ -48,11 +48,7 @@ MovimientoDialog::MovimientoDialog(QWidget* parent) : DialogCard(parent) {
     m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto"), "monto", contenido);
     col->addWidget(m_monto);
     col->addSpacing(Espacio::l);
-    AppTextField::Options o;
-    o.label = QStringLiteral("Motivo (obligatorio)");
-    o.keyboardType = AppTextField::KeyboardType::text;
-    m_motivo = new AppTextField(std::move(o), contenido);
-    m_motivo->setObjectName(QStringLiteral("motivo"));
+    m_motivo = dialogo_de_caja::campo(QStringLiteral("Motivo (obligatorio)"), "motivo", contenido);
     col->addWidget(m_motivo);
     m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
 }

@@ -18,6 +18,17 @@ AppTextField* campoDeMonto(const QString& etiqueta, const char* nombre, QWidget*
     return campo;
 }
 
+AppTextField* campo(const QString& etiqueta, const char* nombre, QWidget* padre,
+                    std::optional<AppTextField::KeyboardType> teclado, const QString& pista) {
+    AppTextField::Options o;
+    o.label = etiqueta;
+    o.keyboardType = teclado;
+    o.hint = pista;
+    auto* c = new AppTextField(std::move(o), padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+}
+
 QVBoxLayout* columna(DialogCard* card, QWidget* contenido) {
     contenido->setMinimumWidth(340);
     auto* col = new QVBoxLayout(contenido);

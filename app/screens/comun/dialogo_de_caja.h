@@ -1,6 +1,8 @@
 #pragma once
-// What the three cash register dialogs share: the amount field, the filled confirm button, and showing a
-// card over the window with the focus in a given field.
+// What the small dialogs of one column (the cash register's, a stock adjustment, a price update...) share: the
+// amount and text fields, the filled confirm button, and showing a card over the window with the focus in a given
+// field.
+#include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
 
 #include <QCoro/QCoroTask>
@@ -9,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class AppTextField;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -18,6 +19,10 @@ namespace dialogo_de_caja {
 
 // An amount in pesos: the label, the prefix "$ " and the decimal keyboard.
 AppTextField* campoDeMonto(const QString& etiqueta, const char* nombre, QWidget* padre);
+// A field with a label and an optional hint, named `nombre`.
+AppTextField* campo(const QString& etiqueta, const char* nombre, QWidget* padre,
+                    std::optional<AppTextField::KeyboardType> teclado = AppTextField::KeyboardType::text,
+                    const QString& pista = {});
 
 // `contenido` put in the card's body, at least 340 wide, with a column layout of no margins or spacing.
 QVBoxLayout* columna(DialogCard* card, QWidget* contenido);

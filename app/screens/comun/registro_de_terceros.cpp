@@ -7,12 +7,12 @@
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
 #include "screens/comun/app_scaffold.h"
+#include "screens/comun/pintar_chip.h"
 #include "screens/comun/sesion_navegacion.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,19 +36,13 @@ ChipInactivo::ChipInactivo(QWidget* parent) : QWidget(parent) {
 
 QString ChipInactivo::texto() const { return QStringLiteral("Inactivo"); }
 
-QSize ChipInactivo::sizeHint() const {
-    const QFontMetrics m(font());
-    return {m.horizontalAdvance(texto()) + 2 * Espacio::s, m.height() + 2 * Espacio::xs};
-}
+QSize ChipInactivo::sizeHint() const { return tamanoDeChip(QFontMetrics(font()), texto()); }
 
 void ChipInactivo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath fondo;
-    fondo.addRoundedRect(QRectF(rect()), kRadioChipInactivo, kRadioChipInactivo);
-    p.fillPath(fondo, AppTheme::color(this, C::error, kTintaChipInactivo));
-    p.setPen(AppTheme::color(this, C::error));
-    p.drawText(rect(), Qt::AlignCenter, texto());
+    pintarChip(p, rect(), kRadioChipInactivo, AppTheme::color(this, C::error, kTintaChipInactivo),
+               AppTheme::color(this, C::error), texto());
 }
 
 // ------------------------------------------------------------------------------------------------- row

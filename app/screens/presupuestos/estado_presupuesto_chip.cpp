@@ -2,10 +2,10 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/medidas.h"
+#include "screens/comun/pintar_chip.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -52,15 +52,10 @@ QSize EstadoPresupuestoChip::tamano(const QString& texto, bool compacto) {
 void EstadoPresupuestoChip::pintar(QPainter& p, const QRect& caja, const QString& texto, const QColor& color, bool compacto) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath fondo;
-    const qreal radio = qMin<qreal>(kRadio, caja.height() / 2.0);
-    fondo.addRoundedRect(QRectF(caja), radio, radio);
     QColor tinte = color;
     tinte.setAlphaF(kOpacidadFondo);
-    p.fillPath(fondo, tinte);
     p.setFont(fuente(compacto));
-    p.setPen(color);
-    p.drawText(caja, Qt::AlignCenter, texto);
+    pintarChip(p, caja, qMin<qreal>(kRadio, caja.height() / 2.0), tinte, color, texto);
     p.restore();
 }
 

@@ -6,12 +6,14 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_flotante.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
 #include "providers/presupuestos_providers.h"
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/app_scaffold.h"
 #include "screens/comun/sesion_navegacion.h"
+#include "screens/comun/vista_de_filas.h"
 #include "screens/presupuestos/presupuesto_detail_screen.h"
 #include "screens/presupuestos/presupuesto_form_screen.h"
 #include "screens/presupuestos/presupuesto_list_item.h"
@@ -32,7 +34,6 @@ using C = AppTheme::Color;
 
 constexpr int kAltoBotonNuevoPresupuesto = 56;
 constexpr int kIconoBotonNuevoPresupuesto = 24;
-constexpr int kEspacioAlPieDePresupuestos = 88;  // the last row stays clear of the floating button
 
 // The extended floating button: a plus and "Nuevo presupuesto" on a rounded pill.
 class BotonNuevoPresupuesto : public QPushButton {
@@ -87,21 +88,9 @@ void PresupuestosListScreen::construirLista() {
     m_modelo = new PresupuestosListModel(this);
     m_filas = new PresupuestoListItem([this](const PresupuestoModel& p) { abrirPresupuesto(p); }, this);
     m_vista = new QListView;
-    m_vista->setObjectName(QStringLiteral("lista"));
-    m_vista->setModel(m_modelo);
-    m_vista->setItemDelegate(m_filas);
-    m_vista->setUniformItemSizes(true);
-    m_vista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_vista->setSelectionMode(QAbstractItemView::NoSelection);
-    m_vista->setFrameShape(QFrame::NoFrame);
-    m_vista->setMouseTracking(true);
-    m_vista->viewport()->setAttribute(Qt::WA_Hover);
-    m_vista->setSpacing(0);
-    auto tocar = [this](const QModelIndex& i) {
+    prepararVistaDeFilas(m_vista, m_modelo, m_filas, [this](const QModelIndex& i) {
         if (const PresupuestoModel* p = m_modelo->presupuesto(i)) m_filas->tocar(*p);
-    };
-    connect(m_vista, &QListView::clicked, this, tocar);
-    connect(m_vista, &QListView::activated, this, tocar);
+    });
 
     // The pull refreshes only over a list with rows.
     m_area = new AreaRefrescable([this] {
@@ -111,7 +100,7 @@ void PresupuestosListScreen::construirLista() {
     m_area->setObjectName(QStringLiteral("area"));
     auto* conPie = new QWidget;
     auto* col = new QVBoxLayout(conPie);
-    col->setContentsMargins(0, 0, 0, kEspacioAlPieDePresupuestos);
+    col->setContentsMargins(0, 0, 0, BotonFlotante::kEspacioAlPie);  // the last row stays clear of the button
     col->addWidget(m_vista);
     m_area->setContenido(conPie);
 

@@ -20,6 +20,7 @@
 #include "providers/veterinaria_providers.h"
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/fila_de_lista.h"
+#include "screens/veterinaria/pagina_de_tratamiento.h"
 #include "screens/veterinaria/subir_estudio_dialog.h"
 #include "screens/veterinaria/vista_de_estudio.h"
 
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -37,9 +37,6 @@ using C = AppTheme::Color;
 
 namespace {
 
-// The page form: at most this wide, centred, inside this margin.
-constexpr int kAnchoDeEstudios = 820;
-constexpr int kMargenDeEstudios = 20;
 constexpr int kLadoDelDisco = 40;
 constexpr int kGlifoDelDisco = 22;
 constexpr int kGlifoDeSubir = 20;
@@ -143,8 +140,9 @@ Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool em
     } else {
         auto* lienzo = new QWidget;
         auto* centro = new QHBoxLayout(lienzo);
-        centro->setContentsMargins(kMargenDeEstudios, kMargenDeEstudios, kMargenDeEstudios, kMargenDeEstudios);
-        bloque->setMaximumWidth(kAnchoDeEstudios);
+        constexpr int margen = pagina_de_tratamiento::kMargenDePagina;
+        centro->setContentsMargins(margen, margen, margen, margen);
+        bloque->setMaximumWidth(pagina_de_tratamiento::kAnchoDePagina);
         centro->addWidget(bloque);
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("desplazamiento"));
@@ -194,14 +192,8 @@ void Estudios::render(const QList<AdjuntoModel>& adjuntos) {
 }
 
 QWidget* Estudios::filaDe(const AdjuntoModel& a, QWidget* padre) {
-    auto* contenedor = new QWidget(padre);
-    contenedor->setObjectName(QStringLiteral("adjunto"));
-    contenedor->setProperty("adjuntoId", a.id);
-    auto* h = new QHBoxLayout(contenedor);
-    h->setContentsMargins(0, 0, Espacio::s, 0);
-    h->setSpacing(0);
-
-    auto* fila = new FilaDeLista(contenedor);
+    const auto [contenedor, fila] = pagina_de_tratamiento::filaConBorrar("adjunto", "adjuntoId", a.id, padre,
+                                                                         [this, a] { borrar(a); });
     const QString icono = a.esPdf() ? QStringLiteral("picture_as_pdf") : QStringLiteral("image");
     auto* disco = Disco::conIcono(kLadoDelDisco, {a.esPdf() ? C::error : C::primario, 0.12}, icono, kGlifoDelDisco,
                                   {a.esPdf() ? C::error : C::primario}, fila);
@@ -210,18 +202,6 @@ QWidget* Estudios::filaDe(const AdjuntoModel& a, QWidget* padre) {
     fila->setTitulo(tituloDe(a));
     fila->agregarLinea(subtituloDe(a));
     fila->setAccion([this, a] { ver(a); });
-    h->addWidget(fila, 1);
-
-    auto* quitar = new QToolButton(contenedor);
-    quitar->setObjectName(QStringLiteral("borrar"));
-    quitar->setToolTip(QStringLiteral("Borrar"));
-    quitar->setAccessibleName(QStringLiteral("Borrar"));
-    quitar->setIcon(iconoMaterial(QStringLiteral("delete_outline"), AppTheme::color(this, C::textoSecundario)));
-    quitar->setIconSize(QSize(22, 22));
-    quitar->setAutoRaise(true);
-    quitar->setCursor(Qt::PointingHandCursor);
-    connect(quitar, &QToolButton::clicked, this, [this, a] { borrar(a); });
-    h->addWidget(quitar, 0, Qt::AlignVCenter);
     return contenedor;
 }
 
@@ -294,16 +274,9 @@ void Estudios::ver(const AdjuntoModel& adjunto) {
 void Estudios::borrar(const AdjuntoModel& adjunto) {
     DialogHost* host = dialogos();
     if (!host) return;
-    auto* card = new DialogCard;
-    card->setObjectName(QStringLiteral("confirmarBorrado"));
-    card->setTitle(QStringLiteral("¿Borrar este estudio?"));
-    QLabel* texto = etiquetaDeTema(QStringLiteral("Se borra \"") + adjunto.nombreOriginal +
-                                       QStringLiteral("\" del servidor. No se puede deshacer."),
-                                   AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, card, "texto");
-    texto->setWordWrap(true);
-    card->body()->addWidget(texto);
-    card->addAction(QStringLiteral("Volver"), QVariant(false))->setObjectName(QStringLiteral("volver"));
-    card->addAction(QStringLiteral("Borrar"), QVariant(true))->setObjectName(QStringLiteral("confirmar"));
+    DialogCard* card = pagina_de_tratamiento::tarjetaDeBorrado(
+        QStringLiteral("¿Borrar este estudio?"),
+        QStringLiteral("Se borra \"") + adjunto.nombreOriginal + QStringLiteral("\" del servidor. No se puede deshacer."));
     alTerminar(host->mostrarPara<bool>(card), [this, id = adjunto.id](std::optional<bool> si) {
         if (!si || !*si) return;
         // No message either way; a failure is logged and the list stays as it was.

@@ -19,15 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 
 using C = AppTheme::Color;
-
-namespace {
-
-constexpr int kGlifoDeBorrarAplicacion = 22;
-
-}  // namespace
 
 bool LibretaSanitaria::dosisPasada(const AplicacionModel& a, const QDateTime& inicioDelDia) {
     return a.proximaDosis && a.proximaDosis->isValid() && *a.proximaDosis < inicioDelDia;
@@ -80,13 +73,8 @@ void LibretaSanitaria::render(const QList<AplicacionModel>& aplicaciones) {
 }
 
 QWidget* LibretaSanitaria::filaDe(const AplicacionModel& a, const QDateTime& inicioDelDia, QWidget* padre) {
-    auto* contenedor = new QWidget(padre);
-    contenedor->setObjectName(QStringLiteral("aplicacion"));
-    contenedor->setProperty("aplicacionId", a.id);
-    auto* h = new QHBoxLayout(contenedor);
-    h->setContentsMargins(0, 0, Espacio::s, 0);
-    h->setSpacing(0);
-    auto* fila = new FilaDeLista(contenedor);
+    const auto [contenedor, fila] = pagina_de_tratamiento::filaConBorrar("aplicacion", "aplicacionId", a.id, padre,
+                                                                         [this, a] { borrar(a); });
     fila->setIcono(iconoDe(a), AppTheme::color(this, C::primario));
     fila->setTitulo(a.producto);
     for (const QString& linea : lineasDe(a, inicioDelDia)) {
@@ -94,18 +82,6 @@ QWidget* LibretaSanitaria::filaDe(const AplicacionModel& a, const QDateTime& ini
         // An overdue dose stands out.
         if (linea.endsWith(QStringLiteral(" (pasada)"))) AppTheme::aplicarRol(l, AppTheme::Rol::textoDeError);
     }
-    h->addWidget(fila, 1);
-
-    auto* quitar = new QToolButton(contenedor);
-    quitar->setObjectName(QStringLiteral("borrar"));
-    quitar->setToolTip(QStringLiteral("Borrar"));
-    quitar->setAccessibleName(QStringLiteral("Borrar"));
-    quitar->setIcon(iconoMaterial(QStringLiteral("delete_outline"), AppTheme::color(this, C::textoSecundario)));
-    quitar->setIconSize(QSize(kGlifoDeBorrarAplicacion, kGlifoDeBorrarAplicacion));
-    quitar->setAutoRaise(true);
-    quitar->setCursor(Qt::PointingHandCursor);
-    connect(quitar, &QToolButton::clicked, this, [this, a] { borrar(a); });
-    h->addWidget(quitar, 0, Qt::AlignVCenter);
     return contenedor;
 }
 
@@ -124,15 +100,8 @@ void LibretaSanitaria::agregar() {
 void LibretaSanitaria::borrar(const AplicacionModel& aplicacion) {
     DialogHost* host = dialogos();
     if (!host) return;
-    auto* card = new DialogCard;
-    card->setObjectName(QStringLiteral("confirmarBorrado"));
-    card->setTitle(QStringLiteral("¿Borrar este registro?"));
-    QLabel* texto = etiquetaDeTema(textoDeBorrado(aplicacion), AppFonts::estilo(Texto::lectura),
-                                   AppTheme::Rol::textoPrincipal, card, "texto");
-    texto->setWordWrap(true);
-    card->body()->addWidget(texto);
-    card->addAction(QStringLiteral("Volver"), QVariant(false))->setObjectName(QStringLiteral("volver"));
-    card->addAction(QStringLiteral("Borrar"), QVariant(true))->setObjectName(QStringLiteral("confirmar"));
+    DialogCard* card = pagina_de_tratamiento::tarjetaDeBorrado(QStringLiteral("¿Borrar este registro?"),
+                                                               textoDeBorrado(aplicacion));
     alTerminar(host->mostrarPara<bool>(card), [this, id = aplicacion.id](std::optional<bool> si) {
         if (!si || !*si) return;
         // No message either way; a failure is logged and the list stays as it was.

@@ -7,14 +7,17 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/dialog_host.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
+#include "screens/comun/fila_de_lista.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,23 +26,22 @@ namespace pagina_de_tratamiento {
 
 namespace {
 
-constexpr int kAnchoDeTratamiento = 820;
-constexpr int kMargenDeTratamiento = 20;
 constexpr int kAnchoDelDialogo = 460;
 // The dialog's column scrolls only in a window too low for it.
 constexpr int kAltoMaximoDelDialogo = 520;
 constexpr int kGlifoDelBoton = 18;
+constexpr int kGlifoDeBorrar = 22;
 
 }  // namespace
 
 void armar(QWidget* tab, std::initializer_list<QWidget*> partes) {
     auto* lienzo = new QWidget;
-    auto* centro = new ColumnaCentrada(kAnchoDeTratamiento, lienzo);
+    auto* centro = new ColumnaCentrada(kAnchoDePagina, lienzo);
     auto* cuerpo = new QWidget(lienzo);
     cuerpo->setObjectName(QStringLiteral("contenido"));
     centro->setWidget(cuerpo);
     auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(kMargenDeTratamiento, kMargenDeTratamiento, kMargenDeTratamiento, kMargenDeTratamiento);
+    col->setContentsMargins(kMargenDePagina, kMargenDePagina, kMargenDePagina, kMargenDePagina);
     col->setSpacing(Espacio::s);
     for (QWidget* parte : partes) col->addWidget(parte);
     col->addStretch(1);
@@ -90,6 +92,42 @@ QVBoxLayout* columnaDeDialogo(QWidget* card, QScrollArea*& area) {
 
 void ajustar(QScrollArea* area) {
     area->setMinimumHeight(std::min(area->widget()->sizeHint().height(), kAltoMaximoDelDialogo));
+}
+
+FilaConBorrar filaConBorrar(const char* nombre, const char* propiedad, const QString& id, QWidget* padre,
+                            std::function<void()> alBorrar) {
+    auto* contenedor = new QWidget(padre);
+    contenedor->setObjectName(QString::fromLatin1(nombre));
+    contenedor->setProperty(propiedad, id);
+    auto* h = new QHBoxLayout(contenedor);
+    h->setContentsMargins(0, 0, Espacio::s, 0);
+    h->setSpacing(0);
+    auto* fila = new FilaDeLista(contenedor);
+    h->addWidget(fila, 1);
+
+    auto* quitar = new QToolButton(contenedor);
+    quitar->setObjectName(QStringLiteral("borrar"));
+    quitar->setToolTip(QStringLiteral("Borrar"));
+    quitar->setAccessibleName(QStringLiteral("Borrar"));
+    quitar->setIcon(iconoMaterial(QStringLiteral("delete_outline"), AppTheme::color(contenedor, AppTheme::Color::textoSecundario)));
+    quitar->setIconSize(QSize(kGlifoDeBorrar, kGlifoDeBorrar));
+    quitar->setAutoRaise(true);
+    quitar->setCursor(Qt::PointingHandCursor);
+    QObject::connect(quitar, &QToolButton::clicked, quitar, std::move(alBorrar));
+    h->addWidget(quitar, 0, Qt::AlignVCenter);
+    return {contenedor, fila};
+}
+
+DialogCard* tarjetaDeBorrado(const QString& titulo, const QString& texto) {
+    auto* card = new DialogCard;
+    card->setObjectName(QStringLiteral("confirmarBorrado"));
+    card->setTitle(titulo);
+    QLabel* etiqueta = etiquetaDeTema(texto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, card, "texto");
+    etiqueta->setWordWrap(true);
+    card->body()->addWidget(etiqueta);
+    card->addAction(QStringLiteral("Volver"), QVariant(false))->setObjectName(QStringLiteral("volver"));
+    card->addAction(QStringLiteral("Borrar"), QVariant(true))->setObjectName(QStringLiteral("confirmar"));
+    return card;
 }
 
 QString mensajeDe(const std::exception_ptr& fallo) {
