@@ -462,6 +462,8 @@ TEST_F(EstudiosTest, BorrarPreguntaYSoloConBorrarLoQuita) {
         procesarEventos();
         if (caso.pedidos) ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("DELETE", ruta).isEmpty(); }));
         EXPECT_TRUE(esperarHasta([] { return ApiClient::enCurso() == 0; }));
+        // The answer is read on the answers' worker: the reload starts a turn or more after the request ends.
+        if (caso.recarga) EXPECT_TRUE(esperarHasta([&] { return lecturasDeLista() > lista; }));
         esperarLista();
         EXPECT_EQ(int(backend.requestsTo("DELETE", ruta).size()), caso.pedidos);
         EXPECT_EQ(lecturasDeLista() > lista, caso.recarga);
