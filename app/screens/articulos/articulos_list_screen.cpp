@@ -8,6 +8,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
@@ -25,7 +26,6 @@
 
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -40,35 +40,6 @@ using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
 constexpr int kTamanoBusqueda = 16;
-constexpr int kLadoBotonAgregar = 56;
-constexpr int kEspacioAlPie = 88;  // room under the last row for the floating button
-
-// The round floating "+" of a new article.
-class BotonNuevoArticulo : public QPushButton {
-public:
-    explicit BotonNuevoArticulo(QWidget* parent = nullptr) : QPushButton(parent) {
-        setObjectName(QStringLiteral("agregar"));
-        setToolTip(QStringLiteral("Nuevo artículo"));
-        setAccessibleName(QStringLiteral("Nuevo artículo"));
-        setFixedSize(kLadoBotonAgregar, kLadoBotonAgregar);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        AppTheme::aplicarRol(this, R::botonPintado);
-    }
-    QSize sizeHint() const override { return {kLadoBotonAgregar, kLadoBotonAgregar}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setFont(fuenteIconos(26));
-        p.setPen(AppTheme::color(this, C::sobreColor));
-        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
-    }
-};
 
 // The catalogue's view: past its last row there is room for the floating "+", so that it never covers a row.
 // The room is part of the scrolled content (not a margin of the viewport): rows use the whole height while scrolling.
@@ -80,7 +51,7 @@ protected:
     void updateGeometries() override {
         QListView::updateGeometries();
         QScrollBar* barra = verticalScrollBar();
-        const int maximo = std::max(0, contentsSize().height() + kEspacioAlPie - viewport()->height());
+        const int maximo = std::max(0, contentsSize().height() + BotonFlotante::kEspacioAlPie - viewport()->height());
         if (model() && model()->rowCount() > 0 && maximo > barra->maximum()) {
             barra->setRange(barra->minimum(), maximo);
             barra->setPageStep(viewport()->height());
@@ -204,7 +175,7 @@ void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
     m_menu->setMenu(menu);
     marco->agregarAccion(m_menu);
 
-    auto* agregar = new BotonNuevoArticulo;
+    auto* agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo artículo"));
     m_agregar = agregar;
     connect(agregar, &QPushButton::clicked, this, [this] { abrirArticuloNuevo(); });
     marco->setBotonFlotante(agregar);

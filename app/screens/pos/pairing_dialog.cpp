@@ -12,17 +12,6 @@
 
 #include <optional>
 
-namespace {
-
-QVBoxLayout* columnaConMargen(QWidget* w, int margen = 0) {
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(margen, margen, margen, margen);
-    col->setSpacing(0);
-    return col;
-}
-
-}  // namespace
-
 PairingDialog::PairingDialog(QWidget* parent)
     : DialogoDeEmparejamiento(
           {.nombre = "PairingDialog",
@@ -45,7 +34,9 @@ PairingDialog::~PairingDialog() = default;
 // The register of what the phone sent, one line per entry.
 QWidget* PairingDialog::construirVistaRegistro() {
     m_vistaRegistro = new QWidget(vista());
-    auto* colReg = columnaConMargen(m_vistaRegistro);
+    auto* colReg = new QVBoxLayout(m_vistaRegistro);
+    colReg->setContentsMargins(0, 0, 0, 0);
+    colReg->setSpacing(0);
     colReg->addSpacing(Espacio::m);
     auto* divisor = new QFrame(m_vistaRegistro);
     divisor->setProperty("divisor", true);
