@@ -164,9 +164,9 @@ void DialogoDeEmparejamiento::iniciar() {
             m_emparejado = inicio.emparejado;
             render();
             // Connection errors after the start are the client's to log and retry; only a failure to start it shows.
+            const auto alCodigo = [this](const QString& codigo) { alRecibirCodigo(codigo); };
             m_vista->alTerminar(
-                m_reverb->conectarASesion(m_vista->mientrasAbierta([this](const QString& codigo) { alRecibirCodigo(codigo); }),
-                                          inicio.sesionId, inicio.tokenDeUsuario),
+                m_reverb->conectarASesion(m_vista->mientrasAbierta(alCodigo), inicio.sesionId, inicio.tokenDeUsuario),
                 [] {}, fallar);
         },
         fallar);

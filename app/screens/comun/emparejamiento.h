@@ -26,7 +26,7 @@ QString payloadDeEmparejamiento(const QString& pairingToken);
 // (EmparejamientoRepository::iniciar) and connects its realtime client to it; it shows a spinner meanwhile, then
 // the QR code of a new session or that the stored one was paired again, or the failure of either step. "Usar otro
 // celular" forgets the stored session and starts over. Every close disconnects its realtime client; the stored
-// pairing stays for the next opening. A subclass takes the codes the phone sends and may add its part under the
+// pairing stays for the next opening. A subclass takes the codes the phone sends and may add its own rows under the
 // views (in columna(), shown with render()).
 class DialogoDeEmparejamiento : public DialogCard {
     Q_OBJECT
@@ -61,7 +61,7 @@ protected:
     virtual void alRecibirCodigo(const QString& codigo) = 0;
     // "Usar otro celular" dropped the session: what the subclass showed of it goes too.
     virtual void alOlvidarSesion() {}
-    // The subclass's part, on each render; `conSesion` when a session shows and no failure does.
+    // The subclass's own rows, on each render; `conSesion` when a session shows and no failure does.
     virtual void renderExtra(bool conSesion) { (void)conSesion; }
 
     void render();
