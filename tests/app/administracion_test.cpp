@@ -2,9 +2,7 @@
 // administration page reached as a person reaches it (the side menu, the profile, the staff list, the register).
 #include "screens/arca/arca_screen.h"
 #include "screens/caja/caja_screen.h"
-#include "screens/comun/app_sidebar.h"
 #include "screens/comun/contrato_checkbox.h"
-#include "screens/comun/sidebar_tile.h"
 #include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
@@ -12,6 +10,8 @@
 #include "screens/empleados/empleados_list_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/app_sidebar.h"
+#include "screens/marco/sidebar_tile.h"
 #include "screens/perfil/perfil_screen.h"
 #include "screens/register/register_screen.h"
 #include "screens/reportes/reportes_screen.h"

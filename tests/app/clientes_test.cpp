@@ -2,9 +2,9 @@
 // the customers page is found in its list (and by a search), and likewise a supplier.
 #include "screens/clientes/cliente_form_screen.h"
 #include "screens/clientes/clientes_list_screen.h"
-#include "screens/comun/app_sidebar.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/app_sidebar.h"
 #include "screens/proveedores/proveedor_form_screen.h"
 #include "screens/proveedores/proveedores_list_screen.h"
 

@@ -2,10 +2,10 @@
 // owner with a first pet through "Nuevo paciente", finds the owner in the list, opens the owner's page and, from
 // it, the owner's purchases and current account (the customer detail of the same id).
 #include "screens/clientes/cliente_detail_screen.h"
-#include "screens/comun/app_sidebar.h"
-#include "screens/comun/sidebar_tile.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/app_sidebar.h"
+#include "screens/marco/sidebar_tile.h"
 #include "screens/veterinaria/dueno_form_screen.h"
 #include "screens/veterinaria/dueno_screen.h"
 #include "screens/veterinaria/pacientes_screen.h"

@@ -1,14 +1,14 @@
 // The whole application, moving around as a person does: the home page with its top bar and day summary, every
 // section from the side menu and from the shortcuts, and signing out from a section page.
-#include "screens/comun/app_scaffold.h"
-#include "screens/comun/app_sidebar.h"
-#include "screens/comun/home_top_bar.h"
-#include "screens/comun/sidebar_tile.h"
-#include "screens/comun/sync_status_indicator.h"
 #include "screens/home/acceso_seccion.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/resumen_del_dia.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/app_scaffold.h"
+#include "screens/marco/app_sidebar.h"
+#include "screens/marco/home_top_bar.h"
+#include "screens/marco/sidebar_tile.h"
+#include "screens/marco/sync_status_indicator.h"
 
 #include "support/app_completa.h"
 

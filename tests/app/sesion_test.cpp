@@ -2,9 +2,9 @@
 // next start of the program with the session it left behind.
 #include "controllers/sync_controller.h"
 #include "providers/sync_providers.h"
-#include "screens/comun/sync_status_indicator.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/sync_status_indicator.h"
 
 #include "support/app_completa.h"
 

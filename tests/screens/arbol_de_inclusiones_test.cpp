@@ -1,6 +1,7 @@
 // Features form a tree. A file of app/screens/<area>/ includes its own area, the shared pieces of
-// screens/comun/, the section registry (screens/secciones.h) and the layers under the screens; a shared piece
-// includes no area. Only the registry, at the root of app/screens, includes every area. Read from the real
+// screens/comun/, the application frame of screens/marco/, the section registry (screens/secciones.h) and the
+// layers under the screens; a shared piece includes no area. The frame sits under both: it includes neither
+// comun nor an area. Only the registry, at the root of app/screens, includes every area. Read from the real
 // source tree, so a new include that crosses areas fails here with its file and line.
 #include <gtest/gtest.h>
 
@@ -18,10 +19,12 @@
 
 namespace {
 
-// The layers a screen may include, besides screens/comun/ and the registry.
+// The layers a screen may include, besides screens/comun/, screens/marco/ and the registry.
 const QStringList kCapasPermitidas = {"core", "models", "services", "repositories", "providers", "sesion",
                                       "controllers", "documentos"};
 const QString kRegistro = QStringLiteral("screens/secciones.h");
+const QString kComun = QStringLiteral("comun");
+const QString kMarco = QStringLiteral("marco");
 
 // The folder of app/screens a path (relative to app/) belongs to; none for a file at the root of app/screens
 // or outside it.
@@ -34,7 +37,10 @@ std::optional<QString> areaDe(const QString& ruta) {
 // Whether a file of `area` may include `destino` (both relative to app/).
 bool permitida(const QString& area, const QString& destino) {
     if (destino == kRegistro) return true;
-    if (const auto otra = areaDe(destino)) return *otra == area || *otra == QLatin1String("comun");
+    if (const auto otra = areaDe(destino)) {
+        if (*otra == area || *otra == kMarco) return true;
+        return *otra == kComun && area != kMarco;
+    }
     const QString capa = destino.section(QLatin1Char('/'), 0, 0);
     return destino.contains(QLatin1Char('/')) && kCapasPermitidas.contains(capa);
 }
@@ -92,7 +98,8 @@ TEST(ArbolDeInclusiones, laReglaDeCadaCarpeta) {
     };
     const Caso casos[] = {
         {"caja", "screens/caja/leer_monto.h", true},
-        {"caja", "screens/comun/app_scaffold.h", true},
+        {"caja", "screens/comun/pagina_pendiente.h", true},
+        {"caja", "screens/marco/app_scaffold.h", true},
         {"caja", "screens/secciones.h", true},
         {"caja", "controllers/caja_controller.h", true},
         {"caja", "sesion/usuario_actual.h", true},
@@ -102,6 +109,12 @@ TEST(ArbolDeInclusiones, laReglaDeCadaCarpeta) {
         {"caja", "startup/main_app.h", false},
         {"comun", "screens/secciones.h", true},
         {"comun", "screens/home/home_screen.h", false},
+        {"comun", "screens/marco/sesion_navegacion.h", true},
+        {"marco", "screens/marco/app_sidebar.h", true},
+        {"marco", "screens/secciones.h", true},
+        {"marco", "core/navigation/app_navigator.h", true},
+        {"marco", "screens/comun/pagina_pendiente.h", false},
+        {"marco", "screens/home/home_screen.h", false},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(permitida(QString::fromLatin1(c.area), QString::fromLatin1(c.destino)), c.permitida)
@@ -113,7 +126,8 @@ TEST(ArbolDeInclusiones, ningunAreaIncluyeOtra) {
     ASSERT_TRUE(QFileInfo::exists(app.filePath(kRegistro))) << qPrintable(app.path());
     const QStringList cruzadas = inclusionesCruzadas(app);
     EXPECT_TRUE(cruzadas.isEmpty()) << "Includes that cross areas (open another area's page through "
-                                       "screens/secciones.h, move a piece two areas use to screens/comun/):\n"
+                                       "screens/secciones.h, move a piece two areas use to screens/comun/, keep the "
+                                       "frame of screens/marco/ off comun and the areas):\n"
                                     << qPrintable(cruzadas.join(QLatin1Char('\n')));
 }
 

@@ -18,7 +18,7 @@
 #include "screens/articulos/imagen_de_articulo.h"
 #include "screens/articulos/movimiento_stock_item.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "sesion/usuario_actual.h"
 
 #include <QFrame>

@@ -19,9 +19,9 @@
 #include "screens/articulos/articulo_list_item.h"
 #include "screens/articulos/articulos_list_model.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/comun/app_scaffold.h"
-#include "screens/comun/sesion_navegacion.h"
 #include "screens/comun/vista_de_filas.h"
+#include "screens/marco/app_scaffold.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 

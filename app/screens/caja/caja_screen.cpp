@@ -17,8 +17,8 @@
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/comun/cerrar_caja_dialog.h"
+#include "screens/marco/app_scaffold.h"
 #include "screens/secciones.h"
 
 #include <QFrame>

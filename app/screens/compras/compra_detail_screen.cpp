@@ -14,7 +14,7 @@
 #include "screens/comun/compra_list_item.h"
 #include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "sesion/usuario_actual.h"
 
 #include <QFrame>

@@ -14,7 +14,7 @@
 #include "core/widgets/primary_button.h"
 #include "providers/compras_providers.h"
 #include "providers/proveedores_providers.h"
-#include "screens/comun/app_scaffold.h"
+#include "screens/marco/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/comun/lista_de_lineas.h"

@@ -13,7 +13,7 @@
 #include "core/widgets/spinner.h"
 #include "screens/comun/fila_de_lista.h"
 #include "screens/comun/movimiento_cta_cte_item.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/sesion_navegacion.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -6,9 +6,9 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/comun/pintar_chip.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/app_scaffold.h"
+#include "screens/marco/sesion_navegacion.h"
 
 #include <QFontMetrics>
 #include <QLabel>

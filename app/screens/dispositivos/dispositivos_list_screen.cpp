@@ -17,10 +17,10 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
 #include "providers/dispositivos_providers.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/comun/cerrar_caja_dialog.h"
 #include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/textos_de_fila.h"
+#include "screens/marco/app_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -14,12 +14,12 @@
 #include "core/widgets/material_icon.h"
 #include "providers/empleados_providers.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/comun/textos_de_fila.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/leer_comision.h"
+#include "screens/marco/app_scaffold.h"
 #include "sesion/usuario_actual.h"
 
 #include <QFrame>

@@ -21,7 +21,7 @@
 #include "providers/ventas_providers.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "screens/presupuestos/estado_presupuesto_chip.h"
 #include "screens/presupuestos/presupuesto_form_screen.h"
 #include "screens/secciones.h"

@@ -16,7 +16,7 @@
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
 #include "providers/presupuestos_providers.h"
-#include "screens/comun/app_scaffold.h"
+#include "screens/marco/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/piezas_de_lista.h"

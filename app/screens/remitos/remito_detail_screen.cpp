@@ -16,7 +16,7 @@
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "screens/remitos/remito_list_item.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"

@@ -11,7 +11,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/remitos_providers.h"
-#include "screens/comun/app_scaffold.h"
+#include "screens/marco/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/dialogo_de_confirmacion.h"

@@ -11,8 +11,8 @@
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/selector_de_mes.h"
 #include "providers/reportes_providers.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/comun/textos_de_fila.h"
+#include "screens/marco/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -16,7 +16,7 @@
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/comun/factura_arca_seccion.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "sesion/usuario_actual.h"

@@ -12,9 +12,9 @@
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/comun/fila_de_lista.h"
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/app_scaffold.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "screens/veterinaria/campos.h"
 

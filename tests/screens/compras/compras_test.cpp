@@ -16,12 +16,12 @@
 #include "core/widgets/primary_button.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/compras_providers.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/comun/lista_de_lineas.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/app_scaffold.h"
 #include "screens/ventas/detalle_fixture.h"
 
 #include <QLineEdit>

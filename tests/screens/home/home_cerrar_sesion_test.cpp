@@ -1,11 +1,11 @@
 // Signing out from the top bar of a section page: whatever page is shown, the window goes back to a
 // single sign-in page.
 #include "screens/caja/caja_screen.h"
-#include "screens/comun/app_scaffold.h"
-#include "screens/comun/home_top_bar.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/ingreso_fixture.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/app_scaffold.h"
+#include "screens/marco/home_top_bar.h"
 #include "screens/splash/splash_screen.h"
 
 #include <QToolButton>

@@ -7,11 +7,11 @@
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
 #include "screens/clientes/clientes_list_screen.h"
-#include "screens/comun/app_scaffold.h"
-#include "screens/comun/marco_fixture.h"
 #include "screens/home/acceso_seccion.h"
 #include "screens/home/grilla_de_accesos.h"
 #include "screens/home/resumen_del_dia.h"
+#include "screens/marco/app_scaffold.h"
+#include "screens/marco/marco_fixture.h"
 
 #include <QToolButton>
 

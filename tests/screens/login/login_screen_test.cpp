@@ -5,12 +5,12 @@
 #include "core/widgets/primary_button.h"
 #include "core/widgets/spinner.h"
 #include "screens/comun/auth_layout.h"
-#include "screens/comun/sesion_navegacion.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/forgot_password_screen.h"
 #include "screens/login/ingreso_fixture.h"
 #include "screens/login/login_google_button.h"
 #include "screens/login/select_business_screen.h"
+#include "screens/marco/sesion_navegacion.h"
 #include "screens/register/register_screen.h"
 #include "screens/splash/splash_screen.h"
 

@@ -5,8 +5,8 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/estado_vacio.h"
-#include "screens/comun/app_scaffold.h"
 #include "screens/login/login_screen.h"
+#include "screens/marco/app_scaffold.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
 #include "screens/ventas/detalle_fixture.h"
 

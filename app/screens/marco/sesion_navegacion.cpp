@@ -1,4 +1,4 @@
-#include "screens/comun/sesion_navegacion.h"
+#include "screens/marco/sesion_navegacion.h"
 
 #include "core/navigation/app_navigator.h"
 #include "screens/secciones.h"
