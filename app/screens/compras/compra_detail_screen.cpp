@@ -77,10 +77,7 @@ void CompraDetailScreen::render(const CompraModel& compra) {
 
 void CompraDetailScreen::anular() {
     if (ocupado() || !m_compra) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular compra")),
-               [this](const std::optional<QString>& motivo) {
-                   if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-               });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular compra"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void CompraDetailScreen::enviarAnulacion(const QString& motivo) {

@@ -8,6 +8,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
+#include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/comun/sesion_navegacion.h"
 
 #include <QFrame>
@@ -46,6 +47,12 @@ QToolButton* PaginaDeDetalle::agregarAccion(const QString& icono, const QString&
     b->hide();
     m_barra->agregarAccion(b);
     return b;
+}
+
+void PaginaDeDetalle::pedirMotivoDeAnulacion(const QString& titulo, std::function<void(const QString&)> enviar) {
+    alTerminar(MotivoAnulacionDialog::pedir(this, titulo), [enviar = std::move(enviar)](const std::optional<QString>& motivo) {
+        if (motivo && !motivo->isEmpty()) enviar(*motivo);
+    });
 }
 
 void PaginaDeDetalle::ponerColumna(QWidget* lienzo) {

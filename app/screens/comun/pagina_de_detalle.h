@@ -19,6 +19,8 @@
 #include <QMargins>
 #include <QString>
 
+#include <functional>
+
 class AsyncPane;
 class BarraDePagina;
 class QLabel;
@@ -71,6 +73,9 @@ protected:
 
     // An action at the right end of the bar: the icon and its tooltip, hidden until the page shows it.
     QToolButton* agregarAccion(const QString& icono, const QString& texto, const char* nombre);
+    // Voiding with a reason: the reason's dialog titled `titulo`, then `enviar` with the reason (nothing when the
+    // dialog is cancelled or left empty).
+    void pedirMotivoDeAnulacion(const QString& titulo, std::function<void(const QString&)> enviar);
     // `lienzo` in a scroll area inside the panel, under the bar.
     void ponerColumna(QWidget* lienzo);
     // `vista` inside the panel, under the bar (a page that scrolls on its own, a set of tabs).

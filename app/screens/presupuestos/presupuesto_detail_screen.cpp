@@ -499,10 +499,7 @@ void PresupuestoDetailScreen::convertirAVenta() {
 
 void PresupuestoDetailScreen::anular() {
     if (ocupado() || !m_presupuesto) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular presupuesto")),
-               [this](const std::optional<QString>& motivo) {
-                   if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-               });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular presupuesto"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void PresupuestoDetailScreen::enviarAnulacion(const QString& motivo) {

@@ -131,9 +131,7 @@ void RemitoDetailScreen::convertirAVenta() {
 
 void RemitoDetailScreen::anular() {
     if (ocupado() || !m_remito) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular remito")), [this](const std::optional<QString>& motivo) {
-        if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-    });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular remito"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void RemitoDetailScreen::enviarAnulacion(const QString& motivo) {

@@ -213,10 +213,7 @@ void VentaDetailScreen::abrirNotaCredito() {
 
 void VentaDetailScreen::anular() {
     if (ocupado() || !m_venta) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular venta")),
-               [this](const std::optional<QString>& motivo) {
-                   if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-               });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular venta"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void VentaDetailScreen::enviarAnulacion(const QString& motivo) {
