@@ -34,6 +34,8 @@ public:
     // The width of the column of a record or a document, and of a clinic page.
     static constexpr int kAnchoDeColumna = 860;
     static constexpr int kAnchoDeColumnaClinica = 820;
+    // The height of a document's buttons at the foot of its column ("Convertir en venta", "Anular").
+    static constexpr int kAltoDeBotonAlPie = 48;
 
     BarraDePagina* barra() const { return m_barra; }
     AsyncPane* panel() const { return m_panel; }

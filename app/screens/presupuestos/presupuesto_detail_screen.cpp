@@ -39,7 +39,6 @@ using C = AppTheme::Color;
 namespace {
 
 constexpr int kAnchoDelPresupuesto = 760;
-constexpr int kAltoBotonDelPresupuesto = 48;
 constexpr int kIconoDelAvisoCliente = 22;
 constexpr int kTamanoTituloTotal = 18;
 constexpr int kTamanoMontoTotal = 22;
@@ -388,10 +387,10 @@ QWidget* PresupuestoDetailScreen::construirPie(const PresupuestoModel& p) {
     m_anular = nullptr;
     if (p.estaVigente()) {
         m_convertir = botonDeVariante(QStringLiteral("Convertir en venta"), "relleno", "convertirEnVenta", bloque);
-        m_convertir->setFixedHeight(kAltoBotonDelPresupuesto);
+        m_convertir->setFixedHeight(kAltoDeBotonAlPie);
         m_convertir->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_anular = botonDeVariante(QStringLiteral("Anular"), "contornoError", "anular", bloque);
-        m_anular->setFixedHeight(kAltoBotonDelPresupuesto);
+        m_anular->setFixedHeight(kAltoDeBotonAlPie);
         m_anular->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         col->addWidget(m_convertir);
         col->addWidget(m_anular);

@@ -29,13 +29,11 @@ using R = AppTheme::Rol;
 
 namespace {
 
-constexpr int kAltoBotonDelRemito = 48;
-
 const ConvertirEnVentaDialog::Textos kConversionDeRemito{QStringLiteral("Convertir en venta"), RemitoDetailScreen::kSinCliente};
 
 QPushButton* botonDeRemito(const QString& texto, const char* variante, const char* nombre, QWidget* padre) {
     QPushButton* b = botonDeVariante(texto, variante, nombre, padre);
-    b->setFixedHeight(kAltoBotonDelRemito);
+    b->setFixedHeight(PaginaDeDetalle::kAltoDeBotonAlPie);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;
 }
