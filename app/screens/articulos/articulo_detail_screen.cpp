@@ -7,26 +7,21 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
-#include "core/widgets/spinner.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/ajustar_stock_dialog.h"
 #include "screens/articulos/articulo_form_screen.h"
 #include "screens/articulos/imagen_de_articulo.h"
 #include "screens/articulos/movimiento_stock_item.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/pagina_de_detalle.h"
 #include "sesion/usuario_actual.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,30 +29,12 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kAnchoDelDetalle = 860;
-// The divider before the history: 32 high, the line in its middle.
-constexpr int kAltoDivisorHistorial = 32;
 // The extended floating button: its height, corner and the room it leaves under the last row.
 constexpr int kAltoBotonFlotante = 56;
 constexpr int kIconoBotonFlotante = 22;
 constexpr int kEspacioBajoHistorial = 88;
 
-QLabel* lineaDeDetalle(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre) {
-    QLabel* l = etiquetaDeTema(texto, fuente, rol, nullptr, nombre);
-    l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
-
 QString fechaCortaLocal(const QDateTime& t) { return t.date().toString(QStringLiteral("dd/MM/yyyy")); }
-
-QWidget* bloqueDelDetalle() {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    return w;
-}
 
 // The extended floating button "Ajustar stock": a tuning glyph and the label on the primary colour.
 class BotonAjustar : public QPushButton {
@@ -96,64 +73,27 @@ protected:
 
 // The column of the data page: the article's block and its history, each filled as its data comes.
 QWidget* ArticuloDetailScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, kEspacioBajoHistorial);
-    auto* contenido = new QWidget;
-    contenido->setObjectName(QStringLiteral("contenido"));
-    contenido->setMaximumWidth(kAnchoDelDetalle);
-    centro->addWidget(contenido);
-    m_columna = new QVBoxLayout(contenido);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
-    m_datos = bloqueDelDetalle();
+    QWidget* fondo = lienzo(kAnchoDeColumna, QMargins(Espacio::l, Espacio::l, Espacio::l, kEspacioBajoHistorial), m_columna);
+    m_datos = bloqueVacio();
     m_datos->setObjectName(QStringLiteral("datos"));
     m_columna->addWidget(m_datos);
-
-    auto* divisor = new QWidget;
-    auto* d = new QVBoxLayout(divisor);
-    d->setContentsMargins(0, 0, 0, 0);
-    d->addWidget(divisorDeFilas(nullptr), 0, Qt::AlignVCenter);
-    divisor->setFixedHeight(kAltoDivisorHistorial);
-    m_columna->addWidget(divisor);
-    m_columna->addWidget(lineaDeDetalle(QStringLiteral("Historial de movimientos"), AppFonts::estilo(Texto::encabezado),
-                                        AppTheme::Rol::titulo, "tituloHistorial"));
+    m_columna->addWidget(divisorDeBloques());
+    m_columna->addWidget(textoSeleccionable(QStringLiteral("Historial de movimientos"), AppFonts::estilo(Texto::encabezado),
+                                            AppTheme::Rol::titulo, "tituloHistorial"));
     m_columna->addSpacing(Espacio::s);
-    m_movimientos = bloqueDelDetalle();
+    m_movimientos = bloqueVacio();
     m_movimientos->setObjectName(QStringLiteral("movimientos"));
     m_columna->addWidget(m_movimientos);
     m_columna->addStretch(1);
-    return lienzo;
+    return fondo;
 }
 
 ArticuloDetailScreen::ArticuloDetailScreen(QString articuloId, QWidget* parent)
-    : Screen(parent), m_articuloId(std::move(articuloId)) {
+    : PaginaDeDetalle(QStringLiteral("Detalle del artículo"), parent), m_articuloId(std::move(articuloId)) {
     setObjectName(QStringLiteral("ArticuloDetailScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-
-    m_barra = new BarraDePagina(this, QStringLiteral("Detalle del artículo"));
-    m_accionEditar = new QToolButton;
-    m_accionEditar->setObjectName(QStringLiteral("accionEditar"));
-    m_accionEditar->setToolTip(QStringLiteral("Editar"));
-    m_accionEditar->setAccessibleName(QStringLiteral("Editar"));
-    m_accionEditar->setIcon(iconoMaterial(QStringLiteral("edit"), AppTheme::color(this, C::titulo)));
-    m_accionEditar->setIconSize(QSize(24, 24));
-    m_accionEditar->setCursor(Qt::PointingHandCursor);
-    m_accionEditar->hide();
-    m_barra->agregarAccion(m_accionEditar);
+    m_accionEditar = agregarAccion(QStringLiteral("edit"), QStringLiteral("Editar"), "accionEditar");
     connect(m_accionEditar, &QToolButton::clicked, this, &ArticuloDetailScreen::editar);
-    capa->addWidget(m_barra);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(construirColumna());
-    m_panel = new AsyncPane(scroll, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    capa->addWidget(m_panel, 1);
+    ponerColumna(construirColumna());
 
     m_botonAjustar = new BotonAjustar(this);
     m_botonAjustar->hide();
@@ -165,12 +105,11 @@ ArticuloDetailScreen::ArticuloDetailScreen(QString articuloId, QWidget* parent)
     });
     m_ref.watch(articuloMovimientosProvider(m_articuloId),
                 [this](const AsyncValue<QList<MovimientoStockModel>>& v) { renderMovimientos(v); });
-    m_panel->watch(m_ref, articuloDetailProvider(m_articuloId), [this](const ArticuloModel& a) { render(a); });
+    panel()->watch(m_ref, articuloDetailProvider(m_articuloId), [this](const ArticuloModel& a) { render(a); });
     // The edit action keeps the article known through a reload and after a failed one.
     m_ref.watch(articuloDetailProvider(m_articuloId), [this](const AsyncValue<ArticuloModel>& v) {
         if (const ArticuloModel* a = v.valueOrNull()) m_articulo = *a;
     });
-    aplicarReglaDeSesionCerrada(this);
 }
 
 void ArticuloDetailScreen::resizeEvent(QResizeEvent* e) {
@@ -190,59 +129,53 @@ void ArticuloDetailScreen::actualizarAcciones() {
     colocarBotonAjustar();
 }
 
-void ArticuloDetailScreen::reemplazar(QWidget*& actual, QWidget* nuevo) {
-    nuevo->setObjectName(actual->objectName());
-    delete m_columna->replaceWidget(actual, nuevo);
-    delete actual;
-    actual = nuevo;
-}
-
 void ArticuloDetailScreen::render(const ArticuloModel& a) {
     m_articulo = a;
-    auto* bloque = bloqueDelDetalle();
+    auto* bloque = bloqueVacio();
     auto* col = static_cast<QVBoxLayout*>(bloque->layout());
     col->setSpacing(Espacio::xs);
     if (a.imagenUrl && !a.imagenUrl->trimmed().isEmpty()) {
         col->addWidget(new ImagenDeArticulo(a.imagenUrl->trimmed(), Espacio::m - Espacio::xs));
     }
-    col->addWidget(lineaDeDetalle(a.descripcion, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "descripcion"));
+    col->addWidget(textoSeleccionable(a.descripcion, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "descripcion"));
     col->addSpacing(Espacio::s - Espacio::xs);
 
     const QFont lectura = AppFonts::estilo(Texto::lectura);
     const auto linea = [&](const QString& texto, const char* nombre) {
-        col->addWidget(lineaDeDetalle(texto, lectura, AppTheme::Rol::textoPrincipal, nombre));
+        col->addWidget(textoSeleccionable(texto, lectura, AppTheme::Rol::textoPrincipal, nombre));
     };
     linea(QStringLiteral("Stock actual: ") + (a.stockActual ? QString::number(*a.stockActual) : QStringLiteral("-")),
           "stock");
     linea(QStringLiteral("Precio de costo: ") + pesosPlano(a.precioCosto), "precioCosto");
     linea(QStringLiteral("Precio de venta: ") + pesosPlano(a.precioVenta), "precioVenta");
     if (a.promocionVigente) {
-        col->addWidget(lineaDeDetalle(QStringLiteral("Precio promocional vigente: ") +
+        col->addWidget(textoSeleccionable(QStringLiteral("Precio promocional vigente: ") +
                                           pesosPlano(a.precioPromocional.value_or(a.precioVenta)),
-                                      AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoDeExito, "promocion"));
+                                          AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoDeExito, "promocion"));
     } else if (a.precioPromocional) {
         QString texto = QStringLiteral("Promoción programada: ") + pesosPlano(*a.precioPromocional);
         if (a.promocionDesde && a.promocionDesde->isValid()) texto += QStringLiteral(" desde ") + fechaCortaLocal(*a.promocionDesde);
         if (a.promocionHasta && a.promocionHasta->isValid()) texto += QStringLiteral(" hasta ") + fechaCortaLocal(*a.promocionHasta);
-        col->addWidget(lineaDeDetalle(texto, lectura, AppTheme::Rol::textoSecundario, "promocion"));
+        col->addWidget(textoSeleccionable(texto, lectura, AppTheme::Rol::textoSecundario, "promocion"));
     }
     if (a.marca && !a.marca->isEmpty()) linea(QStringLiteral("Marca: ") + *a.marca, "marca");
     if (a.rubro && !a.rubro->isEmpty()) linea(QStringLiteral("Rubro: ") + *a.rubro, "rubro");
     if (a.codigoBarras && !a.codigoBarras->isEmpty()) linea(QStringLiteral("Código de barras: ") + *a.codigoBarras, "codigoBarras");
-    reemplazar(m_datos, bloque);
+    reemplazar(m_columna, m_datos, bloque);
     actualizarAcciones();
 }
 
 void ArticuloDetailScreen::renderMovimientos(const AsyncValue<QList<MovimientoStockModel>>& movimientos) {
-    auto* bloque = bloqueDelDetalle();
-    auto* col = static_cast<QVBoxLayout*>(bloque->layout());
+    const QList<MovimientoStockModel>* lista = movimientos.valueOrNull();
+    QWidget* nuevo = nullptr;
     if (movimientos.hasError()) {
-        auto* estado = new EstadoVacio(QStringLiteral("error_outline"), C::error,
-                                       QStringLiteral("Error al cargar movimientos: ") +
-                                           mensajeDeExcepcion(movimientos.error()));
-        estado->setObjectName(QStringLiteral("errorMovimientos"));
-        col->addWidget(estado);
-    } else if (const QList<MovimientoStockModel>* lista = movimientos.valueOrNull()) {
+        nuevo = bloqueConError(QStringLiteral("Error al cargar movimientos: ") + mensajeDeExcepcion(movimientos.error()),
+                               "errorMovimientos");
+    } else if (!lista) {
+        nuevo = bloqueCargando("cargandoMovimientos");
+    } else {
+        nuevo = bloqueVacio();
+        auto* col = static_cast<QVBoxLayout*>(nuevo->layout());
         if (lista->isEmpty()) {
             auto* estado = new EstadoVacio(QStringLiteral("history"), C::textoSecundario,
                                            QStringLiteral("Todavía no hay movimientos."));
@@ -254,17 +187,13 @@ void ArticuloDetailScreen::renderMovimientos(const AsyncValue<QList<MovimientoSt
             if (i > 0) col->addWidget(divisorDeFilas(nullptr));
             col->addWidget(new MovimientoStockItem(lista->at(i)));
         }
-    } else {
-        auto* spinner = new Spinner;
-        spinner->setObjectName(QStringLiteral("cargandoMovimientos"));
-        col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-        col->addWidget(spinner, 0, Qt::AlignHCenter);
     }
-    reemplazar(m_movimientos, bloque);
+    reemplazar(m_columna, m_movimientos, nuevo);
 }
 
 void ArticuloDetailScreen::editar() {
     if (!m_articulo) return;
+    // Its save reads the article again (one read: a closed form without a save changed nothing).
     abrir<ArticuloFormScreen>(this, std::optional<ArticuloModel>(*m_articulo));
 }
 

@@ -3,30 +3,25 @@
 // history of its stock movements. A user allowed to change articles ("modificar_articulos") gets the edit
 // action and "Ajustar stock"; after an adjustment the article, its history and the catalogue are read again
 // from the backend, never patched here. Signed out, the page gives way to the sign-in page.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "models/articulo_model.h"
 #include "models/movimiento_stock_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-class AsyncPane;
-class BarraDePagina;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-class ArticuloDetailScreen : public Screen {
+class ArticuloDetailScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     explicit ArticuloDetailScreen(QString articuloId, QWidget* parent = nullptr);
     const QString& articuloId() const { return m_articuloId; }
 
-    BarraDePagina* barra() const { return m_barra; }
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionEditar() const { return m_accionEditar; }
     QPushButton* botonAjustar() const { return m_botonAjustar; }
     // The article last loaded, kept while it reloads and after a failed reload.
@@ -47,18 +42,13 @@ private:
     void actualizarAcciones();
     void colocarBotonAjustar();
     void enviarAjuste(qint64 cantidad, const QString& nota);
-    // Puts `nuevo` where `actual` is in the column and deletes the old block.
-    void reemplazar(QWidget*& actual, QWidget* nuevo);
 
-    WidgetRef m_ref{this};
     QString m_articuloId;
     std::optional<ArticuloModel> m_articulo;
     bool m_puedeModificar = false;
 
-    BarraDePagina* m_barra;
     QToolButton* m_accionEditar;
     QPushButton* m_botonAjustar;
-    AsyncPane* m_panel;
     QVBoxLayout* m_columna;
     QWidget* m_datos;
     QWidget* m_movimientos;

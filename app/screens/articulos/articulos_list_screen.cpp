@@ -175,9 +175,13 @@ void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
 
 void ArticulosListScreen::render(const ListaDeArticulos& lista) { m_modelo->setLista(lista); }
 
-void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) { abrir(this, DetalleDeArticulo{articulo.id}); }
+void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) {
+    abrirYRecargar(this, crearPagina(DetalleDeArticulo{articulo.id}), [this] { m_ref.invalidate(articulosListProvider); });
+}
 
-void ArticulosListScreen::abrirArticuloNuevo() { abrir<ArticuloFormScreen>(this); }
+void ArticulosListScreen::abrirArticuloNuevo() {
+    abrirYRecargar(this, new ArticuloFormScreen, [this] { m_ref.invalidate(articulosListProvider); });
+}
 
 void ArticulosListScreen::actualizarPreciosMasivo() {
     alTerminar(ActualizarPreciosMasivoDialog::mostrar(this), [this](const std::optional<PreciosMasivos>& pedido) {

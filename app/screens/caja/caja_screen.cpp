@@ -183,7 +183,9 @@ void CajaScreen::construirMarco() {
     m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
     m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
     m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
-    connect(m_dispositivos, &QToolButton::clicked, this, [this] { abrir(this, Pantalla::dispositivos); });
+    connect(m_dispositivos, &QToolButton::clicked, this, [this] {
+        abrirYRecargar(this, crearPagina(Pantalla::dispositivos), [this] { lanzar(controlador().refresh()); });
+    });
     connect(m_historial, &QToolButton::clicked, this, [this] { abrir<CajaHistorialScreen>(this); });
     m_marco->agregarAccion(m_dispositivos);
     m_marco->agregarAccion(m_historial);

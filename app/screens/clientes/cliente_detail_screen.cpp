@@ -1,6 +1,5 @@
 #include "screens/clientes/cliente_detail_screen.h"
 
-#include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/spinner.h"
 #include "providers/clientes_providers.h"
 #include "screens/clientes/cliente_form_screen.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/resumen_periodo_card.h"
 #include "screens/comun/venta_historial_item.h"
 #include "screens/secciones.h"
@@ -24,9 +24,6 @@
 using C = AppTheme::Color;
 
 namespace {
-
-// The divider above "Total comprado": 32 high, the line in its middle.
-constexpr int kAltoDivisorEstadisticas = 32;
 
 DetalleConCuenta::Textos textosDelCliente() {
     return {QStringLiteral("Detalle del cliente"), QStringLiteral("Historial de ventas"),
@@ -52,7 +49,9 @@ ClienteDetailScreen::ClienteDetailScreen(QString clienteId, QWidget* parent)
     m_ref.watch(clienteVentasProvider(m_clienteId), [this](const AsyncValue<PaginatedResponse<VentaModel>>& v) {
         renderHistorialDe<VentaModel>(v, [this](const VentaModel& venta) -> QWidget* {
             const QString id = venta.id;
-            return new VentaHistorialItem(venta, [this, id] { abrir(this, DetalleDeVenta{id}); });
+            return new VentaHistorialItem(venta, [this, id] {
+                abrirYRecargar(this, crearPagina(DetalleDeVenta{id}), [this] { recargar(); });
+            });
         });
     });
     panel()->watch(m_ref, clienteDetailProvider(m_clienteId), [this](const ClienteModel& c) { render(c); });
@@ -89,12 +88,7 @@ void ClienteDetailScreen::renderEstadisticas(const AsyncValue<ClienteEstadistica
     auto* col = new QVBoxLayout(bloque);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* divisor = new QWidget;
-    auto* d = new QVBoxLayout(divisor);
-    d->setContentsMargins(0, 0, 0, 0);
-    d->addWidget(divisorDeFilas(nullptr), 0, Qt::AlignVCenter);
-    divisor->setFixedHeight(kAltoDivisorEstadisticas);
-    col->addWidget(divisor);
+    col->addWidget(divisorDeBloques());
     col->addWidget(etiquetaDeTema(QStringLiteral("Total comprado"), AppFonts::estilo(Texto::encabezado),
                                   AppTheme::Rol::titulo, nullptr, "tituloEstadisticas"));
     col->addSpacing(Espacio::s);
@@ -119,11 +113,18 @@ void ClienteDetailScreen::renderEstadisticas(const AsyncValue<ClienteEstadistica
 }
 
 void ClienteDetailScreen::editar() {
-    AppNavigator* nav = navegador();
-    if (!m_cliente || !nav) return;
+    if (!m_cliente) return;
     // Whatever the form hands back, the page shows the customer as it now is.
-    alTerminar(nav->push(new ClienteFormScreen(std::optional<ClienteModel>(*m_cliente))),
-               [this](const AppNavigator::Result&) { m_ref.invalidate(clienteDetailProvider(m_clienteId)); });
+    abrirYRecargar(this, new ClienteFormScreen(std::optional<ClienteModel>(*m_cliente)),
+                   [this] { m_ref.invalidate(clienteDetailProvider(m_clienteId)); });
+}
+
+// A sale opened from the history may have been voided or paid: everything the page shows is read again.
+void ClienteDetailScreen::recargar() {
+    m_ref.invalidate(clienteDetailProvider(m_clienteId));
+    m_ref.invalidate(clienteEstadisticasProvider(m_clienteId));
+    m_ref.invalidate(clienteCuentaCorrienteProvider(m_clienteId));
+    m_ref.invalidate(clienteVentasProvider(m_clienteId));
 }
 
 QCoro::Task<void> ClienteDetailScreen::pedidoDePago(const PagoCtaCte& pago) {

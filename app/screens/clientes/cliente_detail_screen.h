@@ -30,6 +30,7 @@ protected:
 private:
     void render(const ClienteModel& cliente);
     void renderEstadisticas(const AsyncValue<ClienteEstadisticasModel>& v);
+    void recargar();
 
     QString m_clienteId;
     std::optional<ClienteModel> m_cliente;

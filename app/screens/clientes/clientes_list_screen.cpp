@@ -28,6 +28,10 @@ ClientesListScreen::ClientesListScreen(QWidget* parent)
     });
 }
 
-void ClientesListScreen::abrirNuevo() { abrir<ClienteFormScreen>(this); }
+void ClientesListScreen::abrirNuevo() {
+    abrirYRecargar(this, new ClienteFormScreen, [this] { ref().invalidate(clientesListProvider); });
+}
 
-void ClientesListScreen::abrirCliente(const QString& id) { abrir<ClienteDetailScreen>(this, id); }
+void ClientesListScreen::abrirCliente(const QString& id) {
+    abrirYRecargar(this, new ClienteDetailScreen(id), [this] { ref().invalidate(clientesListProvider); });
+}

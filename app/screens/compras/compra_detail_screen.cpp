@@ -7,72 +7,40 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/widgets/material_icon.h"
 #include "providers/compras_providers.h"
 #include "screens/comun/compra_list_item.h"
 #include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/pagina_de_detalle.h"
 #include "sesion/usuario_actual.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using C = AppTheme::Color;
 using R = AppTheme::Rol;
 
-namespace {
-
-constexpr int kAnchoDeCompra = 860;
-
-}  // namespace
-
-CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget* parent) : Screen(parent), m_compraId(std::move(compraId)) {
+CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget* parent)
+    : PaginaDeDetalle(QStringLiteral("Detalle de compra"), parent), m_compraId(std::move(compraId)) {
     setObjectName(QStringLiteral("CompraDetailScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-
-    m_barra = new BarraDePagina(this, QStringLiteral("Detalle de compra"));
-    m_accionAnular = new QToolButton;
-    m_accionAnular->setObjectName(QStringLiteral("accionAnular"));
-    m_accionAnular->setToolTip(QStringLiteral("Anular compra"));
-    m_accionAnular->setAccessibleName(QStringLiteral("Anular compra"));
-    m_accionAnular->setIcon(iconoMaterial(QStringLiteral("cancel"), AppTheme::color(m_accionAnular, C::titulo)));
-    m_accionAnular->setIconSize(QSize(24, 24));
-    m_accionAnular->setCursor(Qt::PointingHandCursor);
-    m_accionAnular->hide();
-    m_barra->agregarAccion(m_accionAnular);
+    m_accionAnular = agregarAccion(QStringLiteral("cancel"), QStringLiteral("Anular compra"), "accionAnular");
     connect(m_accionAnular, &QToolButton::clicked, this, &CompraDetailScreen::anular);
-    capa->addWidget(m_barra);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(detalle_de_documento::lienzo(kAnchoDeCompra, Espacio::xxl, m_columna));
-    m_panel = new AsyncPane(scroll, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    capa->addWidget(m_panel, 1);
+    ponerColumna(lienzo(kAnchoDeColumna, QMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl), m_columna));
+    m_columna->addStretch(1);
 
     connect(this, &Screen::ocupadoChanged, this, [this] { actualizarAcciones(); });
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
         m_puedeAnular = puede(usuario, Permiso::ingresarDevoluciones);
         actualizarAcciones();
     });
-    m_panel->watch(m_ref, compraDetailProvider(m_compraId), [this](const CompraModel& c) { render(c); });
+    panel()->watch(m_ref, compraDetailProvider(m_compraId), [this](const CompraModel& c) { render(c); });
     m_ref.watch(compraDetailProvider(m_compraId), [this](const AsyncValue<CompraModel>& v) {
         if (v.hasError()) m_compra.reset();
         else if (const CompraModel* c = v.valueOrNull()) m_compra = *c;
         actualizarAcciones();
     });
-    aplicarReglaDeSesionCerrada(this);
 }
 
 void CompraDetailScreen::actualizarAcciones() {
@@ -82,21 +50,9 @@ void CompraDetailScreen::actualizarAcciones() {
 
 void CompraDetailScreen::render(const CompraModel& compra) {
     m_compra = compra;
-    auto* contenido = new QWidget;
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
-
-    auto* cabecera = new QHBoxLayout;
-    cabecera->setSpacing(Espacio::m);
-    cabecera->addWidget(etiquetaDeTema(CompraListItem::tituloDe(compra), AppFonts::estilo(Texto::tituloFuerte), R::titulo,
-                                       nullptr, "proveedor"));
-    if (compra.estaAnulada())
-        cabecera->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::estilo(Texto::detalleFuerte),
-                                           R::chipAnulada, nullptr, "chipAnulada"),
-                            0, Qt::AlignVCenter);
-    cabecera->addStretch(1);
-    col->addLayout(cabecera);
+    QVBoxLayout* col = nullptr;
+    QWidget* contenido = detalle_de_documento::contenido(col);
+    col->addLayout(detalle_de_documento::filaDeTitulo(CompraListItem::tituloDe(compra), "proveedor", compra.estaAnulada()));
     const QString cuando = compra.createdAt && compra.createdAt->isValid()
                                ? compra.createdAt->toString(QStringLiteral("dd/MM/yyyy HH:mm"))
                                : QString();
@@ -104,35 +60,24 @@ void CompraDetailScreen::render(const CompraModel& compra) {
     col->addSpacing(Espacio::xs);
     if (compra.usuarioNombre)
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargada por: ") + *compra.usuarioNombre, Texto::lectura, R::textoPrincipal,
-                             "usuario"));
+                                                   "usuario"));
     if (compra.numeroFactura)
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Factura: ") + *compra.numeroFactura, Texto::lectura, R::textoPrincipal,
-                             "factura"));
+                                                   "factura"));
     col->addWidget(detalle_de_documento::texto(QStringLiteral("Forma de pago: ") + CompraListItem::etiquetaDePago(compra.formaPago),
-                         Texto::lectura, R::textoPrincipal, "formaPago"));
+                                               Texto::lectura, R::textoPrincipal, "formaPago"));
     if (compra.estaAnulada() && compra.motivoAnulacion)
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *compra.motivoAnulacion, Texto::lectura,
-                             R::textoDeError, "motivoAnulacion"));
-    col->addSpacing(Espacio::m);
-    col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(Espacio::s);
-    col->addWidget(detalle_de_documento::texto(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
-    for (const CompraItemModel& item : compra.items.value_or(QList<CompraItemModel>{})) col->addWidget(detalle_de_documento::linea("lineaCompra", item.articuloDescripcion, item.cantidad, item.precioUnitario, item.subtotal));
-    col->addSpacing(Espacio::s);
-    col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(Espacio::s);
-    col->addWidget(detalle_de_documento::filaTotal(compra.total));
+                                                   R::textoDeError, "motivoAnulacion"));
+    detalle_de_documento::agregarArticulos(col, "lineaCompra", compra.items.value_or(QList<CompraItemModel>{}), compra.total);
 
-    detalle_de_documento::reemplazar(m_columna, m_contenido, contenido);
+    reemplazar(m_columna, m_contenido, contenido);
     actualizarAcciones();
 }
 
 void CompraDetailScreen::anular() {
     if (ocupado() || !m_compra) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular compra")),
-               [this](const std::optional<QString>& motivo) {
-                   if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-               });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular compra"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void CompraDetailScreen::enviarAnulacion(const QString& motivo) {

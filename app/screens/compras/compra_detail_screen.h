@@ -3,27 +3,22 @@
 // the payment method, the reason of a voided purchase, the lines and the total. A purchase cannot be edited;
 // a user allowed to take returns ("ingresar_devoluciones") may void one that stands, with a reason, after
 // which it is read again from the backend. Signed out, the page gives way to the sign-in page.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "models/compra_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QString>
 
 #include <optional>
 
-class AsyncPane;
-class BarraDePagina;
 class QToolButton;
 class QVBoxLayout;
 
-class CompraDetailScreen : public Screen {
+class CompraDetailScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     explicit CompraDetailScreen(QString compraId, QWidget* parent = nullptr);
     const QString& compraId() const { return m_compraId; }
 
-    BarraDePagina* barra() const { return m_barra; }
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionAnular() const { return m_accionAnular; }
 
     // The title-bar action: asks for the reason, then voids.
@@ -34,14 +29,11 @@ private:
     void actualizarAcciones();
     void enviarAnulacion(const QString& motivo);
 
-    WidgetRef m_ref{this};
     QString m_compraId;
     std::optional<CompraModel> m_compra;  // loaded and not failed since
     bool m_puedeAnular = false;
 
-    BarraDePagina* m_barra;
     QToolButton* m_accionAnular;
-    AsyncPane* m_panel;
     QVBoxLayout* m_columna;
     QWidget* m_contenido = nullptr;
 };

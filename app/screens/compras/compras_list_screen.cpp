@@ -16,7 +16,9 @@ ComprasListScreen::ComprasListScreen(QWidget* parent)
                      .textoAgregar = QStringLiteral("Nueva compra")},
                     parent) {
     mostrarLista(comprasListProvider, [this](const CompraModel& compra, QWidget* padre) {
-        return new CompraListItem(compra, [this, id = compra.id] { abrir(this, DetalleDeCompra{id}); }, padre);
+        return new CompraListItem(compra, [this, id = compra.id] {
+            abrirYRecargar(this, crearPagina(DetalleDeCompra{id}), [this] { ref().invalidate(comprasListProvider); });
+        }, padre);
     });
 }
 
@@ -26,4 +28,6 @@ QList<CompraListItem*> ComprasListScreen::filas() const {
     return r;
 }
 
-void ComprasListScreen::abrirNuevo() { abrir<CompraFormScreen>(this); }
+void ComprasListScreen::abrirNuevo() {
+    abrirYRecargar(this, new CompraFormScreen, [this] { ref().invalidate(comprasListProvider); });
+}

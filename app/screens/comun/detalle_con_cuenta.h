@@ -12,11 +12,10 @@
 // registrado: revisá el saldo antes de intentar de nuevo."; a refusal says "No se pudo registrar: " and the
 // message. Signed out, the page gives way to the sign-in page.
 #include "core/formato/paginated_response.h"
-#include "core/navigation/screen.h"
 #include "core/network/validation_errors.h"
-#include "core/state/state.h"
 #include "core/theme/app_theme.h"
 #include "models/cuenta_corriente_movimiento_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 #include "screens/comun/pago_cta_cte_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -27,13 +26,11 @@
 #include <functional>
 #include <optional>
 
-class AsyncPane;
-class BarraDePagina;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-class DetalleConCuenta : public Screen {
+class DetalleConCuenta : public PaginaDeDetalle {
     Q_OBJECT
 public:
     // The texts that tell the two pages apart.
@@ -50,8 +47,6 @@ public:
         QList<CuentaCorrienteMovimientoModel> movimientos;
     };
 
-    BarraDePagina* barra() const { return m_barra; }
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionEditar() const { return m_accionEditar; }
     QPushButton* botonRegistrarPago() const { return m_registrarPago; }
     // The balance owed as the account last loaded it; 0 before it loads.
@@ -86,8 +81,6 @@ protected:
     // invalidates the account when it succeeds or may have succeeded (esEscrituraIncierta).
     virtual QCoro::Task<void> pedidoDePago(const PagoCtaCte& pago) = 0;
 
-    WidgetRef m_ref{this};
-
 private:
     QWidget* construirColumna();
     QWidget* construirEncabezadoDeCuenta();
@@ -95,8 +88,6 @@ private:
     void enviarPago(const PagoCtaCte& pago);
     void mostrarCuenta(const Cuenta& cuenta);
     void mostrarBloque(QWidget*& ranura, QWidget* nuevo);
-    void mostrarCarga(QWidget*& ranura, const char* nombre);
-    void mostrarError(QWidget*& ranura, const QString& texto, const char* nombre);
     void mostrarHistorial(const QList<QWidget*>& filas);
 
     Textos m_textos;
@@ -104,10 +95,8 @@ private:
     bool m_puedeEditar = false;
     bool m_puedePagar = false;
 
-    BarraDePagina* m_barra;
     QToolButton* m_accionEditar;
     QPushButton* m_registrarPago;
-    AsyncPane* m_panel;
     QVBoxLayout* m_columna;
     QWidget* m_datos;
     QWidget* m_propio;
@@ -120,22 +109,24 @@ void DetalleConCuenta::renderCuentaDe(const AsyncValue<M>& v, std::function<Cuen
     const M* valor = v.valueOrNull();
     m_saldo = valor ? comoCuenta(*valor).saldo : 0;
     if (v.hasError())
-        mostrarError(m_cuenta, QStringLiteral("Error al cargar cuenta corriente: ") + mensajeDeExcepcion(v.error()),
-                     "errorCuenta");
+        mostrarBloque(m_cuenta, bloqueConError(QStringLiteral("Error al cargar cuenta corriente: ") +
+                                                   mensajeDeExcepcion(v.error()),
+                                               "errorCuenta"));
     else if (valor) mostrarCuenta(comoCuenta(*valor));
-    else mostrarCarga(m_cuenta, "cargandoCuenta");
+    else mostrarBloque(m_cuenta, bloqueCargando("cargandoCuenta"));
 }
 
 template <typename M>
 void DetalleConCuenta::renderHistorialDe(const AsyncValue<PaginatedResponse<M>>& v,
                                          std::function<QWidget*(const M&)> fila) {
     if (v.hasError()) {
-        mostrarError(m_historial, m_textos.errorDeHistorial + mensajeDeExcepcion(v.error()), "errorHistorial");
+        mostrarBloque(m_historial,
+                      bloqueConError(m_textos.errorDeHistorial + mensajeDeExcepcion(v.error()), "errorHistorial"));
     } else if (const PaginatedResponse<M>* pagina = v.valueOrNull()) {
         QList<QWidget*> filas;
         for (const M& m : pagina->data()) filas << fila(m);
         mostrarHistorial(filas);
     } else {
-        mostrarCarga(m_historial, "cargandoHistorial");
+        mostrarBloque(m_historial, bloqueCargando("cargandoHistorial"));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
+#include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
 
 #include <QHBoxLayout>
@@ -12,29 +13,24 @@ namespace detalle_de_documento {
 
 using R = AppTheme::Rol;
 
-QWidget* lienzo(int anchoMaximo, int margen, QVBoxLayout*& columna) {
-    auto* fondo = new QWidget;
-    auto* centro = new QHBoxLayout(fondo);
-    centro->setContentsMargins(margen, margen, margen, margen);
-    auto* contenido = new QWidget;
-    contenido->setObjectName(QStringLiteral("contenido"));
-    contenido->setMaximumWidth(anchoMaximo);
-    centro->addWidget(contenido);
-    columna = new QVBoxLayout(contenido);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(0);
-    columna->addStretch(1);
-    return fondo;
+QWidget* contenido(QVBoxLayout*& col) {
+    auto* w = new QWidget;
+    col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(6);
+    return w;
 }
 
-void reemplazar(QVBoxLayout* columna, QWidget*& actual, QWidget* nuevo) {
-    if (actual) {
-        delete columna->replaceWidget(actual, nuevo);
-        delete actual;
-    } else {
-        columna->insertWidget(0, nuevo);
-    }
-    actual = nuevo;
+QHBoxLayout* filaDeTitulo(const QString& titulo, const char* nombre, bool anulada) {
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(Espacio::m);
+    fila->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::tituloFuerte), R::titulo, nullptr, nombre));
+    if (anulada)
+        fila->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::estilo(Texto::detalleFuerte), R::chipAnulada,
+                                       nullptr, "chipAnulada"),
+                        0, Qt::AlignVCenter);
+    fila->addStretch(1);
+    return fila;
 }
 
 QLabel* texto(const QString& t, Texto estilo, R rol, const char* nombre) {
@@ -43,7 +39,8 @@ QLabel* texto(const QString& t, Texto estilo, R rol, const char* nombre) {
     return l;
 }
 
-QWidget* linea(const char* nombre, const QString& descripcion, qint64 cantidad, qint64 precioUnitario, qint64 subtotal) {
+QWidget* fila(const char* nombre, const QString& titulo, const QString& subtitulo, const QString& monto,
+              const char* nombreDelMonto) {
     auto* fila = new QWidget;
     fila->setObjectName(QString::fromLatin1(nombre));
     auto* h = new QHBoxLayout(fila);
@@ -51,12 +48,16 @@ QWidget* linea(const char* nombre, const QString& descripcion, qint64 cantidad, 
     h->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
-    textos->addWidget(texto(descripcion, Texto::lectura, R::textoPrincipal, "titulo"));
-    textos->addWidget(texto(QString::number(cantidad) + QStringLiteral(" x $") + montoPlano(precioUnitario), Texto::detalle,
-                            R::textoSecundario, "subtitulo"));
+    textos->addWidget(texto(titulo, Texto::lectura, R::textoPrincipal, "titulo"));
+    if (!subtitulo.isEmpty()) textos->addWidget(texto(subtitulo, Texto::detalle, R::textoSecundario, "subtitulo"));
     h->addLayout(textos, 1);
-    h->addWidget(etiquetaDeTema(pesosPlano(subtotal), AppFonts::estilo(Texto::lectura), R::textoPrincipal, nullptr, "subtotal"));
+    h->addWidget(etiquetaDeTema(monto, AppFonts::estilo(Texto::lectura), R::textoPrincipal, nullptr, nombreDelMonto));
     return fila;
+}
+
+QWidget* linea(const char* nombre, const QString& descripcion, qint64 cantidad, qint64 precioUnitario, qint64 subtotal) {
+    return fila(nombre, descripcion, QString::number(cantidad) + QStringLiteral(" x $") + montoPlano(precioUnitario),
+                pesosPlano(subtotal), "subtotal");
 }
 
 QWidget* filaTotal(qint64 total, Texto estiloMonto) {
@@ -69,6 +70,20 @@ QWidget* filaTotal(qint64 total, Texto estiloMonto) {
                  1);
     h->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::estilo(estiloMonto), R::textoPrincipal, nullptr, "monto"));
     return fila;
+}
+
+void encabezadoDeArticulos(QVBoxLayout* col) {
+    col->addSpacing(Espacio::m);
+    col->addWidget(divisorDeFilas(nullptr));
+    col->addSpacing(Espacio::s);
+    col->addWidget(texto(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
+}
+
+void pieDeArticulos(QVBoxLayout* col, qint64 total, Texto estiloMonto) {
+    col->addSpacing(Espacio::s);
+    col->addWidget(divisorDeFilas(nullptr));
+    col->addSpacing(Espacio::s);
+    col->addWidget(filaTotal(total, estiloMonto));
 }
 
 }  // namespace detalle_de_documento

@@ -190,7 +190,8 @@ void EmpleadoTile::editarComision() {
 }
 
 void EmpleadoTile::abrirPermisos() {
-    abrir<EmpleadoPermisosScreen>(m_pantalla, m_empleado);
+    abrirYRecargar(m_pantalla, new EmpleadoPermisosScreen(m_empleado),
+                   [p = m_pantalla] { p->ref().invalidate(empleadosListProvider); });
 }
 
 // --------------------------------------------------------------------------------------------- page
@@ -211,7 +212,9 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
 
     auto* agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo empleado"));
     m_agregar = agregar;
-    connect(agregar, &QPushButton::clicked, this, [this] { abrir<EmpleadoFormScreen>(this); });
+    connect(agregar, &QPushButton::clicked, this, [this] {
+        abrirYRecargar(this, new EmpleadoFormScreen, [this] { m_ref.invalidate(empleadosListProvider); });
+    });
     marco->setBotonFlotante(agregar);
 
     m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);

@@ -10,6 +10,7 @@
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/secciones.h"
 
 #include <QHBoxLayout>
@@ -184,7 +185,9 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
             }
             auto* fila = new FilaDeFaltante(informe.data[i], contenido);
             const QString id = informe.data[i].id;
-            connect(fila, &QAbstractButton::clicked, this, [this, id] { abrir(this, DetalleDeArticulo{id}); });
+            connect(fila, &QAbstractButton::clicked, this, [this, id] {
+                abrirYRecargar(this, crearPagina(DetalleDeArticulo{id}), [this] { m_ref.invalidate(faltantesProvider); });
+            });
             col->addWidget(fila);
         }
     }

@@ -8,7 +8,6 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
@@ -19,20 +18,19 @@
 #include "providers/base/plataforma_providers.h"
 #include "providers/presupuestos_providers.h"
 #include "providers/ventas_providers.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/pagina_de_detalle.h"
 #include "screens/presupuestos/estado_presupuesto_chip.h"
 #include "screens/presupuestos/presupuesto_form_screen.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,7 +39,6 @@ using C = AppTheme::Color;
 namespace {
 
 constexpr int kAnchoDelPresupuesto = 760;
-constexpr int kAltoBotonDelPresupuesto = 48;
 constexpr int kIconoDelAvisoCliente = 22;
 constexpr int kTamanoTituloTotal = 18;
 constexpr int kTamanoMontoTotal = 22;
@@ -50,25 +47,6 @@ constexpr qreal kOpacidadDelAviso = 0.10;
 const ConvertirEnVentaDialog::Textos kTextosConversion{
     QStringLiteral("Convertir en venta"),
     QStringLiteral("Este presupuesto no tiene cliente asociado, no se puede facturar a cuenta corriente.")};
-
-QLabel* textoDelPresupuesto(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre) {
-    QLabel* l = etiquetaDeTema(texto, fuente, rol, nullptr, nombre);
-    l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
-
-QToolButton* accionDelPresupuesto(const QString& icono, const QString& tooltip, const char* nombre) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(tooltip);
-    b->setAccessibleName(tooltip);
-    b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::titulo)));
-    b->setIconSize(QSize(24, 24));
-    b->setCursor(Qt::PointingHandCursor);
-    b->hide();
-    return b;
-}
 
 QPushButton* botonDelPresupuesto(const QString& texto, const char* variante, const QString& icono, C color, const char* nombre,
                            QWidget* padre) {
@@ -172,13 +150,14 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
     fila->addWidget(glifo, 0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::xs);
-    textos->addWidget(textoDelPresupuesto(textoDe(p, caso), AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal,
-                                          "texto"));
+    textos->addWidget(PaginaDeDetalle::textoSeleccionable(textoDe(p, caso), AppFonts::estilo(Texto::cuerpo),
+                                                          AppTheme::Rol::textoPrincipal, "texto"));
     if (presupuestoConTexto(p.respuestaComentario)) {
         QFont cursiva = AppFonts::estilo(Texto::cuerpo);
         cursiva.setItalic(true);
-        textos->addWidget(textoDelPresupuesto(QStringLiteral("\"") + *p.respuestaComentario + QStringLiteral("\""), cursiva,
-                                              AppTheme::Rol::textoPrincipal, "comentario"));
+        textos->addWidget(PaginaDeDetalle::textoSeleccionable(
+            QStringLiteral("\"") + *p.respuestaComentario + QStringLiteral("\""), cursiva, AppTheme::Rol::textoPrincipal,
+            "comentario"));
     }
     fila->addLayout(textos, 1);
 }
@@ -209,51 +188,27 @@ bool PresupuestoDetailScreen::direccionAdmitida(const QUrl& direccion, bool what
 
 // The column of the data page, centred and at most kAnchoDelPresupuesto wide; render() fills it.
 QWidget* PresupuestoDetailScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-    auto* columna = new QWidget;
-    columna->setObjectName(QStringLiteral("columna"));
-    columna->setMaximumWidth(kAnchoDelPresupuesto);
-    centro->addWidget(columna);
-    m_columna = new QVBoxLayout(columna);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
+    QWidget* fondo = lienzo(kAnchoDelPresupuesto, QMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l), m_columna, "columna");
     m_contenido = new QWidget;
     m_contenido->setObjectName(QStringLiteral("contenido"));
     m_columna->addWidget(m_contenido);
     m_columna->addStretch(1);
-    return lienzo;
+    return fondo;
 }
 
 void PresupuestoDetailScreen::construirAcciones() {
-    m_accionEditar = accionDelPresupuesto(QStringLiteral("edit"), QStringLiteral("Editar"), "accionEditar");
-    m_accionDuplicar = accionDelPresupuesto(QStringLiteral("content_copy"), QStringLiteral("Duplicar con precios de hoy"),
-                                     "accionDuplicar");
-    m_barra->agregarAccion(m_accionEditar);
-    m_barra->agregarAccion(m_accionDuplicar);
+    m_accionEditar = agregarAccion(QStringLiteral("edit"), QStringLiteral("Editar"), "accionEditar");
+    m_accionDuplicar =
+        agregarAccion(QStringLiteral("content_copy"), QStringLiteral("Duplicar con precios de hoy"), "accionDuplicar");
     connect(m_accionEditar, &QToolButton::clicked, this, &PresupuestoDetailScreen::editar);
     connect(m_accionDuplicar, &QToolButton::clicked, this, &PresupuestoDetailScreen::duplicar);
 }
 
 PresupuestoDetailScreen::PresupuestoDetailScreen(QString presupuestoId, QWidget* parent)
-    : Screen(parent), m_presupuestoId(std::move(presupuestoId)) {
+    : PaginaDeDetalle(QStringLiteral("Presupuesto"), parent), m_presupuestoId(std::move(presupuestoId)) {
     setObjectName(QStringLiteral("PresupuestoDetailScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-    m_barra = new BarraDePagina(this, QStringLiteral("Presupuesto"));
     construirAcciones();
-    capa->addWidget(m_barra);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(construirColumna());
-    m_panel = new AsyncPane(scroll, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    capa->addWidget(m_panel, 1);
+    ponerColumna(construirColumna());
 
     connect(this, &Screen::ocupadoChanged, this, [this] { actualizarAcciones(); });
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
@@ -261,14 +216,13 @@ PresupuestoDetailScreen::PresupuestoDetailScreen(QString presupuestoId, QWidget*
         m_puedeDevolver = puede(usuario, Permiso::ingresarDevoluciones);
         actualizarAcciones();
     });
-    m_panel->watch(m_ref, presupuestoDetailProvider(m_presupuestoId), [this](const PresupuestoModel& p) { render(p); });
+    panel()->watch(m_ref, presupuestoDetailProvider(m_presupuestoId), [this](const PresupuestoModel& p) { render(p); });
     // The title-bar actions need a loaded quote: none before the first load, none after a failed one.
     m_ref.watch(presupuestoDetailProvider(m_presupuestoId), [this](const AsyncValue<PresupuestoModel>& v) {
         if (v.hasError()) m_presupuesto.reset();
         else if (const PresupuestoModel* p = v.valueOrNull()) m_presupuesto = *p;
         actualizarAcciones();
     });
-    aplicarReglaDeSesionCerrada(this);
 }
 
 void PresupuestoDetailScreen::actualizarAcciones() {
@@ -289,33 +243,26 @@ void PresupuestoDetailScreen::actualizarAcciones() {
 
 void PresupuestoDetailScreen::render(const PresupuestoModel& p) {
     m_presupuesto = p;
-    auto* contenido = new QWidget;
-    contenido->setObjectName(QStringLiteral("contenido"));
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    QVBoxLayout* col = nullptr;
+    QWidget* contenido = bloqueVacio("contenido", col);
     col->addWidget(construirCabecera(p));
     col->addWidget(construirBotones(p));
     col->addWidget(construirLineas(p));
     col->addWidget(construirTotales(p));
     col->addWidget(construirPie(p));
-    delete m_columna->replaceWidget(m_contenido, contenido);
-    delete m_contenido;
-    m_contenido = contenido;
+    reemplazar(m_columna, m_contenido, contenido);
     actualizarAcciones();
 }
 
 QWidget* PresupuestoDetailScreen::construirCabecera(const PresupuestoModel& p) {
-    auto* bloque = new QWidget;
-    bloque->setObjectName(QStringLiteral("cabecera"));
-    auto* col = new QVBoxLayout(bloque);
-    col->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* col = nullptr;
+    QWidget* bloque = bloqueVacio("cabecera", col);
     col->setSpacing(Espacio::xs);
 
     auto* filaNumero = new QHBoxLayout;
     filaNumero->setSpacing(Espacio::m);
-    filaNumero->addWidget(textoDelPresupuesto(QStringLiteral("Presupuesto #") + QString::number(p.numero),
-                                              AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "numero"),
+    filaNumero->addWidget(textoSeleccionable(QStringLiteral("Presupuesto #") + QString::number(p.numero),
+                                             AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "numero"),
                           1);
     auto* chip = new EstadoPresupuestoChip(p, false);
     chip->setObjectName(QStringLiteral("chipEstado"));
@@ -327,8 +274,8 @@ QWidget* PresupuestoDetailScreen::construirCabecera(const PresupuestoModel& p) {
     if (p.validoHasta && p.validoHasta->isValid())
         fechas << (p.vencido ? QStringLiteral("Venció") : QStringLiteral("Válido hasta")) + QStringLiteral(" el ") +
                       fecha(p.validoHasta);
-    col->addWidget(textoDelPresupuesto(fechas.join(QStringLiteral(" · ")), AppFonts::estilo(Texto::cuerpo),
-                                       AppTheme::Rol::textoSecundario, "fechas"));
+    col->addWidget(textoSeleccionable(fechas.join(QStringLiteral(" · ")), AppFonts::estilo(Texto::cuerpo),
+                                      AppTheme::Rol::textoSecundario, "fechas"));
     col->addSpacing(Espacio::m - Espacio::xs);
 
     if (AvisoCliente* aviso = AvisoCliente::crear(p)) {
@@ -337,14 +284,14 @@ QWidget* PresupuestoDetailScreen::construirCabecera(const PresupuestoModel& p) {
     }
     const QFont lectura = AppFonts::estilo(Texto::lectura);
     if (presupuestoConTexto(p.clienteNombre))
-        col->addWidget(textoDelPresupuesto(QStringLiteral("Cliente: ") + *p.clienteNombre, lectura,
-                                           AppTheme::Rol::textoPrincipal, "cliente"));
+        col->addWidget(textoSeleccionable(QStringLiteral("Cliente: ") + *p.clienteNombre, lectura,
+                                          AppTheme::Rol::textoPrincipal, "cliente"));
     if (presupuestoConTexto(p.vendedorNombre))
-        col->addWidget(textoDelPresupuesto(QStringLiteral("Cargado por: ") + *p.vendedorNombre, lectura,
-                                           AppTheme::Rol::textoPrincipal, "vendedor"));
+        col->addWidget(textoSeleccionable(QStringLiteral("Cargado por: ") + *p.vendedorNombre, lectura,
+                                          AppTheme::Rol::textoPrincipal, "vendedor"));
     if (p.estaAnulado() && presupuestoConTexto(p.motivoAnulacion))
-        col->addWidget(textoDelPresupuesto(QStringLiteral("Motivo de anulación: ") + *p.motivoAnulacion, lectura,
-                                           AppTheme::Rol::textoDeError, "motivoAnulacion"));
+        col->addWidget(textoSeleccionable(QStringLiteral("Motivo de anulación: ") + *p.motivoAnulacion, lectura,
+                                          AppTheme::Rol::textoDeError, "motivoAnulacion"));
     col->addSpacing(Espacio::m);
     return bloque;
 }
@@ -375,15 +322,13 @@ QWidget* PresupuestoDetailScreen::construirBotones(const PresupuestoModel& p) {
 }
 
 QWidget* PresupuestoDetailScreen::construirLineas(const PresupuestoModel& p) {
-    auto* bloque = new QWidget;
-    bloque->setObjectName(QStringLiteral("lineas"));
-    auto* col = new QVBoxLayout(bloque);
+    QVBoxLayout* col = nullptr;
+    QWidget* bloque = bloqueVacio("lineas", col);
     col->setContentsMargins(0, Espacio::m, 0, 0);
-    col->setSpacing(0);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::m);
-    col->addWidget(textoDelPresupuesto(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
-                                       AppTheme::Rol::titulo, "tituloArticulos"));
+    col->addWidget(textoSeleccionable(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
+                                      AppTheme::Rol::titulo, "tituloArticulos"));
     col->addSpacing(Espacio::xs);
     for (const PresupuestoItemModel& item : p.items.value_or(QList<PresupuestoItemModel>())) {
         auto* fila = new QWidget;
@@ -393,11 +338,11 @@ QWidget* PresupuestoDetailScreen::construirLineas(const PresupuestoModel& p) {
         h->setSpacing(Espacio::l);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(Espacio::fino);
-        textos->addWidget(textoDelPresupuesto(item.articuloDescripcion, AppFonts::estilo(Texto::lectura),
-                                              AppTheme::Rol::textoPrincipal, "descripcion"));
-        textos->addWidget(textoDelPresupuesto(QString::number(item.cantidad) + QStringLiteral(" x ") +
-                                                  pesosDeCentavos(item.precioUnitario),
-                                              AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, "detalle"));
+        textos->addWidget(textoSeleccionable(item.articuloDescripcion, AppFonts::estilo(Texto::lectura),
+                                             AppTheme::Rol::textoPrincipal, "descripcion"));
+        textos->addWidget(textoSeleccionable(QString::number(item.cantidad) + QStringLiteral(" x ") +
+                                             pesosDeCentavos(item.precioUnitario),
+                                             AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, "detalle"));
         h->addLayout(textos, 1);
         h->addWidget(etiquetaDeTema(pesosDeCentavos(item.subtotal), AppFonts::estilo(Texto::lecturaFuerte),
                                     AppTheme::Rol::textoPrincipal, nullptr, "subtotal"));
@@ -407,11 +352,9 @@ QWidget* PresupuestoDetailScreen::construirLineas(const PresupuestoModel& p) {
 }
 
 QWidget* PresupuestoDetailScreen::construirTotales(const PresupuestoModel& p) {
-    auto* bloque = new QWidget;
-    bloque->setObjectName(QStringLiteral("totales"));
-    auto* col = new QVBoxLayout(bloque);
+    QVBoxLayout* col = nullptr;
+    QWidget* bloque = bloqueVacio("totales", col);
     col->setContentsMargins(0, Espacio::s, 0, 0);
-    col->setSpacing(0);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::s);
     const QFont lectura = AppFonts::estilo(Texto::lectura);
@@ -427,28 +370,27 @@ QWidget* PresupuestoDetailScreen::construirTotales(const PresupuestoModel& p) {
 }
 
 QWidget* PresupuestoDetailScreen::construirPie(const PresupuestoModel& p) {
-    auto* bloque = new QWidget;
-    bloque->setObjectName(QStringLiteral("pie"));
-    auto* col = new QVBoxLayout(bloque);
+    QVBoxLayout* col = nullptr;
+    QWidget* bloque = bloqueVacio("pie", col);
     col->setContentsMargins(0, Espacio::l, 0, 0);
     col->setSpacing(Espacio::s);
     if (presupuestoConTexto(p.observaciones)) {
         QFont titulo = AppFonts::estilo(Texto::lectura);
         titulo.setWeight(QFont::DemiBold);
-        col->addWidget(textoDelPresupuesto(QStringLiteral("Observaciones"), titulo, AppTheme::Rol::textoPrincipal,
-                                           "tituloObservaciones"));
-        col->addWidget(textoDelPresupuesto(*p.observaciones, AppFonts::estilo(Texto::lectura),
-                                           AppTheme::Rol::textoPrincipal, "observaciones"));
+        col->addWidget(textoSeleccionable(QStringLiteral("Observaciones"), titulo, AppTheme::Rol::textoPrincipal,
+                                          "tituloObservaciones"));
+        col->addWidget(textoSeleccionable(*p.observaciones, AppFonts::estilo(Texto::lectura),
+                                          AppTheme::Rol::textoPrincipal, "observaciones"));
         col->addSpacing(Espacio::s);
     }
     m_convertir = nullptr;
     m_anular = nullptr;
     if (p.estaVigente()) {
         m_convertir = botonDeVariante(QStringLiteral("Convertir en venta"), "relleno", "convertirEnVenta", bloque);
-        m_convertir->setFixedHeight(kAltoBotonDelPresupuesto);
+        m_convertir->setFixedHeight(kAltoDeBotonAlPie);
         m_convertir->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_anular = botonDeVariante(QStringLiteral("Anular"), "contornoError", "anular", bloque);
-        m_anular->setFixedHeight(kAltoBotonDelPresupuesto);
+        m_anular->setFixedHeight(kAltoDeBotonAlPie);
         m_anular->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         col->addWidget(m_convertir);
         col->addWidget(m_anular);
@@ -461,11 +403,10 @@ QWidget* PresupuestoDetailScreen::construirPie(const PresupuestoModel& p) {
 // ---- Actions ----------------------------------------------------------------------------------------------
 
 void PresupuestoDetailScreen::editar() {
-    AppNavigator* nav = navegador();
-    if (ocupado() || !m_presupuesto || !nav) return;
+    if (ocupado() || !m_presupuesto) return;
     // Whatever the form hands back, the quote is read again.
-    alTerminar(nav->push(new PresupuestoFormScreen(*m_presupuesto)),
-               [this](const AppNavigator::Result&) { m_ref.invalidate(presupuestoDetailProvider(m_presupuestoId)); });
+    abrirYRecargar(this, new PresupuestoFormScreen(*m_presupuesto),
+                   [this] { m_ref.invalidate(presupuestoDetailProvider(m_presupuestoId)); });
 }
 
 void PresupuestoDetailScreen::duplicar() {
@@ -557,10 +498,7 @@ void PresupuestoDetailScreen::convertirAVenta() {
 
 void PresupuestoDetailScreen::anular() {
     if (ocupado() || !m_presupuesto) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular presupuesto")),
-               [this](const std::optional<QString>& motivo) {
-                   if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-               });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular presupuesto"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void PresupuestoDetailScreen::enviarAnulacion(const QString& motivo) {

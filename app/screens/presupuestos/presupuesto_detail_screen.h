@@ -4,10 +4,9 @@
 // (copied, or through WhatsApp), print or share its document, turn it into a sale, or void it with a reason.
 // After an edit, a link or a voiding the page reads the quote again; after a duplicate it gives way to the new
 // quote, after a conversion to the sale. Signed out, the page gives way to the sign-in page.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "core/theme/app_theme.h"
 #include "models/presupuesto_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,8 +15,6 @@
 #include <functional>
 #include <optional>
 
-class AsyncPane;
-class BarraDePagina;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -50,14 +47,12 @@ private:
     AppTheme::Color m_color;
 };
 
-class PresupuestoDetailScreen : public Screen {
+class PresupuestoDetailScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     explicit PresupuestoDetailScreen(QString presupuestoId, QWidget* parent = nullptr);
     const QString& presupuestoId() const { return m_presupuestoId; }
 
-    BarraDePagina* barra() const { return m_barra; }
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionEditar() const { return m_accionEditar; }
     QToolButton* accionDuplicar() const { return m_accionDuplicar; }
     // The quote last loaded; none before the first load and after a failed one.
@@ -95,16 +90,13 @@ private:
     void pedirEnlace(std::function<void(const EnlacePresupuesto&)> usar);
     void enviarAnulacion(const QString& motivo);
 
-    WidgetRef m_ref{this};
     QString m_presupuestoId;
     std::optional<PresupuestoModel> m_presupuesto;
     bool m_puedeVender = false;
     bool m_puedeDevolver = false;
 
-    BarraDePagina* m_barra;
     QToolButton* m_accionEditar;
     QToolButton* m_accionDuplicar;
-    AsyncPane* m_panel;
     QVBoxLayout* m_columna;
     QWidget* m_contenido = nullptr;
     QPushButton* m_convertir = nullptr;

@@ -127,7 +127,8 @@ void PresupuestosListScreen::render(const QList<PresupuestoModel>& presupuestos)
 }
 
 void PresupuestosListScreen::abrirPresupuesto(const PresupuestoModel& presupuesto) {
-    abrir<PresupuestoDetailScreen>(this, presupuesto.id);
+    abrirYRecargar(this, new PresupuestoDetailScreen(presupuesto.id),
+                   [this] { m_ref.invalidate(presupuestosListProvider); });
 }
 
 void PresupuestosListScreen::nuevoPresupuesto() {

@@ -1,10 +1,10 @@
 #include "screens/proveedores/proveedor_detail_screen.h"
 
-#include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
 #include "core/widgets/async_pane.h"
 #include "providers/proveedores_providers.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/compra_list_item.h"
 #include "screens/proveedores/proveedor_form_screen.h"
 #include "screens/secciones.h"
@@ -36,7 +36,9 @@ ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget* paren
     m_ref.watch(proveedorComprasProvider(m_proveedorId), [this](const AsyncValue<PaginatedResponse<CompraModel>>& v) {
         renderHistorialDe<CompraModel>(v, [this](const CompraModel& compra) -> QWidget* {
             const QString id = compra.id;
-            return new CompraListItem(compra, [this, id] { abrir(this, DetalleDeCompra{id}); });
+            return new CompraListItem(compra, [this, id] {
+                abrirYRecargar(this, crearPagina(DetalleDeCompra{id}), [this] { recargar(); });
+            });
         });
     });
     panel()->watch(m_ref, proveedorDetailProvider(m_proveedorId), [this](const ProveedorModel& p) { render(p); });
@@ -60,11 +62,17 @@ void ProveedorDetailScreen::render(const ProveedorModel& p) {
 }
 
 void ProveedorDetailScreen::editar() {
-    AppNavigator* nav = navegador();
-    if (!m_proveedor || !nav) return;
+    if (!m_proveedor) return;
     // Whatever the form hands back, the page shows the supplier as it now is.
-    alTerminar(nav->push(new ProveedorFormScreen(std::optional<ProveedorModel>(*m_proveedor))),
-               [this](const AppNavigator::Result&) { m_ref.invalidate(proveedorDetailProvider(m_proveedorId)); });
+    abrirYRecargar(this, new ProveedorFormScreen(std::optional<ProveedorModel>(*m_proveedor)),
+                   [this] { m_ref.invalidate(proveedorDetailProvider(m_proveedorId)); });
+}
+
+// A purchase opened from the history may have been voided: everything the page shows is read again.
+void ProveedorDetailScreen::recargar() {
+    m_ref.invalidate(proveedorDetailProvider(m_proveedorId));
+    m_ref.invalidate(proveedorCuentaCorrienteProvider(m_proveedorId));
+    m_ref.invalidate(proveedorComprasProvider(m_proveedorId));
 }
 
 QCoro::Task<void> ProveedorDetailScreen::pedidoDePago(const PagoCtaCte& pago) {

@@ -24,6 +24,7 @@ protected:
 
 private:
     void render(const ProveedorModel& proveedor);
+    void recargar();
 
     QString m_proveedorId;
     std::optional<ProveedorModel> m_proveedor;

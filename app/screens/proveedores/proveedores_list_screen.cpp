@@ -28,6 +28,10 @@ ProveedoresListScreen::ProveedoresListScreen(QWidget* parent)
     });
 }
 
-void ProveedoresListScreen::abrirNuevo() { abrir<ProveedorFormScreen>(this); }
+void ProveedoresListScreen::abrirNuevo() {
+    abrirYRecargar(this, new ProveedorFormScreen, [this] { ref().invalidate(proveedoresListProvider); });
+}
 
-void ProveedoresListScreen::abrirProveedor(const QString& id) { abrir<ProveedorDetailScreen>(this, id); }
+void ProveedoresListScreen::abrirProveedor(const QString& id) {
+    abrirYRecargar(this, new ProveedorDetailScreen(id), [this] { ref().invalidate(proveedoresListProvider); });
+}

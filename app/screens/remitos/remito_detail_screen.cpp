@@ -8,7 +8,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/remitos_providers.h"
@@ -16,58 +15,43 @@
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/pagina_de_detalle.h"
 #include "screens/remitos/remito_list_item.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using R = AppTheme::Rol;
 
 namespace {
 
-constexpr int kAnchoDelRemito = 860;
-constexpr int kAltoBotonDelRemito = 48;
-
 const ConvertirEnVentaDialog::Textos kConversionDeRemito{QStringLiteral("Convertir en venta"), RemitoDetailScreen::kSinCliente};
 
 QPushButton* botonDeRemito(const QString& texto, const char* variante, const char* nombre, QWidget* padre) {
     QPushButton* b = botonDeVariante(texto, variante, nombre, padre);
-    b->setFixedHeight(kAltoBotonDelRemito);
+    b->setFixedHeight(PaginaDeDetalle::kAltoDeBotonAlPie);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;
 }
 
 }  // namespace
 
-RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget* parent) : Screen(parent), m_remitoId(std::move(remitoId)) {
+RemitoDetailScreen::RemitoDetailScreen(QString remitoId, QWidget* parent)
+    : PaginaDeDetalle(QStringLiteral("Detalle de remito"), parent), m_remitoId(std::move(remitoId)) {
     setObjectName(QStringLiteral("RemitoDetailScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-    capa->addWidget(new BarraDePagina(this, QStringLiteral("Detalle de remito")));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(detalle_de_documento::lienzo(kAnchoDelRemito, Espacio::l, m_columna));
-    m_panel = new AsyncPane(scroll, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    capa->addWidget(m_panel, 1);
+    ponerColumna(lienzo(kAnchoDeColumna, QMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l), m_columna));
+    m_columna->addStretch(1);
 
     connect(this, &Screen::ocupadoChanged, this, [this] { actualizarAcciones(); });
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
         m_usuario = u;
         if (m_remito) render(*m_remito);
     });
-    m_panel->watch(m_ref, remitoDetailProvider(m_remitoId), [this](const RemitoModel& r) { render(r); });
-    aplicarReglaDeSesionCerrada(this);
+    panel()->watch(m_ref, remitoDetailProvider(m_remitoId), [this](const RemitoModel& r) { render(r); });
 }
 
 void RemitoDetailScreen::actualizarAcciones() {
@@ -77,10 +61,8 @@ void RemitoDetailScreen::actualizarAcciones() {
 
 void RemitoDetailScreen::render(const RemitoModel& remito) {
     m_remito = remito;
-    auto* contenido = new QWidget;
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
+    QVBoxLayout* col = nullptr;
+    QWidget* contenido = detalle_de_documento::contenido(col);
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(Espacio::m);
@@ -92,29 +74,21 @@ void RemitoDetailScreen::render(const RemitoModel& remito) {
                         0, Qt::AlignVCenter);
     col->addLayout(cabecera);
     col->addWidget(detalle_de_documento::texto(remito.createdAt && remito.createdAt->isValid()
-                                     ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
-                                     : QString(),
-                                 Texto::cuerpo, R::textoSecundario, "fecha"));
+                                               ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
+                                               : QString(),
+                                               Texto::cuerpo, R::textoSecundario, "fecha"));
     col->addSpacing(Espacio::l);
     if (remito.clienteNombre)
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Cliente: ") + *remito.clienteNombre, Texto::lectura, R::textoPrincipal,
-                                     "cliente"));
+                                                   "cliente"));
     if (remito.vendedorNombre)
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargado por: ") + *remito.vendedorNombre, Texto::lectura,
-                                     R::textoPrincipal, "vendedor"));
+                                                   R::textoPrincipal, "vendedor"));
     if (remito.estaAnulado() && remito.motivoAnulacion)
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *remito.motivoAnulacion, Texto::lectura,
-                                     R::textoDeError, "motivoAnulacion"));
-    col->addSpacing(Espacio::m);
-    col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(Espacio::s);
-    col->addWidget(detalle_de_documento::texto(QStringLiteral("Artículos"), Texto::encabezado, R::titulo, "tituloArticulos"));
-    for (const RemitoItemModel& item : remito.items.value_or(QList<RemitoItemModel>{}))
-        col->addWidget(detalle_de_documento::linea("lineaRemito", item.articuloDescripcion, item.cantidad, item.precioUnitario, item.subtotal));
-    col->addSpacing(Espacio::s);
-    col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(Espacio::s);
-    col->addWidget(detalle_de_documento::filaTotal(remito.total, Texto::numero));
+                                                   R::textoDeError, "motivoAnulacion"));
+    detalle_de_documento::agregarArticulos(col, "lineaRemito", remito.items.value_or(QList<RemitoItemModel>{}), remito.total,
+                                           Texto::numero);
 
     m_convertir = nullptr;
     m_anular = nullptr;
@@ -132,7 +106,7 @@ void RemitoDetailScreen::render(const RemitoModel& remito) {
         }
     }
 
-    detalle_de_documento::reemplazar(m_columna, m_contenido, contenido);
+    reemplazar(m_columna, m_contenido, contenido);
     actualizarAcciones();
 }
 
@@ -155,9 +129,7 @@ void RemitoDetailScreen::convertirAVenta() {
 
 void RemitoDetailScreen::anular() {
     if (ocupado() || !m_remito) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular remito")), [this](const std::optional<QString>& motivo) {
-        if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-    });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular remito"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void RemitoDetailScreen::enviarAnulacion(const QString& motivo) {

@@ -3,20 +3,18 @@
 // note, the lines priced by the backend and the total. A note in force can be turned into a sale (by a user who
 // may sell; the page then gives way to the sale) or voided with a reason (by one who may take returns); a
 // converted or voided note offers nothing. Signed out, the page gives way to the sign-in page.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "models/remito_model.h"
 #include "models/user_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QString>
 
 #include <optional>
 
-class AsyncPane;
 class QPushButton;
 class QVBoxLayout;
 
-class RemitoDetailScreen : public Screen {
+class RemitoDetailScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     static inline const QString kSinCliente =
@@ -25,7 +23,6 @@ public:
     explicit RemitoDetailScreen(QString remitoId, QWidget* parent = nullptr);
     const QString& remitoId() const { return m_remitoId; }
 
-    AsyncPane* panel() const { return m_panel; }
     // None until a note in force has loaded (and for a user without the permission).
     QPushButton* botonConvertir() const { return m_convertir; }
     QPushButton* botonAnular() const { return m_anular; }
@@ -38,12 +35,10 @@ private:
     void actualizarAcciones();
     void enviarAnulacion(const QString& motivo);
 
-    WidgetRef m_ref{this};
     QString m_remitoId;
     std::optional<RemitoModel> m_remito;
     std::optional<UserModel> m_usuario;
 
-    AsyncPane* m_panel;
     QVBoxLayout* m_columna;
     QWidget* m_contenido = nullptr;
     QPushButton* m_convertir = nullptr;

@@ -17,7 +17,9 @@ RemitosListScreen::RemitosListScreen(QWidget* parent)
                      .textoAgregar = QStringLiteral("Nuevo remito")},
                     parent) {
     mostrarLista(remitosListProvider, [this](const RemitoModel& remito, QWidget* padre) {
-        return new RemitoListItem(remito, [this, id = remito.id] { abrir<RemitoDetailScreen>(this, id); }, padre);
+        return new RemitoListItem(remito, [this, id = remito.id] {
+            abrirYRecargar(this, new RemitoDetailScreen(id), [this] { ref().invalidate(remitosListProvider); });
+        }, padre);
     });
 }
 
@@ -27,4 +29,6 @@ QList<RemitoListItem*> RemitosListScreen::filas() const {
     return r;
 }
 
-void RemitosListScreen::abrirNuevo() { abrir<RemitoFormScreen>(this); }
+void RemitosListScreen::abrirNuevo() {
+    abrirYRecargar(this, new RemitoFormScreen, [this] { ref().invalidate(remitosListProvider); });
+}

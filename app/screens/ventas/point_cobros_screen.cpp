@@ -10,6 +10,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/marco/app_scaffold.h"
 #include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
@@ -256,4 +257,6 @@ QWidget* PointCobrosScreen::filaDe(const PointCobroModel& cobro) {
     return fila;
 }
 
-void PointCobrosScreen::abrirVenta(const QString& ventaId) { abrir(this, DetalleDeVenta{ventaId}); }
+void PointCobrosScreen::abrirVenta(const QString& ventaId) {
+    abrirYRecargar(this, crearPagina(DetalleDeVenta{ventaId}), [this] { cargar(true); });
+}

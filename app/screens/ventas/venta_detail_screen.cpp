@@ -2,45 +2,33 @@
 
 #include "core/formato/dinero.h"
 #include "core/formato/opciones.h"
-#include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/clientes_providers.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
+#include "screens/comun/abrir_pagina.h"
+#include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/factura_arca_seccion.h"
-#include "screens/marco/sesion_navegacion.h"
-#include "screens/secciones.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
+#include "screens/comun/pagina_de_detalle.h"
+#include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using C = AppTheme::Color;
 
 namespace {
-
-
-constexpr int kAnchoDeVenta = 860;
-
-// A text that wraps at the page's width; the layout it joins gives it its parent.
-QLabel* etiqueta(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre) {
-    QLabel* l = etiquetaDeTema(texto, fuente, rol, nullptr, nombre);
-    l->setWordWrap(true);
-    return l;
-}
 
 // dd/MM/yyyy HH:mm of a time already in the machine's zone; empty without one.
 QString fecha(const std::optional<QDateTime>& t) {
@@ -61,59 +49,12 @@ QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const ch
     return fila;
 }
 
-// A list row: title and subtitle on the left, an amount at the end.
-QWidget* filaDeLista(const char* nombre, const QString& titulo, const QString& subtitulo, const QString& monto) {
-    auto* fila = new QWidget;
-    fila->setObjectName(QString::fromLatin1(nombre));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
-    h->setSpacing(Espacio::l);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(Espacio::fino);
-    textos->addWidget(etiqueta(titulo, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, "titulo"));
-    if (!subtitulo.isEmpty())
-        textos->addWidget(etiqueta(subtitulo, AppFonts::estilo(Texto::detalle),
-                                   AppTheme::Rol::textoSecundario, "subtitulo"));
-    h->addLayout(textos, 1);
-    h->addWidget(etiquetaDeTema(monto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, nullptr, "monto"));
-    return fila;
-}
-
-QToolButton* accion(const QString& icono, const QString& tooltip, const char* nombre) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(tooltip);
-    b->setAccessibleName(tooltip);
-    b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::titulo)));
-    b->setIconSize(QSize(24, 24));
-    b->setCursor(Qt::PointingHandCursor);
-    b->hide();
-    return b;
-}
-
-QWidget* bloqueVacio() {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    return w;
-}
-
 }  // namespace
 
 // The column of the data page: the header, the invoice's slot, the body and the credit notes, each filled
 // as its data comes.
 QWidget* VentaDetailScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new QHBoxLayout(lienzo);
-    centro->setContentsMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl);
-    auto* contenido = new QWidget;
-    contenido->setObjectName(QStringLiteral("contenido"));
-    contenido->setMaximumWidth(kAnchoDeVenta);
-    centro->addWidget(contenido);
-    m_columna = new QVBoxLayout(contenido);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
+    QWidget* fondo = lienzo(kAnchoDeColumna, QMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl), m_columna);
     m_cabecera = bloqueVacio();
     m_ranuraFactura = bloqueVacio();
     m_ranuraFactura->setObjectName(QStringLiteral("ranuraFactura"));
@@ -121,34 +62,18 @@ QWidget* VentaDetailScreen::construirColumna() {
     m_notas = bloqueVacio();
     for (QWidget* b : {m_cabecera, m_ranuraFactura, m_cuerpo, m_notas}) m_columna->addWidget(b);
     m_columna->addStretch(1);
-    return lienzo;
+    return fondo;
 }
 
-VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(parent), m_ventaId(std::move(ventaId)) {
+VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent)
+    : PaginaDeDetalle(QStringLiteral("Detalle de venta"), parent), m_ventaId(std::move(ventaId)) {
     setObjectName(QStringLiteral("VentaDetailScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-
-    m_barra = new BarraDePagina(this, QStringLiteral("Detalle de venta"));
-    m_accionNotaCredito = accion(QStringLiteral("assignment_return"), QStringLiteral("Nota de crédito"), "accionNotaCredito");
-    m_accionAnular = accion(QStringLiteral("cancel"), QStringLiteral("Anular venta"), "accionAnular");
-    m_barra->agregarAccion(m_accionNotaCredito);
-    m_barra->agregarAccion(m_accionAnular);
+    m_accionNotaCredito =
+        agregarAccion(QStringLiteral("assignment_return"), QStringLiteral("Nota de crédito"), "accionNotaCredito");
+    m_accionAnular = agregarAccion(QStringLiteral("cancel"), QStringLiteral("Anular venta"), "accionAnular");
     connect(m_accionNotaCredito, &QToolButton::clicked, this, &VentaDetailScreen::abrirNotaCredito);
     connect(m_accionAnular, &QToolButton::clicked, this, &VentaDetailScreen::anular);
-    capa->addWidget(m_barra);
-
-    // The data page: a scrolling column, centred and at most kAnchoDeVenta wide.
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(construirColumna());
-
-    m_panel = new AsyncPane(scroll, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    capa->addWidget(m_panel, 1);
+    ponerColumna(construirColumna());
 
     connect(this, &Screen::ocupadoChanged, this, [this] { actualizarAcciones(); });
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& usuario) {
@@ -157,21 +82,13 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent) : Screen(
     });
     m_ref.watch(notasCreditoPorVentaProvider(m_ventaId),
                 [this](const AsyncValue<QList<NotaCreditoModel>>& v) { renderNotas(v); });
-    m_panel->watch(m_ref, ventaDetailProvider(m_ventaId), [this](const VentaModel& v) { render(v); });
+    panel()->watch(m_ref, ventaDetailProvider(m_ventaId), [this](const VentaModel& v) { render(v); });
     // The actions follow the sale's state too: none until it loads, none after a failed load.
     m_ref.watch(ventaDetailProvider(m_ventaId), [this](const AsyncValue<VentaModel>& v) {
         if (v.hasError()) m_venta.reset();
         else if (const VentaModel* venta = v.valueOrNull()) m_venta = *venta;
         actualizarAcciones();
     });
-    aplicarReglaDeSesionCerrada(this);
-}
-
-void VentaDetailScreen::reemplazar(QWidget*& actual, QWidget* nuevo) {
-    nuevo->setObjectName(actual->objectName());
-    delete m_columna->replaceWidget(actual, nuevo);
-    delete actual;
-    actual = nuevo;
 }
 
 void VentaDetailScreen::actualizarAcciones() {
@@ -184,35 +101,23 @@ void VentaDetailScreen::actualizarAcciones() {
 void VentaDetailScreen::render(const VentaModel& venta) {
     m_venta = venta;
 
-    auto* cabecera = new QWidget;
-    auto* cab = new QVBoxLayout(cabecera);
-    cab->setContentsMargins(0, 0, 0, 0);
-    cab->setSpacing(6);
-    auto* filaNumero = new QHBoxLayout;
-    filaNumero->setSpacing(Espacio::m);
-    filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Venta #") + numero(venta.numero),
-                                         AppFonts::estilo(Texto::tituloFuerte),
-                                         AppTheme::Rol::titulo, nullptr, "numero"));
-    if (venta.estaAnulada())
-        filaNumero->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::estilo(Texto::detalleFuerte),
-                                             AppTheme::Rol::chipAnulada, nullptr, "chipAnulada"),
-                              0, Qt::AlignVCenter);
-    filaNumero->addStretch(1);
-    cab->addLayout(filaNumero);
-    cab->addWidget(etiqueta(fecha(venta.createdAt), AppFonts::estilo(Texto::cuerpo),
-                            AppTheme::Rol::textoSecundario, "fecha"));
+    QVBoxLayout* cab = nullptr;
+    QWidget* cabecera = detalle_de_documento::contenido(cab);
+    cab->addLayout(detalle_de_documento::filaDeTitulo(QStringLiteral("Venta #") + numero(venta.numero), "numero",
+                                                      venta.estaAnulada()));
+    cab->addWidget(detalle_de_documento::texto(fecha(venta.createdAt), Texto::cuerpo,
+                                               AppTheme::Rol::textoSecundario, "fecha"));
     cab->addSpacing(6);
     if (venta.vendedorNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, AppFonts::estilo(Texto::lectura),
-                                AppTheme::Rol::textoPrincipal, "vendedor"));
+        cab->addWidget(detalle_de_documento::texto(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, Texto::lectura,
+                                                   AppTheme::Rol::textoPrincipal, "vendedor"));
     if (venta.clienteNombre)
-        cab->addWidget(etiqueta(QStringLiteral("Cliente: ") + *venta.clienteNombre, AppFonts::estilo(Texto::lectura),
-                                AppTheme::Rol::textoPrincipal, "cliente"));
-    cab->addWidget(etiqueta(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago),
-                            AppFonts::estilo(Texto::lectura),
-                            AppTheme::Rol::textoPrincipal, "formaPago"));
+        cab->addWidget(detalle_de_documento::texto(QStringLiteral("Cliente: ") + *venta.clienteNombre, Texto::lectura,
+                                                   AppTheme::Rol::textoPrincipal, "cliente"));
+    cab->addWidget(detalle_de_documento::texto(QStringLiteral("Forma de pago: ") + etiquetaFormaPago(venta.formaPago),
+                                               Texto::lectura, AppTheme::Rol::textoPrincipal, "formaPago"));
     cab->addSpacing(Espacio::m);
-    reemplazar(m_cabecera, cabecera);
+    reemplazar(m_columna, m_cabecera, cabecera);
 
     // The section keeps its busy flag across reloads: it is built once and handed each new sale.
     if (m_factura) {
@@ -241,29 +146,29 @@ void VentaDetailScreen::render(const VentaModel& venta) {
         icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 18,
                                         devicePixelRatioF()));
         h->addWidget(icono);
-        h->addWidget(etiqueta(QStringLiteral("Cobrada con Mercado Pago"), AppFonts::estilo(Texto::cuerpo),
-                              AppTheme::Rol::textoPrincipal, "texto"),
+        h->addWidget(detalle_de_documento::texto(QStringLiteral("Cobrada con Mercado Pago"), Texto::cuerpo,
+                                                 AppTheme::Rol::textoPrincipal, "texto"),
                      1);
         col->addWidget(marca);
     }
     if (venta.estaAnulada() && venta.motivoAnulacion) {
         col->addSpacing(Espacio::xs);
-        col->addWidget(etiqueta(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion,
-                                AppFonts::estilo(Texto::lectura),
-                                AppTheme::Rol::textoDeError, "motivoAnulacion"));
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion,
+                                                   Texto::lectura,
+                                                   AppTheme::Rol::textoDeError, "motivoAnulacion"));
     }
     col->addSpacing(Espacio::m);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::m);
     col->addWidget(
-        etiqueta(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
-                 AppTheme::Rol::titulo, "tituloArticulos"));
+        detalle_de_documento::texto(QStringLiteral("Artículos"), Texto::encabezado,
+                                    AppTheme::Rol::titulo, "tituloArticulos"));
     col->addSpacing(Espacio::xs);
     if (venta.items) {
         for (const VentaItemModel& item : *venta.items)
-            col->addWidget(filaDeLista("lineaVenta", item.articuloDescripcion,
-                                       QString::number(item.cantidad) + QStringLiteral(" x ") + pesosPlano(item.precioUnitario),
-                                       pesosPlano(item.subtotal)));
+            col->addWidget(detalle_de_documento::fila("lineaVenta", item.articuloDescripcion,
+                                                      QString::number(item.cantidad) + QStringLiteral(" x ") + pesosPlano(item.precioUnitario),
+                                                      pesosPlano(item.subtotal)));
     }
     col->addSpacing(Espacio::s);
     col->addWidget(divisorDeFilas(nullptr));
@@ -272,36 +177,35 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     if (venta.descuento && *venta.descuento > 0)
         col->addWidget(filaTotal(QStringLiteral("Descuento"), -*venta.descuento, false, "filaDescuento"));
     col->addWidget(filaTotal(QStringLiteral("Total"), venta.total, true, "filaTotal"));
-    reemplazar(m_cuerpo, cuerpo);
+    reemplazar(m_columna, m_cuerpo, cuerpo);
 
     actualizarAcciones();
 }
 
 void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& notas) {
-    auto* bloque = bloqueVacio();
+    QWidget* nuevo = bloqueVacio();
     const QList<NotaCreditoModel>* lista = notas.hasError() ? nullptr : notas.valueOrNull();
     if (lista && !lista->isEmpty()) {
-        auto* col = static_cast<QVBoxLayout*>(bloque->layout());
+        auto* col = static_cast<QVBoxLayout*>(nuevo->layout());
         col->addSpacing(Espacio::m);
         col->addWidget(divisorDeFilas(nullptr));
         col->addSpacing(Espacio::m);
-        col->addWidget(etiqueta(QStringLiteral("Notas de crédito"), AppFonts::estilo(Texto::encabezado),
-                                AppTheme::Rol::titulo,
-                                "tituloNotasCredito"));
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Notas de crédito"), Texto::encabezado,
+                                                   AppTheme::Rol::titulo,
+                                                   "tituloNotasCredito"));
         col->addSpacing(Espacio::xs);
         for (const NotaCreditoModel& nota : *lista)
-            col->addWidget(filaDeLista("notaCredito",
-                                       QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — ") + nota.motivo,
-                                       {}, QStringLiteral("-") + pesosPlano(nota.total)));
+            col->addWidget(detalle_de_documento::fila("notaCredito",
+                                                      QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — ") + nota.motivo,
+                                                      {}, QStringLiteral("-") + pesosPlano(nota.total)));
     }
-    reemplazar(m_notas, bloque);
+    reemplazar(m_columna, m_notas, nuevo);
 }
 
 void VentaDetailScreen::abrirNotaCredito() {
-    AppNavigator* nav = navegador();
-    if (!m_venta || !nav) return;
+    if (!m_venta) return;
     // Whatever the form hands back, the detail shows the sale and its credit notes as they now are.
-    alTerminar(nav->push(crearPagina(NotaDeCredito{*m_venta})), [this](const AppNavigator::Result&) {
+    abrirYRecargar(this, crearPagina(NotaDeCredito{*m_venta}), [this] {
         m_ref.invalidate(ventaDetailProvider(m_ventaId));
         m_ref.invalidate(notasCreditoPorVentaProvider(m_ventaId));
     });
@@ -309,10 +213,7 @@ void VentaDetailScreen::abrirNotaCredito() {
 
 void VentaDetailScreen::anular() {
     if (ocupado() || !m_venta) return;
-    alTerminar(MotivoAnulacionDialog::pedir(this, QStringLiteral("Anular venta")),
-               [this](const std::optional<QString>& motivo) {
-                   if (motivo && !motivo->isEmpty()) enviarAnulacion(*motivo);
-               });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular venta"), [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void VentaDetailScreen::enviarAnulacion(const QString& motivo) {

@@ -4,30 +4,25 @@
 // user allowed to take returns ("ingresar_devoluciones") gets two actions on a sale that is not voided: a
 // credit note (NotaCreditoFormScreen) and voiding with a reason. After either the sale is read again from the
 // backend, never patched here. Signed out, the page gives way to the sign-in page.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "models/nota_credito_model.h"
 #include "models/venta_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-class AsyncPane;
-class BarraDePagina;
 class FacturaArcaSeccion;
 class QToolButton;
 class QVBoxLayout;
 
-class VentaDetailScreen : public Screen {
+class VentaDetailScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     explicit VentaDetailScreen(QString ventaId, QWidget* parent = nullptr);
     const QString& ventaId() const { return m_ventaId; }
 
-    BarraDePagina* barra() const { return m_barra; }
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionNotaCredito() const { return m_accionNotaCredito; }
     QToolButton* accionAnular() const { return m_accionAnular; }
     // The electronic-invoice section (none before the sale loads), between the payment method and the
@@ -44,19 +39,14 @@ private:
     void renderNotas(const AsyncValue<QList<NotaCreditoModel>>& notas);
     void actualizarAcciones();
     void enviarAnulacion(const QString& motivo);
-    // Puts `nuevo` where `actual` is in the column and deletes the old block.
-    void reemplazar(QWidget*& actual, QWidget* nuevo);
 
-    WidgetRef m_ref{this};
     QString m_ventaId;
     // The sale shown: loaded and not failed since.
     std::optional<VentaModel> m_venta;
     bool m_puedeDevolver = false;
 
-    BarraDePagina* m_barra;
     QToolButton* m_accionNotaCredito;
     QToolButton* m_accionAnular;
-    AsyncPane* m_panel;
     QVBoxLayout* m_columna;
     QWidget* m_cabecera;
     QWidget* m_ranuraFactura;

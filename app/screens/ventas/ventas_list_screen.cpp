@@ -17,6 +17,7 @@
 #include "core/widgets/texto_recortado.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/ventas_providers.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/marco/app_scaffold.h"
 #include "screens/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
@@ -549,6 +550,18 @@ QWidget* VentasListScreen::operaciones() {
     return new Operaciones([this](const QString& id) { abrirVenta(id); }, [this] { abrirCobrosPoint(); }, nullptr);
 }
 
-void VentasListScreen::abrirVenta(const QString& ventaId) { abrir(this, DetalleDeVenta{ventaId}); }
+// A sale voided there, or a charge tied to one, shows in the four panels on the way back.
+void VentasListScreen::recargar() {
+    m_ref.invalidate(ventasListProvider);
+    m_ref.invalidate(ventasEstadisticasProvider);
+    m_ref.invalidate(productosMasVendidosProvider);
+    m_ref.invalidate(ventasEstadisticasMensualesProvider);
+}
 
-void VentasListScreen::abrirCobrosPoint() { abrir(this, Pantalla::cobrosPoint); }
+void VentasListScreen::abrirVenta(const QString& ventaId) {
+    abrirYRecargar(this, crearPagina(DetalleDeVenta{ventaId}), [this] { recargar(); });
+}
+
+void VentasListScreen::abrirCobrosPoint() {
+    abrirYRecargar(this, crearPagina(Pantalla::cobrosPoint), [this] { recargar(); });
+}

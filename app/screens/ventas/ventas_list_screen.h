@@ -5,6 +5,7 @@
 // 900 the panels share the page in two rows of two; at 900 or less they follow one another in one
 // scrolling column. The filter and the period outlive the page (ventas_providers.h).
 #include "core/navigation/screen.h"
+#include "core/state/state.h"
 
 #include <QString>
 
@@ -30,9 +31,11 @@ private:
     QWidget* operaciones();
     void abrirVenta(const QString& ventaId);
     void abrirCobrosPoint();
+    void recargar();
 
     QWidget* m_cuerpo;
     QWidget* m_disenio = nullptr;
     bool m_ancho = false;
     QWidget* m_cajaOperaciones = nullptr;  // in the column: 60 % of the window's height
+    WidgetRef m_ref{this};
 };

@@ -2,26 +2,24 @@
 
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
-#include "core/widgets/columna_centrada.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "providers/veterinaria_providers.h"
+#include "screens/comun/abrir_pagina.h"
+#include "screens/comun/pagina_de_detalle.h"
 #include "screens/veterinaria/acciones_receta.h"
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/consulta_form_screen.h"
 #include "screens/veterinaria/estudios.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,28 +28,12 @@ namespace {
 using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
-constexpr int kAnchoDeLaConsulta = 820;
 constexpr int kTamanoDelMotivo = 22;
 constexpr int kAnchoDeSigno = 200;
 constexpr int kEspacioEntreSignos = 32;
 constexpr int kIconoDeMedicamento = 24;
 // Around each divider.
 constexpr int kAireDelDivisor = Espacio::l;
-
-QWidget* bloqueDeConsulta() {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    return w;
-}
-
-QLabel* texto(const QString& t, const QFont& fuente, R rol, const char* nombre) {
-    QLabel* l = etiquetaDeTema(t, fuente, rol, nullptr, nombre);
-    l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
 
 void agregarDivisor(QVBoxLayout* col) {
     col->addSpacing(kAireDelDivisor - Espacio::m);  // a Dato leaves 12 under it
@@ -67,67 +49,38 @@ Dato* dato(const char* nombre, const QString& etiqueta, const std::optional<QStr
 
 }  // namespace
 
-ConsultaScreen::ConsultaScreen(QString consultaId, QWidget* parent) : Screen(parent), m_consultaId(std::move(consultaId)) {
+ConsultaScreen::ConsultaScreen(QString consultaId, QWidget* parent)
+    : PaginaDeDetalle(QString(), {.reglaDeSesion = false, .soloVertical = true}, parent), m_consultaId(std::move(consultaId)) {
     setObjectName(QStringLiteral("ConsultaScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-
-    m_barra = new BarraDePagina(this, QString());
-    m_accionEditar = new QToolButton;
-    m_accionEditar->setObjectName(QStringLiteral("accionEditar"));
-    m_accionEditar->setToolTip(QStringLiteral("Editar"));
-    m_accionEditar->setAccessibleName(QStringLiteral("Editar"));
-    m_accionEditar->setIcon(iconoMaterial(QStringLiteral("edit"), AppTheme::color(this, C::titulo)));
-    m_accionEditar->setIconSize(QSize(24, 24));
-    m_accionEditar->setCursor(Qt::PointingHandCursor);
-    m_accionEditar->hide();
-    m_barra->agregarAccion(m_accionEditar);
+    m_accionEditar = agregarAccion(QStringLiteral("edit"), QStringLiteral("Editar"), "accionEditar");
     connect(m_accionEditar, &QToolButton::clicked, this, &ConsultaScreen::editar);
-    m_barra->hide();  // no bar while the consultation loads
-    capa->addWidget(m_barra);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(construirColumna());
-    m_panel = new AsyncPane(scroll, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar la consulta."));
-    capa->addWidget(m_panel, 1);
+    barra()->hide();  // no bar while the consultation loads
+    ponerColumna(construirColumna());
+    panel()->setTextoDeError(QStringLiteral("No pudimos cargar la consulta."));
 
     m_ref.watch(consultaProvider(m_consultaId), [this](const AsyncValue<ConsultaModel>& v) { alCambiarConsulta(v); });
-    m_panel->watch(m_ref, consultaProvider(m_consultaId), [](const ConsultaModel&) {});
+    panel()->watch(m_ref, consultaProvider(m_consultaId), [](const ConsultaModel&) {});
 }
 
 QWidget* ConsultaScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new ColumnaCentrada(kAnchoDeLaConsulta, lienzo);
-    auto* contenido = new QWidget(lienzo);
-    contenido->setObjectName(QStringLiteral("contenido"));
-    centro->setWidget(contenido);
-    m_columna = new QVBoxLayout(contenido);
-    m_columna->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
-    m_columna->setSpacing(0);
-    m_bloque = bloqueDeConsulta();
+    QWidget* fondo = lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), m_columna);
+    m_bloque = bloqueVacio();
     m_bloque->setObjectName(QStringLiteral("consulta"));
     m_columna->addWidget(m_bloque);
     m_columna->addStretch(1);
-    return lienzo;
+    return fondo;
 }
 
 void ConsultaScreen::alCambiarConsulta(const AsyncValue<ConsultaModel>& valor) {
     const ConsultaModel* c = valor.valueOrNull();
     if (!c) {
         // Loading: no bar at all; failed: the back arrow alone over the message.
-        m_barra->setVisible(valor.hasError());
-        m_barra->setTitulo(QString());
+        barra()->setVisible(valor.hasError());
+        barra()->setTitulo(QString());
         m_accionEditar->hide();
         return;
     }
-    m_barra->show();
+    barra()->show();
     const bool cambio = !m_consulta || !(*m_consulta == *c);
     m_consulta = *c;
     observarMascota(c->mascotaId);
@@ -140,7 +93,7 @@ void ConsultaScreen::observarMascota(const QString& mascotaId) {
     m_mascota.reset();
     if (!m_estudios) {
         // Built once: an upload in it reloads this consultation, which must not take the block away under it.
-        auto* divisor = bloqueDeConsulta();
+        auto* divisor = bloqueVacio();
         agregarDivisor(static_cast<QVBoxLayout*>(divisor->layout()));
         m_columna->insertWidget(1, divisor);
         m_estudios = new Estudios(mascotaId, m_consultaId, true);
@@ -161,17 +114,17 @@ void ConsultaScreen::observarMascota(const QString& mascotaId) {
 void ConsultaScreen::render() {
     if (!m_consulta) return;
     const ConsultaModel& c = *m_consulta;
-    m_barra->setTitulo(m_mascota ? QStringLiteral("Consulta de ") + m_mascota->nombre : QStringLiteral("Consulta"));
+    barra()->setTitulo(m_mascota ? QStringLiteral("Consulta de ") + m_mascota->nombre : QStringLiteral("Consulta"));
     m_accionEditar->setVisible(m_mascota.has_value());
 
-    auto* bloque = bloqueDeConsulta();
+    auto* bloque = bloqueVacio();
     bloque->setObjectName(m_bloque->objectName());
     auto* col = static_cast<QVBoxLayout*>(bloque->layout());
-    col->addWidget(texto(c.motivo, AppFonts::font(kTamanoDelMotivo, 700), R::titulo, "motivo"));
+    col->addWidget(textoSeleccionable(c.motivo, AppFonts::font(kTamanoDelMotivo, 700), R::titulo, "motivo"));
     col->addSpacing(Espacio::xs);
     QString cuando = fechaYHora(c.atendidaAt);
     if (c.veterinario && !c.veterinario->trimmed().isEmpty()) cuando += QStringLiteral(" · Atendió ") + *c.veterinario;
-    col->addWidget(texto(cuando, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "atencion"));
+    col->addWidget(textoSeleccionable(cuando, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "atencion"));
     col->addSpacing(Espacio::l);
     col->addWidget(dato("anamnesis", QStringLiteral("Anamnesis"), c.anamnesis));
     col->addWidget(construirSignos(c));
@@ -215,14 +168,14 @@ QWidget* ConsultaScreen::construirSignos(const ConsultaModel& c) {
 }
 
 QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
-    auto* w = bloqueDeConsulta();
+    auto* w = bloqueVacio();
     w->setObjectName(QStringLiteral("receta"));
     auto* col = static_cast<QVBoxLayout*>(w->layout());
     col->setSpacing(Espacio::m);
-    col->addWidget(texto(QStringLiteral("Receta"), AppFonts::estilo(Texto::encabezado), R::titulo, "tituloReceta"));
+    col->addWidget(textoSeleccionable(QStringLiteral("Receta"), AppFonts::estilo(Texto::encabezado), R::titulo, "tituloReceta"));
     if (c.receta.isEmpty()) {
-        col->addWidget(texto(QStringLiteral("No se recetó nada en esta consulta."), AppFonts::estilo(Texto::lectura),
-                             R::textoSecundario, "sinReceta"));
+        col->addWidget(textoSeleccionable(QStringLiteral("No se recetó nada en esta consulta."), AppFonts::estilo(Texto::lectura),
+                                          R::textoSecundario, "sinReceta"));
         return w;
     }
     for (const RecetaItemModel& item : c.receta) {
@@ -238,11 +191,11 @@ QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
         auto* v = new QVBoxLayout;
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(Espacio::fino);
-        v->addWidget(texto(item.medicamento, AppFonts::estilo(Texto::destacado), R::textoPrincipal, "medicamento"));
+        v->addWidget(textoSeleccionable(item.medicamento, AppFonts::estilo(Texto::destacado), R::textoPrincipal, "medicamento"));
         const QString detalle = item.detalle();
-        if (!detalle.isEmpty()) v->addWidget(texto(detalle, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "detalle"));
+        if (!detalle.isEmpty()) v->addWidget(textoSeleccionable(detalle, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "detalle"));
         if (item.indicaciones && !item.indicaciones->trimmed().isEmpty())
-            v->addWidget(texto(*item.indicaciones, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "indicaciones"));
+            v->addWidget(textoSeleccionable(*item.indicaciones, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "indicaciones"));
         h->addLayout(v, 1);
         col->addWidget(fila);
     }
@@ -254,9 +207,7 @@ QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
 }
 
 void ConsultaScreen::editar() {
-    AppNavigator* nav = navegador();
-    if (!nav || !m_consulta || !m_mascota) return;
+    if (!m_consulta || !m_mascota) return;
     const QString id = m_consultaId;
-    alTerminar(nav->push(new ConsultaFormScreen(*m_mascota, *m_consulta)),
-               [this, id](const AppNavigator::Result&) { m_ref.invalidate(consultaProvider(id)); });
+    abrirYRecargar(this, new ConsultaFormScreen(*m_mascota, *m_consulta), [this, id] { m_ref.invalidate(consultaProvider(id)); });
 }

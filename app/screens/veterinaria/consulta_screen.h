@@ -4,29 +4,24 @@
 // prescription with its actions (AccionesReceta), and the studies of the consultation. The pencil opens the form;
 // when it closes the consultation is read again. The pet's name, the pencil and the prescription actions wait
 // for the pet to load, and stay away if it cannot be loaded.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "models/consulta_model.h"
 #include "models/mascota_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QString>
 
 #include <optional>
 
-class AsyncPane;
-class BarraDePagina;
 class Estudios;
 class QToolButton;
 class QVBoxLayout;
 
-class ConsultaScreen : public Screen {
+class ConsultaScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     explicit ConsultaScreen(QString consultaId, QWidget* parent = nullptr);
 
     const QString& consultaId() const { return m_consultaId; }
-    BarraDePagina* barra() const { return m_barra; }
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionEditar() const { return m_accionEditar; }
     // The studies block, once the consultation is known (it stays through reloads).
     Estudios* estudios() const { return m_estudios; }
@@ -44,15 +39,12 @@ private:
     QWidget* construirSignos(const ConsultaModel& c);
     QWidget* construirReceta(const ConsultaModel& c);
 
-    WidgetRef m_ref{this};
     QString m_consultaId;
     QString m_mascotaId;
     std::optional<ConsultaModel> m_consulta;
     std::optional<MascotaModel> m_mascota;
 
-    BarraDePagina* m_barra;
     QToolButton* m_accionEditar;
-    AsyncPane* m_panel;
     QVBoxLayout* m_columna;
     QWidget* m_bloque;
     Estudios* m_estudios = nullptr;

@@ -1,20 +1,19 @@
 #include "screens/veterinaria/dueno_screen.h"
 
 #include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_variante.h"
-#include "core/widgets/columna_centrada.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
+#include "screens/comun/abrir_pagina.h"
+#include "screens/comun/pagina_de_detalle.h"
 #include "screens/secciones.h"
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/dueno_form_screen.h"
@@ -25,7 +24,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,7 +32,6 @@ namespace {
 using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
-constexpr int kAnchoDelDueno = 820;
 constexpr int kLadoDeLaHuella = 40;
 constexpr int kGlifoDeLaHuella = 22;
 constexpr int kIconoDeBoton = 18;
@@ -107,53 +104,27 @@ void FilaMascotaDeDueno::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------------------------------------------ page
 
-DuenoScreen::DuenoScreen(QString duenoId, QWidget* parent) : Screen(parent), m_duenoId(std::move(duenoId)) {
+DuenoScreen::DuenoScreen(QString duenoId, QWidget* parent)
+    : PaginaDeDetalle(QStringLiteral("Dueño"), {.reglaDeSesion = false, .soloVertical = true}, parent),
+      m_duenoId(std::move(duenoId)) {
     setObjectName(QStringLiteral("DuenoScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-
-    m_barra = new BarraDePagina(this, QStringLiteral("Dueño"));
-    m_editar = new QToolButton;
-    m_editar->setObjectName(QStringLiteral("accionEditar"));
-    m_editar->setToolTip(QStringLiteral("Editar"));
-    m_editar->setAccessibleName(QStringLiteral("Editar"));
-    m_editar->setIcon(iconoMaterial(QStringLiteral("edit"), AppTheme::color(this, C::titulo)));
-    m_editar->setIconSize(QSize(24, 24));
-    m_editar->setCursor(Qt::PointingHandCursor);
-    m_editar->hide();
+    m_editar = agregarAccion(QStringLiteral("edit"), QStringLiteral("Editar"), "accionEditar");
     connect(m_editar, &QToolButton::clicked, this, &DuenoScreen::editar);
-    m_barra->agregarAccion(m_editar);
-    capa->addWidget(m_barra);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(construirColumna());
-    m_panel = new AsyncPane(scroll, this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar al dueño."));
-    capa->addWidget(m_panel, 1);
+    ponerColumna(construirColumna());
+    panel()->setTextoDeError(QStringLiteral("No pudimos cargar al dueño."));
 
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
         m_puedeModificar = puede(u, Permiso::modificarClientes);
         actualizarPermisos();
     });
     m_ref.watch(duenoProvider(m_duenoId), [this](const AsyncValue<DuenoModel>& v) { alCambiar(v); });
-    m_panel->watch(m_ref, duenoProvider(m_duenoId), [this](const DuenoModel& d) { render(d); });
+    panel()->watch(m_ref, duenoProvider(m_duenoId), [this](const DuenoModel& d) { render(d); });
 }
 
 QWidget* DuenoScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new ColumnaCentrada(kAnchoDelDueno, lienzo);
-    auto* contenido = new QWidget(lienzo);
-    contenido->setObjectName(QStringLiteral("contenido"));
-    centro->setWidget(contenido);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
-    col->setSpacing(0);
+    QVBoxLayout* col = nullptr;
+    QWidget* fondo = lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), col);
+    QWidget* contenido = col->parentWidget();
 
     m_nombre = etiquetaDeTema(QString(), AppFonts::estilo(Texto::tituloFuerte), R::titulo, contenido, "nombre");
     m_nombre->setWordWrap(true);
@@ -175,7 +146,7 @@ QWidget* DuenoScreen::construirColumna() {
     m_columnaDeMascotas->setSpacing(0);
     col->addLayout(m_columnaDeMascotas);
     col->addStretch(1);
-    return lienzo;
+    return fondo;
 }
 
 QWidget* DuenoScreen::construirBotones(QWidget* padre) {
@@ -241,13 +212,8 @@ void DuenoScreen::render(const DuenoModel& d) {
 }
 
 void DuenoScreen::abrirPagina(QWidget* pagina) {
-    AppNavigator* nav = navegador();
-    if (!nav) {
-        delete pagina;
-        return;
-    }
     const QString id = m_duenoId;
-    alTerminar(nav->push(pagina), [this, id](const AppNavigator::Result&) { m_ref.invalidate(duenoProvider(id)); });
+    abrirYRecargar(this, pagina, [this, id] { m_ref.invalidate(duenoProvider(id)); });
 }
 
 void DuenoScreen::abrirWhatsapp() {

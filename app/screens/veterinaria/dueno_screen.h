@@ -3,10 +3,9 @@
 // cuenta corriente" (the customer detail of the same id), the pets (each opens its record) and, for those who
 // may change customers, "Agregar mascota" and "Editar". Every page opened from here reloads the owner when it
 // closes; "Editar" stays while a reload runs or after it failed, as long as an earlier load is at hand.
-#include "core/navigation/screen.h"
 #include "core/state/async_value.h"
-#include "core/state/widget_ref.h"
 #include "models/dueno_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -14,8 +13,6 @@
 
 #include <optional>
 
-class AsyncPane;
-class BarraDePagina;
 class Dato;
 class QLabel;
 class QPushButton;
@@ -41,7 +38,7 @@ private:
     QLabel* m_descripcion;
 };
 
-class DuenoScreen : public Screen {
+class DuenoScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     static inline const QString kPrefijoWhatsapp = QStringLiteral("https://wa.me/");
@@ -52,7 +49,6 @@ public:
     // The owner last loaded, kept while it reloads and after a failed reload.
     const std::optional<DuenoModel>& dueno() const { return m_dueno; }
 
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionEditar() const { return m_editar; }
     QLabel* nombre() const { return m_nombre; }
     QPushButton* botonWhatsapp() const { return m_whatsapp; }
@@ -80,9 +76,7 @@ private:
     std::optional<DuenoModel> m_dueno;
     bool m_puedeModificar = false;
 
-    BarraDePagina* m_barra;
     QToolButton* m_editar;
-    AsyncPane* m_panel;
     QLabel* m_nombre = nullptr;
     Dato* m_telefono = nullptr;
     Dato* m_domicilio = nullptr;
@@ -93,5 +87,4 @@ private:
     QPushButton* m_agregar = nullptr;
     QVBoxLayout* m_columnaDeMascotas = nullptr;
     QList<FilaMascotaDeDueno*> m_filas;
-    WidgetRef m_ref{this};
 };

@@ -19,6 +19,7 @@
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/comun/fila_de_lista.h"
 #include "screens/secciones.h"
 #include "screens/veterinaria/campos.h"
@@ -46,7 +47,6 @@ namespace {
 using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
-constexpr int kAnchoDeLaFicha = 820;
 constexpr int kAnchoDeCelda = 220;
 constexpr int kEspacioEntreCeldas = 32;
 constexpr int kLadoDelEscudo = 64;
@@ -176,26 +176,20 @@ void ConsultasDeMascota::render(const QList<ConsultaModel>& consultas) {
 }
 
 void ConsultasDeMascota::ver(const QString& id) {
-    AppNavigator* nav = navegador();
-    if (!nav) return;
     const QString mascotaId = m_mascotaId;
-    alTerminar(nav->push(new ConsultaScreen(id)),
-               [this, mascotaId](const AppNavigator::Result&) { m_ref.invalidate(consultasProvider(mascotaId)); });
+    abrirYRecargar(this, new ConsultaScreen(id), [this, mascotaId] { m_ref.invalidate(consultasProvider(mascotaId)); });
 }
 
 // ---- The record ----
 
-MascotaScreen::MascotaScreen(QString mascotaId, QWidget* parent) : Screen(parent), m_mascotaId(std::move(mascotaId)) {
+MascotaScreen::MascotaScreen(QString mascotaId, QWidget* parent)
+    : PaginaDeDetalle(QString(), {.reglaDeSesion = false}, parent), m_mascotaId(std::move(mascotaId)) {
     setObjectName(QStringLiteral("MascotaScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-    construirBarra();
-    capa->addWidget(m_barra);
-    m_panel = new AsyncPane(construirPestanas(), this);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar la ficha."));
-    capa->addWidget(m_panel, 1);
+    m_accionEditar = agregarAccion(QStringLiteral("edit"), QStringLiteral("Editar ficha"), "accionEditar");
+    connect(m_accionEditar, &QToolButton::clicked, this, &MascotaScreen::editar);
+    barra()->hide();  // only a spinner while the pet loads
+    ponerVista(construirPestanas());
+    panel()->setTextoDeError(QStringLiteral("No pudimos cargar la ficha."));
     construirBotonConsulta();
 
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
@@ -204,30 +198,12 @@ MascotaScreen::MascotaScreen(QString mascotaId, QWidget* parent) : Screen(parent
         actualizarPestanas();
     });
     m_ref.watch(mascotaProvider(m_mascotaId), [this](const AsyncValue<MascotaModel>& v) { alCambiarMascota(v); });
-    m_panel->watch(m_ref, mascotaProvider(m_mascotaId), [](const MascotaModel&) {});
-}
-
-void MascotaScreen::construirBarra() {
-    m_barra = new BarraDePagina(this, QString());
-    m_accionEditar = new QToolButton;
-    m_accionEditar->setObjectName(QStringLiteral("accionEditar"));
-    m_accionEditar->setToolTip(QStringLiteral("Editar ficha"));
-    m_accionEditar->setAccessibleName(QStringLiteral("Editar ficha"));
-    m_accionEditar->setIcon(iconoMaterial(QStringLiteral("edit"), AppTheme::color(this, C::titulo)));
-    m_accionEditar->setIconSize(QSize(24, 24));
-    m_accionEditar->setCursor(Qt::PointingHandCursor);
-    m_accionEditar->hide();
-    m_barra->agregarAccion(m_accionEditar);
-    connect(m_accionEditar, &QToolButton::clicked, this, &MascotaScreen::editar);
-    m_barra->hide();  // only a spinner while the pet loads
+    panel()->watch(m_ref, mascotaProvider(m_mascotaId), [](const MascotaModel&) {});
 }
 
 QWidget* MascotaScreen::construirPestanas() {
-    auto* pagina = new QWidget;
-    pagina->setObjectName(QStringLiteral("cargada"));
-    auto* col = new QVBoxLayout(pagina);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    QVBoxLayout* col = nullptr;
+    QWidget* pagina = bloqueVacio("cargada", col);
 
     m_pestanas = new PestanasDeFicha;
     m_pestanas->setObjectName(QStringLiteral("pestanas"));
@@ -269,19 +245,19 @@ QWidget* MascotaScreen::contenido(int indice) const {
 void MascotaScreen::alCambiarMascota(const AsyncValue<MascotaModel>& valor) {
     if (valor.hasError() && !valor.isLoading()) {
         // Failed: an empty bar over the message.
-        m_barra->show();
-        m_barra->setTitulo(QString());
+        barra()->show();
+        barra()->setTitulo(QString());
         m_mascota.reset();
         actualizarPestanas();
         return;
     }
     const MascotaModel* m = valor.valueOrNull();
     if (!m) {
-        if (!m_mascota) m_barra->hide();
+        if (!m_mascota) barra()->hide();
         return;
     }
-    m_barra->show();
-    m_barra->setTitulo(m->nombre);
+    barra()->show();
+    barra()->setTitulo(m->nombre);
     if (m_mascota && *m_mascota == *m) return;
     m_mascota = *m;
     renderFicha();
@@ -369,14 +345,10 @@ std::optional<QString> MascotaScreen::sexoDe(const MascotaModel& m) {
 void MascotaScreen::renderFicha() {
     if (!m_mascota) return;
     const MascotaModel& m = *m_mascota;
-    auto* lienzo = new QWidget;
-    auto* centro = new ColumnaCentrada(kAnchoDeLaFicha, lienzo);
-    auto* contenido = new QWidget(lienzo);
-    contenido->setObjectName(QStringLiteral("ficha"));
-    centro->setWidget(contenido);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
-    col->setSpacing(0);
+    QVBoxLayout* col = nullptr;
+    QWidget* lienzo =
+        lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), col, "ficha");
+    QWidget* contenido = col->parentWidget();
 
     col->addWidget(construirEncabezado(m));
     col->addSpacing(Espacio::xl);
@@ -471,22 +443,18 @@ QWidget* MascotaScreen::construirDueno(const DuenoModel& d) {
     fila->agregarAlFinal(iconoFijo(QStringLiteral("chevron_right"), AppTheme::color(this, C::textoSecundario), fila));
     const QString duenoId = d.id;
     fila->setAccion([this, duenoId] {
-        AppNavigator* nav = navegador();
-        if (!nav) return;
         // The owner's phone or address edited there shows here on the way back.
         const QString id = m_mascotaId;
-        alTerminar(nav->push(crearPagina(FichaDeDueno{duenoId})),
-                   [this, id](const AppNavigator::Result&) { m_ref.invalidate(mascotaProvider(id)); });
+        abrirYRecargar(this, crearPagina(FichaDeDueno{duenoId}), [this, id] { m_ref.invalidate(mascotaProvider(id)); });
     });
     return fila;
 }
 
 void MascotaScreen::editar() {
-    AppNavigator* nav = navegador();
-    if (!nav || !m_mascota) return;
+    if (!m_mascota) return;
     const QString id = m_mascotaId;
-    alTerminar(nav->push(new MascotaFormScreen(m_mascota->clienteId, *m_mascota)),
-               [this, id](const AppNavigator::Result&) { m_ref.invalidate(mascotaProvider(id)); });
+    abrirYRecargar(this, new MascotaFormScreen(m_mascota->clienteId, *m_mascota),
+                   [this, id] { m_ref.invalidate(mascotaProvider(id)); });
 }
 
 void MascotaScreen::nuevaConsulta() {

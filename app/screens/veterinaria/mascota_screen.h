@@ -9,6 +9,7 @@
 #include "core/state/state.h"
 #include "models/consulta_model.h"
 #include "models/mascota_model.h"
+#include "screens/comun/pagina_de_detalle.h"
 
 #include <QString>
 
@@ -17,7 +18,6 @@
 
 class AreaRefrescable;
 class AsyncPane;
-class BarraDePagina;
 class ListaDeFilas;
 class QPushButton;
 class QScrollArea;
@@ -55,7 +55,7 @@ private:
     ListaDeFilas* m_lista;
 };
 
-class MascotaScreen : public Screen {
+class MascotaScreen : public PaginaDeDetalle {
     Q_OBJECT
 public:
     explicit MascotaScreen(QString mascotaId, QWidget* parent = nullptr);
@@ -68,8 +68,6 @@ public:
 
     const QString& mascotaId() const { return m_mascotaId; }
     const std::optional<MascotaModel>& mascota() const { return m_mascota; }
-    BarraDePagina* barra() const { return m_barra; }
-    AsyncPane* panel() const { return m_panel; }
     QToolButton* accionEditar() const { return m_accionEditar; }
     QTabBar* pestanas() const { return m_pestanas; }
     QPushButton* botonConsulta() const { return m_botonConsulta; }
@@ -90,7 +88,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void construirBarra();
     QWidget* construirPestanas();
     void construirBotonConsulta();
     void alCambiarMascota(const AsyncValue<MascotaModel>& valor);
@@ -104,15 +101,12 @@ private:
     QWidget* construirCeldas(const MascotaModel& m);
     QWidget* construirDueno(const DuenoModel& d);
 
-    WidgetRef m_ref{this};
     QString m_mascotaId;
     std::optional<MascotaModel> m_mascota;
     bool m_clinica = false;
     bool m_puedeEditar = false;
 
-    BarraDePagina* m_barra;
     QToolButton* m_accionEditar;
-    AsyncPane* m_panel;
     QTabBar* m_pestanas;
     QStackedWidget* m_paginas;
     QScrollArea* m_desplazamientoFicha;

@@ -16,6 +16,7 @@
 #include "models/mascota_textos.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
+#include "screens/comun/abrir_pagina.h"
 #include "screens/marco/app_scaffold.h"
 #include "screens/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
@@ -220,12 +221,7 @@ void PacientesScreen::buscar(const QString& texto) {
 }
 
 void PacientesScreen::abrirPagina(QWidget* pagina) {
-    AppNavigator* nav = navegador();
-    if (!nav) {
-        delete pagina;
-        return;
-    }
-    alTerminar(nav->push(pagina), [this](const AppNavigator::Result&) { m_ref.invalidate(duenosProvider); });
+    abrirYRecargar(this, pagina, [this] { m_ref.invalidate(duenosProvider); });
 }
 
 void PacientesScreen::abrirDueno(const QString& duenoId) { abrirPagina(new DuenoScreen(duenoId)); }

@@ -261,6 +261,21 @@ TEST_F(ClienteDetalle, unaVentaAbreSuDetalle) {
     EXPECT_EQ(venta->ventaId(), QStringLiteral("v-7"));
 }
 
+// A sale opened from the history may be voided there, or the account paid elsewhere meanwhile: back on the
+// customer, the page reads again everything it shows.
+TEST_F(ClienteDetalle, alVolverDeUnaVentaReleeTodoLoQueMuestra) {
+    auto* d = mostrar(cliente(), cuenta(150000), Json::array({venta({{"id", "v-7"}})}));
+    tocar(d->findChildren<VentaHistorialItem*>().value(0));
+    auto* venta = tope<VentaDetailScreen>();
+    ASSERT_NE(venta, nullptr);
+    backend.on("GET", kCuenta, FakeResponse::json(200, cuenta(0)));
+    backend.clearRequests();
+    nav()->remove(venta);
+    ASSERT_TRUE(esperarHasta([&] { return texto(d, "saldo") == QStringLiteral("Saldo: $0.00"); }));
+    for (const QString& ruta : {kCliente, kEstadisticas, kVentas})
+        EXPECT_EQ(backend.requestsTo("GET", ruta).size(), 1) << ruta.toStdString();
+}
+
 TEST_F(ClienteDetalle, elPagoVaAlBackendYSoloSeRecargaLaCuenta) {
     auto* d = mostrar(cliente(), cuenta(150000, nullptr));
     backend.clearRequests();

@@ -185,6 +185,19 @@ TEST_F(ClientesListTest, ElMasSoloConPermisoYLaFilaAbreElDetalle) {
     }
 }
 
+// A customer opened from the list may change while it is shown (here or at another counter): the list reads
+// again when the detail closes.
+TEST_F(ClientesListTest, AlCerrarseElDetalleLaListaSeRelee) {
+    auto* p = abrirLista();
+    QTest::mouseClick(p->filas()[1], Qt::LeftButton);
+    procesarEventos();
+    auto* detalle = qobject_cast<ClienteDetailScreen*>(shell->navegador()->top());
+    ASSERT_NE(detalle, nullptr);
+    lista[1]["nombre"] = "Ana María Díaz";
+    shell->navegador()->remove(detalle);
+    EXPECT_TRUE(esperarHasta([&] { return nombres(p) == QStringList{"Zulema Ortiz", "Ana María Díaz"}; }));
+}
+
 TEST_F(ClientesListTest, ElMasAbreUnFormularioVacio) {
     auto* p = abrirLista();
     p->botonAgregar()->click();
