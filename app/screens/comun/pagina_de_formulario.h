@@ -15,7 +15,9 @@
 //                      [this](const std::exception_ptr& e) { mostrarSnack(mensajeDeFalloDeSolicitud(e)); });
 //   }
 //
-// A page framed by the section frame instead (purchase, delivery note) takes only the foot button and the save.
+// Two short fields share a line through ParDeCampos (core/widgets/par_de_campos.h), which stacks them on a narrow
+// page. A page in the section frame instead takes the foot button and the save alone: the purchase and the delivery
+// note through FormularioDeLineas (formulario_de_lineas.h), the quote and the credit note directly.
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/screen.h"
 #include "core/navigation/tras_escribir.h"
