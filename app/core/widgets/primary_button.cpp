@@ -15,7 +15,7 @@ constexpr qreal kRadio = Radio::control;
 }  // namespace
 
 PrimaryButton::PrimaryButton(const QString& label, std::function<void()> onPressed, bool busy, QWidget* parent)
-    : QPushButton(label, parent), m_accion(std::move(onPressed)) {
+    : QPushButton(label, parent), m_accion(std::move(onPressed)), m_alto(kAlto) {
     setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kAlto);
@@ -25,6 +25,12 @@ PrimaryButton::PrimaryButton(const QString& label, std::function<void()> onPress
     m_spinner->hide();
     connect(this, &QPushButton::clicked, this, &PrimaryButton::alPresionar);
     setBusy(busy);
+}
+
+void PrimaryButton::setAlto(int alto) {
+    m_alto = alto;
+    setFixedHeight(alto);
+    updateGeometry();
 }
 
 void PrimaryButton::setBusy(bool busy) {
@@ -48,10 +54,10 @@ void PrimaryButton::alPresionar() {
 
 QSize PrimaryButton::sizeHint() const {
     const int texto = fontMetrics().horizontalAdvance(text());
-    return {qMax(64, texto + 48), kAlto};
+    return {qMax(64, texto + 48), m_alto};
 }
 
-QSize PrimaryButton::minimumSizeHint() const { return {64, kAlto}; }
+QSize PrimaryButton::minimumSizeHint() const { return {64, m_alto}; }
 
 void PrimaryButton::resizeEvent(QResizeEvent* e) {
     QPushButton::resizeEvent(e);

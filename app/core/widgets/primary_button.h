@@ -20,6 +20,9 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_ocupado; }
 
+    // Another fixed height (the foot of a form is as high as a field's box).
+    void setAlto(int alto);
+
     Spinner* spinner() const { return m_spinner; }
 
     QSize sizeHint() const override;
@@ -35,6 +38,7 @@ private:
     void alPresionar();
 
     std::function<void()> m_accion;
+    int m_alto;
     bool m_ocupado = false;
     bool m_habilitadoAntes = true;
     bool m_focoTeclado = false;  // the focus ring shows only when the keyboard brought the focus

@@ -8,7 +8,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/dialog_host.h"
@@ -28,7 +27,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,14 +44,8 @@ constexpr int kDiasAtras = 365;
 constexpr int kDiasAdelante = 730;
 const QString kCondicionInscripto = QStringLiteral("responsable_inscripto");
 
-AppTextField* campoDeFormulario(const QString& etiqueta, const char* nombre, T teclado, QWidget* padre) {
-    AppTextField::Options o;
-    o.label = etiqueta;
-    o.keyboardType = teclado;
-    o.keyboardAction = AppTextField::KeyboardAction::next;
-    auto* c = new AppTextField(std::move(o), padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
+AppTextField* campoDeArticulo(const QString& etiqueta, const char* nombre, T teclado, QWidget* padre) {
+    return campoDeFormulario({.label = etiqueta, .keyboardType = teclado}, nombre, padre);
 }
 
 QLabel* notaDeCampo(const QString& texto, QWidget* padre) {
@@ -138,25 +130,21 @@ QString ArticuloFormScreen::textoDePrecio(qint64 centavos) {
 }
 
 ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QWidget* parent)
-    : Screen(parent), m_articulo(std::move(articulo)) {
-    setObjectName(QStringLiteral("ArticuloFormScreen"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(new BarraDePagina(this, esEdicion() ? QStringLiteral("Editar artículo") : QStringLiteral("Nuevo artículo")));
-
-    auto* cuerpo = new QWidget;
-    cuerpo->setMaximumWidth(kAnchoMaximoFormulario);
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-    col->setSpacing(Espacio::m);
-
-    m_descripcion = campoDeFormulario(QStringLiteral("Descripción"), "descripcion", T::text, cuerpo);
+    : PaginaDeFormulario({.objectName = QStringLiteral("ArticuloFormScreen"),
+                          .titulo = articulo ? QStringLiteral("Editar artículo") : QStringLiteral("Nuevo artículo"),
+                          .anchoMaximo = kAnchoMaximoFormulario,
+                          .margen = Espacio::l,
+                          .separacion = Espacio::m},
+                         parent),
+      m_articulo(std::move(articulo)) {
+    QWidget* cuerpo = contenido();
+    QVBoxLayout* col = columna();
+    m_descripcion = campoDeArticulo(QStringLiteral("Descripción"), "descripcion", T::text, cuerpo);
     col->addWidget(m_descripcion);
     col->addWidget(construirCodigo(cuerpo));
-    m_marca = campoDeFormulario(QStringLiteral("Marca"), "marca", T::text, cuerpo);
-    m_rubro = campoDeFormulario(QStringLiteral("Rubro"), "rubro", T::text, cuerpo);
-    m_imagenUrl = campoDeFormulario(QStringLiteral("URL de imagen"), "imagenUrl", T::url, cuerpo);
+    m_marca = campoDeArticulo(QStringLiteral("Marca"), "marca", T::text, cuerpo);
+    m_rubro = campoDeArticulo(QStringLiteral("Rubro"), "rubro", T::text, cuerpo);
+    m_imagenUrl = campoDeArticulo(QStringLiteral("URL de imagen"), "imagenUrl", T::url, cuerpo);
     col->addWidget(m_marca);
     col->addWidget(m_rubro);
     col->addWidget(m_imagenUrl);
@@ -164,23 +152,7 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
     col->addWidget(construirPromocion(cuerpo));
     col->addWidget(construirStock(cuerpo));
     col->addWidget(construirIva(cuerpo));
-    m_guardar = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); }, false, cuerpo);
-    m_guardar->setObjectName(QStringLiteral("guardar"));
-    col->addSpacing(Espacio::s);
-    col->addWidget(m_guardar);
-    col->addStretch(1);
-
-    auto* centro = new QWidget;
-    auto* fila = new QHBoxLayout(centro);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(cuerpo);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(centro);
-    raiz->addWidget(scroll, 1);
+    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); });
 
     if (m_articulo) {
         const ArticuloModel& a = *m_articulo;
@@ -207,10 +179,7 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
     renderFechas();
     renderBusqueda();
     m_contenidoInicial = contenidoSinCodigo();
-    connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) {
-        m_guardar->setBusy(ocupado);
-        m_escanear->setEnabled(!ocupado);
-    });
+    connect(this, &Screen::ocupadoChanged, m_escanear, [this](bool ocupado) { m_escanear->setEnabled(!ocupado); });
     m_ref.watch(arcaEstadoProvider, [this](const AsyncValue<ArcaEstado>& estado) {
         const ArcaEstado* e = estado.isLoading() ? nullptr : estado.valueOrNull();
         m_bloqueIva->setVisible(e && e->condicionIva == kCondicionInscripto);
@@ -222,7 +191,7 @@ QWidget* ArticuloFormScreen::construirCodigo(QWidget* padre) {
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(Espacio::s);
-    m_codigoBarras = campoDeFormulario(QStringLiteral("Código de barras"), "codigoBarras", T::text, w);
+    m_codigoBarras = campoDeArticulo(QStringLiteral("Código de barras"), "codigoBarras", T::text, w);
     m_codigoBarras->setOnSubmitted([this](const QString& texto) { buscarPorCodigo(texto); });
     fila->addWidget(m_codigoBarras, 1);
     m_escanear = new BotonDeEscaneo(w);
@@ -242,8 +211,8 @@ QWidget* ArticuloFormScreen::construirPrecios(QWidget* padre) {
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(Espacio::m);
-    m_precioCosto = campoDeFormulario(QStringLiteral("Precio costo"), "precioCosto", T::decimal, w);
-    m_precioVenta = campoDeFormulario(QStringLiteral("Precio venta"), "precioVenta", T::decimal, w);
+    m_precioCosto = campoDeArticulo(QStringLiteral("Precio costo"), "precioCosto", T::decimal, w);
+    m_precioVenta = campoDeArticulo(QStringLiteral("Precio venta"), "precioVenta", T::decimal, w);
     fila->addWidget(m_precioCosto, 1);
     fila->addWidget(m_precioVenta, 1);
     return w;
@@ -256,7 +225,7 @@ QWidget* ArticuloFormScreen::construirPromocion(QWidget* padre) {
     col->setSpacing(Espacio::m);
     col->addWidget(etiquetaDeTema(QStringLiteral("Promoción / descuento"), AppFonts::estilo(Texto::encabezado), R::titulo, w));
     m_precioPromocional =
-        campoDeFormulario(QStringLiteral("Precio promocional (opcional)"), "precioPromocional", T::decimal, w);
+        campoDeArticulo(QStringLiteral("Precio promocional (opcional)"), "precioPromocional", T::decimal, w);
     col->addWidget(conNota(m_precioPromocional, QStringLiteral("Debe ser menor al precio de venta"), w));
 
     auto* fechas = new QHBoxLayout;
@@ -280,10 +249,10 @@ QWidget* ArticuloFormScreen::construirStock(QWidget* padre) {
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(Espacio::m);
     if (!esEdicion()) {
-        m_stockInicial = campoDeFormulario(QStringLiteral("Stock inicial (opcional)"), "stockInicial", T::number, w);
+        m_stockInicial = campoDeArticulo(QStringLiteral("Stock inicial (opcional)"), "stockInicial", T::number, w);
         fila->addWidget(m_stockInicial, 1, Qt::AlignTop);
     }
-    m_stockMinimo = campoDeFormulario(QStringLiteral("Stock mínimo (opcional)"), "stockMinimo", T::number, w);
+    m_stockMinimo = campoDeArticulo(QStringLiteral("Stock mínimo (opcional)"), "stockMinimo", T::number, w);
     auto* minimo = conNota(m_stockMinimo, QStringLiteral("Avisa cuando quedan esta cantidad o menos"), w);
     fila->addWidget(minimo, 1, Qt::AlignTop);
     return w;
@@ -393,13 +362,13 @@ void ArticuloFormScreen::guardar() {
     }
     const ArticulosRepository& repo = m_ref.read(articulosRepositoryProvider);
     const std::optional<QString> id = m_articulo ? std::optional<QString>(m_articulo->id) : std::nullopt;
-    alTerminar(
-        id ? repo.actualizar(*id, cuerpo(*precios)) : repo.crear(cuerpo(*precios)),
-        [this, id, ocupado = marcarOcupado()](const ArticuloModel&) {
-            if (id) m_ref.invalidate(articuloDetailProvider(*id));
-            m_ref.invalidate(articulosListProvider);
-            if (AppNavigator* nav = navegador()) nav->remove(this);
-        },
+    guardarYCerrar(
+        this, m_ref, id ? repo.actualizar(*id, cuerpo(*precios)) : repo.crear(cuerpo(*precios)),
+        {.recargar =
+             [id](ProviderContainer& c) {
+                 if (id) c.invalidate(articuloDetailProvider(*id));
+                 c.invalidate(articulosListProvider);
+             }},
         [this](const std::exception_ptr& error) {
             mostrarSnack(QStringLiteral("Error al guardar: ") + mensajeDeFalloDeSolicitud(error));
         });

@@ -4,9 +4,9 @@
 // the catalogue (and the edited article) and closes the page; a lookup that finds another article of the business
 // puts its edit page in place of this one, after asking when something besides the code was changed here.
 #include "core/json/json.h"
-#include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
 #include "models/articulo_model.h"
+#include "screens/comun/pagina_de_formulario.h"
 
 #include <QDate>
 #include <QString>
@@ -23,7 +23,7 @@ class QToolButton;
 class QWidget;
 class Spinner;
 
-class ArticuloFormScreen : public Screen {
+class ArticuloFormScreen : public PaginaDeFormulario {
     Q_OBJECT
 public:
     explicit ArticuloFormScreen(std::optional<ArticuloModel> articulo = std::nullopt, QWidget* parent = nullptr);

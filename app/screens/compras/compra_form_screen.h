@@ -3,13 +3,11 @@
 // article chosen again edits its line), the payment method and whether the articles' costs follow the
 // purchase. "Registrar compra" sends it; on success the purchases reload and the page closes. Online only: a
 // purchase needs the backend's answer, and a failure keeps everything for another try.
-#include "core/formato/dinero.h"
-#include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/articulo_model.h"
 #include "models/compra_item_draft.h"
 #include "models/proveedor_model.h"
-#include "screens/comun/lineas_por_articulo.h"
+#include "screens/comun/formulario_de_lineas.h"
 
 #include <QList>
 #include <QString>
@@ -17,15 +15,12 @@
 #include <optional>
 
 class AppTextField;
-class ArticuloSearchField;
 class FormaPagoSelector;
 class Interruptor;
-class ListaDeLineas;
 class PrimaryButton;
 class ProveedorSelectorField;
-class QLabel;
 
-class CompraFormScreen : public Screen {
+class CompraFormScreen : public FormularioDeLineas<CompraItemDraft> {
     Q_OBJECT
 public:
     static inline const QStringList kFormasDePago = {QStringLiteral("efectivo"), QStringLiteral("tarjeta"),
@@ -34,46 +29,35 @@ public:
     explicit CompraFormScreen(QWidget* parent = nullptr);
 
     const std::optional<ProveedorModel>& proveedor() const { return m_proveedor; }
-    const QList<CompraItemDraft>& lineas() const { return m_lineas.lineas(); }
     const QString& formaPago() const { return m_formaPago; }
     bool actualizaCosto() const { return m_actualizaCosto; }
-    // Quantity times cost, over the lines.
-    TotalDeMontos total() const;
 
     ProveedorSelectorField* campoProveedor() const { return m_campoProveedor; }
     AppTextField* campoFactura() const { return m_factura; }
-    ArticuloSearchField* busqueda() const { return m_busqueda; }
-    QLabel* textoTotal() const { return m_total; }
     FormaPagoSelector* selectorPago() const { return m_pago; }
     Interruptor* interruptorCosto() const { return m_interruptor; }
-    PrimaryButton* botonRegistrar() const { return m_registrar; }
-    ListaDeLineas* listaDeLineas() const { return m_listaDeLineas; }
+    PrimaryButton* botonRegistrar() const { return botonPrincipal(); }
 
     void elegirProveedor(const ProveedorModel& proveedor);
-    // An article chosen in the search: its line is edited when it has one, else a new line is asked for.
-    void agregarArticulo(const ArticuloModel& articulo);
-    // Appends `linea` (what the line dialog gives for an article without one).
-    void agregarLinea(const CompraItemDraft& linea);
-    void editarLinea(int indice);
-    void quitarLinea(int indice);
-    void guardar();
+    void guardar() override;
+
+protected:
+    // A new line starts at 1 and the article's cost; the dialog edits it.
+    CompraItemDraft lineaNueva(const ArticuloModel& articulo) const override { return {articulo, 1, articulo.precioCosto}; }
+    qint64 precioDe(const CompraItemDraft& linea) const override { return linea.precioUnitario; }
+    QCoro::Task<std::optional<CompraItemDraft>> dialogoDeLinea(const CompraItemDraft& linea, bool nueva) override;
 
 private:
-    QWidget* construirPie(QWidget* padre);
-    void renderLineas();
+    // The payment method and the cost switch, between the total and the button.
+    void construirExtras(QVBoxLayout* col, QWidget* pie);
 
     WidgetRef m_ref{this};
     std::optional<ProveedorModel> m_proveedor;
-    LineasPorArticulo<CompraItemDraft> m_lineas;
     QString m_formaPago = QStringLiteral("efectivo");
     bool m_actualizaCosto = true;
 
     ProveedorSelectorField* m_campoProveedor;
     AppTextField* m_factura;
-    ArticuloSearchField* m_busqueda;
-    ListaDeLineas* m_listaDeLineas;
-    QLabel* m_total;
     FormaPagoSelector* m_pago;
     Interruptor* m_interruptor;
-    PrimaryButton* m_registrar;
 };

@@ -5,14 +5,12 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,43 +19,20 @@ constexpr int kAnchoMaximoDeFormularioDeTercero = 720;
 
 }  // namespace
 
-FormularioDeTercero::FormularioDeTercero(const Datos& datos, QWidget* parent) : Screen(parent) {
-    setObjectName(datos.objectName);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(new BarraDePagina(this, datos.titulo));
-
-    auto* cuerpo = new QWidget;
-    cuerpo->setMaximumWidth(kAnchoMaximoDeFormularioDeTercero);
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-    col->setSpacing(Espacio::m);
+FormularioDeTercero::FormularioDeTercero(const Datos& datos, QWidget* parent)
+    : PaginaDeFormulario({.objectName = datos.objectName,
+                          .titulo = datos.titulo,
+                          .anchoMaximo = kAnchoMaximoDeFormularioDeTercero,
+                          .margen = Espacio::l,
+                          .separacion = Espacio::m},
+                         parent) {
     m_campos = new QVBoxLayout;
     m_campos->setContentsMargins(0, 0, 0, 0);
     m_campos->setSpacing(Espacio::m);
-    col->addLayout(m_campos);
+    columna()->addLayout(m_campos);
     m_nombre = agregarCampo(QStringLiteral("Nombre"), "nombre", "nombre");
-    if (datos.activo) col->addWidget(construirActivo(*datos.activo, cuerpo));
-    m_guardar = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); }, false, cuerpo);
-    m_guardar->setObjectName(QStringLiteral("guardar"));
-    col->addSpacing(Espacio::s);
-    col->addWidget(m_guardar);
-    col->addStretch(1);
-
-    auto* centro = new QWidget;
-    auto* fila = new QHBoxLayout(centro);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(cuerpo);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(centro);
-    raiz->addWidget(scroll, 1);
-
-    connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) { m_guardar->setBusy(ocupado); });
+    if (datos.activo) columna()->addWidget(construirActivo(*datos.activo, contenido()));
+    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); });
 }
 
 QWidget* FormularioDeTercero::construirActivo(bool activo, QWidget* padre) {
@@ -77,14 +52,7 @@ QWidget* FormularioDeTercero::construirActivo(bool activo, QWidget* padre) {
 AppTextField* FormularioDeTercero::agregarCampo(const QString& etiqueta, const char* nombre, const char* clave,
                                                 Lugar lugar, AppTextField::KeyboardType teclado,
                                                 const QString& prefijo, const QString& pista) {
-    AppTextField::Options o;
-    o.label = etiqueta;
-    o.keyboardType = teclado;
-    o.keyboardAction = AppTextField::KeyboardAction::next;
-    o.prefix = prefijo;
-    o.hint = pista;
-    auto* campo = new AppTextField(std::move(o));
-    campo->setObjectName(QString::fromLatin1(nombre));
+    auto* campo = campoDeFormulario({.label = etiqueta, .keyboardType = teclado, .prefix = prefijo, .hint = pista}, nombre);
     agregarControl(campo, lugar);
     m_porClave.push_back({QString::fromLatin1(clave), campo});
     return campo;

@@ -8,9 +8,9 @@
 // backend named gets its message under it, and the page keeps what was typed. The request and what it invalidates
 // run to their end even when the page was left meanwhile.
 #include "core/json/json.h"
-#include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
 #include "core/widgets/app_text_field.h"
+#include "screens/comun/pagina_de_formulario.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -21,9 +21,10 @@
 
 class Interruptor;
 class PrimaryButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
-class FormularioDeTercero : public Screen {
+class FormularioDeTercero : public PaginaDeFormulario {
     Q_OBJECT
 public:
     struct Datos {
@@ -72,7 +73,7 @@ private:
     void mostrarErrores(const std::exception_ptr& error);
 
     QVBoxLayout* m_campos;
-    class QHBoxLayout* m_ultimaLinea = nullptr;
+    QHBoxLayout* m_ultimaLinea = nullptr;
     AppTextField* m_nombre;
     Interruptor* m_activo = nullptr;
     PrimaryButton* m_guardar;

@@ -1,6 +1,5 @@
 #include "screens/empleados/empleado_form_screen.h"
 
-#include "core/navigation/app_navigator.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/primary_button.h"
 #include "models/user_model.h"
 #include "providers/empleados_providers.h"
+#include "screens/comun/pagina_de_formulario.h"
 #include "screens/empleados/columna_de_pagina.h"
 #include "screens/empleados/leer_comision.h"
 
@@ -22,15 +22,7 @@ namespace {
 
 AppTextField* campo(const QString& etiqueta, const char* nombre, AppTextField::KeyboardType teclado, QWidget* padre,
                     bool oculto = false, const QString& pista = {}) {
-    AppTextField::Options o;
-    o.label = etiqueta;
-    o.keyboardType = teclado;
-    o.obscured = oculto;
-    o.hint = pista;
-    o.keyboardAction = AppTextField::KeyboardAction::next;
-    auto* c = new AppTextField(std::move(o), padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
+    return campoDeFormulario({.label = etiqueta, .obscured = oculto, .keyboardType = teclado, .hint = pista}, nombre, padre);
 }
 
 }  // namespace
@@ -97,13 +89,10 @@ void EmpleadoFormScreen::guardar() {
         mostrarSnack(kComisionFueraDeRango);
         return;
     }
-    alTerminar(
-        m_ref.read(empleadosRepositoryProvider).crear(name, email, password, m_rolElegido, comision->porcentaje),
-        [this, ocupado = marcarOcupado()](const EmpleadoModel&) {
-            m_ref.invalidate(empleadosListProvider);
-            if (AppNavigator* nav = navegador()) nav->remove(this);
-        },
-        [this](const std::exception_ptr& error) {
-            mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(error));
-        });
+    guardarYCerrar(this, m_ref,
+                   m_ref.read(empleadosRepositoryProvider).crear(name, email, password, m_rolElegido, comision->porcentaje),
+                   {.recargar = [](ProviderContainer& c) { c.invalidate(empleadosListProvider); }},
+                   [this](const std::exception_ptr& error) {
+                       mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(error));
+                   });
 }

@@ -1,7 +1,5 @@
 #include "screens/notas_credito/nota_credito_form_screen.h"
 
-#include "core/navigation/app_navigator.h"
-#include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -11,11 +9,11 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
-#include "core/widgets/snack_host.h"
 #include "models/nota_credito_item_draft.h"
 #include "providers/clientes_providers.h"
 #include "providers/notas_credito_providers.h"
 #include "providers/ventas_providers.h"
+#include "screens/comun/pagina_de_formulario.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,7 +28,6 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kAltoBoton = 56;
 constexpr int kAnchoDeNotaCredito = 860;
 
 QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QString& texto, QWidget* parent) {
@@ -42,14 +39,6 @@ QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QS
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
-
-// The page's main button is taller than the shared one.
-class BotonGenerar : public PrimaryButton {
-public:
-    using PrimaryButton::PrimaryButton;
-    QSize sizeHint() const override { return {PrimaryButton::sizeHint().width(), kAltoBoton}; }
-    QSize minimumSizeHint() const override { return {PrimaryButton::minimumSizeHint().width(), kAltoBoton}; }
-};
 
 }  // namespace
 
@@ -86,9 +75,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     m_motivo->setObjectName(QStringLiteral("motivo"));
     col->addWidget(m_motivo);
     col->addSpacing(Espacio::l);
-    m_generar = new BotonGenerar(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, false, contenido);
-    m_generar->setObjectName(QStringLiteral("generar"));
-    m_generar->setFixedHeight(kAltoBoton);
+    m_generar = botonDePie(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, "generar", contenido);
     col->addWidget(m_generar);
     connect(this, &Screen::ocupadoChanged, m_generar, &PrimaryButton::setBusy);
 
@@ -234,21 +221,16 @@ void NotaCreditoFormScreen::guardar() {
         co_return co_await repo.crear(std::move(id), std::move(items), std::move(motivo));
     };
     const QString id = m_venta.id;
-    alTerminar(trasEscribir(pedido(m_ref.read(notasCreditoRepositoryProvider), id, std::move(items), motivo),
-                            m_ref.container(),
-                            [id, clienteId = m_venta.clienteId](ProviderContainer& c) {
-                                c.invalidate(notasCreditoPorVentaProvider(id));
-                                c.invalidate(notasCreditoListProvider);  // the section's list has it too
-                                c.invalidate(ventaDetailProvider(id));
-                                recargarCuentaDeCliente(c, clienteId);
-                            }),
-               [this, ocupacion = marcarOcupado()](const NotaCreditoModel&) {
-                   // The snack shows over the sale detail beneath, once this form has left.
-                   SnackHost* snacks = SnackHost::of(this);
-                   if (AppNavigator* nav = navegador()) nav->remove(this);
-                   if (snacks) snacks->mostrar(QStringLiteral("Nota de crédito generada"));
-               },
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo generar: ") + mensajeDeFalloDeSolicitud(fallo));
-               });
+    guardarYCerrar(this, m_ref, pedido(m_ref.read(notasCreditoRepositoryProvider), id, std::move(items), motivo),
+                   {.recargar =
+                        [id, clienteId = m_venta.clienteId](ProviderContainer& c) {
+                            c.invalidate(notasCreditoPorVentaProvider(id));
+                            c.invalidate(notasCreditoListProvider);  // the section's list has it too
+                            c.invalidate(ventaDetailProvider(id));
+                            recargarCuentaDeCliente(c, clienteId);
+                        },
+                    .avisoAlCerrar = QStringLiteral("Nota de crédito generada")},
+                   [this](const std::exception_ptr& fallo) {
+                       mostrarSnack(QStringLiteral("No se pudo generar: ") + mensajeDeFalloDeSolicitud(fallo));
+                   });
 }

@@ -2,8 +2,6 @@
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/formato/dinero.h"
-#include "core/navigation/app_navigator.h"
-#include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -19,6 +17,7 @@
 #include "screens/marco/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
+#include "screens/comun/pagina_de_formulario.h"
 #include "screens/comun/piezas_de_lista.h"
 #include "screens/comun/textos_compartidos.h"
 
@@ -555,24 +554,23 @@ void PresupuestoFormScreen::guardar() {
     const std::optional<QString> id = m_presupuesto ? std::optional<QString>(m_presupuesto->id) : std::nullopt;
 
     // The lists are reloaded after a save also when the page was left meanwhile, and after a creation that may
-    // have been taken although its answer was lost.
+    // have been taken although its answer was lost; the stored quote's own page after a save.
     auto enviar = [](PresupuestosRepository repo, std::optional<QString> id, std::optional<QString> clienteId,
                      std::optional<qint64> dias, QList<LineaPresupuesto> lineas, QString observaciones, double porcentaje,
                      ProviderContainer* contenedor) -> QCoro::Task<PresupuestoModel> {
-        auto escritura = id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
-                            : repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje);
-        PresupuestoModel guardado = co_await trasEscribir(
-            std::move(escritura), *contenedor, [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); },
-            id ? nullptr : esEscrituraIncierta);
+        PresupuestoModel guardado =
+            co_await (id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
+                         : repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje));
         contenedor->invalidate(presupuestoDetailProvider(guardado.id));
         co_return guardado;
     };
-    alTerminar(
+    guardarYCerrar(
+        this, m_ref,
         enviar(m_ref.read(presupuestosRepositoryProvider), id, clienteId, dias, std::move(lineas), m_observaciones->text(),
                porcentaje, &m_ref.container()),
-        [this, ocupado = marcarOcupado()](const PresupuestoModel& guardado) {
-            if (AppNavigator* nav = navegador()) nav->remove(this, QVariant::fromValue(guardado));
-        },
+        {.recargar = [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); },
+         .tambienTrasElFallo = id ? nullptr : esEscrituraIncierta,
+         .devuelveElRegistro = true},
         [this, edicion = esEdicion()](const std::exception_ptr& error) {
             const QString prefijo = QStringLiteral("No se pudo guardar: ");
             mostrarSnack(edicion ? prefijo + mensajeDeFalloDeSolicitud(error)

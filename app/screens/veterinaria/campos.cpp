@@ -10,7 +10,6 @@
 #include "core/widgets/selector_de_fecha.h"
 #include "providers/base/plataforma_providers.h"
 
-#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QLabel>
@@ -199,21 +198,3 @@ void Dato::setValor(std::optional<QString> valor) {
 
 QString Dato::etiqueta() const { return m_etiqueta->text(); }
 QString Dato::valor() const { return m_valor->text(); }
-
-// ---- ParDeCampos ----------------------------------------------------------------------------------------------
-
-ParDeCampos::ParDeCampos(QWidget* primero, QWidget* segundo, QWidget* parent) : QWidget(parent) {
-    m_capa = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    m_capa->setContentsMargins(0, 0, 0, 0);
-    m_capa->setSpacing(kSeparacion);
-    m_capa->addWidget(primero, 1, Qt::AlignTop);
-    m_capa->addWidget(segundo, 1, Qt::AlignTop);
-}
-
-bool ParDeCampos::enFila() const { return m_capa->direction() == QBoxLayout::LeftToRight; }
-
-void ParDeCampos::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    const auto direccion = width() >= kAnchoEnFila ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_capa->direction() != direccion) m_capa->setDirection(direccion);
-}

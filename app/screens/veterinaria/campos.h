@@ -4,7 +4,7 @@
 // - CampoTexto (core/widgets/campo_texto.h): the labelled text field, one line or several;
 // - CampoFecha: a date field that cannot be typed into, opens the date picker and can be cleared;
 // - Dato: a label over a value, gone when the value is blank;
-// - ParDeCampos: two fields side by side from kAnchoEnFila on, one above the other below it;
+// - ParDeCampos (core/widgets/par_de_campos.h): two fields side by side on a wide page, stacked on a narrow one;
 // - the readers that turn what was typed into the values of the JSON bodies, the WhatsApp phone digits, and the
 //   check of an address from the backend before it is opened.
 // None calls the backend; the pages own the texts and the dates.
@@ -14,6 +14,7 @@
 #include "core/state/widget_ref.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_texto.h"
+#include "core/widgets/par_de_campos.h"
 
 #include <QDate>
 #include <QString>
@@ -23,7 +24,6 @@
 #include <functional>
 #include <optional>
 
-class QBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -112,19 +112,3 @@ private:
     bool m_conValor = false;
 };
 
-class ParDeCampos : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kAnchoEnFila = 520;
-    static constexpr int kSeparacion = 12;
-
-    // Takes both widgets over.
-    ParDeCampos(QWidget* primero, QWidget* segundo, QWidget* parent = nullptr);
-    bool enFila() const;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    QBoxLayout* m_capa;
-};

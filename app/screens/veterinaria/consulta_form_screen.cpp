@@ -1,16 +1,12 @@
 #include "screens/veterinaria/consulta_form_screen.h"
 
 #include "core/formato/dinero.h"
-#include "core/navigation/app_navigator.h"
-#include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
-#include "core/widgets/columna_centrada.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -22,7 +18,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,40 +121,20 @@ void ItemReceta::paintEvent(QPaintEvent*) {
 // ---- ConsultaFormScreen ---------------------------------------------------------------------------------------
 
 ConsultaFormScreen::ConsultaFormScreen(MascotaModel mascota, std::optional<ConsultaModel> consulta, QWidget* parent)
-    : Screen(parent), m_mascota(std::move(mascota)), m_consulta(std::move(consulta)) {
-    setObjectName(QStringLiteral("ConsultaFormScreen"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(new BarraDePagina(
-        this, esEdicion() ? QStringLiteral("Editar consulta") : QStringLiteral("Consulta de ") + m_mascota.nombre));
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(construirColumna());
-    raiz->addWidget(scroll, 1);
-
+    : PaginaDeFormulario({.objectName = QStringLiteral("ConsultaFormScreen"),
+                          .titulo = consulta ? QStringLiteral("Editar consulta") : QStringLiteral("Consulta de ") + mascota.nombre,
+                          .anchoMaximo = kAnchoDelFormulario},
+                         parent),
+      m_mascota(std::move(mascota)),
+      m_consulta(std::move(consulta)) {
+    construirColumna();
     if (m_consulta) llenar(*m_consulta);
     renumerar();
-    connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) {
-        m_guardar->setText(ocupado ? QStringLiteral("Guardando...") : QStringLiteral("Guardar consulta"));
-        m_guardar->setEnabled(!ocupado);
-    });
 }
 
-QWidget* ConsultaFormScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new ColumnaCentrada(kAnchoDelFormulario, lienzo);
-    auto* cuerpo = new QWidget(lienzo);
-    cuerpo->setObjectName(QStringLiteral("contenido"));
-    centro->setWidget(cuerpo);
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
-    col->setSpacing(0);
-
+void ConsultaFormScreen::construirColumna() {
+    QWidget* cuerpo = contenido();
+    QVBoxLayout* col = columna();
     if (!esEdicion()) {
         auto* nota = etiquetaDeTema(QStringLiteral("La fecha y la hora quedan registradas al guardar, con la hora de Argentina."),
                                     AppFonts::estilo(Texto::cuerpo), R::textoSecundario, cuerpo, "notaFecha");
@@ -194,12 +169,7 @@ QWidget* ConsultaFormScreen::construirColumna() {
     m_observaciones = campoDeConsulta("observaciones", QStringLiteral("Observaciones"), 2, cuerpo);
     col->addWidget(m_observaciones);
 
-    m_guardar = new PrimaryButton(QStringLiteral("Guardar consulta"), [this] { guardar(); }, false, cuerpo);
-    m_guardar->setObjectName(QStringLiteral("guardar"));
-    col->addSpacing(Espacio::s);
-    col->addWidget(m_guardar);
-    col->addStretch(1);
-    return lienzo;
+    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar consulta"), [this] { guardar(); }, Espera::guardando);
 }
 
 QWidget* ConsultaFormScreen::construirExamen(QWidget* padre) {
@@ -371,17 +341,12 @@ void ConsultaFormScreen::guardar() {
         mostrarSnack(QStringLiteral("Falta el motivo de la consulta."));
         return;
     }
-    if (!leerNumeros()) {
-        mostrarSnack(QStringLiteral("Revisá los números marcados."));
-        return;
-    }
+    if (!numerosLegibles(leerNumeros())) return;
     const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
     const QString mascotaId = m_mascota.id;
     auto escritura = m_consulta ? repo.actualizarConsulta(m_consulta->id, cuerpo()) : repo.crearConsulta(mascotaId, cuerpo());
-    alTerminar(trasEscribir(std::move(escritura), m_ref.container(),
-                            [mascotaId](ProviderContainer& c) { c.invalidate(consultasProvider(mascotaId)); }),
-               [this, ocupado = marcarOcupado()](const ConsultaModel& guardada) {
-                   if (AppNavigator* nav = navegador()) nav->remove(this, QVariant::fromValue(guardada));
-               },
-               [this](const std::exception_ptr& error) { mostrarSnack(mensajeDeFalloDeSolicitud(error)); });
+    guardarYCerrar(this, m_ref, std::move(escritura),
+                   {.recargar = [mascotaId](ProviderContainer& c) { c.invalidate(consultasProvider(mascotaId)); },
+                    .devuelveElRegistro = true},
+                   [this](const std::exception_ptr& error) { mostrarSnack(mensajeDeFalloDeSolicitud(error)); });
 }

@@ -5,10 +5,10 @@
 // the saved consultation; a number that cannot be read is marked on its field and nothing is sent, so an edit
 // never erases a stored weight or temperature by a typing slip.
 #include "core/json/json.h"
-#include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
 #include "models/consulta_model.h"
 #include "models/mascota_model.h"
+#include "screens/comun/pagina_de_formulario.h"
 
 #include <QDate>
 #include <QList>
@@ -58,14 +58,11 @@ private:
     QToolButton* m_quitar;
 };
 
-class ConsultaFormScreen : public Screen {
+class ConsultaFormScreen : public PaginaDeFormulario {
     Q_OBJECT
 public:
     explicit ConsultaFormScreen(MascotaModel mascota, std::optional<ConsultaModel> consulta = std::nullopt,
                                 QWidget* parent = nullptr);
-
-    static inline const QString kNumeroIlegible = QStringLiteral("Escribí un número, por ejemplo 4,5.");
-    static inline const QString kEnteroIlegible = QStringLiteral("Escribí un número entero, por ejemplo 80.");
 
     bool esEdicion() const { return m_consulta.has_value(); }
     const MascotaModel& mascota() const { return m_mascota; }
@@ -97,7 +94,7 @@ public:
     void guardar();
 
 private:
-    QWidget* construirColumna();
+    void construirColumna();
     QWidget* construirExamen(QWidget* padre);
     QWidget* construirCondicion(QWidget* padre);
     QWidget* construirReceta(QWidget* padre);

@@ -2,16 +2,12 @@
 
 #include "screens/veterinaria/form_mascota.h"
 
-#include "core/navigation/app_navigator.h"
-#include "core/navigation/tras_escribir.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
-#include "core/widgets/columna_centrada.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "models/mascota_textos.h"
@@ -20,7 +16,6 @@
 #include "sesion/usuario_actual.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 
@@ -48,37 +43,13 @@ QString textoDe(const std::optional<QString>& t) { return t.value_or(QString());
 // ---- DuenoFormScreen ------------------------------------------------------------------------------------------
 
 DuenoFormScreen::DuenoFormScreen(std::optional<DuenoModel> dueno, QWidget* parent)
-    : Screen(parent), m_dueno(std::move(dueno)) {
-    setObjectName(QStringLiteral("DuenoFormScreen"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->addWidget(new BarraDePagina(this, esEdicion() ? QStringLiteral("Datos del dueño") : QStringLiteral("Nuevo paciente")));
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(construirColumna());
-    raiz->addWidget(scroll, 1);
-
-    connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) {
-        m_guardar->setText(ocupado ? QStringLiteral("Guardando...") : QStringLiteral("Guardar"));
-        m_guardar->setEnabled(!ocupado);
-    });
-}
-
-QWidget* DuenoFormScreen::construirColumna() {
-    auto* lienzo = new QWidget;
-    auto* centro = new ColumnaCentrada(kAnchoDelFormularioDeDueno, lienzo);
-    auto* cuerpo = new QWidget(lienzo);
-    cuerpo->setObjectName(QStringLiteral("contenido"));
-    centro->setWidget(cuerpo);
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
-    col->setSpacing(0);
-
+    : PaginaDeFormulario({.objectName = QStringLiteral("DuenoFormScreen"),
+                          .titulo = dueno ? QStringLiteral("Datos del dueño") : QStringLiteral("Nuevo paciente"),
+                          .anchoMaximo = kAnchoDelFormularioDeDueno},
+                         parent),
+      m_dueno(std::move(dueno)) {
+    QWidget* cuerpo = contenido();
+    QVBoxLayout* col = columna();
     col->addWidget(tituloDeBloque(QStringLiteral("Dueño"), cuerpo, "tituloDueno"));
     col->addSpacing(Espacio::m);
     m_nombre = campoDeDueno("nombre", {.etiqueta = QStringLiteral("Nombre y apellido *")}, cuerpo);
@@ -100,13 +71,7 @@ QWidget* DuenoFormScreen::construirColumna() {
     } else {
         construirMascota(cuerpo, col);
     }
-
-    m_guardar = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); }, false, cuerpo);
-    m_guardar->setObjectName(QStringLiteral("guardar"));
-    col->addSpacing(Espacio::s);
-    col->addWidget(m_guardar);
-    col->addStretch(1);
-    return lienzo;
+    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
 }
 
 void DuenoFormScreen::construirMascota(QWidget* padre, QVBoxLayout* col) {
@@ -149,28 +114,24 @@ void DuenoFormScreen::guardar() {
         return;
     }
     // A weight or height that cannot be read is marked, not sent as none.
-    if (m_mascota && !m_mascota->leerNumeros()) {
-        mostrarSnack(kNumerosIlegibles);
-        return;
-    }
+    if (m_mascota && !numerosLegibles(m_mascota->leerNumeros())) return;
     const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
     auto escritura = m_dueno ? repo.actualizarDueno(m_dueno->id, cuerpoDelDueno())
                              : repo.crearDueno(cuerpoDelDueno(), m_controladorDeMascota->toJson(m_mascota->conClinica()));
     const std::optional<QString> id = m_dueno ? std::optional<QString>(m_dueno->id) : std::nullopt;
-    alTerminar(trasEscribir(std::move(escritura), m_ref.container(),
-                            [id](ProviderContainer& c) {
-                                c.invalidate(duenosProvider);
-                                if (id) c.invalidate(duenoProvider(*id));
-                            }),
-               [this, ocupado = marcarOcupado()](const DuenoModel& guardado) {
-                   if (AppNavigator* nav = navegador()) nav->remove(this, QVariant::fromValue(guardado));
-               },
-               [this](const std::exception_ptr& error) {
-                   // A refusal or no answer is told on the page; anything else is the application's to handle.
-                   try {
-                       std::rethrow_exception(error);
-                   } catch (const ApiError&) {
-                       mostrarSnack(mensajeDeFalloDeSolicitud(error));
-                   }
-               });
+    guardarYCerrar(this, m_ref, std::move(escritura),
+                   {.recargar =
+                        [id](ProviderContainer& c) {
+                            c.invalidate(duenosProvider);
+                            if (id) c.invalidate(duenoProvider(*id));
+                        },
+                    .devuelveElRegistro = true},
+                   [this](const std::exception_ptr& error) {
+                       // A refusal or no answer is told on the page; anything else is the application's to handle.
+                       try {
+                           std::rethrow_exception(error);
+                       } catch (const ApiError&) {
+                           mostrarSnack(mensajeDeFalloDeSolicitud(error));
+                       }
+                   });
 }

@@ -3,9 +3,9 @@
 // A save needs the owner's name (and, for a new owner, the pet's); it closes the page with the stored owner. A
 // request the backend refuses leaves the page open with everything typed and says why.
 #include "core/json/json.h"
-#include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
 #include "models/dueno_model.h"
+#include "screens/comun/pagina_de_formulario.h"
 
 #include <QWidget>
 
@@ -19,12 +19,11 @@ class FormMascotaController;
 class PrimaryButton;
 class QVBoxLayout;
 
-class DuenoFormScreen : public Screen {
+class DuenoFormScreen : public PaginaDeFormulario {
     Q_OBJECT
 public:
     static inline const QString kFaltaNombre = QStringLiteral("Falta el nombre y apellido del dueño.");
     static inline const QString kFaltaMascota = QStringLiteral("Falta el nombre de la mascota.");
-    static inline const QString kNumerosIlegibles = QStringLiteral("Revisá los números marcados.");
 
     explicit DuenoFormScreen(std::optional<DuenoModel> dueno = std::nullopt, QWidget* parent = nullptr);
 
@@ -43,7 +42,6 @@ public:
     void guardar();
 
 private:
-    QWidget* construirColumna();
     void construirMascota(QWidget* padre, QVBoxLayout* col);
 
     std::optional<DuenoModel> m_dueno;

@@ -3,9 +3,9 @@
 // diseases for a user who may see the clinical history and the date of death when editing. A save closes the page
 // with the saved pet; a blank name, or a weight or height that cannot be read, is refused on the page (an edit
 // never erases a stored weight by a typing slip).
-#include "core/navigation/screen.h"
 #include "core/state/widget_ref.h"
 #include "models/mascota_model.h"
+#include "screens/comun/pagina_de_formulario.h"
 #include "screens/veterinaria/form_mascota.h"
 
 #include <QString>
@@ -15,7 +15,7 @@
 
 class PrimaryButton;
 
-class MascotaFormScreen : public Screen {
+class MascotaFormScreen : public PaginaDeFormulario {
     Q_OBJECT
 public:
     explicit MascotaFormScreen(QString duenoId, std::optional<MascotaModel> mascota = std::nullopt, QWidget* parent = nullptr);
@@ -30,8 +30,6 @@ public:
     void guardar();
 
 private:
-    QWidget* construirColumna();
-
     QString m_duenoId;
     std::optional<MascotaModel> m_mascota;
     FormMascotaController m_c;

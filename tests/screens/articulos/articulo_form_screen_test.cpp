@@ -8,6 +8,7 @@
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/selector_de_fecha.h"
+#include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/comun/dialogo_de_confirmacion.h"
 
@@ -324,6 +325,30 @@ TEST_F(ArticuloFormTest, CerrarConUnPedidoEnCurso) {
     procesarEventos(400);
     EXPECT_EQ(snack(), QString());
     EXPECT_EQ(shell->navegador()->top(), base);
+}
+
+// A save answered after the page was left still reloads the catalogue and the edited article, which the pages
+// beneath show.
+TEST_F(ArticuloFormTest, UnGuardadoTerminadoConLaPaginaCerradaRecargaLoQueLoMuestra) {
+    backend.on("GET", "/articulos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
+    backend.on("GET", "/articulos/a1", FakeResponse::json(200, articuloJson()));
+    FakeResponse lento = FakeResponse::json(200, articuloJson());
+    lento.delay = 200ms;
+    backend.on("PUT", "/articulos/a1", lento);
+    ArticuloFormScreen* f = abrirForm(ArticuloModel::fromJson(articuloJson()));
+    (void)c->container().read(articulosListProvider);
+    (void)c->container().read(articuloDetailProvider(QStringLiteral("a1")));
+    ASSERT_TRUE(esperarHasta([&] {
+        return backend.requestsTo("GET", "/articulos").size() == 1 && backend.requestsTo("GET", "/articulos/a1").size() == 1;
+    }));
+    f->guardar();
+    shell->navegador()->remove(f);
+    EXPECT_TRUE(esperarHasta([&] {
+        (void)c->container().read(articulosListProvider);
+        (void)c->container().read(articuloDetailProvider(QStringLiteral("a1")));
+        return backend.requestsTo("GET", "/articulos").size() == 2 && backend.requestsTo("GET", "/articulos/a1").size() == 2;
+    }));
+    EXPECT_EQ(backend.requestsTo("PUT", "/articulos/a1").size(), 1);
 }
 
 TEST(SelectorDeFecha, AbreDentroDeSuRango) {

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <chrono>
+
 namespace {
 
 using namespace empleados_test;
@@ -135,6 +137,28 @@ TEST_F(EmpleadosPaginasTest, ElFormularioMuestraElMensajeDelBackendYSigueAbierto
     EXPECT_EQ(backend.lastRequest().json()["comision_porcentaje"], 15);
     EXPECT_EQ(shell->navegador()->top(), f);
     EXPECT_FALSE(f->botonGuardar()->isBusy());
+}
+
+// A save answered after the page was left still reloads the staff list beneath.
+TEST_F(EmpleadosPaginasTest, UnAltaTerminadaConLaPaginaCerradaRecargaLaLista) {
+    FakeResponse lento = FakeResponse::json(201, empleadoJson("e-9", "Juan", {"cajero"}));
+    lento.delay = std::chrono::milliseconds(200);
+    backend.on("POST", "/empleados", lento);
+    backend.on("GET", "/empleados", FakeResponse::json(200, Json::array()));
+    abrir();
+    (void)c->container().read(empleadosListProvider);
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/empleados").size() == 1; }));
+    auto* f = empujar(new EmpleadoFormScreen());
+    f->nombre()->setText(QStringLiteral("Juan"));
+    f->email()->setText(QStringLiteral("juan@x.com"));
+    f->password()->setText(QStringLiteral("secreto"));
+    f->botonGuardar()->click();
+    shell->navegador()->remove(f);
+    EXPECT_TRUE(esperarHasta([&] {
+        (void)c->container().read(empleadosListProvider);
+        return backend.requestsTo("GET", "/empleados").size() == 2;
+    }));
+    EXPECT_EQ(backend.requestsTo("POST", "/empleados").size(), 1);
 }
 
 EmpleadoModel conPermisos(QList<QString> permisos) {
