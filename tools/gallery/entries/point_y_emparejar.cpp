@@ -19,6 +19,7 @@
 #include "screens/pos/point_charge_dialog.h"
 #include "services/reverb_client.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -215,18 +216,43 @@ public:
     QString machineId() override { return {}; }
 };
 
-// Delivers the phone's scans at once instead of connecting anywhere.
+// Delivers the phone's scans instead of connecting anywhere, one at a time as a person scans: the next once the
+// dialog has written the line of the one before. Each code's line comes with its own answer, read on the answers'
+// worker: codes sent at once could be written in another order on each run.
 class ReverbDeMuestra final : public ReverbClient {
 public:
     ReverbDeMuestra(TimerSource& timers, QStringList codigos) : ReverbClient(RealtimeConfig(), timers), m_codigos(std::move(codigos)) {}
     QCoro::Task<void> conectarASesion(OnCodigo onCodigo, QString, QString) override {
-        for (const QString& c : std::as_const(m_codigos)) onCodigo(c);
+        entregar(std::move(onCodigo), 0);
         co_return;
     }
-    QCoro::Task<void> desconectar() override { co_return; }
+    QCoro::Task<void> desconectar() override {
+        m_contexto.reset();
+        co_return;
+    }
 
 private:
+    static int lineasEscritas() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (auto* d : w->findChildren<PairingDialog*>()) return int(d->registro().size());
+        return 0;
+    }
+    void entregar(OnCodigo onCodigo, int i) {
+        if (i >= m_codigos.size() || !m_contexto) return;
+        onCodigo(m_codigos.at(i));
+        esperarLinea(std::move(onCodigo), i + 1);
+    }
+    void esperarLinea(OnCodigo onCodigo, int siguiente) {
+        if (siguiente >= m_codigos.size() || !m_contexto) return;
+        QTimer::singleShot(1, m_contexto.get(), [this, onCodigo = std::move(onCodigo), siguiente]() mutable {
+            if (lineasEscritas() >= siguiente)
+                entregar(std::move(onCodigo), siguiente);
+            else
+                esperarLinea(std::move(onCodigo), siguiente);
+        });
+    }
     QStringList m_codigos;
+    std::unique_ptr<QObject> m_contexto = std::make_unique<QObject>();
 };
 
 void emparejar(QWidget* ventana, bool guardada, QStringList codigos, bool conToken = true) {
