@@ -186,13 +186,12 @@ void ArticulosListScreen::abrirArticuloNuevo() {
 void ArticulosListScreen::actualizarPreciosMasivo() {
     alTerminar(ActualizarPreciosMasivoDialog::mostrar(this), [this](const std::optional<PreciosMasivos>& pedido) {
         if (!pedido) return;
-        auto cambiar = [](ArticulosRepository repo, PreciosMasivos p, ProviderContainer* contenedor) -> QCoro::Task<qint64> {
-            const qint64 actualizados = co_await repo.actualizarPreciosMasivo(p.campo, p.marca, p.rubro, p.tipo, p.valor);
-            contenedor->invalidate(articulosListProvider);
-            co_return actualizados;
+        auto cambiar = [](ArticulosRepository repo, PreciosMasivos p) -> QCoro::Task<qint64> {
+            co_return co_await repo.actualizarPreciosMasivo(p.campo, p.marca, p.rubro, p.tipo, p.valor);
         };
         alTerminar(
-            cambiar(m_ref.read(articulosRepositoryProvider), *pedido, &m_ref.container()),
+            trasEscribir(cambiar(m_ref.read(articulosRepositoryProvider), *pedido), m_ref.container(),
+                         [](ProviderContainer& c) { c.invalidate(articulosListProvider); }),
             [this](qint64 actualizados) {
                 mostrarSnack(QString::number(actualizados) + QStringLiteral(" artículos actualizados"));
             },
@@ -222,16 +221,17 @@ void ArticulosListScreen::exportar() {
 void ArticulosListScreen::importar() {
     // The list is reloaded whether or not the page is still shown when the answer comes.
     auto enviar = [](ArticulosRepository repo, FileDialogs* dialogos,
-                     ProviderContainer* contenedor) -> QCoro::Task<std::optional<ImportacionArticulosResultado>> {
+                     std::function<void()> recargar) -> QCoro::Task<std::optional<ImportacionArticulosResultado>> {
         const std::optional<PickedFile> archivo =
             co_await dialogos->openFile(QStringLiteral("Importar desde CSV"), {QStringLiteral("csv")});
         if (!archivo || archivo->bytes.isEmpty()) co_return std::nullopt;
         ImportacionArticulosResultado r = co_await repo.importar(archivo->bytes, archivo->name);
-        contenedor->invalidate(articulosListProvider);
+        recargar();
         co_return r;
     };
     alTerminar(
-        enviar(m_ref.read(articulosRepositoryProvider), &m_ref.read(dialogosDeArchivoProvider), &m_ref.container()),
+        enviar(m_ref.read(articulosRepositoryProvider), &m_ref.read(dialogosDeArchivoProvider),
+               recargaSegura(m_ref.container(), [](ProviderContainer& c) { c.invalidate(articulosListProvider); })),
         [this](const std::optional<ImportacionArticulosResultado>& r) {
             if (r) mostrarSnack(textoDeImportacion(*r));
         },

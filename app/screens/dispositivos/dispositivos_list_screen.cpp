@@ -3,6 +3,7 @@
 #include "controllers/caja_controller.h"
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
+#include "core/navigation/tras_escribir.h"
 #include "core/navigation/widget_abierto.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
@@ -46,17 +47,22 @@ QString fecha(const QDateTime& t) { return fechaCorta(t.toLocalTime()); }
 
 // The request and, once it succeeded, the invalidations: they happen also when the row is gone meanwhile.
 // The repository is a copy (it shares the client), so a rebuild of its provider does not pull it away.
-QCoro::Task<void> cambiarYRecargar(ProviderContainer* c, DispositivosRepository repo, bool activo, QString id) {
+// The reloads are skipped once the container is gone: the write may end after the page.
+QCoro::Task<void> cambiarYRecargar(ProviderContainer& c, DispositivosRepository repo, bool activo, QString id) {
+    const auto recargar = recargaSegura(c, [](ProviderContainer& c) { c.invalidate(dispositivosListProvider); });
     if (activo) co_await repo.desactivar(id);
     else co_await repo.reactivar(id);
-    c->invalidate(dispositivosListProvider);
+    recargar();
 }
 
-QCoro::Task<CajaModel> cerrarYRecargar(ProviderContainer* c, DispositivosRepository repo, QString id, qint64 monto) {
+QCoro::Task<CajaModel> cerrarYRecargar(ProviderContainer& c, DispositivosRepository repo, QString id, qint64 monto) {
+    const auto recargar = recargaSegura(c, [](ProviderContainer& c) {
+        c.invalidate(dispositivosListProvider);
+        c.invalidate(cajaControllerProvider);
+        c.invalidate(cajaHistorialProvider);
+    });
     CajaModel cerrada = co_await repo.cerrarCaja(id, monto);
-    c->invalidate(dispositivosListProvider);
-    c->invalidate(cajaControllerProvider);
-    c->invalidate(cajaHistorialProvider);
+    recargar();
     co_return cerrada;
 }
 
@@ -135,7 +141,7 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
 void DispositivoTile::mostrarError(const std::exception_ptr& error) { ::mostrarSnack(this, textoDeError(error)); }
 
 void DispositivoTile::cambiarEstado() {
-    alTerminarEn(this, cambiarYRecargar(&m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.activo(), m_dispositivo.id), [] {},
+    alTerminarEn(this, cambiarYRecargar(m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.activo(), m_dispositivo.id), [] {},
                  [this](const std::exception_ptr& e) { mostrarError(e); });
 }
 
@@ -161,7 +167,7 @@ void DispositivoTile::cerrarCaja() {
         alTerminarEn(this, CerrarCajaDialog::mostrar(this, resumen), [this](std::optional<qint64> monto) {
             if (!monto) return;
             alTerminarEn(
-                this, cerrarYRecargar(&m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.id, *monto),
+                this, cerrarYRecargar(m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.id, *monto),
                 [this](const CajaModel& cerrada) { ::mostrarSnack(this, textoDeCierre(m_dispositivo, cerrada)); },
                 [this](const std::exception_ptr& e) { mostrarError(e); });
         });

@@ -555,20 +555,24 @@ void PresupuestoFormScreen::guardar() {
 
     // The lists are reloaded after a save also when the page was left meanwhile, and after a creation that may
     // have been taken although its answer was lost; the stored quote's own page after a save.
+    // A new quote has no page of its own yet: only an edited one's is read again. Both through the save's reload,
+    // which is skipped once the container is gone (the write may end after the page and its container).
+    // The repository is held by the task itself while the write runs.
     auto enviar = [](PresupuestosRepository repo, std::optional<QString> id, std::optional<QString> clienteId,
-                     std::optional<qint64> dias, QList<LineaPresupuesto> lineas, QString observaciones, double porcentaje,
-                     ProviderContainer* contenedor) -> QCoro::Task<PresupuestoModel> {
-        PresupuestoModel guardado =
-            co_await (id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
-                         : repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje));
-        contenedor->invalidate(presupuestoDetailProvider(guardado.id));
-        co_return guardado;
+                     std::optional<qint64> dias, QList<LineaPresupuesto> lineas, QString observaciones,
+                     double porcentaje) -> QCoro::Task<PresupuestoModel> {
+        co_return co_await (id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
+                               : repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje));
     };
     guardarYCerrar(
         this, m_ref,
         enviar(m_ref.read(presupuestosRepositoryProvider), id, clienteId, dias, std::move(lineas), m_observaciones->text(),
-               porcentaje, &m_ref.container()),
-        {.recargar = [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); },
+               porcentaje),
+        {.recargar =
+             [id](ProviderContainer& c) {
+                 c.invalidate(presupuestosListProvider);
+                 if (id) c.invalidate(presupuestoDetailProvider(*id));
+             },
          .tambienTrasElFallo = id ? nullptr : esEscrituraIncierta,
          .devuelveElRegistro = true},
         [this, edicion = esEdicion()](const std::exception_ptr& error) {
