@@ -55,6 +55,15 @@ QLabel* notaDeCampo(const QString& texto, QWidget* padre) {
     return nota;
 }
 
+// A row of the form in a new widget: no margins, `espacio` between its parts (its layout in `fila`).
+QWidget* filaDeCampos(QWidget* padre, int espacio, QHBoxLayout*& fila) {
+    auto* w = new QWidget(padre);
+    fila = new QHBoxLayout(w);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(espacio);
+    return w;
+}
+
 // A field with its note under it.
 QWidget* conNota(AppTextField* campo, const QString& nota, QWidget* padre) {
     auto* w = new QWidget(padre);
@@ -187,10 +196,8 @@ ArticuloFormScreen::ArticuloFormScreen(std::optional<ArticuloModel> articulo, QW
 }
 
 QWidget* ArticuloFormScreen::construirCodigo(QWidget* padre) {
-    auto* w = new QWidget(padre);
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Espacio::s);
+    QHBoxLayout* fila = nullptr;
+    QWidget* w = filaDeCampos(padre, Espacio::s, fila);
     m_codigoBarras = campoDeArticulo(QStringLiteral("Código de barras"), "codigoBarras", T::text, w);
     m_codigoBarras->setOnSubmitted([this](const QString& texto) { buscarPorCodigo(texto); });
     fila->addWidget(m_codigoBarras, 1);
@@ -207,10 +214,8 @@ QWidget* ArticuloFormScreen::construirCodigo(QWidget* padre) {
 }
 
 QWidget* ArticuloFormScreen::construirPrecios(QWidget* padre) {
-    auto* w = new QWidget(padre);
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Espacio::m);
+    QHBoxLayout* fila = nullptr;
+    QWidget* w = filaDeCampos(padre, Espacio::m, fila);
     m_precioCosto = campoDeArticulo(QStringLiteral("Precio costo"), "precioCosto", T::decimal, w);
     m_precioVenta = campoDeArticulo(QStringLiteral("Precio venta"), "precioVenta", T::decimal, w);
     fila->addWidget(m_precioCosto, 1);
@@ -244,10 +249,8 @@ QWidget* ArticuloFormScreen::construirPromocion(QWidget* padre) {
 }
 
 QWidget* ArticuloFormScreen::construirStock(QWidget* padre) {
-    auto* w = new QWidget(padre);
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Espacio::m);
+    QHBoxLayout* fila = nullptr;
+    QWidget* w = filaDeCampos(padre, Espacio::m, fila);
     if (!esEdicion()) {
         m_stockInicial = campoDeArticulo(QStringLiteral("Stock inicial (opcional)"), "stockInicial", T::number, w);
         fila->addWidget(m_stockInicial, 1, Qt::AlignTop);

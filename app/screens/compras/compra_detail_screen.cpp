@@ -82,18 +82,10 @@ void CompraDetailScreen::anular() {
 
 void CompraDetailScreen::enviarAnulacion(const QString& motivo) {
     if (ocupado()) return;
-    // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](ComprasRepository repo, QString id, QString motivo) -> QCoro::Task<CompraModel> {
-        co_return co_await repo.anular(std::move(id), std::move(motivo));
-    };
-    const QString id = m_compraId;
-    alTerminar(trasEscribir(pedido(m_ref.read(comprasRepositoryProvider), id, motivo), m_ref.container(),
-                            [id](ProviderContainer& c) {
-                                c.invalidate(compraDetailProvider(id));
-                                c.invalidate(comprasListProvider);
-                            }),
-               [this, ocupacion = marcarOcupado()](const CompraModel&) { mostrarSnack(QStringLiteral("Compra anulada")); },
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
-               });
+    enviarAnulacionPor(m_ref.read(comprasRepositoryProvider), m_compraId, motivo,
+                       [id = m_compraId](ProviderContainer& c) {
+                           c.invalidate(compraDetailProvider(id));
+                           c.invalidate(comprasListProvider);
+                       },
+                       QStringLiteral("Compra anulada"));
 }

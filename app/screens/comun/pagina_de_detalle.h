@@ -13,13 +13,17 @@
 //
 // The page keeps no data of its own: it shows what the providers of its area hold.
 #include "core/navigation/screen.h"
+#include "core/navigation/tras_escribir.h"
+#include "core/network/validation_errors.h"
 #include "core/state/state.h"
 #include "core/theme/app_theme.h"
 
 #include <QMargins>
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <utility>
 
 class AsyncPane;
 class BarraDePagina;
@@ -78,6 +82,23 @@ protected:
     // Voiding with a reason: the reason's dialog titled `titulo`, then `enviar` with the reason (nothing when the
     // dialog is cancelled or left empty).
     void pedirMotivoDeAnulacion(const QString& titulo, std::function<void(const QString&)> enviar);
+    // Sends the void of record `id` with `motivo` through `repo` (copied into the request, which runs to its end
+    // even if the page closes meanwhile), then `recargar`; the page stays busy until the answer. `aviso` is the
+    // snack once voided (none when empty: the page reloads and shows the record voided with its reason).
+    template <typename Repositorio>
+    void enviarAnulacionPor(Repositorio repo, QString id, QString motivo, std::function<void(ProviderContainer&)> recargar,
+                            QString aviso = {}) {
+        auto pedido = [](Repositorio repo, QString id, QString motivo) -> decltype(repo.anular(id, motivo)) {
+            co_return co_await repo.anular(std::move(id), std::move(motivo));
+        };
+        alTerminar(trasEscribir(pedido(std::move(repo), std::move(id), std::move(motivo)), m_ref.container(), std::move(recargar)),
+                   [this, aviso = std::move(aviso), ocupacion = marcarOcupado()](const auto&) {
+                       if (!aviso.isEmpty()) mostrarSnack(aviso);
+                   },
+                   [this](const std::exception_ptr& fallo) {
+                       mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
+                   });
+    }
     // `lienzo` in a scroll area inside the panel, under the bar.
     void ponerColumna(QWidget* lienzo);
     // `vista` inside the panel, under the bar (a page that scrolls on its own, a set of tabs).

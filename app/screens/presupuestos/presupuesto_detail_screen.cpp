@@ -56,6 +56,15 @@ QPushButton* botonDelPresupuesto(const QString& texto, const char* variante, con
     return b;
 }
 
+// A block that opens with the rows' divider, `aire` above it and under it (named `nombre`, its layout in `col`).
+QWidget* bloqueTrasDivisor(const char* nombre, int aire, QVBoxLayout*& col) {
+    QWidget* bloque = PaginaDeDetalle::bloqueVacio(nombre, col);
+    col->setContentsMargins(0, aire, 0, 0);
+    col->addWidget(divisorDeFilas(nullptr));
+    col->addSpacing(aire);
+    return bloque;
+}
+
 // A row of the totals: the label at the left, the amount at the right.
 QWidget* filaDeTotalDelPresupuesto(const QString& etiqueta, const QString& monto, const QFont& fuenteEtiqueta, const QFont& fuenteMonto,
                      AppTheme::Rol rolEtiqueta, const char* nombre) {
@@ -323,10 +332,7 @@ QWidget* PresupuestoDetailScreen::construirBotones(const PresupuestoModel& p) {
 
 QWidget* PresupuestoDetailScreen::construirLineas(const PresupuestoModel& p) {
     QVBoxLayout* col = nullptr;
-    QWidget* bloque = bloqueVacio("lineas", col);
-    col->setContentsMargins(0, Espacio::m, 0, 0);
-    col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(Espacio::m);
+    QWidget* bloque = bloqueTrasDivisor("lineas", Espacio::m, col);
     col->addWidget(textoSeleccionable(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
                                       AppTheme::Rol::titulo, "tituloArticulos"));
     col->addSpacing(Espacio::xs);
@@ -353,10 +359,7 @@ QWidget* PresupuestoDetailScreen::construirLineas(const PresupuestoModel& p) {
 
 QWidget* PresupuestoDetailScreen::construirTotales(const PresupuestoModel& p) {
     QVBoxLayout* col = nullptr;
-    QWidget* bloque = bloqueVacio("totales", col);
-    col->setContentsMargins(0, Espacio::s, 0, 0);
-    col->addWidget(divisorDeFilas(nullptr));
-    col->addSpacing(Espacio::s);
+    QWidget* bloque = bloqueTrasDivisor("totales", Espacio::s, col);
     const QFont lectura = AppFonts::estilo(Texto::lectura);
     if (p.descuento && *p.descuento > 0) {
         col->addWidget(filaDeTotalDelPresupuesto(QStringLiteral("Subtotal"), pesosDeCentavos(p.subtotal.value_or(0)), lectura, lectura,
@@ -503,18 +506,10 @@ void PresupuestoDetailScreen::anular() {
 
 void PresupuestoDetailScreen::enviarAnulacion(const QString& motivo) {
     if (ocupado()) return;  // a second confirmation while the first request runs
-    auto pedido = [](PresupuestosRepository repo, QString id, QString motivo) -> QCoro::Task<PresupuestoModel> {
-        co_return co_await repo.anular(std::move(id), std::move(motivo));
-    };
-    const QString id = m_presupuestoId;
     // No message: the page reloads and shows "Anulado" and the reason.
-    alTerminar(trasEscribir(pedido(m_ref.read(presupuestosRepositoryProvider), id, motivo), m_ref.container(),
-                            [id](ProviderContainer& c) {
-                                c.invalidate(presupuestoDetailProvider(id));
-                                c.invalidate(presupuestosListProvider);
-                            }),
-               [ocupacion = marcarOcupado()](const PresupuestoModel&) {},
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
-               });
+    enviarAnulacionPor(m_ref.read(presupuestosRepositoryProvider), m_presupuestoId, motivo,
+                       [id = m_presupuestoId](ProviderContainer& c) {
+                           c.invalidate(presupuestoDetailProvider(id));
+                           c.invalidate(presupuestosListProvider);
+                       });
 }

@@ -134,18 +134,9 @@ void RemitoDetailScreen::anular() {
 
 void RemitoDetailScreen::enviarAnulacion(const QString& motivo) {
     if (ocupado()) return;  // a second confirmation while the first request runs
-    auto pedido = [](RemitosRepository repo, QString id, QString motivo) -> QCoro::Task<RemitoModel> {
-        co_return co_await repo.anular(std::move(id), std::move(motivo));
-    };
-    const QString id = m_remitoId;
     // No message: the page reloads and shows the note voided with its reason.
-    alTerminar(trasEscribir(pedido(m_ref.read(remitosRepositoryProvider), id, motivo), m_ref.container(),
-                            [id](ProviderContainer& c) {
-                                c.invalidate(remitoDetailProvider(id));
-                                c.invalidate(remitosListProvider);
-                            }),
-               [ocupacion = marcarOcupado()](const RemitoModel&) {},
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
-               });
+    enviarAnulacionPor(m_ref.read(remitosRepositoryProvider), m_remitoId, motivo, [id = m_remitoId](ProviderContainer& c) {
+        c.invalidate(remitoDetailProvider(id));
+        c.invalidate(remitosListProvider);
+    });
 }

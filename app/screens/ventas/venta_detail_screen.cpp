@@ -218,19 +218,11 @@ void VentaDetailScreen::anular() {
 
 void VentaDetailScreen::enviarAnulacion(const QString& motivo) {
     if (ocupado()) return;
-    // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](VentasRepository repo, QString id, QString motivo) -> QCoro::Task<VentaModel> {
-        co_return co_await repo.anular(std::move(id), std::move(motivo));
-    };
-    const QString id = m_ventaId;
-    alTerminar(trasEscribir(pedido(m_ref.read(ventasRepositoryProvider), id, motivo), m_ref.container(),
-                            [id, clienteId = m_venta ? m_venta->clienteId : std::nullopt](ProviderContainer& c) {
-                                c.invalidate(ventaDetailProvider(id));
-                                c.invalidate(ventasListProvider);
-                                recargarCuentaDeCliente(c, clienteId);
-                            }),
-               [this, ocupacion = marcarOcupado()](const VentaModel&) { mostrarSnack(QStringLiteral("Venta anulada")); },
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
-               });
+    enviarAnulacionPor(m_ref.read(ventasRepositoryProvider), m_ventaId, motivo,
+                       [id = m_ventaId, clienteId = m_venta ? m_venta->clienteId : std::nullopt](ProviderContainer& c) {
+                           c.invalidate(ventaDetailProvider(id));
+                           c.invalidate(ventasListProvider);
+                           recargarCuentaDeCliente(c, clienteId);
+                       },
+                       QStringLiteral("Venta anulada"));
 }
