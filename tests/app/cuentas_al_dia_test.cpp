@@ -7,6 +7,7 @@
 #include "screens/clientes/clientes_list_screen.h"
 #include "screens/marco/app_sidebar.h"
 #include "screens/comun/cliente_selector_field.h"
+#include "screens/comun/compra_list_item.h"
 #include "screens/compras/compra_form_screen.h"
 #include "screens/compras/compra_item_dialog.h"
 #include "screens/compras/compras_list_screen.h"
@@ -190,9 +191,13 @@ TEST(CuentasAlDia, elDetalleDelProveedorMuestraLaCompraACuentaHechaDespuesYAcept
     if (HasFatalFailure()) return;
     ASSERT_EQ(cuentas.saldoDeProveedor(kProveedor), 2500000);
 
-    ASSERT_NE(abrirProveedor(app), nullptr);
+    auto* detalle = abrirProveedor(app);
+    ASSERT_NE(detalle, nullptr);
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $25000.00")); }));
-    EXPECT_FALSE(app.muestra(QStringLiteral("Todavía no tiene compras.")));
+    // The account and the purchases are two answers: either may come first.
+    EXPECT_TRUE(app.esperar([&] {
+        return !detalle->findChildren<CompraListItem*>().isEmpty() && !app.muestra(QStringLiteral("Todavía no tiene compras."));
+    }));
     pagar(app, QStringLiteral("10000"));
     ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
     EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
