@@ -4,7 +4,7 @@
 #include "screens/clientes/clientes_list_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
-#include "screens/marco/app_sidebar.h"
+#include "screens/comun/marco/app_sidebar.h"
 #include "screens/proveedores/proveedor_form_screen.h"
 #include "screens/proveedores/proveedores_list_screen.h"
 

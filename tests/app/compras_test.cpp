@@ -1,8 +1,8 @@
 // The whole application as the owner registers a purchase: from the section menu to the purchases page, "+",
 // the supplier found by its name, an article found by typing with its quantity and cost, "Registrar compra",
 // and the purchase in the list the page shows again.
-#include "screens/marco/app_sidebar.h"
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/app_sidebar.h"
+#include "screens/comun/marco/sidebar_tile.h"
 #include "screens/comun/compra_list_item.h"
 #include "screens/compras/compra_form_screen.h"
 #include "screens/compras/compra_item_dialog.h"

@@ -5,7 +5,7 @@
 #include "core/widgets/dialog_host.h"
 #include "screens/clientes/cliente_detail_screen.h"
 #include "screens/clientes/clientes_list_screen.h"
-#include "screens/marco/app_sidebar.h"
+#include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/compra_list_item.h"
 #include "screens/compras/compra_form_screen.h"

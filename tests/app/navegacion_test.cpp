@@ -4,11 +4,11 @@
 #include "screens/home/home_screen.h"
 #include "screens/home/resumen_del_dia.h"
 #include "screens/login/login_screen.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/app_sidebar.h"
-#include "screens/marco/home_top_bar.h"
-#include "screens/marco/sidebar_tile.h"
-#include "screens/marco/sync_status_indicator.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/app_sidebar.h"
+#include "screens/comun/marco/home_top_bar.h"
+#include "screens/comun/marco/sidebar_tile.h"
+#include "screens/comun/marco/sync_status_indicator.h"
 
 #include "support/app_completa.h"
 

@@ -1,10 +1,10 @@
 // The whole application from a quote to a sale, as the owner does it: a quote for a customer with two articles
 // and a discount is in the backend; she opens the quotes section, opens the quote, turns it into a sale paid in
 // cash, lands on the sale, and finds it in the sales list.
-#include "screens/marco/app_sidebar.h"
+#include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/forma_pago_selector.h"
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/sidebar_tile.h"
 #include "screens/comun/venta_historial_item.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"

@@ -1,9 +1,9 @@
 // The whole application writing a quote as a person does: from the quotes page, a customer found by typing, two
 // articles found by typing (the second at a price of its own), a discount; the backend receives the quote and its
 // detail opens; the quote is converted into a sale paid in cash, and the sale is in the sales list.
-#include "screens/marco/app_sidebar.h"
+#include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/cliente_selector_field.h"
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/sidebar_tile.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/presupuestos/presupuesto_detail_screen.h"

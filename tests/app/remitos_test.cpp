@@ -1,8 +1,8 @@
 // The whole application as the owner hands goods over on a delivery note and charges them later: from the
 // section menu to the notes, "+", an article found by typing with its quantity, "Generar remito" and its
 // confirmation, the note in the list, its detail, "Convertir en venta" paid in cash, and the sale's page.
-#include "screens/marco/app_sidebar.h"
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/app_sidebar.h"
+#include "screens/comun/marco/sidebar_tile.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/dialogo_de_confirmacion.h"
 #include "screens/home/home_screen.h"

@@ -4,7 +4,7 @@
 #include "providers/sync_providers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
-#include "screens/marco/sync_status_indicator.h"
+#include "screens/comun/marco/sync_status_indicator.h"
 
 #include "support/app_completa.h"
 

@@ -8,8 +8,8 @@
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/pos/point_charge_dialog.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/marco/app_sidebar.h"
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/app_sidebar.h"
+#include "screens/comun/marco/sidebar_tile.h"
 #include "core/widgets/dialog_host.h"
 
 #include "support/app_completa.h"

@@ -1,6 +1,6 @@
 // Features form a tree. A file of app/screens/<area>/ includes its own area, the shared pieces of
-// screens/comun/, the application frame of screens/marco/, the section registry (screens/secciones.h) and the
-// layers under the screens; a shared piece includes no area. The frame sits under both: it includes neither
+// screens/comun/, the section registry (screens/secciones.h) and the layers under the screens; a shared piece
+// includes no area. The application frame, screens/comun/marco/, sits under both: it includes neither the rest of
 // comun nor an area. Only the registry, at the root of app/screens, includes every area. Read from the real
 // source tree, so a new include that crosses areas fails here with its file and line.
 #include <gtest/gtest.h>
@@ -19,18 +19,19 @@
 
 namespace {
 
-// The layers a screen may include, besides screens/comun/, screens/marco/ and the registry.
+// The layers a screen may include, besides screens/comun/ (the frame included) and the registry.
 const QStringList kCapasPermitidas = {"core", "models", "services", "repositories", "providers", "sesion",
                                       "controllers", "documentos"};
 const QString kRegistro = QStringLiteral("screens/secciones.h");
 const QString kComun = QStringLiteral("comun");
-const QString kMarco = QStringLiteral("marco");
+const QString kMarco = QStringLiteral("comun/marco");
 
-// The folder of app/screens a path (relative to app/) belongs to; none for a file at the root of app/screens
-// or outside it.
+// The folder of app/screens a path (relative to app/) belongs to, "comun/marco" for the frame; none for a file
+// at the root of app/screens or outside it.
 std::optional<QString> areaDe(const QString& ruta) {
     const QStringList partes = ruta.split(QLatin1Char('/'));
     if (partes.size() < 3 || partes[0] != QLatin1String("screens")) return std::nullopt;
+    if (partes.size() > 3 && partes[1] == kComun && partes[2] == QLatin1String("marco")) return kMarco;
     return partes[1];
 }
 
@@ -99,7 +100,7 @@ TEST(ArbolDeInclusiones, laReglaDeCadaCarpeta) {
     const Caso casos[] = {
         {"caja", "screens/caja/leer_monto.h", true},
         {"caja", "screens/comun/pagina_pendiente.h", true},
-        {"caja", "screens/marco/app_scaffold.h", true},
+        {"caja", "screens/comun/marco/app_scaffold.h", true},
         {"caja", "screens/secciones.h", true},
         {"caja", "controllers/caja_controller.h", true},
         {"caja", "sesion/usuario_actual.h", true},
@@ -109,12 +110,12 @@ TEST(ArbolDeInclusiones, laReglaDeCadaCarpeta) {
         {"caja", "startup/main_app.h", false},
         {"comun", "screens/secciones.h", true},
         {"comun", "screens/home/home_screen.h", false},
-        {"comun", "screens/marco/sesion_navegacion.h", true},
-        {"marco", "screens/marco/app_sidebar.h", true},
-        {"marco", "screens/secciones.h", true},
-        {"marco", "core/navigation/app_navigator.h", true},
-        {"marco", "screens/comun/pagina_pendiente.h", false},
-        {"marco", "screens/home/home_screen.h", false},
+        {"comun", "screens/comun/marco/sesion_navegacion.h", true},
+        {"comun/marco", "screens/comun/marco/app_sidebar.h", true},
+        {"comun/marco", "screens/secciones.h", true},
+        {"comun/marco", "core/navigation/app_navigator.h", true},
+        {"comun/marco", "screens/comun/pagina_pendiente.h", false},
+        {"comun/marco", "screens/home/home_screen.h", false},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(permitida(QString::fromLatin1(c.area), QString::fromLatin1(c.destino)), c.permitida)
@@ -127,7 +128,7 @@ TEST(ArbolDeInclusiones, ningunAreaIncluyeOtra) {
     const QStringList cruzadas = inclusionesCruzadas(app);
     EXPECT_TRUE(cruzadas.isEmpty()) << "Includes that cross areas (open another area's page through "
                                        "screens/secciones.h, move a piece two areas use to screens/comun/, keep the "
-                                       "frame of screens/marco/ off comun and the areas):\n"
+                                       "frame of screens/comun/marco/ off the rest of comun and the areas):\n"
                                     << qPrintable(cruzadas.join(QLatin1Char('\n')));
 }
 

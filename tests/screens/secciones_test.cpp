@@ -1,6 +1,6 @@
 // Which sections each kind of user may see, in the order of the table, and the home shortcuts that
 // leave the new sale out.
-#include "screens/marco/marco_fixture.h"
+#include "screens/comun/marco/marco_fixture.h"
 #include "screens/secciones.h"
 
 #include <QStringList>

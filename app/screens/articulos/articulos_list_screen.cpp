@@ -20,8 +20,8 @@
 #include "screens/articulos/articulos_list_model.h"
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/vista_de_filas.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 

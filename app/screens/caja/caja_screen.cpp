@@ -18,7 +18,7 @@
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/cerrar_caja_dialog.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/secciones.h"
 
 #include <QFrame>

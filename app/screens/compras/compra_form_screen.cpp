@@ -9,7 +9,7 @@
 #include "core/widgets/interruptor.h"
 #include "providers/compras_providers.h"
 #include "providers/proveedores_providers.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/comun/pagina_de_formulario.h"
 #include "screens/compras/compra_item_dialog.h"

@@ -9,7 +9,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -5,8 +5,8 @@
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/estado_vacio.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 
 #include <QLabel>
 

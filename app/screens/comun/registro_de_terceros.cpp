@@ -7,8 +7,8 @@
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
 #include "screens/comun/pintar_chip.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -21,7 +21,7 @@
 #include "screens/comun/cerrar_caja_dialog.h"
 #include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/textos_de_fila.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

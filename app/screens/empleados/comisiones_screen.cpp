@@ -11,7 +11,7 @@
 #include "core/widgets/selector_de_mes.h"
 #include "providers/empleados_providers.h"
 #include "screens/comun/textos_de_fila.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -19,7 +19,7 @@
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/leer_comision.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "sesion/usuario_actual.h"
 
 #include <QFrame>

@@ -13,9 +13,9 @@
 #include "screens/home/acceso_seccion.h"
 #include "screens/home/grilla_de_accesos.h"
 #include "screens/home/resumen_del_dia.h"
-#include "screens/marco/app_sidebar.h"
-#include "screens/marco/home_top_bar.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_sidebar.h"
+#include "screens/comun/marco/home_top_bar.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 

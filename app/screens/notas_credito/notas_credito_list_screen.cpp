@@ -6,8 +6,8 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/estado_vacio.h"
 #include "providers/notas_credito_providers.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
 
 #include <QFrame>

@@ -20,8 +20,8 @@
 #include "providers/auth_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/mercado_pago_providers.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/user_avatar.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/user_avatar.h"
 #include "screens/secciones.h"
 #include "sesion/auth_controller.h"
 

@@ -21,7 +21,7 @@
 #include "providers/arca_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/mercado_pago_providers.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/comun/factura_arca_seccion.h"
 #include "screens/pos/cart_list.h"
 #include "screens/comun/cliente_selector_field.h"

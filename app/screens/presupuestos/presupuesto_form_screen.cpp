@@ -14,7 +14,7 @@
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
 #include "providers/presupuestos_providers.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/pagina_de_formulario.h"

@@ -11,7 +11,7 @@
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/secciones.h"
 #include "screens/ventas/fila_de_chips.h"
 #include "screens/comun/fila_de_lista.h"

@@ -12,8 +12,8 @@
 #include "screens/clientes/cliente_detail_screen.h"
 #include "screens/clientes/cliente_form_screen.h"
 #include "screens/clientes/cliente_list_item.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,8 +4,8 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/ingreso_fixture.h"
 #include "screens/login/login_screen.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/home_top_bar.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/home_top_bar.h"
 #include "screens/splash/splash_screen.h"
 
 #include <QToolButton>

@@ -10,8 +10,8 @@
 #include "screens/home/acceso_seccion.h"
 #include "screens/home/grilla_de_accesos.h"
 #include "screens/home/resumen_del_dia.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/marco_fixture.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/marco_fixture.h"
 
 #include <QToolButton>
 

@@ -13,7 +13,7 @@
 #include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/google_auth_providers.h"
-#include "screens/marco/barra_superior_fixture.h"
+#include "screens/comun/marco/barra_superior_fixture.h"
 #include "services/deep_link_service.h"
 #include "sesion/auth_controller.h"
 #include "sesion/pending_tenant_selection.h"

@@ -10,7 +10,7 @@
 #include "screens/login/ingreso_fixture.h"
 #include "screens/login/login_google_button.h"
 #include "screens/login/select_business_screen.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/register/register_screen.h"
 #include "screens/splash/splash_screen.h"
 

@@ -6,7 +6,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/estado_vacio.h"
 #include "screens/login/login_screen.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/notas_credito/nota_credito_list_item.h"
 #include "screens/ventas/detalle_fixture.h"
 

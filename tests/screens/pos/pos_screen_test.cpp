@@ -12,7 +12,7 @@
 #include "models/articulo_model.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/ventas_providers.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/pos/cart_list.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/pos/efectivo_pago_dialog.h"

@@ -18,7 +18,7 @@
 #include "screens/comun/lista_de_lineas.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/login/login_screen.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/remitos/item_cantidad_dialog.h"
 #include "screens/ventas/detalle_fixture.h"
 #include "screens/ventas/venta_detail_screen.h"

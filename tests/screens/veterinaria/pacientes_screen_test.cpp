@@ -10,8 +10,8 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/lista_de_filas.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/veterinaria/dueno_form_screen.h"
 #include "screens/veterinaria/dueno_screen.h"
 

@@ -11,7 +11,7 @@
 #include "core/widgets/disco.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/lista_de_filas.h"
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 #include "screens/comun/fila_de_lista.h"
 #include "screens/login/login_screen.h"
 #include "screens/veterinaria/mascota_screen.h"

@@ -13,8 +13,8 @@
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/sync_providers.h"
-#include "screens/marco/home_top_bar.h"
-#include "screens/marco/sync_status_indicator.h"
+#include "screens/comun/marco/home_top_bar.h"
+#include "screens/comun/marco/sync_status_indicator.h"
 
 #include <QBuffer>
 #include <QLabel>

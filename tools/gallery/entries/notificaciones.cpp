@@ -6,7 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "providers/notificaciones_providers.h"
-#include "screens/marco/notificaciones_boton.h"
+#include "screens/comun/marco/notificaciones_boton.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 #include "screens/notificaciones/stock_faltante_screen.h"
 

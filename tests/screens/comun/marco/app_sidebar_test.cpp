@@ -1,12 +1,12 @@
 // The side menu: rows by user, the marked row, swapping the current page without stacking, the inert
 // selected row, and the rebuild when the user changes.
-#include "screens/marco/app_sidebar.h"
+#include "screens/comun/marco/app_sidebar.h"
 
 #include "screens/caja/caja_screen.h"
 #include "screens/clientes/clientes_list_screen.h"
 #include "screens/home/home_screen.h"
-#include "screens/marco/app_scaffold.h"
-#include "screens/marco/marco_fixture.h"
+#include "screens/comun/marco/app_scaffold.h"
+#include "screens/comun/marco/marco_fixture.h"
 
 #include <QLabel>
 

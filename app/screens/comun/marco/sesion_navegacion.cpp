@@ -1,4 +1,4 @@
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 
 #include "core/navigation/app_navigator.h"
 #include "screens/secciones.h"

@@ -1,4 +1,4 @@
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 
 #include "core/async/lanzar.h"
 #include "core/breakpoints/breakpoints.h"
@@ -9,9 +9,9 @@
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
-#include "screens/marco/app_sidebar.h"
-#include "screens/marco/home_top_bar.h"
-#include "screens/marco/sesion_navegacion.h"
+#include "screens/comun/marco/app_sidebar.h"
+#include "screens/comun/marco/home_top_bar.h"
+#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "sesion/usuario_actual.h"
 

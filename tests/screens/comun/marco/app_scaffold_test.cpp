@@ -1,12 +1,12 @@
 // The section frame: the side menu above 900, the top bar that gives way to the keyboard only on the
 // narrow point of sale, the body at most 1400 wide, and "Volver", which never empties the navigator.
-#include "screens/marco/app_scaffold.h"
+#include "screens/comun/marco/app_scaffold.h"
 
 #include "screens/caja/caja_screen.h"
 #include "screens/comun/pagina_pendiente.h"
 #include "screens/home/home_screen.h"
-#include "screens/marco/home_top_bar.h"
-#include "screens/marco/marco_fixture.h"
+#include "screens/comun/marco/home_top_bar.h"
+#include "screens/comun/marco/marco_fixture.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "screens/marco/home_top_bar.h"
+#include "screens/comun/marco/home_top_bar.h"
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/theme/app_fonts.h"
@@ -8,10 +8,10 @@
 #include "core/widgets/company_title.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/texto_recortado.h"
-#include "screens/marco/live_clock.h"
-#include "screens/marco/notificaciones_boton.h"
-#include "screens/marco/sync_status_indicator.h"
-#include "screens/marco/user_avatar.h"
+#include "screens/comun/marco/live_clock.h"
+#include "screens/comun/marco/notificaciones_boton.h"
+#include "screens/comun/marco/sync_status_indicator.h"
+#include "screens/comun/marco/user_avatar.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>

@@ -1,4 +1,4 @@
-#include "screens/marco/notificaciones_boton.h"
+#include "screens/comun/marco/notificaciones_boton.h"
 
 #include "core/platform/app_lifecycle.h"
 #include "core/theme/app_fonts.h"

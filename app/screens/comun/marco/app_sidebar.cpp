@@ -1,4 +1,4 @@
-#include "screens/marco/app_sidebar.h"
+#include "screens/comun/marco/app_sidebar.h"
 
 #include "core/breakpoints/breakpoints.h"
 #include "core/navigation/app_navigator.h"
@@ -6,8 +6,8 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/asset_image.h"
-#include "screens/marco/sesion_navegacion.h"
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/sesion_navegacion.h"
+#include "screens/comun/marco/sidebar_tile.h"
 #include "sesion/usuario_actual.h"
 
 #include <QFrame>

@@ -14,9 +14,9 @@
 #include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
-#include "screens/marco/app_sidebar.h"
-#include "screens/marco/barra_superior_fixture.h"
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/app_sidebar.h"
+#include "screens/comun/marco/barra_superior_fixture.h"
+#include "screens/comun/marco/sidebar_tile.h"
 #include "sesion/auth_controller.h"
 
 #include "support/async_test.h"

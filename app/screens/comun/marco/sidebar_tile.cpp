@@ -1,4 +1,4 @@
-#include "screens/marco/sidebar_tile.h"
+#include "screens/comun/marco/sidebar_tile.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"

@@ -1,4 +1,4 @@
-#include "screens/marco/live_clock.h"
+#include "screens/comun/marco/live_clock.h"
 
 #include "core/formato/fechas.h"
 #include "providers/base/plataforma_providers.h"

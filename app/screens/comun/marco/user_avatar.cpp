@@ -1,4 +1,4 @@
-#include "screens/marco/user_avatar.h"
+#include "screens/comun/marco/user_avatar.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"

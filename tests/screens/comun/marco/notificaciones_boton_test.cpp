@@ -1,6 +1,6 @@
 // The bell: its badge and tooltip from the notices, its freshness (the 180 s timer and the return to the
 // foreground) and the page it opens.
-#include "screens/marco/notificaciones_boton.h"
+#include "screens/comun/marco/notificaciones_boton.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/barra_de_pagina.h"

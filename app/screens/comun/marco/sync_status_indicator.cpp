@@ -1,4 +1,4 @@
-#include "screens/marco/sync_status_indicator.h"
+#include "screens/comun/marco/sync_status_indicator.h"
 
 #include "controllers/sync_controller.h"
 #include "core/theme/app_fonts.h"

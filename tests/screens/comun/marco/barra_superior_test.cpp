@@ -1,16 +1,16 @@
 // The top bar and its controls: the clock of Argentina, the sync indicator's texts, the avatar's initials
 // and pictures, and the two layouts of the bar.
-#include "screens/marco/barra_superior_fixture.h"
+#include "screens/comun/marco/barra_superior_fixture.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/asset_image.h"
 #include "core/widgets/company_title.h"
 #include "core/widgets/texto_recortado.h"
-#include "screens/marco/home_top_bar.h"
-#include "screens/marco/live_clock.h"
-#include "screens/marco/notificaciones_boton.h"
-#include "screens/marco/sync_status_indicator.h"
-#include "screens/marco/user_avatar.h"
+#include "screens/comun/marco/home_top_bar.h"
+#include "screens/comun/marco/live_clock.h"
+#include "screens/comun/marco/notificaciones_boton.h"
+#include "screens/comun/marco/sync_status_indicator.h"
+#include "screens/comun/marco/user_avatar.h"
 
 #include <QTest>
 #include <QToolButton>
