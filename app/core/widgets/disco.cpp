@@ -16,6 +16,12 @@ Disco* Disco::conIcono(int lado, Tono relleno, const QString& icono, int glifo, 
     return d;
 }
 
+Disco* Disco::deFila(Tono relleno, const QString& icono, Tono tinta, QWidget* parent) {
+    constexpr int kLado = 40;
+    constexpr int kGlifo = 22;
+    return conIcono(kLado, relleno, icono, kGlifo, tinta, parent);
+}
+
 Disco* Disco::conTexto(int lado, Tono relleno, const QString& texto, const QFont& fuente, Tono tinta, QWidget* parent) {
     auto* d = new Disco(lado, relleno, tinta, parent);
     d->setTexto(texto, fuente);

@@ -4,7 +4,7 @@
 // paints, so the same disc is right on a light and on a dark page.
 //
 //   using C = AppTheme::Color;
-//   auto* avatar = Disco::conIcono(40, {C::exito, 0.18}, QStringLiteral("person"), 22, {C::exito}, fila);
+//   auto* avatar = Disco::deFila({C::exito, 0.18}, QStringLiteral("person"), {C::exito}, fila);
 //   auto* numero = Disco::conTexto(26, {C::ventas}, QStringLiteral("3"), AppFonts::estilo(Texto::pequenoFuerte), {C::sobreColor}, fila);
 //   numero->setRelleno({C::exito});        // repaints; setIcono and setTexto switch what it shows
 #include "core/theme/app_theme.h"
@@ -21,6 +21,8 @@ public:
 
     // `glifo` is the glyph's side in pixels, drawn centred.
     static Disco* conIcono(int lado, Tono relleno, const QString& icono, int glifo, Tono tinta, QWidget* parent);
+    // The disc that leads a list row: 40 px with a 22 px glyph.
+    static Disco* deFila(Tono relleno, const QString& icono, Tono tinta, QWidget* parent);
     static Disco* conTexto(int lado, Tono relleno, const QString& texto, const QFont& fuente, Tono tinta,
                            QWidget* parent);
     // A plain disc.

@@ -37,7 +37,7 @@ using C = AppTheme::Color;
 // The round avatar of a row: a point-of-sale icon on green for an active device, power-off on grey.
 Disco* avatar(bool activo, QWidget* parent) {
     const QString icono = activo ? QStringLiteral("point_of_sale") : QStringLiteral("power_off");
-    auto* d = Disco::conIcono(40, {activo ? C::exito : C::textoSecundario}, icono, 22, {C::sobreColor}, parent);
+    auto* d = Disco::deFila({activo ? C::exito : C::textoSecundario}, icono, {C::sobreColor}, parent);
     d->setObjectName(QStringLiteral("avatar"));
     d->setProperty("icono", icono);
     return d;

@@ -40,8 +40,8 @@ using C = AppTheme::Color;
 // The round avatar of a row: a shield on the primary colour for an administrator, a person on a lighter green.
 Disco* avatarDeEmpleado(bool admin, QWidget* parent) {
     const QString icono = admin ? QStringLiteral("shield") : QStringLiteral("person");
-    auto* d = admin ? Disco::conIcono(40, {C::primario}, icono, 22, {C::sobreColor}, parent)
-                    : Disco::conIcono(40, {C::exito, 0.18}, icono, 22, {C::exito}, parent);
+    auto* d = admin ? Disco::deFila({C::primario}, icono, {C::sobreColor}, parent)
+                    : Disco::deFila({C::exito, 0.18}, icono, {C::exito}, parent);
     d->setObjectName(QStringLiteral("avatar"));
     d->setProperty("icono", icono);
     return d;

@@ -45,7 +45,7 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(Espacio::l, Espacio::m, Espacio::m, Espacio::m);
     fila->setSpacing(Espacio::l);
-    fila->addWidget(Disco::conIcono(40, {colorDe(m_notificacion)}, icono(), 22, {C::sobreColor}, this), 0, Qt::AlignVCenter);
+    fila->addWidget(Disco::deFila({colorDe(m_notificacion)}, icono(), {C::sobreColor}, this), 0, Qt::AlignVCenter);
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);

@@ -37,8 +37,6 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kLadoDelDisco = 40;
-constexpr int kGlifoDelDisco = 22;
 constexpr int kGlifoDeSubir = 20;
 constexpr int kAltoDeSubir = 36;
 
@@ -195,8 +193,7 @@ QWidget* Estudios::filaDe(const AdjuntoModel& a, QWidget* padre) {
     const auto [contenedor, fila] = pagina_de_tratamiento::filaConBorrar("adjunto", "adjuntoId", a.id, padre,
                                                                          [this, a] { borrar(a); });
     const QString icono = a.esPdf() ? QStringLiteral("picture_as_pdf") : QStringLiteral("image");
-    auto* disco = Disco::conIcono(kLadoDelDisco, {a.esPdf() ? C::error : C::primario, 0.12}, icono, kGlifoDelDisco,
-                                  {a.esPdf() ? C::error : C::primario}, fila);
+    auto* disco = Disco::deFila({a.esPdf() ? C::error : C::primario, 0.12}, icono, {a.esPdf() ? C::error : C::primario}, fila);
     disco->setObjectName(QStringLiteral("disco"));
     fila->setInicio(disco);
     fila->setTitulo(tituloDe(a));

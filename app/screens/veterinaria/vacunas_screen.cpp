@@ -29,8 +29,6 @@ namespace {
 using C = AppTheme::Color;
 
 constexpr int kAnchoDeSegmentos = 520;
-constexpr int kLadoDelDisco = 40;
-constexpr int kGlifoDelDisco = 22;
 constexpr int kIconoDeAviso = 24;
 // The reminder button and the crossed-out phone take the same room, so every row is as high.
 constexpr int kLadoDeAviso = 40;
@@ -171,9 +169,9 @@ FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime
     auto* fila = new FilaDeLista(m_lista->tarjeta());
     fila->setObjectName(QStringLiteral("filaDosis"));
     fila->setProperty("vencida", atrasada);
-    auto* disco = Disco::conIcono(kLadoDelDisco, {atrasada ? C::error : C::advertencia},
-                                  d.tipo == kTipoVacuna ? QStringLiteral("vaccines") : QStringLiteral("pest_control"),
-                                  kGlifoDelDisco, {C::sobreColor}, fila);
+    auto* disco = Disco::deFila({atrasada ? C::error : C::advertencia},
+                                d.tipo == kTipoVacuna ? QStringLiteral("vaccines") : QStringLiteral("pest_control"),
+                                {C::sobreColor}, fila);
     disco->setObjectName(QStringLiteral("disco"));
     fila->setInicio(disco);
     fila->setTitulo(d.mascota + QStringLiteral(" · ") + d.producto);
