@@ -4,11 +4,8 @@
 #include "core/navigation/tras_escribir.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
-#include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
@@ -44,40 +41,27 @@ QString LibretaSanitaria::textoDeBorrado(const AplicacionModel& a) {
            QStringLiteral(". Usalo solo si se cargó por error.");
 }
 
-LibretaSanitaria::LibretaSanitaria(QString mascotaId, QWidget* parent) : Screen(parent), m_mascotaId(std::move(mascotaId)) {
+LibretaSanitaria::LibretaSanitaria(QString mascotaId, QWidget* parent)
+    : PestanaDeTratamiento(std::move(mascotaId),
+                           {QStringLiteral("Vacunas y desparasitaciones"), QStringLiteral("Registrar"), "registrar",
+                            QStringLiteral("Todavía no hay vacunas ni desparasitaciones registradas."),
+                            QStringLiteral("vaccines"), QStringLiteral("No pudimos cargar la libreta.")},
+                           parent) {
     setObjectName(QStringLiteral("LibretaSanitaria"));
-    QWidget* encabezado = pagina_de_tratamiento::encabezado(QStringLiteral("Vacunas y desparasitaciones"),
-                                                            QStringLiteral("Registrar"), "registrar", m_registrar, this);
-    connect(m_registrar, &QPushButton::clicked, this, &LibretaSanitaria::agregar);
-    pagina_de_tratamiento::armar(this, {encabezado, construirLista()});
-    m_panel->watch(m_ref, aplicacionesProvider(m_mascotaId), [this](const QList<AplicacionModel>& a) { render(a); });
+    connect(boton(), &QPushButton::clicked, this, &LibretaSanitaria::agregar);
+    mostrar(aplicacionesProvider(this->mascotaId()));
 }
 
-QWidget* LibretaSanitaria::construirLista() {
-    m_lista = new ListaDeFilas(QStringLiteral("Todavía no hay vacunas ni desparasitaciones registradas."));
-    m_lista->vacio()->setIcono(QStringLiteral("vaccines"), C::textoSecundario);
-    m_panel = new AsyncPane(m_lista);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar la libreta."));
-    return m_panel;
+void LibretaSanitaria::antesDeLasFilas() {
+    m_inicioDeHoy = QDateTime(m_ref.read(relojProvider).nowLocal().date(), QTime(0, 0));
 }
 
-QDateTime LibretaSanitaria::inicioDeHoy() { return QDateTime(m_ref.read(relojProvider).nowLocal().date(), QTime(0, 0)); }
-
-void LibretaSanitaria::render(const QList<AplicacionModel>& aplicaciones) {
-    m_mostradas = aplicaciones;
-    const QDateTime hoy = inicioDeHoy();
-    QList<QWidget*> filas;
-    for (const AplicacionModel& a : aplicaciones) filas << filaDe(a, hoy, m_lista->tarjeta());
-    m_lista->setFilas(filas);
-}
-
-QWidget* LibretaSanitaria::filaDe(const AplicacionModel& a, const QDateTime& inicioDelDia, QWidget* padre) {
+QWidget* LibretaSanitaria::filaDe(const AplicacionModel& a, QWidget* padre) {
     const auto [contenedor, fila] = pagina_de_tratamiento::filaConBorrar("aplicacion", "aplicacionId", a.id, padre,
                                                                          [this, a] { borrar(a); });
     fila->setIcono(iconoDe(a), AppTheme::color(this, C::primario));
     fila->setTitulo(a.producto);
-    for (const QString& linea : lineasDe(a, inicioDelDia)) {
+    for (const QString& linea : lineasDe(a, m_inicioDeHoy)) {
         QLabel* l = fila->agregarLinea(linea);
         // An overdue dose stands out.
         if (linea.endsWith(QStringLiteral(" (pasada)"))) AppTheme::aplicarRol(l, AppTheme::Rol::textoDeError);
@@ -90,9 +74,9 @@ void LibretaSanitaria::agregar() {
     alTerminar(AplicacionDialog::mostrar(this, hoy), [this](const std::optional<RegistroDeAplicacion>& registro) {
         // The dialog closed first: a blank product sends nothing and says nothing.
         if (!registro || registro->sinProducto()) return;
-        alTerminar(trasEscribir(m_ref.read(veterinariaRepositoryProvider).crearAplicacion(m_mascotaId, registro->toJson()),
+        alTerminar(trasEscribir(m_ref.read(veterinariaRepositoryProvider).crearAplicacion(mascotaId(), registro->toJson()),
                                 m_ref.container(),
-                                [id = m_mascotaId](ProviderContainer& c) { c.invalidate(aplicacionesProvider(id)); }),
+                                [id = mascotaId()](ProviderContainer& c) { c.invalidate(aplicacionesProvider(id)); }),
                    [] {}, [this](const std::exception_ptr& fallo) { mostrarSnack(pagina_de_tratamiento::mensajeDe(fallo)); });
     });
 }
@@ -106,6 +90,6 @@ void LibretaSanitaria::borrar(const AplicacionModel& aplicacion) {
         if (!si || !*si) return;
         // No message either way; a failure is logged and the list stays as it was.
         lanzar(trasEscribir(m_ref.read(veterinariaRepositoryProvider).borrarAplicacion(id), m_ref.container(),
-                            [mascotaId = m_mascotaId](ProviderContainer& c) { c.invalidate(aplicacionesProvider(mascotaId)); }));
+                            [mascotaId = mascotaId()](ProviderContainer& c) { c.invalidate(aplicacionesProvider(mascotaId)); }));
     });
 }

@@ -3,9 +3,6 @@
 #include "core/formato/fechas.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/async_pane.h"
-#include "core/widgets/estado_vacio.h"
-#include "core/widgets/lista_de_filas.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/comun/fila_de_lista.h"
@@ -30,29 +27,15 @@ QStringList MedicacionCronica::lineasDe(const MedicacionModel& m) {
     return lineas;
 }
 
-MedicacionCronica::MedicacionCronica(QString mascotaId, QWidget* parent) : Screen(parent), m_mascotaId(std::move(mascotaId)) {
+MedicacionCronica::MedicacionCronica(QString mascotaId, QWidget* parent)
+    : PestanaDeTratamiento(std::move(mascotaId),
+                           {QStringLiteral("Medicación crónica"), QStringLiteral("Agregar"), "agregar",
+                            QStringLiteral("No toma medicación de forma continua."), QStringLiteral("medication"),
+                            QStringLiteral("No pudimos cargar la medicación.")},
+                           parent) {
     setObjectName(QStringLiteral("MedicacionCronica"));
-    QWidget* encabezado = pagina_de_tratamiento::encabezado(QStringLiteral("Medicación crónica"), QStringLiteral("Agregar"),
-                                                            "agregar", m_agregar, this);
-    connect(m_agregar, &QPushButton::clicked, this, [this] { editar(); });
-    pagina_de_tratamiento::armar(this, {encabezado, construirLista()});
-    m_panel->watch(m_ref, medicacionesProvider(m_mascotaId), [this](const QList<MedicacionModel>& m) { render(m); });
-}
-
-QWidget* MedicacionCronica::construirLista() {
-    m_lista = new ListaDeFilas(QStringLiteral("No toma medicación de forma continua."));
-    m_lista->vacio()->setIcono(QStringLiteral("medication"), C::textoSecundario);
-    m_panel = new AsyncPane(m_lista);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar la medicación."));
-    return m_panel;
-}
-
-void MedicacionCronica::render(const QList<MedicacionModel>& medicaciones) {
-    m_mostradas = medicaciones;
-    QList<QWidget*> filas;
-    for (const MedicacionModel& m : medicaciones) filas << filaDe(m, m_lista->tarjeta());
-    m_lista->setFilas(filas);
+    connect(boton(), &QPushButton::clicked, this, [this] { editar(); });
+    mostrar(medicacionesProvider(this->mascotaId()));
 }
 
 QWidget* MedicacionCronica::filaDe(const MedicacionModel& m, QWidget* padre) {
@@ -76,9 +59,9 @@ void MedicacionCronica::editar(const std::optional<MedicacionModel>& medicacion)
         // The dialog closed first: without a drug nothing is sent and nothing is said.
         if (!datos || datos->sinMedicamento()) return;
         const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
-        auto escritura = id ? repo.actualizarMedicacion(*id, datos->toJson()) : repo.crearMedicacion(m_mascotaId, datos->toJson());
+        auto escritura = id ? repo.actualizarMedicacion(*id, datos->toJson()) : repo.crearMedicacion(mascotaId(), datos->toJson());
         alTerminar(trasEscribir(std::move(escritura), m_ref.container(),
-                                [mascotaId = m_mascotaId](ProviderContainer& c) { c.invalidate(medicacionesProvider(mascotaId)); }),
+                                [mascotaId = mascotaId()](ProviderContainer& c) { c.invalidate(medicacionesProvider(mascotaId)); }),
                    [] {}, [this](const std::exception_ptr& fallo) { mostrarSnack(pagina_de_tratamiento::mensajeDe(fallo)); });
     });
 }
