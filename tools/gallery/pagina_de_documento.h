@@ -1,6 +1,8 @@
 #pragma once
 // A page of a PDF document as an image on a grey page, as the documents' entries show them: the scale fitting
 // the window's height (a roll: its width at twice the size, scrolled).
+#include "core/widgets/disposicion.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QLabel>
@@ -28,8 +30,7 @@ inline QWidget* paginaDeDocumento(const QByteArray& pdf, QWidget* ventana, bool 
     }
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("documento"));
-    auto* capa = new QVBoxLayout(pagina);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(pagina);
     auto* scroll = new QScrollArea(pagina);
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* hoja = new QLabel;

@@ -1,6 +1,7 @@
 #include "core/navigation/app_navigator.h"
 
 #include "core/navigation/app_shell.h"
+#include "core/widgets/disposicion.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -8,8 +9,7 @@
 #include <QtDebug>
 
 AppNavigator::AppNavigator(QWidget* parent) : QWidget(parent), m_pila(new QStackedWidget(this)) {
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
+    auto* l = columnaSinMargenes(this);
     l->addWidget(m_pila);
 }
 

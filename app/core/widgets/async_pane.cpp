@@ -2,6 +2,7 @@
 
 #include "core/async/lanzar.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/spinner.h"
@@ -13,8 +14,7 @@
 
 AsyncPane::AsyncPane(QWidget* datos, QWidget* parent)
     : QWidget(parent), m_paginas(new QStackedWidget(this)), m_datos(datos ? datos : new QWidget) {
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(this);
     capa->addWidget(m_paginas);
 
     m_carga = new QWidget;

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/disposicion.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -38,9 +39,7 @@ DialogCard::DialogCard(QWidget* parent) : QFrame(parent) {
     col->addWidget(m_titulo);
     col->addSpacing(0);
 
-    m_cuerpo = new QVBoxLayout;
-    m_cuerpo->setContentsMargins(0, 0, 0, 0);
-    m_cuerpo->setSpacing(Espacio::m);
+    m_cuerpo = columnaSinMargenes(nullptr, Espacio::m);
     col->addLayout(m_cuerpo, 1);
 
     m_acciones = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/asset_image.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/fitted_label.h"
 
 #include <QVBoxLayout>
@@ -12,9 +13,7 @@ const QString kTitulo = QStringLiteral("Morvantel");
 }
 
 NegocioBrand::NegocioBrand(int size, QWidget* parent) : QWidget(parent), m_tamano(size) {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(this);
 
     m_icono = new AssetImage(QStringLiteral("assets/images/icono_app.png"), qRound(1.8 * size), this);
     m_icono->setAccessibleName(kTitulo);

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "morvantel/arca_web_url.h"
@@ -22,9 +23,7 @@ constexpr int kAnchoNumero = 22;
 
 ArcaInstrucciones::ArcaInstrucciones(bool produccion, QWidget* parent) : QWidget(parent), m_produccion(produccion) {
     setObjectName(QStringLiteral("ArcaInstrucciones"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::s);
+    auto* col = columnaSinMargenes(this, Espacio::s);
     m_encabezado = new QToolButton(this);
     m_encabezado->setObjectName(QStringLiteral("encabezado"));
     m_encabezado->setCheckable(true);
@@ -36,9 +35,7 @@ ArcaInstrucciones::ArcaInstrucciones(bool produccion, QWidget* parent) : QWidget
     col->addWidget(m_encabezado, 0, Qt::AlignLeft);
     m_cuerpo = new QWidget(this);
     m_cuerpo->setObjectName(QStringLiteral("filas"));
-    m_filas = new QVBoxLayout(m_cuerpo);
-    m_filas->setContentsMargins(0, 0, 0, 0);
-    m_filas->setSpacing(Espacio::s);
+    m_filas = columnaSinMargenes(m_cuerpo, Espacio::s);
     col->addWidget(m_cuerpo);
     connect(m_encabezado, &QToolButton::toggled, this, [this](bool abierto) {
         m_cuerpo->setVisible(abierto);
@@ -70,9 +67,7 @@ void ArcaInstrucciones::construirFilas() {
     for (int i = 0; i < textos.size(); ++i) {
         auto* fila = new QWidget(m_cuerpo);
         fila->setObjectName(QStringLiteral("fila"));
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
+        auto* h = filaSinMargenes(fila);
         auto* numero = etiquetaDeTema(QString::number(i + 1) + QLatin1Char('.'), AppFonts::estilo(Texto::cuerpoFuerte),
                                       AppTheme::Rol::textoPrincipal, fila);
         numero->setFixedWidth(kAnchoNumero);

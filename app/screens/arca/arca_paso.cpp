@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/disco.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -21,9 +22,7 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 18, 20, 18);
     col->setSpacing(14);
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Espacio::m);
+    auto* fila = filaSinMargenes(nullptr, Espacio::m);
     m_circulo = Disco::conTexto(2 * kRadio, {C::primario}, QString::number(numero), AppFonts::estilo(Texto::cuerpoFuerte),
                                 {C::sobreColor}, this);
     m_circulo->setObjectName(QStringLiteral("circulo"));

@@ -10,6 +10,7 @@
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/interruptor.h"
@@ -71,9 +72,7 @@ QComboBox* desplegable(const QString& titulo, const char* nombre, const QList<st
                        QWidget* padre, QLayout* fila) {
     auto* caja = new QWidget(padre);
     caja->setFixedWidth(kAnchoCampoDeArca);
-    auto* col = new QVBoxLayout(caja);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::fino);
+    auto* col = columnaSinMargenes(caja, Espacio::fino);
     auto* combo = new CampoDesplegable(titulo, caja);
     combo->setObjectName(QString::fromLatin1(nombre));
     for (const auto& [texto, valor] : opciones) combo->addItem(texto, valor);
@@ -115,9 +114,7 @@ QPushButton* boton(const QString& texto, const char* nombre, const char* variant
 
 ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("ArcaScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
+    auto* capa = columnaSinMargenes(this);
     m_barra = new BarraDePagina(this, QStringLiteral("Factura electrónica (ARCA)"));
     capa->addWidget(m_barra);
 
@@ -137,8 +134,7 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
     col->addStretch(1);
 
     auto* centro = new QWidget;
-    auto* h = new QHBoxLayout(centro);
-    h->setContentsMargins(0, 0, 0, 0);
+    auto* h = filaSinMargenes(centro);
     h->addStretch(1);
     h->addWidget(columna, 100);
     h->addStretch(1);
@@ -160,13 +156,9 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
 
 QWidget* ArcaScreen::construirFormulario() {
     auto* w = new QWidget;
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::m);
+    auto* col = columnaSinMargenes(w, Espacio::m);
 
-    auto* segmentos = new QHBoxLayout;
-    segmentos->setContentsMargins(0, 0, 0, 0);
-    segmentos->setSpacing(0);
+    auto* segmentos = filaSinMargenes();
     auto* grupo = new QButtonGroup(w);
     grupo->setExclusive(true);
     const auto segmento = [&](const QString& texto, const QString& ambiente, const char* extremo) {
@@ -248,9 +240,7 @@ QWidget* ArcaScreen::construirFormulario() {
 
 QWidget* ArcaScreen::construirCertificado() {
     auto* w = new QWidget;
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(w);
     m_certificadoCargado =
         parrafo(QString(), AppFonts::estilo(Texto::cuerpoFuerte), AppTheme::Rol::textoDeExito, w, "certificadoCargado");
     col->addWidget(m_certificadoCargado);
@@ -274,9 +264,7 @@ QWidget* ArcaScreen::construirCertificado() {
 
 QWidget* ArcaScreen::construirPrueba() {
     auto* w = new QWidget;
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::s);
+    auto* col = columnaSinMargenes(w, Espacio::s);
     m_probar = boton(QStringLiteral("Probar conexión con ARCA"), "probar", "contorno", QStringLiteral("wifi_tethering"), w);
     connect(m_probar, &QPushButton::clicked, this, [this] { probar(); });
     col->addWidget(m_probar, 0, Qt::AlignLeft);

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "screens/arca/pedido_dialog.h"
@@ -30,9 +31,7 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     m_contenido = new Screen(this);
     m_contenido->setObjectName(QStringLiteral("contenido"));
     m_contenido->setFixedWidth(kAncho);
-    auto* col = new QVBoxLayout(m_contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(m_contenido);
     m_elegir = botonDeVariante(QStringLiteral("Elegir archivo .crt"), "contorno", "elegirArchivo", m_contenido);
     m_elegir->setIcon(iconoMaterial(QStringLiteral("folder_open"), AppTheme::color(this, C::primario), 18));
     connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });

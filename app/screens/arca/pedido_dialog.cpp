@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -45,9 +46,7 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     m_contenido = new Screen(this);
     m_contenido->setObjectName(QStringLiteral("contenido"));
     m_contenido->setFixedWidth(kAnchoPedido);
-    auto* col = new QVBoxLayout(m_contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::m);
+    auto* col = columnaSinMargenes(m_contenido, Espacio::m);
     auto* aviso = etiquetaDeTema(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
                                                 "servidor, nunca sale de ahí."),
                                  AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, m_contenido);

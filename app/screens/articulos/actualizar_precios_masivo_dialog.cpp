@@ -6,6 +6,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_desplegable.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/dialogo_de_caja.h"
 
@@ -48,9 +49,7 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     auto* contenido = new QWidget(area);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::m);
+    auto* col = columnaSinMargenes(contenido, Espacio::m);
 
     auto* nota = etiquetaDeTema(QStringLiteral("Sin marca ni rubro se aplica a todo el catálogo."),
                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, contenido, "nota");

@@ -11,6 +11,7 @@
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -58,18 +59,14 @@ QLabel* notaDeCampo(const QString& texto, QWidget* padre) {
 // A row of the form in a new widget: no margins, `espacio` between its parts (its layout in `fila`).
 QWidget* filaDeCampos(QWidget* padre, int espacio, QHBoxLayout*& fila) {
     auto* w = new QWidget(padre);
-    fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(espacio);
+    fila = filaSinMargenes(w, espacio);
     return w;
 }
 
 // A field with its note under it.
 QWidget* conNota(AppTextField* campo, const QString& nota, QWidget* padre) {
     auto* w = new QWidget(padre);
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::xs);
+    auto* col = columnaSinMargenes(w, Espacio::xs);
     campo->setParent(w);
     col->addWidget(campo);
     col->addWidget(notaDeCampo(nota, w));
@@ -264,9 +261,7 @@ QWidget* ArticuloFormScreen::construirStock(QWidget* padre) {
 QWidget* ArticuloFormScreen::construirIva(QWidget* padre) {
     m_bloqueIva = new QWidget(padre);
     m_bloqueIva->setObjectName(QStringLiteral("bloqueIva"));
-    auto* col = new QVBoxLayout(m_bloqueIva);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::xs);
+    auto* col = columnaSinMargenes(m_bloqueIva, Espacio::xs);
     m_iva = new CampoDesplegable(QStringLiteral("IVA incluido en el precio"), m_bloqueIva);
     m_iva->setObjectName(QStringLiteral("alicuotaIva"));
     for (double a : kAlicuotas) m_iva->addItem(etiquetaDeAlicuota(a), a);

@@ -10,6 +10,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
@@ -84,9 +85,7 @@ ArticulosListScreen::ArticulosListScreen(QWidget* parent) : Screen(parent) {
     auto* marco = new AppScaffold(this, QStringLiteral("Artículos"), AppSection::articulos);
 
     auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(cuerpo);
     // The box starts empty, so the list does too: a search left from an earlier visit would filter it unseen.
     if (!m_ref.read(articuloFiltersProvider).search.value_or(QString()).isEmpty())
         m_ref.read(articuloFiltersProvider.notifier()).setSearch(std::nullopt);

@@ -8,6 +8,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/disco.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "providers/caja_providers.h"
@@ -71,9 +72,7 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
 
 CajaHistorialScreen::CajaHistorialScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("CajaHistorialScreen"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
+    auto* raiz = columnaSinMargenes(this);
     raiz->addWidget(new BarraDePagina(this, QStringLiteral("Historial de caja")));
 
     m_lista = new ListaDeFilas(QStringLiteral("Todavía no hay cajas registradas."));

@@ -10,6 +10,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/caja_providers.h"
@@ -110,9 +111,7 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
     auto* contenido = new QWidget(card);
     contenido->setMinimumWidth(320);
     contenido->setMaximumWidth(440);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::xs);
+    auto* col = columnaSinMargenes(contenido, Espacio::xs);
     const QString declarado = QStringLiteral("Declarado: ") + pesosPlano(caja.montoFinalDeclarado.value_or(0));
     if (caja.pendienteSync) {
         card->setTitle(QStringLiteral("Caja cerrada sin conexión"));
@@ -220,9 +219,7 @@ QWidget* CajaScreen::construirSinCaja() {
 // The page of an open register: the offline notice, the summary card and the actions.
 QWidget* CajaScreen::construirConCaja() {
     auto* columna = new QWidget;
-    auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(columna);
 
     col->addWidget(construirAvisoSinConexion(columna));
     col->addSpacing(Espacio::m);
@@ -281,9 +278,7 @@ QFrame* CajaScreen::construirResumen(QWidget* padre) {
     m_sinResumen->setWordWrap(true);
     colTarjeta->addWidget(m_sinResumen);
     m_filas = new QWidget(tarjeta);
-    auto* colFilas = new QVBoxLayout(m_filas);
-    colFilas->setContentsMargins(0, 0, 0, 0);
-    colFilas->setSpacing(Espacio::s);
+    auto* colFilas = columnaSinMargenes(m_filas, Espacio::s);
     for (size_t i = 0; i < std::size(kFilas); ++i) {
         const FilaDeResumen& f = kFilas[i];
         auto* fila = new QWidget(m_filas);

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/spinner.h"
@@ -85,9 +86,7 @@ void ClienteDetailScreen::render(const ClienteModel& c) {
 
 void ClienteDetailScreen::renderEstadisticas(const AsyncValue<ClienteEstadisticasModel>& v) {
     auto* bloque = new QWidget;
-    auto* col = new QVBoxLayout(bloque);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(bloque);
     col->addWidget(divisorDeBloques());
     col->addWidget(etiquetaDeTema(QStringLiteral("Total comprado"), AppFonts::estilo(Texto::encabezado),
                                   AppTheme::Rol::titulo, nullptr, "tituloEstadisticas"));

@@ -9,6 +9,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
@@ -34,8 +35,7 @@ ProveedorSelectorField::ProveedorSelectorField(std::optional<ProveedorModel> pro
                                                QWidget* parent)
     : QWidget(parent), m_alElegir(std::move(alElegir)) {
     setObjectName(QStringLiteral("ProveedorSelectorField"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(this);
     auto* lupa = new QLabel;
     lupa->setObjectName(QStringLiteral("iconoBuscar"));
     lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppTheme::color(this, AppTheme::Color::textoSecundario), 24,

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
@@ -147,9 +148,7 @@ ArticuloSearchField::ArticuloSearchField(AlElegir alElegir, bool compacto, FocoD
           },
           [this](const QString& texto) { buscar(texto, false); }) {
     setObjectName(QStringLiteral("ArticuloSearchField"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::xs);
+    auto* col = columnaSinMargenes(this, Espacio::xs);
 
     m_caja = new CampoDeBusqueda(QStringLiteral("Buscar artículo por descripción o código..."), 18, this);
     m_caja->setObjectName(QStringLiteral("buscarArticulo"));

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/company_title.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/negocio_brand.h"
@@ -71,9 +72,7 @@ QWidget* AuthLayout::construirLienzo() {
     centrado->addWidget(formulario, 100);
     centrado->addStretch(1);
 
-    auto* col = new QVBoxLayout(formulario);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(formulario);
     col->addStretch(1);
     m_marcaAngosta = new NegocioBrand(64, formulario);
     m_marcaAngosta->setObjectName(QStringLiteral("marcaAngosta"));
@@ -107,9 +106,7 @@ void AuthLayout::construirAtras() {
 AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidget* parent)
     : QWidget(parent), m_contenido(content ? content : new QWidget), m_conMarca(showBrand) {
     setObjectName(QStringLiteral("AuthLayout"));
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(0);
+    auto* fila = filaSinMargenes(this);
 
     m_panel = new PanelDeMarca(this);
     fila->addWidget(m_panel, 5);
@@ -133,8 +130,7 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
 
 AuthLayout* AuthLayout::ocuparPagina(QWidget* pagina, QWidget* content, bool showBackBar, bool showBrand) {
     auto* layout = new AuthLayout(content, showBackBar, showBrand, pagina);
-    auto* capa = new QVBoxLayout(pagina);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(pagina);
     capa->addWidget(layout);
     return layout;
 }

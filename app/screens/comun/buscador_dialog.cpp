@@ -5,6 +5,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/comun/piezas_de_lista.h"
@@ -39,9 +40,7 @@ BuscadorDialog::BuscadorDialog(const Datos& datos, QWidget* parent)
 
     auto* contenido = new QWidget(this);
     contenido->setFixedWidth(kAnchoDelBuscador);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::m);
+    auto* col = columnaSinMargenes(contenido, Espacio::m);
     m_caja = new CampoDeBusqueda(datos.pista, kTamanoDeLaCaja, contenido);
     m_caja->setObjectName(QString::fromLatin1(datos.nombreCaja));
     col->addWidget(m_caja);
@@ -88,9 +87,7 @@ void BuscadorDialog::mostrarResultados(const QList<Resultado>& resultados) {
         return;
     }
     m_lista = new QWidget;
-    auto* col = new QVBoxLayout(m_lista);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(m_lista);
     for (int i = 0; i < resultados.size(); ++i) {
         const Resultado& r = resultados[i];
         if (i > 0) col->addWidget(divisorDeFilas(m_lista));

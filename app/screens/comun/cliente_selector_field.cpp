@@ -8,6 +8,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
@@ -43,13 +44,10 @@ const QString kConsumidorFinal = QStringLiteral("Consumidor final");
 ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, AlCambiarCliente alCambiar, QWidget* parent)
     : QWidget(parent), m_alCambiar(std::move(alCambiar)) {
     setObjectName(QStringLiteral("ClienteSelectorField"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(this);
 
     auto* fin = new QWidget;
-    auto* h = new QHBoxLayout(fin);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
+    auto* h = filaSinMargenes(fin);
     m_lupa = new QLabel(fin);
     m_lupa->setObjectName(QStringLiteral("iconoBuscar"));
     m_lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppTheme::color(this, C::textoSecundario), 24, devicePixelRatioF()));

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "morvantel/contrato_url.h"
 #include "providers/base/plataforma_providers.h"
@@ -51,13 +52,9 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
                                    QWidget* parent)
     : QWidget(parent), m_alCambiar(std::move(alCambiar)) {
     setObjectName(QStringLiteral("ContratoCheckbox"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::xs);
+    auto* col = columnaSinMargenes(this, Espacio::xs);
 
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(0);
+    auto* fila = filaSinMargenes();
     m_casilla = new QCheckBox(this);
     m_casilla->setObjectName(QStringLiteral("casillaContrato"));
     m_casilla->setAccessibleName(QStringLiteral("Leí y acepto el contrato de uso."));

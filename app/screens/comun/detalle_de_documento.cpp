@@ -3,6 +3,7 @@
 #include "core/formato/dinero.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 
 #include <QHBoxLayout>
@@ -15,9 +16,7 @@ using R = AppTheme::Rol;
 
 QWidget* contenido(QVBoxLayout*& col) {
     auto* w = new QWidget;
-    col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
+    col = columnaSinMargenes(w, 6);
     return w;
 }
 

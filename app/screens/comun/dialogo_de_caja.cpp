@@ -1,6 +1,7 @@
 #include "screens/comun/dialogo_de_caja.h"
 
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/disposicion.h"
 
 #include <QPushButton>
 #include <QStyle>
@@ -31,9 +32,7 @@ AppTextField* campo(const QString& etiqueta, const char* nombre, QWidget* padre,
 
 QVBoxLayout* columna(DialogCard* card, QWidget* contenido) {
     contenido->setMinimumWidth(340);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(contenido);
     card->body()->addWidget(contenido);
     return col;
 }

@@ -7,6 +7,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -146,13 +147,10 @@ QCoro::Task<void> pedirEnlace(ArcaRepository repo, QString ventaId, bool soloCop
 FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> onActualizar, QWidget* parent)
     : Screen(parent), m_venta(std::move(venta)), m_onActualizar(std::move(onActualizar)) {
     setObjectName(QStringLiteral("FacturaArcaSeccion"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
+    auto* raiz = columnaSinMargenes(this);
 
     m_filaPedir = new QWidget(this);
-    auto* filaPedir = new QHBoxLayout(m_filaPedir);
-    filaPedir->setContentsMargins(0, 0, 0, 0);
+    auto* filaPedir = filaSinMargenes(m_filaPedir);
     m_pedir = accion(QStringLiteral("Hacer factura electrónica"), QStringLiteral("receipt"), "contorno", m_filaPedir,
                      "hacerFactura");
     filaPedir->addWidget(m_pedir);

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -36,9 +37,7 @@ FilaDeLista::FilaDeLista(QWidget* parent) : QAbstractButton(parent) {
     m_fila = new QHBoxLayout(this);
     m_fila->setContentsMargins(16, 10, 16, 10);
     m_fila->setSpacing(Espacio::l);
-    m_textos = new QVBoxLayout;
-    m_textos->setContentsMargins(0, 0, 0, 0);
-    m_textos->setSpacing(Espacio::fino);
+    m_textos = columnaSinMargenes(nullptr, Espacio::fino);
     m_titulo = etiqueta({}, AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoPrincipal, this, "titulo");
     m_titulo->setWordWrap(true);
     m_textos->addWidget(m_titulo);
@@ -91,9 +90,7 @@ void FilaDeLista::agregarBajoElFinal(QWidget* debajo) {
     if (!m_final) setFinal({});
     if (!m_finales) {
         // The text at the end and what goes under it share one right-aligned column.
-        m_finales = new QVBoxLayout;
-        m_finales->setContentsMargins(0, 0, 0, 0);
-        m_finales->setSpacing(Espacio::fino);
+        m_finales = columnaSinMargenes(nullptr, Espacio::fino);
         m_fila->removeWidget(m_final);
         m_finales->addWidget(m_final, 0, Qt::AlignRight);
         m_fila->addLayout(m_finales);

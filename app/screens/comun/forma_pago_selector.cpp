@@ -4,6 +4,7 @@
 #include "core/formato/opciones.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 
@@ -21,8 +22,7 @@ FormaPagoSelector::FormaPagoSelector(QString valor, AlCambiar alCambiar, QString
       m_opciones(std::move(opciones)),
       m_preferirChips(preferirChips) {
     setObjectName(QStringLiteral("FormaPagoSelector"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    columnaSinMargenes(this);
     m_forma = formaPara(m_opciones.size(), m_preferirChips, anchoDeVentana(this));
     construir();
 }
@@ -73,9 +73,7 @@ void FormaPagoSelector::construir() {
     if (m_forma == Forma::chips) {
         fila = new FilaEnvolvente(m_contenido, 8, 4);
     } else {
-        auto* h = new QHBoxLayout(m_contenido);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
+        auto* h = filaSinMargenes(m_contenido);
         fila = h;
     }
     for (int i = 0; i < m_opciones.size(); ++i) {

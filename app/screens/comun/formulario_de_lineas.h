@@ -17,6 +17,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "models/articulo_model.h"
@@ -94,9 +95,7 @@ protected:
     // The foot: a divider, the total, the extras and the main button (busy while the page is), which saves.
     QWidget* construirPie(QWidget* padre, const Pie& datos) {
         auto* pie = new QWidget(padre);
-        auto* col = new QVBoxLayout(pie);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(Espacio::m);
+        auto* col = columnaSinMargenes(pie, Espacio::m);
         col->addWidget(divisorDeFilas(pie));
         auto* filaTotal = new QHBoxLayout;
         filaTotal->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::subtitulo),

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"
@@ -26,9 +27,7 @@ FormularioDeTercero::FormularioDeTercero(const Datos& datos, QWidget* parent)
                           .margen = Espacio::l,
                           .separacion = Espacio::m},
                          parent) {
-    m_campos = new QVBoxLayout;
-    m_campos->setContentsMargins(0, 0, 0, 0);
-    m_campos->setSpacing(Espacio::m);
+    m_campos = columnaSinMargenes(nullptr, Espacio::m);
     columna()->addLayout(m_campos);
     m_nombre = agregarCampo(QStringLiteral("Nombre"), "nombre", "nombre");
     if (datos.activo) columna()->addWidget(construirActivo(*datos.activo, contenido()));
@@ -60,9 +59,7 @@ AppTextField* FormularioDeTercero::agregarCampo(const QString& etiqueta, const c
 
 void FormularioDeTercero::agregarControl(QWidget* control, Lugar lugar) {
     if (lugar == Lugar::debajo || !m_ultimaLinea) {
-        m_ultimaLinea = new QHBoxLayout;
-        m_ultimaLinea->setContentsMargins(0, 0, 0, 0);
-        m_ultimaLinea->setSpacing(Espacio::m);
+        m_ultimaLinea = filaSinMargenes(nullptr, Espacio::m);
         m_campos->addLayout(m_ultimaLinea);
     }
     m_ultimaLinea->addWidget(control, 1, Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "screens/comun/fila_de_lista.h"
@@ -26,12 +27,8 @@ ListaDeLineas::ListaDeLineas(PorIndice alEditar, PorIndice alQuitar, QWidget* pa
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contenido = new QWidget;
-    auto* columna = new QVBoxLayout(m_contenido);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(0);
-    m_filas = new QVBoxLayout;
-    m_filas->setContentsMargins(0, 0, 0, 0);
-    m_filas->setSpacing(0);
+    auto* columna = columnaSinMargenes(m_contenido);
+    m_filas = columnaSinMargenes();
     columna->addLayout(m_filas);
     columna->addStretch(1);
     scroll->setWidget(m_contenido);

@@ -4,6 +4,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -28,9 +29,7 @@ constexpr int kAltoDivisorDeBloques = 32;
 
 PaginaDeDetalle::PaginaDeDetalle(const QString& titulo, Opciones opciones, QWidget* parent)
     : Screen(parent), m_opciones(opciones) {
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
+    auto* capa = columnaSinMargenes(this);
     m_barra = new BarraDePagina(this, titulo);
     capa->addWidget(m_barra);
     if (m_opciones.reglaDeSesion) aplicarReglaDeSesionCerrada(this);
@@ -80,9 +79,7 @@ QWidget* PaginaDeDetalle::lienzo(int anchoMaximo, const QMargins& margenes, QVBo
     contenido->setObjectName(QString::fromLatin1(nombre));
     contenido->setMaximumWidth(anchoMaximo);
     centro->addWidget(contenido);
-    columna = new QVBoxLayout(contenido);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(0);
+    columna = columnaSinMargenes(contenido);
     return fondo;
 }
 
@@ -101,9 +98,7 @@ QWidget* PaginaDeDetalle::lienzoFluido(int anchoMaximo, const QMargins& margenes
 
 QWidget* PaginaDeDetalle::bloqueVacio() {
     auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
+    columnaSinMargenes(w);
     return w;
 }
 
@@ -152,8 +147,7 @@ QLabel* PaginaDeDetalle::textoSeleccionable(const QString& texto, const QFont& f
 
 QWidget* PaginaDeDetalle::divisorDeBloques() {
     auto* divisor = new QWidget;
-    auto* d = new QVBoxLayout(divisor);
-    d->setContentsMargins(0, 0, 0, 0);
+    auto* d = columnaSinMargenes(divisor);
     d->addWidget(divisorDeFilas(nullptr), 0, Qt::AlignVCenter);
     divisor->setFixedHeight(kAltoDivisorDeBloques);
     return divisor;

@@ -2,6 +2,7 @@
 
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/primary_button.h"
 
 #include <QScrollArea>
@@ -23,9 +24,7 @@ PrimaryButton* botonDePie(const QString& texto, std::function<void()> alPresiona
 
 PaginaDeFormulario::PaginaDeFormulario(const Forma& forma, QWidget* parent) : Screen(parent) {
     setObjectName(forma.objectName);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
+    auto* raiz = columnaSinMargenes(this);
     raiz->addWidget(new BarraDePagina(this, forma.titulo));
 
     auto* scroll = new QScrollArea(this);

@@ -4,6 +4,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "screens/comun/marco/app_scaffold.h"
 #include "screens/comun/marco/sesion_navegacion.h"
@@ -21,9 +22,7 @@ PaginaDeLista::PaginaDeLista(const Datos& datos, QWidget* parent) : Screen(paren
     m_marco = new AppScaffold(this, datos.titulo, datos.seccion);
 
     auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(cuerpo);
     if (datos.pista) {
         construirBusqueda(cuerpo, *datos.pista);
         col->addWidget(m_busqueda->parentWidget());

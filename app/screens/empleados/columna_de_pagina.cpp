@@ -3,15 +3,14 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/disposicion.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 QVBoxLayout* columnaDePagina(QWidget* pagina, const QString& titulo) {
     constexpr int kAnchoMaximo = 560;
-    auto* raiz = new QVBoxLayout(pagina);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
+    auto* raiz = columnaSinMargenes(pagina);
     raiz->addWidget(new BarraDePagina(pagina, titulo));
 
     auto* area = new QScrollArea(pagina);

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/selector_de_mes.h"
@@ -55,9 +56,7 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     auto* marco = new AppScaffold(this, QStringLiteral("Comisiones"));
 
     auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(cuerpo);
     m_selector = new SelectorDeMes(cuerpo);
     connect(m_selector, &SelectorDeMes::anterior, this, [this] { m_ref.read(comisionesMesProvider.notifier()).anterior(); });
     connect(m_selector, &SelectorDeMes::siguiente, this, [this] { m_ref.read(comisionesMesProvider.notifier()).siguiente(); });

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/actualizacion_providers.h"
@@ -169,9 +170,7 @@ ActualizacionGate::ActualizacionGate(QWidget* contenido, int numeroDeBuild, QWid
       m_contenido(contenido ? contenido : new QWidget),
       m_numeroDeBuild(numeroDeBuild),
       m_reloj(m_ref.read(relojProvider)) {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(this);
     col->addWidget(m_contenido, 1);
     m_lugarDelAviso = new QWidget(this);
     m_lugarDelAviso->setObjectName(QStringLiteral("lugarDelAviso"));

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "providers/base/plataforma_providers.h"
@@ -38,9 +39,7 @@ const QString kSinAceptar = QStringLiteral("Tenés que aceptar el contrato para 
 
 ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent), m_version(std::move(version)) {
     setObjectName(QStringLiteral("ContratoScreen"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(this);
 
     agregarEncabezado(col, this, QStringLiteral("description"), QStringLiteral("Contrato de uso"));
 
@@ -114,8 +113,7 @@ QString ContratoScreen::mensajeDeFallo(const std::exception_ptr& fallo) {
 
 ContratoGate::ContratoGate(QWidget* contenido, QWidget* parent)
     : QWidget(parent), m_contenido(contenido ? contenido : new QWidget) {
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(this);
     capa->addWidget(m_contenido);
 
     // The ticker counts also while signed out; only a signed-in user is refreshed.

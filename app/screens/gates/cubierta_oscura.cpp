@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 
@@ -19,8 +20,7 @@ constexpr int kAnchoDeCubierta = 420;
 }
 
 CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent), m_orden(orden) {
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(this);
     auto* desplazable = new QScrollArea(this);
     desplazable->setObjectName(QStringLiteral("desplazable"));
     desplazable->setWidgetResizable(true);
@@ -36,9 +36,7 @@ CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent
     m_contenido->setObjectName(QStringLiteral("columna"));
     m_contenido->setMaximumWidth(kAnchoDeCubierta);
     m_contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_columna = new QVBoxLayout(m_contenido);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
+    m_columna = columnaSinMargenes(m_contenido);
     fila->addStretch(1);
     fila->addWidget(m_contenido, 100);
     fila->addStretch(1);

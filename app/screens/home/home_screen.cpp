@@ -7,6 +7,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/notificaciones_providers.h"
 #include "providers/ventas_providers.h"
@@ -42,15 +43,11 @@ QCoro::Task<void> refrescarInicio(ProviderContainer& contenedor) {
 
 HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("HomeScreen"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
+    auto* raiz = columnaSinMargenes(this);
     m_barra = new HomeTopBar([this] { lanzar(cerrarSesion(this)); }, this);
     raiz->addWidget(m_barra);
 
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(0);
+    auto* fila = filaSinMargenes();
     raiz->addLayout(fila, 1);
     m_menu = new AppSidebar(std::nullopt, this);
     fila->addWidget(m_menu);
@@ -64,9 +61,7 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     m_centro = new ColumnaCentrada(anchos::kMaxHome, contenido);
     auto* columna = new QWidget(contenido);
     columna->setObjectName(QStringLiteral("columnaInicio"));
-    m_columna = new QVBoxLayout(columna);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(0);
+    m_columna = columnaSinMargenes(columna);
     m_centro->setWidget(columna);
 
     m_resumen = new ResumenDelDia(false, columna);

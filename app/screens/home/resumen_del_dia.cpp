@@ -6,6 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -158,14 +159,10 @@ class FilaDeEstado : public QWidget {
 public:
     explicit FilaDeEstado(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(Espacio::m);
+        auto* fila = filaSinMargenes(this, Espacio::m);
         m_icono = new Icono(26, this);
         fila->addWidget(m_icono, 0, Qt::AlignTop);
-        auto* col = new QVBoxLayout;
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(Espacio::fino);
+        auto* col = columnaSinMargenes(nullptr, Espacio::fino);
         m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "titulo");
         m_linea = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "linea");
         for (QLabel* l : {m_titulo, m_linea}) {
@@ -425,9 +422,7 @@ private:
     QWidget* item(const char* clave, const QString& etiqueta, qint64 centavos) {
         auto* w = new QWidget(m_desglose);
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
-        auto* col = new QVBoxLayout(w);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(Espacio::fino);
+        auto* col = columnaSinMargenes(w, Espacio::fino);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoTenueSobreOscuro, w, "etiqueta"));
         col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::estilo(Texto::destacadoFuerte),
                                       R::textoSobreColor, w, "monto"));
@@ -480,10 +475,8 @@ public:
     Fila(const char* nombre, bool ancho, int espacio, QWidget* parent) : m_ancho(ancho) {
         m_contenedor = new QWidget(parent);
         m_contenedor->setObjectName(QString::fromLatin1(nombre));
-        m_capa = ancho ? static_cast<QBoxLayout*>(new QHBoxLayout(m_contenedor))
-                       : static_cast<QBoxLayout*>(new QVBoxLayout(m_contenedor));
-        m_capa->setContentsMargins(0, 0, 0, 0);
-        m_capa->setSpacing(espacio);
+        m_capa = ancho ? static_cast<QBoxLayout*>(filaSinMargenes(m_contenedor, espacio))
+                       : static_cast<QBoxLayout*>(columnaSinMargenes(m_contenedor, espacio));
     }
     QWidget* contenedor() const { return m_contenedor; }
     void agregar(QWidget* bloque, int partes) {
@@ -501,9 +494,7 @@ private:
 
 ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_ancho(ancho) {
     setObjectName(QStringLiteral("ResumenDelDia"));
-    m_columna = new QVBoxLayout(this);
-    m_columna->setContentsMargins(0, 0, 0, 0);
-    m_columna->setSpacing(kEntreBloques);
+    m_columna = columnaSinMargenes(this, kEntreBloques);
 
     auto* encabezado = new FilaEnvolvente(nullptr, 16, 4, FilaEnvolvente::Reparto::aLosExtremos);
     encabezado->setAlineacionVertical(Qt::AlignBottom);
@@ -555,9 +546,7 @@ void ResumenDelDia::construirBloques(const Permisos& permisos) {
     delete m_bloques;
     m_bloques = new QWidget(this);
     m_bloques->setObjectName(QStringLiteral("bloques"));
-    auto* col = new QVBoxLayout(m_bloques);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(kEntreBloques);
+    auto* col = columnaSinMargenes(m_bloques, kEntreBloques);
 
     if (permisos.consultarVentas || permisos.ingresarVentas) {
         Fila ventas("filaVentas", m_ancho, kEntreBloques, m_bloques);

@@ -5,6 +5,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -45,9 +46,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent) : Screen(parent) {
 QWidget* ForgotPasswordScreen::construirFormulario() {
     auto* formulario = new QWidget;
     formulario->setObjectName(QStringLiteral("formulario"));
-    auto* col = new QVBoxLayout(formulario);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(formulario);
     auto* titulo = etiquetaDeTema(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::estilo(Texto::titulo),
                                   AppTheme::Rol::titulo,
                                   formulario, "titulo");
@@ -78,9 +77,7 @@ QWidget* ForgotPasswordScreen::construirFormulario() {
 QWidget* ForgotPasswordScreen::construirConfirmacion() {
     auto* confirmacion = new QWidget;
     confirmacion->setObjectName(QStringLiteral("confirmacion"));
-    auto* conf = new QVBoxLayout(confirmacion);
-    conf->setContentsMargins(0, 0, 0, 0);
-    conf->setSpacing(0);
+    auto* conf = columnaSinMargenes(confirmacion);
     auto* icono = new QLabel(confirmacion);
     icono->setObjectName(QStringLiteral("iconoEnviado"));
     icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppTheme::color(this, C::accion), 48,

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 
 #include <QFrame>
@@ -21,9 +22,7 @@ QFrame* linea(QWidget* parent) {
 
 LoginDivider::LoginDivider(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LoginDivider"));
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Espacio::m);
+    auto* fila = filaSinMargenes(this, Espacio::m);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
     fila->addWidget(etiquetaDeTema(QStringLiteral("o"), AppFonts::estilo(Texto::detalle),
                                    AppTheme::Rol::textoSecundario, this), 0,

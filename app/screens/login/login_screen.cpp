@@ -7,6 +7,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -50,9 +51,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("LoginScreen"));
 
     auto* contenido = new QWidget;
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(contenido);
 
     col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::estilo(Texto::lectura),
                                   AppTheme::Rol::textoSecundario,

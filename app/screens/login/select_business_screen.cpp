@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -73,16 +74,12 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("SelectBusinessScreen"));
 
     auto* contenido = new QWidget;
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(contenido);
     col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::estilo(Texto::titulo),
                                   AppTheme::Rol::titulo, contenido,
                                   "titulo"));
     col->addSpacing(Espacio::xl);
-    m_lista = new QVBoxLayout;
-    m_lista->setContentsMargins(0, 0, 0, 0);
-    m_lista->setSpacing(Espacio::m);
+    m_lista = columnaSinMargenes(nullptr, Espacio::m);
     col->addLayout(m_lista);
 
     m_layout = AuthLayout::ocuparPagina(this, contenido, true, true);

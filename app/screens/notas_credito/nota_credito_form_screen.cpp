@@ -6,6 +6,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -44,9 +45,7 @@ QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QS
 
 NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) : Screen(parent), m_venta(std::move(venta)) {
     setObjectName(QStringLiteral("NotaCreditoFormScreen"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
+    auto* capa = columnaSinMargenes(this);
     const QString numero = m_venta.numero ? QString::number(*m_venta.numero) : QStringLiteral("-");
     m_barra = new BarraDePagina(this, QStringLiteral("Nota de crédito — venta #") + numero);
     capa->addWidget(m_barra);
@@ -57,9 +56,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     contenido->setMaximumWidth(kAnchoDeNotaCredito);
     centro->addWidget(contenido);
     capa->addLayout(centro, 1);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(contenido);
 
     auto* indicacion = etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"),
                                       AppFonts::estilo(Texto::lectura),
@@ -90,9 +87,7 @@ QScrollArea* NotaCreditoFormScreen::construirLista(QWidget* padre) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* lista = new QWidget;
-    auto* filas = new QVBoxLayout(lista);
-    filas->setContentsMargins(0, 0, 0, 0);
-    filas->setSpacing(0);
+    auto* filas = columnaSinMargenes(lista);
     const QList<VentaItemModel> items = m_venta.items.value_or(QList<VentaItemModel>{});
     for (int i = 0; i < items.size(); ++i) {
         const VentaItemModel& item = items[i];

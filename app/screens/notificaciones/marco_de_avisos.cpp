@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
 
@@ -24,8 +25,7 @@ namespace {
 class LienzoCentrado : public QWidget {
 public:
     explicit LienzoCentrado(QWidget* contenido) {
-        m_fila = new QHBoxLayout(this);
-        m_fila->setContentsMargins(0, 0, 0, 0);
+        m_fila = filaSinMargenes(this);
         m_fila->addWidget(contenido);
     }
 

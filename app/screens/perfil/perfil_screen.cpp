@@ -12,6 +12,7 @@
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -100,9 +101,7 @@ PrimaryButton* botonGuardar(QVBoxLayout* col, const char* nombre, std::function<
 QVBoxLayout* estadoDeMp(QStackedWidget* pila, const char* nombre) {
     auto* pagina = new QWidget;
     pagina->setObjectName(QString::fromLatin1(nombre));
-    auto* col = new QVBoxLayout(pagina);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::m);
+    auto* col = columnaSinMargenes(pagina, Espacio::m);
     pila->addWidget(pagina);
     return col;
 }
@@ -240,9 +239,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(construirMiPerfil());
     m_tarjetasDeDueno = new QWidget(columna);
     m_tarjetasDeDueno->setObjectName(QStringLiteral("tarjetasDeDueno"));
-    auto* dueno = new QVBoxLayout(m_tarjetasDeDueno);
-    dueno->setContentsMargins(0, 0, 0, 0);
-    dueno->setSpacing(kSeparacionTarjetas);
+    auto* dueno = columnaSinMargenes(m_tarjetasDeDueno, kSeparacionTarjetas);
     dueno->addWidget(construirMiComercio());
     dueno->addWidget(construirMercadoPago());
     dueno->addWidget(construirFacturaElectronica());
@@ -267,8 +264,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     // The scroll area itself is transparent: the dark background comes from a page around it.
     auto* fondo = new QWidget;
     fondo->setObjectName(QStringLiteral("fondoOscuro"));
-    auto* capa = new QVBoxLayout(fondo);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(fondo);
     capa->addWidget(m_area);
     AppTheme::aplicarOscuro(fondo);
     m_marco->setCuerpo(fondo);

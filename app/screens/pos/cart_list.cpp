@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/fitted_label.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/async_pane.h"
@@ -52,9 +53,7 @@ CartList::CartList(QList<CartItem> items, AlCambiarCantidad alCambiarCantidad, A
       m_alQuitar(std::move(alQuitar)),
       m_compacto(compacto) {
     setObjectName(QStringLiteral("CartList"));
-    m_capa = new QVBoxLayout(this);
-    m_capa->setContentsMargins(0, 0, 0, 0);
-    m_capa->setSpacing(0);
+    m_capa = columnaSinMargenes(this);
     reconstruir();
 }
 
@@ -91,9 +90,7 @@ void CartList::reconstruir() {
     }
 
     auto* columna = new QWidget;
-    auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(columna);
     for (int i = 0; i < m_items.size(); ++i) {
         if (i > 0) col->addWidget(divisorDeFilas(columna));
         QWidget* linea = m_compacto ? filaCompacta(m_items[i], columna) : fila(m_items[i], columna);

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "screens/comun/dialogo_de_caja.h"
 
@@ -38,9 +39,7 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
 
     auto* contenido = new QWidget(this);
     contenido->setFixedWidth(320);
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(contenido);
     body()->addWidget(contenido);
 
     auto* filaTotal = new QHBoxLayout;

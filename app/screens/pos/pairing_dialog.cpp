@@ -3,6 +3,7 @@
 #include "controllers/cart_controller.h"
 #include "core/navigation/screen.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "providers/articulos_providers.h"
 #include "providers/auth_providers.h"
 
@@ -34,9 +35,7 @@ PairingDialog::~PairingDialog() = default;
 // The register of what the phone sent, one line per entry.
 QWidget* PairingDialog::construirVistaRegistro() {
     m_vistaRegistro = new QWidget(vista());
-    auto* colReg = new QVBoxLayout(m_vistaRegistro);
-    colReg->setContentsMargins(0, 0, 0, 0);
-    colReg->setSpacing(0);
+    auto* colReg = columnaSinMargenes(m_vistaRegistro);
     colReg->addSpacing(Espacio::m);
     auto* divisor = new QFrame(m_vistaRegistro);
     divisor->setProperty("divisor", true);

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -69,13 +70,6 @@ QLabel* icono(const QString& nombre, C color, int px, QWidget* parent) {
     return l;
 }
 
-QVBoxLayout* columna(QWidget* w, int espacio = 16) {
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(espacio);
-    return col;
-}
-
 }  // namespace
 
 PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
@@ -86,7 +80,7 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
 
     m_vista = new Screen(this);
     m_vista->setFixedWidth(kAnchoContenido);
-    auto* col = columna(m_vista, 0);
+    auto* col = columnaSinMargenes(m_vista);
     body()->addWidget(m_vista);
 
     construirEtapas(col);
@@ -97,10 +91,10 @@ PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
 // One view a step, all in the dialog's column; render() shows the step's own.
 void PointChargeDialog::construirEtapas(QVBoxLayout* col) {
     m_cargando = new QWidget(m_vista);
-    columna(m_cargando)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
+    columnaSinMargenes(m_cargando, Espacio::l)->addWidget(new Spinner(36, m_cargando), 0, Qt::AlignCenter);
 
     m_eligiendo = new QWidget(m_vista);
-    auto* colElegir = columna(m_eligiendo, 8);
+    auto* colElegir = columnaSinMargenes(m_eligiendo, Espacio::s);
     colElegir->addWidget(
         etiquetaDeTema(QStringLiteral("Elegí la terminal:"), AppFonts::estilo(Texto::cuerpo),
                        R::textoPrincipal, m_eligiendo));
@@ -113,23 +107,23 @@ void PointChargeDialog::construirEtapas(QVBoxLayout* col) {
                                                 "el modo integrado y después reiniciarlo."),
                                  AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_activandoModo);
     aviso->setWordWrap(true);
-    columna(m_activandoModo)->addWidget(aviso);
+    columnaSinMargenes(m_activandoModo, Espacio::l)->addWidget(aviso);
 
     m_esperando = new QWidget(m_vista);
-    auto* colEsperar = columna(m_esperando);
+    auto* colEsperar = columnaSinMargenes(m_esperando, Espacio::l);
     colEsperar->addWidget(new Spinner(36, m_esperando), 0, Qt::AlignCenter);
     auto* esperando = etiquetaDeTema(QStringLiteral("Esperando que el cliente pase la tarjeta en el Point..."),
                                      AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_esperando);
     colEsperar->addWidget(esperando);
 
     m_aprobado = new QWidget(m_vista);
-    auto* colAprobado = columna(m_aprobado);
+    auto* colAprobado = columnaSinMargenes(m_aprobado, Espacio::l);
     colAprobado->addWidget(icono(QStringLiteral("check_circle"), C::exito, 72, m_aprobado));
     auto* aprobado = etiquetaDeTema(QStringLiteral("¡Pago aprobado!"), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, m_aprobado);
     colAprobado->addWidget(aprobado);
 
     m_error = new QWidget(m_vista);
-    auto* colError = columna(m_error);
+    auto* colError = columnaSinMargenes(m_error, Espacio::l);
     colError->addWidget(icono(QStringLiteral("error"), C::error, 48, m_error));
     m_textoError = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_error, "mensajeError");
     colError->addWidget(m_textoError);

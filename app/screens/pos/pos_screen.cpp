@@ -12,6 +12,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/fitted_label.h"
@@ -80,9 +81,7 @@ QFrame* recuadro(QWidget* padre, int margen) {
 // "F2" "buscar": the key cap and what it does.
 QWidget* atajo(const QString& tecla, const QString& descripcion, QWidget* padre) {
     auto* w = new QWidget(padre);
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(6);
+    auto* fila = filaSinMargenes(w, 6);
     fila->addWidget(etiquetaDeTema(tecla, AppFonts::estilo(Texto::pequenoFuerte), R::posTecla, w));
     fila->addWidget(etiquetaDeTema(descripcion, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w));
     return w;
@@ -256,9 +255,7 @@ QWidget* PosScreen::cuerpoEscritorio() {
 QWidget* PosScreen::cuerpoCelular() {
     auto* cuerpo = new QWidget;
     cuerpo->setObjectName(QStringLiteral("cuerpoCelular"));
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(cuerpo);
 
     m_zonaBusqueda = new QWidget(cuerpo);
     auto* zona = new QVBoxLayout(m_zonaBusqueda);
@@ -314,9 +311,7 @@ CartList* PosScreen::nuevoCarrito(QWidget* padre) {
 QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     auto* columna = new QWidget(padre);
     columna->setObjectName(QStringLiteral("opciones"));
-    auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(columna);
 
     m_campoCliente = new ClienteSelectorField(m_cliente, [this](const std::optional<ClienteModel>& c) {
         m_cliente = c;
@@ -376,8 +371,7 @@ QPushButton* PosScreen::botonDeCobro(QWidget* padre) {
     m_cobrar->setFont(AppFonts::estilo(Texto::numero));
     m_cobrar->setCursor(Qt::PointingHandCursor);
     AppTheme::aplicarRol(m_cobrar, R::posBotonCobrar);
-    auto* centro = new QHBoxLayout(m_cobrar);
-    centro->setContentsMargins(0, 0, 0, 0);
+    auto* centro = filaSinMargenes(m_cobrar);
     m_spinner = new Spinner(22, AppTheme::color(this, C::sobreColor), 3, m_cobrar);
     centro->addWidget(m_spinner, 0, Qt::AlignCenter);
     connect(m_cobrar, &QPushButton::clicked, this, [this] { cobrar(); });

@@ -9,6 +9,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/campo_texto.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -56,9 +57,7 @@ constexpr int kAltoMinimoLineasAngosto = 160;
 QWidget* filaDeTotal(QLabel* etiqueta, QLabel* valor, QWidget* padre, const char* nombre) {
     auto* fila = new QWidget(padre);
     fila->setObjectName(QString::fromLatin1(nombre));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(Espacio::s);
+    auto* h = filaSinMargenes(fila, Espacio::s);
     etiqueta->setParent(fila);
     valor->setParent(fila);
     h->addWidget(etiqueta, 1);
@@ -266,9 +265,7 @@ QWidget* PresupuestoFormScreen::construirLineas() {
 QWidget* PresupuestoFormScreen::construirOpciones() {
     auto* bloque = new QWidget(this);
     bloque->setObjectName(QStringLiteral("opciones"));
-    auto* col = new QVBoxLayout(bloque);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::m);
+    auto* col = columnaSinMargenes(bloque, Espacio::m);
 
     auto* fila = new QHBoxLayout;
     fila->setSpacing(Espacio::m);
@@ -357,8 +354,7 @@ QWidget* PresupuestoFormScreen::construirPlegable() {
     col->addWidget(m_tituloPlegable);
     m_cuerpoPlegable = new QWidget(bloque);
     m_cuerpoPlegable->setObjectName(QStringLiteral("cuerpoPlegable"));
-    m_columnaPlegable = new QVBoxLayout(m_cuerpoPlegable);
-    m_columnaPlegable->setContentsMargins(0, 0, 0, 0);
+    m_columnaPlegable = columnaSinMargenes(m_cuerpoPlegable);
     col->addWidget(m_cuerpoPlegable);
     return bloque;
 }
@@ -398,9 +394,7 @@ void PresupuestoFormScreen::disponer() {
     QWidget* contenedor = nullptr;
     if (ancha) {
         contenedor = new QWidget;
-        auto* fila = new QHBoxLayout(contenedor);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(Espacio::xxl);
+        auto* fila = filaSinMargenes(contenedor, Espacio::xxl);
         auto* izquierda = new QVBoxLayout;
         izquierda->setSpacing(0);
         izquierda->addWidget(m_busqueda);
@@ -470,9 +464,7 @@ void PresupuestoFormScreen::renderLineas() {
     const QList<Linea>& lineas = m_lineas.lineas();
     m_paginasLineas->setCurrentIndex(lineas.isEmpty() ? 1 : 0);
     auto* contenido = new QWidget;
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(contenido);
     for (int i = 0; i < lineas.size(); ++i) {
         if (i > 0) col->addWidget(divisorDePresupuesto(contenido));
         col->addWidget(filaDeLineaPresupuesto(lineas[i], contenido, [this, i] { editarLinea(i); }, [this, i] { quitarLinea(i); }));

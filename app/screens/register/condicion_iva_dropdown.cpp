@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/disposicion.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,9 +14,7 @@ CondicionIvaDropdown::CondicionIvaDropdown(std::optional<CondicionIva> valor, Al
                                            std::optional<QString> error, QWidget* parent)
     : QWidget(parent), m_alCambiar(std::move(alCambiar)) {
     setObjectName(QStringLiteral("CondicionIvaDropdown"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::xs);
+    auto* col = columnaSinMargenes(this, Espacio::xs);
     m_combo = new CampoDesplegable(QStringLiteral("Condición frente al IVA"), this);
     m_combo->setObjectName(QStringLiteral("condicion_iva"));
     m_combo->setPlaceholderText(QStringLiteral("Condición frente al IVA"));

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/primary_button.h"
 #include "screens/comun/auth_layout.h"
@@ -26,9 +27,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("RegisterScreen"));
 
     m_contenido = new QWidget;
-    auto* col = new QVBoxLayout(m_contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(m_contenido);
 
     auto* titulo = etiquetaDeTema(QStringLiteral("Registrá tu negocio"), AppFonts::estilo(Texto::titulo),
                                   AppTheme::Rol::titulo,

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
 #include "core/widgets/selector_de_mes.h"
@@ -65,8 +66,7 @@ QString ReportesScreen::etiquetaDeTipo(TipoReporte tipo) {
 QString ReportesScreen::textoDeMes(QDate primerDia) { return mesYAnio(primerDia); }
 
 QWidget* ReportesScreen::construirSegmentos(QWidget* padre) {
-    auto* segmentos = new QHBoxLayout;
-    segmentos->setSpacing(0);
+    auto* segmentos = filaSinMargenes();
     const QList<TipoReporte> tipos = tiposReporte();
     for (qsizetype i = 0; i < tipos.size(); ++i) {
         const TipoReporte tipo = tipos[i];
@@ -92,7 +92,6 @@ QWidget* ReportesScreen::construirSegmentos(QWidget* padre) {
     auto* filaSegmentos = new QWidget(padre);
     filaSegmentos->setMaximumWidth(kAnchoDeReportes);
     filaSegmentos->setLayout(segmentos);
-    segmentos->setContentsMargins(0, 0, 0, 0);
     filaSegmentos->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return filaSegmentos;
 }

@@ -6,6 +6,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/estado_vacio.h"
@@ -72,9 +73,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     auto* marco = new AppScaffold(this, QStringLiteral("Cobros con Point"), AppSection::ventas);
 
     auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(cuerpo);
 
     QStringList etiquetas;
     for (const Filtro& f : filtros()) etiquetas << f.etiqueta;
@@ -85,9 +84,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     m_area = new AreaRefrescable([this] { return esperarFin(cargar(true)); }, cuerpo);
     m_area->setObjectName(QStringLiteral("listaCobros"));
     auto* contenido = new QWidget;
-    auto* capa = new QVBoxLayout(contenido);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
+    auto* capa = columnaSinMargenes(contenido);
 
     // No charges: the spinner in the middle, or the text 80 from the top with its retry.
     m_vacio = new QWidget(contenido);
@@ -98,8 +95,7 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
     m_spinnerVacio->setObjectName(QStringLiteral("spinner"));
     vacio->addWidget(m_spinnerVacio, 1, Qt::AlignCenter);
     m_avisoVacio = new QWidget(m_vacio);
-    auto* aviso = new QVBoxLayout(m_avisoVacio);
-    aviso->setContentsMargins(0, 0, 0, 0);
+    auto* aviso = columnaSinMargenes(m_avisoVacio);
     m_estadoVacio = new EstadoVacio(QStringLiteral("inbox"), AppTheme::Color::textoSecundario, {}, {}, m_avisoVacio);
     m_textoVacio = m_estadoVacio->titulo();
     m_textoVacio->setObjectName(QStringLiteral("textoVacio"));
@@ -124,12 +120,8 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
 QWidget* PointCobrosScreen::construirLista(QWidget* padre) {
     m_lista = new QWidget(padre);
     m_lista->setObjectName(QStringLiteral("filas"));
-    auto* lista = new QVBoxLayout(m_lista);
-    lista->setContentsMargins(0, 0, 0, 0);
-    lista->setSpacing(0);
-    m_filas = new QVBoxLayout;
-    m_filas->setContentsMargins(0, 0, 0, 0);
-    m_filas->setSpacing(0);
+    auto* lista = columnaSinMargenes(m_lista);
+    m_filas = columnaSinMargenes();
     lista->addLayout(m_filas);
     auto* pie = new QWidget(m_lista);
     pie->setObjectName(QStringLiteral("pie"));

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "providers/clientes_providers.h"
@@ -131,9 +132,7 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     }
 
     auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(cuerpo);
     col->addSpacing(Espacio::s);  // below the invoice section
     if (venta.cobradaConMercadoPago) {
         auto* marca = new QWidget;

@@ -9,6 +9,7 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/disco.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -133,9 +134,7 @@ public:
         fila->setSpacing(14);
         auto* resumen = new QWidget(this);
         resumen->setFixedWidth(130);
-        auto* col = new QVBoxLayout(resumen);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(Espacio::fino);
+        auto* col = columnaSinMargenes(resumen, Espacio::fino);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "etiqueta"));
         m_total = new TextoRecortado({}, AppFonts::estilo(Texto::numero), AppTheme::color(this, C::titulo), resumen);
         m_total->setObjectName(QStringLiteral("total"));
@@ -180,9 +179,7 @@ private:
     QWidget* par(const char* clave, const QString& etiqueta, qint64 monto) {
         auto* w = new QWidget(m_desglose);
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
-        auto* col = new QVBoxLayout(w);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(Espacio::fino);
+        auto* col = columnaSinMargenes(w, Espacio::fino);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w, "etiqueta"));
         col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::estilo(Texto::cuerpoFuerte),
                                       R::textoPrincipal, w, "monto"));
@@ -200,9 +197,7 @@ class Estadisticas : public QWidget {
 public:
     explicit Estadisticas(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("estadisticas"));
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(10);
+        auto* col = columnaSinMargenes(this, 10);
         m_spinner = new Spinner(36, this);
         m_spinner->setObjectName(QStringLiteral("spinner"));
         col->addWidget(m_spinner, 0, Qt::AlignCenter);
@@ -282,18 +277,13 @@ const QList<Opcion>& estadosDeVenta() {
 class ListaConVacio : public QWidget {
 public:
     ListaConVacio(const QString& textoVacio, bool conDesplazamiento, QWidget* parent) : QWidget(parent) {
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
+        auto* col = columnaSinMargenes(this);
         m_vacio = aviso(this, "textoVacio", textoVacio);
         col->addWidget(m_vacio, 1);
         auto* filas = new QWidget;
         filas->setObjectName(QStringLiteral("filas"));
-        auto* columna = new QVBoxLayout(filas);
-        columna->setContentsMargins(0, 0, 0, 0);
-        m_filas = new QVBoxLayout;
-        m_filas->setContentsMargins(0, 0, 0, 0);
-        m_filas->setSpacing(0);
+        auto* columna = columnaSinMargenes(filas);
+        m_filas = columnaSinMargenes();
         columna->addLayout(m_filas);
         columna->addStretch(1);  // rows keep their height in a taller box
         if (conDesplazamiento) {
@@ -326,9 +316,7 @@ class Productos : public QWidget {
 public:
     explicit Productos(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("productos"));
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(Espacio::s);
+        auto* col = columnaSinMargenes(this, Espacio::s);
         m_chips = new FilaDeChips(etiquetasDe(periodosDeRanking()), [this](int i) {
             const QString periodo = *periodosDeRanking().at(i).valor;
             auto& notificador = m_ref.read(productoRankingPeriodoProvider.notifier());
@@ -375,9 +363,7 @@ public:
     Operaciones(std::function<void(const QString&)> abrirVenta, std::function<void()> abrirCobros, QWidget* parent)
         : QWidget(parent), m_abrirVenta(std::move(abrirVenta)) {
         setObjectName(QStringLiteral("operaciones"));
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(Espacio::xs);
+        auto* col = columnaSinMargenes(this, Espacio::xs);
         m_chips = new FilaDeChips(etiquetasDe(estadosDeVenta()), [this](int i) {
             const std::optional<QString> estado = estadosDeVenta().at(i).valor;
             auto& notificador = m_ref.read(ventaFiltroEstadoProvider.notifier());
@@ -439,8 +425,7 @@ class Tendencia : public QWidget {
 public:
     explicit Tendencia(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("tendencia"));
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, 0);
+        auto* col = columnaSinMargenes(this);
         auto* datos = new QWidget;
         auto* capa = new QVBoxLayout(datos);
         capa->setContentsMargins(0, Espacio::s, 0, 0);
@@ -468,8 +453,7 @@ VentasListScreen::VentasListScreen(QWidget* parent) : Screen(parent) {
     auto* marco = new AppScaffold(this, QStringLiteral("Ventas"), AppSection::ventas);
     m_cuerpo = new QWidget;
     m_cuerpo->setObjectName(QStringLiteral("cuerpoVentas"));
-    auto* capa = new QVBoxLayout(m_cuerpo);
-    capa->setContentsMargins(0, 0, 0, 0);
+    columnaSinMargenes(m_cuerpo);
     marco->setCuerpo(m_cuerpo);
     aplicarReglaDeSesionCerrada(this);
     ajustar();

@@ -7,6 +7,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
@@ -63,9 +64,7 @@ ItemReceta::ItemReceta(const std::optional<RecetaItemModel>& item, QWidget* pare
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(Espacio::m, Espacio::m, Espacio::s, 0);
     fila->setSpacing(Espacio::s);
-    auto* col = new QVBoxLayout;
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes();
     m_medicamento = campoDeConsulta("medicamento", QStringLiteral("Medicamento 1"), 1, this);
     m_dosis = campoDeConsulta("dosis", QStringLiteral("Dosis"), 1, this);
     m_frecuencia = campoDeConsulta("frecuencia", QStringLiteral("Cada cuánto"), 1, this);
@@ -174,9 +173,7 @@ void ConsultaFormScreen::construirColumna() {
 
 QWidget* ConsultaFormScreen::construirExamen(QWidget* padre) {
     auto* w = new QWidget(padre);
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(w);
     col->addWidget(tituloDeSeccion(QStringLiteral("Examen físico"), w));
     col->addSpacing(Espacio::m);
     m_peso = campoNumerico("peso", QStringLiteral("Peso"), Teclado::decimal, QStringLiteral("kg"), w);
@@ -236,9 +233,7 @@ QWidget* ConsultaFormScreen::construirReceta(QWidget* padre) {
     m_sinMedicamentos = etiquetaDeTema(QStringLiteral("Sin medicamentos recetados."), AppFonts::estilo(Texto::cuerpo),
                                        R::textoSecundario, w, "sinMedicamentos");
     col->addWidget(m_sinMedicamentos);
-    m_lineas = new QVBoxLayout;
-    m_lineas->setContentsMargins(0, 0, 0, 0);
-    m_lineas->setSpacing(Espacio::m);
+    m_lineas = columnaSinMargenes(nullptr, Espacio::m);
     col->addLayout(m_lineas);
     return w;
 }

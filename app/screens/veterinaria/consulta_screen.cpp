@@ -7,6 +7,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -181,16 +182,12 @@ QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
     for (const RecetaItemModel& item : c.receta) {
         auto* fila = new QWidget;
         fila->setObjectName(QStringLiteral("lineaReceta"));
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(Espacio::l);
+        auto* h = filaSinMargenes(fila, Espacio::l);
         auto* icono = new QLabel;
         icono->setPixmap(pixmapMaterial(QStringLiteral("medication"), AppTheme::color(this, C::primario), kIconoDeMedicamento,
                                         devicePixelRatioF()));
         h->addWidget(icono, 0, Qt::AlignTop);
-        auto* v = new QVBoxLayout;
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(Espacio::fino);
+        auto* v = columnaSinMargenes(nullptr, Espacio::fino);
         v->addWidget(textoSeleccionable(item.medicamento, AppFonts::estilo(Texto::destacado), R::textoPrincipal, "medicamento"));
         const QString detalle = item.detalle();
         if (!detalle.isEmpty()) v->addWidget(textoSeleccionable(detalle, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "detalle"));

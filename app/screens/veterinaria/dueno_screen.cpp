@@ -7,6 +7,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/disco.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
@@ -75,9 +76,7 @@ FilaMascotaDeDueno::FilaMascotaDeDueno(const MascotaResumenModel& m, QWidget* pa
     huella->setAttribute(Qt::WA_TransparentForMouseEvents);
     fila->addWidget(huella, 0, Qt::AlignVCenter);
 
-    auto* textos = new QVBoxLayout;
-    textos->setContentsMargins(0, 0, 0, 0);
-    textos->setSpacing(Espacio::fino);
+    auto* textos = columnaSinMargenes(nullptr, Espacio::fino);
     m_titulo = etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
     m_descripcion = etiquetaDeTema(m.descripcion(), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "descripcion");
     for (QLabel* l : {m_titulo, m_descripcion}) {
@@ -141,9 +140,7 @@ QWidget* DuenoScreen::construirColumna() {
     col->addSpacing(Espacio::xl);
     col->addWidget(construirCabeceraDeMascotas(contenido));
     col->addWidget(divisorDeFilas(contenido));
-    m_columnaDeMascotas = new QVBoxLayout;
-    m_columnaDeMascotas->setContentsMargins(0, 0, 0, 0);
-    m_columnaDeMascotas->setSpacing(0);
+    m_columnaDeMascotas = columnaSinMargenes();
     col->addLayout(m_columnaDeMascotas);
     col->addStretch(1);
     return fondo;

@@ -11,6 +11,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/disco.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/lista_de_filas.h"
@@ -125,14 +126,11 @@ Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool em
     setObjectName(QStringLiteral("Estudios"));
     auto* bloque = new QWidget;
     bloque->setObjectName(QStringLiteral("bloque"));
-    auto* col = new QVBoxLayout(bloque);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::s);
+    auto* col = columnaSinMargenes(bloque, Espacio::s);
     col->addWidget(construirEncabezado());
     col->addWidget(construirLista(), 1);
 
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(this);
     if (m_embebido) {
         capa->addWidget(bloque);
     } else {

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/campo_desplegable.h"
+#include "core/widgets/disposicion.h"
 #include "models/mascota_textos.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/veterinaria/campos.h"
@@ -110,9 +111,7 @@ const QList<QPair<QString, QString>>& FormMascotaController::especies() {
 FormMascota::FormMascota(FormMascotaController* controller, bool conClinica, bool mostrarFallecimiento, QWidget* parent)
     : QWidget(parent), m_c(controller), m_conClinica(conClinica) {
     setObjectName(QStringLiteral("FormMascota"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(this);
     construirIdentidad(col);
     construirCuerpo(col);
     construirNotas(col, mostrarFallecimiento);

@@ -12,6 +12,7 @@
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disco.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
@@ -125,8 +126,7 @@ QLabel* iconoFijo(const QString& icono, const QColor& color, QWidget* padre) {
 
 ConsultasDeMascota::ConsultasDeMascota(QString mascotaId, QWidget* parent) : Screen(parent), m_mascotaId(std::move(mascotaId)) {
     setObjectName(QStringLiteral("consultas"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(this);
     m_lista = new ListaDeFilas(QStringLiteral("Todavía no tiene consultas."), nullptr, ListaDeFilas::Forma::llana);
     m_lista->setEspacioAlPie(kEspacioBajoConsultas);
     m_lista->vacio()->setIcono(QStringLiteral("medical_services"), C::textoSecundario);
@@ -283,8 +283,7 @@ void MascotaScreen::actualizarPestanas() {
                 m_pestanas->addTab(kTitulosDePestana[m_pestanas->count()]);
                 auto* hueco = new QWidget;
                 hueco->setObjectName(QStringLiteral("pestana%1").arg(m_paginas->count()));
-                auto* v = new QVBoxLayout(hueco);
-                v->setContentsMargins(0, 0, 0, 0);
+                columnaSinMargenes(hueco);
                 m_paginas->addWidget(hueco);
             }
         }
@@ -376,9 +375,7 @@ void MascotaScreen::renderFicha() {
 QWidget* MascotaScreen::construirEncabezado(const MascotaModel& m) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("encabezado"));
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Espacio::l);
+    auto* fila = filaSinMargenes(w, Espacio::l);
     fila->addWidget(Disco::conIcono(kLadoDelEscudo, {C::primario, 0.14}, QStringLiteral("pets"), kGlifoDelEscudo, {C::primario}, w),
                     0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;

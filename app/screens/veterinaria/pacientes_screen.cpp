@@ -8,6 +8,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_de_busqueda.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
@@ -113,9 +114,7 @@ FilaDueno::FilaDueno(const DuenoModel& dueno, std::function<void()> abrirDueno,
     col->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     col->setSpacing(Espacio::s);
 
-    auto* linea = new QHBoxLayout;
-    linea->setContentsMargins(0, 0, 0, 0);
-    linea->setSpacing(Espacio::s);
+    auto* linea = filaSinMargenes(nullptr, Espacio::s);
     auto* icono = new QLabel(this);
     icono->setObjectName(QStringLiteral("icono"));
     icono->setPixmap(pixmapMaterial(QStringLiteral("person"), AppTheme::color(this, C::textoSecundario), kIconoDeDueno,
@@ -163,9 +162,7 @@ PacientesScreen::PacientesScreen(QWidget* parent) : Screen(parent) {
     m_marco = new AppScaffold(this, QStringLiteral("Pacientes"), AppSection::pacientes);
 
     auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(cuerpo);
     construirBusqueda(cuerpo);
     col->addWidget(m_busqueda->parentWidget());
     construirLista();

@@ -8,6 +8,7 @@
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "screens/comun/fila_de_lista.h"
@@ -52,8 +53,7 @@ void armar(QWidget* tab, std::initializer_list<QWidget*> partes) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(lienzo);
-    auto* capa = new QVBoxLayout(tab);
-    capa->setContentsMargins(0, 0, 0, 0);
+    auto* capa = columnaSinMargenes(tab);
     capa->addWidget(scroll);
 }
 
@@ -81,9 +81,7 @@ QVBoxLayout* columnaDeDialogo(QWidget* card, QScrollArea*& area) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* contenido = new QWidget(area);
     contenido->setObjectName(QStringLiteral("contenido"));
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(contenido);
     area->setWidget(contenido);
     // The card's own margins take the rest of its width.
     area->setFixedWidth(kAnchoDelDialogo - 2 * Espacio::xxl);

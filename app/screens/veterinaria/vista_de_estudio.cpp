@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
@@ -136,9 +137,7 @@ void VisorDeImagen::mouseDoubleClickEvent(QMouseEvent* e) {
 VistaDeEstudio::VistaDeEstudio(AdjuntoModel adjunto, QByteArray bytes, QWidget* parent)
     : Screen(parent), m_adjunto(std::move(adjunto)), m_bytes(std::move(bytes)) {
     setObjectName(QStringLiteral("VistaDeEstudio"));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
+    auto* capa = columnaSinMargenes(this);
     m_barra = new BarraDePagina(this, m_adjunto.descripcion.value_or(m_adjunto.nombreOriginal));
     capa->addWidget(m_barra);
     m_cuerpo = new QStackedWidget;

@@ -1,6 +1,7 @@
 // The top bar with fixture users and each synchronisation state. The clock stands still, the sync state is
 // fixed, and the pictures are drawn here: nothing reaches the network or the local database.
 #include "contenedor_de_entrada.h"
+#include "core/widgets/disposicion.h"
 #include "gallery.h"
 
 #include "controllers/sync_controller.h"
@@ -106,9 +107,7 @@ QWidget* pagina(QWidget* ventana, const UserModel& usuario, SyncState sync, qint
                   operacionesPendientesCountProvider.overrideWithValue(pendientes),
                   imagenesDeRedProvider.overrideWithValue(std::make_shared<ImagenesDeRed>(std::make_shared<DescargaDeMuestra>()))});
     auto* p = new QWidget;
-    auto* col = new QVBoxLayout(p);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(p);
     auto* barra = new HomeTopBar([] {});
     barra->setUsuario(usuario);
     col->addWidget(barra);

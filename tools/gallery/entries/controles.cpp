@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/company_title.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/negocio_brand.h"
 #include "core/widgets/primary_button.h"
@@ -55,9 +56,7 @@ QPushButton* boton(const QString& texto, const char* variante = nullptr, bool ha
 
 QWidget* iconos(const QColor& color) {
     auto* fila = new QWidget;
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    auto* h = filaSinMargenes(fila, 12);
     for (const char* n : {"shopping_cart", "point_of_sale", "pets", "inventory_2", "people", "receipt_long",
                           "notifications", "visibility_off", "sync", "settings"}) {
         auto* l = new QLabel;

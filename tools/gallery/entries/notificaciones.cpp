@@ -1,5 +1,6 @@
 // The bell on the dark top bar, the notifications page and the low-stock report, with fixture notices.
 #include "contenedor_de_entrada.h"
+#include "core/widgets/disposicion.h"
 #include "gallery.h"
 
 #include "core/state/state.h"
@@ -81,8 +82,7 @@ private:
 
 GALLERY_ENTRY("notificaciones-campana", ventana) {
     auto* pagina = new QWidget;
-    auto* col = new QVBoxLayout(pagina);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto* col = columnaSinMargenes(pagina);
     auto* franja = new QWidget(pagina);
     AppTheme::aplicarOscuro(franja);
     franja->setFixedHeight(72);

@@ -2,6 +2,7 @@
 // a local copy of the catalogue: the backend's address is a closed port), the cart lines in both layouts,
 // the quantity dialog, the customer field with its dialogs and the payment selector in its forms.
 #include "contenedor_de_entrada.h"
+#include "core/widgets/disposicion.h"
 #include "gallery.h"
 
 #include "core/offline/app_database.h"
@@ -170,9 +171,7 @@ GALLERY_ENTRY("venta-cantidad-dialogo", ventana) {
 GALLERY_ENTRY("venta-selectores", ventana) {
     new gallery::ContenedorDeEntrada(ventana, {});
     auto* contenido = new QWidget;
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    auto* col = columnaSinMargenes(contenido, 12);
     col->addWidget(rotulo(QStringLiteral("Cliente: consumidor final y con cliente")));
     col->addWidget(new ClienteSelectorField(std::nullopt, [](const std::optional<ClienteModel>&) {}));
     col->addWidget(new ClienteSelectorField(cliente("c1", "Ana Gómez", "27-28123456-3"), [](const std::optional<ClienteModel>&) {}));

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/columna_centrada.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/comun/marco/app_sidebar.h"
@@ -70,30 +71,22 @@ QWidget* AppScaffold::construirBanda(QWidget* columna, const QString& titulo) {
 AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<AppSection> seccion)
     : QWidget(pagina), m_pagina(pagina), m_seccion(seccion) {
     setObjectName(QStringLiteral("AppScaffold"));
-    auto* raiz = new QVBoxLayout(pagina);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
+    auto* raiz = columnaSinMargenes(pagina);
     raiz->addWidget(this);
 
-    auto* capas = new QVBoxLayout(this);
-    capas->setContentsMargins(0, 0, 0, 0);
-    capas->setSpacing(0);
+    auto* capas = columnaSinMargenes(this);
     m_barra = new HomeTopBar([this] { lanzar(cerrarSesion(m_pagina), QStringLiteral("AppScaffold")); }, this);
     m_barra->setFondoBajoLaSombra(AppTheme::color(this, C::primario));  // the title band starts right under it
     capas->addWidget(m_barra);
 
-    auto* fila = new QHBoxLayout;
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(0);
+    auto* fila = filaSinMargenes();
     capas->addLayout(fila, 1);
     m_menu = new AppSidebar(seccion, this);
     fila->addWidget(m_menu);
 
     auto* columna = new QWidget(this);
     columna->setObjectName(QStringLiteral("columnaDeContenido"));
-    auto* col = new QVBoxLayout(columna);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = columnaSinMargenes(columna);
     fila->addWidget(columna, 1);
 
     col->addWidget(construirBanda(columna, titulo));

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/asset_image.h"
+#include "core/widgets/disposicion.h"
 #include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/comun/marco/sidebar_tile.h"
 #include "sesion/usuario_actual.h"
@@ -49,9 +50,7 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
     col->addLayout(cabecera);
     col->addSpacing(Espacio::xl);
 
-    m_lista = new QVBoxLayout;
-    m_lista->setContentsMargins(0, 0, 0, 0);
-    m_lista->setSpacing(Espacio::fino);
+    m_lista = columnaSinMargenes(nullptr, Espacio::fino);
     col->addLayout(m_lista);
     col->addStretch(1);
     desplazable->setWidget(contenido);

@@ -6,6 +6,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/asset_image.h"
 #include "core/widgets/company_title.h"
+#include "core/widgets/disposicion.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/texto_recortado.h"
 #include "screens/comun/marco/live_clock.h"
@@ -53,9 +54,7 @@ CompanyTitle* marcaDeAltura(int h, QWidget* parent) {
 }
 
 QVBoxLayout* columnaDeUsuario(TextoRecortado* nombre, TextoRecortado* rol) {
-    auto* col = new QVBoxLayout;
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(Espacio::fino);
+    auto* col = columnaSinMargenes(nullptr, Espacio::fino);
     col->addStretch(1);
     col->addWidget(nombre);
     col->addWidget(rol);
@@ -74,9 +73,7 @@ HomeTopBar::HomeTopBar(std::function<void()> alCerrarSesion, QWidget* parent)
 
     m_negocio = new QWidget(this);
     m_negocio->setObjectName(QStringLiteral("bloqueNegocio"));
-    auto* filaNegocio = new QHBoxLayout(m_negocio);
-    filaNegocio->setContentsMargins(0, 0, 0, 0);
-    filaNegocio->setSpacing(10);
+    auto* filaNegocio = filaSinMargenes(m_negocio, 10);
     m_logoNegocio = new UserAvatar(QString(), std::nullopt, 16, m_negocio);
     m_logoNegocio->setObjectName(QStringLiteral("logoNegocio"));
     m_iconoApp = new AssetImage(QStringLiteral("assets/images/icono_app.png"), 36, m_negocio);
