@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QCoro/QCoroTask>
 
+#include "core/async/en_otro_hilo.h"
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -60,17 +62,23 @@ inline bool esperarHasta(const std::function<bool()>& condicion, int milisegundo
     return true;
 }
 
-// Lets queued work run for a while (deferred deletes included).
+// Lets queued work run for a while (deferred deletes included), and past it until no answer is still being read
+// on the reader's thread for a caller here: on a busy machine that thread may not run within the while.
 inline void procesarEventos(int milisegundos = 0) {
+    constexpr int kEsperaDelLector = 10000;
     QDeadlineTimer limite(milisegundos);
+    QDeadlineTimer tope(milisegundos + kEsperaDelLector);
     QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
-    do {
+    for (;;) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Until nothing more is ready, not for a slice of time: a chain of continuations posts its next step
         // while it runs, and on a busy machine a time slice ends before the chain does.
         for (int pasada = 0; pasada < 1000 && despachador->processEvents(QEventLoop::AllEvents); ++pasada) {
         }
-    } while (!limite.hasExpired());
+        if (!limite.hasExpired()) continue;
+        if (EnOtroHilo::enCurso() == 0 || tope.hasExpired()) break;
+        QThread::msleep(1);
+    }
 }
 
 }  // namespace testing_support

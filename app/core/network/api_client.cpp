@@ -1,5 +1,6 @@
 #include "api_client.h"
 
+#include "core/async/en_otro_hilo.h"
 #include "core/async/en_vuelo.h"
 #include "morvantel/api_base_url.h"
 
@@ -362,6 +363,7 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
 }  // namespace
 
 QCoro::Task<void> enElLectorDeRespuestas(std::function<void()> trabajo) {
+    const EnOtroHilo pendiente;
     auto fallo = std::make_shared<std::exception_ptr>();
     auto promesa = std::make_shared<QPromise<void>>();
     QFuture<void> hecho = promesa->future();

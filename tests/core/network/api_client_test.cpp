@@ -629,7 +629,10 @@ TEST_F(ApiClientTest, TheJsonOfAnAnswerOrOfARefusalIsReadOnTheReadersWorker) {
         std::optional<ApiError> error;
         auto tarea = guardar(api.get(QString::fromLatin1(ruta)), respuesta, error);
         EXPECT_TRUE(testing_support::esperarHasta([] { return ApiClient::enCurso() == 0; }));
-        testing_support::procesarEventos();
+        // All that is ready here runs; the worker stays held (procesarEventos would wait for it).
+        for (int pasada = 0; pasada < 1000 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+             ++pasada) {
+        }
         const bool leidaSinElTrabajador = respuesta.has_value() || error.has_value();
         libre.release();
         esperar(std::move(ocupado));

@@ -466,6 +466,8 @@ TEST_F(PresupuestoDetalle, WhatsAppAbreSoloDireccionesSeguras) {
         navegador.result = false;  // the launcher's answer is not used
         tocar(d, "enviarWhatsApp");
         ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/presupuestos/p-1/enlace") == 1; }));
+        // The answer is read on its worker: wait for what it leads to.
+        ASSERT_TRUE(esperarHasta([&] { return !navegador.launched.isEmpty() || !snack().isEmpty(); }));
         procesarEventos(20);
         if (caso.abre) {
             ASSERT_EQ(navegador.launched.size(), 1);
