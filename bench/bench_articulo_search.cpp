@@ -11,6 +11,7 @@
 #include "catalogo_de_prueba.h"
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
+#include "latido.h"
 #include "raw_sqlite.h"
 #include "repositories/articulos_repository.h"
 

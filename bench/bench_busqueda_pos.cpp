@@ -15,6 +15,7 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
+#include "latido.h"
 #include "raw_sqlite.h"
 #include "screens/comun/articulo_search_field.h"
 

@@ -23,6 +23,7 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
+#include "latido.h"
 #include "raw_sqlite.h"
 #include "screens/articulos/articulos_list_model.h"
 #include "screens/articulos/articulos_list_screen.h"
