@@ -9,6 +9,7 @@
 
 #include "backend_aparte.h"
 #include "latido.h"
+#include "resumenes.h"
 #include "support/fake_backend.h"
 
 #include <benchmark/benchmark.h>
@@ -205,10 +206,7 @@ BENCHMARK(pullCompleto)->Name("pull_completo")->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::correrLosCasos(argc, argv)) return 1;
     if (g_medida.ok)
         std::printf("pull: %.2f s, %.0f MB peak, longest UI stall %lld ms\n", g_medida.segundos, g_medida.picoMb,
                     static_cast<long long>(g_medida.esperaMaximaMs));

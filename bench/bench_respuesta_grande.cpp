@@ -9,6 +9,7 @@
 
 #include "backend_aparte.h"
 #include "latido.h"
+#include "resumenes.h"
 #include "support/fake_backend.h"
 
 #include <benchmark/benchmark.h>
@@ -103,9 +104,7 @@ BENCHMARK(respuestaGrande)->Name("respuesta_grande")->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::correrLosCasos(argc, argv)) return 1;
     std::printf("respuesta %d elementos: la vuelta más larga %lld ms\n", kElementos,
                 static_cast<long long>(std::max(g_peorLista, g_peorMe)));
     return 0;
