@@ -1,8 +1,8 @@
 #pragma once
-// A real window (AppShell) for the screen tests that push pages and show snack bars: made at SetUp, after the
-// deriving fixture's members (its container among them), shown active at 1280 x 720, and gone at TearDown before
-// them. `kAsentarMs` is how long the events run after a page opens or a tap, for fixtures whose providers answer
-// in more than one turn.
+// A real window (AppShell) for the screen tests that push pages and show snack bars. VentanaTest makes it at
+// SetUp, after the deriving fixture's members (its container among them), shows it active at 1280 x 720 and
+// removes it at TearDown before them; `kAsentarMs` is how long the events run after a page opens or a tap, for
+// fixtures whose providers answer in more than one turn.
 #include "core/async/lanzar.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
@@ -20,8 +20,21 @@
 
 namespace ventana_test {
 
+// What a fixture reads of its window; the fixtures that make the window themselves start from here.
+class ConVentana : public ui_test::UiTest {
+protected:
+    AppNavigator* nav() const { return shell->navegador(); }
+    template <typename T>
+    T* tope() const {
+        return qobject_cast<T*>(nav()->top());
+    }
+    QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
+
+    std::unique_ptr<AppShell> shell;
+};
+
 template <int kAsentarMs = 0>
-class VentanaTest : public ui_test::UiTest {
+class VentanaTest : public ConVentana {
 protected:
     void SetUp() override {
         shell = std::make_unique<AppShell>();
@@ -33,11 +46,6 @@ protected:
         testing_support::procesarEventos();
     }
 
-    AppNavigator* nav() const { return shell->navegador(); }
-    template <typename T>
-    T* tope() const {
-        return qobject_cast<T*>(nav()->top());
-    }
     // `pagina` as the only page of the window.
     template <typename T>
     T* abrir(T* pagina) {
@@ -53,15 +61,11 @@ protected:
         return pagina;
     }
 
-    QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
-
     static void tocar(QAbstractButton* b) {
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         testing_support::procesarEventos(kAsentarMs);
     }
-
-    std::unique_ptr<AppShell> shell;
 };
 
 }  // namespace ventana_test
