@@ -6,6 +6,8 @@
 // three (tests/support/sonda_arranque) reports the frame and ends the process. Offscreen unless QT_QPA_PLATFORM
 // says otherwise (xcb on an Xvfb display works too). Goal: within 1.3x the fair yardstick in time, CPU and
 // memory. The program ends with one summary line per case.
+#include "resumenes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -90,11 +92,6 @@ std::optional<Medida> correr(const QString& programa, const QString& pagina) {
     return m;
 }
 
-std::vector<std::string>& resumenes() {
-    static std::vector<std::string> lineas;
-    return lineas;
-}
-
 void arranque(benchmark::State& state) {
     const QString programa = QStringLiteral(MORVANTEL_QUELVORA);
     const QString pelada = QStringLiteral(MORVANTEL_VENTANA_PELADA);
@@ -152,7 +149,7 @@ void arranque(benchmark::State& state) {
                   "cpu %.0f ms, ingreso cpu %.0f ms, ratio %.2f; memoria %.1f MB, %.1f MB, ingreso %.1f MB",
                   x, y, ratio(x, y), z, ratio(x, z), cx, cz, ratio(cx, cz), mediana(rss), mediana(peladaRss),
                   mediana(ingresoRss));
-    resumenes().push_back(linea);
+    bench::resumenes().push_back(linea);
 }
 
 }  // namespace
@@ -161,10 +158,7 @@ BENCHMARK(arranque)->Iterations(10)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
-    return resumenes().empty() ? 1 : 0;
+    if (!bench::correrLosCasos(argc, argv)) return 1;
+    bench::imprimirResumenes();
+    return bench::resumenes().empty() ? 1 : 0;
 }

@@ -11,8 +11,10 @@
 #include "catalogo_de_prueba.h"
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
+#include "latido.h"
 #include "raw_sqlite.h"
 #include "repositories/articulos_repository.h"
+#include "resumenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,11 +107,6 @@ private:
     unsigned long long m_suma = 0;
 };
 
-std::vector<std::string>& resumenes() {
-    static std::vector<std::string> lineas;
-    return lineas;
-}
-
 void buscar(benchmark::State& state, const char* caso, const QString& texto) {
     Catalogo& c = catalogo();
     BusquedaRaw raw(*c.raw);
@@ -159,7 +156,7 @@ void buscar(benchmark::State& state, const char* caso, const QString& texto) {
     std::snprintf(linea, sizeof linea, "buscar %s %d: %.1f ms, raw LIKE %.1f ms, ratio %.2f; UI %.2f ms, %lld artículos%s", caso,
                   bench::opciones().articulos, mediana, msRawLike, msRawLike > 0 ? mediana / msRawLike : 0.0, bench::mediana(uiMs),
                   static_cast<long long>(encontrados), bench::opciones().conIndice ? "" : " (sin índice)");
-    resumenes().push_back(linea);
+    bench::resumenes().push_back(linea);
 }
 
 }  // namespace
@@ -176,10 +173,7 @@ BENCHMARK_CAPTURE(buscar, texto_vacio, "texto_vacio", QString())->Iterations(10)
 int main(int argc, char** argv) {
     bench::leerOpciones(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
+    if (!bench::correrLosCasos(argc, argv)) return 1;
+    bench::imprimirResumenes();
     return 0;
 }

@@ -15,7 +15,9 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
+#include "latido.h"
 #include "raw_sqlite.h"
+#include "resumenes.h"
 #include "screens/comun/articulo_search_field.h"
 
 #include <benchmark/benchmark.h>
@@ -120,11 +122,6 @@ Mostrador& mostrador() {
     return *elMostrador();
 }
 
-std::vector<std::string>& resumenes() {
-    static std::vector<std::string> lineas;
-    return lineas;
-}
-
 void escribirEnLaCaja(benchmark::State& state, const char* caso, const QString& texto) {
     Mostrador& m = mostrador();
     std::vector<double> ms, ui, vueltas;
@@ -149,7 +146,7 @@ void escribirEnLaCaja(benchmark::State& state, const char* caso, const QString& 
     std::snprintf(linea, sizeof linea, "pos %s %d: %.1f ms, UI %.2f ms; la vuelta más larga %.1f ms, %lld artículos%s", caso,
                   bench::opciones().articulos, mediana, bench::mediana(ui), peorVuelta, static_cast<long long>(encontrados),
                   bench::opciones().conIndice ? "" : " (sin índice)");
-    resumenes().push_back(linea);
+    bench::resumenes().push_back(linea);
 }
 
 }  // namespace
@@ -166,11 +163,8 @@ int main(int argc, char** argv) {
     bench::leerOpciones(argc, argv);
     QApplication app(argc, argv);
     AppTheme::instalar(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::correrLosCasos(argc, argv)) return 1;
     elMostrador().reset();
-    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
+    bench::imprimirResumenes();
     return 0;
 }

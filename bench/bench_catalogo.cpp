@@ -23,7 +23,9 @@
 #include "core/widgets/campo_de_busqueda.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
+#include "latido.h"
 #include "raw_sqlite.h"
+#include "resumenes.h"
 #include "screens/articulos/articulos_list_model.h"
 #include "screens/articulos/articulos_list_screen.h"
 #include "sesion/auth_controller.h"
@@ -257,11 +259,6 @@ Catalogo& catalogo() {
     return *elCatalogo();
 }
 
-std::vector<std::string>& resumenes() {
-    static std::vector<std::string> lineas;
-    return lineas;
-}
-
 void usarElCatalogo(benchmark::State& state) {
     Catalogo& c = catalogo();
     std::vector<double> abrir, tecleo;
@@ -295,7 +292,7 @@ void usarElCatalogo(benchmark::State& state) {
     char linea[200];
     std::snprintf(linea, sizeof linea, "catalogo %d: abrir %.1f ms, tecleo %.1f ms, la vuelta más larga %.1f ms, %.0f MB",
                   bench::opciones().articulos, bench::mediana(abrir), bench::mediana(tecleo), peor, mb);
-    resumenes().push_back(linea);
+    bench::resumenes().push_back(linea);
 }
 
 }  // namespace
@@ -307,11 +304,8 @@ int main(int argc, char** argv) {
     bench::leerOpciones(argc, argv);
     QApplication app(argc, argv);
     AppTheme::instalar(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::correrLosCasos(argc, argv)) return 1;
     elCatalogo().reset();
-    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
+    bench::imprimirResumenes();
     return 0;
 }

@@ -5,6 +5,7 @@
 // ends with one summary line per case. Commits of small batches wait for the disk: their figures vary the most.
 #include "core/offline/app_database.h"
 #include "raw_sqlite.h"
+#include "resumenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,11 +118,6 @@ double insertarRaw(const QString& carpeta, const bench::Ajustes& ajustes, bool r
     return duracion.count();
 }
 
-std::vector<std::string>& resumenes() {
-    static std::vector<std::string> lineas;
-    return lineas;
-}
-
 template <bool replace>
 void insertArticulos(benchmark::State& state) {
     const int porLote = int(state.range(0));
@@ -161,7 +157,7 @@ void insertArticulos(benchmark::State& state) {
     state.counters["filas/s"] = benchmark::Counter(double(kArticulos) * double(state.iterations()), benchmark::Counter::kIsRate);
     const std::string caso = std::string(replace ? "insertar_o_reemplazar " : "insertar ") + std::to_string(kArticulos) +
                              " (lotes de " + std::to_string(porLote) + ")";
-    resumenes().push_back(bench::resumen(caso, bench::mediana(ms), bench::mediana(rawMs)));
+    bench::resumenes().push_back(bench::resumen(caso, bench::mediana(ms), bench::mediana(rawMs)));
 }
 
 }  // namespace
@@ -183,10 +179,7 @@ BENCHMARK(insertArticulos<true>)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
+    if (!bench::correrLosCasos(argc, argv)) return 1;
+    bench::imprimirResumenes();
     return 0;
 }

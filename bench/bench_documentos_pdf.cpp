@@ -6,6 +6,7 @@
 #include "documentos/presupuesto_pdf.h"
 #include "documentos/receta_pdf.h"
 #include "engine/assets.h"
+#include "resumenes.h"
 #include "support/documentos_de_muestra.h"
 
 #include <benchmark/benchmark.h>
@@ -26,11 +27,6 @@ namespace {
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-}
-
-std::vector<std::string>& resumenes() {
-    static std::vector<std::string> lineas;
-    return lineas;
 }
 
 int paginasDe(const QByteArray& pdf) {
@@ -64,7 +60,7 @@ void medir(benchmark::State& state, const char* caso, const std::function<QByteA
     // The first build also registers the fonts and fills the glyph caches: it is told apart.
     std::snprintf(linea, sizeof linea, "%s: %.1f ms (primera %.1f ms, peor %.1f ms, %d páginas, %lld bytes; objetivo < 100 ms)",
                   caso, m, ms.front(), peor, paginasDe(ultimo), static_cast<long long>(ultimo.size()));
-    resumenes().push_back(linea);
+    bench::resumenes().push_back(linea);
 }
 
 void presupuesto(benchmark::State& state) {
@@ -89,10 +85,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     engine::setAssetsFolder(QStringLiteral(MORVANTEL_BENCH_ASSETS_DIR));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
+    if (!bench::correrLosCasos(argc, argv)) return 1;
+    bench::imprimirResumenes();
     return 0;
 }

@@ -3,6 +3,7 @@
 // each. The program ends with one summary line per case.
 #include "documentos/factura_pdf.h"
 #include "engine/assets.h"
+#include "resumenes.h"
 #include "support/factura_de_muestra.h"
 
 #include <benchmark/benchmark.h>
@@ -57,11 +58,6 @@ double mediana(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
-std::vector<std::string>& resumenes() {
-    static std::vector<std::string> lineas;
-    return lineas;
-}
-
 void factura(benchmark::State& state, const char* caso, int lineas, bool ticket) {
     const VentaModel v = venta(lineas);
     const ComprobanteArcaModel c = comprobante(v);
@@ -85,7 +81,7 @@ void factura(benchmark::State& state, const char* caso, int lineas, bool ticket)
     char linea[200];
     std::snprintf(linea, sizeof linea, "%s: %.1f ms (peor %.1f ms, %lld bytes; objetivo < 100 ms)", caso, m,
                   *std::max_element(ms.begin(), ms.end()), static_cast<long long>(bytes));
-    resumenes().push_back(linea);
+    bench::resumenes().push_back(linea);
 }
 
 }  // namespace
@@ -97,10 +93,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     engine::setAssetsFolder(QStringLiteral(MORVANTEL_BENCH_ASSETS_DIR));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& linea : resumenes()) std::printf("%s\n", linea.c_str());
+    if (!bench::correrLosCasos(argc, argv)) return 1;
+    bench::imprimirResumenes();
     return 0;
 }

@@ -1,12 +1,15 @@
 // One full synchronisation cycle whose pull brings a large first answer (50,000 articles, 5,000 customers, 2,000
 // registers with 10,000 movements, 20,000 sales with 60,000 lines) from the fake backend into a fresh database file.
-// Goals: under 1.5 s, under 250 MB of peak resident memory, no stall of the UI thread over 16 ms (a 10 ms timer on the
-// UI thread records its worst lateness while the cycle runs). The fake backend serves from a thread of its own, so
-// that its sending does not count as the application's stall. On a loaded machine the lateness also counts the time
-// the thread waited for a processor: the counter espera_UI_cpu_ms leaves that out (of each beat's lateness, at most the
-// processor time the thread used since the beat before), which is what the cycle itself held the thread.
+// Goals: under 1.5 s, under 250 MB of peak resident memory, no stall of the UI thread over 16 ms (the heartbeat of
+// latido.h records its worst lateness while the cycle runs). The fake backend serves from a thread of its own, so
+// that its sending does not count as the application's stall. The counter espera_UI_cpu_ms is the heartbeat's
+// processor-time measure: what the cycle itself held the thread, without the time it waited for a processor on a
+// loaded machine.
 #include "services/sync_service.h"
 
+#include "backend_aparte.h"
+#include "latido.h"
+#include "resumenes.h"
 #include "support/fake_backend.h"
 
 #include <benchmark/benchmark.h>
@@ -16,11 +19,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -148,42 +148,6 @@ double picoMb() {
     return double(uso.ru_maxrss) / 1024.0;
 }
 
-// The processor time the calling thread has used, in microseconds.
-qint64 cpuDelHiloUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-// The fake backend on a thread of its own, answering the pull with `cuerpo`.
-class BackendAparte {
-public:
-    explicit BackendAparte(const QByteArray& cuerpo) {
-        m_hilo.start();
-        m_contexto.moveToThread(&m_hilo);
-        QMetaObject::invokeMethod(
-            &m_contexto,
-            [this, cuerpo] {
-                m_backend = std::make_unique<FakeBackend>();
-                m_backend->on("GET", "/sync/pull", FakeResponse::bytes(200, cuerpo, "application/json"));
-                m_url = m_backend->baseUrl();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~BackendAparte() {
-        QMetaObject::invokeMethod(&m_contexto, [this] { m_backend.reset(); }, Qt::BlockingQueuedConnection);
-        m_hilo.quit();
-        m_hilo.wait();
-    }
-    QString url() const { return m_url; }
-
-private:
-    QThread m_hilo;
-    QObject m_contexto;
-    std::unique_ptr<FakeBackend> m_backend;
-    QString m_url;
-};
-
 struct Medida {
     double segundos = 0;
     double picoMb = 0;
@@ -195,7 +159,9 @@ Medida g_medida;
 
 void pullCompleto(benchmark::State& state) {
     const QByteArray cuerpo = respuestaGrande();
-    BackendAparte backend(cuerpo);
+    bench::BackendAparte backend([&cuerpo](FakeBackend& b) {
+        b.on("GET", "/sync/pull", FakeResponse::bytes(200, cuerpo, "application/json"));
+    });
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -205,30 +171,11 @@ void pullCompleto(benchmark::State& state) {
         api->setToken(QStringLiteral("tok-bench"));
         SyncService servicio(db, api, [] { return std::optional<SyncService::Sesion>(SyncService::Sesion{QStringLiteral("t-1")}); });
 
-        // The UI thread's heartbeat: a 10 ms timer whose worst lateness is the longest stall.
-        QElapsedTimer reloj;
-        qint64 anterior = 0;
-        qint64 peor = 0;
-        qint64 cpuAnterior = 0;
-        qint64 peorCpu = 0;
-        QTimer latido;
-        latido.setTimerType(Qt::PreciseTimer);
-        latido.setInterval(10);
-        QObject::connect(&latido, &QTimer::timeout, [&] {
-            const qint64 ahora = reloj.elapsed();
-            const qint64 cpu = cpuDelHiloUs();
-            peor = std::max(peor, ahora - anterior - 10);
-            peorCpu = std::max(peorCpu, std::min((ahora - anterior - 10) * 1000, cpu - cpuAnterior));
-            anterior = ahora;
-            cpuAnterior = cpu;
-        });
         state.ResumeTiming();
 
         QElapsedTimer total;
         total.start();
-        reloj.start();
-        cpuAnterior = cpuDelHiloUs();
-        latido.start();
+        bench::Latido latido;
         bool ok = true;
         try {
             QCoro::waitFor(servicio.sincronizar());
@@ -236,7 +183,7 @@ void pullCompleto(benchmark::State& state) {
             state.SkipWithError(e.what());
             ok = false;
         }
-        latido.stop();
+        const qint64 peor = latido.peor();
         const double segundos = double(total.nsecsElapsed()) / 1e9;
 
         state.PauseTiming();
@@ -244,9 +191,7 @@ void pullCompleto(benchmark::State& state) {
             state.SkipWithError("faltan filas");
             ok = false;
         }
-        const qint64 alFinal = reloj.elapsed() - anterior - 10;
-        g_medida = {segundos, picoMb(), std::max(peor, alFinal),
-                    double(std::max(peorCpu, std::min(alFinal * 1000, cpuDelHiloUs() - cpuAnterior))) / 1000.0, ok};
+        g_medida = {segundos, picoMb(), peor, latido.peorCpuMs(), ok};
         db->close();
         state.ResumeTiming();
     }
@@ -261,10 +206,7 @@ BENCHMARK(pullCompleto)->Name("pull_completo")->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::correrLosCasos(argc, argv)) return 1;
     if (g_medida.ok)
         std::printf("pull: %.2f s, %.0f MB peak, longest UI stall %lld ms\n", g_medida.segundos, g_medida.picoMb,
                     static_cast<long long>(g_medida.esperaMaximaMs));

@@ -11,6 +11,7 @@
 #include "screens/comun/marco/sidebar_tile.h"
 #include "core/widgets/dialog_host.h"
 
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 #include "support/async_test.h"
 
@@ -22,13 +23,9 @@
 
 namespace {
 
+using app_test::hayDialogo;
+using app_test::irA;
 using testing_support::AppCompleta;
-
-void irA(AppCompleta& app, const QString& seccion) {
-    auto* menu = app.tope()->findChild<AppSidebar*>();
-    ASSERT_NE(menu, nullptr);
-    QTest::mouseClick(menu->fila(seccion), Qt::LeftButton);
-}
 
 void entrarALaCaja(AppCompleta& app) {
     ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
@@ -41,25 +38,23 @@ void entrarALaCaja(AppCompleta& app) {
     ASSERT_TRUE(app.esperar([&] { return app.buscar(QStringLiteral("abrirCaja")) != nullptr; }));
 }
 
-bool dialogoAbierto(AppCompleta& app) { return app.ventana()->dialogos()->abiertos(); }
-
 // Opens with 5.000, takes 1.500 out for change, closes counting 3.500.
 void abrirLaCaja(AppCompleta& app) {
     app.tocar(QStringLiteral("abrirCaja"));
-    ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
     app.escribir(QStringLiteral("monto"), QStringLiteral("5000"));
     app.tocar(QStringLiteral("abrir"));
-    ASSERT_TRUE(app.esperar([&] { return !dialogoAbierto(app) && app.buscar(QStringLiteral("cerrarCaja")); }));
+    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app) && app.buscar(QStringLiteral("cerrarCaja")); }));
 }
 
 void retirarDeLaCaja(AppCompleta& app) {
     app.tocar(QStringLiteral("registrarMovimiento"));
-    ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
     app.tocar(QStringLiteral("retiro"));
     app.escribir(QStringLiteral("monto"), QStringLiteral("1500"));
     app.escribir(QStringLiteral("motivo"), QStringLiteral("Cambio para el mostrador"));
     app.tocar(QStringLiteral("confirmar"));
-    ASSERT_TRUE(app.esperar([&] { return !dialogoAbierto(app); }));
+    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
     // Busy until the movement is recorded.
     ASSERT_TRUE(app.esperar([&] {
         auto* b = app.boton(QStringLiteral("cerrarCaja"));
@@ -69,7 +64,7 @@ void retirarDeLaCaja(AppCompleta& app) {
 
 void cerrarLaCaja(AppCompleta& app) {
     app.tocar(QStringLiteral("cerrarCaja"));
-    ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
     app.escribir(QStringLiteral("monto"), QStringLiteral("3500"));
     app.tocar(QStringLiteral("cerrar"));
 }
@@ -138,7 +133,7 @@ void crearClienteEnElMostrador(AppCompleta& app, const QString& nombre) {
     app.escribir(QStringLiteral("nombre"), nombre);
     app.escribir(QStringLiteral("telefono"), QStringLiteral("351 555 0101"));
     app.tocar(QStringLiteral("guardar"));
-    ASSERT_TRUE(app.esperar([&] { return !dialogoAbierto(app); }));
+    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
     EXPECT_EQ(app.campo(QStringLiteral("campoCliente"))->text(), nombre);
 }
 

@@ -17,6 +17,7 @@
 #include "screens/notificaciones/stock_faltante_screen.h"
 #include "screens/pos/pos_screen.h"
 
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 
 namespace {
 
+using app_test::ingresarTrasElPrimerCiclo;
 using testing_support::AppCompleta;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
@@ -158,11 +160,7 @@ void clicEnCatalogo(QWidget* w) {
 }
 
 void entrarAlCatalogo(AppCompleta& app) {
-    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    app.ingresar();
-    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
-    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
-    app.procesar();
+    ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
 }
 
 void irALaSeccionDelCatalogo(AppCompleta& app, const QString& seccion) {
@@ -329,11 +327,7 @@ TEST(CatalogoCompleto, SinBackendListaLosArticulosDelEquipo) {
     app.backend().agregarArticulo(QStringLiteral("art-2"), QStringLiteral("Pipeta antipulgas"), 450000,
                                   QStringLiteral("7790001000024"));
     app.iniciar();
-    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    app.ingresar();
-    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
-    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
-    app.procesar();
+    ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
 
     app.backend().setAlcanzable(false);
     QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Artículos")), Qt::LeftButton);

@@ -13,6 +13,7 @@
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 
 namespace {
 
+using app_test::agregarLineaDeCompra;
+using app_test::elegirProveedor;
+using app_test::irA;
 using testing_support::AppCompleta;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
@@ -67,7 +71,7 @@ TEST(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
     app.ingresar();
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
 
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Compras")), Qt::LeftButton);
+    irA(app, QStringLiteral("Compras"));
     auto* lista = app.esperarPagina<ComprasListScreen>();
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(app.esperar([&] { return lista->vacia(); }));
@@ -75,22 +79,9 @@ TEST(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
     auto* form = app.esperarPagina<CompraFormScreen>();
     ASSERT_NE(form, nullptr);
 
-    QTest::mouseClick(form->campoProveedor()->campo()->lineEdit(), Qt::LeftButton);
-    ProveedorBuscadorDialog* buscador = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (buscador = app.ventana()->findChild<ProveedorBuscadorDialog*>()) != nullptr; }));
-    app.escribir(QStringLiteral("buscarProveedor"), QStringLiteral("patagonia"));
-    ASSERT_TRUE(app.esperar([&] { return !buscador->filas().isEmpty(); }, 8000));
-    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return !app.ventana()->dialogos()->abiertos(); }));
+    ASSERT_NO_FATAL_FAILURE(elegirProveedor(app, form, QStringLiteral("patagonia")));
 
-    app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
-    app.enter(QStringLiteral("buscarArticulo"));
-    CompraItemDialog* linea = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (linea = app.ventana()->findChild<CompraItemDialog*>()) != nullptr; }, 8000));
-    linea->campoCantidad()->setText(QStringLiteral("12"));
-    linea->campoPrecio()->setText(QStringLiteral("8000,50"));
-    QTest::mouseClick(linea->botonAgregar(), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return form->lineas().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(agregarLineaDeCompra(app, form, QStringLiteral("alimento"), QStringLiteral("12"), QStringLiteral("8000,50")));
     EXPECT_TRUE(app.muestra(QStringLiteral("$96006.00")));
 
     app.tocar(QStringLiteral("registrar"));

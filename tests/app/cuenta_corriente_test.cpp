@@ -16,6 +16,7 @@
 #include "screens/login/login_screen.h"
 #include "screens/pos/pos_screen.h"
 
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,12 @@
 namespace cuenta_corriente_app {
 namespace {
 
+using app_test::cobrarACuentaCorriente;
+using app_test::elegirCliente;
+using app_test::hayDialogo;
+using app_test::ingresarTrasElPrimerCiclo;
+using app_test::irA;
+using app_test::venderArticulo;
 using testing_support::AppCompleta;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
@@ -112,8 +119,6 @@ private:
     Json m_pagos = Json::array();
 };
 
-bool hayDialogo(AppCompleta& app) { return app.ventana()->dialogos()->abiertos() > 0; }
-
 QString textoDe(QWidget* en, const char* nombre) {
     auto* l = en ? en->findChild<QLabel*>(QString::fromLatin1(nombre)) : nullptr;
     return l ? l->text() : QString();
@@ -121,12 +126,8 @@ QString textoDe(QWidget* en, const char* nombre) {
 
 // From the customers page: "+", the form, "Guardar"; back on the list, the customer's row.
 void registrarCliente(AppCompleta& app) {
-    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    app.ingresar();
-    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
-    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
-    app.procesar();
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Clientes")), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
+    irA(app, QStringLiteral("Clientes"));
     auto* lista = app.esperarPagina<ClientesListScreen>();
     ASSERT_NE(lista, nullptr);
     app.tocar(QStringLiteral("agregar"));
@@ -140,30 +141,14 @@ void registrarCliente(AppCompleta& app) {
 }
 
 void venderACuentaCorriente(AppCompleta& app) {
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Nueva Venta")), Qt::LeftButton);
+    irA(app, QStringLiteral("Nueva Venta"));
     ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
 
     for (int i = 0; i < 2; ++i) {
-        app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
-        app.enter(QStringLiteral("buscarArticulo"));
-        ASSERT_TRUE(app.esperar([&] { return app.campo(QStringLiteral("buscarArticulo"))->text().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(venderArticulo(app, QStringLiteral("alimento")));
     }
-    QTest::mouseClick(app.campo(QStringLiteral("campoCliente")), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
-    app.escribir(QStringLiteral("buscarCliente"), QStringLiteral("laura"));
-    ClienteBuscadorDialog* buscador = nullptr;
-    ASSERT_TRUE(app.esperar([&] {
-        buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
-        return buscador && !buscador->filas().isEmpty();
-    }, 8000));
-    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
-
-    app.tocar(QStringLiteral("Cuenta corriente"));
-    app.tocar(QStringLiteral("cobrar"));
-    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("¡Venta registrada!")); }, 8000));
-    app.tocar(QStringLiteral("nuevaVenta"));
-    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
+    ASSERT_NO_FATAL_FAILURE(elegirCliente(app, QStringLiteral("laura")));
+    ASSERT_NO_FATAL_FAILURE(cobrarACuentaCorriente(app));
 }
 
 TEST(CuentaCorrienteCompleta, unClienteRegistradoCompraACuentaYUnPagoBajaElSaldo) {
@@ -189,7 +174,7 @@ TEST(CuentaCorrienteCompleta, unClienteRegistradoCompraACuentaYUnPagoBajaElSaldo
     ASSERT_EQ(cuenta.saldo(), 2500000);
 
     // The customer's page, from its row of the customers list.
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Clientes")), Qt::LeftButton);
+    irA(app, QStringLiteral("Clientes"));
     auto* lista = app.esperarPagina<ClientesListScreen>();
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(app.esperar([&] { return lista->filas().size() == 1; }));

@@ -19,6 +19,7 @@
 #include "screens/proveedores/proveedores_list_screen.h"
 
 #include "core/widgets/app_text_field.h"
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 #include "support/backend_cuentas.h"
 
@@ -31,6 +32,14 @@
 namespace cuentas_al_dia_app {
 namespace {
 
+using app_test::agregarLineaDeCompra;
+using app_test::cobrarACuentaCorriente;
+using app_test::elegirCliente;
+using app_test::elegirProveedor;
+using app_test::hayDialogo;
+using app_test::ingresarTrasElPrimerCiclo;
+using app_test::irA;
+using app_test::venderArticulo;
 using testing_support::AppCompleta;
 using testing_support::BackendCuentas;
 using testing_support::FakeRequest;
@@ -45,8 +54,6 @@ Json pagina(Json data) {
     return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
 }
 
-bool hayDialogo(AppCompleta& app) { return app.ventana()->dialogos()->abiertos() > 0; }
-
 // An article of $25.000, a customer with a limit of $50.000 and a supplier; the person signed in.
 void empezar(AppCompleta& app) {
     app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 15 kg"), 2500000);
@@ -55,15 +62,7 @@ void empezar(AppCompleta& app) {
     });
     app.backend().agregarCliente(kCliente, QStringLiteral("Laura Benítez"), 5000000);
     app.iniciar();
-    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    app.ingresar();
-    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
-    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
-    app.procesar();
-}
-
-void irA(AppCompleta& app, const QString& seccion) {
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(seccion), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
 }
 
 // The account's balance is on screen (the record and the account have both loaded).
@@ -96,24 +95,9 @@ ProveedorDetailScreen* abrirProveedor(AppCompleta& app) {
 void venderACuenta(AppCompleta& app) {
     irA(app, QStringLiteral("Nueva Venta"));
     ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
-    app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
-    app.enter(QStringLiteral("buscarArticulo"));
-    ASSERT_TRUE(app.esperar([&] { return app.campo(QStringLiteral("buscarArticulo"))->text().isEmpty(); }));
-    QTest::mouseClick(app.campo(QStringLiteral("campoCliente")), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
-    app.escribir(QStringLiteral("buscarCliente"), QStringLiteral("laura"));
-    ClienteBuscadorDialog* buscador = nullptr;
-    ASSERT_TRUE(app.esperar([&] {
-        buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
-        return buscador && !buscador->filas().isEmpty();
-    }, 8000));
-    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
-    app.tocar(QStringLiteral("Cuenta corriente"));
-    app.tocar(QStringLiteral("cobrar"));
-    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("¡Venta registrada!")); }, 8000));
-    app.tocar(QStringLiteral("nuevaVenta"));
-    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
+    ASSERT_NO_FATAL_FAILURE(venderArticulo(app, QStringLiteral("alimento")));
+    ASSERT_NO_FATAL_FAILURE(elegirCliente(app, QStringLiteral("laura")));
+    ASSERT_NO_FATAL_FAILURE(cobrarACuentaCorriente(app));
 }
 
 void comprarACuenta(AppCompleta& app) {
@@ -124,21 +108,8 @@ void comprarACuenta(AppCompleta& app) {
     QTest::mouseClick(lista->botonAgregar(), Qt::LeftButton);
     auto* form = app.esperarPagina<CompraFormScreen>();
     ASSERT_NE(form, nullptr);
-    QTest::mouseClick(form->campoProveedor()->campo()->lineEdit(), Qt::LeftButton);
-    ProveedorBuscadorDialog* buscador = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (buscador = app.ventana()->findChild<ProveedorBuscadorDialog*>()) != nullptr; }));
-    app.escribir(QStringLiteral("buscarProveedor"), QStringLiteral("patagonia"));
-    ASSERT_TRUE(app.esperar([&] { return !buscador->filas().isEmpty(); }, 8000));
-    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
-    app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
-    app.enter(QStringLiteral("buscarArticulo"));
-    CompraItemDialog* linea = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (linea = app.ventana()->findChild<CompraItemDialog*>()) != nullptr; }, 8000));
-    linea->campoCantidad()->setText(QStringLiteral("1"));
-    linea->campoPrecio()->setText(QStringLiteral("25000"));
-    QTest::mouseClick(linea->botonAgregar(), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return form->lineas().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(elegirProveedor(app, form, QStringLiteral("patagonia")));
+    ASSERT_NO_FATAL_FAILURE(agregarLineaDeCompra(app, form, QStringLiteral("alimento"), QStringLiteral("1"), QStringLiteral("25000")));
     app.tocar(QStringLiteral("Cuenta corriente"));
     ASSERT_EQ(form->formaPago(), QStringLiteral("cuenta_corriente"));
     app.tocar(QStringLiteral("registrar"));

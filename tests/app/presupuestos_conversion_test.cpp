@@ -16,6 +16,7 @@
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
 
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@
 
 namespace {
 
+using app_test::filasDeVentas;
+using app_test::irA;
 using testing_support::AppCompleta;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
@@ -106,7 +109,7 @@ TEST(PresupuestoAVenta, ElPresupuestoSeConvierteEnUnaVentaEnEfectivoQueApareceEn
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
 
     // The quotes section from the side menu; a tap on the quote's row opens its detail on top of it.
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Presupuestos")), Qt::LeftButton);
+    irA(app, QStringLiteral("Presupuestos"));
     auto* seccion = app.esperarPagina<PresupuestosListScreen>();
     ASSERT_NE(seccion, nullptr);
     ASSERT_TRUE(app.esperar([&] { return seccion->vista()->model()->rowCount() == 1; }));
@@ -138,16 +141,10 @@ TEST(PresupuestoAVenta, ElPresupuestoSeConvierteEnUnaVentaEnEfectivoQueApareceEn
     // Back leads to the section that opened the quote; the sale is in the sales list.
     QTest::mouseClick(venta->findChild<BarraDePagina*>()->botonVolver(), Qt::LeftButton);
     ASSERT_EQ(app.esperarPagina<PresupuestosListScreen>(), seccion);
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Ventas")), Qt::LeftButton);
+    irA(app, QStringLiteral("Ventas"));
     auto* lista = app.esperarPagina<VentasListScreen>();
     ASSERT_NE(lista, nullptr);
-    QStringList filas;
-    ASSERT_TRUE(app.esperar([&] {
-        filas.clear();
-        for (const VentaHistorialItem* f : lista->findChildren<VentaHistorialItem*>()) filas << f->titulo();
-        return !filas.isEmpty();
-    }));
-    EXPECT_EQ(filas, QStringList{QStringLiteral("Venta #31 · $15300.00")});
+    EXPECT_EQ(filasDeVentas(app, lista), QStringList{QStringLiteral("Venta #31 · $15300.00")});
 }
 
 }  // namespace

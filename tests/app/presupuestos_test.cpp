@@ -16,6 +16,7 @@
 #include "screens/ventas/venta_detail_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@
 
 namespace {
 
+using app_test::elegirCliente;
+using app_test::filasDeVentas;
+using app_test::hayDialogo;
+using app_test::ingresarTrasElPrimerCiclo;
+using app_test::irA;
 using testing_support::AppCompleta;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
@@ -123,8 +129,6 @@ void prepararCatalogoYClientes(AppCompleta& app) {
     });
 }
 
-bool hayDialogo(AppCompleta& app) { return app.ventana()->dialogos()->abiertos() > 0; }
-
 // Finds `texto` in the article search, takes the first result and answers its line dialog.
 void agregarArticulo(AppCompleta& app, const QString& texto, const QString& cantidad, std::optional<QString> precio) {
     app.escribir(QStringLiteral("buscarArticulo"), texto);
@@ -142,28 +146,15 @@ TEST(PresupuestosCompleto, unPresupuestoConClienteDosArticulosYDescuentoTerminaE
     PresupuestosDelBackend presupuestos;
     presupuestos.instalar(app);
     app.iniciar();
-    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    app.ingresar();
-    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
-    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
-    app.procesar();
+    ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
 
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Presupuestos")), Qt::LeftButton);
+    irA(app, QStringLiteral("Presupuestos"));
     ASSERT_NE(app.esperarPagina<PresupuestosListScreen>(), nullptr);
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Todavía no hay presupuestos")); }));
     app.tocar(QStringLiteral("Nuevo presupuesto"));
     ASSERT_NE(app.esperarPagina<PresupuestoFormScreen>(), nullptr);
 
-    QTest::mouseClick(app.campo(QStringLiteral("campoCliente")), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
-    app.escribir(QStringLiteral("buscarCliente"), QStringLiteral("laura"));
-    ClienteBuscadorDialog* buscador = nullptr;
-    ASSERT_TRUE(app.esperar([&] {
-        buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
-        return buscador && !buscador->filas().isEmpty();
-    }, 8000));
-    QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
-    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
+    ASSERT_NO_FATAL_FAILURE(elegirCliente(app, QStringLiteral("laura")));
 
     agregarArticulo(app, QStringLiteral("alimento"), QStringLiteral("2"), std::nullopt);
     agregarArticulo(app, QStringLiteral("pipeta"), QStringLiteral("1"), QStringLiteral("9.500"));
@@ -194,16 +185,10 @@ TEST(PresupuestosCompleto, unPresupuestoConClienteDosArticulosYDescuentoTerminaE
     // The sale is in the sales list.
     QTest::mouseClick(venta->findChild<BarraDePagina*>()->botonVolver(), Qt::LeftButton);
     ASSERT_NE(app.esperarPagina<PresupuestosListScreen>(), nullptr);
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Ventas")), Qt::LeftButton);
+    irA(app, QStringLiteral("Ventas"));
     auto* lista = app.esperarPagina<VentasListScreen>();
     ASSERT_NE(lista, nullptr);
-    QStringList filas;
-    ASSERT_TRUE(app.esperar([&] {
-        filas.clear();
-        for (const VentaHistorialItem* f : lista->findChildren<VentaHistorialItem*>()) filas << f->titulo();
-        return !filas.isEmpty();
-    }));
-    EXPECT_EQ(filas, QStringList{QStringLiteral("Venta #1 · $31050.00")});
+    EXPECT_EQ(filasDeVentas(app, lista), QStringList{QStringLiteral("Venta #1 · $31050.00")});
 }
 
 }  // namespace

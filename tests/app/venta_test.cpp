@@ -12,6 +12,7 @@
 #include "screens/comun/marco/sidebar_tile.h"
 #include "core/widgets/dialog_host.h"
 
+#include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,11 @@
 
 namespace {
 
+using app_test::elegirCliente;
+using app_test::hayDialogo;
+using app_test::ingresarTrasElPrimerCiclo;
+using app_test::irA;
+using app_test::venderArticulo;
 using testing_support::AppCompleta;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
@@ -48,42 +54,25 @@ void prepararBackend(AppCompleta& app) {
     });
 }
 
-bool dialogoAbierto(AppCompleta& app) { return app.ventana()->dialogos()->abiertos(); }
-
 void entrarAlPuntoDeVenta(AppCompleta& app) {
-    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    app.ingresar();
-    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
     // The first cycle copies the catalogue to the device before the counter opens.
-    ASSERT_TRUE(app.esperar([&] { return !app.servidor().requestsTo("GET", QStringLiteral("/sync/pull")).isEmpty(); }));
-    app.procesar();
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Nueva Venta")), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
+    irA(app, QStringLiteral("Nueva Venta"));
     ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
 }
 
 void venderEnEfectivo(AppCompleta& app, bool conCliente) {
     for (int i = 0; i < 2; ++i) {  // the same article twice: two units
-        app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
-        app.enter(QStringLiteral("buscarArticulo"));
-        ASSERT_TRUE(app.esperar([&] { return app.campo(QStringLiteral("buscarArticulo"))->text().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(venderArticulo(app, QStringLiteral("alimento")));
     }
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Alimento balanceado 3 kg")); }));
 
     if (conCliente) {  // the customer search needs the backend
-        QTest::mouseClick(app.campo(QStringLiteral("campoCliente")), Qt::LeftButton);
-        ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app); }));
-        app.escribir(QStringLiteral("buscarCliente"), QStringLiteral("laura"));
-        ClienteBuscadorDialog* buscador = nullptr;
-        ASSERT_TRUE(app.esperar([&] {
-            buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
-            return buscador && !buscador->filas().isEmpty();
-        }, 8000));
-        QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
-        ASSERT_TRUE(app.esperar([&] { return !dialogoAbierto(app); }));
+        ASSERT_NO_FATAL_FAILURE(elegirCliente(app, QStringLiteral("laura")));
     }
 
     app.tocar(QStringLiteral("cobrar"));
-    ASSERT_TRUE(app.esperar([&] { return dialogoAbierto(app) && app.buscar(QStringLiteral("pagado")); }));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app) && app.buscar(QStringLiteral("pagado")); }));
     app.escribir(QStringLiteral("pagado"), QStringLiteral("30000"));
     app.tocar(QStringLiteral("confirmar"));
 }
@@ -105,7 +94,7 @@ TEST(AppVenta, venderEnEfectivoConElBackend) {
     EXPECT_EQ(cuerpo["items"][0]["articulo_id"], "art-1");
     EXPECT_EQ(cuerpo["items"][0]["cantidad"], 2);
     app.tocar(QStringLiteral("nuevaVenta"));
-    EXPECT_TRUE(app.esperar([&] { return !dialogoAbierto(app); }));
+    EXPECT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
 }
 
 TEST(AppVenta, sinBackendLaVentaQuedaEnElEquipoYSeEntregaUnaVez) {
@@ -167,7 +156,7 @@ TEST(AppVenta, cerrarSesionDescartaUnCobroAprobadoQueNoQuedoEnUnaVenta) {
 
     app.ingresar();
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
-    QTest::mouseClick(app.tope()->findChild<AppSidebar*>()->fila(QStringLiteral("Nueva Venta")), Qt::LeftButton);
+    irA(app, QStringLiteral("Nueva Venta"));
     ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
     EXPECT_TRUE(app.tope<PosScreen>()->carrito()->items().isEmpty());
     EXPECT_FALSE(app.boton(QStringLiteral("cobrar"))->isEnabled());

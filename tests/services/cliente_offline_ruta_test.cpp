@@ -3,50 +3,28 @@
 #include "services/sync_service.h"
 
 #include "core/offline/encolar_operacion.h"
-#include "core/platform/fakes/fake_clock.h"
 #include "repositories/clientes_repository.h"
 #include "repositories/ventas_repository.h"
-#include "support/async_test.h"
-#include "support/fake_backend.h"
-#include "support/secure_store_fakes.h"
+#include "services/ruta_offline_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-#include <memory>
-#include <optional>
 #include <vector>
 
+using ruta_offline_test::RutaOfflineTest;
 using testing_support::esperar;
-using testing_support::FakeBackend;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
-using testing_support::SecureStoreSandbox;
 
 namespace {
 
-const QDateTime kAhora(QDate(2025, 3, 10), QTime(9, 30, 0, 250), Qt::UTC);
-
-class ClienteOfflineRuta : public ::testing::Test {
+class ClienteOfflineRuta : public RutaOfflineTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        esperar(sandbox.store->write(SecureStorageService::kDeviceId, QStringLiteral("dev-1")));
-        api->setToken(QStringLiteral("tok-1"));
-        backend.onPrefix("", "/", FakeResponse::drop());
-    }
-
     // The backend back: every operation accepted, each recorded as it arrives.
     void backendResponde() {
-        backend.on("GET", "/sync/pull",
-                   FakeResponse::json(200, Json{{"changes", nullptr}, {"server_time", "2025-03-10T12:00:00+00:00"}}));
-        backend.onMatch([](const FakeRequest& r) { return r.method == "POST" && r.path != "/sync/push"; },
-                        [this](const FakeRequest& r) {
-                            const Json cuerpo = r.json();
-                            recibidas.push_back({r.path, cuerpo});
-                            return FakeResponse::json(201, Json{{"data", Json{{"id", cuerpo.value("id", "")}}}});
-                        });
+        RutaOfflineTest::backendResponde([this](const FakeRequest& r) {
+            const Json cuerpo = r.json();
+            recibidas.push_back({r.path, cuerpo});
+            return FakeResponse::json(201, Json{{"data", Json{{"id", cuerpo.value("id", "")}}}});
+        });
     }
 
     struct Recibida {
@@ -54,17 +32,8 @@ protected:
         Json cuerpo;
     };
 
-    QTemporaryDir dir;
-    FakeBackend backend;
-    SecureStoreSandbox sandbox;
-    FakeClock clock{kAhora};
-    std::optional<QString> negocio = QStringLiteral("t-1");
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
-    std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
-    ClientesRepository clientes{ClientesApiService(api), sandbox.service(), db, [this] { return negocio; }, clock};
-    VentasRepository ventas{VentasApiService(api), sandbox.service(), db, [this] { return negocio; }, clock};
-    SyncService sync{db, api, sandbox.service(),
-                     [this]() -> std::optional<SyncService::Sesion> { return SyncService::Sesion{negocio}; }};
+    ClientesRepository clientes{ClientesApiService(api), sandbox.service(), db, negocioActual(), clock};
+    VentasRepository ventas{VentasApiService(api), sandbox.service(), db, negocioActual(), clock};
     std::vector<Recibida> recibidas;
 };
 

@@ -3,29 +3,16 @@
 #include "services/sync_service.h"
 
 #include "core/offline/encolar_operacion.h"
-#include "core/platform/fakes/fake_clock.h"
 #include "repositories/caja_repository.h"
 #include "repositories/ventas_repository.h"
-#include "support/async_test.h"
-#include "support/fake_backend.h"
-#include "support/secure_store_fakes.h"
+#include "services/ruta_offline_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-#include <memory>
-#include <optional>
-
+using ruta_offline_test::RutaOfflineTest;
 using testing_support::esperar;
-using testing_support::FakeBackend;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
-using testing_support::SecureStoreSandbox;
 
 namespace {
-
-const QDateTime kAhora(QDate(2025, 3, 10), QTime(9, 30, 0, 250), Qt::UTC);
 
 ArticuloModel articulo(const char* id, qint64 precio) {
     ArticuloModel a;
@@ -54,28 +41,16 @@ QString idDelCuerpo(const FakeRequest& r) {
                : QString();
 }
 
-class RutaOffline : public ::testing::Test {
+class RutaOffline : public RutaOfflineTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        esperar(sandbox.store->write(SecureStorageService::kDeviceId, QStringLiteral("dev-1")));
-        api->setToken(QStringLiteral("tok-1"));
-        // No answer at all while the counter works.
-        backend.onPrefix("", "/", FakeResponse::drop());
-    }
-
     // From now on the backend answers: every operation is accepted, except the one `rechazar` picks (500).
     void backendResponde(std::function<bool(const FakeRequest&)> rechazar) {
-        backend.on("GET", "/sync/pull",
-                   FakeResponse::json(200, Json{{"changes", nullptr}, {"server_time", "2025-03-10T12:00:00+00:00"}}));
-        backend.onMatch(
-            [](const FakeRequest& r) { return r.method == "POST" && r.path != "/sync/push"; },
-            [this, rechazar](const FakeRequest& r) {
-                const int status = rechazar(r) ? 500 : 201;
-                recibidas.push_back({r.path, idDelCuerpo(r), status});
-                return status == 500 ? FakeResponse::json(500, Json{{"message", "Server Error"}})
-                                     : FakeResponse::json(201, Json{{"data", Json{{"id", idDelCuerpo(r).toStdString()}}}});
-            });
+        RutaOfflineTest::backendResponde([this, rechazar](const FakeRequest& r) {
+            const int status = rechazar(r) ? 500 : 201;
+            recibidas.push_back({r.path, idDelCuerpo(r), status});
+            return status == 500 ? FakeResponse::json(500, Json{{"message", "Server Error"}})
+                                 : FakeResponse::json(201, Json{{"data", Json{{"id", idDelCuerpo(r).toStdString()}}}});
+        });
     }
 
     QList<OperacionesPendiente> cola() { return esperar(db->operacionesPendientes().select()); }
@@ -87,17 +62,8 @@ protected:
                 .value(0));
     }
 
-    QTemporaryDir dir;
-    FakeBackend backend;
-    SecureStoreSandbox sandbox;
-    FakeClock clock{kAhora};
-    std::optional<QString> negocio = QStringLiteral("t-1");
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
-    std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
-    CajaRepository cajas{CajaApiService(api), sandbox.service(), db, [this] { return negocio; }, clock};
-    VentasRepository ventas{VentasApiService(api), sandbox.service(), db, [this] { return negocio; }, clock};
-    SyncService sync{db, api, sandbox.service(),
-                     [this]() -> std::optional<SyncService::Sesion> { return SyncService::Sesion{negocio}; }};
+    CajaRepository cajas{CajaApiService(api), sandbox.service(), db, negocioActual(), clock};
+    VentasRepository ventas{VentasApiService(api), sandbox.service(), db, negocioActual(), clock};
     std::vector<Recibida> recibidas;
 };
 

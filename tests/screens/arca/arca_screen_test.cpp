@@ -20,6 +20,7 @@
 #include "screens/arca/arca_screen.h"
 #include "screens/arca/arca_textos.h"
 #include "screens/arca/certificado_dialog.h"
+#include "screens/comun/ventana_fixture.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -114,16 +115,8 @@ Json configuracion(bool clave, bool certificado, bool activo, const char* ambien
                 {"domicilio", "Mitre 123"}};
 }
 
-class ArcaTest : public ui_test::UiTest {
+class ArcaTest : public ventana_test::VentanaTest<> {
 protected:
-    void SetUp() override {
-        shell->resize(1280, 720);
-        ui_test::mostrarActiva(shell.get());
-    }
-    void TearDown() override {
-        shell.reset();
-        procesarEventos();
-    }
     ArcaScreen* abrir(const Json& respuesta) {
         backend.on("GET", "/arca/configuracion", FakeResponse::json(200, respuesta));
         c->invalidate(arcaConfiguracionProvider);
@@ -140,7 +133,6 @@ protected:
         campo->lineEdit()->clear();
         QTest::keyClicks(campo->lineEdit(), texto);
     }
-    QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
     DialogCard* dialogo() const { return shell->dialogos()->abiertos() ? shell->dialogos()->superior() : nullptr; }
 
     FakeBackend backend;
@@ -150,7 +142,6 @@ protected:
                       {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
                        dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos)),
                        portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(portapapeles))}};
-    std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
 };
 
 struct CasoDePasos {

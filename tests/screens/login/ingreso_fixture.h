@@ -1,19 +1,15 @@
 #pragma once
-// The pages before the home page in a real window (AppShell) over the real session holder, the fake
+// The pages before the home page in the window of ventana_fixture.h over the real session holder, the fake
 // backend and a sandboxed secure store, with the Google sign-in listener on a free port.
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
-#include "core/navigation/app_shell.h"
 #include "core/offline/app_database_provider.h"
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/snack_host.h"
-#include "core/widgets/ui_fixture.h"
 #include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/google_auth_providers.h"
 #include "screens/comun/marco/barra_superior_fixture.h"
+#include "screens/comun/ventana_fixture.h"
 #include "services/deep_link_service.h"
 #include "sesion/auth_controller.h"
 #include "sesion/pending_tenant_selection.h"
@@ -26,13 +22,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QCoro/QCoroTimer>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -86,48 +80,24 @@ inline std::vector<Override> conInicioAislado(std::vector<Override> o, const QSt
     return o;
 }
 
-class IngresoTest : public ui_test::UiTest {
+class IngresoTest : public ventana_test::VentanaTest<> {
 protected:
     void SetUp() override {
         DeepLinkService::reset();
         ASSERT_TRUE(DeepLinkService::initialize(0));
-        shell->resize(1280, 720);
-        ui_test::mostrarActiva(shell.get());
+        VentanaTest::SetUp();
     }
     void TearDown() override {
-        shell.reset();
-        procesarEventos();
+        VentanaTest::TearDown();
         DeepLinkService::reset();
     }
 
-    AppNavigator* nav() const { return shell->navegador(); }
-    template <typename T>
-    T* tope() const {
-        return qobject_cast<T*>(nav()->top());
-    }
     template <typename T>
     int cuantas() const {
         int n = 0;
         for (QWidget* p : nav()->pages()) n += qobject_cast<T*>(p) ? 1 : 0;
         return n;
     }
-    // `pagina` as the only page of the window.
-    template <typename T>
-    T* abrir(T* pagina) {
-        nav()->resetTo({pagina});
-        procesarEventos();
-        return pagina;
-    }
-
-    // Pushes `pagina` on top (nobody awaits its result).
-    template <typename T>
-    T* empujar(T* pagina) {
-        lanzar(nav()->push(pagina), QStringLiteral("prueba"));
-        procesarEventos();
-        return pagina;
-    }
-
-    QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
     void sinSnack() const { shell->snacks()->ocultar(); }
 
     template <typename T = QAbstractButton>
@@ -135,11 +105,6 @@ protected:
         T* w = en->findChild<T*>(QString::fromLatin1(nombre));
         EXPECT_NE(w, nullptr) << nombre;
         return w;
-    }
-    static void tocar(QAbstractButton* b) {
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-        procesarEventos();
     }
     static void escribir(AppTextField* campo, const QString& texto) {
         campo->lineEdit()->clear();
@@ -201,7 +166,6 @@ protected:
                                      }},
         conInicioAislado(testing_support::overridesDeSesion(backend.baseUrl(), store, sandbox.machineId, launcher),
                          carpeta.path())};
-    std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
 };
 
 }  // namespace ingreso_test

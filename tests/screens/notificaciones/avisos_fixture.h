@@ -1,24 +1,19 @@
 #pragma once
 // The notices, the low-stock report and the platform facades behind the bell and the two pages, all
-// scripted by the test, in a real window (AppShell) so that pages are pushed and snack bars shown.
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
-#include "core/navigation/app_shell.h"
+// scripted by the test, in the window of ventana_fixture.h so that pages are pushed and snack bars shown; a page
+// opens and a tap lands once the providers have settled.
 #include "core/platform/fakes/fake_app_lifecycle.h"
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/fakes/fake_timers.h"
 #include "core/state/state.h"
-#include "core/widgets/snack_host.h"
-#include "core/widgets/ui_fixture.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
+#include "screens/comun/ventana_fixture.h"
 
 #include "support/async_test.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -72,38 +67,8 @@ inline FaltanteModel faltante(const char* id, qint64 stock, qint64 minimo, qint6
     return f;
 }
 
-class AvisosTest : public ui_test::UiTest {
+class AvisosTest : public ventana_test::VentanaTest<5> {
 protected:
-    void SetUp() override {
-        shell->resize(1280, 720);
-        ui_test::mostrarActiva(shell.get());
-    }
-    void TearDown() override {
-        shell.reset();
-        procesarEventos();
-    }
-
-    AppNavigator* nav() const { return shell->navegador(); }
-    template <typename T>
-    T* tope() const {
-        return qobject_cast<T*>(nav()->top());
-    }
-    // `pagina` as the only page of the window, once its providers have settled.
-    template <typename T>
-    T* abrir(T* pagina) {
-        nav()->resetTo({pagina});
-        procesarEventos(5);
-        return pagina;
-    }
-
-    QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
-
-    static void tocar(QAbstractButton* b) {
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-        procesarEventos(5);
-    }
-
     std::shared_ptr<Fuente> fuente = std::make_shared<Fuente>();
     std::shared_ptr<FakeTimerSource> timers = std::make_shared<FakeTimerSource>();
     std::shared_ptr<FakeAppLifecycle> ciclo = std::make_shared<FakeAppLifecycle>();
@@ -114,7 +79,6 @@ protected:
                        temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(timers)),
                        cicloDeVidaProvider.overrideWithValue(std::shared_ptr<AppLifecycle>(ciclo)),
                        dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(dialogos))}};
-    std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
 };
 
 }  // namespace avisos_test

@@ -9,6 +9,7 @@
 #include "core/widgets/ui_fixture.h"
 #include "models/user_model.h"
 #include "providers/clientes_providers.h"
+#include "screens/comun/ventana_fixture.h"
 #include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
@@ -98,7 +99,7 @@ inline Json nota(qint64 numero, const char* motivo, qint64 total, std::initializ
                 {"items", items}};
 }
 
-class DetalleTest : public ui_test::UiTest {
+class DetalleTest : public ventana_test::ConVentana {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { cerrar(); }
@@ -120,11 +121,6 @@ protected:
         ui_test::mostrarActiva(shell.get());
     }
 
-    AppNavigator* nav() const { return shell->navegador(); }
-    template <typename T>
-    T* tope() const {
-        return qobject_cast<T*>(nav()->top());
-    }
     // `pagina` on top of a plain first page, as when opened from a list.
     template <typename T>
     T* abrir(T* pagina) {
@@ -138,7 +134,6 @@ protected:
         procesarEventos(10);
     }
 
-    QString snack() const { return shell->snacks()->mostrando() ? shell->snacks()->texto() : QString(); }
     DialogHost* dialogos() const { return DialogHost::of(shell.get()); }
 
     // The sales, totals and account of customer `id` read now, as its detail keeps them; how many of the three
@@ -187,7 +182,6 @@ protected:
     FakeBackend backend;
     testing_support::SecureStoreSandbox sandbox;
     std::unique_ptr<ScopedContainer> c;
-    std::unique_ptr<AppShell> shell;
 };
 
 }  // namespace detalle_test

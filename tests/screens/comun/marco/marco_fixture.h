@@ -1,22 +1,19 @@
 #pragma once
-// The section frame, the side menu and the home page in a real window (AppShell) over a container whose
+// The section frame, the side menu and the home page in the window of ventana_fixture.h over a container whose
 // session holds a fixture user, an on-screen keyboard the test moves, the fake backend behind the shared
 // client (nothing is scripted unless a test says so), a sandboxed secure store, a local database in a
 // temporary folder, and the top bar's fakes (still clock and timers, a sync state that runs no cycle, no
 // pending operations, pictures drawn here).
-#include "core/async/lanzar.h"
-#include "core/navigation/app_navigator.h"
-#include "core/navigation/app_shell.h"
 #include "core/offline/app_database_provider.h"
 #include "core/platform/fakes/fake_teclado_en_pantalla.h"
 #include "core/state/state.h"
-#include "core/widgets/ui_fixture.h"
 #include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/marco/barra_superior_fixture.h"
 #include "screens/comun/marco/sidebar_tile.h"
+#include "screens/comun/ventana_fixture.h"
 #include "sesion/auth_controller.h"
 
 #include "support/async_test.h"
@@ -26,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -56,42 +52,14 @@ inline QStringList etiquetas(const AppSidebar* menu) {
     return r;
 }
 
-class MarcoTest : public ui_test::UiTest {
+class MarcoTest : public ventana_test::VentanaTest<> {
 protected:
-    void SetUp() override {
-        shell->resize(1280, 720);
-        ui_test::mostrarActiva(shell.get());
-    }
-    void TearDown() override {
-        shell.reset();
-        procesarEventos();
-    }
-
-    AppNavigator* nav() const { return shell->navegador(); }
     void anchoDeVentana(int ancho) {
         shell->resize(ancho, 720);
         procesarEventos();
     }
     void setUsuario(std::optional<UserModel> u) {
         c->read(authControllerProvider.notifier()).setState(Sesion::data(std::move(u)));
-        procesarEventos();
-    }
-    // `pagina` as the only page of the window.
-    template <typename T>
-    T* abrir(T* pagina) {
-        nav()->resetTo({pagina});
-        procesarEventos();
-        return pagina;
-    }
-    template <typename T>
-    T* empujar(T* pagina) {
-        lanzar(nav()->push(pagina), QStringLiteral("prueba"));
-        procesarEventos();
-        return pagina;
-    }
-    static void tocar(QAbstractButton* b) {
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         procesarEventos();
     }
 
@@ -117,7 +85,6 @@ protected:
          appDatabaseProvider.overrideWith([dir = carpeta.path()](Ref&) {
              return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir));
          })}};
-    std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
 };
 
 }  // namespace marco_test
