@@ -1,6 +1,6 @@
 #pragma once
 // How the benchmarks time the UI thread: the processor time a thread has used, and the heartbeat that finds the
-// thread's longest stall while a piece of work runs on it.
+// thread's longest stall while work runs on it.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
