@@ -55,8 +55,8 @@ std::optional<ParteMultipart> parteLlamada(const QList<ParteMultipart>& partes, 
     return std::nullopt;
 }
 
-BackendDeAdjuntos::BackendDeAdjuntos(FakeBackend& servidor) : m_servidor(servidor) {
-    m_servidor.onMatch(
+BackendDeAdjuntos::BackendDeAdjuntos(FakeBackend& servidor) : ParteDelBackend(servidor) {
+    onMatch(
         [](const FakeRequest& r) { return r.path.startsWith(kMascotas) && r.path.endsWith(QStringLiteral("/adjuntos")); },
         [this](const FakeRequest& r) {
             const QString mascotaId = r.path.mid(kMascotas.size()).chopped(QStringLiteral("/adjuntos").size());
@@ -64,7 +64,7 @@ BackendDeAdjuntos::BackendDeAdjuntos(FakeBackend& servidor) : m_servidor(servido
             if (r.method == "POST") return subir(mascotaId, r);
             return FakeResponse::json(405, Json{{"message", "Método no permitido."}});
         });
-    m_servidor.onPrefix("", kAdjuntos, [this](const FakeRequest& r) {
+    onPrefix("", kAdjuntos, [this](const FakeRequest& r) {
         const QString id = r.path.mid(kAdjuntos.size());
         for (auto it = m_porMascota.begin(); it != m_porMascota.end(); ++it) {
             Json& lista = it.value();

@@ -9,6 +9,7 @@
 //   const auto partes = partesMultipart(backend.requestsTo("POST", "/veterinaria/mascotas/m-1/adjuntos").last());
 #include "core/json/json.h"
 #include "support/fake_backend.h"
+#include "support/parte_del_backend.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -33,7 +34,7 @@ QList<ParteMultipart> partesMultipart(const FakeRequest& pedido);
 // The first part named `nombre`.
 std::optional<ParteMultipart> parteLlamada(const QList<ParteMultipart>& partes, const QString& nombre);
 
-class BackendDeAdjuntos {
+class BackendDeAdjuntos : ParteDelBackend<FakeBackend> {
 public:
     // Registers its routes under "/veterinaria" on `servidor` (a test's own routes added later take precedence).
     explicit BackendDeAdjuntos(FakeBackend& servidor);
@@ -55,7 +56,6 @@ public:
 private:
     FakeResponse subir(const QString& mascotaId, const FakeRequest& pedido);
 
-    FakeBackend& m_servidor;
     QHash<QString, Json> m_porMascota;
     QHash<QString, QByteArray> m_bytes;
     QHash<int, FakeResponse> m_rechazos;

@@ -30,32 +30,32 @@ const QString kProveedores = QStringLiteral("/proveedores/");
 
 }  // namespace
 
-BackendCuentas::BackendCuentas(BackendDePrueba& backend) : m_backend(backend) {
-    m_backend.onPrefix("GET", kClientes, [this](const FakeRequest& p) { return deCliente(p); });
-    m_backend.onPrefix("POST", kClientes, [this](const FakeRequest& p) {
+BackendCuentas::BackendCuentas(BackendDePrueba& backend) : ParteDelBackend(backend), m_backend(backend) {
+    onPrefix("GET", kClientes, [this](const FakeRequest& p) { return deCliente(p); });
+    onPrefix("POST", kClientes, [this](const FakeRequest& p) {
         const auto [id, que] = partes(p.path, kClientes);
         if (que != QLatin1String("pagos")) return noExiste();
         for (const Json& c : m_backend.clientes())
             if (textoDe(c, "id") == id) return pagar(p, id, saldoDeCliente(id));
         return noExiste();
     });
-    m_backend.on("GET", QStringLiteral("/proveedores"), [this](const FakeRequest& p) {
+    on("GET", QStringLiteral("/proveedores"), [this](const FakeRequest& p) {
         const QString busca = p.queryValue(QStringLiteral("search")).value_or(QString());
         Json data = Json::array();
         for (const Json& pr : m_proveedores)
             if (textoDe(pr, "nombre").contains(busca, Qt::CaseInsensitive)) data.push_back(pr);
         return FakeResponse::json(200, paginaDe(std::move(data)));
     });
-    m_backend.onPrefix("GET", kProveedores, [this](const FakeRequest& p) { return deProveedor(p); });
-    m_backend.onPrefix("POST", kProveedores, [this](const FakeRequest& p) {
+    onPrefix("GET", kProveedores, [this](const FakeRequest& p) { return deProveedor(p); });
+    onPrefix("POST", kProveedores, [this](const FakeRequest& p) {
         const auto [id, que] = partes(p.path, kProveedores);
         if (que != QLatin1String("pagos") || !proveedor(id)) return noExiste();
         return pagar(p, id, saldoDeProveedor(id));
     });
-    m_backend.on("GET", QStringLiteral("/compras"), [this](const FakeRequest&) {
+    on("GET", QStringLiteral("/compras"), [this](const FakeRequest&) {
         return FakeResponse::json(200, paginaDe(m_compras));
     });
-    m_backend.on("POST", QStringLiteral("/compras"), [this](const FakeRequest& p) { return comprar(p); });
+    on("POST", QStringLiteral("/compras"), [this](const FakeRequest& p) { return comprar(p); });
 }
 
 void BackendCuentas::agregarProveedor(const QString& id, const QString& nombre) {

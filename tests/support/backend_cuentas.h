@@ -13,12 +13,13 @@
 //   cuentas.saldoDeProveedor(QStringLiteral("prov-1")) == 1500000
 #include "core/json/json.h"
 #include "support/backend_de_prueba.h"
+#include "support/parte_del_backend.h"
 
 #include <QString>
 
 namespace testing_support {
 
-class BackendCuentas {
+class BackendCuentas : ParteDelBackend<BackendDePrueba> {
 public:
     explicit BackendCuentas(BackendDePrueba& backend);
 

@@ -27,17 +27,17 @@ bool coincide(const Json& dueno, const QString& busqueda) {
 
 }  // namespace
 
-BackendDuenos::BackendDuenos(BackendDePrueba& backend) : m_backend(backend) {
-    m_backend.on("GET", QStringLiteral("/veterinaria/duenos"), [this](const FakeRequest& p) { return listar(p); });
-    m_backend.on("POST", QStringLiteral("/veterinaria/duenos"), [this](const FakeRequest& p) { return crear(p); });
+BackendDuenos::BackendDuenos(BackendDePrueba& backend) : ParteDelBackend(backend) {
+    on("GET", QStringLiteral("/veterinaria/duenos"), [this](const FakeRequest& p) { return listar(p); });
+    on("POST", QStringLiteral("/veterinaria/duenos"), [this](const FakeRequest& p) { return crear(p); });
     // Every owner's routes exist before the owner does (a route cannot be added while one is answered).
     for (int n = 1; n <= kDuenosPosibles; ++n) {
         const QString id = QStringLiteral("d-%1").arg(n);
-        m_backend.on("GET", QStringLiteral("/veterinaria/duenos/") + id, [this, id](const FakeRequest&) {
+        on("GET", QStringLiteral("/veterinaria/duenos/") + id, [this, id](const FakeRequest&) {
             const Json* d = buscar(id);
             return d ? FakeResponse::json(200, *d) : duenoNoEncontrado();
         });
-        m_backend.on("PUT", QStringLiteral("/veterinaria/duenos/") + id, [this, id](const FakeRequest& p) {
+        on("PUT", QStringLiteral("/veterinaria/duenos/") + id, [this, id](const FakeRequest& p) {
             Json* d = buscar(id);
             if (!d) return duenoNoEncontrado();
             const Json cambios = p.json();
@@ -46,7 +46,7 @@ BackendDuenos::BackendDuenos(BackendDePrueba& backend) : m_backend(backend) {
         });
         // The owner as a customer.
         const QString cliente = QStringLiteral("/clientes/") + id;
-        m_backend.on("GET", cliente, [this, id](const FakeRequest&) {
+        on("GET", cliente, [this, id](const FakeRequest&) {
             const Json* d = buscar(id);
             if (!d) return duenoNoEncontrado();
             return FakeResponse::json(200, Json{{"id", d->at("id")},
@@ -55,14 +55,14 @@ BackendDuenos::BackendDuenos(BackendDePrueba& backend) : m_backend(backend) {
                                                 {"dni_cuit", d->value("dni_cuit", Json(nullptr))},
                                                 {"telefono", d->value("telefono", Json(nullptr))}});
         });
-        m_backend.on("GET", cliente + QStringLiteral("/cuenta-corriente"), [](const FakeRequest&) {
+        on("GET", cliente + QStringLiteral("/cuenta-corriente"), [](const FakeRequest&) {
             return FakeResponse::json(200, Json{{"saldo", 0}, {"limite", nullptr}, {"movimientos", paginaDeDuenos(Json::array())}});
         });
-        m_backend.on("GET", cliente + QStringLiteral("/estadisticas"), [](const FakeRequest&) {
+        on("GET", cliente + QStringLiteral("/estadisticas"), [](const FakeRequest&) {
             const Json periodo{{"total", 0}, {"cantidad", 0}};
             return FakeResponse::json(200, Json{{"hoy", periodo}, {"mes", periodo}, {"anio", periodo}});
         });
-        m_backend.on("GET", cliente + QStringLiteral("/ventas"),
+        on("GET", cliente + QStringLiteral("/ventas"),
                      [](const FakeRequest&) { return FakeResponse::json(200, paginaDeDuenos(Json::array())); });
     }
 }

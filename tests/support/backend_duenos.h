@@ -8,12 +8,13 @@
 //   duenos.duenos()[0]["mascotas"][0]["nombre"] == "Luna"
 #include "core/json/json.h"
 #include "support/backend_de_prueba.h"
+#include "support/parte_del_backend.h"
 
 #include <QString>
 
 namespace testing_support {
 
-class BackendDuenos {
+class BackendDuenos : ParteDelBackend<BackendDePrueba> {
 public:
     // Owners get the ids "d-1" up to this many, their pets "m-1" and on.
     static constexpr int kDuenosPosibles = 6;
@@ -30,7 +31,6 @@ private:
     FakeResponse crear(const FakeRequest& pedido);
     Json* buscar(const QString& id);
 
-    BackendDePrueba& m_backend;
     Json m_duenos = Json::array();
     Json m_altas = Json::array();
     int m_mascotas = 0;

@@ -2,8 +2,8 @@
 
 namespace testing_support {
 
-BackendDeVacunas::BackendDeVacunas(BackendDePrueba& backend) : m_backend(backend) {
-    m_backend.on("GET", QStringLiteral("/veterinaria/vacunas"), [this](const FakeRequest& p) { return responder(p); });
+BackendDeVacunas::BackendDeVacunas(BackendDePrueba& backend) : ParteDelBackend(backend), m_backend(backend) {
+    on("GET", QStringLiteral("/veterinaria/vacunas"), [this](const FakeRequest& p) { return responder(p); });
 }
 
 void BackendDeVacunas::agregar(const Json& dosis) { m_dosis.push_back(dosis); }

@@ -8,12 +8,13 @@
 //                        {"proxima_dosis", "2025-03-12"}, {"dueno", "Marta Gómez"}, {"whatsapp_url", "https://wa.me/549..."}});
 #include "core/json/json.h"
 #include "support/backend_de_prueba.h"
+#include "support/parte_del_backend.h"
 
 #include <QDate>
 
 namespace testing_support {
 
-class BackendDeVacunas {
+class BackendDeVacunas : ParteDelBackend<BackendDePrueba> {
 public:
     static constexpr int kDiasPorVencer = 15;
 

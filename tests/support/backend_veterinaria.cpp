@@ -8,23 +8,23 @@ FakeResponse noEncontrada() { return FakeResponse::json(404, Json{{"message", "N
 
 }  // namespace
 
-BackendVeterinaria::BackendVeterinaria(BackendDePrueba& backend) : m_backend(backend) {
+BackendVeterinaria::BackendVeterinaria(BackendDePrueba& backend) : ParteDelBackend(backend), m_backend(backend) {
     // The consultation routes exist before the consultations do (a route cannot be added while one is answered).
     for (int n = 1; n <= kConsultasPosibles; ++n) {
         const QString id = QStringLiteral("c-%1").arg(n);
         const QString ruta = QStringLiteral("/veterinaria/consultas/") + id;
-        m_backend.on("GET", ruta, [this, id](const FakeRequest&) {
+        on("GET", ruta, [this, id](const FakeRequest&) {
             const Json* c = buscar(id);
             return c ? FakeResponse::json(200, *c) : noEncontrada();
         });
-        m_backend.on("PUT", ruta, [this, id](const FakeRequest& pedido) {
+        on("PUT", ruta, [this, id](const FakeRequest& pedido) {
             Json* c = buscar(id);
             if (!c) return noEncontrada();
             const Json cambios = pedido.json();
             for (auto it = cambios.begin(); it != cambios.end(); ++it) (*c)[it.key()] = it.value();
             return FakeResponse::json(200, *c);
         });
-        m_backend.on("POST", ruta + QStringLiteral("/enlace"), [this, id](const FakeRequest&) {
+        on("POST", ruta + QStringLiteral("/enlace"), [this, id](const FakeRequest&) {
             if (!buscar(id)) return noEncontrada();
             const QString enlace = enlaceDe(id);
             return FakeResponse::json(200, Json{{"enlace", enlace.toStdString()},
@@ -37,15 +37,15 @@ BackendVeterinaria::BackendVeterinaria(BackendDePrueba& backend) : m_backend(bac
 void BackendVeterinaria::agregarMascota(const Json& mascota) {
     const QString id = QString::fromStdString(mascota.at("id").get<std::string>());
     const QString base = QStringLiteral("/veterinaria/mascotas/") + id;
-    m_backend.on("GET", base, [mascota](const FakeRequest&) { return FakeResponse::json(200, mascota); });
-    m_backend.on("GET", base + QStringLiteral("/adjuntos"), [](const FakeRequest&) { return FakeResponse::json(200, Json::array()); });
-    m_backend.on("GET", base + QStringLiteral("/consultas"), [this, id](const FakeRequest&) {
+    on("GET", base, [mascota](const FakeRequest&) { return FakeResponse::json(200, mascota); });
+    on("GET", base + QStringLiteral("/adjuntos"), [](const FakeRequest&) { return FakeResponse::json(200, Json::array()); });
+    on("GET", base + QStringLiteral("/consultas"), [this, id](const FakeRequest&) {
         Json lista = Json::array();
         for (const Json& c : m_consultas)
             if (c.at("mascota_id").get<std::string>() == id.toStdString()) lista.push_back(c);
         return FakeResponse::json(200, Json{{"data", lista}});
     });
-    m_backend.on("POST", base + QStringLiteral("/consultas"), [this, id](const FakeRequest& p) { return crearConsulta(id, p); });
+    on("POST", base + QStringLiteral("/consultas"), [this, id](const FakeRequest& p) { return crearConsulta(id, p); });
 }
 
 FakeResponse BackendVeterinaria::crearConsulta(const QString& mascotaId, const FakeRequest& pedido) {

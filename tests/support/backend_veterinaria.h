@@ -7,12 +7,13 @@
 //   clinica.agregarMascota(Json{{"id", "m-1"}, {"cliente_id", "d-1"}, {"nombre", "Luna"}, {"especie", "perro"}});
 #include "core/json/json.h"
 #include "support/backend_de_prueba.h"
+#include "support/parte_del_backend.h"
 
 #include <QString>
 
 namespace testing_support {
 
-class BackendVeterinaria {
+class BackendVeterinaria : ParteDelBackend<BackendDePrueba> {
 public:
     // Consultations get the ids "c-1" up to this many.
     static constexpr int kConsultasPosibles = 8;

@@ -1,5 +1,6 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/parte_del_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,34 @@ TEST_F(FakeBackendTest, HandlerCanScriptASequence) {
     r = client.response();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200);
+}
+
+// A part with state of its own, declared after what it serves, goes first: a request that comes in after it must
+// not reach it.
+class Contador : testing_support::ParteDelBackend<FakeBackend> {
+public:
+    explicit Contador(FakeBackend& servidor) : ParteDelBackend(servidor) {
+        on("GET", "/cuenta", [this](const FakeRequest&) { return FakeResponse::json(200, Json{{"n", ++m_n}}); });
+    }
+
+private:
+    int m_n = 0;
+};
+
+TEST_F(FakeBackendTest, APartsRoutesAnswerOnlyWhileItLives) {
+    RawClient client(backend.port());
+    {
+        Contador contador(backend);
+        client.get("/api/cuenta");
+        const auto r = client.response();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->body, QByteArray(R"({"n":1})"));
+    }
+    client.get("/api/cuenta");
+    const auto r = client.response();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 503);
 }
 
 TEST_F(FakeBackendTest, ConnectionCloseIsHonoured) {
