@@ -8,6 +8,7 @@
 #include "pdf_leido.h"
 #include "pdf_qt_leido.h"
 #include "support/async_test.h"
+#include "support/imagen_de_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,7 @@ PresupuestoModel completo() {
 }
 
 QByteArray logoPng(QColor color = QColor(200, 30, 30), QSize tamano = QSize(220, 112)) {
-    QImage img(tamano, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
+    return testing_support::pngLiso(tamano, color);
 }
 
 qsizetype en(const QString& texto, const char* buscado) { return texto.indexOf(QString::fromUtf8(buscado)); }

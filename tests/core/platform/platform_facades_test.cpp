@@ -6,6 +6,7 @@
 #include "core/platform/platform_exception.h"
 #include "core/platform/url_launcher.h"
 #include "support/async_test.h"
+#include "support/imagen_de_prueba.h"
 
 #include <engine/platform_channel.h>
 #include <engine/plugin_channels.h>
@@ -54,15 +55,7 @@ std::optional<PlatformException> failureOf(QCoro::Task<T>&& task) {
     return std::nullopt;
 }
 
-QByteArray png(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray png(QSize size) { return testing_support::pngLiso(size, Qt::white); }
 
 TEST(UrlLauncherTest, SendsTheEncodedAddressAndReportsTheAnswer) {
     FakeChannel plugin(engine::plugins::kUrlLauncherChannel);

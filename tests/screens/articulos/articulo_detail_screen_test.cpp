@@ -1,6 +1,7 @@
 // The article detail over the fake backend: what it says of an article and its history, who may adjust the
 // stock, the adjustment dialog, the adjustment itself and the article's picture.
 #include "screens/articulos/articulo_detail_screen.h"
+#include "support/imagen_de_prueba.h"
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
@@ -43,15 +44,7 @@ Json movimiento(const char* id, qint64 cantidad, const char* motivo, Json extra 
     return m;
 }
 
-QByteArray png() {
-    QImage img(8, 8, QImage::Format_ARGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
+QByteArray png() { return testing_support::pngLiso(QSize(8, 8), Qt::red, QImage::Format_ARGB32); }
 
 UserModel conArticulos() { return cajero({"modificar_articulos"}); }
 

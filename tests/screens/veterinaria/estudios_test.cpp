@@ -21,6 +21,7 @@
 #include "screens/veterinaria/vista_de_estudio.h"
 
 #include "support/backend_adjuntos.h"
+#include "support/imagen_de_prueba.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -41,15 +42,7 @@ using testing_support::partesMultipart;
 
 const QString kAdjuntos = QStringLiteral("/veterinaria/mascotas/m-1/adjuntos");
 
-QByteArray png(int ancho = 40, int alto = 30) {
-    QImage img(ancho, alto, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
+QByteArray png(int ancho = 40, int alto = 30) { return testing_support::pngLiso(QSize(ancho, alto), Qt::darkCyan); }
 const QByteArray kPdf = QByteArrayLiteral("%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n");
 
 PickedFile archivo(const QString& nombre, QByteArray bytes = QByteArrayLiteral("contenido")) {

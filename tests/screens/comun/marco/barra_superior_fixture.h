@@ -2,6 +2,7 @@
 // The top bar's controls over a container whose clock, timers, sync state, pending count and network
 // pictures are all fakes: nothing here touches the network or the local database.
 #include "controllers/sync_controller.h"
+#include "support/imagen_de_prueba.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/platform/fakes/fake_timers.h"
 #include "core/state/state.h"
@@ -42,15 +43,7 @@ public:
     }
     void soltar() { emit soltada(); }
 
-    static QByteArray png() {
-        QImage img(8, 8, QImage::Format_ARGB32);
-        img.fill(Qt::red);
-        QByteArray bytes;
-        QBuffer b(&bytes);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
-        return bytes;
-    }
+    static QByteArray png() { return testing_support::pngLiso(QSize(8, 8), Qt::red, QImage::Format_ARGB32); }
 
     QStringList pedidas;
     QStringList fallidas;
