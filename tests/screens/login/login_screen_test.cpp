@@ -277,7 +277,10 @@ TEST_F(Ingreso, recuperarContrasenaSinEmailNoHaceNadaYConEmailMuestraLaConfirmac
 
 TEST_F(Ingreso, unFalloDelPedidoDeRecuperacionAvisaYDejaElFormulario) {
     abrirIngreso();
-    backend.on("POST", "/forgot-password", FakeResponse::json(422, errores422({{"email", "El email no es válido."}})));
+    // Answered a moment later, so the busy state can be seen after the tap.
+    FakeResponse rechazo = FakeResponse::json(422, errores422({{"email", "El email no es válido."}}));
+    rechazo.delay = std::chrono::milliseconds(300);
+    backend.on("POST", "/forgot-password", rechazo);
     auto* olvide = empujar(new ForgotPasswordScreen());
     escribir(olvide->campoEmail(), QStringLiteral("ana"));
     tocar(olvide->botonEnviar());
