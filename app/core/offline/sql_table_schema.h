@@ -180,7 +180,7 @@ public:
         static_assert(nullable || std::is_same_v<Field, T>, "the field has the column's kind, optional when nullable");
         m_column.info.name = column.name();
         m_column.info.fieldName = sqlCamelCase(column.name());
-        m_column.info.kind = SqlKindOf<T>::kind;
+        m_column.info.kind = sqlKindOf<T>();
         m_column.info.nullable = nullable;
         m_column.get = [field](const Row& r) { return toSqlValue(r.*field); };
         const QString name = column.name();

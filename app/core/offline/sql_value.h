@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 // NULL, INTEGER, REAL, TEXT or BLOB.
@@ -23,23 +24,15 @@ enum class SqlKind { Text, Integer, Boolean, DateTime };
 
 // C++ type of each kind: QString, qint64, bool, QDateTime.
 template <typename T>
-struct SqlKindOf;
-template <>
-struct SqlKindOf<QString> {
-    static constexpr SqlKind kind = SqlKind::Text;
-};
-template <>
-struct SqlKindOf<qint64> {
-    static constexpr SqlKind kind = SqlKind::Integer;
-};
-template <>
-struct SqlKindOf<bool> {
-    static constexpr SqlKind kind = SqlKind::Boolean;
-};
-template <>
-struct SqlKindOf<QDateTime> {
-    static constexpr SqlKind kind = SqlKind::DateTime;
-};
+constexpr SqlKind sqlKindOf() {
+    if constexpr (std::is_same_v<T, QString>) return SqlKind::Text;
+    else if constexpr (std::is_same_v<T, qint64>) return SqlKind::Integer;
+    else if constexpr (std::is_same_v<T, bool>) return SqlKind::Boolean;
+    else {
+        static_assert(std::is_same_v<T, QDateTime>, "a column holds QString, qint64, bool or QDateTime");
+        return SqlKind::DateTime;
+    }
+}
 
 // Writing: booleans as 0/1; date-times as whole seconds since the epoch (the fraction dropped);
 // an invalid date-time counts as null.
