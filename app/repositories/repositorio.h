@@ -11,20 +11,13 @@
 //       using Repositorio::Repositorio;
 //   };
 //
-//   // listar, ver, crear and anular are RemitosApiService's; the conversion reads this device's id first.
-//   class RemitosRepository : public Repositorio<RemitosApiService> {
-//   public:
-//       RemitosRepository(RemitosApiService api, SecureStorageService storage);
-//       QCoro::Task<VentaModel> convertirAVenta(QString id, QString formaPago);
-//   private:
-//       SecureStorageService m_storage;
-//   };
-//
-//   QCoro::Task<VentaModel> RemitosRepository::convertirAVenta(QString id, QString formaPago) {
+//   // A method that adds a rule hides the service's: the conversion reads this device's id first
+//   // (repositories/repositorio_con_venta.h, repositories/id_del_dispositivo.h).
+//   QCoro::Task<VentaModel> convertirAVenta(QString id, QString formaPago) {
 //       return conIdDelDispositivo(m_storage, [this, id, formaPago](const QString& deviceId) {
-//           return api().convertirAVenta(id, deviceId, formaPago);
+//           return this->api().convertirAVenta(id, formaPago, deviceId);
 //       });
-//   }   // repositories/id_del_dispositivo.h
+//   }
 //
 // A service keeps nothing of a call once its request has started (core/network/rest.h), so the methods reached
 // this way hold no reference to the repository while they run.

@@ -34,7 +34,7 @@ QCoro::Task<RemitoModel> RemitosApiService::anular(QString id, QString motivo) c
                        &RemitoModel::fromJson);
 }
 
-QCoro::Task<VentaModel> RemitosApiService::convertirAVenta(QString id, QString deviceId, QString formaPago) const {
+QCoro::Task<VentaModel> RemitosApiService::convertirAVenta(QString id, QString formaPago, QString deviceId) const {
     return rest::leido(m_client->post(ApiEndpoints::remitoConvertirVenta(id),
                                       Json{{"tipo_comprobante", "X"}, {"forma_pago", formaPago},
                                            {"device_id", deviceId}}),

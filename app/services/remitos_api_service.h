@@ -29,7 +29,7 @@ public:
     QCoro::Task<RemitoModel> anular(QString id, QString motivo) const;
     // POST "/remitos/{id}/convertir-venta" with "tipo_comprobante" = "X", "forma_pago" and "device_id", in that
     // order: the sale made from the note.
-    QCoro::Task<VentaModel> convertirAVenta(QString id, QString deviceId, QString formaPago) const;
+    QCoro::Task<VentaModel> convertirAVenta(QString id, QString formaPago, QString deviceId) const;
 
 private:
     std::shared_ptr<ApiClient> m_client;
