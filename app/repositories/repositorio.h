@@ -11,13 +11,8 @@
 //       using Repositorio::Repositorio;
 //   };
 //
-//   // A method that adds a rule hides the service's: the conversion reads this device's id first
-//   // (repositories/repositorio_con_venta.h, repositories/id_del_dispositivo.h).
-//   QCoro::Task<VentaModel> convertirAVenta(QString id, QString formaPago) {
-//       return conIdDelDispositivo(m_storage, [this, id, formaPago](const QString& deviceId) {
-//           return this->api().convertirAVenta(id, formaPago, deviceId);
-//       });
-//   }
+//   // A method that adds a rule hides the service's and reaches it through api(): the conversion to a sale of
+//   // quotes and delivery notes reads this device's id first (repositories/repositorio_con_venta.h).
 //
 // A service keeps nothing of a call once its request has started (core/network/rest.h), so the methods reached
 // this way hold no reference to the repository while they run.

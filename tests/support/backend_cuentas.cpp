@@ -30,12 +30,12 @@ const QString kProveedores = QStringLiteral("/proveedores/");
 
 }  // namespace
 
-BackendCuentas::BackendCuentas(BackendDePrueba& backend) : ParteDelBackend(backend), m_backend(backend) {
+BackendCuentas::BackendCuentas(BackendDePrueba& backend) : ParteDelBackend(backend) {
     onPrefix("GET", kClientes, [this](const FakeRequest& p) { return deCliente(p); });
     onPrefix("POST", kClientes, [this](const FakeRequest& p) {
         const auto [id, que] = partes(p.path, kClientes);
         if (que != QLatin1String("pagos")) return noExiste();
-        for (const Json& c : m_backend.clientes())
+        for (const Json& c : servidor().clientes())
             if (textoDe(c, "id") == id) return pagar(p, id, saldoDeCliente(id));
         return noExiste();
     });
@@ -72,7 +72,7 @@ const Json* BackendCuentas::proveedor(const QString& id) const {
 
 Json BackendCuentas::ventasDe(const QString& clienteId) const {
     Json r = Json::array();
-    for (const Json& v : m_backend.ventas())
+    for (const Json& v : servidor().ventas())
         if (textoDe(v, "cliente_id") == clienteId) r.push_back(v);
     return r;
 }
@@ -114,7 +114,7 @@ Json BackendCuentas::movimientosDe(const QString& de, Json cargos) const {
 FakeResponse BackendCuentas::deCliente(const FakeRequest& pedido) const {
     const auto [id, que] = partes(pedido.path, kClientes);
     const Json* cliente = nullptr;
-    for (const Json& c : m_backend.clientes())
+    for (const Json& c : servidor().clientes())
         if (textoDe(c, "id") == id) cliente = &c;
     if (!cliente) return noExiste();
     if (que.isEmpty()) return FakeResponse::json(200, *cliente);
@@ -163,7 +163,7 @@ FakeResponse BackendCuentas::pagar(const FakeRequest& pedido, const QString& de,
                            {"monto", monto},
                            {"forma_pago", cuerpo.value("forma_pago", Json(nullptr))},
                            {"nota", cuerpo.value("nota", Json(nullptr))},
-                           {"created_at", m_backend.ahora().toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+                           {"created_at", servidor().ahora().toUTC().toString(Qt::ISODateWithMs).toStdString()}});
     return FakeResponse::json(201, Json{{"saldo", saldo - monto}});
 }
 
@@ -175,7 +175,7 @@ FakeResponse BackendCuentas::comprar(const FakeRequest& pedido) {
     qint64 total = 0;
     for (const Json& linea : cuerpo.value("items", Json::array())) {
         QString descripcion = textoDe(linea, "articulo_id");
-        for (const Json& a : m_backend.articulos())
+        for (const Json& a : servidor().articulos())
             if (textoDe(a, "id") == descripcion) descripcion = textoDe(a, "descripcion");
         const qint64 subtotal = enteroDe(linea, "cantidad") * enteroDe(linea, "precio_unitario");
         total += subtotal;
@@ -188,7 +188,7 @@ FakeResponse BackendCuentas::comprar(const FakeRequest& pedido) {
                 {"total", total},
                 {"forma_pago", cuerpo.value("forma_pago", Json(""))},
                 {"estado", "completada"},
-                {"created_at", m_backend.ahora().toUTC().toString(Qt::ISODateWithMs).toStdString()},
+                {"created_at", servidor().ahora().toUTC().toString(Qt::ISODateWithMs).toStdString()},
                 {"proveedor_id", (*p)["id"]},
                 {"proveedor", Json{{"id", (*p)["id"]}, {"nombre", (*p)["nombre"]}}},
                 {"items", std::move(items)}};

@@ -42,7 +42,6 @@ private:
     Json movimientosDe(const QString& de, Json cargos) const;
     const Json* proveedor(const QString& id) const;
 
-    BackendDePrueba& m_backend;
     Json m_proveedores = Json::array();
     Json m_compras = Json::array();
     Json m_pagos = Json::array();

@@ -2,13 +2,13 @@
 
 namespace testing_support {
 
-BackendDeVacunas::BackendDeVacunas(BackendDePrueba& backend) : ParteDelBackend(backend), m_backend(backend) {
+BackendDeVacunas::BackendDeVacunas(BackendDePrueba& backend) : ParteDelBackend(backend) {
     on("GET", QStringLiteral("/veterinaria/vacunas"), [this](const FakeRequest& p) { return responder(p); });
 }
 
 void BackendDeVacunas::agregar(const Json& dosis) { m_dosis.push_back(dosis); }
 
-QDate BackendDeVacunas::hoy() const { return m_backend.ahora().toLocalTime().date(); }
+QDate BackendDeVacunas::hoy() const { return servidor().ahora().toLocalTime().date(); }
 
 QString BackendDeVacunas::dia(int dias) const { return hoy().addDays(dias).toString(Qt::ISODate); }
 

@@ -29,7 +29,6 @@ private:
     FakeResponse responder(const FakeRequest& pedido) const;
     QDate hoy() const;
 
-    BackendDePrueba& m_backend;
     Json m_dosis = Json::array();
 };
 

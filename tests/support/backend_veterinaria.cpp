@@ -8,7 +8,7 @@ FakeResponse noEncontrada() { return FakeResponse::json(404, Json{{"message", "N
 
 }  // namespace
 
-BackendVeterinaria::BackendVeterinaria(BackendDePrueba& backend) : ParteDelBackend(backend), m_backend(backend) {
+BackendVeterinaria::BackendVeterinaria(BackendDePrueba& backend) : ParteDelBackend(backend) {
     // The consultation routes exist before the consultations do (a route cannot be added while one is answered).
     for (int n = 1; n <= kConsultasPosibles; ++n) {
         const QString id = QStringLiteral("c-%1").arg(n);
@@ -53,7 +53,7 @@ FakeResponse BackendVeterinaria::crearConsulta(const QString& mascotaId, const F
     Json c = pedido.json();
     c["id"] = QStringLiteral("c-%1").arg(m_consultas.size() + 1).toStdString();
     c["mascota_id"] = mascotaId.toStdString();
-    c["atendida_at"] = m_backend.ahora().toUTC().toString(Qt::ISODate).toStdString();
+    c["atendida_at"] = servidor().ahora().toUTC().toString(Qt::ISODate).toStdString();
     c["veterinario"] = Json{{"name", "Ana Gómez"}};
     m_consultas.push_back(c);
     return FakeResponse::json(201, c);

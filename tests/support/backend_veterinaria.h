@@ -32,7 +32,6 @@ private:
     FakeResponse crearConsulta(const QString& mascotaId, const FakeRequest& pedido);
     Json* buscar(const QString& consultaId);
 
-    BackendDePrueba& m_backend;
     Json m_consultas = Json::array();
 };
 

@@ -14,6 +14,9 @@ class ParteDelBackend {
 protected:
     explicit ParteDelBackend(Servidor& servidor) : m_servidor(servidor) {}
 
+    // The backend the part serves, for what it reads of the rest (the clock, the records of other parts).
+    Servidor& servidor() const { return m_servidor; }
+
     void on(const QByteArray& metodo, const QString& ruta, FakeBackend::Handler handler) {
         m_servidor.on(metodo, ruta, mientrasViva(std::move(handler)));
     }
