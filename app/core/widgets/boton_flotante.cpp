@@ -1,9 +1,17 @@
 #include "core/widgets/boton_flotante.h"
 
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/medidas.h"
 #include "core/widgets/material_icon.h"
 
+#include <QEvent>
 #include <QPainter>
+
+namespace {
+constexpr int kGlifoRedondo = 26;
+constexpr int kGlifoExtendido = 24;
+}  // namespace
 
 BotonFlotante::BotonFlotante(QString icono, const QString& descripcion, QWidget* parent)
     : QPushButton(parent), m_icono(std::move(icono)) {
@@ -16,14 +24,67 @@ BotonFlotante::BotonFlotante(QString icono, const QString& descripcion, QWidget*
     AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
 }
 
+BotonFlotante* BotonFlotante::extendido(QString icono, const QString& etiqueta, const char* nombre, QWidget* parent) {
+    auto* boton = new BotonFlotante(std::move(icono), etiqueta, parent);
+    boton->m_extendido = true;
+    boton->setObjectName(QString::fromLatin1(nombre));
+    boton->setToolTip(QString());
+    boton->setText(etiqueta);
+    boton->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
+    boton->setFixedSize(boton->sizeHint());
+    return boton;
+}
+
+QSize BotonFlotante::sizeHint() const {
+    if (!m_extendido) return {kLado, kLado};
+    return {Espacio::l + kGlifoExtendido + Espacio::s + fontMetrics().horizontalAdvance(text()) + Espacio::xl, kLado};
+}
+
+void BotonFlotante::flotarSobre(QWidget* pagina) {
+    if (m_pagina) m_pagina->removeEventFilter(this);
+    m_pagina = pagina;
+    setParent(pagina);
+    pagina->installEventFilter(this);
+    colocar();
+}
+
+bool BotonFlotante::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == m_pagina && evento->type() == QEvent::Resize) colocar();
+    return QPushButton::eventFilter(objeto, evento);
+}
+
+void BotonFlotante::showEvent(QShowEvent* e) {
+    QPushButton::showEvent(e);
+    if (m_pagina) colocar();
+}
+
+void BotonFlotante::colocar() {
+    const QSize s = size();
+    setGeometry(m_pagina->width() - s.width() - Espacio::l, m_pagina->height() - s.height() - Espacio::l, s.width(),
+                s.height());
+    raise();
+}
+
 void BotonFlotante::paintEvent(QPaintEvent*) {
     using C = AppTheme::Color;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
-    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    p.setFont(fuenteIconos(26));
-    p.setPen(AppTheme::color(this, C::sobreColor));
-    p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(m_icono));
+    const QRectF caja = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QColor tinta = AppTheme::color(this, C::sobrePrimario);
+    if (!m_extendido) {
+        p.drawEllipse(caja);
+        p.setFont(fuenteIconos(kGlifoRedondo));
+        p.setPen(tinta);
+        p.drawText(rect(), Qt::AlignCenter, textoIconoMaterial(m_icono));
+        return;
+    }
+    p.drawRoundedRect(caja, Radio::panel, Radio::panel);
+    p.setPen(tinta);
+    p.setFont(fuenteIconos(kGlifoExtendido));
+    const QRect glifo(Espacio::l, 0, kGlifoExtendido, height());
+    p.drawText(glifo, Qt::AlignCenter, textoIconoMaterial(m_icono));
+    p.setFont(font());
+    p.drawText(rect().adjusted(glifo.x() + glifo.width() + Espacio::s, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The round button floating over a list page (AppScaffold::setBotonFlotante): a Material glyph on the primary
-// colour, the title colour under the pointer. Its description is the tooltip and the accessible name.
+// The button floating over a page, a Material glyph on the primary colour, the title colour under the pointer.
+// Round over a list page (AppScaffold::setBotonFlotante): its description is the tooltip and the accessible name.
+// Extended, the main action of a page ("Nuevo presupuesto", "Ajustar stock"): the glyph and its label on a pill,
+// as high as the round one; over a page without the section frame it places itself (flotarSobre).
 #include <QPushButton>
 #include <QString>
 
@@ -12,11 +14,24 @@ public:
     static constexpr int kEspacioAlPie = 88;
 
     BotonFlotante(QString icono, const QString& descripcion, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {kLado, kLado}; }
+    // The extended button, named `nombre`.
+    static BotonFlotante* extendido(QString icono, const QString& etiqueta, const char* nombre, QWidget* parent = nullptr);
+
+    bool esExtendido() const { return m_extendido; }
+    QSize sizeHint() const override;
+
+    // Keeps the button at the bottom right of `pagina`, which becomes its parent, above the page's content.
+    void flotarSobre(QWidget* pagina);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void colocar();
+
     QString m_icono;
+    bool m_extendido = false;
+    QWidget* m_pagina = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/ajustar_stock_dialog.h"
 #include "screens/articulos/articulo_form_screen.h"
@@ -20,7 +19,6 @@
 #include "sesion/usuario_actual.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,51 +27,13 @@ using C = AppTheme::Color;
 
 namespace {
 
-// The extended floating button: its height, corner and the room it leaves under the last row.
-constexpr int kAltoBotonFlotante = 56;
-constexpr int kIconoBotonFlotante = 22;
-constexpr int kEspacioBajoHistorial = 88;
-
 QString fechaCortaLocal(const QDateTime& t) { return t.date().toString(QStringLiteral("dd/MM/yyyy")); }
-
-// The extended floating button "Ajustar stock": a tuning glyph and the label on the primary colour.
-class BotonAjustar : public QPushButton {
-public:
-    explicit BotonAjustar(QWidget* parent) : QPushButton(QStringLiteral("Ajustar stock"), parent) {
-        setObjectName(QStringLiteral("ajustarStock"));
-        setAccessibleName(text());
-        setAttribute(Qt::WA_Hover);  // the colour follows the pointer
-        setCursor(Qt::PointingHandCursor);
-        setFont(AppFonts::estilo(Texto::cuerpoFuerte));
-        AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
-    }
-    QSize sizeHint() const override {
-        const int texto = fontMetrics().horizontalAdvance(text());
-        return {Espacio::l + kIconoBotonFlotante + Espacio::s + texto + Espacio::xl, kAltoBotonFlotante};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::color(this, underMouse() ? C::titulo : C::primario));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radio::panel, Radio::panel);
-        const QColor tinta = AppTheme::color(this, C::sobrePrimario);
-        p.setPen(tinta);
-        p.setFont(fuenteIconos(kIconoBotonFlotante));
-        const QRect glifo(Espacio::l, 0, kIconoBotonFlotante, height());
-        p.drawText(glifo, Qt::AlignCenter, textoIconoMaterial(QStringLiteral("tune")));
-        p.setFont(font());
-        p.drawText(rect().adjusted(glifo.right() + Espacio::s, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
-    }
-};
 
 }  // namespace
 
 // The column of the data page: the article's block and its history, each filled as its data comes.
 QWidget* ArticuloDetailScreen::construirColumna() {
-    QWidget* fondo = lienzo(kAnchoDeColumna, QMargins(Espacio::l, Espacio::l, Espacio::l, kEspacioBajoHistorial), m_columna);
+    QWidget* fondo = lienzo(kAnchoDeColumna, QMargins(Espacio::l, Espacio::l, Espacio::l, BotonFlotante::kEspacioAlPie), m_columna);
     m_datos = bloqueVacio();
     m_datos->setObjectName(QStringLiteral("datos"));
     m_columna->addWidget(m_datos);
@@ -95,7 +55,8 @@ ArticuloDetailScreen::ArticuloDetailScreen(QString articuloId, QWidget* parent)
     connect(m_accionEditar, &QToolButton::clicked, this, &ArticuloDetailScreen::editar);
     ponerColumna(construirColumna());
 
-    m_botonAjustar = new BotonAjustar(this);
+    m_botonAjustar = BotonFlotante::extendido(QStringLiteral("tune"), QStringLiteral("Ajustar stock"), "ajustarStock");
+    m_botonAjustar->flotarSobre(this);
     m_botonAjustar->hide();
     connect(m_botonAjustar, &QPushButton::clicked, this, &ArticuloDetailScreen::ajustarStock);
 
@@ -112,21 +73,9 @@ ArticuloDetailScreen::ArticuloDetailScreen(QString articuloId, QWidget* parent)
     });
 }
 
-void ArticuloDetailScreen::resizeEvent(QResizeEvent* e) {
-    Screen::resizeEvent(e);
-    colocarBotonAjustar();
-}
-
-void ArticuloDetailScreen::colocarBotonAjustar() {
-    const QSize s = m_botonAjustar->sizeHint();
-    m_botonAjustar->setGeometry(width() - s.width() - Espacio::l, height() - s.height() - Espacio::l, s.width(), s.height());
-    m_botonAjustar->raise();
-}
-
 void ArticuloDetailScreen::actualizarAcciones() {
     m_accionEditar->setVisible(m_puedeModificar);
     m_botonAjustar->setVisible(m_puedeModificar);
-    colocarBotonAjustar();
 }
 
 void ArticuloDetailScreen::render(const ArticuloModel& a) {

@@ -3,6 +3,7 @@
 // history of its stock movements. A user allowed to change articles ("modificar_articulos") gets the edit
 // action and "Ajustar stock"; after an adjustment the article, its history and the catalogue are read again
 // from the backend, never patched here. Signed out, the page gives way to the sign-in page.
+#include "core/widgets/boton_flotante.h"
 #include "models/articulo_model.h"
 #include "models/movimiento_stock_model.h"
 #include "screens/comun/pagina_de_detalle.h"
@@ -32,15 +33,11 @@ public:
     // "Ajustar stock": the dialog, then the adjustment at the backend.
     void ajustarStock();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     QWidget* construirColumna();
     void render(const ArticuloModel& articulo);
     void renderMovimientos(const AsyncValue<QList<MovimientoStockModel>>& movimientos);
     void actualizarAcciones();
-    void colocarBotonAjustar();
     void enviarAjuste(qint64 cantidad, const QString& nota);
 
     QString m_articuloId;
@@ -48,7 +45,7 @@ private:
     bool m_puedeModificar = false;
 
     QToolButton* m_accionEditar;
-    QPushButton* m_botonAjustar;
+    BotonFlotante* m_botonAjustar;
     QVBoxLayout* m_columna;
     QWidget* m_datos;
     QWidget* m_movimientos;

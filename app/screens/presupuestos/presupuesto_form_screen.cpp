@@ -44,7 +44,6 @@ using C = AppTheme::Color;
 
 constexpr int kAnchoColumnaDerechaPresupuesto = 380;
 constexpr int kAnchoDescuentoPresupuesto = 130;
-constexpr int kAltoGuardarPresupuesto = 56;
 constexpr int kTextoGuardarPresupuesto = 17;
 constexpr int kTextoTotalPresupuesto = 22;
 constexpr int kIconoQuitarLinea = 20;
@@ -323,11 +322,9 @@ QWidget* PresupuestoFormScreen::construirTotales() {
     col->addWidget(filaTotal);
     col->addSpacing(Espacio::s);
 
-    m_guardar = new PrimaryButton(esEdicion() ? QStringLiteral("Guardar cambios") : QStringLiteral("Guardar presupuesto"),
-                                  [this] { guardar(); }, false, bloque);
-    m_guardar->setObjectName(QStringLiteral("guardar"));
+    m_guardar = botonDePie(esEdicion() ? QStringLiteral("Guardar cambios") : QStringLiteral("Guardar presupuesto"),
+                           [this] { guardar(); }, "guardar", bloque);
     m_guardar->setFont(AppFonts::font(kTextoGuardarPresupuesto, 700));
-    m_guardar->setFixedHeight(kAltoGuardarPresupuesto);
     col->addWidget(m_guardar);
     return bloque;
 }

@@ -1,14 +1,11 @@
 #include "screens/presupuestos/presupuestos_list_screen.h"
 
 #include "core/navigation/app_navigator.h"
-#include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/estado_vacio.h"
-#include "core/widgets/material_icon.h"
 #include "providers/presupuestos_providers.h"
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/vista_de_filas.h"
@@ -20,57 +17,12 @@
 #include "screens/presupuestos/presupuestos_list_model.h"
 #include "sesion/usuario_actual.h"
 
-#include <QFontMetrics>
 #include <QListView>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
 using C = AppTheme::Color;
-
-constexpr int kAltoBotonNuevoPresupuesto = 56;
-constexpr int kIconoBotonNuevoPresupuesto = 24;
-
-// The extended floating button: a plus and "Nuevo presupuesto" on a rounded pill.
-class BotonNuevoPresupuesto : public QPushButton {
-public:
-    explicit BotonNuevoPresupuesto(QWidget* parent = nullptr) : QPushButton(QStringLiteral("Nuevo presupuesto"), parent) {
-        setObjectName(QStringLiteral("nuevoPresupuesto"));
-        setAccessibleName(text());
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        AppTheme::aplicarRol(this, AppTheme::Rol::botonPintado);
-        setFixedSize(sizeHint());
-    }
-    QSize sizeHint() const override {
-        const QFontMetrics m(AppFonts::estilo(Texto::cuerpoFuerte));
-        return {Espacio::l + kIconoBotonNuevoPresupuesto + Espacio::s + m.horizontalAdvance(text()) + Espacio::xl,
-                kAltoBotonNuevoPresupuesto};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forma;
-        const QRectF caja = QRectF(rect()).adjusted(1, 1, -1, -1);
-        forma.addRoundedRect(caja, Radio::panel, Radio::panel);
-        p.fillPath(forma, AppTheme::color(this, underMouse() ? C::titulo : C::primario));
-        const QColor tinta = AppTheme::color(this, C::sobreColor);
-        p.setPen(tinta);
-        p.setFont(fuenteIconos(kIconoBotonNuevoPresupuesto));
-        const QRect icono(Espacio::l, 0, kIconoBotonNuevoPresupuesto, height());
-        p.drawText(icono, Qt::AlignCenter, textoIconoMaterial(QStringLiteral("add")));
-        p.setFont(AppFonts::estilo(Texto::cuerpoFuerte));
-        p.drawText(QRect(icono.right() + 1 + Espacio::s, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-};
-
-}  // namespace
 
 PresupuestosListScreen::PresupuestosListScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("PresupuestosListScreen"));
@@ -113,7 +65,7 @@ void PresupuestosListScreen::construirLista() {
 }
 
 void PresupuestosListScreen::construirBotonNuevo(AppScaffold* marco) {
-    auto* nuevo = new BotonNuevoPresupuesto;
+    auto* nuevo = BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nuevo presupuesto"), "nuevoPresupuesto");
     m_nuevo = nuevo;
     connect(nuevo, &QPushButton::clicked, this, [this] { nuevoPresupuesto(); });
     marco->setBotonFlotante(nuevo);

@@ -9,7 +9,6 @@
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
-#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/disposicion.h"
@@ -17,7 +16,6 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/lista_de_filas.h"
-#include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/comun/abrir_pagina.h"
@@ -54,9 +52,6 @@ constexpr int kLadoDelEscudo = 64;
 constexpr int kGlifoDelEscudo = 34;
 constexpr int kTamanoDelNombre = 24;
 constexpr int kIconoDeFila = 24;
-// Room under the last consultation for the floating button.
-constexpr int kEspacioBajoConsultas = 96;
-constexpr int kMargenDelBoton = Espacio::l;
 
 const QStringList kTitulosDePestana = {QStringLiteral("Ficha"), QStringLiteral("Consultas"), QStringLiteral("Medicación"),
                                        QStringLiteral("Vacunas"), QStringLiteral("Estudios")};
@@ -128,7 +123,7 @@ ConsultasDeMascota::ConsultasDeMascota(QString mascotaId, QWidget* parent) : Scr
     setObjectName(QStringLiteral("consultas"));
     auto* capa = columnaSinMargenes(this);
     m_lista = new ListaDeFilas(QStringLiteral("Todavía no tiene consultas."), nullptr, ListaDeFilas::Forma::llana);
-    m_lista->setEspacioAlPie(kEspacioBajoConsultas);
+    m_lista->setEspacioAlPie(BotonFlotante::kEspacioAlPie);
     m_lista->vacio()->setIcono(QStringLiteral("medical_services"), C::textoSecundario);
     const QString id = m_mascotaId;
     m_panel = new AsyncPane(m_lista);
@@ -230,9 +225,8 @@ QWidget* MascotaScreen::construirPestanas() {
 }
 
 void MascotaScreen::construirBotonConsulta() {
-    m_botonConsulta = botonDeVariante(QStringLiteral("Nueva consulta"), "relleno", "nuevaConsulta", this);
-    m_botonConsulta->setIcon(iconoMaterial(QStringLiteral("add"), AppTheme::color(this, C::sobrePrimario)));
-    m_botonConsulta->setIconSize(QSize(22, 22));
+    m_botonConsulta = BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nueva consulta"), "nuevaConsulta");
+    m_botonConsulta->flotarSobre(this);
     m_botonConsulta->hide();
     connect(m_botonConsulta, &QPushButton::clicked, this, &MascotaScreen::nuevaConsulta);
 }
@@ -311,20 +305,6 @@ void MascotaScreen::mostrarPestana(int indice) {
 void MascotaScreen::actualizarBoton() {
     const bool viva = m_mascota && !m_mascota->fallecidaAt;
     m_botonConsulta->setVisible(m_clinica && viva && m_pestanas->currentIndex() == kPestanaConsultas);
-    colocarBoton();
-}
-
-void MascotaScreen::colocarBoton() {
-    if (!m_botonConsulta->isVisible()) return;
-    const QSize s = m_botonConsulta->sizeHint();
-    m_botonConsulta->setGeometry(width() - s.width() - kMargenDelBoton, height() - s.height() - kMargenDelBoton, s.width(),
-                                 s.height());
-    m_botonConsulta->raise();
-}
-
-void MascotaScreen::resizeEvent(QResizeEvent* e) {
-    Screen::resizeEvent(e);
-    colocarBoton();
 }
 
 QString MascotaScreen::lineaDelEncabezado(const MascotaModel& m, const Clock& reloj) {

@@ -7,6 +7,7 @@
 #include "core/navigation/screen.h"
 #include "core/platform/clock.h"
 #include "core/state/state.h"
+#include "core/widgets/boton_flotante.h"
 #include "models/consulta_model.h"
 #include "models/mascota_model.h"
 #include "screens/comun/pagina_de_detalle.h"
@@ -84,9 +85,6 @@ public:
 
     static constexpr int kPestanaConsultas = 1;
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     QWidget* construirPestanas();
     void construirBotonConsulta();
@@ -94,7 +92,6 @@ private:
     void actualizarPestanas();
     void mostrarPestana(int indice);
     void actualizarBoton();
-    void colocarBoton();
     void renderFicha();
     QWidget* construirEncabezado(const MascotaModel& m);
     QWidget* construirAlerta(const MascotaModel& m);
@@ -112,5 +109,5 @@ private:
     QScrollArea* m_desplazamientoFicha;
     QWidget* m_ficha = nullptr;
     std::array<QWidget*, 4> m_contenidos{};
-    QPushButton* m_botonConsulta;
+    BotonFlotante* m_botonConsulta;
 };

@@ -6,7 +6,6 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
@@ -45,7 +44,6 @@ constexpr int kAltoDeChip = 30;
 constexpr int kRadioDeChip = 15;
 constexpr int kChipsEntreSi = Espacio::s;      // across
 constexpr int kChipsEntreLineas = 6;           // down
-constexpr int kEspacioBajoLosDuenos = 96;      // room for the floating button under the last row
 constexpr qreal kTintaDeChip = 0.08;
 
 }  // namespace
@@ -190,7 +188,7 @@ void PacientesScreen::construirLista() {
     m_lista = new ListaDeFilas(kTextoVacio, nullptr, ListaDeFilas::Forma::llana);
     m_lista->setObjectName(QStringLiteral("lista"));
     m_lista->vacio()->setIcono(QStringLiteral("pets"), C::textoSecundario);
-    m_lista->setEspacioAlPie(kEspacioBajoLosDuenos);
+    m_lista->setEspacioAlPie(BotonFlotante::kEspacioAlPie);
     m_panel = new AsyncPane(m_lista);
     m_panel->setObjectName(QStringLiteral("panel"));
     m_panel->setTextoDeError(kTextoDeError);
@@ -200,9 +198,7 @@ void PacientesScreen::construirLista() {
 }
 
 void PacientesScreen::construirNuevo() {
-    m_nuevo = botonDeVariante(QStringLiteral("Nuevo paciente"), "relleno", "nuevoPaciente", nullptr);
-    m_nuevo->setIcon(iconoMaterial(QStringLiteral("add"), AppTheme::color(this, C::sobrePrimario), 20));
-    m_nuevo->setIconSize(QSize(20, 20));
+    m_nuevo = BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nuevo paciente"), "nuevoPaciente");
     connect(m_nuevo, &QPushButton::clicked, this, &PacientesScreen::abrirNuevo);
     m_marco->setBotonFlotante(m_nuevo);
     m_nuevo->setVisible(false);

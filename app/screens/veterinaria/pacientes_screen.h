@@ -6,6 +6,7 @@
 #include "core/navigation/screen.h"
 #include "core/platform/timers.h"
 #include "core/state/widget_ref.h"
+#include "core/widgets/boton_flotante.h"
 #include "models/dueno_model.h"
 
 #include <QAbstractButton>
@@ -105,7 +106,7 @@ private:
     ListaDeFilas* m_lista = nullptr;
     AsyncPane* m_panel = nullptr;
     AreaRefrescable* m_area = nullptr;
-    QPushButton* m_nuevo = nullptr;
+    BotonFlotante* m_nuevo = nullptr;
     QList<FilaDueno*> m_filas;
     TimerHandle m_espera;  // the pending search, cancelled when the page goes
     WidgetRef m_ref{this};

@@ -444,6 +444,8 @@ TEST_F(PresupuestoFormTest, UnPresupuestoNuevoEmpiezaVacioYNoAvisa) {
     EXPECT_EQ(f->dias(), 15);
     EXPECT_TRUE(f->descuento()->text().isEmpty());
     EXPECT_FALSE(f->avisoSinArticulo()->isVisibleTo(f));
+    EXPECT_EQ(f->botonGuardar()->text(), "Guardar presupuesto");
+    EXPECT_EQ(f->botonGuardar()->height(), 56);
     PresupuestoModel sinVencimiento = presupuestoEditado();
     sinVencimiento.validoHasta.reset();
     sinVencimiento.items = QList<PresupuestoItemModel>{item(QStringLiteral("a-1"), "Alimento", 1, 100)};
