@@ -7,11 +7,9 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/widgets/primary_button.h"
 #include "models/user_model.h"
 #include "providers/empleados_providers.h"
 #include "screens/comun/pagina_de_formulario.h"
-#include "screens/empleados/columna_de_pagina.h"
 #include "screens/empleados/leer_comision.h"
 
 #include <QComboBox>
@@ -20,6 +18,8 @@
 
 namespace {
 
+constexpr int kAnchoDePaginaDelPersonal = 560;
+
 AppTextField* campo(const QString& etiqueta, const char* nombre, AppTextField::KeyboardType teclado, QWidget* padre,
                     bool oculto = false, const QString& pista = {}) {
     return campoDeFormulario({.label = etiqueta, .obscured = oculto, .keyboardType = teclado, .hint = pista}, nombre, padre);
@@ -27,23 +27,28 @@ AppTextField* campo(const QString& etiqueta, const char* nombre, AppTextField::K
 
 }  // namespace
 
-EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolElegido(UserModel::kRolCajero) {
-    setObjectName(QStringLiteral("EmpleadoFormScreen"));
-    QVBoxLayout* col = columnaDePagina(this, QStringLiteral("Nuevo empleado"));
-    QWidget* columna = col->parentWidget();
-    col->setSpacing(Espacio::l);
+EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent)
+    : PaginaDeFormulario({.objectName = QStringLiteral("EmpleadoFormScreen"),
+                          .titulo = QStringLiteral("Nuevo empleado"),
+                          .anchoMaximo = kAnchoDePaginaDelPersonal,
+                          .margen = Espacio::l,
+                          .separacion = Espacio::l},
+                         parent),
+      m_rolElegido(UserModel::kRolCajero) {
+    QVBoxLayout* col = columna();
+    QWidget* padre = contenido();
 
     using T = AppTextField::KeyboardType;
-    m_nombre = campo(QStringLiteral("Nombre"), "nombre", T::text, columna);
-    m_email = campo(QStringLiteral("Email"), "email", T::email, columna);
-    m_password = campo(QStringLiteral("Contraseña temporal"), "password", T::text, columna, true);
+    m_nombre = campo(QStringLiteral("Nombre"), "nombre", T::text, padre);
+    m_email = campo(QStringLiteral("Email"), "email", T::email, padre);
+    m_password = campo(QStringLiteral("Contraseña temporal"), "password", T::text, padre, true);
     col->addWidget(m_nombre);
     col->addWidget(m_email);
     auto* bloque = new QVBoxLayout;
     bloque->setSpacing(Espacio::xs);
     bloque->addWidget(m_password);
     auto* ayuda = etiquetaDeTema(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"),
-                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, columna, "ayudaPassword");
+                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, padre, "ayudaPassword");
     ayuda->setWordWrap(true);
     ayuda->setContentsMargins(Espacio::m, 0, Espacio::m, 0);
     bloque->addWidget(ayuda);
@@ -51,7 +56,7 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
 
     auto* rol = new QVBoxLayout;
     rol->setSpacing(Espacio::xs);
-    m_rol = new CampoDesplegable(QStringLiteral("Rol"), columna);
+    m_rol = new CampoDesplegable(QStringLiteral("Rol"), padre);
     m_rol->setObjectName(QStringLiteral("rol"));
     m_rol->addItem(QStringLiteral("Empleado"), UserModel::kRolCajero);
     m_rol->addItem(QStringLiteral("Administrador"), UserModel::kRolAdminComercio);
@@ -62,17 +67,11 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent) : Screen(parent), m_rolE
     rol->addWidget(m_rol);
     col->addLayout(rol);
 
-    m_comision = campo(QStringLiteral("Comisión sobre sus ventas (%)"), "comision", T::number, columna, false,
+    m_comision = campo(QStringLiteral("Comisión sobre sus ventas (%)"), "comision", T::number, padre, false,
                        QStringLiteral("Vacío = sin comisión"));
     col->addWidget(m_comision);
 
-    m_guardar = new PrimaryButton(QStringLiteral("Guardar"), [this] { guardar(); }, false, columna);
-    m_guardar->setObjectName(QStringLiteral("guardar"));
-    col->addSpacing(Espacio::s);
-    col->addWidget(m_guardar);
-    col->addStretch(1);
-
-    connect(this, &Screen::ocupadoChanged, m_guardar, &PrimaryButton::setBusy);
+    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); });
 }
 
 void EmpleadoFormScreen::guardar() {

@@ -1,14 +1,14 @@
 #pragma once
 // "Nuevo empleado": name, e-mail, a temporary password, the role and an optional commission. A saved
 // employee reloads the list and closes the form.
-#include "core/navigation/screen.h"
 #include "core/state/state.h"
+#include "screens/comun/pagina_de_formulario.h"
 
 class AppTextField;
 class PrimaryButton;
 class QComboBox;
 
-class EmpleadoFormScreen : public Screen {
+class EmpleadoFormScreen : public PaginaDeFormulario {
     Q_OBJECT
 public:
     explicit EmpleadoFormScreen(QWidget* parent = nullptr);

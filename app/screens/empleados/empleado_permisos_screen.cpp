@@ -4,10 +4,9 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/boton_de_variante.h"
 #include "core/widgets/etiqueta_de_tema.h"
+#include "core/widgets/primary_button.h"
 #include "providers/empleados_providers.h"
-#include "screens/empleados/columna_de_pagina.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,7 +15,7 @@
 
 namespace {
 
-const QString kGuardar = QStringLiteral("Guardar");
+constexpr int kAnchoDeLaColumna = 560;
 
 }  // namespace
 
@@ -42,43 +41,39 @@ const QList<EmpleadoPermisosScreen::Grupo>& EmpleadoPermisosScreen::grupos() {
 }
 
 EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* parent)
-    : Screen(parent), m_empleado(std::move(empleado)), m_elegidos(m_empleado.permissions) {
-    setObjectName(QStringLiteral("EmpleadoPermisosScreen"));
-    QVBoxLayout* col = columnaDePagina(this, QStringLiteral("Permisos de ") + m_empleado.name);
-    QWidget* columna = col->parentWidget();
-    col->setSpacing(Espacio::xs);
+    : PaginaDeFormulario({.objectName = QStringLiteral("EmpleadoPermisosScreen"),
+                          .titulo = QStringLiteral("Permisos de ") + empleado.name,
+                          .anchoMaximo = kAnchoDeLaColumna,
+                          .margen = Espacio::l,
+                          .separacion = Espacio::xs},
+                         parent),
+      m_empleado(std::move(empleado)),
+      m_elegidos(m_empleado.permissions) {
+    QVBoxLayout* col = columna();
+    QWidget* padre = contenido();
 
     for (const Grupo& g : grupos()) {
         auto* titulo = etiquetaDeTema(g.titulo, AppFonts::estilo(Texto::subtitulo),
-                                      AppTheme::Rol::titulo, columna, "grupo");
+                                      AppTheme::Rol::titulo, padre, "grupo");
         titulo->setContentsMargins(0, Espacio::m, 0, Espacio::xs);
         col->addWidget(titulo);
         for (const Permiso& p : g.permisos) {
-            auto* c = new QCheckBox(p.etiqueta, columna);
+            auto* c = new QCheckBox(p.etiqueta, padre);
             c->setObjectName(p.clave);
             c->setFont(AppFonts::estilo(Texto::lectura));
             c->setCursor(Qt::PointingHandCursor);
             c->setChecked(m_elegidos.contains(p.clave));
             c->setMinimumHeight(40);
             // The scroll area's content is transparent and passes that on: the box takes the theme's own colours.
-            c->setPalette(AppTheme::de(columna).palette());
+            c->setPalette(AppTheme::de(padre).palette());
             connect(c, &QCheckBox::toggled, this, [this, clave = p.clave](bool marcado) { marcar(clave, marcado); });
             m_casillas.insert(p.clave, c);
             col->addWidget(c);
         }
     }
 
-    m_guardar = botonDeVariante(kGuardar, "relleno", "guardar", columna);
-    m_guardar->setMinimumHeight(48);
-    connect(m_guardar, &QPushButton::clicked, this, [this] { guardar(); });
-    col->addSpacing(Espacio::xl);
-    col->addWidget(m_guardar);
-    col->addStretch(1);
-
-    connect(this, &Screen::ocupadoChanged, this, [this](bool ocupado) {
-        m_guardar->setEnabled(!ocupado);
-        m_guardar->setText(ocupado ? QStringLiteral("Guardando...") : kGuardar);
-    });
+    col->addSpacing(Espacio::m);
+    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
 }
 
 void EmpleadoPermisosScreen::marcar(const QString& clave, bool marcado) {

@@ -1,9 +1,9 @@
 #pragma once
 // "Permisos de <name>": the permission checkboxes of one employee, by group. The chosen keys keep their
 // order, keys this page does not know included, and are sent back as they stand.
-#include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/empleado_model.h"
+#include "screens/comun/pagina_de_formulario.h"
 
 #include <QList>
 #include <QMap>
@@ -12,7 +12,7 @@
 class QCheckBox;
 class QPushButton;
 
-class EmpleadoPermisosScreen : public Screen {
+class EmpleadoPermisosScreen : public PaginaDeFormulario {
     Q_OBJECT
 public:
     explicit EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* parent = nullptr);
