@@ -1,6 +1,7 @@
 #include "core/widgets/disposicion.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,3 +19,12 @@ Capa* sinMargenes(QWidget* dueno, int espacio) {
 QVBoxLayout* columnaSinMargenes(QWidget* dueno, int espacio) { return sinMargenes<QVBoxLayout>(dueno, espacio); }
 
 QHBoxLayout* filaSinMargenes(QWidget* dueno, int espacio) { return sinMargenes<QHBoxLayout>(dueno, espacio); }
+
+QScrollArea* areaDesplazable(const char* nombre, Desplazamiento sentido, QWidget* padre) {
+    auto* area = new QScrollArea(padre);
+    if (nombre) area->setObjectName(QString::fromLatin1(nombre));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    if (sentido == Desplazamiento::vertical) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return area;
+}

@@ -5,6 +5,7 @@
 //   auto* col = columnaSinMargenes(tarjeta, Espacio::s);
 //   col->addWidget(titulo);
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -12,3 +13,8 @@ class QWidget;
 QVBoxLayout* columnaSinMargenes(QWidget* dueno = nullptr, int espacio = 0);
 // A row with no contents margins and `espacio` between its items, installed on `dueno` when one is given.
 QHBoxLayout* filaSinMargenes(QWidget* dueno = nullptr, int espacio = 0);
+
+// Whether a scrolling area also scrolls sideways.
+enum class Desplazamiento { vertical, ambos };
+// A frameless scroll area named `nombre` (none when null) whose content follows its size, for the caller's setWidget.
+QScrollArea* areaDesplazable(const char* nombre, Desplazamiento sentido, QWidget* padre = nullptr);

@@ -138,11 +138,7 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
     h->addStretch(1);
     h->addWidget(columna, 100);
     h->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = areaDesplazable("desplazamiento", Desplazamiento::vertical);
     scroll->setWidget(centro);
 
     m_panel = new AsyncPane(scroll, this);

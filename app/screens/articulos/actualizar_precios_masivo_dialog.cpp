@@ -45,9 +45,7 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
     setObjectName(QStringLiteral("ActualizarPreciosMasivoDialog"));
     setTitle(QStringLiteral("Actualizar precios masivo"));
 
-    auto* area = new QScrollArea(this);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
+    auto* area = areaDesplazable(nullptr, Desplazamiento::ambos, this);
     auto* contenido = new QWidget(area);
     auto* col = columnaSinMargenes(contenido, Espacio::m);
 

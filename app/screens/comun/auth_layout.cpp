@@ -111,11 +111,7 @@ AuthLayout::AuthLayout(QWidget* content, bool showBackBar, bool showBrand, QWidg
     m_panel = new PanelDeMarca(this);
     fila->addWidget(m_panel, 5);
 
-    m_columna = new QScrollArea(this);
-    m_columna->setObjectName(QStringLiteral("columnaFormulario"));
-    m_columna->setWidgetResizable(true);
-    m_columna->setFrameShape(QFrame::NoFrame);
-    m_columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_columna = areaDesplazable("columnaFormulario", Desplazamiento::vertical, this);
     fila->addWidget(m_columna, 4);
     // Placed in the scrolling area once polished (event): placing it shows it, which would polish and measure
     // the whole form here, apart from the window, only for all of it to be polished again in the window.

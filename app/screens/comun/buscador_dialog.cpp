@@ -54,11 +54,7 @@ BuscadorDialog::BuscadorDialog(const Datos& datos, QWidget* parent)
                              "sinResultados");
     m_vacio->setAlignment(Qt::AlignCenter);
     m_area->addWidget(m_vacio);
-    auto* desplazable = new QScrollArea(area);
-    desplazable->setObjectName(QString::fromLatin1(datos.nombreLista));
-    desplazable->setWidgetResizable(true);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->setFrameShape(QFrame::NoFrame);
+    auto* desplazable = areaDesplazable(datos.nombreLista, Desplazamiento::vertical, area);
     m_area->addWidget(desplazable);
     col->addWidget(area);
     body()->addWidget(contenido);

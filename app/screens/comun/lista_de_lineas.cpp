@@ -22,10 +22,7 @@ constexpr int kIconoQuitar = 20;
 ListaDeLineas::ListaDeLineas(PorIndice alEditar, PorIndice alQuitar, QWidget* parent)
     : QStackedWidget(parent), m_alEditar(std::move(alEditar)), m_alQuitar(std::move(alQuitar)) {
     setObjectName(QStringLiteral("lineas"));
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = areaDesplazable(nullptr, Desplazamiento::vertical);
     m_contenido = new QWidget;
     auto* columna = columnaSinMargenes(m_contenido);
     m_filas = columnaSinMargenes();

@@ -55,11 +55,7 @@ void PaginaDeDetalle::pedirMotivoDeAnulacion(const QString& titulo, std::functio
 }
 
 void PaginaDeDetalle::ponerColumna(QWidget* lienzo) {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    if (m_opciones.soloVertical) scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = areaDesplazable("desplazamiento", m_opciones.soloVertical ? Desplazamiento::vertical : Desplazamiento::ambos);
     scroll->setWidget(lienzo);
     ponerVista(scroll);
 }

@@ -27,11 +27,7 @@ PaginaDeFormulario::PaginaDeFormulario(const Forma& forma, QWidget* parent) : Sc
     auto* raiz = columnaSinMargenes(this);
     raiz->addWidget(new BarraDePagina(this, forma.titulo));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = areaDesplazable("desplazamiento", Desplazamiento::vertical, this);
     auto* lienzo = new QWidget;
     auto* centro = new ColumnaCentrada(forma.anchoMaximo, lienzo);
     m_contenido = new QWidget(lienzo);

@@ -63,10 +63,7 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(m_selector);
 
     m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);
-    auto* area = new QScrollArea;
-    area->setObjectName(QStringLiteral("desplazable"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
+    auto* area = areaDesplazable("desplazable", Desplazamiento::ambos);
     area->setWidget(m_lista);
 
     m_pane = new AsyncPane(area, cuerpo);

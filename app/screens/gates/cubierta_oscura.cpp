@@ -21,11 +21,7 @@ constexpr int kAnchoDeCubierta = 420;
 
 CubiertaOscura::CubiertaOscura(int orden, QWidget* parent) : OverlayLayer(parent), m_orden(orden) {
     auto* capa = columnaSinMargenes(this);
-    auto* desplazable = new QScrollArea(this);
-    desplazable->setObjectName(QStringLiteral("desplazable"));
-    desplazable->setWidgetResizable(true);
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* desplazable = areaDesplazable("desplazable", Desplazamiento::vertical, this);
     capa->addWidget(desplazable);
 
     auto* lienzo = new QWidget;

@@ -82,10 +82,7 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
 
 // The returnable lines of the sale in a scroll area, a divider between two.
 QScrollArea* NotaCreditoFormScreen::construirLista(QWidget* padre) {
-    auto* scroll = new QScrollArea(padre);
-    scroll->setObjectName(QStringLiteral("lineas"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = areaDesplazable("lineas", Desplazamiento::ambos, padre);
     auto* lista = new QWidget;
     auto* filas = columnaSinMargenes(lista);
     const QList<VentaItemModel> items = m_venta.items.value_or(QList<VentaItemModel>{});

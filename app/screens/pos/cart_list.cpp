@@ -105,11 +105,7 @@ void CartList::reconstruir() {
         m_capa->addWidget(columna);
         return;
     }
-    auto* lista = new QScrollArea(this);
-    lista->setObjectName(QStringLiteral("lineas"));
-    lista->setWidgetResizable(true);
-    lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lista->setFrameShape(QFrame::NoFrame);
+    auto* lista = areaDesplazable("lineas", Desplazamiento::vertical, this);
     lista->setWidget(columna);
     m_contenido = lista;
     m_capa->addWidget(lista);

@@ -232,10 +232,7 @@ QWidget* PosScreen::cuerpoEscritorio() {
     AppTheme::aplicarRol(divisor, R::posDivisor);
     col->addWidget(divisor);
     col->addSpacing(18);
-    auto* desplazable = new QScrollArea(panel);
-    desplazable->setWidgetResizable(true);
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* desplazable = ::areaDesplazable(nullptr, Desplazamiento::vertical, panel);
     desplazable->setWidget(columnaDeOpciones(desplazable));
     col->addWidget(desplazable, 1);
     col->addSpacing(Espacio::l);
@@ -263,11 +260,7 @@ QWidget* PosScreen::cuerpoCelular() {
     zona->addWidget(nuevoBuscador(m_zonaBusqueda));
     col->addWidget(m_zonaBusqueda);
 
-    m_area = new QScrollArea(cuerpo);
-    m_area->setObjectName(QStringLiteral("areaDesplazable"));
-    m_area->setWidgetResizable(true);
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area = ::areaDesplazable("areaDesplazable", Desplazamiento::vertical, cuerpo);
     auto* contenido = new QWidget(m_area);
     auto* lista = new QVBoxLayout(contenido);
     lista->setContentsMargins(Espacio::l, 0, Espacio::l, Espacio::l);

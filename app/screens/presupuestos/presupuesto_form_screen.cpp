@@ -247,11 +247,7 @@ QWidget* PresupuestoFormScreen::construirLineas() {
     m_aviso->setVisible(false);
     col->addWidget(m_aviso);
 
-    m_listaLineas = new QScrollArea;
-    m_listaLineas->setObjectName(QStringLiteral("lineas"));
-    m_listaLineas->setFrameShape(QFrame::NoFrame);
-    m_listaLineas->setWidgetResizable(true);
-    m_listaLineas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listaLineas = areaDesplazable("lineas", Desplazamiento::vertical);
     m_sinLineas = etiquetaDeTema(kSinLineas, AppFonts::estilo(Texto::lectura), R::textoSecundario, nullptr, "sinLineas");
     m_sinLineas->setAlignment(Qt::AlignCenter);
     m_paginasLineas = new QStackedWidget(bloque);
@@ -407,11 +403,7 @@ void PresupuestoFormScreen::disponer() {
         col->addWidget(divisorDePresupuesto(derecha));
         col->addWidget(m_totales);
         col->addStretch(1);
-        auto* desplazable = new QScrollArea;
-        desplazable->setObjectName(QStringLiteral("columnaDerecha"));
-        desplazable->setFrameShape(QFrame::NoFrame);
-        desplazable->setWidgetResizable(true);
-        desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* desplazable = areaDesplazable("columnaDerecha", Desplazamiento::vertical);
         desplazable->setFixedWidth(kAnchoColumnaDerechaPresupuesto);
         desplazable->setWidget(derecha);
         fila->addWidget(desplazable);
@@ -432,11 +424,7 @@ void PresupuestoFormScreen::disponer() {
         col->addWidget(m_totales);
         m_plegable->show();
         m_bloqueLineas->setMinimumHeight(kAltoMinimoLineasAngosto);
-        auto* desplazable = new QScrollArea;
-        desplazable->setObjectName(QStringLiteral("columna"));
-        desplazable->setFrameShape(QFrame::NoFrame);
-        desplazable->setWidgetResizable(true);
-        desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* desplazable = areaDesplazable("columna", Desplazamiento::vertical);
         desplazable->setWidget(columna);
         contenedor = desplazable;
     }

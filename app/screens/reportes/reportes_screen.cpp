@@ -117,10 +117,7 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
 
     // 3. The report.
     m_lista = new ListaDeFilas(QStringLiteral("No hay ventas en este período"));
-    auto* desplazable = new QScrollArea;
-    desplazable->setObjectName(QStringLiteral("desplazable"));
-    desplazable->setWidgetResizable(true);
-    desplazable->setFrameShape(QFrame::NoFrame);
+    auto* desplazable = areaDesplazable("desplazable", Desplazamiento::ambos);
     desplazable->setWidget(m_lista);
     m_pane = new AsyncPane(desplazable);
     // The rows of the month that was shown would read as the new month's: a change shows the spinner.

@@ -65,10 +65,7 @@ void vaciar(QLayout* capa) {
 }
 
 QScrollArea* desplazable(QWidget* contenido, QWidget* padre) {
-    auto* area = new QScrollArea(padre);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* area = areaDesplazable(nullptr, Desplazamiento::vertical, padre);
     area->setWidget(contenido);
     return area;
 }

@@ -140,10 +140,7 @@ Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool em
         centro->setContentsMargins(margen, margen, margen, margen);
         bloque->setMaximumWidth(pagina_de_tratamiento::kAnchoDePagina);
         centro->addWidget(bloque);
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("desplazamiento"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
+        auto* scroll = areaDesplazable("desplazamiento", Desplazamiento::ambos);
         scroll->setWidget(lienzo);
         capa->addWidget(scroll);
     }

@@ -212,11 +212,7 @@ QWidget* MascotaScreen::construirPestanas() {
 
     m_paginas = new QStackedWidget;
     m_paginas->setObjectName(QStringLiteral("paginas"));
-    m_desplazamientoFicha = new QScrollArea;
-    m_desplazamientoFicha->setObjectName(QStringLiteral("desplazamientoFicha"));
-    m_desplazamientoFicha->setWidgetResizable(true);
-    m_desplazamientoFicha->setFrameShape(QFrame::NoFrame);
-    m_desplazamientoFicha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_desplazamientoFicha = areaDesplazable("desplazamientoFicha", Desplazamiento::vertical);
     m_paginas->addWidget(m_desplazamientoFicha);
     col->addWidget(m_paginas, 1);
 

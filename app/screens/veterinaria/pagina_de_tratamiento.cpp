@@ -47,11 +47,7 @@ void armar(QWidget* tab, std::initializer_list<QWidget*> partes) {
     for (QWidget* parte : partes) col->addWidget(parte);
     col->addStretch(1);
 
-    auto* scroll = new QScrollArea(tab);
-    scroll->setObjectName(QStringLiteral("desplazamiento"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = areaDesplazable("desplazamiento", Desplazamiento::vertical, tab);
     scroll->setWidget(lienzo);
     auto* capa = columnaSinMargenes(tab);
     capa->addWidget(scroll);
@@ -74,11 +70,7 @@ QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const c
 }
 
 QVBoxLayout* columnaDeDialogo(QWidget* card, QScrollArea*& area) {
-    area = new QScrollArea(card);
-    area->setObjectName(QStringLiteral("desplazamiento"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area = areaDesplazable("desplazamiento", Desplazamiento::vertical, card);
     auto* contenido = new QWidget(area);
     contenido->setObjectName(QStringLiteral("contenido"));
     auto* col = columnaSinMargenes(contenido);

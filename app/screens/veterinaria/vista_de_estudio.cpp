@@ -163,10 +163,7 @@ QWidget* VistaDeEstudio::construirPdf() {
     m_columnaDePaginas->addStretch(1);
     m_columnaDePaginas->addWidget(spinner, 0, Qt::AlignHCenter);
     m_columnaDePaginas->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("paginas"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = areaDesplazable("paginas", Desplazamiento::ambos);
     scroll->setWidget(lienzo);
 
     alTerminar(

@@ -27,10 +27,7 @@ AppSidebar::AppSidebar(std::optional<AppSection> seccion, QWidget* parent) : QWi
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 1, 0);  // the right border stays clear
-    auto* desplazable = new QScrollArea(this);
-    desplazable->setWidgetResizable(true);
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* desplazable = areaDesplazable(nullptr, Desplazamiento::vertical, this);
     raiz->addWidget(desplazable);
 
     auto* contenido = new QWidget;
