@@ -14,8 +14,11 @@ const QString kSufijo = QStringLiteral("solutions");
 }  // namespace
 
 CompanyTitle::CompanyTitle(int size, int textSize, bool showText, QWidget* parent)
-    : QWidget(parent), m_tamano(size), m_tamanoTexto(textSize), m_conTexto(showText) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    : AjusteAlAncho(Limite::anchoYAlto,
+                    QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing, parent),
+      m_tamano(size),
+      m_tamanoTexto(textSize),
+      m_conTexto(showText) {
     setAccessibleName(showText ? kMarca + QLatin1Char(' ') + kSufijo : kMarca);
 }
 
@@ -40,29 +43,13 @@ QSizeF CompanyTitle::tamanoNatural() const {
     return {ancho, alto};
 }
 
-qreal CompanyTitle::escala() const {
-    const QSizeF n = tamanoNatural();
-    if (width() <= 0 || height() <= 0) return 1.0;
-    return qMin<qreal>(1.0, qMin(width() / n.width(), height() / n.height()));
-}
-
 QSize CompanyTitle::sizeHint() const {
     const QSizeF n = tamanoNatural();
     return {qCeil(n.width()), qCeil(n.height())};
 }
 
-QSize CompanyTitle::minimumSizeHint() const { return {0, sizeHint().height()}; }
-
-void CompanyTitle::paintEvent(QPaintEvent*) {
-    const QSizeF n = tamanoNatural();
-    const qreal s = escala();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.translate((width() - n.width() * s) / 2.0, (height() - n.height() * s) / 2.0);
-    p.scale(s, s);
-
+void CompanyTitle::pintarNatural(QPainter& p, const QSizeF& n) {
+    const qreal s = escala();  // the logo is drawn from a pixmap of its shown size
     const QRectF logo(0, (n.height() - m_tamano) / 2.0, m_tamano, m_tamano);
     const QPixmap pm = assetPixmapCuadrado(kLogo, qCeil(m_tamano * s), devicePixelRatioF());
     if (!pm.isNull()) {

@@ -1,8 +1,8 @@
 #pragma once
 // The maker's brand: its logo and, with show-text, "BRUMELTA" "solutions" in one row that shrinks to fit.
-#include <QWidget>
+#include "core/widgets/ajuste_al_ancho.h"
 
-class CompanyTitle : public QWidget {
+class CompanyTitle : public AjusteAlAncho {
     Q_OBJECT
 public:
     // `size`: edge of the logo; `textSize`: size of both words; without `showText` the logo alone.
@@ -11,17 +11,13 @@ public:
     bool showText() const { return m_conTexto; }
     int logoSize() const { return m_tamano; }
 
-    // Scale in force for the current width (1 when the row fits).
-    qreal escala() const;
-
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    QSizeF tamanoNatural() const override;
+    void pintarNatural(QPainter& p, const QSizeF& natural) override;
 
 private:
-    QSizeF tamanoNatural() const;
     QFont fuenteMarca() const;
     QFont fuenteSufijo() const;
 
