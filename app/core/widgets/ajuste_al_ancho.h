@@ -23,7 +23,6 @@ protected:
     // Paints in a painter already moved and scaled: (0, 0) to `natural` is the content's box.
     virtual void pintarNatural(QPainter& p, const QSizeF& natural) = 0;
 
-    Qt::Alignment alineacion() const { return m_alineacion; }
     void setAlineacionDelContenido(Qt::Alignment a);
 
     void paintEvent(QPaintEvent*) override;

@@ -41,27 +41,27 @@ QSize BotonFlotante::sizeHint() const {
 }
 
 void BotonFlotante::flotarSobre(QWidget* pagina) {
-    if (m_pagina) m_pagina->removeEventFilter(this);
-    m_pagina = pagina;
+    if (QWidget* antes = parentWidget(); m_flota && antes) antes->removeEventFilter(this);
+    m_flota = true;
     setParent(pagina);
     pagina->installEventFilter(this);
     colocar();
 }
 
 bool BotonFlotante::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == m_pagina && evento->type() == QEvent::Resize) colocar();
+    if (m_flota && objeto == parentWidget() && evento->type() == QEvent::Resize) colocar();
     return QPushButton::eventFilter(objeto, evento);
 }
 
 void BotonFlotante::showEvent(QShowEvent* e) {
     QPushButton::showEvent(e);
-    if (m_pagina) colocar();
+    if (m_flota) colocar();
 }
 
 void BotonFlotante::colocar() {
-    const QSize s = size();
-    setGeometry(m_pagina->width() - s.width() - Espacio::l, m_pagina->height() - s.height() - Espacio::l, s.width(),
-                s.height());
+    const QWidget* pagina = parentWidget();
+    const QSize s = sizeHint();
+    setGeometry(pagina->width() - s.width() - Espacio::l, pagina->height() - s.height() - Espacio::l, s.width(), s.height());
     raise();
 }
 

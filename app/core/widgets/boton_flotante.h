@@ -1,8 +1,8 @@
 #pragma once
 // The button floating over a page, a Material glyph on the primary colour, the title colour under the pointer.
-// Round over a list page (AppScaffold::setBotonFlotante): its description is the tooltip and the accessible name.
+// Round over a list page: its description is the tooltip and the accessible name.
 // Extended, the main action of a page ("Nuevo presupuesto", "Ajustar stock"): the glyph and its label on a pill,
-// as high as the round one; over a page without the section frame it places itself (flotarSobre).
+// as high as the round one. Either keeps to the bottom right corner of the page it floats over (flotarSobre).
 #include <QPushButton>
 #include <QString>
 
@@ -33,5 +33,5 @@ private:
 
     QString m_icono;
     bool m_extendido = false;
-    QWidget* m_pagina = nullptr;
+    bool m_flota = false;  // placed by itself over its parent
 };

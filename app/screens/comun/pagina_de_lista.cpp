@@ -57,9 +57,10 @@ void PaginaDeLista::construirLista(const Datos& datos) {
 }
 
 void PaginaDeLista::construirAgregar(Permiso permiso, const QString& texto) {
-    m_agregar = new BotonFlotante(QStringLiteral("add"), texto);
-    connect(m_agregar, &QPushButton::clicked, this, [this] { abrirNuevo(); });
-    m_marco->setBotonFlotante(m_agregar);
+    auto* agregar = new BotonFlotante(QStringLiteral("add"), texto);
+    m_agregar = agregar;
+    connect(agregar, &QPushButton::clicked, this, [this] { abrirNuevo(); });
+    m_marco->setBotonFlotante(agregar);
     m_agregar->setVisible(false);
     m_ref.watch(usuarioActualProvider, [this, permiso](const std::optional<UserModel>& u) {
         m_agregar->setVisible(puede(u, permiso));

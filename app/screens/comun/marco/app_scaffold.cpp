@@ -6,6 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_flotante.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/material_icon.h"
@@ -123,19 +124,17 @@ void AppScaffold::setCuerpo(QWidget* cuerpo) {
     if (m_cuerpo) m_cuerpo->deleteLater();
     m_cuerpo = cuerpo;
     m_centro->setWidget(cuerpo);
-    colocarBotonFlotante();
 }
 
 void AppScaffold::agregarAccion(QWidget* accion) { m_acciones->addWidget(accion); }
 
-void AppScaffold::setBotonFlotante(QWidget* boton) {
+void AppScaffold::setBotonFlotante(BotonFlotante* boton) {
     if (m_botonFlotante) m_botonFlotante->deleteLater();
     m_botonFlotante = boton;
     if (boton) {
-        boton->setParent(this);
+        boton->flotarSobre(this);
         boton->show();
     }
-    colocarBotonFlotante();
 }
 
 void AppScaffold::setOcultarBarraAlEscribir(bool ocultar) {
@@ -149,17 +148,9 @@ void AppScaffold::setTitulo(const QString& titulo) { m_titulo->setText(titulo); 
 void AppScaffold::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     disponer();
-    colocarBotonFlotante();
 }
 
 void AppScaffold::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     disponer();
-}
-
-void AppScaffold::colocarBotonFlotante() {
-    if (!m_botonFlotante) return;
-    const QSize s = m_botonFlotante->sizeHint();
-    m_botonFlotante->setGeometry(width() - s.width() - 16, height() - s.height() - 16, s.width(), s.height());
-    m_botonFlotante->raise();
 }

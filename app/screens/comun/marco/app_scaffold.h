@@ -20,6 +20,7 @@
 #include <optional>
 
 class AppSidebar;
+class BotonFlotante;
 class ColumnaCentrada;
 class HomeTopBar;
 class QLabel;
@@ -39,8 +40,8 @@ public:
     // AppTheme::Rol::accionDeBanda, like the back button.
     void agregarAccion(QWidget* accion);
     // A button floating over the bottom right corner of the page (ownership taken).
-    void setBotonFlotante(QWidget* boton);
-    QWidget* botonFlotante() const { return m_botonFlotante; }
+    void setBotonFlotante(BotonFlotante* boton);
+    BotonFlotante* botonFlotante() const { return m_botonFlotante; }
     // Only the point of sale sets it: on a narrow window the top bar hides while the on-screen keyboard is up.
     void setOcultarBarraAlEscribir(bool ocultar);
     bool ocultarBarraAlEscribir() const { return m_ocultarBarraAlEscribir; }
@@ -64,7 +65,6 @@ private:
     QWidget* construirBanda(QWidget* columna, const QString& titulo);
     void disponer();
     void volver();
-    void colocarBotonFlotante();
 
     WidgetRef m_ref{this};
     QWidget* m_pagina;
@@ -78,5 +78,5 @@ private:
     QLabel* m_titulo = nullptr;
     QToolButton* m_volver = nullptr;
     QWidget* m_cuerpo = nullptr;
-    QWidget* m_botonFlotante = nullptr;
+    BotonFlotante* m_botonFlotante = nullptr;
 };
