@@ -166,7 +166,7 @@ std::vector<Regla> rolesComunes() {
     using R = AppTheme::Rol;
     return {
         {sel(R::botonPintado, "QPushButton"),
-         QStringLiteral("background: transparent; border: none; min-height: 0px; padding: 0px;")},
+         QStringLiteral("background: transparent; border: none; min-height: 0px; min-width: 0px; padding: 0px;")},
         {sel(R::textoDeSnack, "QLabel"), QStringLiteral("color: %1;").arg(css(white))},
         {sel(R::accionDeSnack, "QPushButton"),
          QStringLiteral("background: transparent; color: %1; border: none; border-radius: 16px; min-height: 32px; "

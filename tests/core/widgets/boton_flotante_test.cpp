@@ -71,4 +71,15 @@ TEST_F(BotonFlotanteTest, SobreUnaPaginaSeQuedaEnLaEsquinaDeAbajo) {
     EXPECT_EQ(boton->geometry().bottomRight(), QPoint(700 - 16 - 1, 500 - 16 - 1));
 }
 
+// The theme's least size for buttons does not reach a painted one: the round button stays a 56 circle.
+TEST_F(BotonFlotanteTest, ElRedondoSigueRedondoConElTemaAplicado) {
+    QWidget pagina;
+    pagina.resize(600, 400);
+    auto* boton = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo artículo"));
+    boton->flotarSobre(&pagina);
+    pagina.show();
+    testing_support::procesarEventos();
+    EXPECT_EQ(boton->geometry(), QRect(600 - 16 - 56, 400 - 16 - 56, 56, 56));
+}
+
 }  // namespace
