@@ -80,6 +80,20 @@ void VentaEnCursoNotifier::guardarMpOrderId(const QString& mpOrderId) {
     setState(std::move(v));
 }
 
+void VentaEnCursoNotifier::marcarCobroIncierto(const QString& terminal) {
+    if (state().cobroIncierto == terminal) return;
+    VentaEnCurso v = state();
+    v.cobroIncierto = terminal;
+    setState(std::move(v));
+}
+
+void VentaEnCursoNotifier::aclararCobroIncierto() {
+    if (!state().cobroIncierto) return;
+    VentaEnCurso v = state();
+    v.cobroIncierto.reset();
+    setState(std::move(v));
+}
+
 void VentaEnCursoNotifier::descartar() {
     const std::optional<QString> orden = state().ordenDePoint();
     olvidar();

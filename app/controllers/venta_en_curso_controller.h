@@ -1,9 +1,11 @@
 #pragma once
 // The ids of the sale being charged at the point of sale: the sale id sent with every attempt (so a retried
 // registration is the same sale for the backend) and the Point order of a card already charged (so the
-// terminal is never charged twice). They belong to the cart as it was when they were made, and live beside it
-// for the application's life: leaving the point of sale after an approved charge and a failed registration and
-// coming back to the same cart goes on with the same sale.
+// terminal is never charged twice), and the terminal of a charge that may still be open there (its start got
+// no answer, or its cancel could not be confirmed), so that the next "Cobrar" first looks for that charge rather
+// than start a second one. They belong to the cart as it was when they were made, and live beside it for the
+// application's life: leaving the point of sale after an approved charge and a failed registration and coming
+// back to the same cart goes on with the same sale.
 //
 // They are forgotten, also while the point of sale is closed:
 // - when a sale registers (online or kept offline); the cart is emptied too;
@@ -24,6 +26,7 @@ struct VentaEnCurso {
 
     std::optional<QString> ventaId;    // a random UUID (version 4), made at the first checkout
     std::optional<QString> mpOrderId;  // an approved payment intent's id, or kSinPoint
+    std::optional<QString> cobroIncierto;  // the terminal of the last charge, while it may still be open
 
     // The approved payment intent; none without one or for kSinPoint.
     std::optional<QString> ordenDePoint() const;
@@ -42,6 +45,10 @@ public:
     // The held sale id, made and kept first when there is none.
     QString ventaIdParaCobrar();
     void guardarMpOrderId(const QString& mpOrderId);
+    // The last charge, on `terminal`, may still wait for the card there.
+    void marcarCobroIncierto(const QString& terminal);
+    // The last charge was found, or found not open: nothing to look for any more.
+    void aclararCobroIncierto();
 
 private:
     struct Sesion {
@@ -49,9 +56,9 @@ private:
         std::optional<QString> negocio;
         bool operator==(const Sesion&) const = default;
     };
-    // Forgets both ids; an approved order that no sale took is said and logged.
+    // Forgets everything held; an approved order that no sale took is said and logged.
     void descartar();
-    // Forgets both ids without a word.
+    // Forgets everything held without a word.
     void olvidar();
     void vaciarCarrito();
     void avisar(const QString& orden);

@@ -11,6 +11,8 @@ RemitoModel RemitoModel::fromJson(const Json& json) {
     remito.estado = leer::texto(obj, "estado", QString::fromLatin1(kEstadoVigente));
     if (const auto creado = leer::fechaHoraOpcional(obj, "created_at")) remito.createdAt = creado->toLocalTime();
     remito.clienteNombre = leer::textoOpcionalEn(obj, "cliente", "nombre");
+    // A blank name is no customer: the note is then the final consumer's, and cannot go on account.
+    if (remito.clienteNombre && remito.clienteNombre->trimmed().isEmpty()) remito.clienteNombre.reset();
     remito.vendedorNombre = leer::textoOpcionalEn(obj, "vendedor", "name");
     remito.motivoAnulacion = leer::textoOpcional(obj, "motivo_anulacion");
     remito.items = leer::listaOpcional(obj, "items", &RemitoItemModel::fromJson);

@@ -18,7 +18,7 @@ struct RemitoModel {
     qint64 total = 0;
     QString estado = QString::fromLatin1(kEstadoVigente);
     std::optional<QDateTime> createdAt;  // in the machine's local time
-    std::optional<QString> clienteNombre;   // "nombre" of "cliente"
+    std::optional<QString> clienteNombre;   // "nombre" of "cliente"; none when blank
     std::optional<QString> vendedorNombre;  // "name" of "vendedor"
     std::optional<QString> motivoAnulacion;
     // None when the answer has no "items"; an empty list when it has [].

@@ -63,3 +63,11 @@ void recargarCuentaDeProveedor(Destino& destino, const QString& proveedorId) {
     destino.invalidate(proveedorComprasProvider(proveedorId));
     destino.invalidate(proveedorCuentaCorrienteProvider(proveedorId));
 }
+
+// The same for a purchase whose answer names its supplier only by name (a void): every supplier's purchases
+// and account are read again.
+template <typename Destino>
+void recargarCuentasDeProveedores(Destino& destino) {
+    destino.invalidate(proveedorComprasProvider);
+    destino.invalidate(proveedorCuentaCorrienteProvider);
+}

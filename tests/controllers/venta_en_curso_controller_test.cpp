@@ -98,9 +98,14 @@ TEST_F(VentaEnCursoTest, LosIdsSonDelCarritoTalComoEraAlHacerlos) {
         {"another business", [&] { sesion().setLoading(); sesion().setData(usuario("u-1", "t-2")); }, true, true},
         {"another user", [&] { sesion().setData(usuario("u-2", "t-1")); }, true, true},
     };
-    for (const char* orden : {"pi-9", "manual"}) {
+    // What the sale holds beside its id: an approved order, "manual", or a charge that may be open on a terminal.
+    struct Retenido {
+        const char* orden;
+        const char* terminalIncierta;
+    };
+    for (const auto& [orden, terminalIncierta] : {Retenido{"pi-9", nullptr}, Retenido{"manual", nullptr}, Retenido{nullptr, "T1"}}) {
         for (const Caso& caso : casos) {
-            SCOPED_TRACE(testing::Message() << caso.nombre << " / " << orden);
+            SCOPED_TRACE(testing::Message() << caso.nombre << " / " << (orden ? orden : terminalIncierta));
             // A fresh start: signed in, and whatever an earlier case left taken by a registered sale.
             sesion().setData(usuario("u-1", "t-1"));
             venta().setData(registrada);
@@ -108,7 +113,8 @@ TEST_F(VentaEnCursoTest, LosIdsSonDelCarritoTalComoEraAlHacerlos) {
             carrito().agregar(articulo("A"));
             carrito().agregar(articulo("B"));
             const QString id = enCurso().ventaIdParaCobrar();
-            enCurso().guardarMpOrderId(QString::fromLatin1(orden));
+            if (orden) enCurso().guardarMpOrderId(QString::fromLatin1(orden));
+            if (terminalIncierta) enCurso().marcarCobroIncierto(QString::fromLatin1(terminalIncierta));
             QStringList mensajes;
             auto sub = c.listen(mensajesProvider, [&](const QString& t) { mensajes << t; });
             RegistroCapturado registro(RegistroCapturado::Nivel::avisos);
@@ -121,17 +127,28 @@ TEST_F(VentaEnCursoTest, LosIdsSonDelCarritoTalComoEraAlHacerlos) {
                 EXPECT_EQ(v, VentaEnCurso{});
             } else {
                 EXPECT_EQ(v.ventaId, id);
-                EXPECT_EQ(v.mpOrderId, QString::fromLatin1(orden));
+                EXPECT_EQ(v.mpOrderId, orden ? std::optional<QString>(QString::fromLatin1(orden)) : std::nullopt);
+                EXPECT_EQ(v.cobroIncierto,
+                          terminalIncierta ? std::optional<QString>(QString::fromLatin1(terminalIncierta)) : std::nullopt);
             }
             EXPECT_EQ(c.read(cartProvider).isEmpty(), caso.vacia);
             // Only an approved order that no sale took is said, once on screen and once in the log.
-            const bool avisa = caso.olvida && !caso.registrada && QString::fromLatin1(orden) == QStringLiteral("pi-9");
+            const bool avisa = caso.olvida && !caso.registrada && orden && QString::fromLatin1(orden) == QStringLiteral("pi-9");
             const QString aviso =
                 QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9");
             EXPECT_EQ(mensajes, avisa ? QStringList{aviso} : QStringList{});
             EXPECT_EQ(registro.lineas().filter(QStringLiteral("pi-9")).size(), avisa ? 1 : 0);
         }
     }
+}
+
+// The charge found again, or found not open, leaves nothing to look for; the ids stay.
+TEST_F(VentaEnCursoTest, UnCobroInciertoAclaradoSeOlvidaSolo) {
+    carrito().agregar(articulo("A"));
+    const QString id = enCurso().ventaIdParaCobrar();
+    enCurso().marcarCobroIncierto(QStringLiteral("T1"));
+    enCurso().aclararCobroIncierto();
+    EXPECT_EQ(c.read(ventaEnCursoProvider), (VentaEnCurso{.ventaId = id}));
 }
 
 }  // namespace

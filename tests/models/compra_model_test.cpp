@@ -159,6 +159,15 @@ TEST(RemitoModelTest, WithoutStateANoteIsCurrentAndNullsCountAsAbsent) {
     EXPECT_EQ(RemitoModel::fromJson(nulos), minimo);
 }
 
+// A customer with a blank name is no customer, as a note without one.
+TEST(RemitoModelTest, ABlankCustomerNameIsNoCustomer) {
+    for (const char* nombre : {"", " ", "\t "}) {
+        const RemitoModel r = RemitoModel::fromJson(con(kRemito, "cliente", Json{{"id", "cl-1"}, {"nombre", nombre}}));
+        EXPECT_EQ(r.clienteNombre, std::nullopt) << '"' << nombre << '"';
+    }
+    EXPECT_EQ(RemitoModel::fromJson(con(kRemito, "cliente", Json{{"nombre", " Luis "}})).clienteNombre, " Luis ");
+}
+
 TEST(RemitoModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheNote) {
     for (const char* clave : {"id", "numero", "total"}) {
         Json json = Json::parse(kRemito);

@@ -20,6 +20,7 @@ AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
     o.label = QStringLiteral("Nombre de este mostrador (opcional)");
     o.hint = QStringLiteral("Ej: Mostrador 1");
     o.keyboardType = AppTextField::KeyboardType::text;
+    o.keyboardAction = AppTextField::KeyboardAction::next;  // on to the amount when it cannot be read yet
     m_nombre = new AppTextField(std::move(o), m_contenido);
     m_nombre->setObjectName(QStringLiteral("nombre"));
     col->addWidget(m_nombre);
@@ -27,6 +28,8 @@ AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
     m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto inicial"), "monto", m_contenido);
     col->addWidget(m_monto);
     m_abrir = dialogo_de_caja::acciones(this, QStringLiteral("Abrir"), "abrir", [this] { confirmar(); });
+    // Enter in either field is "Abrir": it opens when the amount can be read.
+    for (AppTextField* f : {m_nombre, m_monto}) f->setOnSubmitted([this](const QString&) { confirmar(); });
 
     // A stored name replaces whatever was typed meanwhile; a failed read leaves the field as it is.
     m_contenido->alTerminar(

@@ -34,7 +34,7 @@ public:
     AppTextField* campoMonto() const { return m_monto; }
     QPushButton* botonAbrir() const { return m_abrir; }
 
-    // "Abrir": a readable amount, then the trimmed name remembered, then the answer.
+    // "Abrir", or Enter in a field: a readable amount, then the trimmed name remembered, then the answer.
     void confirmar();
 
 private:

@@ -113,9 +113,12 @@ void ClienteDetailScreen::renderEstadisticas(const AsyncValue<ClienteEstadistica
 
 void ClienteDetailScreen::editar() {
     if (!m_cliente) return;
-    // Whatever the form hands back, the page shows the customer as it now is.
-    abrirYRecargar(this, new ClienteFormScreen(std::optional<ClienteModel>(*m_cliente)),
-                   [this] { m_ref.invalidate(clienteDetailProvider(m_clienteId)); });
+    // Whatever the form hands back, the page shows the customer as it now is, and its account, which carries the
+    // credit limit the form edits.
+    abrirYRecargar(this, new ClienteFormScreen(std::optional<ClienteModel>(*m_cliente)), [this] {
+        m_ref.invalidate(clienteDetailProvider(m_clienteId));
+        m_ref.invalidate(clienteCuentaCorrienteProvider(m_clienteId));
+    });
 }
 
 // A sale opened from the history may have been voided or paid: everything the page shows is read again.

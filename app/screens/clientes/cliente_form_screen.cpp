@@ -123,7 +123,10 @@ QCoro::Task<void> ClienteFormScreen::enviar(Json cuerpo) {
     const std::optional<QString> id = m_cliente ? std::optional<QString>(m_cliente->id) : std::nullopt;
     return trasEscribir(escribirCliente(ref().read(clientesRepositoryProvider), id, std::move(cuerpo)), ref().container(),
                         [id](ProviderContainer& c) {
-                            if (id) c.invalidate(clienteDetailProvider(*id));
+                            if (id) {
+                                c.invalidate(clienteDetailProvider(*id));
+                                c.invalidate(clienteCuentaCorrienteProvider(*id));  // its limit and the balance's colour
+                            }
                             c.invalidate(clientesListProvider);
                         });
 }

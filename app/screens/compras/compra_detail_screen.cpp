@@ -9,6 +9,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "providers/compras_providers.h"
+#include "providers/proveedores_providers.h"
 #include "screens/comun/compra_list_item.h"
 #include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
@@ -86,6 +87,7 @@ void CompraDetailScreen::enviarAnulacion(const QString& motivo) {
                        [id = m_compraId](ProviderContainer& c) {
                            c.invalidate(compraDetailProvider(id));
                            c.invalidate(comprasListProvider);
+                           recargarCuentasDeProveedores(c);  // a purchase on account leaves its supplier's balance
                        },
                        QStringLiteral("Compra anulada"));
 }

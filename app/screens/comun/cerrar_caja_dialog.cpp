@@ -38,6 +38,8 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
     m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto final contado"), "monto", contenido);
     col->addWidget(m_monto);
     m_cerrar = dialogo_de_caja::acciones(this, QStringLiteral("Cerrar caja"), "cerrar", [this] { confirmar(); });
+    // Enter in the amount is "Cerrar caja": it closes when the amount can be read.
+    m_monto->setOnSubmitted([this](const QString&) { confirmar(); });
 }
 
 QCoro::Task<std::optional<qint64>> CerrarCajaDialog::mostrar(QWidget* desde, std::optional<CajaResumenModel> resumen) {

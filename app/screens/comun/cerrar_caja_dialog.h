@@ -29,7 +29,7 @@ public:
     AppTextField* campoMonto() const { return m_monto; }
     QPushButton* botonCerrar() const { return m_cerrar; }
 
-    // "Cerrar caja": a readable amount not below 0, or the dialog stays open.
+    // "Cerrar caja", or Enter in the amount: a readable amount not below 0, or the dialog stays open.
     void confirmar();
 
 private:

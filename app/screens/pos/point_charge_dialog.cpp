@@ -1,6 +1,7 @@
 #include "screens/pos/point_charge_dialog.h"
 
 #include "core/navigation/screen.h"
+#include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
@@ -30,6 +31,7 @@ constexpr auto kIntervaloDeConsulta = 2s;
 constexpr auto kMuestraDeAprobado = 600ms;
 constexpr int kAnchoContenido = 320;
 
+const QString kEstadoEsperando = QStringLiteral("esperando");
 const QString kSinTerminales = QStringLiteral("No encontramos ninguna terminal Point en tu cuenta de Mercado Pago.");
 const QString kErrorTerminales = QStringLiteral("No pudimos consultar tus terminales Point.");
 const QString kErrorIniciar = QStringLiteral("No pudimos iniciar el cobro en el Point.");
@@ -45,6 +47,20 @@ const QString kErrorActivar =
 // even when the dialog closes meanwhile: a switch already asked for is not cut short.
 QCoro::Task<void> activarTodas(MercadoPagoRepository repo, QList<PointDeviceModel> terminales) {
     for (const PointDeviceModel& t : terminales) co_await repo.activarModoIntegrado(t.id);
+}
+
+// The intent still waiting on `terminal` for `monto` among the first page of waiting charges (its Point order id
+// is the intent's id): the newest, or none. A failed read reaches the caller.
+QCoro::Task<std::optional<QString>> cobroEsperando(MercadoPagoRepository repo, QString terminal, qint64 monto) {
+    const PaginatedResponse<PointCobroModel> pagina = co_await repo.listarCobros(kEstadoEsperando, 1, false);
+    std::optional<PointCobroModel> elegido;
+    for (const PointCobroModel& c : pagina.data()) {
+        if (c.estado != kEstadoEsperando || c.terminalId != terminal || c.monto != monto || !c.mpOrderId ||
+            c.mpOrderId->isEmpty())
+            continue;
+        if (!elegido || (c.createdAt && (!elegido->createdAt || *c.createdAt > *elegido->createdAt))) elegido = c;
+    }
+    co_return elegido ? elegido->mpOrderId : std::nullopt;
 }
 
 // Cancel, whatever its outcome, then the status once more: none when it cannot be read.
@@ -72,8 +88,12 @@ QLabel* icono(const QString& nombre, C color, int px, QWidget* parent) {
 
 }  // namespace
 
-PointChargeDialog::PointChargeDialog(qint64 monto, QWidget* parent)
-    : DialogCard(parent), m_ref(this), m_timers(m_ref.read(temporizadoresProvider)), m_monto(monto) {
+PointChargeDialog::PointChargeDialog(qint64 monto, std::optional<QString> terminalIncierta, QWidget* parent)
+    : DialogCard(parent),
+      m_ref(this),
+      m_timers(m_ref.read(temporizadoresProvider)),
+      m_monto(monto),
+      m_terminalIncierta(std::move(terminalIncierta)) {
     setObjectName(QStringLiteral("PointChargeDialog"));
     setTitle(QStringLiteral("Cobrar con Point"));
     setDismissible(false);
@@ -152,7 +172,8 @@ void PointChargeDialog::showEvent(QShowEvent* e) {
     DialogCard::showEvent(e);
     if (m_iniciado || e->spontaneous()) return;
     m_iniciado = true;
-    cargarDispositivos();
+    if (m_terminalIncierta) buscarCobroAnterior();
+    else cargarDispositivos();
 }
 
 void PointChargeDialog::irA(Etapa etapa) {
@@ -241,6 +262,28 @@ void PointChargeDialog::cargarDispositivos() {
         });
 }
 
+// An earlier charge of this sale may still wait on its terminal: polled when found; a new charge only when none
+// is waiting; the warning again when that cannot be told.
+void PointChargeDialog::buscarCobroAnterior() {
+    const QString terminal = *m_terminalIncierta;
+    m_vista->alTerminar(
+        cobroEsperando(m_ref.read(mercadoPagoRepositoryProvider), terminal, m_monto),
+        [this, terminal](const std::optional<QString>& intentId) {
+            if (m_terminado) return;
+            if (!intentId) {
+                emit cobroAclarado();
+                return cargarDispositivos();
+            }
+            m_dispositivoId = terminal;
+            seguirCobro(*intentId);
+        },
+        [this, terminal] {
+            if (m_terminado) return;
+            m_dispositivoId = terminal;
+            avisarCobroAbierto();
+        });
+}
+
 void PointChargeDialog::iniciarCobro(const PointDeviceModel& terminal) {
     m_dispositivoId = terminal.id;
     m_intentId.reset();
@@ -248,15 +291,41 @@ void PointChargeDialog::iniciarCobro(const PointDeviceModel& terminal) {
     m_vista->alTerminar(
         m_ref.read(mercadoPagoRepositoryProvider).crearCobro(terminal.id, m_monto),
         [this](const QString& intentId) {
+            if (!m_terminado) seguirCobro(intentId);
+        },
+        [this](const std::exception_ptr& fallo) {
             if (m_terminado) return;
-            m_intentId = intentId;
-            m_ticks = 0;
-            m_timer = m_timers.periodic(kIntervaloDeConsulta, [this] { alTick(); });
-            render();
+            // Without a readable answer the terminal may be waiting for the card all the same.
+            if (esEscrituraIncierta(fallo)) buscarCobroSinRespuesta();
+            else mostrarError(kErrorIniciar);
+        });
+}
+
+// Still waiting, with "Cancelar" off until the charge is found: polled as if its answer had come.
+void PointChargeDialog::buscarCobroSinRespuesta() {
+    m_vista->alTerminar(
+        cobroEsperando(m_ref.read(mercadoPagoRepositoryProvider), *m_dispositivoId, m_monto),
+        [this](const std::optional<QString>& intentId) {
+            if (m_terminado) return;
+            if (intentId) seguirCobro(*intentId);
+            else avisarCobroAbierto();
         },
         [this] {
-            if (!m_terminado) mostrarError(kErrorIniciar);
+            if (!m_terminado) avisarCobroAbierto();
         });
+}
+
+void PointChargeDialog::seguirCobro(const QString& intentId) {
+    emit cobroAclarado();
+    m_intentId = intentId;
+    m_ticks = 0;
+    m_timer = m_timers.periodic(kIntervaloDeConsulta, [this] { alTick(); });
+    irA(Etapa::esperandoPago);
+}
+
+void PointChargeDialog::avisarCobroAbierto() {
+    if (m_dispositivoId) emit cobroIncierto(*m_dispositivoId);
+    mostrarError(kCobroAbierto);
 }
 
 void PointChargeDialog::alTick() {
@@ -311,7 +380,7 @@ void PointChargeDialog::cancelarYVerificar() {
                             m_cancelando = false;
                             // The card was charged after all: the sale goes on with this intent.
                             if (estado == PointPaymentEstado::aprobado) return cerrarAprobado(intentId);
-                            mostrarError(kCobroAbierto);
+                            avisarCobroAbierto();
                         });
 }
 

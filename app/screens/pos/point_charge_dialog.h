@@ -7,6 +7,11 @@
 // "Registrar sin Point", and nothing otherwise. Not dismissable: Escape and a tap outside do nothing, so an
 // open intent is never left without its cancel-and-verify.
 //
+// A creation that got no answer, or one that could not be read, may have started the charge all the same: the
+// dialog looks for it among the charges still waiting, on the terminal and for the amount, and polls it when
+// found; otherwise it shows the open-charge warning and says `cobroIncierto`. Built with that terminal, it
+// first looks for the charge the same way before it starts another.
+//
 //   const auto r = co_await DialogHost::of(this)->mostrarPara<QString>(new PointChargeDialog(total));
 #include "controllers/venta_en_curso_controller.h"
 #include "core/platform/timers.h"
@@ -34,14 +39,22 @@ public:
 
     enum class Etapa { cargandoDispositivos, eligiendoDispositivo, activandoModo, esperandoPago, aprobado, error };
 
-    // `monto`: the amount to charge, in cents.
-    explicit PointChargeDialog(qint64 monto, QWidget* parent = nullptr);
+    // `monto`: the amount to charge, in cents. `terminalIncierta`: the terminal of an earlier charge of this
+    // sale that may still be open there.
+    explicit PointChargeDialog(qint64 monto, std::optional<QString> terminalIncierta = std::nullopt,
+                               QWidget* parent = nullptr);
     ~PointChargeDialog() override;
 
     Etapa etapa() const { return m_etapa; }
     qint64 monto() const { return m_monto; }
     // A status read is in flight.
     bool consultando() const { return m_consultando; }
+
+signals:
+    // A charge on `dispositivoId` may still wait for the card there: the open-charge warning is shown.
+    void cobroIncierto(const QString& dispositivoId);
+    // The charge is known again: created, found still waiting, or found not open.
+    void cobroAclarado();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -56,7 +69,11 @@ private:
     void terminar(std::optional<QString> resultado);
 
     void cargarDispositivos();
+    void buscarCobroAnterior();
     void iniciarCobro(const PointDeviceModel& terminal);
+    void buscarCobroSinRespuesta();
+    void seguirCobro(const QString& intentId);
+    void avisarCobroAbierto();
     void alTick();
     void cerrarAprobado(const QString& intentId);
     void cancelar();
@@ -66,6 +83,7 @@ private:
     WidgetRef m_ref;
     TimerSource& m_timers;
     qint64 m_monto;
+    std::optional<QString> m_terminalIncierta;
     bool m_iniciado = false;
     bool m_terminado = false;
 

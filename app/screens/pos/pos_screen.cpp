@@ -90,10 +90,15 @@ QWidget* atajo(const QString& tecla, const QString& descripcion, QWidget* padre)
 QCoro::Task<bool> consultarMercadoPago(MercadoPagoRepository repo) { co_return co_await repo.estaConectado(); }
 
 // The approved charge (or "manual") is kept in the holder as soon as the dialog answers, also when the point
-// of sale closed meanwhile: the card is then never charged twice for this sale.
+// of sale closed meanwhile: the card is then never charged twice for this sale. So is a charge that may still be
+// open on its terminal, which the next attempt looks for first.
 QCoro::Task<bool> cobrarConPoint(QPointer<DialogHost> host, qint64 monto, std::shared_ptr<VentaEnCursoNotifier> enCurso) {
     if (!host) co_return false;
-    const std::optional<QString> resultado = co_await host->mostrarPara<QString>(new PointChargeDialog(monto));
+    auto* dialogo = new PointChargeDialog(monto, enCurso->state().cobroIncierto);
+    QObject::connect(dialogo, &PointChargeDialog::cobroIncierto, dialogo,
+                     [enCurso](const QString& terminal) { enCurso->marcarCobroIncierto(terminal); });
+    QObject::connect(dialogo, &PointChargeDialog::cobroAclarado, dialogo, [enCurso] { enCurso->aclararCobroIncierto(); });
+    const std::optional<QString> resultado = co_await host->mostrarPara<QString>(dialogo);
     if (!resultado) co_return false;
     enCurso->guardarMpOrderId(*resultado);
     co_return true;

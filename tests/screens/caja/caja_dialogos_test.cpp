@@ -107,6 +107,60 @@ TEST_F(CajaDialogosTest, CadaDialogoConSuCota) {
     }
 }
 
+// Enter is the confirm button of "Abrir caja" (in either field) and of "Cerrar caja" when the amount can be read,
+// and nothing otherwise; in "Registrar movimiento" it does not confirm.
+TEST_F(CajaDialogosTest, EnterConfirmaAperturaYCierreConUnMontoLegible) {
+    const auto enter = [&](AppTextField* campo) {
+        campo->lineEdit()->setFocus();
+        QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
+        procesarEventos();
+    };
+    const std::pair<const char*, std::optional<qint64>> montos[] = {{"12,5", 1250}, {"", std::nullopt}, {"-1", std::nullopt}};
+    for (const auto& [texto, esperado] : montos) {
+        SCOPED_TRACE(texto);
+        for (const bool enElNombre : {false, true}) {
+            SCOPED_TRACE(enElNombre ? "apertura, en el nombre" : "apertura, en el monto");
+            auto r = abrirApertura();
+            auto* d = dialogo<AbrirCajaDialog>();
+            ASSERT_TRUE(d);
+            d->campoMonto()->setText(QString::fromUtf8(texto));
+            enter(enElNombre ? d->campoNombre() : d->campoMonto());
+            // The opening answers once the name is stored.
+            if (esperado) esperarHasta([&] { return r->lista; }, 2000);
+            else procesarEventos(20);
+            EXPECT_EQ(r->lista, esperado.has_value());
+            if (r->lista) EXPECT_EQ(r->valor->montoInicial, *esperado);
+            // From the name with no amount to read, Enter goes on to the amount.
+            if (enElNombre && !esperado) EXPECT_TRUE(d->campoMonto()->lineEdit()->hasFocus());
+            dialogos()->cerrarTodos();
+            procesarEventos();
+        }
+        {
+            auto r = esperarRespuesta(CerrarCajaDialog::mostrar(base, std::nullopt));
+            auto* d = dialogo<CerrarCajaDialog>();
+            ASSERT_TRUE(d);
+            d->campoMonto()->setText(QString::fromUtf8(texto));
+            enter(d->campoMonto());
+            EXPECT_EQ(r->lista, esperado.has_value()) << "cierre";
+            if (r->lista) EXPECT_EQ(r->valor, esperado);
+            dialogos()->cerrarTodos();
+            procesarEventos();
+        }
+        {
+            auto r = esperarRespuesta(MovimientoDialog::mostrar(base));
+            auto* d = dialogo<MovimientoDialog>();
+            ASSERT_TRUE(d);
+            d->campoMonto()->setText(QString::fromUtf8(texto));
+            d->campoMotivo()->setText(QStringLiteral("Cambio"));
+            enter(d->campoMonto());
+            enter(d->campoMotivo());
+            EXPECT_FALSE(r->lista) << "movimiento";
+            dialogos()->cerrarTodos();
+            procesarEventos();
+        }
+    }
+}
+
 TEST_F(CajaDialogosTest, CancelarYEscapeNoDanRespuesta) {
     auto r = esperarRespuesta(CerrarCajaDialog::mostrar(base, std::nullopt));
     auto* d = dialogo<CerrarCajaDialog>();

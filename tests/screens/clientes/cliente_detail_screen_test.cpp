@@ -238,17 +238,24 @@ TEST_F(ClienteDetalle, quienPuedeEditarYQuienRegistrarPagos) {
     }
 }
 
-TEST_F(ClienteDetalle, editarAbreElFormularioYAlVolverReleeElCliente) {
-    auto* d = mostrar(cliente({{"zona", "Centro"}}));
+// The form edits the credit limit, which the account carries: back on the page, both are read again, and the
+// limit and the balance's colour are the new ones.
+TEST_F(ClienteDetalle, editarAbreElFormularioYAlVolverReleeElClienteYSuCuenta) {
+    auto* d = mostrar(cliente({{"zona", "Centro"}}), cuenta(150000, 200000));
+    EXPECT_EQ(texto(d, "limite"), QStringLiteral("(límite $2000.00)"));
     tocar(d->accionEditar());
     auto* form = tope<ClienteFormScreen>();
     ASSERT_NE(form, nullptr);
-    backend.on("GET", kCliente, FakeResponse::json(200, cliente({{"zona", "Norte"}})));
+    backend.on("GET", kCliente, FakeResponse::json(200, cliente({{"zona", "Norte"}, {"limite_cuenta_corriente", 100000}})));
+    backend.on("GET", kCuenta, FakeResponse::json(200, cuenta(150000, 100000)));
     backend.clearRequests();
     nav()->remove(form);
     ASSERT_TRUE(esperarHasta([&] { return texto(d, "zona") == QStringLiteral("Zona: Norte"); }));
+    ASSERT_TRUE(esperarHasta([&] { return texto(d, "limite") == QStringLiteral("(límite $1000.00)"); }));
+    EXPECT_EQ(hijo<QLabel>(d, "saldo")->property(AppTheme::kPropiedadRol).toString(),
+              AppTheme::nombreDeRol(AppTheme::Rol::textoDeError));
     EXPECT_EQ(backend.requestsTo("GET", kCliente).size(), 1);
-    EXPECT_TRUE(backend.requestsTo("GET", kCuenta).isEmpty());
+    EXPECT_EQ(backend.requestsTo("GET", kCuenta).size(), 1);
 }
 
 TEST_F(ClienteDetalle, unaVentaAbreSuDetalle) {

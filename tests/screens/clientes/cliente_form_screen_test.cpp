@@ -194,14 +194,23 @@ TEST_F(ClienteFormTest, EditarBorraElLimiteYConservaUnCodigoDesconocido) {
               R"({"nombre":"Lucía Pérez","dni_cuit":"27-30111222-3","condicion_iva":"no_categorizado","direccion":"San Martín 123","telefono":"351 555 1234","porcentaje_descuento":15,"limite_cuenta_corriente":null,"activo":false})");
 }
 
-// A save reloads the list and the edited customer, whoever watches them.
-TEST_F(ClienteFormTest, GuardarRecargaLaListaYElDetalle) {
+// A save reloads the list, the edited customer and its account (which carries the credit limit), whoever watches
+// them.
+TEST_F(ClienteFormTest, GuardarRecargaLaListaElDetalleYLaCuenta) {
+    const QString cuenta = QStringLiteral("/clientes/c-7/cuenta-corriente");
+    backend.on("GET", cuenta,
+               FakeResponse::json(200, Json{{"saldo", 0}, {"limite", 150000}, {"movimientos", paginaJson(Json::array())}}));
     ClienteFormScreen* f = abrirEdicion();
     auto lista = c->container().listen(clientesListProvider, [](const auto&) {});
     auto detalle = c->container().listen(clienteDetailProvider(QStringLiteral("c-7")), [](const auto&) {});
-    ASSERT_TRUE(esperarHasta([&] { return pedidos("GET", "/clientes") == 1 && pedidos("GET", "/clientes/c-7") == 1; }));
+    auto deuda = c->container().listen(clienteCuentaCorrienteProvider(QStringLiteral("c-7")), [](const auto&) {});
+    ASSERT_TRUE(esperarHasta([&] {
+        return pedidos("GET", "/clientes") == 1 && pedidos("GET", "/clientes/c-7") == 1 && pedidos("GET", cuenta) == 1;
+    }));
     f->guardar();
-    EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/clientes") == 2 && pedidos("GET", "/clientes/c-7") == 2; }));
+    EXPECT_TRUE(esperarHasta([&] {
+        return pedidos("GET", "/clientes") == 2 && pedidos("GET", "/clientes/c-7") == 2 && pedidos("GET", cuenta) == 2;
+    }));
 }
 
 // What is refused sends nothing and keeps the page.

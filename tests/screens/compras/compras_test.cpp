@@ -16,6 +16,7 @@
 #include "core/widgets/primary_button.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/compras_providers.h"
+#include "providers/proveedores_providers.h"
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/comun/lista_de_lineas.h"
@@ -153,6 +154,25 @@ protected:
                      texto(fila, "final");
         }
         return r;
+    }
+
+    // Supplier `id`'s purchases and account read now, as its detail keeps them; how many of the two were asked
+    // of the backend for it (0 while they are fresh, 2 once a write marked them stale).
+    int leerCuentaDelProveedor(const QString& id) {
+        const QString base = QStringLiteral("/proveedores/") + id;
+        backend.on("GET", base + QStringLiteral("/compras"), FakeResponse::json(200, pagina(Json::array())));
+        backend.on("GET", base + QStringLiteral("/cuenta-corriente"),
+                   FakeResponse::json(200, Json{{"saldo", 0}, {"movimientos", pagina(Json::array())}}));
+        const auto pedidos = [&] {
+            int n = 0;
+            for (const auto& r : backend.requests()) n += r.method == "GET" && r.path.startsWith(base + QLatin1Char('/'));
+            return n;
+        };
+        const int antes = pedidos();
+        auto& cont = c->container();
+        testing_support::esperar(cont.read(proveedorComprasProvider(id).future()));
+        testing_support::esperar(cont.read(proveedorCuentaCorrienteProvider(id).future()));
+        return pedidos() - antes;
     }
 
     FakeTimerSource timers;
@@ -493,6 +513,27 @@ TEST_F(Compras, anularConMotivoRecargaYUnRechazoLoDice) {
     EXPECT_EQ(backend.requestsTo("POST", "/compras/co-1/anular").last().json(), Json({{"motivo", "Mercadería fallada"}}));
     EXPECT_FALSE(d->accionAnular()->isVisible());
     EXPECT_EQ(snack(), QStringLiteral("Compra anulada"));
+}
+
+// A void changes what the supplier owes and its purchases, which stay read for the application's life: both
+// are read again, although the purchase names its supplier only by name.
+TEST_F(Compras, anularReleeLaCuentaYLasComprasDelProveedor) {
+    backend.on("GET", "/compras/co-1", FakeResponse::json(200, compra({{"forma_pago", "cuenta_corriente"}})));
+    iniciar(duena());
+    EXPECT_EQ(leerCuentaDelProveedor(QStringLiteral("pr-1")), 2);
+    EXPECT_EQ(leerCuentaDelProveedor(QStringLiteral("pr-1")), 0);  // kept
+    auto* d = abrir(new CompraDetailScreen(QStringLiteral("co-1")));
+    ASSERT_TRUE(esperarHasta([&] { return d->accionAnular()->isVisible(); }));
+    const Json anulada = compra({{"forma_pago", "cuenta_corriente"}, {"estado", "anulada"}});
+    backend.on("POST", "/compras/co-1/anular", FakeResponse::json(200, anulada));
+    backend.on("GET", "/compras/co-1", FakeResponse::json(200, anulada));
+    tocar(d->accionAnular());
+    auto* dlg = qobject_cast<MotivoAnulacionDialog*>(dialogos()->superior());
+    ASSERT_NE(dlg, nullptr);
+    dlg->campoMotivo()->setText(QStringLiteral("Mercadería fallada"));
+    tocar(dlg->botonAnular());
+    ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Compra anulada"); }));
+    EXPECT_EQ(leerCuentaDelProveedor(QStringLiteral("pr-1")), 2);
 }
 
 }  // namespace

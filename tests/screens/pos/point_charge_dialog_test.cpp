@@ -47,6 +47,29 @@ Json terminales(std::initializer_list<const char*> integradas, std::initializer_
 
 FakeResponse estado(const char* status) { return FakeResponse::json(200, Json{{"status", status}}); }
 
+const QString kCobros = QStringLiteral("/tenant/mercadopago/cobros");
+
+Json cobro(const char* id, const char* terminal, qint64 monto, Json orden, const char* creado = "2025-03-04T13:00:00Z") {
+    return Json{{"id", id},           {"monto", monto},      {"estado", "esperando"}, {"terminal_id", terminal},
+                {"created_at", creado}, {"venta", nullptr},   {"usuario", nullptr},    {"mp_order_id", std::move(orden)},
+                {"mp_payment_id", nullptr}};
+}
+
+// The waiting charges: on another terminal, for another amount, without an order, and two of this charge's
+// terminal and amount, the newer "pi-7".
+FakeResponse cobrosEsperando() {
+    const Json data = Json::array({cobro("c-1", "T2", 125050, "pi-x"), cobro("c-2", "T1", 999, "pi-y"),
+                                   cobro("c-3", "T1", 125050, nullptr),
+                                   cobro("c-4", "T1", 125050, "pi-6", "2025-03-04T12:59:00Z"),
+                                   cobro("c-5", "T1", 125050, "pi-7", "2025-03-04T13:01:00Z")});
+    return FakeResponse::json(200, Json{{"data", data}, {"current_page", 1}, {"last_page", 1}, {"total", 5}});
+}
+
+FakeResponse ningunCobroEsperando() {
+    const Json data = Json::array({cobro("c-1", "T2", 125050, "pi-x"), cobro("c-2", "T1", 999, "pi-y")});
+    return FakeResponse::json(200, Json{{"data", data}, {"current_page", 1}, {"last_page", 1}, {"total", 2}});
+}
+
 class PointChargeDialogTest : public ui_test::UiTest {
 protected:
     void SetUp() override {
@@ -60,8 +83,12 @@ protected:
         procesarEventos();
     }
 
-    void abrir(qint64 monto = 125050) {
-        dialogo = new PointChargeDialog(monto);
+    void abrir(qint64 monto = 125050, std::optional<QString> terminalIncierta = std::nullopt) {
+        dialogo = new PointChargeDialog(monto, std::move(terminalIncierta));
+        avisos.clear();
+        QObject::connect(dialogo, &PointChargeDialog::cobroIncierto, dialogo,
+                         [this](const QString& t) { avisos << QStringLiteral("incierto ") + t; });
+        QObject::connect(dialogo, &PointChargeDialog::cobroAclarado, dialogo, [this] { avisos << QStringLiteral("aclarado"); });
         resultado = ui_test::capturar(shell->dialogos()->mostrarPara<QString>(dialogo));
         procesarEventos();
     }
@@ -79,6 +106,16 @@ protected:
         timers.avanzar(2s);
         ASSERT_TRUE(esperarHasta([&] { return lecturas() == lecturasEsperadas; })) << lecturas();
         ASSERT_TRUE(esperarHasta([&] { return !dialogo || !dialogo->consultando(); }));
+    }
+    // The intent known ("Cancelar" on) and approved on the first poll: the dialog closes with it.
+    void aprobadoAlPrimerTick(const QString& intentId) {
+        ASSERT_TRUE(esperarHasta([this] { return boton("cancelar")->isEnabled(); }));
+        EXPECT_EQ(dialogo->etapa(), Etapa::esperandoPago);
+        timers.avanzar(2s);
+        ASSERT_TRUE(enEtapa(Etapa::aprobado));
+        timers.avanzar(600ms);
+        ASSERT_TRUE(cerrado());
+        EXPECT_EQ(resultado->valor, intentId);
     }
     int lecturas() const { return int(backend.requestsTo("GET", kEstado).size()); }
     QPushButton* boton(const char* nombre) const {
@@ -104,6 +141,7 @@ protected:
     std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
     QPointer<PointChargeDialog> dialogo;
     std::shared_ptr<ui_test::Captura<std::optional<QString>>> resultado;
+    QStringList avisos;  // what the dialog said of the charge: "incierto <terminal>", "aclarado"
 };
 
 TEST_F(PointChargeDialogTest, UnaTerminalVaDirectoAEsperarYCancelarSeHabilitaConElIntent) {
@@ -199,6 +237,7 @@ TEST_F(PointChargeDialogTest, CancelarYVerificarEnElTick45OAlTocarCancelar) {
         if (caso.advertencia) {
             ASSERT_TRUE(enEtapa(Etapa::error));
             EXPECT_EQ(mensajeDeError(), kCobroAbierto);
+            EXPECT_EQ(avisos.value(avisos.size() - 1), QStringLiteral("incierto T1"));  // the sale looks for it next time
             EXPECT_TRUE(boton("registrarSinPoint")->isVisible());
             EXPECT_TRUE(boton("cerrar")->isVisible());
             QTest::mouseClick(boton("registrarSinPoint"), Qt::LeftButton);
@@ -323,6 +362,98 @@ TEST_F(PointChargeDialogTest, LasFallasTerminanEnLaEtapaDeError) {
         QTest::mouseClick(boton("cerrar"), Qt::LeftButton);
         ASSERT_TRUE(cerrado());
         EXPECT_EQ(resultado->valor, std::nullopt);
+    }
+}
+
+// A creation without a readable answer may have started the charge: it is looked for among the waiting ones, on
+// the terminal and for the amount, and polled when found; otherwise the open-charge warning, and the sale is told.
+// A refusal started nothing: its own text, and nothing looked for.
+TEST_F(PointChargeDialogTest, UnCobroSinRespuestaSeBuscaEntreLosQueEsperan) {
+    struct Caso {
+        const char* nombre;
+        FakeResponse intent;
+        std::optional<FakeResponse> busqueda;  // none: nothing is looked for
+        std::optional<QString> encontrado;     // the intent polled
+        QString mensaje;                       // else the error shown
+        QStringList avisos;
+    };
+    const QStringList incierto{QStringLiteral("incierto T1")};
+    const Caso casos[] = {
+        {"sin respuesta, encontrado", FakeResponse::drop(), cobrosEsperando(), QStringLiteral("pi-7"), {},
+         {QStringLiteral("aclarado")}},
+        {"respuesta ilegible, encontrado", FakeResponse::bytes(200, "{\"payment_intent_id\": ", "application/json"),
+         cobrosEsperando(), QStringLiteral("pi-7"), {}, {QStringLiteral("aclarado")}},
+        {"respuesta sin id, ninguno esperando", FakeResponse::json(200, Json{{"payment_intent_id", 9}}),
+         ningunCobroEsperando(), std::nullopt, kCobroAbierto, incierto},
+        {"sin respuesta, la búsqueda falla", FakeResponse::drop(), FakeResponse::json(500, Json::object()), std::nullopt,
+         kCobroAbierto, incierto},
+        {"sin respuesta, la búsqueda tampoco", FakeResponse::drop(), FakeResponse::drop(), std::nullopt, kCobroAbierto,
+         incierto},
+        {"rechazado", FakeResponse::json(422, Json{{"message", "Terminal ocupada"}}), std::nullopt, std::nullopt,
+         QStringLiteral("No pudimos iniciar el cobro en el Point."), {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        shell->dialogos()->cerrarTodos();
+        backend.clearRequests();
+        backend.on("GET", kDevices, FakeResponse::json(200, terminales({"T1"})));
+        backend.on("POST", kIntent, caso.intent);
+        backend.on("GET", kCobros, caso.busqueda.value_or(FakeResponse::json(500, Json::object())));
+        backend.on("GET", kIntent + QStringLiteral("/pi-7"), estado("approved"));
+        abrir(125050);
+        if (caso.encontrado) {
+            ASSERT_NO_FATAL_FAILURE(aprobadoAlPrimerTick(*caso.encontrado));
+        } else {
+            ASSERT_TRUE(enEtapa(Etapa::error));
+            EXPECT_EQ(mensajeDeError(), caso.mensaje);
+            EXPECT_TRUE(boton("registrarSinPoint")->isVisible());
+        }
+        EXPECT_EQ(avisos, caso.avisos);
+        EXPECT_EQ(backend.requestsTo("POST", kIntent).size(), 1);
+        const auto busquedas = backend.requestsTo("GET", kCobros);
+        EXPECT_EQ(!busquedas.isEmpty(), caso.busqueda.has_value());
+        if (!busquedas.isEmpty())
+            EXPECT_EQ(busquedas[0].query, (QList<std::pair<QString, QString>>{{"page", "1"}, {"estado", "esperando"}}));
+    }
+}
+
+// The sale's last charge may still be open on "T1": the dialog first looks for it, polls it when it waits, starts
+// a new charge when none waits, and shows the warning again when that cannot be told.
+TEST_F(PointChargeDialogTest, ConUnCobroAnteriorInciertoPrimeroLoBusca) {
+    struct Caso {
+        const char* nombre;
+        FakeResponse busqueda;
+        std::optional<QString> sondeado;  // the intent polled
+        bool nuevoCobro;                  // the terminals listed and a charge created
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        {"esperando", cobrosEsperando(), QStringLiteral("pi-7"), false, {QStringLiteral("aclarado")}},
+        {"ninguno esperando", ningunCobroEsperando(), QStringLiteral("pi-9"), true,
+         {QStringLiteral("aclarado"), QStringLiteral("aclarado")}},
+        {"no se puede leer", FakeResponse::drop(), std::nullopt, false, {QStringLiteral("incierto T1")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        shell->dialogos()->cerrarTodos();
+        backend.clearRequests();
+        backend.on("GET", kDevices, FakeResponse::json(200, terminales({"T2"})));
+        backend.on("GET", kCobros, caso.busqueda);
+        backend.on("GET", kIntent + QStringLiteral("/pi-7"), estado("approved"));
+        backend.on("GET", kEstado, estado("approved"));
+        abrir(125050, QStringLiteral("T1"));
+        if (caso.sondeado) {
+            ASSERT_NO_FATAL_FAILURE(aprobadoAlPrimerTick(*caso.sondeado));
+        } else {
+            ASSERT_TRUE(enEtapa(Etapa::error));
+            EXPECT_EQ(mensajeDeError(), kCobroAbierto);
+        }
+        EXPECT_EQ(avisos, caso.avisos);
+        EXPECT_FALSE(backend.requestsTo("GET", kCobros).isEmpty());
+        EXPECT_EQ(!backend.requestsTo("GET", kDevices).isEmpty(), caso.nuevoCobro);
+        const auto creados = backend.requestsTo("POST", kIntent);
+        ASSERT_EQ(creados.size(), caso.nuevoCobro ? 1 : 0);
+        if (caso.nuevoCobro) EXPECT_EQ(creados[0].json(), (Json{{"device_id", "T2"}, {"monto", 125050}}));
     }
 }
 

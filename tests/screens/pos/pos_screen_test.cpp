@@ -281,6 +281,54 @@ TEST_F(PosScreenTest, UnCobroDeUnaVentaAbandonadaNoVaConLaSiguiente) {
     EXPECT_EQ(nueva["items"][0]["articulo_id"], "a-2");
 }
 
+// A card charge whose start got no answer, and that was not found waiting: the warning, and the sale remembers the
+// terminal. The customer pays on it meanwhile: the next "Cobrar" finds that charge and goes on with it, so the
+// card is charged once and the sale carries that charge.
+TEST_F(PosScreenTest, UnCobroInciertoSeBuscaAlCobrarDeNuevoYNoSeCobraDosVeces) {
+    const QString cobros = QStringLiteral("/tenant/mercadopago/cobros");
+    const QString intent = QStringLiteral("/tenant/mercadopago/payment-intent");
+    const auto pagina = [](Json data) {
+        const auto n = data.size();
+        return FakeResponse::json(200, Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}});
+    };
+    mpConectado = true;
+    backend.on("GET", QStringLiteral("/tenant/mercadopago/devices"),
+               FakeResponse::json(200, Json{{"devices", Json::array({Json{{"id", "T1"}}})}}));
+    backend.on("POST", intent, FakeResponse::drop());
+    backend.on("GET", cobros, pagina(Json::array()));
+    backend.on("GET", intent + QStringLiteral("/pi-7"), FakeResponse::json(200, Json{{"status", "FINISHED"}}));
+    abrir();
+    agregar("a-1", 125050);
+    elegirForma(QStringLiteral("tarjeta"));
+    pos->botonCobrar()->click();
+    ASSERT_TRUE(esperarHasta([&] { return dialogo<PointChargeDialog>() && dialogo<PointChargeDialog>()->etapa() ==
+                                                                          PointChargeDialog::Etapa::error; }));
+    EXPECT_EQ(enCurso().cobroIncierto, QStringLiteral("T1"));
+    auto* cerrar = dialogo<PointChargeDialog>()->findChild<QPushButton*>(QStringLiteral("cerrar"));
+    ASSERT_NE(cerrar, nullptr);
+    cerrar->click();
+    procesarEventos();
+    EXPECT_EQ(dialogo<PointChargeDialog>(), nullptr);
+    EXPECT_TRUE(ventas().isEmpty());
+
+    const Json esperando{{"id", "c-5"},         {"monto", 125050},  {"estado", "esperando"}, {"terminal_id", "T1"},
+                         {"mp_order_id", "pi-7"}, {"venta", nullptr}, {"usuario", nullptr}};
+    backend.on("GET", cobros, pagina(Json::array({esperando})));
+    pos->botonCobrar()->click();
+    ASSERT_TRUE(esperarHasta([&] {
+        auto* d = dialogo<PointChargeDialog>();
+        return d && d->findChild<QPushButton*>(QStringLiteral("cancelar"))->isEnabled();
+    }));
+    timers.avanzar(std::chrono::seconds(2));
+    ASSERT_TRUE(esperarHasta([&] { return dialogo<PointChargeDialog>()->etapa() == PointChargeDialog::Etapa::aprobado; }));
+    timers.avanzar(std::chrono::milliseconds(600));
+    ASSERT_TRUE(esperarHasta([&] { return ventas().size() == 1 && dialogo<ResultadoVentaDialog>() != nullptr; }));
+    EXPECT_EQ(ventas()[0].json()["mp_order_id"], "pi-7");
+    EXPECT_EQ(backend.requestsTo("POST", intent).size(), 1);
+    EXPECT_EQ(backend.requestsTo("GET", cobros).size(), 2);
+    EXPECT_EQ(enCurso(), VentaEnCurso{});
+}
+
 TEST_F(PosScreenTest, ElTipoDeComprobanteSigueAlInterruptorYAlEstadoDeArca) {
     struct Caso {
         bool activo;

@@ -296,6 +296,25 @@ TEST_F(Remitos, lasAccionesSegunEstadoYPermisos) {
     }
 }
 
+// A note whose customer has a blank name has no customer: no "Cliente: " line, and no conversion on account.
+TEST_F(Remitos, unClienteSinNombreNoEsCliente) {
+    for (const Json& cliente : {Json{{"nombre", ""}}, Json{{"nombre", "   "}}, Json{{"nombre", nullptr}}}) {
+        SCOPED_TRACE(cliente.dump());
+        backend.clearRoutes();
+        backend.clearRequests();
+        auto* d = detalle(remito({{"cliente", cliente}}));
+        EXPECT_EQ(hijo(d, "cliente"), nullptr);
+        tocar(d->botonConvertir());
+        auto* dlg = dialogo<ConvertirEnVentaDialog>();
+        ASSERT_NE(dlg, nullptr);
+        tocar(dlg->selector()->botones()[4]);  // cuenta corriente
+        tocar(dlg->botonConfirmar());
+        procesarEventos(5);
+        EXPECT_EQ(snack(), RemitoDetailScreen::kSinCliente);
+        EXPECT_TRUE(backend.requestsTo("POST", "/remitos/r-1/convertir-venta").isEmpty());
+    }
+}
+
 TEST_F(Remitos, convertirSinClienteACuentaCorrienteSeRechazaYLoDemasSeEnvia) {
     auto* d = detalle(remito({{"cliente", nullptr}}));
     auto elegir = [&](int boton) {
