@@ -4,6 +4,7 @@
 #include "engine/plugin_registrar.h"
 #include "engine/run_app.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QTimer>
@@ -26,6 +27,16 @@ Engine*& currentEngine() {
 QPointer<QWidget>& pendingRoot() {
     static QPointer<QWidget> root;
     return root;
+}
+
+std::function<void()>& shutdownHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Taken out before it runs: whatever ends first, the other finds nothing to run.
+void runShutdown() {
+    if (const std::function<void()> handler = std::exchange(shutdownHandler(), nullptr)) handler();
 }
 
 }  // namespace
@@ -55,7 +66,11 @@ Engine::Engine(const QSize& viewSize, QObject* parent) : QObject(parent) {
 }
 
 Engine::~Engine() {
-    if (currentEngine() == this) currentEngine() = nullptr;
+    if (currentEngine() == this) {
+        // The application stops first, while its root, the plug-ins and the event loop are all still there.
+        runShutdown();
+        currentEngine() = nullptr;
+    }
     if (m_root) m_root->removeEventFilter(this);
     m_nextFrame = nullptr;
     // Plug-ins first: they may still refer to the view.
@@ -195,6 +210,17 @@ void runApp(QWidget* root) {
 void failStartup(const QString& reason) {
     qWarning().noquote() << "engine: the application's start-up failed:" << reason;
     if (Engine* engine = Engine::current()) engine->reportStartupFailure(reason);
+}
+
+void setShutdownHandler(std::function<void()> handler) {
+    shutdownHandler() = std::move(handler);
+    // Once per application object: the C interface makes a new one for a host that stopped every engine.
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && watched != app) {
+        watched = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &runShutdown);
+    }
 }
 
 QWidget* rootWidget() {

@@ -26,7 +26,9 @@ public:
     // Creates the view (a plain widget of viewSize logical pixels, not yet shown) and becomes the current
     // engine. A root given to runApp before any engine existed is adopted now.
     explicit Engine(const QSize& viewSize = QSize(1280, 720), QObject* parent = nullptr);
-    ~Engine() override;  // destroys the registrars (and so the plug-ins), then the view with the root
+    // Runs the application's shutdown (engine::setShutdownHandler) when this is the current engine, then
+    // destroys the registrars (and so the plug-ins), then the view with the root.
+    ~Engine() override;
 
     // The most recently created engine still alive, or nullptr.
     static Engine* current();

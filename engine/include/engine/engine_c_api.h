@@ -49,7 +49,8 @@ typedef void (*MorvantelPluginRegisterFunction)(MorvantelPluginRegistrarRef regi
  * start has no engine and no view. */
 MORVANTEL_ENGINE_C_EXPORT MorvantelViewControllerRef morvantel_view_controller_create(
     int width, int height, const MorvantelEngineProject* project);
-/* Destroys the view and stops the engine (its plug-ins go first). NULL is ignored. */
+/* Stops the engine and destroys the view: the application's shutdown runs first, inside this call (its writes in
+ * flight finish, within a bound), then the plug-ins go, then the view. NULL is ignored. */
 MORVANTEL_ENGINE_C_EXPORT void morvantel_view_controller_destroy(MorvantelViewControllerRef controller);
 MORVANTEL_ENGINE_C_EXPORT MorvantelEngineRef morvantel_view_controller_get_engine(
     MorvantelViewControllerRef controller);
