@@ -8,6 +8,7 @@
 #include "support/async_test.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +155,22 @@ TEST_F(EngineCApiTest, DestroyingTheControllerRunsTheApplicationsShutdownOnceAft
         EXPECT_TRUE(shutdown.value(QStringLiteral("rootInView")).toBool());
         EXPECT_EQ(shutdown.value(QStringLiteral("runs")).toInt(), 1);
     }
+}
+
+TEST_F(EngineCApiTest, AViewIsNotEmbeddedWithoutAParentWindowOrWhereThePlatformHasNoForeignWindows) {
+    ASSERT_NE(create(ENGINE_FIXTURE_APP), nullptr);
+    MorvantelViewRef view = morvantel_view_controller_get_view(controller);
+    ASSERT_NE(view, nullptr);
+    auto* widget = reinterpret_cast<QWidget*>(view);
+    EXPECT_FALSE(morvantel_view_set_parent_window(view, 0));
+    EXPECT_FALSE(morvantel_view_set_parent_window(nullptr, 1));
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        QWidget other;
+        EXPECT_FALSE(morvantel_view_set_parent_window(view, static_cast<uintptr_t>(other.winId())));
+    }
+    // Left as it was: a hidden window of its own.
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_FALSE(widget->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 }  // namespace
