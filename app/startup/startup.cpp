@@ -10,7 +10,6 @@
 #include <engine/assets.h>
 #include <engine/run_app.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -41,16 +40,19 @@ QHash<QString, QString> cargarEnv(const QString& ruta) {
 }
 
 namespace {
-// The one container of the application: every long-lived service lives in it until the process ends.
+// The one container of the application: every long-lived service lives in it until the application stops.
 ProviderContainer& contenedorRaiz() {
-    static ProviderContainer* raiz = [] {
-        auto* c = new ProviderContainer();
-        ProviderContainer::setCurrent(c);
-        // On quit (the main loop has ended): see cerrarAplicacion.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                         [c] { cerrarAplicacion(engine::rootWidget(), c); });
-        return c;
-    }();
+    static ProviderContainer* raiz = nullptr;
+    if (!raiz) {
+        raiz = new ProviderContainer();
+        ProviderContainer::setCurrent(raiz);
+        // At quit, once: when the host stops the engine, or when the main loop ends (a host with a message loop
+        // of its own never ends Qt's). A later start makes a new container.
+        engine::setShutdownHandler([c = raiz] {
+            cerrarAplicacion(engine::rootWidget(), c);
+            if (raiz == c) raiz = nullptr;
+        });
+    }
     return *raiz;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/plugin_registrar.h"
 #include "engine/run_app.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QTimer>
@@ -28,6 +29,18 @@ QPointer<QWidget>& pendingRoot() {
     return root;
 }
 
+constexpr char kEngineOfView[] = "morvantelEngine";
+
+std::function<void()>& shutdownHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Taken out before it runs: whatever ends first, the other finds nothing to run.
+void runShutdown() {
+    if (const std::function<void()> handler = std::exchange(shutdownHandler(), nullptr)) handler();
+}
+
 }  // namespace
 
 PluginRegistrar::PluginRegistrar(Engine* engine, QString name)
@@ -42,6 +55,7 @@ QWidget* PluginRegistrar::view() const { return m_engine->view(); }
 Engine::Engine(const QSize& viewSize, QObject* parent) : QObject(parent) {
     m_view = new QWidget;
     m_view->setObjectName(QStringLiteral("engineView"));
+    m_view->setProperty(kEngineOfView, QVariant::fromValue(static_cast<QObject*>(this)));
     auto* layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -55,7 +69,11 @@ Engine::Engine(const QSize& viewSize, QObject* parent) : QObject(parent) {
 }
 
 Engine::~Engine() {
-    if (currentEngine() == this) currentEngine() = nullptr;
+    if (currentEngine() == this) {
+        // The application stops first, while its root, the plug-ins and the event loop are all still there.
+        runShutdown();
+        currentEngine() = nullptr;
+    }
     if (m_root) m_root->removeEventFilter(this);
     m_nextFrame = nullptr;
     // Plug-ins first: they may still refer to the view.
@@ -65,6 +83,10 @@ Engine::~Engine() {
 }
 
 Engine* Engine::current() { return currentEngine(); }
+
+Engine* Engine::ofView(const QWidget* view) {
+    return view ? qobject_cast<Engine*>(view->property(kEngineOfView).value<QObject*>()) : nullptr;
+}
 
 QWidget* Engine::view() const { return m_view.data(); }
 
@@ -90,6 +112,22 @@ void Engine::setRoot(QWidget* root) {
     scheduleFrame();
 }
 
+bool Engine::embedInNativeWindow(WId parent) {
+    if (!m_view || !parent) return false;
+    std::unique_ptr<QWindow> host(QWindow::fromWinId(parent));
+    if (!host) return false;
+    // Set before the view's window is parented: as a window of its own it would get a caption and a frame.
+    m_view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The host gives the view the focus when its own window is activated; showing the view activates nothing.
+    m_view->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_view->winId();
+    m_view->windowHandle()->setParent(host.get());
+    m_view->move(0, 0);
+    m_nativeParent = std::move(host);  // an earlier parent has no child left and goes
+    m_view->show();
+    return true;
+}
+
 void Engine::setNextFrameCallback(std::function<void()> callback) {
     m_nextFrame = std::move(callback);
     scheduleFrame();
@@ -106,15 +144,21 @@ void Engine::scheduleFrame() {
     });
 }
 
+bool Engine::viewOnScreen() const {
+    const QWindow* window = m_view->window()->windowHandle();
+    return m_view->isVisible() && window && window->isExposed();
+}
+
 void Engine::drawFrame() {
     if (!m_root || !m_view) return;
-    if (m_view->isVisible()) {
+    if (viewOnScreen()) {
         m_root->update();
         return;
     }
     if (!m_nextFrame) return;
-    // The host keeps its window hidden until the first frame. That frame is ready now: the window paints it
-    // as it is shown. Drawn off screen first, the same frame would be painted twice.
+    // The host keeps its window hidden until the first frame (a view embedded in it is shown, but not on
+    // screen). That frame is ready now: the window paints it as it is shown. Drawn off screen first, the same
+    // frame would be painted twice.
     std::exchange(m_nextFrame, nullptr)();
 }
 
@@ -195,6 +239,17 @@ void runApp(QWidget* root) {
 void failStartup(const QString& reason) {
     qWarning().noquote() << "engine: the application's start-up failed:" << reason;
     if (Engine* engine = Engine::current()) engine->reportStartupFailure(reason);
+}
+
+void setShutdownHandler(std::function<void()> handler) {
+    shutdownHandler() = std::move(handler);
+    // Once per application object: the C interface makes a new one for a host that stopped every engine.
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && watched != app) {
+        watched = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &runShutdown);
+    }
 }
 
 QWidget* rootWidget() {

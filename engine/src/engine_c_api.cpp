@@ -97,8 +97,14 @@ void morvantel_view_controller_force_redraw(MorvantelViewControllerRef controlle
 
 bool morvantel_view_controller_handle_top_level_window_proc(MorvantelViewControllerRef, uintptr_t, uint32_t,
                                                             uintptr_t, intptr_t, intptr_t*) {
-    // Qt's own windows receive their messages themselves; nothing of the host's window is needed.
+    // The embedded view is a window of Qt's own: it gets its size, its focus and its input as messages of its
+    // own (the host moves it and gives it the focus); nothing of the host's window is needed.
     return false;
+}
+
+bool morvantel_view_set_parent_window(MorvantelViewRef view, uintptr_t parent_window) {
+    engine::Engine* e = engine::Engine::ofView(reinterpret_cast<QWidget*>(view));
+    return e && e->embedInNativeWindow(static_cast<WId>(parent_window));
 }
 
 uintptr_t morvantel_view_get_native_window(MorvantelViewRef view) {

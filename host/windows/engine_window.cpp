@@ -2,6 +2,8 @@
 
 #include "plugin_registrant.h"
 
+#include <utility>
+
 EngineWindow::EngineWindow(const EngineProject& project) : m_project(project) {}
 
 EngineWindow::~EngineWindow() { releaseController(); }
@@ -17,10 +19,13 @@ bool EngineWindow::onWindowCreated() {
     MorvantelEngineRef engine = morvantel_view_controller_get_engine(m_controller);
     MorvantelViewRef view = morvantel_view_controller_get_view(m_controller);
     if (!engine || !view) return false;
-    const auto content = reinterpret_cast<HWND>(morvantel_view_get_native_window(view));
-    if (!content) return false;
 
     registerPlugins(engine);
+    // The engine makes its view this window's child itself, so that it knows where the view is (its pop-ups
+    // open at their fields) and that it takes the focus and the keys given to it.
+    if (!morvantel_view_set_parent_window(view, reinterpret_cast<uintptr_t>(windowHandle()))) return false;
+    const auto content = reinterpret_cast<HWND>(morvantel_view_get_native_window(view));
+    if (!content) return false;
     attachContent(content);
 
     // Hidden until the application's first frame; a start-up given up would leave it hidden for ever, so the
@@ -55,7 +60,8 @@ LRESULT EngineWindow::handleWindowMessage(HWND window, UINT message, WPARAM wpar
 void EngineWindow::onWindowClosing() { releaseController(); }
 
 void EngineWindow::releaseController() {
-    if (!m_controller) return;
-    morvantel_view_controller_destroy(m_controller);
-    m_controller = nullptr;
+    // The application's shutdown runs inside the call, with the event loop; a message reaching this window
+    // meanwhile finds no controller to hand to.
+    if (MorvantelViewControllerRef controller = std::exchange(m_controller, nullptr))
+        morvantel_view_controller_destroy(controller);
 }

@@ -86,7 +86,22 @@ void Win32Window::closeWindow() {
 
 void Win32Window::attachContent(HWND content) {
     m_childContent = content;
-    SetParent(content, m_window);
+    // A window made as a top-level keeps its caption and frame inside this one, and its focus and input go
+    // astray, unless it becomes a child: its styles change before its parent does, as SetParent asks.
+    constexpr LONG_PTR kTopLevelStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
+                                         WS_MAXIMIZEBOX;
+    constexpr LONG_PTR kTopLevelExStyles = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME;
+    const LONG_PTR style = GetWindowLongPtrW(content, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrW(content, GWL_EXSTYLE);
+    const bool restyle = (style & kTopLevelStyles) || !(style & WS_CHILD) || (exStyle & kTopLevelExStyles);
+    if (restyle) {
+        SetWindowLongPtrW(content, GWL_STYLE, (style & ~kTopLevelStyles) | WS_CHILD | WS_CLIPSIBLINGS);
+        SetWindowLongPtrW(content, GWL_EXSTYLE, exStyle & ~kTopLevelExStyles);
+    }
+    if (GetParent(content) != m_window) SetParent(content, m_window);
+    if (restyle)
+        SetWindowPos(content, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     const RECT frame = clientAreaRect();
     MoveWindow(content, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
     SetFocus(content);

@@ -37,7 +37,8 @@ public:
     // Destroys the window; the class is unregistered when no window object is left.
     void closeWindow();
 
-    // Makes content the only child, filling the client area, with the keyboard focus.
+    // Makes content the only child, filling the client area, with the keyboard focus: a child window without
+    // caption or frame of its own, whatever it was made as.
     void attachContent(HWND content);
     RECT clientAreaRect() const;
     // When set, destroying the window ends the message loop (quit code 0).

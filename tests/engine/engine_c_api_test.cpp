@@ -8,15 +8,18 @@
 #include "support/async_test.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using testing_support::esperarHasta;
@@ -129,6 +132,45 @@ TEST_F(EngineCApiTest, AGivenUpStartUpIsToldOnTheLoopAlsoToACallbackSetAfterIt) 
     EXPECT_TRUE(esperarHasta([&] { return after == 1; }));
     procesarEventos();
     EXPECT_EQ(before, 1);  // once
+}
+
+TEST_F(EngineCApiTest, DestroyingTheControllerRunsTheApplicationsShutdownOnceAfterItsWritesInFlight) {
+    // A host with a message loop of its own never ends Qt's main loop; one that ends it destroys the controller
+    // after: either way the application's shutdown runs once, and the first of the two waits for the write.
+    for (const bool loopEndsFirst : {false, true}) {
+        SCOPED_TRACE(loopEndsFirst ? "the main loop ends first" : "the controller is destroyed first");
+        qputenv("MORVANTEL_FIXTURE_MODE", "write");
+        ASSERT_NE(create(ENGINE_FIXTURE_APP), nullptr);
+        ASSERT_NE(morvantel_view_controller_get_engine(controller), nullptr);
+        EXPECT_FALSE(report().contains(QStringLiteral("shutdown")));
+        if (loopEndsFirst) {
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
+        morvantel_view_controller_destroy(std::exchange(controller, nullptr));
+
+        // Done by the time the call returned, with the root still in the view: the write was answered.
+        const QJsonObject shutdown = report().value(QStringLiteral("shutdown")).toObject();
+        EXPECT_TRUE(shutdown.value(QStringLiteral("answered")).toBool());
+        EXPECT_TRUE(shutdown.value(QStringLiteral("rootInView")).toBool());
+        EXPECT_EQ(shutdown.value(QStringLiteral("runs")).toInt(), 1);
+    }
+}
+
+TEST_F(EngineCApiTest, AViewIsNotEmbeddedWithoutAParentWindowOrWhereThePlatformHasNoForeignWindows) {
+    ASSERT_NE(create(ENGINE_FIXTURE_APP), nullptr);
+    MorvantelViewRef view = morvantel_view_controller_get_view(controller);
+    ASSERT_NE(view, nullptr);
+    auto* widget = reinterpret_cast<QWidget*>(view);
+    EXPECT_FALSE(morvantel_view_set_parent_window(view, 0));
+    EXPECT_FALSE(morvantel_view_set_parent_window(nullptr, 1));
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        QWidget other;
+        EXPECT_FALSE(morvantel_view_set_parent_window(view, static_cast<uintptr_t>(other.winId())));
+    }
+    // Left as it was: a hidden window of its own.
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_FALSE(widget->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 }  // namespace

@@ -1,19 +1,27 @@
 #include "startup/startup.h"
 
 #include "support/async_test.h"
+#include "core/async/en_vuelo.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
+#include "core/state/state.h"
 #include "screens/splash/splash_screen.h"
 #include "services/deep_link_service.h"
 
+#include <engine/engine.h>
 #include <engine/run_app.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 using testing_support::esperar;
 
@@ -80,6 +88,31 @@ TEST_F(StartupTest, PuertoDelIngresoConGoogleOcupadoNoImpideLaPortada) {
     EXPECT_FALSE(DeepLinkService::isListening());
     ASSERT_NE(raiz(), nullptr);
     EXPECT_NE(qobject_cast<SplashScreen*>(raiz()->navegador()->top()), nullptr);
+}
+
+TEST_F(StartupTest, AlDetenerseElMotorLaAplicacionCierraUnaVezTrasSusEscriturasEnVuelo) {
+    esperar(startup::iniciar({env("APP_NAME=Morvantel\n"), puertoLibre()}));
+    ASSERT_NE(ProviderContainer::currentOrNull(), nullptr);
+    // A write in flight, answered a moment later.
+    auto escritura = std::make_shared<std::optional<EnVuelo>>(std::in_place);
+    QTimer::singleShot(300, [escritura] { escritura->reset(); });
+    QPointer<QWidget> interfaz;
+    {
+        engine::Engine motor(QSize(320, 200));  // adopts the root, as the host's engine does
+        interfaz = engine::rootWidget();
+        ASSERT_NE(interfaz, nullptr);
+    }  // the host stops the engine: on Windows the main loop never ends
+    EXPECT_FALSE(escritura->has_value());
+    EXPECT_EQ(EnVuelo::activos(), 0);
+    EXPECT_TRUE(interfaz.isNull());
+    EXPECT_EQ(ProviderContainer::currentOrNull(), nullptr);
+
+    // The end of the main loop after it closes nothing a second time; a new start has a container of its own.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    esperar(startup::iniciar({env("APP_NAME=Morvantel\n"), puertoLibre()}));
+    EXPECT_NE(ProviderContainer::currentOrNull(), nullptr);
+    ASSERT_NE(raiz(), nullptr);
 }
 
 TEST(CargarEnv, LeeLineasClaveValor) {

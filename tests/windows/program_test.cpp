@@ -195,7 +195,9 @@ TEST_F(ProgramTest, StartsTheEngineOnTheDataFolderAndShowsTheWindowAtTheFirstFra
                                                           "sqlite3", "url_launcher"}));
     EXPECT_EQ(value("title"), "Morvantel");
 
-    // Hidden while the first frame is rendered, shown by it.
+    // The engine is asked to make its view the child of the window, still hidden; the first frame is rendered
+    // while it is hidden and shows it.
+    EXPECT_EQ(value("embedded"), "RUNNER_WIN32_WINDOW,hidden");
     EXPECT_EQ(value("frame"), "hidden");
     EXPECT_EQ(value("shown"), "visible");
     // The view: a child of the window created at the client size, filling it, with the focus.
@@ -245,6 +247,7 @@ TEST_F(ProgramTest, EndsWithOneWhenTheViewCannotBeMadeOrTheStartUpIsGivenUp) {
     } cases[] = {
         {L"no-engine", "no engine"},
         {L"no-view", "no view"},
+        {L"no-embedding", "the view cannot be made the window's child"},
         {L"startup-fails", "the application gave up its start-up"},
     };
     for (const auto& c : cases) {

@@ -26,18 +26,23 @@ TEST(ScaleForDpiTest, ScalesLogicalPixelsAndCutsTowardZero) {
     }
 }
 
-// A window that records the title-bar calls instead of making them, with a plain child as its content.
+// A window that records the title-bar calls instead of making them, with a plain child as its content (or, with
+// topLevelContent, a captioned top-level window of its own).
 class RecordingWindow : public Win32Window {
 public:
     std::vector<bool> darkCalls;
     bool accept = true;
+    bool topLevelContent = false;
 
 protected:
     bool onWindowCreated() override {
         if (!accept) return false;
-        HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, windowHandle(), nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-        attachContent(child);
+        HWND content = topLevelContent
+                           ? CreateWindowExW(WS_EX_APPWINDOW, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                             200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)
+                           : CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, windowHandle(),
+                                             nullptr, GetModuleHandleW(nullptr), nullptr);
+        attachContent(content);
         return true;
     }
     void setDarkTitleBar(HWND, bool dark) override { darkCalls.push_back(dark); }
@@ -108,21 +113,34 @@ TEST(TitleBarThemeTest, AChangeOfTheUsersModeChangesTheTitleBarAtOnce) {
     EXPECT_EQ(window.darkCalls, (std::vector<bool>{false, true, false}));
 }
 
-TEST(Win32WindowTest, TheContentFillsTheClientAreaAndFollowsItsSize) {
-    RecordingWindow window;
-    ASSERT_TRUE(window.openWindow(L"Morvantel", {10, 10}, {640, 480}));
-    EXPECT_EQ(GetParent(window.childContent()), window.windowHandle());
-    EXPECT_TRUE(sameRect(childRect(window), window.clientAreaRect()));
+TEST(Win32WindowTest, TheContentIsAFramelessChildThatFillsTheClientAreaAndFollowsItsSize) {
+    for (const bool topLevelContent : {false, true}) {
+        SCOPED_TRACE(topLevelContent ? "content made as a captioned top-level window" : "content made as a child");
+        RecordingWindow window;
+        window.topLevelContent = topLevelContent;
+        ASSERT_TRUE(window.openWindow(L"Morvantel", {10, 10}, {640, 480}));
+        HWND content = window.childContent();
+        EXPECT_EQ(GetParent(content), window.windowHandle());
+        const LONG_PTR style = GetWindowLongPtrW(content, GWL_STYLE);
+        EXPECT_TRUE(style & WS_CHILD);
+        EXPECT_FALSE(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
+        EXPECT_FALSE(GetWindowLongPtrW(content, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        EXPECT_TRUE(sameRect(childRect(window), window.clientAreaRect()));
+        // No frame inside the window: all of the content is its client area.
+        RECT inner{};
+        GetClientRect(content, &inner);
+        EXPECT_TRUE(sameRect(inner, window.clientAreaRect()));
 
-    SetWindowPos(window.windowHandle(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const RECT client = window.clientAreaRect();
-    EXPECT_GT(client.right, 640);
-    EXPECT_TRUE(sameRect(childRect(window), client));
+        SetWindowPos(window.windowHandle(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT client = window.clientAreaRect();
+        EXPECT_GT(client.right, 640);
+        EXPECT_TRUE(sameRect(childRect(window), client));
 
-    window.makeVisible();
-    EXPECT_TRUE(IsWindowVisible(window.windowHandle()));
-    SendMessageW(window.windowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_EQ(GetFocus(), window.childContent());
+        window.makeVisible();
+        EXPECT_TRUE(IsWindowVisible(window.windowHandle()));
+        SendMessageW(window.windowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        EXPECT_EQ(GetFocus(), content);
+    }
 }
 
 TEST(Win32WindowTest, ADpiChangeMovesTheWindowToTheSuggestedRectangle) {

@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <QtGui/qwindowdefs.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -26,16 +28,27 @@ public:
     // Creates the view (a plain widget of viewSize logical pixels, not yet shown) and becomes the current
     // engine. A root given to runApp before any engine existed is adopted now.
     explicit Engine(const QSize& viewSize = QSize(1280, 720), QObject* parent = nullptr);
-    ~Engine() override;  // destroys the registrars (and so the plug-ins), then the view with the root
+    // Runs the application's shutdown (engine::setShutdownHandler) when this is the current engine, then
+    // destroys the registrars (and so the plug-ins), then the view with the root.
+    ~Engine() override;
 
     // The most recently created engine still alive, or nullptr.
     static Engine* current();
+    // The engine whose view this is, or nullptr.
+    static Engine* ofView(const QWidget* view);
 
     QWidget* view() const;
     QWidget* root() const;
 
     // Puts the root into the view, filling it; an earlier root is deleted. This is what runApp does.
     void setRoot(QWidget* root);
+
+    // Makes the view a frameless child window of the native window `parent` (a HWND on Windows) that Qt knows
+    // as its parent: pop-ups open at their fields, the keyboard reaches the view when the host gives it the
+    // focus, and a geometry the host gives the view's native window is followed. The view is shown inside it,
+    // on screen once the parent is; the host keeps it filling its client area. False, with the view left as it
+    // was, when there is no parent or the platform cannot wrap a foreign window.
+    bool embedInNativeWindow(WId parent);
 
     // Called once, on the event loop, after the next frame with application content has been painted.
     // While the view's window is hidden that frame is ready once the content is there: the window paints it
@@ -73,7 +86,10 @@ private:
     void watchForFirstFrame();
     void firstFrameShown();
 
+    bool viewOnScreen() const;
+
     QPointer<QWidget> m_view;
+    std::unique_ptr<QWindow> m_nativeParent;  // destroyed after the view, whose window is its child
     QPointer<QWidget> m_root;
     std::function<void()> m_nextFrame;
     bool m_frameScheduled = false;

@@ -49,7 +49,8 @@ typedef void (*MorvantelPluginRegisterFunction)(MorvantelPluginRegistrarRef regi
  * start has no engine and no view. */
 MORVANTEL_ENGINE_C_EXPORT MorvantelViewControllerRef morvantel_view_controller_create(
     int width, int height, const MorvantelEngineProject* project);
-/* Destroys the view and stops the engine (its plug-ins go first). NULL is ignored. */
+/* Stops the engine and destroys the view: the application's shutdown runs first, inside this call (its writes in
+ * flight finish, within a bound), then the plug-ins go, then the view. NULL is ignored. */
 MORVANTEL_ENGINE_C_EXPORT void morvantel_view_controller_destroy(MorvantelViewControllerRef controller);
 MORVANTEL_ENGINE_C_EXPORT MorvantelEngineRef morvantel_view_controller_get_engine(
     MorvantelViewControllerRef controller);
@@ -61,7 +62,13 @@ MORVANTEL_ENGINE_C_EXPORT bool morvantel_view_controller_handle_top_level_window
     MorvantelViewControllerRef controller, uintptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam,
     intptr_t* result);
 
-/* The view's native window (a HWND on Windows), which the host makes the child of its top-level window. */
+/* Makes the view a frameless child window of parent_window (the host's top-level window: a HWND on Windows) that
+ * the engine knows as its parent, so that its pop-ups open at their fields, the keyboard reaches it once the host
+ * gives it the focus, and a size the host gives its native window is followed. The view is shown inside that
+ * window, on screen when the window is. Take the view's native window after this call. False when the view
+ * cannot be embedded there (a null handle, a platform without foreign windows). */
+MORVANTEL_ENGINE_C_EXPORT bool morvantel_view_set_parent_window(MorvantelViewRef view, uintptr_t parent_window);
+/* The view's native window (a HWND on Windows), which the host keeps filling its client area. */
 MORVANTEL_ENGINE_C_EXPORT uintptr_t morvantel_view_get_native_window(MorvantelViewRef view);
 
 /* Called once, on the message loop, after the next frame with application content has been rendered. While

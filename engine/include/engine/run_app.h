@@ -29,4 +29,10 @@ ENGINE_EXPORT QWidget* rootWidget();
 // already shown, or when there is no engine (tests, tools). Dropped when a non-null `context` is destroyed first.
 ENGINE_EXPORT void afterFirstFrame(QObject* context, std::function<void()> callback);
 
+// Called by the application with what it does before it stops (its writes in flight finish, its services go),
+// while its root is still in the view. Runs once, at the first of: the host stopping the current engine (it
+// destroys its view controller) and the end of the main loop (QCoreApplication::aboutToQuit), which a host
+// with a message loop of its own never reaches. A later call replaces a handler that has not run yet.
+ENGINE_EXPORT void setShutdownHandler(std::function<void()> handler);
+
 }  // namespace engine

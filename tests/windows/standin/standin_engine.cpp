@@ -4,6 +4,7 @@
 //   "no-engine":     the controller has no engine;
 //   "no-view":       the controller has an engine but no view;
 //   "startup-fails": the application gives up its start-up instead of rendering a frame;
+//   "no-embedding":  the view cannot be made the child of the host's window;
 //   otherwise:       renders the first frame off screen, then paints, records the window and closes it.
 #include <engine/engine_c_api.h>
 #include <engine/win32_desktop.h>
@@ -205,6 +206,19 @@ bool morvantel_view_controller_handle_top_level_window_proc(MorvantelViewControl
                                                             uintptr_t, intptr_t, intptr_t*) {
     if (message == WM_FONTCHANGE) record("offered", "font-change");
     return false;
+}
+
+bool morvantel_view_set_parent_window(MorvantelViewRef view, uintptr_t parent_window) {
+    const auto parent = reinterpret_cast<HWND>(parent_window);
+    if (!view || !parent) return false;
+    wchar_t className[64] = {};
+    GetClassNameW(parent, className, 64);
+    char utf8[128] = {};
+    WideCharToMultiByte(CP_UTF8, 0, className, -1, utf8, sizeof utf8, nullptr, nullptr);
+    record("embedded", std::string(utf8) + (IsWindowVisible(parent) ? ",visible" : ",hidden"));
+    if (mode() == L"no-embedding") return false;
+    SetParent(view->window, parent);
+    return true;
 }
 
 uintptr_t morvantel_view_get_native_window(MorvantelViewRef view) {
