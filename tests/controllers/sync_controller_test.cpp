@@ -171,6 +171,28 @@ TEST_F(SyncControllerTest, AFailedCycleShowsItsTextWithTheEarlierSuccessAndTheNe
     EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
 }
 
+// A queued sale whose send gets no answer: the rest of the cycle runs, but the dot is not "Sincronizado" and the last
+// synchronisation stays where it was until the sale goes.
+TEST_F(SyncControllerTest, ACycleWhoseReplayGotNoAnswerEndsInErrorAndKeepsTheLastSynchronisation) {
+    construir();
+    avanzar(0ms);
+    const auto exito = estado().ultimaSincronizacion;
+    ASSERT_TRUE(exito.has_value());
+
+    esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v1", Json{{"id", "v1"}}, reloj.nowLocal()));
+    backend.on("POST", "/ventas", FakeResponse::drop());
+    reloj.advance(1min);
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, exito,
+                                   QStringLiteral("El servidor no respondió: queda 1 operación sin enviar.")}));
+    EXPECT_EQ(ciclos(), 2);  // the pull still ran
+
+    backend.on("POST", "/ventas", FakeResponse::empty(201));
+    reloj.advance(1min);
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
+}
+
 TEST_F(SyncControllerTest, ARefusalForAnotherBusinessEndsInErrorWithItsMessage) {
     esperar(db->syncMeta().insert(SyncMetaCompanion::insert(kClaveNegocioLocal, "t-0")));
     esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v0", Json{{"id", "v0"}}, reloj.nowLocal()));
