@@ -1,7 +1,13 @@
 #include "controllers/sync_controller.h"
 
+#include "controllers/caja_controller.h"
+#include "controllers/venta_controller.h"
 #include "core/async/lanzar.h"
+#include "core/json/json.h"
 #include "core/offline/database_exceptions.h"
+#include "core/offline/encolar_operacion.h"
+#include "providers/clientes_providers.h"
+#include "providers/notificaciones_providers.h"
 #include "providers/sync_providers.h"
 
 #include <exception>
@@ -27,7 +33,42 @@ SyncState SyncController::build(Ref& ref) {
     });
     m_periodico = timers.periodic(kIntervalo, disparo);
     m_primero = timers.singleShot(std::chrono::milliseconds(0), disparo);
+    ref.read(syncServiceProvider).setAlEntregar([debil](const QList<SyncService::Entregada>& entregadas) {
+        if (auto vivo = debil.lock()) static_cast<SyncController&>(*vivo).recargarLoEntregado(entregadas);
+    });
     return SyncState{};
+}
+
+void SyncController::recargarLoEntregado(const QList<SyncService::Entregada>& entregadas) {
+    if (!mounted()) return;
+    bool caja = false;
+    bool avisos = false;
+    bool clientes = false;
+    for (const SyncService::Entregada& e : entregadas) {
+        if (e.tipo == TipoOperacionOffline::crearVenta) {
+            const Json cliente = e.payload.value("cliente_id", Json());
+            recargarTrasUnaVenta(ref(), cliente.is_string() ? std::optional<QString>(QString::fromStdString(cliente.get<std::string>()))
+                                                            : std::nullopt);
+            caja = avisos = true;
+        } else if (e.tipo == TipoOperacionOffline::crearCliente) {
+            clientes = true;
+        } else {
+            caja = true;  // an opening, a movement or a closing of the register
+        }
+    }
+    if (clientes) ref().invalidate(clientesListProvider);
+    if (caja || avisos) lanzar(recargarCajaYAvisos(avisos), QStringLiteral("Sincronización: recarga de lo entregado"));
+}
+
+QCoro::Task<void> SyncController::recargarCajaYAvisos(bool avisos) {
+    const auto vivo = keepAlive();
+    // A register nobody shows is read when it is first shown.
+    if (ref().container().exists(cajaControllerProvider)) {
+        auto recarga = ref().read(cajaControllerProvider.notifier()).refresh();
+        co_await std::move(recarga);
+        if (!mounted()) co_return;
+    }
+    if (avisos) ref().invalidate(notificacionesProvider);
 }
 
 std::optional<QString> SyncController::avisoDeBaseApartada() {

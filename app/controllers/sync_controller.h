@@ -11,10 +11,16 @@
 // trigger that follows, whatever that trigger found (its own failure, or "Sin conexión", after it), with what was
 // recovered of its queue. A cycle that fails because its statements met a damaged file, which was set aside, runs
 // once more at once, on the new file, and the state is what that run leaves.
+//
+// What a replay delivered reloads what shows it as soon as it is delivered, as after the same write made online:
+// a sale its customer's account and the day's totals (recargarTrasUnaVenta), then the register and the notices; a
+// customer the customers list; an operation of the register the register.
 #include "core/platform/timers.h"
 #include "core/state/state.h"
+#include "services/sync_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QDateTime>
 #include <QMetaObject>
 #include <QString>
@@ -61,6 +67,10 @@ private:
     std::optional<QString> avisoDeBaseApartada();
     // A trigger of the timers and of connectivity: runs detached, a failure is logged.
     void disparar();
+    // Marks for reloading what shows the records of the operations a replay delivered.
+    void recargarLoEntregado(const QList<SyncService::Entregada>& entregadas);
+    // The register, when something shows it, then the notices when `avisos`.
+    QCoro::Task<void> recargarCajaYAvisos(bool avisos);
 
     TimerHandle m_primero;
     TimerHandle m_periodico;
