@@ -67,12 +67,9 @@ Json payloadDe(const OperacionesPendiente& fila) {
     return payload;
 }
 
-// What tells a queued row from a later one that reuses its id: the record of a send without an answer holds it.
-QString huella(const QString& tipoOperacion, const QString& entidadLocalId, const QDateTime& ocurridaEn) {
-    return tipoOperacion + QLatin1Char(' ') + entidadLocalId + QLatin1Char(' ') + ocurridaEn.toUTC().toString(Qt::ISODate);
+QString huellaDe(const OperacionesPendiente& fila) {
+    return huellaDeOperacion(fila.tipoOperacion, fila.entidadLocalId, fila.ocurridaEn);
 }
-
-QString huellaDe(const OperacionesPendiente& fila) { return huella(fila.tipoOperacion, fila.entidadLocalId, fila.ocurridaEn); }
 
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
@@ -231,7 +228,7 @@ void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoO
     const QString tabla = SyncMeta::schema().info().name();
     lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
                              .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
-                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huella(tipoOperacion, entidadLocalId, ocurridaEn))},
+                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huellaDeOperacion(tipoOperacion, entidadLocalId, ocurridaEn))},
                          {tabla});
 }
 
