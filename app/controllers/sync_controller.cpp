@@ -25,7 +25,9 @@ SyncState SyncController::build(Ref& ref) {
     ref.onDispose([this] {
         m_primero.cancel();
         m_periodico.cancel();
+        m_avisoPrevio.cancel();
         QObject::disconnect(m_cambios);
+        QObject::disconnect(m_apartados);
     });
     // Going offline changes nothing: the state shows it once a trigger finds no connection.
     m_cambios = QObject::connect(&conectividad, &ConnectivityService::cambios, &conectividad, [disparo](bool conectado) {
@@ -33,10 +35,28 @@ SyncState SyncController::build(Ref& ref) {
     });
     m_periodico = timers.periodic(kIntervalo, disparo);
     m_primero = timers.singleShot(std::chrono::milliseconds(0), disparo);
+    AppDatabase& db = ref.read(appDatabaseProvider);
+    m_apartados = QObject::connect(&db, &SqlDatabase::fileSetAside, &db, [debil](const SqlDatabase::SetAsideFile& archivo) {
+        if (auto vivo = debil.lock()) static_cast<SyncController&>(*vivo).alApartarse(archivo);
+    });
+    // Set aside before there was a controller (a read that opened the file first): the window hears of it too; the
+    // first cycle, which follows, tells it in the state.
+    if (const auto& previo = db.setAsideFile()) {
+        m_avisoPrevio = timers.singleShot(std::chrono::milliseconds(0), [debil, archivo = *previo] {
+            if (auto vivo = debil.lock()) static_cast<SyncController&>(*vivo).ref().read(baseApartadaProvider.notifier()).mostrar(archivo);
+        });
+    }
     ref.read(syncServiceProvider).setAlEntregar([debil](const QList<SyncService::Entregada>& entregadas) {
         if (auto vivo = debil.lock()) static_cast<SyncController&>(*vivo).recargarLoEntregado(entregadas);
     });
     return SyncState{};
+}
+
+void SyncController::alApartarse(const SqlDatabase::SetAsideFile& archivo) {
+    if (!mounted()) return;
+    ref().read(baseApartadaProvider.notifier()).mostrar(archivo);
+    // A cycle that runs tells it when it ends.
+    if (!m_enCurso) disparar();
 }
 
 void SyncController::recargarLoEntregado(const QList<SyncService::Entregada>& entregadas) {

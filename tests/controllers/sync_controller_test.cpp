@@ -380,10 +380,17 @@ TEST_F(DamagedDatabaseTest, WithoutAConnectionTheNoticeComesWithIt) {
         if (v.hasValue() && !v.isLoading()) cuenta = v.value();
     });
     ASSERT_TRUE(esperarHasta([&] { return cuenta == 0; }));
+    QList<SqlDatabase::SetAsideFile> avisos;
+    auto ventana = contenedor().listen(baseApartadaProvider, [&](const std::optional<SqlDatabase::SetAsideFile>& v) {
+        if (v) avisos.append(*v);
+    });
     construir();
     avanzar(0ms);
     EXPECT_EQ(estado(), (SyncState{SyncEstado::error, std::nullopt, aviso() + " Sin conexión."}));
     EXPECT_TRUE(guardadaAparte());
+    // Set aside before the controller was built: the window hears of it as well.
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(kMensajeBaseLocalApartada + QLatin1Char(' ') + avisos.first().notice, aviso());
 
     avanzar(SyncController::kIntervalo);
     EXPECT_EQ(estado(), (SyncState{SyncEstado::sinConexion, std::nullopt, std::nullopt}));
@@ -473,6 +480,32 @@ TEST_F(DamagedLaterDatabaseTest, TheCycleRunsAgainOnTheNewFileWithTheRecoveredQu
 
     avanzar(SyncController::kIntervalo);
     EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
+}
+
+// A search at the counter, outside any cycle, finds the file damaged: the window hears of it at once, and a cycle
+// fills the new file at once, its state telling it; no timer has to come first.
+TEST_F(DamagedLaterDatabaseTest, AReadOutsideACycleThatSetsTheFileAsideIsToldAtOnceAndStartsACycle) {
+    backend.on("POST", "/ventas", FakeResponse::json(201, Json::object()));
+    QList<SqlDatabase::SetAsideFile> avisos;
+    auto escucha = contenedor().listen(baseApartadaProvider, [&](const std::optional<SqlDatabase::SetAsideFile>& v) {
+        if (v) avisos.append(*v);
+    });
+    construir();
+    avanzar(0ms);
+    // The cycle did not read the broken page.
+    ASSERT_EQ(estado().estado, SyncEstado::sincronizado);
+    ASSERT_EQ(ciclos(), 1);
+    EXPECT_TRUE(avisos.isEmpty());
+
+    reloj.advance(1min);
+    EXPECT_THROW(esperar(db->localArticulos().select()), SqliteException);
+    ASSERT_TRUE(esperarHasta([&] { return ciclos() == 2 && estado().estado != SyncEstado::sincronizando; }));
+    const QStringList aparte = QDir(dir.filePath("Documentos")).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
+    ASSERT_EQ(aparte.size(), 1);
+    // Its queue had been sent: nothing to recover.
+    EXPECT_EQ(avisos, (QList<SqlDatabase::SetAsideFile>{{QDir(dir.filePath("Documentos")).filePath(aparte.first()), QString()}}));
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(), kMensajeBaseLocalApartada}));
+    EXPECT_FALSE(backend.requestsTo("GET", "/sync/pull").last().queryValue(QStringLiteral("since")));
 }
 
 }  // namespace
