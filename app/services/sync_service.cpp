@@ -452,8 +452,11 @@ QCoro::Task<void> SyncService::sincronizar() {
     m_ciclo = ciclo;
     struct Fin {
         std::shared_ptr<Ciclo>& enCurso;
-        ~Fin() { enCurso.reset(); }
-    } fin{m_ciclo};
+        const Ciclo* este;
+        ~Fin() {
+            if (enCurso.get() == este) enCurso.reset();
+        }
+    } fin{m_ciclo, ciclo.get()};
 
     auto replay = reproducir([](const OperacionesPendiente&) { return true; });
     ciclo->anotar(co_await std::move(replay));
@@ -483,7 +486,7 @@ QCoro::Task<void> SyncService::sincronizar() {
             if (!fallo) fallo = std::current_exception();
         }
     }
-    m_ciclo.reset();
+    if (m_ciclo == ciclo) m_ciclo.reset();
 
     if (sinSesion) std::rethrow_exception(fallo);
     if (ciclo->detenida) {
@@ -592,8 +595,11 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     m_entregadasDuranteElPull = entregadas;
     struct Fin {
         std::shared_ptr<EntregadasDuranteElPull>& enCurso;
-        ~Fin() { enCurso.reset(); }
-    } fin{m_entregadasDuranteElPull};
+        const EntregadasDuranteElPull* este;
+        ~Fin() {
+            if (enCurso.get() == este) enCurso.reset();
+        }
+    } fin{m_entregadasDuranteElPull, entregadas.get()};
     const auto entregadasEn = [entregadas](const QString& tabla) { return entregadas->de(tabla); };
     auto pedido = m_syncApi.pull(marca);
     QByteArray cuerpo = co_await std::move(pedido);
