@@ -10,21 +10,41 @@
 // A local database found damaged and set aside since the previous trigger is told once, as the `error` of the
 // trigger that follows, whatever that trigger found (its own failure, or "Sin conexión", after it), with what was
 // recovered of its queue. A cycle that fails because its statements met a damaged file, which was set aside, runs
-// once more at once, on the new file, and the state is what that run leaves.
+// once more at once, on the new file, and the state is what that run leaves. A file that another read set aside
+// outside a cycle (a search at the counter) is a trigger of its own: the new file is filled, and the state tells it,
+// at once. Every file set aside also goes, as soon as it is, to baseApartadaProvider, for the window.
+//
+// What a replay delivered reloads what shows it as soon as it is delivered, as after the same write made online:
+// a sale its customer's account and the day's totals (recargarTrasUnaVenta), then the register and the notices; a
+// customer the customers list; an operation of the register the register.
+#include "core/offline/sql_database.h"
 #include "core/platform/timers.h"
 #include "core/state/state.h"
+#include "services/sync_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QDateTime>
 #include <QMetaObject>
 #include <QString>
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 // The error of the first trigger after a damaged local database was set aside and a new one started.
 inline const QString kMensajeBaseLocalApartada =
     QStringLiteral("La base de datos local estaba dañada. Se guardó aparte y se empezó una nueva.");
+
+// The damaged local databases set aside, each as it is, for the window (MainApp::mostrarMensajes shows each one
+// until the person closes it). Every one is heard, also one that repeats the last.
+class BaseApartadaNotifier : public Notifier<std::optional<SqlDatabase::SetAsideFile>> {
+public:
+    std::optional<SqlDatabase::SetAsideFile> build(Ref&) override { return std::nullopt; }
+    void mostrar(SqlDatabase::SetAsideFile archivo) { setState(std::move(archivo)); }
+};
+
+inline const auto baseApartadaProvider = NotifierProvider<BaseApartadaNotifier>().named(QStringLiteral("baseApartada"));
 
 enum class SyncEstado {
     desconocido,    // nothing has run yet
@@ -61,10 +81,18 @@ private:
     std::optional<QString> avisoDeBaseApartada();
     // A trigger of the timers and of connectivity: runs detached, a failure is logged.
     void disparar();
+    // A damaged file set aside: to the window, and a trigger when no cycle runs.
+    void alApartarse(const SqlDatabase::SetAsideFile& archivo);
+    // Marks for reloading what shows the records of the operations a replay delivered.
+    void recargarLoEntregado(const QList<SyncService::Entregada>& entregadas);
+    // The register, when something shows it, then the notices when `avisos`.
+    QCoro::Task<void> recargarCajaYAvisos(bool avisos);
 
     TimerHandle m_primero;
     TimerHandle m_periodico;
+    TimerHandle m_avisoPrevio;  // a file set aside before the build, told on the next turn
     QMetaObject::Connection m_cambios;
+    QMetaObject::Connection m_apartados;
     bool m_enCurso = false;
 };
 

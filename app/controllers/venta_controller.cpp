@@ -31,7 +31,7 @@ QCoro::Task<void> VentaController::confirmar(NuevaVenta venta) {
         const bool hayVenta = resultado.hasValue() && resultado.value().has_value();
         setState(std::move(resultado));
         if (!hayVenta) co_return;
-        recargarCuentaDeCliente(ref(), clienteId);
+        recargarTrasUnaVenta(ref(), clienteId);
 
         // The sale is registered whatever happens now: a failed reload stays in the register's own state.
         auto recarga = ref().read(cajaControllerProvider.notifier()).refresh();

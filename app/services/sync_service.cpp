@@ -11,8 +11,12 @@
 #include <QCoro/QCoroFuture>
 #include <QDebug>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 
+#include <algorithm>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -41,6 +45,16 @@ QString nombreDe(const QString& tipo) {
     return QStringLiteral("una operación (%1)").arg(tipo);
 }
 
+// The local table whose row an operation made or changed; empty for another type.
+QString tablaLocalDe(const QString& tipo) {
+    if (tipo == TipoOperacionOffline::crearVenta) return LocalVentas::schema().info().name();
+    if (tipo == TipoOperacionOffline::crearCliente) return LocalClientes::schema().info().name();
+    if (tipo == TipoOperacionOffline::abrirCaja || tipo == TipoOperacionOffline::cerrarCaja)
+        return LocalCajas::schema().info().name();
+    if (tipo == TipoOperacionOffline::registrarMovimiento) return LocalCajaMovimientos::schema().info().name();
+    return {};
+}
+
 Json payloadDe(const OperacionesPendiente& fila) {
     const std::string texto = fila.payload.toStdString();
     Json payload = parsearJsonExterno(texto);
@@ -53,12 +67,9 @@ Json payloadDe(const OperacionesPendiente& fila) {
     return payload;
 }
 
-// What tells a queued row from a later one that reuses its id: the record of a send without an answer holds it.
-QString huella(const QString& tipoOperacion, const QString& entidadLocalId, const QDateTime& ocurridaEn) {
-    return tipoOperacion + QLatin1Char(' ') + entidadLocalId + QLatin1Char(' ') + ocurridaEn.toUTC().toString(Qt::ISODate);
+QString huellaDe(const OperacionesPendiente& fila) {
+    return huellaDeOperacion(fila.tipoOperacion, fila.entidadLocalId, fila.ocurridaEn);
 }
-
-QString huellaDe(const OperacionesPendiente& fila) { return huella(fila.tipoOperacion, fila.entidadLocalId, fila.ocurridaEn); }
 
 // How the backend took one operation.
 enum class Desenlace { Aceptada, Detener, Rechazada };
@@ -92,10 +103,12 @@ std::optional<Sentencia> lecturaDelNegocio(const std::optional<QString>& negocio
 }
 
 // Writes one pulled list in one job: the ids of the table's pending rows are read in the same transaction, so an
-// offline write can never land between that read and the rows that would overwrite it. The rows written are let go
-// through `soltar`, off the UI thread.
+// offline write can never land between that read and the rows that would overwrite it; nor are the rows that a
+// replay delivered while the pull ran (`entregadas`, asked on the worker) overwritten by an answer from before
+// they reached the backend. The rows written are let go through `soltar`, off the UI thread.
 QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPull> respuesta, std::size_t indice,
-                                std::optional<QString> negocio, std::function<void(std::size_t)> soltar) {
+                                std::optional<QString> negocio, std::function<QSet<QString>(const QString&)> entregadas,
+                                std::function<void(std::size_t)> soltar) {
     const ListaDelPull& lista = respuesta->listas.at(indice);
     if (lista.fallo) throw *lista.fallo;
     if (lista.filas.isEmpty()) co_return;
@@ -105,7 +118,7 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
     }
     auto trabajo = db.run<void>(
         [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString()),
-         busqueda = db.indiceArticulos(), soltar](SqliteConnection& c) {
+         busqueda = db.indiceArticulos(), entregadas, soltar](SqliteConnection& c) {
             const ListaDelPull& lista = respuesta->listas.at(indice);
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
                 QSet<QString> ids;
@@ -113,6 +126,7 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
                     // The key is the first column of every entity table.
                     c.forEachRow(pendientes->first, pendientes->second,
                                  [&](const QList<SqlValue>& v) { ids.insert(fromSqlValue<QString>(v.at(0))); });
+                    ids.unite(entregadas(lista.tabla->name()));
                 }
                 for (const QList<SqlValue>& fila : lista.filas) {
                     if (!ids.isEmpty() && ids.contains(lista.idDe(fila))) continue;
@@ -140,6 +154,39 @@ QString textoDeLaDetencion(const QString& tipo, int status) {
     return QStringLiteral("No se pudo enviar %1: el servidor respondió %2").arg(nombreDe(tipo)).arg(status);
 }
 
+QString textoSinRespuesta(qint64 pendientes) {
+    if (pendientes == 1) return QStringLiteral("El servidor no respondió: queda 1 operación sin enviar.");
+    return QStringLiteral("El servidor no respondió: quedan %1 operaciones sin enviar.").arg(pendientes);
+}
+
+// The local rows that replays delivered while a pull runs, by table. Written on the UI thread, read on the worker.
+struct SyncService::EntregadasDuranteElPull {
+    void anotar(const QString& tabla, const QString& id) {
+        if (tabla.isEmpty()) return;
+        const std::lock_guard<std::mutex> cierre(m);
+        ids[tabla].insert(id);
+    }
+    QSet<QString> de(const QString& tabla) const {
+        const std::lock_guard<std::mutex> cierre(m);
+        return ids.value(tabla);
+    }
+    mutable std::mutex m;
+    QHash<QString, QSet<QString>> ids;
+};
+
+// The cycle that runs now: what its replays met, and the replays started while it runs.
+struct SyncService::Ciclo {
+    std::optional<QString> detenida;  // the first stop on an answer
+    bool sinRespuesta = false;        // a send got no answer
+    qint64 ultimaLeida = 0;           // the highest queue id a replay of this cycle took
+    std::deque<QCoro::Task<Recorrido>> adelantados;
+
+    void anotar(const Recorrido& r) {
+        if (!detenida) detenida = r.detenida;
+        sinRespuesta = sinRespuesta || r.sinRespuesta;
+    }
+};
+
 bool esRechazoPasajero(int status) {
     return (status >= 300 && status <= 399) || status == 401 || status == 408 || status == 429 ||
            (status >= 500 && status <= 599);
@@ -147,11 +194,23 @@ bool esRechazoPasajero(int status) {
 
 SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SecureStorageService storage,
                          SesionActual sesionActual)
-    : m_db(std::move(db)), m_api(std::move(api)), m_syncApi(m_api), m_storage(std::move(storage)),
-      m_sesionActual(std::move(sesionActual)) {}
+    : SyncService(std::move(db), std::move(api), std::move(sesionActual)) {
+    m_storage.emplace(std::move(storage));
+}
 
 SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SesionActual sesionActual)
-    : m_db(std::move(db)), m_api(std::move(api)), m_syncApi(m_api), m_sesionActual(std::move(sesionActual)) {}
+    : m_db(std::move(db)), m_api(std::move(api)), m_syncApi(m_api), m_sesionActual(std::move(sesionActual)),
+      m_oyente(std::make_unique<QObject>()) {
+    QObject::connect(m_db.get(), &SqlDatabase::tablesUpdated, m_oyente.get(), [this](const QSet<QString>& tablas) {
+        if (tablas.contains(OperacionesPendientes::schema().info().name())) alCambiarLaCola();
+    });
+}
+
+SyncService::~SyncService() = default;
+
+void SyncService::setAlEntregar(std::function<void(const QList<Entregada>&)> alEntregar) {
+    m_alEntregar = std::move(alEntregar);
+}
 
 SecureStorageService& SyncService::storage() {
     if (!m_storage) m_storage.emplace();
@@ -169,7 +228,7 @@ void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoO
     const QString tabla = SyncMeta::schema().info().name();
     lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
                              .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
-                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huella(tipoOperacion, entidadLocalId, ocurridaEn))},
+                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huellaDeOperacion(tipoOperacion, entidadLocalId, ocurridaEn))},
                          {tabla});
 }
 
@@ -201,21 +260,39 @@ QCoro::Task<SyncService::PendientesDeCaja> SyncService::enviarOperacionesDeCaja(
 }
 
 QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(const OperacionesPendiente&)> incluir) {
-    if (m_reproduciendo) co_return Recorrido{};
+    if (m_reproduciendo) {
+        // Asked for while a cycle runs: what was queued meanwhile goes right after this replay (see alCambiarLaCola).
+        if (m_ciclo) m_otraPasada = true;
+        co_return Recorrido{};
+    }
     m_reproduciendo = true;
-    struct Fin {
-        bool& enCurso;
-        ~Fin() { enCurso = false; }
-    } fin{m_reproduciendo};
+    m_otraPasada = false;
+    Recorrido hecho;
+    std::exception_ptr fallo;
+    try {
+        auto recorrido = recorrer(std::move(incluir), hecho);
+        co_await std::move(recorrido);
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    m_reproduciendo = false;
+    // What reached the backend is told even when the replay then failed.
+    if (!hecho.entregadas.isEmpty() && m_alEntregar) m_alEntregar(hecho.entregadas);
+    // Queued while it ran, during a cycle: sent now, unless the backend has just stopped answering.
+    if (std::exchange(m_otraPasada, false) && !fallo && !hecho.detenida && !hecho.sinRespuesta) alCambiarLaCola();
+    if (fallo) std::rethrow_exception(fallo);
+    co_return hecho;
+}
 
+QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPendiente&)> incluir, Recorrido& hecho) {
     // Without a session the operations would be rejected and lost: they wait for the next sign-in. Without a known
     // user (a token restored before its user is read) they could go to another business: they wait as well. A user
     // whose record has no business id is not held back: the backend need not send one.
-    if (!m_api->hasToken()) co_return Recorrido{};
+    if (!m_api->hasToken()) co_return;
     const std::optional<Sesion> sesion = sesionActual();
-    if (!sesion) co_return Recorrido{};
+    if (!sesion) co_return;
     auto asegurar = asegurarNegocioLocal(*m_db, sesion->negocio);
-    if (!co_await std::move(asegurar)) co_return Recorrido{};
+    if (!co_await std::move(asegurar)) co_return;
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente),
                             .orderBy = {OperacionesPendientes::id.asc()}};
@@ -225,14 +302,18 @@ QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(c
     QHash<QString, QString> sinRespuestaAntes;
     for (const SyncMetaData& meta : co_await std::move(lecturaMarcas))
         if (meta.clave.startsWith(kPrefijoSinRespuesta)) sinRespuestaAntes.insert(meta.clave, meta.valor);
+    if (m_ciclo)
+        for (const OperacionesPendiente& fila : filas)
+            if (incluir(fila)) m_ciclo->ultimaLeida = std::max(m_ciclo->ultimaLeida, fila.id);
 
     for (const OperacionesPendiente& fila : filas) {
         if (!incluir(fila)) continue;
         // Signed out, or signed in to another business, since the replay began: the rest waits.
-        if (!puedeEnviar(*sesion)) co_return Recorrido{};
+        if (!puedeEnviar(*sesion)) co_return;
         const QString marca = kPrefijoSinRespuesta + QString::number(fila.id);
 
-        auto envio = reproducirUna(fila.tipoOperacion, payloadDe(fila));
+        const Json payload = payloadDe(fila);
+        auto envio = reproducirUna(fila.tipoOperacion, payload);
         std::optional<ApiError> fallo;
         try {
             co_await std::move(envio);
@@ -255,9 +336,11 @@ QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(c
                 // The backend may have applied it: recorded, so that a refusal of the next send can be told apart.
                 auto registro = m_db->syncMeta().insertOrUpdate(SyncMetaCompanion::insert(marca, huellaDe(fila)));
                 co_await std::move(registro);
-                co_return Recorrido{std::nullopt, true};
+                hecho.sinRespuesta = true;
+                co_return;
             }
-            co_return Recorrido{textoDeLaDetencion(fila.tipoOperacion, fallo->status()), false};
+            hecho.detenida = textoDeLaDetencion(fila.tipoOperacion, fallo->status());
+            co_return;
         }
         // One transaction: the queue row never goes without its local row being marked, nor leaves its record.
         SqlBatch lote;
@@ -265,6 +348,8 @@ QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(c
         if (desenlace == Desenlace::Aceptada) {
             lote.deleteWhere(m_db->operacionesPendientes(), OperacionesPendientes::id.equals(fila.id));
             marcarEntidadSincronizada(lote, fila.tipoOperacion, fila.entidadLocalId);
+            // A pull under way asked before this reached the backend: it leaves the local row as it is.
+            if (m_entregadasDuranteElPull) m_entregadasDuranteElPull->anotar(tablaLocalDe(fila.tipoOperacion), fila.entidadLocalId);
         } else {
             OperacionesPendientesCompanion cambio;
             cambio.estado = kFallida;
@@ -274,8 +359,31 @@ QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(c
         }
         auto confirmacion = m_db->batch(lote);
         co_await std::move(confirmacion);
+        if (desenlace == Desenlace::Aceptada) hecho.entregadas.append(Entregada{fila.tipoOperacion, payload});
     }
-    co_return Recorrido{};
+}
+
+void SyncService::alCambiarLaCola() {
+    if (!m_ciclo) return;  // outside a cycle the next one sends it
+    if (m_reproduciendo) {
+        m_otraPasada = true;
+        return;
+    }
+    m_ciclo->adelantados.push_back(enviarLoEncolado(m_ciclo));
+}
+
+QCoro::Task<SyncService::Recorrido> SyncService::enviarLoEncolado(std::shared_ptr<Ciclo> ciclo) {
+    // Only what no replay of this cycle took yet calls for one: the queue also changes as the replay empties it.
+    auto lectura = m_db->customSelect(QStringLiteral("SELECT max(\"%1\") FROM \"%2\" WHERE \"%3\" = ?")
+                                          .arg(OperacionesPendientes::id.name(), OperacionesPendientes::schema().info().name(),
+                                               OperacionesPendientes::estado.name()),
+                                      {toSqlValue(kPendiente)});
+    const QList<SqlRow> maximo = co_await std::move(lectura);
+    if (maximo.isEmpty() || isSqlNull(maximo.first().value(0)) ||
+        fromSqlValue<qint64>(maximo.first().value(0)) <= ciclo->ultimaLeida)
+        co_return Recorrido{};
+    auto replay = reproducir([](const OperacionesPendiente&) { return true; });
+    co_return co_await std::move(replay);
 }
 
 QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes) {
@@ -340,22 +448,62 @@ SyncService::Sesion SyncService::sesionParaEnviar() const {
 }
 
 QCoro::Task<void> SyncService::sincronizar() {
-    auto replay = reproducirOperacionesPendientes();
-    const std::optional<QString> detenida = co_await std::move(replay);
-    const Sesion sesion = sesionParaEnviar();
+    auto ciclo = std::make_shared<Ciclo>();
+    m_ciclo = ciclo;
+    struct Fin {
+        std::shared_ptr<Ciclo>& enCurso;
+        const Ciclo* este;
+        ~Fin() {
+            if (enCurso.get() == este) enCurso.reset();
+        }
+    } fin{m_ciclo, ciclo.get()};
+
+    auto replay = reproducir([](const OperacionesPendiente&) { return true; });
+    ciclo->anotar(co_await std::move(replay));
+    std::exception_ptr fallo;
+    bool sinSesion = false;
     try {
-        auto push = pushPendientes(sesion);
-        co_await std::move(push);
-        auto traida = pull(sesion);
-        co_await std::move(traida);
+        const Sesion sesion = sesionParaEnviar();
+        try {
+            auto push = pushPendientes(sesion);
+            co_await std::move(push);
+            auto traida = pull(sesion);
+            co_await std::move(traida);
+        } catch (...) {
+            fallo = std::current_exception();
+        }
     } catch (...) {
-        if (!detenida) throw;
-        // The replay's stop came first and is what the cycle says; this one is only logged.
-        qWarning().noquote() << QStringLiteral("Sincronización: tras detenerse la cola, falló también: ") +
-                                    mensajeDeExcepcion(std::current_exception());
+        fallo = std::current_exception();
+        sinSesion = true;
     }
-    // A queue held back by an answer is never a success, even when the rest went through.
-    if (detenida) throw std::runtime_error(detenida->toStdString());
+    // The replays started while the push and the pull ran end before the cycle does: their outcome is the cycle's.
+    while (!ciclo->adelantados.empty()) {
+        QCoro::Task<Recorrido> adelantado = std::move(ciclo->adelantados.front());
+        ciclo->adelantados.pop_front();
+        try {
+            ciclo->anotar(co_await std::move(adelantado));
+        } catch (...) {
+            if (!fallo) fallo = std::current_exception();
+        }
+    }
+    if (m_ciclo == ciclo) m_ciclo.reset();
+
+    if (sinSesion) std::rethrow_exception(fallo);
+    if (ciclo->detenida) {
+        // The replay's stop came first and is what the cycle says; a later failure is only logged.
+        if (fallo)
+            qWarning().noquote() << QStringLiteral("Sincronización: tras detenerse la cola, falló también: ") +
+                                        mensajeDeExcepcion(fallo);
+        // A queue held back by an answer is never a success, even when the rest went through.
+        throw std::runtime_error(ciclo->detenida->toStdString());
+    }
+    if (fallo) std::rethrow_exception(fallo);
+    if (ciclo->sinRespuesta) {
+        // Neither is a queue left waiting because the backend did not answer.
+        auto cuenta = m_db->operacionesPendientes().count(OperacionesPendientes::estado.equals(kPendiente));
+        const qint64 esperan = co_await std::move(cuenta);
+        if (esperan > 0) throw std::runtime_error(textoSinRespuesta(esperan).toStdString());
+    }
 }
 
 QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
@@ -442,6 +590,17 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
 
     auto lecturaMarca = leerUltimoPull();
     const std::optional<QString> marca = co_await std::move(lecturaMarca);
+    // From the request on, what a replay delivers is newer than this answer.
+    auto entregadas = std::make_shared<EntregadasDuranteElPull>();
+    m_entregadasDuranteElPull = entregadas;
+    struct Fin {
+        std::shared_ptr<EntregadasDuranteElPull>& enCurso;
+        const EntregadasDuranteElPull* este;
+        ~Fin() {
+            if (enCurso.get() == este) enCurso.reset();
+        }
+    } fin{m_entregadasDuranteElPull, entregadas.get()};
+    const auto entregadasEn = [entregadas](const QString& tabla) { return entregadas->de(tabla); };
     auto pedido = m_syncApi.pull(marca);
     QByteArray cuerpo = co_await std::move(pedido);
 
@@ -455,7 +614,7 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
     for (std::size_t i = 0; i < leida->listas.size(); ++i) {
         auto lista = lectura.lista(i, forma);
         co_await std::move(lista);
-        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio, lectura.soltador());
+        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio, entregadasEn, lectura.soltador());
         co_await std::move(escritura);
     }
     auto guardado = guardarUltimoPull(forma.serverTime, sesion.negocio);

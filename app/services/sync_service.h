@@ -15,12 +15,15 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QObject;
 
 // What ultimo_error keeps of an error answer: its body as text when it has one, else the failure's own message,
 // else "Error desconocido".
@@ -29,6 +32,10 @@ QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje);
 // What a cycle says of an operation that an answer kept in the queue: "No se pudo enviar una venta: el servidor
 // respondió 500".
 QString textoDeLaDetencion(const QString& tipo, int status);
+
+// What a cycle says when the backend did not answer a queued operation and `pendientes` still wait: "El servidor no
+// respondió: quedan 2 operaciones sin enviar."
+QString textoSinRespuesta(qint64 pendientes);
 
 // Error answers that say nothing about the operation itself (the session, the backend's load or state): the
 // replay stops at them, as when there is no answer, and tries again in the next cycle. 3xx (the client does not
@@ -49,6 +56,7 @@ public:
                 SesionActual sesionActual);
     // Over the current user's secure store, opened only when a push needs the device id.
     SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SesionActual sesionActual);
+    ~SyncService();
     SyncService(const SyncService&) = delete;
     SyncService& operator=(const SyncService&) = delete;
 
@@ -65,7 +73,7 @@ public:
     // Nothing is sent without an installed token or a known user, nor when the local copy holds another business
     // that still has pending operations (see asegurarNegocioLocal; a user without a business id is never held
     // back by it); nor when the token or the business change during the replay. A call while a replay runs
-    // returns at once: that replay sends the queue.
+    // returns at once: that replay sends the queue (and, in a cycle, one more what was queued meanwhile).
     // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoSinRespuesta + its id; a
     // closing queued after its online send got none is queued so recorded) until the backend answers it: a closing so recorded that is then refused while the backend has no register open
     // for the device (GET "/caja/actual" answers 404) was applied by that first send, and is taken as sent.
@@ -82,13 +90,27 @@ public:
     QCoro::Task<PendientesDeCaja> enviarOperacionesDeCaja(QString deviceId);
 
     // One cycle: the replay, then the push, then the pull, each awaited before the next; fails with the first failure
-    // of any step, and the later steps do not run. A replay that gets no answer ends quietly and the cycle goes on.
+    // of any step, and the later steps do not run. A replay that gets no answer stops, and the cycle goes on; when
+    // the rest goes well the cycle still fails, with textoSinRespuesta, while operations wait.
     // A replay stopped by an answer lets the push and the pull run too (the rest of the queue waits behind that
     // operation, the rest of the copy need not), then fails the cycle with the replay's text.
+    // An operation queued while the cycle runs does not wait for its push or its pull (the pull may take minutes): a
+    // replay of its own sends it at once, or one more right after the running replay. The cycle ends once that
+    // replay did, and counts its outcome as its own replay's. The pull leaves the local rows that a replay delivered
+    // after its request as they are: its answer is older than they are.
     // The push and the pull need a known user with a token (else the cycle fails with kMensajeSinSesion and sends
     // nothing) and go through asegurarNegocioLocal: while another business still has pending operations nothing
     // changes and the cycle fails with kMensajeOtroNegocioPendiente.
     QCoro::Task<void> sincronizar();
+
+    // An operation a replay delivered: its type and its payload as queued.
+    struct Entregada {
+        QString tipo;
+        Json payload;
+    };
+    // Told by every replay that delivered operations, right after it (its cycle may still be running), with what it
+    // delivered in queue order: what shows their records reloads then, as after the same writes made online.
+    void setAlEntregar(std::function<void(const QList<Entregada>&)> alEntregar);
 
     static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
@@ -119,12 +141,21 @@ private:
     // The POST of one operation, by type; its answer's body is not read. Another type fails with
     // "Tipo de operación offline desconocido: <type>".
     QCoro::Task<ApiResponse> reproducirUna(QString tipo, Json payload);
-    // The replay of the pending rows that `incluir` takes; the stop's text, and whether it stopped for no answer.
+    // The replay of the pending rows that `incluir` takes: the stop's text, whether it stopped for no answer, and what
+    // it delivered.
     struct Recorrido {
         std::optional<QString> detenida;
         bool sinRespuesta = false;
+        QList<Entregada> entregadas;
     };
     QCoro::Task<Recorrido> reproducir(std::function<bool(const OperacionesPendiente&)> incluir);
+    // Its sends, into `hecho` as they go.
+    QCoro::Task<void> recorrer(std::function<bool(const OperacionesPendiente&)> incluir, Recorrido& hecho);
+    // The queue changed: while a cycle runs, what was queued after its replays read the queue is sent now, by a
+    // replay the cycle awaits (enviarLoEncolado), or by one more right after the replay that runs.
+    void alCambiarLaCola();
+    struct Ciclo;
+    QCoro::Task<Recorrido> enviarLoEncolado(std::shared_ptr<Ciclo> ciclo);
     // Whether a refused row was in fact applied by an earlier send whose answer was lost (see above).
     QCoro::Task<bool> yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes);
     // Adds to `lote` the update that clears pendiente_sync of the local row of the operation; nothing for
@@ -139,5 +170,12 @@ private:
     SyncApiService m_syncApi;
     std::optional<SecureStorageService> m_storage;
     SesionActual m_sesionActual;
+    std::function<void(const QList<Entregada>&)> m_alEntregar;
     bool m_reproduciendo = false;
+    bool m_otraPasada = false;  // something was queued while the running replay, in a cycle, went through the queue
+    std::shared_ptr<Ciclo> m_ciclo;
+    // What replays delivered while the running pull goes on.
+    struct EntregadasDuranteElPull;
+    std::shared_ptr<EntregadasDuranteElPull> m_entregadasDuranteElPull;
+    std::unique_ptr<QObject> m_oyente;  // holds the subscription to the queue's changes
 };

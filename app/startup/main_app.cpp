@@ -1,11 +1,13 @@
 #include "startup/main_app.h"
 
 #include "controllers/mensajes_controller.h"
+#include "controllers/sync_controller.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/state/state.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/snack_host.h"
+#include "screens/comun/marco/aviso_de_base_apartada.h"
 #include "screens/gates/actualizacion_gate.h"
 #include "screens/gates/contrato_gate.h"
 #include "screens/splash/splash_screen.h"
@@ -52,10 +54,25 @@ private:
     WidgetRef m_ref{this};
 };
 
+// Lives as a child of the shell: each damaged local database set aside is shown over it until it is closed.
+class AvisosDeBaseApartada : public QObject {
+public:
+    explicit AvisosDeBaseApartada(AppShell* shell) : QObject(shell) {
+        m_ref.listen(baseApartadaProvider, [shell](const std::optional<SqlDatabase::SetAsideFile>& archivo) {
+            if (archivo) AvisoDeBaseApartada::mostrarEn(shell, *archivo);
+        });
+    }
+
+private:
+    WidgetRef m_ref{this};
+};
+
 }  // namespace
 
 void MainApp::mostrarMensajes(AppShell* shell) {
-    if (shell) new MensajesEnPantalla(shell->snacks());
+    if (!shell) return;
+    new MensajesEnPantalla(shell->snacks());
+    new AvisosDeBaseApartada(shell);
 }
 
 AppShell* MainApp::build() {

@@ -17,7 +17,8 @@ public:
     // Title, light theme, locale and translations; idempotent.
     static void prepararAplicacion();
 
-    // Shows in `shell`'s snack bar every text given to mensajesProvider of the current container from now on,
-    // for as long as the shell lives. build() does it for its own shell.
+    // Shows in `shell`'s snack bar every text given to mensajesProvider of the current container from now on, and
+    // over it every damaged local database set aside (baseApartadaProvider) until the person closes its notice, for
+    // as long as the shell lives. build() does it for its own shell.
     static void mostrarMensajes(AppShell* shell);
 };

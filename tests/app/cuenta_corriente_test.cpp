@@ -210,5 +210,74 @@ TEST(CuentaCorrienteCompleta, unClienteRegistradoCompraACuentaYUnPagoBajaElSaldo
     EXPECT_EQ(textoDe(detalle, "saldo"), QStringLiteral("Saldo: $14999.50"));
 }
 
+// The customer's page, from its row of the customers list, showing its balance.
+ClienteDetailScreen* abrirCliente(AppCompleta& app) {
+    irA(app, QStringLiteral("Clientes"));
+    auto* lista = app.esperarPagina<ClientesListScreen>();
+    EXPECT_NE(lista, nullptr);
+    if (!lista || !app.esperar([&] { return lista->filas().size() == 1; })) return nullptr;
+    QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
+    auto* detalle = app.esperarPagina<ClienteDetailScreen>();
+    EXPECT_NE(detalle, nullptr);
+    if (detalle) EXPECT_TRUE(app.esperar([&] { return textoDe(detalle, "saldo").startsWith(QStringLiteral("Saldo: ")); }));
+    return detalle;
+}
+
+// A sale on account kept on the device while the backend was out of reach, the customer's page opened before the
+// queue delivers it: once delivered, the page opened again shows the sale in the balance, and a payment of it is
+// taken.
+TEST(CuentaCorrienteCompleta, unaVentaACuentaEntregadaPorLaColaSeVeEnLaCuentaDelCliente) {
+    AppCompleta app({.iniciar = false});
+    app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000);
+    app.backend().on("GET", QStringLiteral("/articulos"), [&app](const FakeRequest&) {
+        return FakeResponse::json(200, paginaDeCuenta(app.backend().articulos()));
+    });
+    CuentaDelCliente cuenta(app);
+    cuenta.instalar();
+    app.iniciar();
+    registrarCliente(app);
+    if (HasFatalFailure()) return;
+
+    irA(app, QStringLiteral("Nueva Venta"));
+    ASSERT_NE(app.esperarPagina<PosScreen>(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(venderArticulo(app, QStringLiteral("alimento")));
+    }
+    ASSERT_NO_FATAL_FAILURE(elegirCliente(app, QStringLiteral("laura")));
+    app.backend().setAlcanzable(false);
+    app.tocar(QStringLiteral("Cuenta corriente"));
+    app.tocar(QStringLiteral("cobrar"));
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Venta guardada sin conexión")); }, 8000));
+    app.tocar(QStringLiteral("nuevaVenta"));
+    ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
+    app.backend().setAlcanzable(true);
+
+    // Not delivered yet: the backend owes nothing of it.
+    auto* detalle = abrirCliente(app);
+    ASSERT_NE(detalle, nullptr);
+    EXPECT_EQ(textoDe(detalle, "saldo"), QStringLiteral("Saldo: $0.00"));
+    app.tocar(QStringLiteral("volver"));
+    ASSERT_NE(app.esperarPagina<ClientesListScreen>(), nullptr);
+
+    // The connection comes back: the cycle delivers the sale.
+    app.setConexionDelEquipo(false);
+    app.setConexionDelEquipo(true);
+    ASSERT_TRUE(app.esperar([&] { return app.backend().ventas().size() == 1; }, 15000));
+    ASSERT_EQ(cuenta.saldo(), 2500000);
+    app.procesar();
+
+    detalle = abrirCliente(app);
+    ASSERT_NE(detalle, nullptr);
+    EXPECT_TRUE(app.esperar([&] { return textoDe(detalle, "saldo") == QStringLiteral("Saldo: $25000.00"); }))
+        << textoDe(detalle, "saldo").toStdString();
+    app.tocar(QStringLiteral("Registrar pago"));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app) && app.buscar(QStringLiteral("monto")); }));
+    app.escribir(QStringLiteral("monto"), QStringLiteral("10000"));
+    app.tocar(QStringLiteral("registrar"));
+    EXPECT_FALSE(app.muestra(QStringLiteral("El monto no puede superar el saldo adeudado.")));
+    EXPECT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
+    EXPECT_EQ(cuenta.pagos().size(), 1u);
+}
+
 }  // namespace
 }  // namespace cuenta_corriente_app

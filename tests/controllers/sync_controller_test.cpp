@@ -2,6 +2,7 @@
 // fake connectivity monitor: when cycles run, what state they leave, and the pending count of the offline queue.
 #include "controllers/sync_controller.h"
 
+#include "controllers/caja_controller.h"
 #include "core/async/lanzar.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
@@ -9,7 +10,10 @@
 #include "core/platform/fakes/fake_connectivity_monitor.h"
 #include "core/platform/fakes/fake_timers.h"
 #include "models/user_model.h"
+#include "providers/clientes_providers.h"
+#include "providers/notificaciones_providers.h"
 #include "providers/sync_providers.h"
+#include "providers/ventas_providers.h"
 #include "sesion/auth_controller.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -31,6 +35,7 @@ using testing_support::esperarHasta;
 using testing_support::FakeBackend;
 using testing_support::FakeRequest;
 using testing_support::FakeResponse;
+using testing_support::procesarEventos;
 using testing_support::SecureStoreSandbox;
 
 namespace {
@@ -171,6 +176,28 @@ TEST_F(SyncControllerTest, AFailedCycleShowsItsTextWithTheEarlierSuccessAndTheNe
     EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
 }
 
+// A queued sale whose send gets no answer: the rest of the cycle runs, but the dot is not "Sincronizado" and the last
+// synchronisation stays where it was until the sale goes.
+TEST_F(SyncControllerTest, ACycleWhoseReplayGotNoAnswerEndsInErrorAndKeepsTheLastSynchronisation) {
+    construir();
+    avanzar(0ms);
+    const auto exito = estado().ultimaSincronizacion;
+    ASSERT_TRUE(exito.has_value());
+
+    esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v1", Json{{"id", "v1"}}, reloj.nowLocal()));
+    backend.on("POST", "/ventas", FakeResponse::drop());
+    reloj.advance(1min);
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, exito,
+                                   QStringLiteral("El servidor no respondió: queda 1 operación sin enviar.")}));
+    EXPECT_EQ(ciclos(), 2);  // the pull still ran
+
+    backend.on("POST", "/ventas", FakeResponse::empty(201));
+    reloj.advance(1min);
+    avanzar(SyncController::kIntervalo);
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
+}
+
 TEST_F(SyncControllerTest, ARefusalForAnotherBusinessEndsInErrorWithItsMessage) {
     esperar(db->syncMeta().insert(SyncMetaCompanion::insert(kClaveNegocioLocal, "t-0")));
     esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v0", Json{{"id", "v0"}}, reloj.nowLocal()));
@@ -244,6 +271,63 @@ TEST_F(SyncControllerTest, AnOperationHeldBackByAnAnswerShowsAnErrorWhileTheRest
     ASSERT_TRUE(esperarHasta([&] { return cuentas.last() == 0; }));
 }
 
+// What shows the records of the operations a replay delivered reloads then, as after the same writes made online: for
+// a sale its customer's account, sales and totals, the day's totals, the register and the notices; for a customer the
+// customers list; for an operation of the register the register. Nothing is read for a write that did not go.
+TEST_F(SyncControllerTest, WhatShowsTheRecordsOfTheDeliveredOperationsReloads) {
+    const QStringList lecturas = {"/clientes/c-1/cuenta-corriente", "/clientes/c-1/estadisticas", "/clientes/c-1/ventas",
+                                  "/ventas/estadisticas", "/caja/actual", "/notificaciones", "/clientes"};
+    for (const QString& ruta : lecturas) backend.on("GET", ruta, FakeResponse::json(404, Json::object()));
+    std::vector<ProviderSubscription> pantallas;
+    pantallas.push_back(contenedor().listen(clienteCuentaCorrienteProvider("c-1"), [](const auto&) {}));
+    pantallas.push_back(contenedor().listen(clienteEstadisticasProvider("c-1"), [](const auto&) {}));
+    pantallas.push_back(contenedor().listen(clienteVentasProvider("c-1"), [](const auto&) {}));
+    pantallas.push_back(contenedor().listen(ventasEstadisticasProvider, [](const auto&) {}));
+    pantallas.push_back(contenedor().listen(cajaControllerProvider, [](const auto&) {}));
+    pantallas.push_back(contenedor().listen(notificacionesProvider, [](const auto&) {}));
+    pantallas.push_back(contenedor().listen(clientesListProvider, [](const auto&) {}));
+    const auto leidas = [&] {
+        QList<qsizetype> n;
+        for (const QString& ruta : lecturas) n << backend.requestsTo("GET", ruta).size();
+        return n;
+    };
+    const QList<qsizetype> unaVez(lecturas.size(), 1);
+    ASSERT_TRUE(esperarHasta([&] { return leidas() == unaVez; })) << leidas().size();
+
+    struct Caso {
+        const char* tipo;
+        const char* ruta;
+        Json payload;
+        QList<qsizetype> otraVez;  // reads added, in the order of `lecturas`
+    };
+    const std::vector<Caso> casos = {
+        {"crear_venta", "/ventas", Json{{"id", "v1"}, {"cliente_id", "c-1"}}, {1, 1, 1, 1, 1, 1, 0}},
+        {"crear_venta", "/ventas", Json{{"id", "v2"}}, {0, 0, 0, 1, 1, 1, 0}},
+        {"crear_cliente", "/clientes", Json{{"id", "c-9"}}, {0, 0, 0, 0, 0, 0, 1}},
+        {"registrar_movimiento", "/caja/movimiento", Json{{"id", "m1"}}, {0, 0, 0, 0, 1, 0, 0}},
+    };
+    construir();
+    avanzar(0ms);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.payload.dump());
+        const QList<qsizetype> antes = leidas();
+        // First without an answer: nothing is read again.
+        backend.on("POST", c.ruta, FakeResponse::drop());
+        esperar(encolarOperacion(*db, QString::fromLatin1(c.tipo), "e", c.payload, reloj.nowLocal()));
+        avanzar(SyncController::kIntervalo);
+        procesarEventos(20);
+        EXPECT_EQ(leidas(), antes);
+
+        backend.on("POST", c.ruta, FakeResponse::empty(201));
+        avanzar(SyncController::kIntervalo);
+        QList<qsizetype> despues = antes;
+        for (qsizetype i = 0; i < despues.size(); ++i) despues[i] += c.otraVez[i];
+        EXPECT_TRUE(esperarHasta([&] { return leidas() == despues; }));
+        procesarEventos(20);
+        EXPECT_EQ(leidas(), despues);
+    }
+}
+
 // A database file replaced by garbage is set aside at its opening; the new one is filled by a full pull, and the state
 // says so once, in words.
 class DamagedDatabaseTest : public SyncControllerTest {
@@ -296,10 +380,17 @@ TEST_F(DamagedDatabaseTest, WithoutAConnectionTheNoticeComesWithIt) {
         if (v.hasValue() && !v.isLoading()) cuenta = v.value();
     });
     ASSERT_TRUE(esperarHasta([&] { return cuenta == 0; }));
+    QList<SqlDatabase::SetAsideFile> avisos;
+    auto ventana = contenedor().listen(baseApartadaProvider, [&](const std::optional<SqlDatabase::SetAsideFile>& v) {
+        if (v) avisos.append(*v);
+    });
     construir();
     avanzar(0ms);
     EXPECT_EQ(estado(), (SyncState{SyncEstado::error, std::nullopt, aviso() + " Sin conexión."}));
     EXPECT_TRUE(guardadaAparte());
+    // Set aside before the controller was built: the window hears of it as well.
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(kMensajeBaseLocalApartada + QLatin1Char(' ') + avisos.first().notice, aviso());
 
     avanzar(SyncController::kIntervalo);
     EXPECT_EQ(estado(), (SyncState{SyncEstado::sinConexion, std::nullopt, std::nullopt}));
@@ -389,6 +480,32 @@ TEST_F(DamagedLaterDatabaseTest, TheCycleRunsAgainOnTheNewFileWithTheRecoveredQu
 
     avanzar(SyncController::kIntervalo);
     EXPECT_EQ(estado(), (SyncState{SyncEstado::sincronizado, reloj.nowLocal(), std::nullopt}));
+}
+
+// A search at the counter, outside any cycle, finds the file damaged: the window hears of it at once, and a cycle
+// fills the new file at once, its state telling it; no timer has to come first.
+TEST_F(DamagedLaterDatabaseTest, AReadOutsideACycleThatSetsTheFileAsideIsToldAtOnceAndStartsACycle) {
+    backend.on("POST", "/ventas", FakeResponse::json(201, Json::object()));
+    QList<SqlDatabase::SetAsideFile> avisos;
+    auto escucha = contenedor().listen(baseApartadaProvider, [&](const std::optional<SqlDatabase::SetAsideFile>& v) {
+        if (v) avisos.append(*v);
+    });
+    construir();
+    avanzar(0ms);
+    // The cycle did not read the broken page.
+    ASSERT_EQ(estado().estado, SyncEstado::sincronizado);
+    ASSERT_EQ(ciclos(), 1);
+    EXPECT_TRUE(avisos.isEmpty());
+
+    reloj.advance(1min);
+    EXPECT_THROW(esperar(db->localArticulos().select()), SqliteException);
+    ASSERT_TRUE(esperarHasta([&] { return ciclos() == 2 && estado().estado != SyncEstado::sincronizando; }));
+    const QStringList aparte = QDir(dir.filePath("Documentos")).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
+    ASSERT_EQ(aparte.size(), 1);
+    // Its queue had been sent: nothing to recover.
+    EXPECT_EQ(avisos, (QList<SqlDatabase::SetAsideFile>{{QDir(dir.filePath("Documentos")).filePath(aparte.first()), QString()}}));
+    EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(), kMensajeBaseLocalApartada}));
+    EXPECT_FALSE(backend.requestsTo("GET", "/sync/pull").last().queryValue(QStringLiteral("since")));
 }
 
 }  // namespace

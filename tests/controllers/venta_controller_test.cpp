@@ -96,6 +96,28 @@ TEST_F(VentaControllerTest, ASaleReloadsTheRegisterAndThenTheNotices) {
     EXPECT_EQ(log, QStringList({"cargando", "venta:v-1"}));
 }
 
+// The day's total that the home and the sales overview show counts the sale just made: read again after it, online
+// or kept offline.
+TEST_F(VentaControllerTest, ASaleReloadsTheDayTotals) {
+    const Json periodo{{"total", 0}, {"cantidad", 0}, {"efectivo", 0}, {"tarjeta", 0}, {"cuenta_corriente", 0}};
+    backend.on("GET", "/ventas/estadisticas",
+               FakeResponse::json(200, Json{{"hoy", periodo}, {"semana", periodo}, {"mes", periodo}, {"anio", periodo}}));
+    auto subTotales = c.listen(ventasEstadisticasProvider, [](const AsyncValue<VentasEstadisticasModel>&) {});
+    const auto lecturas = [this] { return backend.requestsTo("GET", "/ventas/estadisticas").size(); };
+    ASSERT_TRUE(esperarHasta([&] { return lecturas() == 1; }));
+
+    backend.on("POST", "/ventas", FakeResponse::json(201, Json::parse(R"({"id": "v-1", "numero": 3, "total": 2000,
+                                                                          "forma_pago": "efectivo", "tipo_comprobante": "X"})")));
+    esperar(controller().confirmar(unaVenta()));
+    EXPECT_TRUE(esperarHasta([&] { return lecturas() == 2; }));
+
+    backend.on("POST", "/ventas", FakeResponse::drop());
+    NuevaVenta otra = unaVenta();
+    otra.ventaId = QStringLiteral("v-2");
+    esperar(controller().confirmar(otra));
+    EXPECT_TRUE(esperarHasta([&] { return lecturas() == 3; }));
+}
+
 TEST_F(VentaControllerTest, ASaleKeptOfflineIsASaleAndReloadsToo) {
     backend.on("POST", "/ventas", FakeResponse::drop());
     backend.on("GET", "/caja/actual", FakeResponse::drop());

@@ -3,6 +3,7 @@
 #include "services/sync_service.h"
 
 #include "core/json/fecha_iso.h"
+#include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 #include "services/sync_pull.h"
 #include "core/platform/fakes/fake_timers.h"
@@ -472,17 +473,45 @@ TEST_F(SyncCycle, WithoutAKnownUserOrATokenNothingIsSentAndTheCycleSaysWhy) {
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 
-TEST_F(SyncCycle, AReplayWithoutAnswerStillPushesAndPulls) {
-    esperar(db->operacionesPendientes().insert(
-        OperacionesPendientesCompanion::insert("crear_venta", "v0", R"({"id": "v0"})", kAntes)));
-    backend.on("POST", "/ventas", FakeResponse::drop());
-    encolarArticulo("articulos", "a1", R"({"id": "a1"})");
+// A send that gets no answer stops the replay and the cycle goes on with its push and its pull; it still fails,
+// saying that the server did not answer and how many operations wait: a queue left waiting is no success.
+TEST_F(SyncCycle, AReplayWithoutAnswerStillPushesAndPullsThenFailsSayingHowManyWait) {
+    struct Caso {
+        const char* nombre;
+        QStringList ventas;
+        FakeResponse respuesta;
+        const char* texto;
+    };
+    const std::vector<Caso> casos = {
+        {"cortada", {"v0"}, FakeResponse::drop(), "El servidor no respondió: queda 1 operación sin enviar."},
+        {"cortada tras los encabezados", {"v0", "v1"}, FakeResponse::headersThenDrop(201),
+         "El servidor no respondió: quedan 2 operaciones sin enviar."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        esperar(db->operacionesPendientes().deleteWhere(SqlFilter::all()));
+        backend.clearRequests();
+        for (const QString& id : c.ventas)
+            esperar(db->operacionesPendientes().insert(OperacionesPendientesCompanion::insert(
+                "crear_venta", id, QStringLiteral(R"({"id": "%1"})").arg(id), kAntes)));
+        backend.on("POST", "/ventas", c.respuesta);
+        encolarArticulo("articulos", "a1", R"({"id": "a1"})");
+        responderPull(respuesta(Json{{"clientes", Json::array({cliente("c1")})}}.dump().c_str()));
 
+        EXPECT_EQ(fallo(), QString::fromUtf8(c.texto));
+
+        EXPECT_EQ(backend.requestsTo("POST", "/ventas").size(), 1);
+        EXPECT_EQ(pushes().size(), 1);
+        EXPECT_EQ(pulls().size(), 1);
+        EXPECT_EQ(filas("local_clientes"), 1);
+        EXPECT_EQ(marca(), QString::fromLatin1(kServerTime));
+        EXPECT_EQ(esperar(db->operacionesPendientes().count(OperacionesPendientes::estado.equals("pendiente"))),
+                  c.ventas.size());
+    }
+    // Once the backend answers, the cycle is a success again.
+    backend.on("POST", "/ventas", FakeResponse::empty(201));
     sincronizar();
-
-    EXPECT_EQ(pushes().size(), 1);
-    EXPECT_EQ(pulls().size(), 1);
-    EXPECT_EQ(filas("operaciones_pendientes"), 1);
+    EXPECT_EQ(filas("operaciones_pendientes"), 0);
 }
 
 // A replayed write and the push wait for their answer as long as any write does; only the pull's answer, a
@@ -644,6 +673,71 @@ TEST_F(SyncCycle, APullOfTheRegistersAfterAnOfflineOpenLeavesOneOpen) {
         ASSERT_EQ(abiertas.size(), 1);
         EXPECT_EQ(abiertas.first().id, "k-nueva");
     }
+}
+
+// A closing made offline while a long pull trickles in is sent at once, not after the pull; and the pull, whose answer
+// the backend gave before the closing reached it (the register open), leaves the register closed.
+class CierreDuranteElPull : public SyncCycle {
+protected:
+    // The cycle starts; while its pull trickles in, the person closes the register k1, whose online send got no
+    // answer: the register is closed locally and the closing queued. `alCerrar` answers the closing's send.
+    QCoro::Task<void> cerrarDuranteElPull(std::function<FakeResponse()> alCerrar) {
+        esperar(db->localCajas().insert(LocalCajasCompanion::insert("k1", 5000, "abierta", "dev-1", kAntes)));
+        // The backend's register as it was when the pull was asked: open.
+        const Json cuerpo = respuesta(Json{{"cajas", Json::array({caja("k1", "abierta")})}}.dump().c_str());
+        backend.on("GET", "/sync/pull", FakeResponse::trickle(200, QByteArray::fromStdString(cuerpo.dump()), 5ms));
+        backend.on("POST", "/caja/cerrar", [this, alCerrar](const FakeRequest&) {
+            duranteElPull = backend.tricklesInProgress() == 1;
+            return alCerrar();
+        });
+        auto ciclo = servicio.sincronizar();
+        EXPECT_TRUE(testing_support::esperarHasta([&] { return pulls().size() == 1; }));
+        esperar(db->batch([&](SqlBatch& lote) {
+            LocalCajasCompanion cierre;
+            cierre.estado = QStringLiteral("cerrada");
+            cierre.montoFinalDeclarado = 7000;
+            cierre.pendienteSync = true;
+            lote.update(db->localCajas(), cierre, LocalCajas::id.equals("k1"));
+            encolarOperacion(lote, *db, TipoOperacionOffline::cerrarCaja, "k1",
+                             Json{{"id", "op-1"}, {"monto_final_declarado", 7000}, {"device_id", "dev-1"}}, kAntes);
+        }));
+        return ciclo;
+    }
+    std::optional<LocalCaja> k1() { return esperar(db->localCajas().selectSingle({.where = LocalCajas::id.equals("k1")})); }
+
+    std::optional<bool> duranteElPull;  // whether the closing came while the pull still came in
+};
+
+TEST_F(CierreDuranteElPull, IsSentAtOnceAndThePullLeavesTheRegisterClosed) {
+    esperar(cerrarDuranteElPull([] { return FakeResponse::json(200, Json::object()); }));
+
+    EXPECT_EQ(duranteElPull, std::optional<bool>(true));
+    EXPECT_EQ(backend.requestsTo("POST", "/caja/cerrar").size(), 1);
+    EXPECT_EQ(pulls().size(), 1);
+    EXPECT_EQ(filas("operaciones_pendientes"), 0);
+    const auto caja = k1();
+    ASSERT_TRUE(caja.has_value());
+    EXPECT_EQ(caja->estado, "cerrada");
+    EXPECT_EQ(caja->montoFinalDeclarado, 7000);
+    EXPECT_FALSE(caja->pendienteSync);
+    EXPECT_EQ(marca(), QString::fromLatin1(kServerTime));
+}
+
+// Its send without an answer is the cycle's: it waits, and the cycle says so.
+TEST_F(CierreDuranteElPull, WithoutAnAnswerWaitsAndTheCycleSaysSo) {
+    auto ciclo = cerrarDuranteElPull([] { return FakeResponse::drop(); });
+    try {
+        esperar(std::move(ciclo));
+        ADD_FAILURE() << "el ciclo debía fallar";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("El servidor no respondió: queda 1 operación sin enviar."));
+    }
+    EXPECT_EQ(duranteElPull, std::optional<bool>(true));
+    EXPECT_EQ(filas("operaciones_pendientes"), 1);
+    const auto caja = k1();
+    ASSERT_TRUE(caja.has_value());
+    EXPECT_EQ(caja->estado, "cerrada");
+    EXPECT_TRUE(caja->pendienteSync);
 }
 
 // ---- Reading the answer ----------------------------------------------------------------------------------

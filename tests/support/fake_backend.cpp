@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <stdexcept>
+#include <utility>
 
 namespace testing_support {
 
@@ -404,9 +405,15 @@ void FakeBackend::act(QTcpSocket* socket, const FakeRequest& request, const Fake
         socket->write(head);
         auto* timer = new QTimer(socket);
         auto enviados = std::make_shared<qsizetype>(0);
-        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, enviados, body = response.body] {
+        ++m_trickling;
+        const auto terminado = [this, hecho = std::make_shared<bool>(false)] {
+            if (!std::exchange(*hecho, true)) --m_trickling;
+        };
+        QObject::connect(socket, &QObject::destroyed, this, terminado);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, enviados, terminado, body = response.body] {
             if (*enviados >= body.size()) {
                 timer->stop();
+                terminado();
                 socket->disconnectFromHost();
                 return;
             }

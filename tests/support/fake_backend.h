@@ -119,6 +119,8 @@ public:
 
     // Connections currently open (hung ones included).
     int openConnections() const;
+    // Trickling answers whose body is not all written yet.
+    int tricklesInProgress() const { return m_trickling; }
     // Closes every open connection at once (hung ones included).
     void closeAllConnections();
 
@@ -147,6 +149,7 @@ private:
     QList<Route> m_routes;
     QList<FakeRequest> m_requests;
     QHash<QTcpSocket*, std::shared_ptr<Connection>> m_connections;
+    int m_trickling = 0;
 };
 
 }  // namespace testing_support

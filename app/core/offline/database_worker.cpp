@@ -127,8 +127,9 @@ void DatabaseWorker::startAgain(const QString& reason, std::exception_ptr refusa
     // its place (the next pull fills it again, as on a first start).
     if (m_connection->isOpen()) m_connection->close();
     DamagedFile damaged{m_path, reason, {}, {}, {}};
+    const QDateTime ahora = m_now ? m_now() : QDateTime::currentDateTime();
     try {
-        damaged.setAsidePath = apartarBaseDanada(m_path, m_now ? m_now() : QDateTime::currentDateTime());
+        damaged.setAsidePath = apartarBaseDanada(m_path, ahora);
     } catch (const DatabaseException& e) {
         damaged.failure = e.message();
     }
@@ -147,7 +148,7 @@ void DatabaseWorker::startAgain(const QString& reason, std::exception_ptr refusa
             } catch (const DatabaseException&) {
                 readable = false;
             }
-            damaged.notice = m_migration.onSetAside(*m_connection, readable ? &kept : nullptr, damaged.setAsidePath);
+            damaged.notice = m_migration.onSetAside(*m_connection, readable ? &kept : nullptr, damaged.setAsidePath, ahora);
         }
     } catch (...) {
         failure = std::current_exception();

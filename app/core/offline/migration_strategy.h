@@ -2,6 +2,7 @@
 // How a file reaches the schema version: creation of a new file, and the upgrade from a recorded version.
 #include "core/offline/sql_table_info.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -33,9 +34,11 @@ struct MigrationStrategy {
     std::function<void(SqliteConnection&)> afterJob;
     // A damaged file was set aside and a new one started in its place: what the new file takes in from the kept
     // one, read where SQLite can. Runs once the new file is at the schema version, before any job; `apartado` is the
-    // kept file opened read-only (null when it could not be opened) at `apartadoPath`. Gives what the person is told
-    // of it (empty: nothing to tell). It must not throw.
-    std::function<QString(SqliteConnection& nuevo, SqliteConnection* apartado, const QString& apartadoPath)> onSetAside;
+    // kept file opened read-only (null when it could not be opened) at `apartadoPath`, set aside at `ahora`. Gives
+    // what the person is told of it (empty: nothing to tell). It must not throw.
+    std::function<QString(SqliteConnection& nuevo, SqliteConnection* apartado, const QString& apartadoPath,
+                          const QDateTime& ahora)>
+        onSetAside;
 
     // From the recorded version: runs onCreate or onUpgrade (nothing at the schema version), and records the
     // schema version when that ran without error; then onOpen. Not wrapped in a transaction.

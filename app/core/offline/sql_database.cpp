@@ -112,6 +112,7 @@ void SqlDatabase::reportDamagedFile(const QString& path, const QString& reason, 
     else if (!notice.isEmpty())
         notices += QLatin1Char(' ') + notice;
     m_setAsideFile = SetAsideFile{setAsidePath, notices};
+    emit fileSetAside(SetAsideFile{setAsidePath, notice});
 }
 
 void SqlDatabase::logRefusal(const SqliteException& e) {

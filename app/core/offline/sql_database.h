@@ -58,6 +58,8 @@ public:
     };
     // Given once: none afterwards, until another file is set aside.
     std::optional<SetAsideFile> takeSetAsideFile() { return std::exchange(m_setAsideFile, std::nullopt); }
+    // The same, left for takeSetAsideFile.
+    const std::optional<SetAsideFile>& setAsideFile() const { return m_setAsideFile; }
 
     // Every statement below is queued on the worker when the function is called (in call order); the task gives
     // its result.
@@ -96,6 +98,9 @@ public:
 signals:
     // On the database's thread, once per write job, after its commit.
     void tablesUpdated(const QSet<QString>& tables);
+    // On the database's thread, as soon as a damaged file was set aside and a new one started, whichever statement
+    // found it: that file alone, with what the new one took in from it.
+    void fileSetAside(const SqlDatabase::SetAsideFile& file);
 
 protected:
     SqlDatabase(DatabaseConnection connection, QString fileName, int schemaVersion, QObject* parent);

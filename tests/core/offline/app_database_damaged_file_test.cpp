@@ -7,9 +7,11 @@
 #include "support/registro_capturado.h"
 
 #include <QFile>
+#include <QUuid>
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -341,6 +343,154 @@ TEST_F(DamagedLater, AStatementThatFindsTheFileDamagedSetsItAsideAndTheNewOneTak
         EXPECT_EQ(lineasCon(registro, QStringLiteral("se guardó aparte como ") + kAparte).size(), 1);
         // What was recovered is one line of its own.
         EXPECT_EQ(registro.lineas().count(aviso), aviso.isEmpty() ? 0 : 1) << registro.lineas().join('\n').toStdString();
+    }
+}
+
+// What an offline counter leaves: a customer, a register opened, a withdrawal and closed, and three sales (the third
+// has lost a line: its lines do not add up to it), each with its queued operation, and a sale pulled from the
+// backend. Then the pages of the queue are damaged: not even its rows can be counted.
+class ColaIlegible : public DamagedLater {
+protected:
+    static QDateTime a(int minutos) { return kOcurrida.addSecs(60 * minutos); }
+    // What the payload of a queued operation holds, to find its page.
+    static QString marcaDe(const QString& tipo, const QString& entidad) { return tipo + QLatin1Char('-') + entidad; }
+
+    void prepararMostrador() {
+        auto db = openAt();
+        esperar(db->batch([&](SqlBatch& lote) {
+            auto cliente = LocalClientesCompanion::insert("c-1", "Laura Benítez");
+            cliente.dniCuit = QStringLiteral("28123456");
+            cliente.condicionIva = QStringLiteral("consumidor_final");
+            cliente.porcentajeDescuento = 0;
+            cliente.limiteCuentaCorriente = 5000000;
+            cliente.pendienteSync = true;
+            lote.insert(db->localClientes(), cliente);
+            auto caja = LocalCajasCompanion::insert("k-1", 10000, "cerrada", "dev-1", a(0));
+            caja.montoFinalDeclarado = 29500;
+            caja.cerradaEn = a(50);
+            caja.pendienteSync = true;
+            lote.insert(db->localCajas(), caja);
+            auto retiro = LocalCajaMovimientosCompanion::insert("m-1", "k-1", "retiro", -500, "Cambio", a(5));
+            retiro.pendienteSync = true;
+            lote.insert(db->localCajaMovimientos(), retiro);
+            const auto venta = [&](const char* id, int minuto, qint64 subtotal, QList<std::pair<const char*, qint64>> lineas,
+                                   bool pendiente) {
+                auto v = LocalVentasCompanion::insert(id, "efectivo", "X", subtotal, 0, subtotal, a(minuto));
+                v.deviceId = QStringLiteral("dev-1");
+                if (QLatin1String(id) == QLatin1String("v-1")) v.clienteId = QStringLiteral("c-1");
+                v.pendienteSync = pendiente;
+                lote.insert(db->localVentas(), v);
+                int n = 0;
+                for (const auto& [articulo, cantidad] : lineas)
+                    lote.insert(db->localVentaItems(),
+                                LocalVentaItemsCompanion::insert(QStringLiteral("%1-l%2").arg(id).arg(++n), id, articulo,
+                                                                 cantidad, 1000, 1000 * cantidad));
+            };
+            venta("v-1", 10, 3000, {{"a-1", 2}, {"a-2", 1}}, true);
+            venta("v-2", 20, 1000, {{"a-1", 1}}, true);
+            venta("v-3", 30, 5000, {{"a-2", 2}}, true);
+            venta("v-9", 40, 1000, {{"a-1", 1}}, false);
+            for (const auto& [tipo, entidad, minuto] : {std::tuple{"crear_cliente", "c-1", 0}, {"abrir_caja", "k-1", 0},
+                                                        {"registrar_movimiento", "m-1", 5}, {"crear_venta", "v-1", 10},
+                                                        {"crear_venta", "v-2", 20}, {"crear_venta", "v-3", 30},
+                                                        {"cerrar_caja", "k-1", 50}})
+                lote.insert(db->operacionesPendientes(),
+                            OperacionesPendientesCompanion::insert(tipo, entidad, payloadCon(marcaDe(tipo, entidad), 1200),
+                                                                   a(minuto)));
+            lote.insert(db->syncMeta(), SyncMetaCompanion::insert("tenant_id", "t-1"));
+        }));
+    }
+    // The queue as the replay reads it: type, local id and payload, by id.
+    QStringList cola(AppDatabase& db) {
+        QStringList out;
+        for (const auto& f : esperar(db.operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.asc()}})))
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(f.id).arg(f.tipoOperacion, f.entidadLocalId, f.estado, f.payload);
+        return out;
+    }
+};
+
+// The queue's rows cannot be read: the operations they held are made again from the local records still pending and
+// whole, each under its record's own id, in the order they were made, before the rows that could be read and came
+// after them; the sale that lost a line cannot be, and the person is told both.
+TEST_F(ColaIlegible, ThePendingOperationsAreMadeAgainFromTheLocalRecordsStillPendingAndWhole) {
+    const auto iso = [](const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); };
+    const auto segundos = [](const QDateTime& t) { return t.toUTC().toString("yyyy-MM-dd'T'HH:mm:ss'Z'"); };
+    const QString idDelCierre =
+        QUuid::createUuidV5(QUuid("6ba7b811-9dad-11d1-80b4-00c04fd430c8"), QStringLiteral("cerrar_caja k-1"))
+            .toString(QUuid::WithoutBraces);
+    // Each operation as the new queue holds it, made again, after its id.
+    const QStringList rehechas = {
+        QStringLiteral(R"(crear_cliente c-1 pendiente {"nombre":"Laura Benítez","dni_cuit":"28123456","condicion_iva":)"
+                       R"("consumidor_final","porcentaje_descuento":0,"limite_cuenta_corriente":5000000,"activo":true,)"
+                       R"("id":"c-1","ocurrida_en":"%1"})")
+            .arg(iso(kAhora)),
+        QStringLiteral(R"(abrir_caja k-1 pendiente {"id":"k-1","monto_inicial":10000,"device_id":"dev-1","ocurrida_en":"%1"})")
+            .arg(segundos(a(0))),
+        QStringLiteral(R"(registrar_movimiento m-1 pendiente {"id":"m-1","tipo":"retiro","monto":500,"nota":"Cambio",)"
+                       R"("device_id":"dev-1","ocurrida_en":"%1"})")
+            .arg(segundos(a(5))),
+        QStringLiteral(R"(crear_venta v-1 pendiente {"id":"v-1","tipo_comprobante":"X","forma_pago":"efectivo",)"
+                       R"("device_id":"dev-1","cliente_id":"c-1","items":[{"articulo_id":"a-1","cantidad":2},)"
+                       R"({"articulo_id":"a-2","cantidad":1}],"ocurrida_en":"%1"})")
+            .arg(iso(a(10))),
+        QStringLiteral(R"(crear_venta v-2 pendiente {"id":"v-2","tipo_comprobante":"X","forma_pago":"efectivo",)"
+                       R"("device_id":"dev-1","items":[{"articulo_id":"a-1","cantidad":1}],"ocurrida_en":"%1"})")
+            .arg(iso(a(20))),
+    };
+    const QString cierreRehecho =
+        QStringLiteral(R"(cerrar_caja k-1 pendiente {"id":"%1","monto_final_declarado":29500,"device_id":"dev-1","ocurrida_en":"%2"})")
+            .arg(idDelCierre, segundos(a(50)));
+    const QString cierreLeido = QStringLiteral("cerrar_caja k-1 pendiente ") + payloadCon(marcaDe("cerrar_caja", "k-1"), 1200);
+    const QString negocio = QStringLiteral("tenant_id=t-1");
+    const QString enviadoSinRespuesta =
+        QStringLiteral("sin_respuesta:13=cerrar_caja k-1 %1").arg(a(50).toUTC().toString(Qt::ISODate));
+    const QString comun = QStringLiteral("Se rehicieron 5 operaciones pendientes con los registros locales de la base dañada. No se "
+                                         "pudo rehacer 1 operación pendiente: su registro local está incompleto. Puede haber "
+                                         "otras operaciones pendientes que no se pudieron leer. La base dañada quedó guardada en %1.");
+    struct Caso {
+        const char* nombre;
+        QStringList danadas;  // the marks of queue rows whose pages are damaged (three rows to a page)
+        bool raiz;            // the page where the queue starts too
+        QStringList cola;     // without its ids, 8 the first
+        QStringList marcas;
+        QString aviso;
+    };
+    const std::vector<Caso> casos = {
+        // The closing, made again too, is recorded as sent once without an answer: its first send may have closed
+        // the register.
+        {"no se puede leer ni contar ninguna fila",
+         {"crear_cliente-c-1", "crear_venta-v-1", "cerrar_caja-k-1"},
+         true,
+         rehechas + QStringList{cierreRehecho},
+         {enviadoSinRespuesta, negocio},
+         QStringLiteral("Se rehicieron 6") + comun.mid(QStringLiteral("Se rehicieron 5").size())},
+        {"solo se lee la fila del cierre", {"crear_cliente-c-1", "crear_venta-v-1"}, false, rehechas + QStringList{cierreLeido}, {negocio},
+         QStringLiteral("Se recuperó 1 operación de la base dañada. ") + comun},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciarCarpeta();
+        prepararMostrador();
+        {
+            Paginas paginas(path());
+            QSet<qint64> dePaginas;
+            if (c.raiz) dePaginas.insert(paginas.raiz("operaciones_pendientes"));
+            for (const QString& marca : c.danadas) dePaginas.insert(paginas.con(QStringLiteral("medio-") + marca));
+            for (const qint64 pagina : dePaginas) paginas.danar(pagina);
+        }
+
+        auto db = openAt();
+        EXPECT_EQ(usar(*db), QStringList{QStringLiteral("El archivo de la base de datos local está dañado.")});
+
+        QStringList esperada;
+        for (const QString& fila : c.cola) esperada << QString::number(8 + esperada.size()) + QLatin1Char(' ') + fila;
+        EXPECT_EQ(cola(*db), esperada);
+        QStringList marcas;
+        for (const auto& m : esperar(db->syncMeta().select({.orderBy = {SyncMeta::clave.asc()}})))
+            marcas << m.clave + '=' + m.valor;
+        EXPECT_EQ(marcas, c.marcas);
+        EXPECT_EQ(db->takeSetAsideFile(), (SqlDatabase::SetAsideFile{QDir(folder()).filePath(kAparte), c.aviso.arg(guardadaEn())}));
+        db->close();
     }
 }
 

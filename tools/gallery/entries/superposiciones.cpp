@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/snack_host.h"
+#include "screens/comun/marco/aviso_de_base_apartada.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -53,5 +54,15 @@ GALLERY_ENTRY("dialogo", ventana) {
     card->addAction(QStringLiteral("Volver"), QVariant(false));
     card->addAction(QStringLiteral("Generar"), QVariant(true));
     (void)DialogHost::of(ventana)->mostrar(card);
+    return pagina;
+}
+
+GALLERY_ENTRY("aviso-base-apartada", ventana) {
+    QWidget* pagina = paginaDeFondo();
+    const QString apartada = QStringLiteral("C:/Users/Ana/Documents/quelvora.sqlite.danado-20240501-101530");
+    AvisoDeBaseApartada::mostrarEn(
+        AppShell::of(ventana),
+        {apartada, QStringLiteral("Se recuperaron 3 operaciones de la base dañada. Se rehicieron 2 operaciones pendientes "
+                                  "con los registros locales de la base dañada.")});
     return pagina;
 }
