@@ -38,4 +38,5 @@ if(MORVANTEL_BUILD_TESTS)
       PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [1-9][0-9]* test"
       FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|wine-run:")
   endforeach()
+  include("${CMAKE_SOURCE_DIR}/tests/windows/installer/installer_test.cmake")
 endif()

@@ -9,6 +9,12 @@ namespace {
 
 FakeResponse error(int status, const char* mensaje) { return FakeResponse::json(status, Json{{"message", mensaje}}); }
 
+// One page holding every match, as the backend's lists answer.
+FakeResponse paginaUnica(Json data) {
+    const auto total = data.size();
+    return FakeResponse::json(200, Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", total}});
+}
+
 // The record of `lista` whose "id" is `id`; none for an empty id.
 const Json* conId(const Json& lista, const QString& id) {
     if (id.isEmpty()) return nullptr;
@@ -367,8 +373,20 @@ FakeResponse BackendDePrueba::buscarClientes(const FakeRequest& pedido) const {
     Json data = Json::array();
     for (const Json& c : m_clientes)
         if (textoDe(c, "nombre").toLower().contains(busca) || textoDe(c, "dni_cuit").contains(busca)) data.push_back(c);
-    const auto total = data.size();
-    return FakeResponse::json(200, Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", total}});
+    return paginaUnica(std::move(data));
+}
+
+void BackendDePrueba::servirBusquedaDeArticulos() {
+    ruta("GET", QStringLiteral("/articulos"), true, [this](const FakeRequest& p) { return buscarArticulos(p); });
+}
+
+FakeResponse BackendDePrueba::buscarArticulos(const FakeRequest& pedido) const {
+    const QString busca = pedido.queryValue(QStringLiteral("search")).value_or(QString()).toLower();
+    Json data = Json::array();
+    for (const Json& a : m_articulos)
+        if (textoDe(a, "descripcion").toLower().contains(busca) || textoDe(a, "codigo_barras").contains(busca))
+            data.push_back(a);
+    return paginaUnica(std::move(data));
 }
 
 FakeResponse BackendDePrueba::estadisticas() const {

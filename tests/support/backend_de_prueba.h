@@ -68,6 +68,9 @@ public:
     void agregarArticulo(const QString& id, const QString& descripcion, qint64 precioVenta,
                          std::optional<QString> codigoBarras = std::nullopt);
     const Json& articulos() const { return m_articulos; }
+    // Answers the catalogue search ("GET /articulos", its "search" in the description or the barcode) from these
+    // articles, in one page. Only when asked: tests script their own.
+    void servirBusquedaDeArticulos();
 
     // The register open on `deviceId`, none when it has none.
     std::optional<Json> cajaAbierta(const QString& deviceId) const;
@@ -123,6 +126,7 @@ private:
     FakeResponse crearVenta(const FakeRequest& pedido);
     FakeResponse crearCliente(const FakeRequest& pedido);
     FakeResponse buscarClientes(const FakeRequest& pedido) const;
+    FakeResponse buscarArticulos(const FakeRequest& pedido) const;
     FakeResponse estadisticas() const;
     FakeResponse pull() const;
 

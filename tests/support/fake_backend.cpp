@@ -161,10 +161,13 @@ struct FakeBackend::Connection {
     bool closing = false;   // no more requests are read on this connection
 };
 
-FakeBackend::FakeBackend(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
+FakeBackend::FakeBackend(QObject* parent) : FakeBackend(0, parent) {}
+
+FakeBackend::FakeBackend(quint16 port, QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, &FakeBackend::onNewConnection);
-    if (!m_server->listen(QHostAddress::LocalHost, 0))
+    if (!m_server->listen(QHostAddress::LocalHost, port))
         ADD_FAILURE() << "FakeBackend could not listen: " << m_server->errorString().toStdString();
+    m_port = m_server->serverPort();
 }
 
 FakeBackend::~FakeBackend() {
@@ -181,7 +184,18 @@ QString FakeBackend::baseUrl() const {
     return root.isEmpty() ? root : root + QStringLiteral("/api");
 }
 
-quint16 FakeBackend::port() const { return m_server->serverPort(); }
+quint16 FakeBackend::port() const { return m_port; }
+
+bool FakeBackend::isListening() const { return m_server->isListening(); }
+
+void FakeBackend::stopListening() {
+    m_server->close();
+    closeAllConnections();
+}
+
+bool FakeBackend::resumeListening() {
+    return m_server->isListening() || (m_port != 0 && m_server->listen(QHostAddress::LocalHost, m_port));
+}
 
 void FakeBackend::on(const QByteArray& method, const QString& path, FakeResponse response) {
     on(method, path, Handler([response](const FakeRequest&) { return response; }));

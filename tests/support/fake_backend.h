@@ -1,7 +1,8 @@
 #pragma once
 // An in-process HTTP/1.1 server on 127.0.0.1 that stands in for the backend in tests.
 //
-// - It listens on an ephemeral port from construction; baseUrl() is "http://127.0.0.1:<port>/api".
+// - It listens from construction, on the port given or an ephemeral one; baseUrl() is
+//   "http://127.0.0.1:<port>/api". It can stop listening and listen again on the same port.
 // - The prefix "/api" is stripped from the request target before routes are matched and logged, so
 //   routes are written as the app writes its paths ("/ventas", "/me"). A target outside "/api" keeps
 //   its whole path and has FakeRequest::underApi false.
@@ -92,13 +93,16 @@ public:
     using Handler = std::function<FakeResponse(const FakeRequest&)>;
     using Predicate = std::function<bool(const FakeRequest&)>;
 
-    // Starts listening at once; a failure to listen fails the current test (and baseUrl() is empty).
+    // Starts listening at once, on `port` (0: a free one); a failure to listen fails the current test (and
+    // baseUrl() is empty).
     explicit FakeBackend(QObject* parent = nullptr);
+    explicit FakeBackend(quint16 port, QObject* parent = nullptr);
     ~FakeBackend() override;
 
     QString baseUrl() const;     // "http://127.0.0.1:<port>/api"
     QString rootUrl() const;     // "http://127.0.0.1:<port>"
-    quint16 port() const;
+    quint16 port() const;        // also while not listening
+    bool isListening() const;
 
     // Routes. An empty method matches any method. `path` is compared after "/api" is stripped and
     // percent-decoding: on() exactly, onPrefix() as a leading part.
@@ -123,6 +127,10 @@ public:
     int tricklesInProgress() const { return m_trickling; }
     // Closes every open connection at once (hung ones included).
     void closeAllConnections();
+    // Stops listening, open connections closed: from now on a connection is refused. Routes and log stay.
+    void stopListening();
+    // Listens again on the same port; false when it is taken.
+    bool resumeListening();
 
     // A port on 127.0.0.1 that nothing listens on right now ("connection refused").
     static quint16 closedPort();
@@ -146,6 +154,7 @@ private:
     FakeResponse answerFor(const FakeRequest& request) const;
 
     QTcpServer* m_server = nullptr;
+    quint16 m_port = 0;
     QList<Route> m_routes;
     QList<FakeRequest> m_requests;
     QHash<QTcpSocket*, std::shared_ptr<Connection>> m_connections;

@@ -307,6 +307,36 @@ TEST(FakeBackendClosedPort, RefusesConnections) {
     EXPECT_TRUE(FakeBackend::closedBaseUrl().startsWith("http://127.0.0.1:"));
 }
 
+// Stopped, it refuses connections and drops the open ones; listening again on its port, its routes answer.
+TEST_F(FakeBackendTest, StopsListeningAndListensAgainOnItsPort) {
+    backend.on("GET", "/me", FakeResponse::json(200, Json{{"id", 1}}));
+    const quint16 port = backend.port();
+    RawClient abierto(port);
+    ASSERT_TRUE(abierto.connected());
+
+    backend.stopListening();
+    EXPECT_FALSE(backend.isListening());
+    EXPECT_EQ(backend.port(), port);
+    EXPECT_TRUE(abierto.waitForClose());
+    RawClient rechazado(port);
+    EXPECT_EQ(rechazado.error(), QAbstractSocket::ConnectionRefusedError);
+
+    ASSERT_TRUE(backend.resumeListening());
+    EXPECT_EQ(backend.baseUrl(), QStringLiteral("http://127.0.0.1:%1/api").arg(port));
+    RawClient otraVez(port);
+    otraVez.get("/api/me");
+    const auto r = otraVez.response();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+}
+
+TEST(FakeBackendOnAPort, ListensOnThePortGiven) {
+    const quint16 libre = FakeBackend::closedPort();
+    FakeBackend backend(libre);
+    EXPECT_TRUE(backend.isListening());
+    EXPECT_EQ(backend.port(), libre);
+}
+
 TEST(FakeBackendLifetime, DestroyingItClosesHungConnections) {
     auto backend = std::make_unique<FakeBackend>();
     backend->on("GET", "/cuelga", FakeResponse::hang());

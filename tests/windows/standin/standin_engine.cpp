@@ -5,6 +5,7 @@
 //   "no-view":       the controller has an engine but no view;
 //   "startup-fails": the application gives up its start-up instead of rendering a frame;
 //   "no-embedding":  the view cannot be made the child of the host's window;
+//   "stays-open":    as otherwise, but the window stays open until it is closed (the installer's tests);
 //   otherwise:       renders the first frame off screen, then paints, records the window and closes it.
 #include <engine/engine_c_api.h>
 #include <engine/win32_desktop.h>
@@ -130,7 +131,7 @@ LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
                 recordWindow(window);
                 HWND root = topLevel(window);
                 SendMessageW(root, WM_FONTCHANGE, 0, 0);
-                PostMessageW(root, WM_CLOSE, 0, 0);
+                if (mode() != L"stays-open") PostMessageW(root, WM_CLOSE, 0, 0);
             }
             return 0;
         }
