@@ -1,6 +1,7 @@
 // The whole application at a pet's consultation: the record of a pet seeded in the backend, "Nueva consulta" on its
 // consultations tab, a consultation with a prescription of two medicines recorded, the view that opens on it, and
-// the prescription printed through the printing plug-in.
+// the prescription printed on the printer the print dialog gives.
+#include "core/platform/fakes/fake_dialogo_de_impresion.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
@@ -14,15 +15,12 @@
 #include "support/app_completa.h"
 #include "support/backend_veterinaria.h"
 
-#include <engine/platform_channel.h>
-#include <engine/plugin_channels.h>
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QVariantMap>
 
 #include <memory>
 
@@ -30,25 +28,6 @@ namespace {
 
 using testing_support::AppCompleta;
 using testing_support::BackendVeterinaria;
-
-// What the printing plug-in was asked to print: the job names, oldest first.
-class ImpresoraDePrueba {
-public:
-    ImpresoraDePrueba() {
-        engine::PlatformChannel(QString::fromLatin1(engine::plugins::kPrintingChannel))
-            .setMethodCallHandler(
-                [this](const engine::MethodCall& llamada, engine::MethodReply respuesta) {
-                    if (llamada.method == QString::fromLatin1(engine::plugins::kPrintingPrint))
-                        trabajos << llamada.argument.toMap().value(QStringLiteral("name")).toString();
-                    respuesta.success(true);
-                },
-                &m_dueno);
-    }
-    QStringList trabajos;
-
-private:
-    QObject m_dueno;
-};
 
 void escribirEn(CampoTexto* campo, const QString& texto) {
     ASSERT_NE(campo, nullptr);
@@ -59,8 +38,8 @@ void escribirEn(CampoTexto* campo, const QString& texto) {
 }
 
 TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
-    ImpresoraDePrueba impresora;
-    AppCompleta app({.iniciar = false});
+    FakeDialogoDeImpresion impresion;
+    AppCompleta app({.dialogoDeImpresion = &impresion, .iniciar = false});
     BackendVeterinaria clinica(app.backend());
     clinica.agregarMascota(Json{{"id", "m-1"}, {"cliente_id", "d-1"}, {"nombre", "Luna"}, {"especie", "perro"}});
     app.backend().ahora = [] { return QDateTime(QDate(2025, 3, 5), QTime(1, 30), Qt::UTC); };
@@ -112,8 +91,10 @@ TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
         EXPECT_TRUE(app.muestra(QString::fromUtf8(t))) << t;
 
     app.tocar(QStringLiteral("Imprimir o guardar PDF"));
-    ASSERT_TRUE(app.esperar([&] { return !impresora.trabajos.isEmpty(); }));
-    EXPECT_EQ(impresora.trabajos, QStringList{QStringLiteral("Receta Luna 05-03-2025.pdf")});
+    ASSERT_TRUE(app.esperar([&] { return impresion.impreso().startsWith("%PDF-"); }));
+    ASSERT_EQ(impresion.pedidos.size(), 1);
+    EXPECT_EQ(impresion.pedidos[0].nombre, QStringLiteral("Receta Luna 05-03-2025.pdf"));
+    EXPECT_EQ(impresion.pedidos[0].paginas, 1);
 
     // The pet record's list shows it too.
     const QList<ConsultaModel> deLuna = testing_support::esperar(app.contenedor().read(veterinariaRepositoryProvider).consultas("m-1"));

@@ -13,6 +13,7 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/tarjeta_de_estado.h"
+#include "documentos/imprimir.h"
 #include "documentos/nombre_de_archivo.h"
 #include "providers/arca_providers.h"
 #include "providers/base/plataforma_providers.h"
@@ -308,11 +309,10 @@ void exigirAutorizada(const ComprobanteArcaModel& c) {
 QCoro::Task<void> imprimirFactura(ProviderContainer& contenedor, VentaModel venta, OpcionesFacturaPdf opciones) {
     if (!venta.comprobanteArca) co_return;
     exigirAutorizada(*venta.comprobanteArca);
-    PdfPrinting& impresion = contenedor.read(impresionPdfProvider);
+    DialogoDeImpresion& dialogo = contenedor.read(dialogoDeImpresionProvider);
     const ArcaEstado emisor = co_await contenedor.read(arcaEstadoProvider.future());
     const ComprobanteArcaModel comprobante = *venta.comprobanteArca;
-    const QByteArray pdf = co_await facturaPdf(comprobante, emisor, std::move(venta), opciones);
-    co_await impresion.printPdf(pdf, archivoFactura(comprobante));
+    co_await documentos::imprimir(dialogo, documentoDeFactura(comprobante, emisor, venta, opciones), archivoFactura(comprobante));
 }
 
 QCoro::Task<void> compartirFactura(ProviderContainer& contenedor, VentaModel venta) {
