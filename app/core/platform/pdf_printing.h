@@ -1,5 +1,6 @@
 #pragma once
-// Printing, sharing (saving) and rasterising of PDF documents.
+// Sharing (saving) PDF documents, and printing and rasterising PDF documents the application did not paint (a pet's
+// studies). The application's own documents are printed by painting them (documentos::imprimir).
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QImage>
@@ -9,6 +10,9 @@
 class PdfPrinting {
 public:
     virtual ~PdfPrinting() = default;
+    // Whether printPdf and rasterize are there: they read the document's pages, with Qt PDF, which is not built for
+    // Windows. Where they are not, a PDF is opened in the system's viewer (visor_del_sistema.h).
+    virtual bool readsPdf() const = 0;
     // The print dialog, then the pages to the chosen printer. True printed, false cancelled.
     virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString name) = 0;
     // Hands the document to the user under the proposed file name (a save dialog on the desktop).
@@ -16,13 +20,14 @@ public:
     virtual QCoro::Task<bool> sharePdf(QByteArray pdf, QString filename) = 0;
     // Every page as an image at the given resolution (a preview).
     virtual QCoro::Task<QList<QImage>> rasterize(QByteArray pdf, int dpi = 96) = 0;
-    // All three fail with PlatformException: "invalid_pdf" for bytes that are not a PDF document,
-    // "write_failed" when the chosen file cannot be written.
+    // All three fail with PlatformException: "invalid_pdf" for bytes that are not a PDF document (sharing only
+    // looks for the "%PDF-" that starts one), "write_failed" when the chosen file cannot be written.
 };
 
 // Over the printing plug-in.
 class PlatformPdfPrinting : public PdfPrinting {
 public:
+    bool readsPdf() const override;
     QCoro::Task<bool> printPdf(QByteArray pdf, QString name) override;
     QCoro::Task<bool> sharePdf(QByteArray pdf, QString filename) override;
     QCoro::Task<QList<QImage>> rasterize(QByteArray pdf, int dpi = 96) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The platform facades that screens reach through the container, so that a test (or the gallery) puts
 // its fakes in their place: the time, the timers, the application's lifecycle, the file dialogs, the
-// browser, the clipboard, the PDF printing, the print dialog and the on-screen keyboard.
+// browser, the clipboard, the PDF printing, the print dialog, the system's viewer and the on-screen keyboard.
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/clock.h"
@@ -11,6 +11,7 @@
 #include "core/platform/teclado_en_pantalla.h"
 #include "core/platform/timers.h"
 #include "core/platform/url_launcher.h"
+#include "core/platform/visor_del_sistema.h"
 #include "core/state/state.h"
 
 #include <memory>
@@ -42,6 +43,10 @@ inline const auto impresionPdfProvider =
 inline const auto dialogoDeImpresionProvider = Provider<DialogoDeImpresion>([](Ref&) {
     return std::make_shared<QtDialogoDeImpresion>();
 }).named(QStringLiteral("dialogoDeImpresion"));
+
+inline const auto visorDelSistemaProvider = Provider<VisorDelSistema>([](Ref&) {
+    return std::make_shared<QtVisorDelSistema>();
+}).named(QStringLiteral("visorDelSistema"));
 
 inline const auto tecladoEnPantallaProvider = Provider<TecladoEnPantalla>([](Ref&) {
     return std::make_shared<QtTecladoEnPantalla>();

@@ -12,6 +12,7 @@ public:
         QString name;  // the print name or the share file name
     };
 
+    bool readsPdf() const override { return pdfReadable; }
     QCoro::Task<bool> printPdf(QByteArray pdf, QString name) override {
         printed << Document{pdf, name};
         if (failure) throw *failure;
@@ -29,6 +30,8 @@ public:
         co_return pages;
     }
 
+    // False stands for Windows, where PDF documents are not read.
+    bool pdfReadable = true;
     QList<Document> printed;
     QList<Document> shared;
     QList<QByteArray> rasterized;
