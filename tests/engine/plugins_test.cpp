@@ -154,41 +154,51 @@ TEST_F(PluginsTest, PrintingRasterisesEveryPageAndRefusesWhatIsNotAPdf) {
     EXPECT_EQ(first.pixelColor(10, 10), QColor(Qt::black));
     EXPECT_EQ(first.pixelColor(300, 500), QColor(Qt::white));
 
-    for (const char* method : {channels::kPrintingRaster, channels::kPrintingPrint, channels::kPrintingShare}) {
-        const MethodResult refused = callAndWait(channel, latin(method), pdfArguments("%PDF- no es un documento"));
-        EXPECT_EQ(refused.errorCode(), QStringLiteral("invalid_pdf")) << method;
+    // Printing and rasterising read the pages; sharing writes the bytes as they came and only looks at their start.
+    const struct {
+        const char* method;
+        const char* bytes;
+    } refusals[] = {{channels::kPrintingRaster, "%PDF- no es un documento"},
+                    {channels::kPrintingPrint, "%PDF- no es un documento"},
+                    {channels::kPrintingShare, "no es un documento"},
+                    {channels::kPrintingShare, " %PDF-1.4"}};
+    for (const auto& r : refusals) {
+        const MethodResult refused = callAndWait(channel, latin(r.method), pdfArguments(r.bytes));
+        EXPECT_EQ(refused.errorCode(), QStringLiteral("invalid_pdf")) << r.method << " " << r.bytes;
     }
 }
 
 TEST_F(PluginsTest, SharingSavesTheBytesWhereTheUserChoosesAndCancellingSavesNothing) {
     morvantel_printing_register(registrar(channels::kPrintingPlugin));
     const QString channel = latin(channels::kPrintingChannel);
-    const QByteArray pdf = twoPagePdf();
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("factura.pdf"));
-
-    std::optional<MethodResult> saved;
-    engine::PlatformChannel(channel).invokeMethod(
-        latin(channels::kPrintingShare), pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("../x/factura.pdf")),
-        [&saved](const MethodResult& r) { saved = r; });
-    auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/factura.pdf")));
-    dialog->selectFile(target);
-    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
-    ASSERT_TRUE(esperarHasta([&] { return saved.has_value(); }));
-    EXPECT_TRUE(saved->isSuccess());
-    EXPECT_TRUE(saved->value().toBool());
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), pdf);
+    // A document no reader opens is saved as it came too: sharing reads no PDF (Qt PDF is not built for Windows).
+    const QByteArray documentos[] = {twoPagePdf(), QByteArray("%PDF-1.7 que ningún lector abre")};
+    for (const QByteArray& pdf : documentos) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("factura.pdf"));
+        std::optional<MethodResult> saved;
+        engine::PlatformChannel(channel).invokeMethod(
+            latin(channels::kPrintingShare), pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("../x/factura.pdf")),
+            [&saved](const MethodResult& r) { saved = r; });
+        auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/factura.pdf")));
+        dialog->selectFile(target);
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+        ASSERT_TRUE(esperarHasta([&] { return saved.has_value(); }));
+        EXPECT_TRUE(saved->isSuccess());
+        EXPECT_TRUE(saved->value().toBool());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), pdf);
+    }
 
     std::optional<MethodResult> cancelled;
     engine::PlatformChannel(channel).invokeMethod(latin(channels::kPrintingShare),
-                                                  pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("b.pdf")),
+                                                  pdfArguments(twoPagePdf(), QStringLiteral("filename"), QStringLiteral("b.pdf")),
                                                   [&cancelled](const MethodResult& r) { cancelled = r; });
-    dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
+    auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
     ASSERT_TRUE(esperarHasta([&] { return cancelled.has_value(); }));

@@ -28,7 +28,8 @@ inline constexpr const char* kSecureStoreChannel = "morvantel/secure_store";
 //  "print"  {"bytes": QByteArray, "name": QString}     -> true printed, false cancelled
 //  "share"  {"bytes": QByteArray, "filename": QString} -> true saved, false cancelled
 //  "raster" {"bytes": QByteArray, "dpi": int (96)}     -> QVariantList of PNG QByteArrays, one per page
-// Bytes that are not a PDF document: error "invalid_pdf".
+// Bytes that are not a PDF document: error "invalid_pdf" ("share" only looks for the "%PDF-" they start with).
+// On Windows, where Qt PDF is not built, "print" and "raster" answer not implemented.
 inline constexpr const char* kPrintingChannel = "morvantel/printing";
 inline constexpr const char* kPrintingPrint = "print";
 inline constexpr const char* kPrintingShare = "share";

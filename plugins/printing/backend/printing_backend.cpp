@@ -8,10 +8,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
@@ -19,10 +15,26 @@
 #include <algorithm>
 #include <memory>
 
+// Qt PDF is not built for Windows: there the application opens a PDF it did not paint in the system's viewer and
+// prints its own documents by painting them (documentos::imprimir), and only sharing is left here.
+#ifndef Q_OS_WIN
+#define MORVANTEL_LEE_PDF 1
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
+
 namespace {
 
 using namespace engine;
 
+QWidget* dialogParent(PluginRegistrar* registrar) {
+    QWidget* view = registrar->view();
+    return view ? view->window() : nullptr;
+}
+
+#ifdef MORVANTEL_LEE_PDF
 std::unique_ptr<QPdfDocument> loadPdf(const QByteArray& bytes) {
     auto document = std::make_unique<QPdfDocument>();
     auto* buffer = new QBuffer(document.get());
@@ -59,11 +71,7 @@ void printDocument(QPdfDocument& document, QPrinter& printer) {
     }
     painter.end();
 }
-
-QWidget* dialogParent(PluginRegistrar* registrar) {
-    QWidget* view = registrar->view();
-    return view ? view->window() : nullptr;
-}
+#endif
 
 // Print, save ("share") and rasterise PDF bytes. The dialogs are window-modal and open without a nested loop;
 // the answer comes when the user closes them.
@@ -78,23 +86,27 @@ private:
     void handle(const MethodCall& call, const MethodReply& reply) {
         const QVariantMap args = call.argument.toMap();
         const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();
+        if (call.method == QLatin1String(plugins::kPrintingShare)) {
+            // Only written as it came: a look at its start is all it takes, and no reader of PDF is loaded.
+            if (!bytes.startsWith("%PDF-")) reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a PDF document"));
+            else sharePdf(bytes, args.value(QStringLiteral("filename")).toString(), reply);
+            return;
+        }
+#ifdef MORVANTEL_LEE_PDF
         const bool print = call.method == QLatin1String(plugins::kPrintingPrint);
-        const bool share = call.method == QLatin1String(plugins::kPrintingShare);
         const bool raster = call.method == QLatin1String(plugins::kPrintingRaster);
-        if (!print && !share && !raster) {
-            reply.notImplemented();
+        if (print || raster) {
+            std::shared_ptr<QPdfDocument> document = loadPdf(bytes);
+            if (!document) reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a readable PDF document"));
+            else if (raster) rasterize(*document, args, reply);
+            else printPdf(std::move(document), args.value(QStringLiteral("name")).toString(), reply);
             return;
         }
-        std::shared_ptr<QPdfDocument> document = loadPdf(bytes);
-        if (!document) {
-            reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a readable PDF document"));
-            return;
-        }
-        if (raster) rasterize(*document, args, reply);
-        else if (print) printPdf(std::move(document), args.value(QStringLiteral("name")).toString(), reply);
-        else sharePdf(bytes, args.value(QStringLiteral("filename")).toString(), reply);
+#endif
+        reply.notImplemented();
     }
 
+#ifdef MORVANTEL_LEE_PDF
     static void rasterize(QPdfDocument& document, const QVariantMap& args, const MethodReply& reply) {
         const int dpi = std::clamp(args.value(QStringLiteral("dpi"), 96).toInt(), 10, 600);
         QVariantList pages;
@@ -125,6 +137,7 @@ private:
         });
         dialog->open();
     }
+#endif
 
     void sharePdf(const QByteArray& bytes, const QString& filename, const MethodReply& reply) {
         // Only a file name is taken from the caller; the folder is the user's choice.
