@@ -3,12 +3,9 @@
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -217,30 +214,9 @@ QByteArray Documento::pdf() const {
     return bytes;
 }
 
-bool Documento::imprimirEn(QPrinter& impresora) const {
-    std::vector<int> elegidas;
-    const QPageRanges rango = impresora.pageRanges();
-    for (int n = 0; n < m_maqueta->paginas; ++n)
-        if (rango.isEmpty() || rango.contains(n + 1)) elegidas.push_back(n);
-    if (elegidas.empty()) return true;
-    // Laid out at 72 dpi, painted at 72 dpi: the printer's engine scales to its own resolution, in vectors.
-    impresora.setResolution(kPuntosPorPulgada);
-    QPainter p;
-    if (!p.begin(&impresora)) return false;
-    suavizar(p);
-    // Fitted into what the printer can print of the paper the dialog chose, at its top left corner.
-    const QRectF area = p.viewport();
-    const QSizeF pagina = m_maqueta->tamano.size(QPageSize::Point);
-    const qreal escala = std::min(area.width() / pagina.width(), area.height() / pagina.height());
-    for (size_t i = 0; i < elegidas.size(); ++i) {
-        if (i > 0 && !impresora.newPage()) break;
-        p.save();
-        p.translate(area.topLeft());
-        p.scale(escala, escala);
-        m_maqueta->pintar(p, elegidas[i]);
-        p.restore();
-    }
-    return p.end() && impresora.printerState() != QPrinter::Error;
+engine::plugins::PrintablePages Documento::paraImprimir() const {
+    const std::shared_ptr<const Maqueta> maqueta = m_maqueta;
+    return {maqueta->paginas, maqueta->tamano.size(QPageSize::Point), [maqueta](QPainter& p, int n) { maqueta->pintar(p, n); }};
 }
 
 }  // namespace documentos

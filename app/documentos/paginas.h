@@ -6,6 +6,8 @@
 // fixed width as tall as its content.
 #include "documentos/bloque.h"
 
+#include <engine/printable_pages.h>
+
 #include <QByteArray>
 #include <QPageSize>
 #include <QSizeF>
@@ -13,8 +15,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QPrinter;
 
 namespace documentos {
 
@@ -39,7 +39,7 @@ struct DocumentoPaginado {
 
 // A document laid out: its pages are fixed when it is made, so the PDF and the printer get the same ones.
 //   const Documento d = Documento::enA4(paginado);
-//   co_await sharePdf(d.pdf(), nombre);  /  d.imprimirEn(impresora);
+//   co_await impresion.sharePdf(d.pdf(), nombre);  /  co_await impresion.printPages(d.paraImprimir(), nombre);
 class Documento {
 public:
     // A4 portrait (595.28 x 841.89 pt). Every page's header and footer are built here: the functions of
@@ -57,10 +57,9 @@ public:
 
     // One PDF document without title, author or creator.
     QByteArray pdf() const;
-    // The pages of the printer's page range (every page when it has none) onto `impresora`, each fitted into its
-    // printable area with its proportions kept and drawn as vectors: the printer is set to 72 dpi, and its engine
-    // draws at the printer's own resolution. False when the printer cannot start or fails.
-    bool imprimirEn(QPrinter& impresora) const;
+    // The pages for the printing plug-in, which paints them onto the printer its dialog chose (PdfPrinting::
+    // printPages); they keep the document's layout alive.
+    engine::plugins::PrintablePages paraImprimir() const;
 
 private:
     struct Maqueta;

@@ -4,7 +4,7 @@
 
 #include <engine/plugin_channels.h>
 
-// The backend (its dialogs, Qt Pdf and Qt Print Support) is loaded at the first document, not at start.
+// Qt Pdf and Qt Print Support are loaded at the first document, not at start.
 extern "C" void morvantel_printing_register(engine::PluginRegistrar* registrar) {
     plugin_common::registerOnFirstCall(registrar, QString::fromLatin1(engine::plugins::kPrintingChannel),
                                        QStringLiteral("printing_backend"), "morvantel_printing_backend_register");

@@ -1,7 +1,6 @@
 // The whole application at a pet's consultation: the record of a pet seeded in the backend, "Nueva consulta" on its
 // consultations tab, a consultation with a prescription of two medicines recorded, the view that opens on it, and
-// the prescription printed on the printer the print dialog gives.
-#include "core/platform/fakes/fake_dialogo_de_impresion.h"
+// the prescription printed through the printing plug-in, which gets its pages to paint.
 #include "providers/veterinaria_providers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
@@ -15,12 +14,16 @@
 #include "support/app_completa.h"
 #include "support/backend_veterinaria.h"
 
+#include <engine/platform_channel.h>
+#include <engine/plugin_channels.h>
+#include <engine/printable_pages.h>
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -28,6 +31,29 @@ namespace {
 
 using testing_support::AppCompleta;
 using testing_support::BackendVeterinaria;
+
+// What the printing plug-in was asked to print: the job names and their pages, oldest first.
+class ImpresoraDePrueba {
+public:
+    ImpresoraDePrueba() {
+        engine::PlatformChannel(QString::fromLatin1(engine::plugins::kPrintingChannel))
+            .setMethodCallHandler(
+                [this](const engine::MethodCall& llamada, engine::MethodReply respuesta) {
+                    if (llamada.method == QString::fromLatin1(engine::plugins::kPrintingPrintPages)) {
+                        const QVariantMap argumentos = llamada.argument.toMap();
+                        trabajos << argumentos.value(QStringLiteral("name")).toString();
+                        hojas << argumentos.value(QStringLiteral("pages")).value<engine::plugins::PrintablePages>().count;
+                    }
+                    respuesta.success(true);
+                },
+                &m_dueno);
+    }
+    QStringList trabajos;
+    QList<int> hojas;
+
+private:
+    QObject m_dueno;
+};
 
 void escribirEn(CampoTexto* campo, const QString& texto) {
     ASSERT_NE(campo, nullptr);
@@ -38,8 +64,8 @@ void escribirEn(CampoTexto* campo, const QString& texto) {
 }
 
 TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
-    FakeDialogoDeImpresion impresion;
-    AppCompleta app({.dialogoDeImpresion = &impresion, .iniciar = false});
+    ImpresoraDePrueba impresora;
+    AppCompleta app({.iniciar = false});
     BackendVeterinaria clinica(app.backend());
     clinica.agregarMascota(Json{{"id", "m-1"}, {"cliente_id", "d-1"}, {"nombre", "Luna"}, {"especie", "perro"}});
     app.backend().ahora = [] { return QDateTime(QDate(2025, 3, 5), QTime(1, 30), Qt::UTC); };
@@ -91,10 +117,9 @@ TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
         EXPECT_TRUE(app.muestra(QString::fromUtf8(t))) << t;
 
     app.tocar(QStringLiteral("Imprimir o guardar PDF"));
-    ASSERT_TRUE(app.esperar([&] { return impresion.impreso().startsWith("%PDF-"); }));
-    ASSERT_EQ(impresion.pedidos.size(), 1);
-    EXPECT_EQ(impresion.pedidos[0].nombre, QStringLiteral("Receta Luna 05-03-2025.pdf"));
-    EXPECT_EQ(impresion.pedidos[0].paginas, 1);
+    ASSERT_TRUE(app.esperar([&] { return !impresora.trabajos.isEmpty(); }));
+    EXPECT_EQ(impresora.trabajos, QStringList{QStringLiteral("Receta Luna 05-03-2025.pdf")});
+    EXPECT_EQ(impresora.hojas, QList<int>{1});
 
     // The pet record's list shows it too.
     const QList<ConsultaModel> deLuna = testing_support::esperar(app.contenedor().read(veterinariaRepositoryProvider).consultas("m-1"));

@@ -1,18 +1,16 @@
-// The printer's side of the documents: what a printer receives (here one that writes a PDF file, read back as an
-// outside reader reads it) has the PDF's pages and text, as text and vectors rather than a picture of each page,
-// fitted into the paper the print dialog chose, and only the pages of the range chosen there.
+// The printer's side of the documents: what the printing plug-in paints onto a printer (here one that writes a PDF
+// file, read back as an outside reader reads it) has the PDF's pages and text, as text and vectors rather than a
+// picture of each page, fitted into the paper the print dialog chose, and only the pages of the range chosen there.
+#include "page_printing.h"
+
 #include "core/platform/fakes/fake_clock.h"
-#include "core/platform/fakes/fake_dialogo_de_impresion.h"
-#include "core/platform/platform_exception.h"
 #include "documentos/factura_pdf.h"
-#include "documentos/imprimir.h"
 #include "documentos/presupuesto_pdf.h"
 #include "documentos/receta_pdf.h"
 #include "engine/assets.h"
 
 #include "pdf_leido.h"
 #include "qr_leido.h"
-#include "support/async_test.h"
 #include "support/documentos_de_muestra.h"
 #include "support/factura_de_muestra.h"
 
@@ -33,7 +31,6 @@ using documentos_test::leerPdf;
 using documentos_test::leerQr;
 using documentos_test::Palabra;
 using documentos_test::PdfLeido;
-using testing_support::esperar;
 
 const FakeClock kDiaDeLaConsulta(QDateTime(QDate(2025, 3, 5), QTime(15, 0), Qt::UTC));
 
@@ -107,7 +104,7 @@ TEST_F(ImpresionTest, LaImpresoraRecibeLasPaginasYElTextoDelPdf) {
 
         // On paper of the document's own size, every word where the PDF has it.
         auto p = impresora(documento.tamanoDePagina());
-        ASSERT_TRUE(documento.imprimirEn(*p));
+        ASSERT_TRUE(printing::printPages(*p, documento.paraImprimir()));
         const PdfLeido impreso = leerImpreso(*p);
         ASSERT_EQ(impreso.paginas, pdf.paginas);
         for (int i = 0; i < pdf.paginas; ++i) {
@@ -138,7 +135,7 @@ TEST_F(ImpresionTest, CadaHojaSeAjustaAlPapelQueSeEligioSinDeformarse) {
         const Documento documento = caso.muestra.documento();
         const PdfLeido pdf = leerPdf(documento.pdf());
         auto p = impresora(caso.papel, caso.margenes);
-        ASSERT_TRUE(documento.imprimirEn(*p));
+        ASSERT_TRUE(printing::printPages(*p, documento.paraImprimir()));
         const PdfLeido impreso = leerImpreso(*p);
         ASSERT_EQ(impreso.paginas, pdf.paginas);
         // The printable area, in whole points at the printer's 72 dpi; the page goes at its top left corner, as large
@@ -157,7 +154,7 @@ TEST_F(ImpresionTest, CadaHojaSeAjustaAlPapelQueSeEligioSinDeformarse) {
 TEST_F(ImpresionTest, ElRolloImpresoLlevaElQrQueSeLee) {
     const Documento documento = muestras()[1].documento();
     auto p = impresora(documento.tamanoDePagina());
-    ASSERT_TRUE(documento.imprimirEn(*p));
+    ASSERT_TRUE(printing::printPages(*p, documento.paraImprimir()));
     const QList<documentos_test::QrLeido> qr = leerQr(leerImpreso(*p).imagen(0));
     ASSERT_EQ(qr.size(), 1);
     EXPECT_EQ(qr[0].texto, *muestra::comprobanteDeMuestra("B").qrUrl);
@@ -174,7 +171,7 @@ TEST_F(ImpresionTest, SoloSeImprimenLasHojasDelRangoElegido) {
         SCOPED_TRACE(caso.rango);
         auto p = impresora(documento.tamanoDePagina());
         p->setPageRanges(QPageRanges::fromString(QString::fromLatin1(caso.rango)));
-        ASSERT_TRUE(documento.imprimirEn(*p));
+        ASSERT_TRUE(printing::printPages(*p, documento.paraImprimir()));
         if (caso.hojas.isEmpty()) {
             EXPECT_FALSE(QFile::exists(p->outputFileName()));   // nothing sent to the printer
             continue;
@@ -185,39 +182,10 @@ TEST_F(ImpresionTest, SoloSeImprimenLasHojasDelRangoElegido) {
     }
 }
 
-TEST_F(ImpresionTest, ImprimirAbreElDialogoConLasHojasYPintaEnLaImpresoraElegida) {
-    const Documento receta = muestras()[3].documento();
-    FakeDialogoDeImpresion dialogo;
-    EXPECT_TRUE(esperar(documentos::imprimir(dialogo, receta, QStringLiteral("Receta Luna 05-03-2025.pdf"))));
-    ASSERT_EQ(dialogo.pedidos.size(), 1);
-    EXPECT_EQ(dialogo.pedidos[0].nombre, QStringLiteral("Receta Luna 05-03-2025.pdf"));
-    EXPECT_EQ(dialogo.pedidos[0].paginas, 2);
-    EXPECT_EQ(leerPdf(dialogo.impreso()).todo(), leerPdf(receta.pdf()).todo());
-
-    // Cancelled: nothing printed.
-    dialogo.cancelar = true;
-    EXPECT_FALSE(esperar(documentos::imprimir(dialogo, receta, QStringLiteral("Receta"))));
-    EXPECT_EQ(dialogo.archivos.size(), 1);
-}
-
-// A dialog whose printer cannot start: a file in a folder that is not there.
-class DialogoConImpresoraRota : public DialogoDeImpresion {
-public:
-    QCoro::Task<std::shared_ptr<QPrinter>> elegirImpresora(QString, int) override {
-        auto p = std::make_shared<QPrinter>();
-        p->setOutputFileName(QStringLiteral("/no/existe/esta/carpeta/impreso.pdf"));
-        co_return p;
-    }
-};
-
-TEST_F(ImpresionTest, UnaImpresoraQueNoArrancaEsUnFallo) {
-    DialogoConImpresoraRota dialogo;
-    try {
-        esperar(documentos::imprimir(dialogo, muestras()[0].documento(), QStringLiteral("Factura")));
-        ADD_FAILURE() << "no falló";
-    } catch (const PlatformException& e) {
-        EXPECT_EQ(e.code(), QStringLiteral("print_failed"));
-    }
+TEST_F(ImpresionTest, UnaImpresoraQueNoArrancaNoImprime) {
+    QPrinter p;
+    p.setOutputFileName(QStringLiteral("/no/existe/esta/carpeta/impreso.pdf"));
+    EXPECT_FALSE(printing::printPages(p, muestras()[0].documento().paraImprimir()));
 }
 
 }  // namespace

@@ -122,8 +122,6 @@ void AppCompleta::iniciar() {
     }
     if (FileDialogs* d = m_opciones.dialogosDeArchivo)
         overrides.push_back(dialogosDeArchivoProvider.overrideWithValue(sinDueno<FileDialogs>(d)));
-    if (DialogoDeImpresion* d = m_opciones.dialogoDeImpresion)
-        overrides.push_back(dialogoDeImpresionProvider.overrideWithValue(sinDueno<DialogoDeImpresion>(d)));
     m_contenedor = std::make_unique<ProviderContainer>(std::move(opciones), std::move(overrides));
     m_contenedorPrevio = ProviderContainer::setCurrent(m_contenedor.get());
 

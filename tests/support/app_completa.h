@@ -39,7 +39,6 @@
 #include <memory>
 #include <optional>
 
-class DialogoDeImpresion;
 class FileDialogs;
 class QAbstractButton;
 class QLineEdit;
@@ -53,8 +52,6 @@ struct OpcionesDeAppCompleta {
     FakeClock* reloj = nullptr;
     // When given, the open and save dialogs of files are these (a FakeFileDialogs), owned by the test.
     FileDialogs* dialogosDeArchivo = nullptr;
-    // When given, the print dialog is this one (a FakeDialogoDeImpresion), owned by the test.
-    DialogoDeImpresion* dialogoDeImpresion = nullptr;
     // The window's size (wide by default).
     QSize tamano{1280, 720};
     // Start at construction; false leaves it to iniciar() (to prepare the backend or the home first).

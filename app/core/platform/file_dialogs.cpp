@@ -1,8 +1,10 @@
 #include "core/platform/file_dialogs.h"
 
 #include "core/platform/platform_exception.h"
-#include "core/platform/ventana_de_dialogos.h"
 
+#include <engine/run_app.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +18,12 @@
 #include <utility>
 
 namespace {
+
+QWidget* dialogParent() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* root = engine::rootWidget()) return root->window();
+    return nullptr;
+}
 
 // Waits until the dialog closes (or is destroyed with its window) and gives the chosen paths; empty when
 // cancelled. The dialog is window-modal and shown without a nested event loop.
@@ -47,7 +55,7 @@ QCoro::Task<QStringList> choose(QFileDialog* dialog) {
 }
 
 QFileDialog* openDialog(const QString& title, const QStringList& extensions, bool several) {
-    auto* dialog = new QFileDialog(ventanaDeDialogos(), title);
+    auto* dialog = new QFileDialog(dialogParent(), title);
     dialog->setObjectName(QStringLiteral("platformOpenDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -94,7 +102,7 @@ QCoro::Task<QList<PickedFile>> QtFileDialogs::openFiles(QString title, QStringLi
 QCoro::Task<std::optional<QString>> QtFileDialogs::saveFile(QString title, QString suggestedName, QByteArray bytes,
                                                             QStringList extensions) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto* dialog = new QFileDialog(ventanaDeDialogos(), title, QDir(folder).filePath(QFileInfo(suggestedName).fileName()));
+    auto* dialog = new QFileDialog(dialogParent(), title, QDir(folder).filePath(QFileInfo(suggestedName).fileName()));
     dialog->setObjectName(QStringLiteral("platformSaveDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

@@ -1,11 +1,10 @@
 #pragma once
 // The platform facades that screens reach through the container, so that a test (or the gallery) puts
 // its fakes in their place: the time, the timers, the application's lifecycle, the file dialogs, the
-// browser, the clipboard, the PDF printing, the print dialog, the system's viewer and the on-screen keyboard.
+// browser, the clipboard, the PDF printing, the system's viewer and the on-screen keyboard.
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/clock.h"
-#include "core/platform/dialogo_de_impresion.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/pdf_printing.h"
 #include "core/platform/teclado_en_pantalla.h"
@@ -39,10 +38,6 @@ inline const auto portapapelesProvider =
 
 inline const auto impresionPdfProvider =
     Provider<PdfPrinting>([](Ref&) { return std::make_shared<PlatformPdfPrinting>(); }).named(QStringLiteral("impresionPdf"));
-
-inline const auto dialogoDeImpresionProvider = Provider<DialogoDeImpresion>([](Ref&) {
-    return std::make_shared<QtDialogoDeImpresion>();
-}).named(QStringLiteral("dialogoDeImpresion"));
 
 inline const auto visorDelSistemaProvider = Provider<VisorDelSistema>([](Ref&) {
     return std::make_shared<QtVisorDelSistema>();

@@ -13,7 +13,6 @@
 #include "core/widgets/material_icon.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/tarjeta_de_estado.h"
-#include "documentos/imprimir.h"
 #include "documentos/nombre_de_archivo.h"
 #include "providers/arca_providers.h"
 #include "providers/base/plataforma_providers.h"
@@ -309,10 +308,11 @@ void exigirAutorizada(const ComprobanteArcaModel& c) {
 QCoro::Task<void> imprimirFactura(ProviderContainer& contenedor, VentaModel venta, OpcionesFacturaPdf opciones) {
     if (!venta.comprobanteArca) co_return;
     exigirAutorizada(*venta.comprobanteArca);
-    DialogoDeImpresion& dialogo = contenedor.read(dialogoDeImpresionProvider);
+    PdfPrinting& impresion = contenedor.read(impresionPdfProvider);
     const ArcaEstado emisor = co_await contenedor.read(arcaEstadoProvider.future());
     const ComprobanteArcaModel comprobante = *venta.comprobanteArca;
-    co_await documentos::imprimir(dialogo, documentoDeFactura(comprobante, emisor, venta, opciones), archivoFactura(comprobante));
+    const documentos::Documento documento = documentoDeFactura(comprobante, emisor, venta, opciones);
+    co_await impresion.printPages(documento.paraImprimir(), archivoFactura(comprobante));
 }
 
 QCoro::Task<void> compartirFactura(ProviderContainer& contenedor, VentaModel venta) {

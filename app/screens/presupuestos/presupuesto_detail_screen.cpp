@@ -13,7 +13,6 @@
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
-#include "documentos/imprimir.h"
 #include "documentos/nombre_de_archivo.h"
 #include "documentos/presupuesto_pdf.h"
 #include "providers/base/plataforma_providers.h"
@@ -89,9 +88,9 @@ QCoro::Task<documentos::Documento> documentoDelPresupuesto(PresupuestoModel p) {
 }
 
 // Print or share; the facade is taken before the first wait, so the page may close meanwhile.
-QCoro::Task<void> imprimirPresupuesto(DialogoDeImpresion& dialogo, PresupuestoModel p, QString archivo) {
-    documentos::Documento documento = co_await documentoDelPresupuesto(std::move(p));
-    co_await documentos::imprimir(dialogo, std::move(documento), std::move(archivo));
+QCoro::Task<void> imprimirPresupuesto(PdfPrinting& impresion, PresupuestoModel p, QString archivo) {
+    const documentos::Documento documento = co_await documentoDelPresupuesto(std::move(p));
+    co_await impresion.printPages(documento.paraImprimir(), std::move(archivo));
 }
 
 QCoro::Task<void> compartirPresupuesto(PdfPrinting& impresion, PresupuestoModel p, QString archivo) {
@@ -475,7 +474,7 @@ void PresupuestoDetailScreen::enviarWhatsApp() {
 
 void PresupuestoDetailScreen::imprimir() {
     if (!m_presupuesto) return;
-    lanzar(imprimirPresupuesto(m_ref.read(dialogoDeImpresionProvider), *m_presupuesto, archivo(*m_presupuesto)));
+    lanzar(imprimirPresupuesto(m_ref.read(impresionPdfProvider), *m_presupuesto, archivo(*m_presupuesto)));
 }
 
 void PresupuestoDetailScreen::compartirPdf() {

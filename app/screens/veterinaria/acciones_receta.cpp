@@ -7,7 +7,6 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/material_icon.h"
-#include "documentos/imprimir.h"
 #include "documentos/nombre_de_archivo.h"
 #include "documentos/receta_pdf.h"
 #include "providers/base/plataforma_providers.h"
@@ -43,15 +42,11 @@ QPushButton* accionDeReceta(const QString& texto, const QString& icono, const ch
 }
 
 // The document, then the print dialog or the share service. Failures of either are only logged.
-QCoro::Task<void> imprimirReceta(DialogoDeImpresion* dialogo, ConsultaModel consulta, MascotaModel mascota, QString negocio,
-                                 QString archivo) {
-    co_await documentos::imprimir(*dialogo, documentoDeReceta(consulta, mascota, negocio), std::move(archivo));
-}
-
-QCoro::Task<void> compartirReceta(PdfPrinting* impresion, ConsultaModel consulta, MascotaModel mascota, QString negocio,
-                                  QString archivo) {
-    const QByteArray pdf = co_await recetaPdf(std::move(consulta), std::move(mascota), std::move(negocio));
-    co_await impresion->sharePdf(pdf, std::move(archivo));
+QCoro::Task<void> imprimirReceta(PdfPrinting* impresion, ConsultaModel consulta, MascotaModel mascota,
+                                 QString negocio, QString archivo, bool compartir) {
+    const documentos::Documento documento = documentoDeReceta(consulta, mascota, negocio);
+    if (compartir) co_await impresion->sharePdf(documento.pdf(), archivo);
+    else co_await impresion->printPages(documento.paraImprimir(), archivo);
 }
 
 // The link, then the clipboard or WhatsApp. Gives the link for the message shown after a copy.
@@ -116,13 +111,13 @@ QString AccionesReceta::nombreDelNegocio() {
 }
 
 void AccionesReceta::imprimir() {
-    lanzar(imprimirReceta(&m_ref.read(dialogoDeImpresionProvider), m_consulta, m_mascota, nombreDelNegocio(),
-                          nombreDeArchivo(m_consulta, m_mascota)));
+    lanzar(imprimirReceta(&m_ref.read(impresionPdfProvider), m_consulta, m_mascota, nombreDelNegocio(),
+                          nombreDeArchivo(m_consulta, m_mascota), false));
 }
 
 void AccionesReceta::compartir() {
-    lanzar(compartirReceta(&m_ref.read(impresionPdfProvider), m_consulta, m_mascota, nombreDelNegocio(),
-                           nombreDeArchivo(m_consulta, m_mascota)));
+    lanzar(imprimirReceta(&m_ref.read(impresionPdfProvider), m_consulta, m_mascota, nombreDelNegocio(),
+                          nombreDeArchivo(m_consulta, m_mascota), true));
 }
 
 void AccionesReceta::enlace(bool soloCopiar) {

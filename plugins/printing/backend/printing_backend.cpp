@@ -1,5 +1,7 @@
 #include "printing_backend.h"
 
+#include "page_printing.h"
+
 #include <engine/platform_channel.h>
 #include <engine/plugin_channels.h>
 #include <engine/plugin_registrar.h>
@@ -8,21 +10,22 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
-// Qt PDF is not built for Windows: there the application opens a PDF it did not paint in the system's viewer and
-// prints its own documents by painting them (documentos::imprimir), and only sharing is left here.
+// Qt PDF is not built for Windows: there a PDF the application did not paint opens in the system's viewer, and the
+// bytes of one are neither printed nor rasterised here.
 #ifndef Q_OS_WIN
 #define MORVANTEL_LEE_PDF 1
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPrintDialog>
-#include <QPrinter>
 #endif
 
 namespace {
@@ -73,8 +76,10 @@ void printDocument(QPdfDocument& document, QPrinter& printer) {
 }
 #endif
 
-// Print, save ("share") and rasterise PDF bytes. The dialogs are window-modal and open without a nested loop;
-// the answer comes when the user closes them.
+// Print the application's pages, save ("share") PDF bytes, print and rasterise them. The dialogs are window-modal and
+// open without a nested loop of ours: a call is handled on a turn of the event loop of its own (on Windows the
+// system's print dialog runs its own modal loop inside open(), with nothing of the caller's under it); the answer
+// comes when the user closes them, on a later turn.
 class PrintingPlugin : public QObject {
 public:
     explicit PrintingPlugin(PluginRegistrar* registrar) : QObject(registrar), m_registrar(registrar) {
@@ -85,6 +90,15 @@ public:
 private:
     void handle(const MethodCall& call, const MethodReply& reply) {
         const QVariantMap args = call.argument.toMap();
+        if (call.method == QLatin1String(plugins::kPrintingPrintPages)) {
+            const QVariant pages = args.value(QStringLiteral("pages"));
+            if (!pages.canConvert<plugins::PrintablePages>() || pages.value<plugins::PrintablePages>().count < 1) {
+                reply.error(QStringLiteral("invalid_pages"), QStringLiteral("No pages to print"));
+                return;
+            }
+            printPages(pages.value<plugins::PrintablePages>(), args.value(QStringLiteral("name")).toString(), reply);
+            return;
+        }
         const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();
         if (call.method == QLatin1String(plugins::kPrintingShare)) {
             // Only written as it came: a look at its start is all it takes, and no reader of PDF is loaded.
@@ -121,23 +135,39 @@ private:
     }
 
     void printPdf(std::shared_ptr<QPdfDocument> document, const QString& name, const MethodReply& reply) {
+        openPrintDialog(name, 0, [document, reply](QPrinter& printer) {
+            printDocument(*document, printer);
+            reply.success(printer.printerState() != QPrinter::Error);
+        }, reply);
+    }
+#endif
+
+    void printPages(const plugins::PrintablePages& pages, const QString& name, const MethodReply& reply) {
+        openPrintDialog(name, pages.count, [pages, reply](QPrinter& printer) {
+            if (printing::printPages(printer, pages)) reply.success(true);
+            else reply.error(QStringLiteral("print_failed"), QStringLiteral("The printer did not print: ") + printer.printerName());
+        }, reply);
+    }
+
+    // The print dialog for the document `name` of `pageCount` pages (0: not known, no range to choose); `print` paints
+    // onto the printer chosen and answers, a cancel answers false.
+    void openPrintDialog(const QString& name, int pageCount, std::function<void(QPrinter&)> print, const MethodReply& reply) {
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(name.isEmpty() ? QStringLiteral("Documento") : name);
         auto* dialog = new QPrintDialog(printer.get(), dialogParent(m_registrar));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setObjectName(QStringLiteral("printingPrintDialog"));
-        // The printer and the document live as long as the dialog's connections.
-        connect(dialog, &QDialog::finished, dialog, [printer, document, reply](int result) {
-            if (result != QDialog::Accepted) {
-                reply.success(false);
-                return;
-            }
-            printDocument(*document, *printer);
-            reply.success(printer->printerState() != QPrinter::Error);
+        if (pageCount > 0) {
+            dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+            dialog->setMinMax(1, pageCount);
+        }
+        // The printer and what it prints live as long as the dialog's connections.
+        connect(dialog, &QDialog::finished, dialog, [printer, print = std::move(print), reply](int result) {
+            if (result == QDialog::Accepted) print(*printer);
+            else reply.success(false);
         });
         dialog->open();
     }
-#endif
 
     void sharePdf(const QByteArray& bytes, const QString& filename, const MethodReply& reply) {
         // Only a file name is taken from the caller; the folder is the user's choice.

@@ -5,7 +5,6 @@
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/platform/fakes/fake_clipboard.h"
-#include "core/platform/fakes/fake_dialogo_de_impresion.h"
 #include "core/platform/fakes/fake_pdf_printing.h"
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/state/state.h"
@@ -61,9 +60,7 @@ protected:
                 apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
                 portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(&portapapeles, [](Clipboard*) {})),
                 navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(&navegador, [](UrlLauncher*) {})),
-                impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(&impresion, [](PdfPrinting*) {})),
-                dialogoDeImpresionProvider.overrideWithValue(
-                    std::shared_ptr<DialogoDeImpresion>(&impresora, [](DialogoDeImpresion*) {}))});
+                impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(&impresion, [](PdfPrinting*) {}))});
         anterior = ProviderContainer::setCurrent(contenedor.get());
         shell = std::make_unique<AppShell>();
         shell->resize(1280, 720);
@@ -104,7 +101,6 @@ protected:
     FakeClipboard portapapeles;
     FakeUrlLauncher navegador;
     FakePdfPrinting impresion;
-    FakeDialogoDeImpresion impresora;
     std::unique_ptr<ProviderContainer> contenedor;
     ProviderContainer* anterior = nullptr;
     std::unique_ptr<AppShell> shell;
@@ -262,13 +258,12 @@ TEST_F(FacturaArcaSeccionTest, ImprimirYGuardarUsanElNombreDelComprobante) {
     auto* s = abrir(venta(comprobanteJson("autorizado")));
     QTest::mouseClick(hijo(s, "ticket"), Qt::LeftButton);
     QTest::mouseClick(hijo(s, "pdf"), Qt::LeftButton);
-    ASSERT_TRUE(esperarHasta([&] { return impresora.archivos.size() == 1 && impresion.shared.size() == 1; }));
-    EXPECT_EQ(impresora.pedidos.first().nombre, QStringLiteral("Factura B 0003-00000123.pdf"));
-    EXPECT_EQ(impresora.pedidos.first().paginas, 1);
+    ASSERT_TRUE(esperarHasta([&] { return impresion.printed.size() == 1 && impresion.shared.size() == 1; }));
+    EXPECT_EQ(impresion.printed.first().name, QStringLiteral("Factura B 0003-00000123.pdf"));
     EXPECT_EQ(impresion.shared.first().name, QStringLiteral("Factura B 0003-00000123.pdf"));
-    EXPECT_TRUE(impresora.impreso().startsWith("%PDF"));
+    EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF"));
+    EXPECT_EQ(impresion.printed.first().paintedPages, 1);   // the roll, painted onto the printer
     EXPECT_TRUE(impresion.shared.first().bytes.startsWith("%PDF"));
-    EXPECT_TRUE(impresion.printed.isEmpty());
     EXPECT_EQ(snack(), QString());
 }
 
@@ -300,10 +295,10 @@ TEST_F(FacturaArcaSeccionTest, UnaFacturaSinAutorizarNoSeImprimeNiSeGuarda) {
             }
         }
     }
-    EXPECT_TRUE(impresora.pedidos.isEmpty());
+    EXPECT_TRUE(impresion.printed.isEmpty());
     EXPECT_TRUE(impresion.shared.isEmpty());
     esperar(imprimirFactura(*contenedor, venta(comprobanteJson("autorizado"))));
-    EXPECT_EQ(impresora.archivos.size(), 1);
+    EXPECT_EQ(impresion.printed.size(), 1);
 }
 
 TEST_F(FacturaArcaSeccionTest, ElNombreDelArchivoNoLlevaCaracteresDeRuta) {

@@ -6,7 +6,6 @@
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/platform/fakes/fake_clipboard.h"
-#include "core/platform/fakes/fake_dialogo_de_impresion.h"
 #include "core/platform/fakes/fake_pdf_printing.h"
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/widgets/app_text_field.h"
@@ -131,8 +130,6 @@ protected:
         overrides.push_back(portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(&portapapeles, [](Clipboard*) {})));
         overrides.push_back(navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(&navegador, [](UrlLauncher*) {})));
         overrides.push_back(impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(&impresion, [](PdfPrinting*) {})));
-        overrides.push_back(dialogoDeImpresionProvider.overrideWithValue(
-            std::shared_ptr<DialogoDeImpresion>(&impresora, [](DialogoDeImpresion*) {})));
         c = std::make_unique<ScopedContainer>(ProviderContainerOptions{.retries = false}, std::move(overrides));
         shell = std::make_unique<AppShell>();
         shell->resize(ancho, 720);
@@ -215,7 +212,6 @@ protected:
     FakeClipboard portapapeles;
     FakeUrlLauncher navegador;
     FakePdfPrinting impresion;
-    FakeDialogoDeImpresion impresora;
     std::unique_ptr<ScopedContainer> c;
     std::unique_ptr<AppShell> shell;
 };
@@ -490,9 +486,10 @@ TEST_F(PresupuestoDetalle, WhatsAppAbreSoloDireccionesSeguras) {
 TEST_F(PresupuestoDetalle, ImprimirYCompartirConElNombreDelArchivo) {
     auto* d = mostrar(presupuesto({{"estado", "anulado"}}));
     tocar(d, "imprimir");
-    ASSERT_TRUE(esperarHasta([&] { return impresora.archivos.size() == 1; }));
-    EXPECT_EQ(impresora.pedidos.first().nombre, QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
-    EXPECT_TRUE(impresora.impreso().startsWith("%PDF-"));
+    ASSERT_TRUE(esperarHasta([&] { return impresion.printed.size() == 1; }));
+    EXPECT_EQ(impresion.printed.first().name, QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
+    EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF-"));
+    EXPECT_EQ(impresion.printed.first().paintedPages, 1);
     tocar(d, "compartirPdf");
     ASSERT_TRUE(esperarHasta([&] { return impresion.shared.size() == 1; }));
     EXPECT_EQ(impresion.shared.first().name, QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
@@ -514,10 +511,10 @@ TEST_F(PresupuestoDetalle, ElDocumentoLlevaElLogoDelComercio) {
                                                      {"logo_url", logo.toStdString()}}}}));
     backend.on("GET", "/logos/comercio.png", FakeResponse::bytes(200, QByteArray("no es una imagen"), "image/png"));
     tocar(d, "imprimir");
-    ASSERT_TRUE(esperarHasta([&] { return impresora.archivos.size() == 1; }));
+    ASSERT_TRUE(esperarHasta([&] { return impresion.printed.size() == 1; }));
     EXPECT_EQ(pedidos("GET", "/logos/comercio.png"), 1);
     // Bytes that are not a picture leave the document without a logo, never without the document.
-    EXPECT_TRUE(impresora.impreso().startsWith("%PDF-"));
+    EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF-"));
 }
 
 // ---- Duplicate ------------------------------------------------------------------------------------------------

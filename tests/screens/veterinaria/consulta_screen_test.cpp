@@ -135,9 +135,9 @@ TEST_F(ConsultaScreenTest, MuestraLaConsultaYNombraLaReceta) {
     ASSERT_NE(a, nullptr);
     tocar(a->botonImprimir());
     tocar(a->botonCompartir());
-    ASSERT_TRUE(esperarHasta([&] { return impresora->archivos.size() == 1 && impresion->shared.size() == 1; }));
-    EXPECT_EQ(impresora->pedidos[0].nombre, QStringLiteral("Receta Luna 05-03-2025.pdf"));
-    EXPECT_TRUE(impresora->impreso().startsWith("%PDF-"));
+    ASSERT_TRUE(esperarHasta([&] { return impresion->printed.size() == 1 && impresion->shared.size() == 1; }));
+    EXPECT_EQ(impresion->printed[0].name, QStringLiteral("Receta Luna 05-03-2025.pdf"));
+    EXPECT_EQ(impresion->printed[0].paintedPages, 1);
     EXPECT_EQ(impresion->shared[0].name, QStringLiteral("Receta Luna 05-03-2025.pdf"));
 }
 

@@ -4,7 +4,6 @@
 #include "../caja/caja_fixture.h"
 #include "core/platform/fakes/fake_clipboard.h"
 #include "core/platform/fakes/fake_clock.h"
-#include "core/platform/fakes/fake_dialogo_de_impresion.h"
 #include "core/platform/fakes/fake_pdf_printing.h"
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "providers/base/plataforma_providers.h"
@@ -50,7 +49,6 @@ protected:
         abrirVentana(Sesion::data(std::move(u)),
                      {relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
                       impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(impresion)),
-                      dialogoDeImpresionProvider.overrideWithValue(std::shared_ptr<DialogoDeImpresion>(impresora)),
                       navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(navegador)),
                       portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(portapapeles))});
     }
@@ -68,7 +66,6 @@ protected:
 
     FakeClock reloj{QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC)};
     std::shared_ptr<FakePdfPrinting> impresion = std::make_shared<FakePdfPrinting>();
-    std::shared_ptr<FakeDialogoDeImpresion> impresora = std::make_shared<FakeDialogoDeImpresion>();
     std::shared_ptr<FakeUrlLauncher> navegador = std::make_shared<FakeUrlLauncher>();
     std::shared_ptr<FakeClipboard> portapapeles = std::make_shared<FakeClipboard>();
 };
