@@ -12,8 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QPdfDocument>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <chrono>
@@ -29,26 +27,20 @@ double mediana(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
-int paginasDe(const QByteArray& pdf) {
-    QTemporaryFile archivo;
-    if (!archivo.open()) return 0;
-    archivo.write(pdf);
-    archivo.close();
-    QPdfDocument doc;
-    return doc.load(archivo.fileName()) == QPdfDocument::Error::None ? doc.pageCount() : 0;
-}
-
-void medir(benchmark::State& state, const char* caso, const std::function<QByteArray()>& construir) {
+void medir(benchmark::State& state, const char* caso, const std::function<documentos::Documento()>& construir) {
     std::vector<double> ms;
     QByteArray ultimo;
+    int paginas = 0;
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
-        QByteArray pdf = construir();
+        const documentos::Documento documento = construir();
+        QByteArray pdf = documento.pdf();
         const std::chrono::duration<double, std::milli> duracion = std::chrono::steady_clock::now() - inicio;
         benchmark::DoNotOptimize(pdf.constData());
         state.SetIterationTime(duracion.count() / 1000.0);
         ms.push_back(duracion.count());
         ultimo = std::move(pdf);
+        paginas = documento.paginas();
     }
     if (ms.empty()) return;
     const double m = mediana(ms);
@@ -59,21 +51,21 @@ void medir(benchmark::State& state, const char* caso, const std::function<QByteA
     char linea[200];
     // The first build also registers the fonts and fills the glyph caches: it is told apart.
     std::snprintf(linea, sizeof linea, "%s: %.1f ms (primera %.1f ms, peor %.1f ms, %d páginas, %lld bytes; objetivo < 100 ms)",
-                  caso, m, ms.front(), peor, paginasDe(ultimo), static_cast<long long>(ultimo.size()));
+                  caso, m, ms.front(), peor, paginas, static_cast<long long>(ultimo.size()));
     bench::resumenes().push_back(linea);
 }
 
 void presupuesto(benchmark::State& state) {
     const PresupuestoModel p = muestra::presupuestoDeMuestra(60);
     const QByteArray logo = muestra::logoDeMuestra();
-    medir(state, "presupuesto 60 lineas", [&] { return construirPresupuestoPdf(p, logo); });
+    medir(state, "presupuesto 60 lineas", [&] { return documentoDePresupuesto(p, logo); });
 }
 
 void receta(benchmark::State& state) {
     const ConsultaModel c = muestra::consultaDeMuestra(20);
     const MascotaModel m = muestra::mascotaDeMuestra();
     const FakeClock reloj(QDateTime(QDate(2025, 3, 5), QTime(15, 0), Qt::UTC));
-    medir(state, "receta 20 lineas", [&] { return construirRecetaPdf(c, m, QStringLiteral("Veterinaria San Martín"), reloj); });
+    medir(state, "receta 20 lineas", [&] { return documentoDeReceta(c, m, QStringLiteral("Veterinaria San Martín"), reloj); });
 }
 
 }  // namespace

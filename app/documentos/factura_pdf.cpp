@@ -29,7 +29,7 @@ std::optional<QDate> fechaDeTexto(const QString& texto) {
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-QString documento(const ComprobanteArcaModel& c) {
+QString documentoDelReceptor(const ComprobanteArcaModel& c) {
     if (c.docTipo == 80) return QStringLiteral("CUIT ") + c.docNro;
     if (c.docTipo == 96) return QStringLiteral("DNI ") + c.docNro;
     return QStringLiteral("Consumidor final");
@@ -57,8 +57,8 @@ public:
         : m_c(c), m_e(e), m_v(v), m_ticket(ticket), m_s(ticket ? kEscalaRollo : 1), m_fuentes(cargarFuentesDocumento()),
           m_esA(c.letra == QStringLiteral("A")), m_esC(c.letra == QStringLiteral("C")) {}
 
-    QByteArray pdf() const {
-        if (m_ticket) return pdfRollo(rollo());
+    Documento documento() const {
+        if (m_ticket) return Documento::enRollo(rollo());
         DocumentoPaginado doc;
         const BloquePtr pie = columna({divisor(kTintaApagada), autorizacion()});
         doc.encabezado = [this](int pagina, int paginas) { return encabezadoA4(pagina, paginas); };
@@ -68,7 +68,7 @@ public:
                       conElAnterior(columna({espacio(12), fila({{espacio(0), Ancho::flex()},
                                                                 {totales(), Ancho::fijo(kAnchoTotales)}})}))};
         doc.margen = kMargenA4;
-        return pdfA4(doc);
+        return Documento::enA4(doc);
     }
 
 private:
@@ -126,7 +126,7 @@ private:
 
     BloquePtr cliente() const {
         QStringList segunda;
-        if (m_c.docTipo != ComprobanteArcaModel::kDocTipoSinIdentificar) segunda << documento(m_c);
+        if (m_c.docTipo != ComprobanteArcaModel::kDocTipoSinIdentificar) segunda << documentoDelReceptor(m_c);
         segunda << condicionReceptor(m_c.condicionIvaReceptor);
         return caja(columna({t(m_v.clienteNombre.value_or(QStringLiteral("Consumidor final")), estilo(Qt::black, true, 10)),
                              t(segunda.join(QStringLiteral(" · ")), estilo(Qt::black, false, 9))}),
@@ -253,9 +253,14 @@ private:
 
 }  // namespace
 
+Documento documentoDeFactura(const ComprobanteArcaModel& comprobante, const ArcaEstado& emisor, const VentaModel& venta,
+                             OpcionesFacturaPdf opciones) {
+    return Factura(comprobante, emisor, venta, opciones.ticket).documento();
+}
+
 QByteArray construirFacturaPdf(const ComprobanteArcaModel& comprobante, const ArcaEstado& emisor,
                                const VentaModel& venta, OpcionesFacturaPdf opciones) {
-    return Factura(comprobante, emisor, venta, opciones.ticket).pdf();
+    return documentoDeFactura(comprobante, emisor, venta, opciones).pdf();
 }
 
 QCoro::Task<QByteArray> facturaPdf(ComprobanteArcaModel comprobante, ArcaEstado emisor, VentaModel venta,

@@ -23,8 +23,7 @@ void preparar(QPdfWriter& w, const QPageSize& tamano) {
     w.setPageLayout(QPageLayout(tamano, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 }
 
-void empezar(QPainter& p, QPdfWriter& w) {
-    if (!p.begin(&w)) throw std::runtime_error("No se pudo crear el documento PDF.");
+void suavizar(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 }
@@ -87,52 +86,40 @@ Reparto repartir(const std::vector<Trozo>& trozos, qreal util) {
     return r;
 }
 
-}  // namespace
+// The device the layout is measured on: a PDF writer at 72 dpi, whose font metrics are those of every device at
+// that resolution (the metrics of a device only depend on its resolution).
+class Medida {
+public:
+    Medida() : m_salida(&m_bytes), m_escritor(&m_salida) { m_escritor.setResolution(kPuntosPorPulgada); }
+    const QPaintDevice& dispositivo() const { return m_escritor; }
 
-QByteArray pdfA4(const DocumentoPaginado& doc) {
-    const QPageSize a4(QPageSize::A4);
-    const QSizeF pagina = a4.size(QPageSize::Point);
-    QByteArray bytes;
-    QBuffer salida(&bytes);
-    salida.open(QIODevice::WriteOnly);
-    QPdfWriter w(&salida);
-    preparar(w, a4);
+private:
+    QByteArray m_bytes;
+    QBuffer m_salida;
+    QPdfWriter m_escritor;
+};
 
-    const qreal ancho = pagina.width() - 2 * doc.margen;
+// The pages of an A4 document, measured once: its pieces, where each goes, and every page's header and footer.
+struct PaginasA4 {
+    std::vector<BloquePtr> cuerpo;   // the pieces paint through their blocks
     std::vector<Trozo> trozos;
-    for (const BloquePtr& b : doc.cuerpo)
-        for (Trozo& t : b->partir(ancho, w)) trozos.push_back(std::move(t));
-
-    // Pass one: the pages. The header and the footer are measured for the number of pages: when one page turns
-    // out not to be enough, they are measured again for more than one (they may grow, by "Hoja N de M") and the
-    // body is laid out again.
-    int total = 1;
+    Paginas paginas;
+    std::vector<BloquePtr> encabezados;
+    std::vector<BloquePtr> pies;
+    BloquePtr alFondo;
+    QSizeF pagina;
+    qreal margen = 0;
+    qreal ancho = 0;
     qreal altoEncabezado = 0;
     qreal altoPie = 0;
+    qreal altoFondo = 0;
     qreal util = 0;
-    const qreal altoFondo = doc.alFondo ? doc.alFondo->alto(ancho, w) : 0;
-    Paginas paginas;
-    for (int intento = 0; intento < 3; ++intento) {
-        altoEncabezado = doc.encabezado ? doc.encabezado(1, total)->alto(ancho, w) : 0;
-        altoPie = doc.pie ? doc.pie(1, total)->alto(ancho, w) : 0;
-        util = pagina.height() - 2 * doc.margen - altoEncabezado - altoPie;
-        Reparto r = repartir(trozos, util);
-        if (doc.alFondo && r.y > 0 && r.y + altoFondo > util) r.paginas.emplace_back();
-        paginas = std::move(r.paginas);
-        if (int(paginas.size()) == total) break;
-        total = int(paginas.size());
-    }
-    total = int(paginas.size());
 
-    // Pass two: paint, now that the number of pages is known.
-    QPainter p;
-    empezar(p, w);
-    for (int n = 0; n < total; ++n) {
-        if (n > 0) w.newPage();
-        if (doc.encabezado) doc.encabezado(n + 1, total)->pintar(p, QRectF(doc.margen, doc.margen, ancho, altoEncabezado));
-        const qreal arriba = doc.margen + altoEncabezado;
-        for (const Colocado& c : paginas[size_t(n)]) {
-            const QRectF area(doc.margen, arriba + c.y, ancho, c.trozo->alto);
+    void pintar(QPainter& p, size_t n) const {
+        if (encabezados[n]) encabezados[n]->pintar(p, QRectF(margen, margen, ancho, altoEncabezado));
+        const qreal arriba = margen + altoEncabezado;
+        for (const Colocado& c : paginas[n]) {
+            const QRectF area(margen, arriba + c.y, ancho, c.trozo->alto);
             if (c.y + c.trozo->alto <= util) {
                 c.trozo->pintar(p, area);
                 continue;
@@ -145,28 +132,91 @@ QByteArray pdfA4(const DocumentoPaginado& doc) {
             c.trozo->pintar(p, QRectF(0, 0, ancho, c.trozo->alto));
             p.restore();
         }
-        if (doc.alFondo && n == total - 1) doc.alFondo->pintar(p, QRectF(doc.margen, arriba + util - altoFondo, ancho, altoFondo));
-        if (doc.pie) doc.pie(n + 1, total)->pintar(p, QRectF(doc.margen, pagina.height() - doc.margen - altoPie, ancho, altoPie));
+        if (alFondo && n == paginas.size() - 1) alFondo->pintar(p, QRectF(margen, arriba + util - altoFondo, ancho, altoFondo));
+        if (pies[n]) pies[n]->pintar(p, QRectF(margen, pagina.height() - margen - altoPie, ancho, altoPie));
+    }
+};
+
+}  // namespace
+
+struct Documento::Maqueta {
+    QPageSize tamano;
+    int paginas = 1;
+    std::function<void(QPainter&, int)> pintar;
+};
+
+Documento Documento::enA4(const DocumentoPaginado& doc) {
+    const Medida medida;
+    const QPaintDevice& d = medida.dispositivo();
+    auto a4 = std::make_shared<PaginasA4>();
+    const QPageSize tamano(QPageSize::A4);
+    a4->pagina = tamano.size(QPageSize::Point);
+    a4->margen = doc.margen;
+    a4->ancho = a4->pagina.width() - 2 * doc.margen;
+    a4->cuerpo = doc.cuerpo;
+    a4->alFondo = doc.alFondo;
+    for (const BloquePtr& b : a4->cuerpo)
+        for (Trozo& t : b->partir(a4->ancho, d)) a4->trozos.push_back(std::move(t));
+
+    // The header and the footer are measured for the number of pages: when one page turns out not to be enough,
+    // they are measured again for more than one (they may grow, by "Hoja N de M") and the body is laid out again.
+    int total = 1;
+    a4->altoFondo = doc.alFondo ? doc.alFondo->alto(a4->ancho, d) : 0;
+    for (int intento = 0; intento < 3; ++intento) {
+        a4->altoEncabezado = doc.encabezado ? doc.encabezado(1, total)->alto(a4->ancho, d) : 0;
+        a4->altoPie = doc.pie ? doc.pie(1, total)->alto(a4->ancho, d) : 0;
+        a4->util = a4->pagina.height() - 2 * doc.margen - a4->altoEncabezado - a4->altoPie;
+        Reparto r = repartir(a4->trozos, a4->util);
+        if (doc.alFondo && r.y > 0 && r.y + a4->altoFondo > a4->util) r.paginas.emplace_back();
+        a4->paginas = std::move(r.paginas);
+        if (int(a4->paginas.size()) == total) break;
+        total = int(a4->paginas.size());
+    }
+    total = int(a4->paginas.size());
+    for (int n = 1; n <= total; ++n) {
+        a4->encabezados.push_back(doc.encabezado ? doc.encabezado(n, total) : nullptr);
+        a4->pies.push_back(doc.pie ? doc.pie(n, total) : nullptr);
+    }
+    return Documento(std::make_shared<const Maqueta>(
+        Maqueta{tamano, total, [a4](QPainter& p, int n) { a4->pintar(p, size_t(n)); }}));
+}
+
+Documento Documento::enRollo(BloquePtr contenido, qreal ancho, qreal margen) {
+    const Medida medida;
+    const qreal util = ancho - 2 * margen;
+    const qreal alto = contenido->alto(util, medida.dispositivo()) + 2 * margen;
+    const QRectF area(margen, margen, util, alto - 2 * margen);
+    return Documento(std::make_shared<const Maqueta>(
+        Maqueta{QPageSize(QSizeF(ancho, alto), QPageSize::Point, QString(), QPageSize::ExactMatch), 1,
+                [contenido = std::move(contenido), area](QPainter& p, int) { contenido->pintar(p, area); }}));
+}
+
+int Documento::paginas() const { return m_maqueta->paginas; }
+
+QPageSize Documento::tamanoDePagina() const { return m_maqueta->tamano; }
+
+void Documento::pintarPagina(QPainter& p, int pagina) const { m_maqueta->pintar(p, pagina); }
+
+QByteArray Documento::pdf() const {
+    QByteArray bytes;
+    QBuffer salida(&bytes);
+    salida.open(QIODevice::WriteOnly);
+    QPdfWriter w(&salida);
+    preparar(w, m_maqueta->tamano);
+    QPainter p;
+    if (!p.begin(&w)) throw std::runtime_error("No se pudo crear el documento PDF.");
+    suavizar(p);
+    for (int n = 0; n < m_maqueta->paginas; ++n) {
+        if (n > 0) w.newPage();
+        m_maqueta->pintar(p, n);
     }
     p.end();
     return bytes;
 }
 
-QByteArray pdfRollo(const BloquePtr& contenido, qreal ancho, qreal margen) {
-    QByteArray bytes;
-    QBuffer salida(&bytes);
-    salida.open(QIODevice::WriteOnly);
-    QPdfWriter w(&salida);
-    // Measured on the writer itself (its resolution sets the metrics) before the page size is fixed.
-    w.setResolution(kPuntosPorPulgada);
-    const qreal util = ancho - 2 * margen;
-    const qreal alto = contenido->alto(util, w) + 2 * margen;
-    preparar(w, QPageSize(QSizeF(ancho, alto), QPageSize::Point, QString(), QPageSize::ExactMatch));
-    QPainter p;
-    empezar(p, w);
-    contenido->pintar(p, QRectF(margen, margen, util, alto - 2 * margen));
-    p.end();
-    return bytes;
+engine::plugins::PrintablePages Documento::paraImprimir() const {
+    const std::shared_ptr<const Maqueta> maqueta = m_maqueta;
+    return {maqueta->paginas, maqueta->tamano.size(QPageSize::Point), [maqueta](QPainter& p, int n) { maqueta->pintar(p, n); }};
 }
 
 }  // namespace documentos

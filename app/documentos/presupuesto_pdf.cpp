@@ -34,7 +34,7 @@ public:
         if (logo && !logo->isEmpty()) m_logo = QImage::fromData(*logo);
     }
 
-    QByteArray pdf() const {
+    Documento documento() const {
         DocumentoPaginado doc;
         const BloquePtr encabezado = this->encabezado();
         doc.encabezado = [encabezado](int, int) { return encabezado; };
@@ -58,7 +58,7 @@ public:
                                              QStringLiteral(". Pasada esa fecha pueden cambiar."),
                                          estilo(9, false, kTintaApagada)));
         }
-        return pdfA4(doc);
+        return Documento::enA4(doc);
     }
 
 private:
@@ -205,8 +205,12 @@ QCoro::Task<std::optional<QByteArray>> logoDelComercio(std::optional<QString> ur
     co_return co_await logoDelComercio(std::move(url), std::make_shared<DescargaPorRed>(8s, 5s));
 }
 
+Documento documentoDePresupuesto(const PresupuestoModel& presupuesto, const std::optional<QByteArray>& logo) {
+    return Presupuesto(presupuesto, logo).documento();
+}
+
 QByteArray construirPresupuestoPdf(const PresupuestoModel& presupuesto, const std::optional<QByteArray>& logo) {
-    return Presupuesto(presupuesto, logo).pdf();
+    return documentoDePresupuesto(presupuesto, logo).pdf();
 }
 
 QCoro::Task<QByteArray> presupuestoPdf(PresupuestoModel presupuesto, std::optional<QByteArray> logo) {

@@ -1,6 +1,7 @@
 #pragma once
 // The quote document: A4 pages with the business's header and logo, the customer, the lines and the totals,
 // the header and the footer on every page and the lines' heading repeated on every page they continue on.
+#include "documentos/paginas.h"
 #include "models/presupuesto_model.h"
 
 #include <QByteArray>
@@ -24,5 +25,7 @@ QCoro::Task<std::optional<QByteArray>> logoDelComercio(std::optional<QString> ur
 // one leave the document without a logo). Fails (documentos::FuenteNoDisponible) when a PT Sans asset cannot
 // be loaded.
 QCoro::Task<QByteArray> presupuestoPdf(PresupuestoModel presupuesto, std::optional<QByteArray> logo);
+// The document itself, at once, to print or to write as a PDF.
+documentos::Documento documentoDePresupuesto(const PresupuestoModel& presupuesto, const std::optional<QByteArray>& logo);
 // The same, at once.
 QByteArray construirPresupuestoPdf(const PresupuestoModel& presupuesto, const std::optional<QByteArray>& logo);

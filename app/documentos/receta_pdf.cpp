@@ -21,7 +21,7 @@ public:
     Receta(const ConsultaModel& c, const MascotaModel& m, const QString& negocio, const Clock& reloj)
         : m_c(c), m_m(m), m_negocio(negocio), m_reloj(reloj), m_fuentes(cargarFuentesDocumento()) {}
 
-    QByteArray pdf() const {
+    Documento documento() const {
         DocumentoPaginado doc;
         const BloquePtr encabezado = this->encabezado();
         doc.encabezado = [encabezado](int, int) { return encabezado; };
@@ -29,7 +29,7 @@ public:
         doc.margen = kMargenReceta;
         doc.cuerpo = cuerpo();
         doc.alFondo = firma();
-        return pdfA4(doc);
+        return Documento::enA4(doc);
     }
 
 private:
@@ -133,9 +133,14 @@ private:
 
 }  // namespace
 
+Documento documentoDeReceta(const ConsultaModel& consulta, const MascotaModel& mascota, const QString& nombreNegocio,
+                            const Clock& reloj) {
+    return Receta(consulta, mascota, nombreNegocio, reloj).documento();
+}
+
 QByteArray construirRecetaPdf(const ConsultaModel& consulta, const MascotaModel& mascota, const QString& nombreNegocio,
                               const Clock& reloj) {
-    return Receta(consulta, mascota, nombreNegocio, reloj).pdf();
+    return documentoDeReceta(consulta, mascota, nombreNegocio, reloj).pdf();
 }
 
 QCoro::Task<QByteArray> recetaPdf(ConsultaModel consulta, MascotaModel mascota, QString nombreNegocio) {

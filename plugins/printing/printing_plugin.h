@@ -1,5 +1,6 @@
 #pragma once
-// Printing, saving and rasterising of PDF bytes on the channel "morvantel/printing".
+// Printing the application's pages, saving PDF bytes, and printing and rasterising them (not on Windows), on the
+// channel "morvantel/printing".
 #include "plugin_export.h"
 
 extern "C" {

@@ -1,6 +1,6 @@
 // The whole application at a pet's consultation: the record of a pet seeded in the backend, "Nueva consulta" on its
 // consultations tab, a consultation with a prescription of two medicines recorded, the view that opens on it, and
-// the prescription printed through the printing plug-in.
+// the prescription printed through the printing plug-in, which gets its pages to paint.
 #include "providers/veterinaria_providers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
@@ -16,6 +16,7 @@
 
 #include <engine/platform_channel.h>
 #include <engine/plugin_channels.h>
+#include <engine/printable_pages.h>
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -31,20 +32,24 @@ namespace {
 using testing_support::AppCompleta;
 using testing_support::BackendVeterinaria;
 
-// What the printing plug-in was asked to print: the job names, oldest first.
+// What the printing plug-in was asked to print: the job names and their pages, oldest first.
 class ImpresoraDePrueba {
 public:
     ImpresoraDePrueba() {
         engine::PlatformChannel(QString::fromLatin1(engine::plugins::kPrintingChannel))
             .setMethodCallHandler(
                 [this](const engine::MethodCall& llamada, engine::MethodReply respuesta) {
-                    if (llamada.method == QString::fromLatin1(engine::plugins::kPrintingPrint))
-                        trabajos << llamada.argument.toMap().value(QStringLiteral("name")).toString();
+                    if (llamada.method == QString::fromLatin1(engine::plugins::kPrintingPrintPages)) {
+                        const QVariantMap argumentos = llamada.argument.toMap();
+                        trabajos << argumentos.value(QStringLiteral("name")).toString();
+                        hojas << argumentos.value(QStringLiteral("pages")).value<engine::plugins::PrintablePages>().count;
+                    }
                     respuesta.success(true);
                 },
                 &m_dueno);
     }
     QStringList trabajos;
+    QList<int> hojas;
 
 private:
     QObject m_dueno;
@@ -114,6 +119,7 @@ TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
     app.tocar(QStringLiteral("Imprimir o guardar PDF"));
     ASSERT_TRUE(app.esperar([&] { return !impresora.trabajos.isEmpty(); }));
     EXPECT_EQ(impresora.trabajos, QStringList{QStringLiteral("Receta Luna 05-03-2025.pdf")});
+    EXPECT_EQ(impresora.hojas, QList<int>{1});
 
     // The pet record's list shows it too.
     const QList<ConsultaModel> deLuna = testing_support::esperar(app.contenedor().read(veterinariaRepositoryProvider).consultas("m-1"));

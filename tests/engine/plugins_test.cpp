@@ -11,6 +11,7 @@
 #include <engine/engine.h>
 #include <engine/plugin_channels.h>
 #include <engine/plugin_registrar.h>
+#include <engine/printable_pages.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QPageRanges>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -139,6 +142,7 @@ TEST_F(PluginsTest, TheSecureStoreIsRegisteredButKeepsNothing) {
     EXPECT_TRUE(callAndWait(channel, QStringLiteral("read")).isNotImplemented());
 }
 
+#ifndef Q_OS_WIN
 TEST_F(PluginsTest, PrintingRasterisesEveryPageAndRefusesWhatIsNotAPdf) {
     morvantel_printing_register(registrar(channels::kPrintingPlugin));
     const QString channel = latin(channels::kPrintingChannel);
@@ -154,41 +158,58 @@ TEST_F(PluginsTest, PrintingRasterisesEveryPageAndRefusesWhatIsNotAPdf) {
     EXPECT_EQ(first.pixelColor(10, 10), QColor(Qt::black));
     EXPECT_EQ(first.pixelColor(300, 500), QColor(Qt::white));
 
-    for (const char* method : {channels::kPrintingRaster, channels::kPrintingPrint, channels::kPrintingShare}) {
+    for (const char* method : {channels::kPrintingRaster, channels::kPrintingPrint}) {
         const MethodResult refused = callAndWait(channel, latin(method), pdfArguments("%PDF- no es un documento"));
         EXPECT_EQ(refused.errorCode(), QStringLiteral("invalid_pdf")) << method;
     }
 }
+#else
+TEST_F(PluginsTest, WhereNoPdfIsReadTheBytesOfOneAreNeitherPrintedNorRasterised) {
+    morvantel_printing_register(registrar(channels::kPrintingPlugin));
+    for (const char* method : {channels::kPrintingRaster, channels::kPrintingPrint}) {
+        const MethodResult answer = callAndWait(latin(channels::kPrintingChannel), latin(method), pdfArguments(twoPagePdf()));
+        EXPECT_TRUE(answer.isNotImplemented()) << method;
+    }
+}
+#endif
 
 TEST_F(PluginsTest, SharingSavesTheBytesWhereTheUserChoosesAndCancellingSavesNothing) {
     morvantel_printing_register(registrar(channels::kPrintingPlugin));
     const QString channel = latin(channels::kPrintingChannel);
-    const QByteArray pdf = twoPagePdf();
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("factura.pdf"));
+    // A document no reader opens is saved as it came too: sharing reads no PDF (Qt PDF is not built for Windows).
+    const QByteArray documentos[] = {twoPagePdf(), QByteArray("%PDF-1.7 que ningún lector abre")};
+    for (const QByteArray& pdf : documentos) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("factura.pdf"));
+        std::optional<MethodResult> saved;
+        engine::PlatformChannel(channel).invokeMethod(
+            latin(channels::kPrintingShare), pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("../x/factura.pdf")),
+            [&saved](const MethodResult& r) { saved = r; });
+        auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/factura.pdf")));
+        dialog->selectFile(target);
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+        ASSERT_TRUE(esperarHasta([&] { return saved.has_value(); }));
+        EXPECT_TRUE(saved->isSuccess());
+        EXPECT_TRUE(saved->value().toBool());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), pdf);
+    }
 
-    std::optional<MethodResult> saved;
-    engine::PlatformChannel(channel).invokeMethod(
-        latin(channels::kPrintingShare), pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("../x/factura.pdf")),
-        [&saved](const MethodResult& r) { saved = r; });
-    auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/factura.pdf")));
-    dialog->selectFile(target);
-    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
-    ASSERT_TRUE(esperarHasta([&] { return saved.has_value(); }));
-    EXPECT_TRUE(saved->isSuccess());
-    EXPECT_TRUE(saved->value().toBool());
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), pdf);
+    // Only what starts as a PDF does is saved.
+    for (const char* bytes : {"no es un documento", " %PDF-1.4"}) {
+        const MethodResult refused = callAndWait(channel, latin(channels::kPrintingShare), pdfArguments(bytes));
+        EXPECT_EQ(refused.errorCode(), QStringLiteral("invalid_pdf")) << bytes;
+    }
 
     std::optional<MethodResult> cancelled;
     engine::PlatformChannel(channel).invokeMethod(latin(channels::kPrintingShare),
-                                                  pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("b.pdf")),
+                                                  pdfArguments(twoPagePdf(), QStringLiteral("filename"), QStringLiteral("b.pdf")),
                                                   [&cancelled](const MethodResult& r) { cancelled = r; });
-    dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
+    auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
     ASSERT_TRUE(esperarHasta([&] { return cancelled.has_value(); }));
@@ -196,6 +217,7 @@ TEST_F(PluginsTest, SharingSavesTheBytesWhereTheUserChoosesAndCancellingSavesNot
     EXPECT_FALSE(cancelled->value().toBool());
 }
 
+#ifndef Q_OS_WIN
 TEST_F(PluginsTest, ACancelledPrintDialogAnswersFalse) {
     morvantel_printing_register(registrar(channels::kPrintingPlugin));
     std::optional<MethodResult> result;
@@ -209,6 +231,98 @@ TEST_F(PluginsTest, ACancelledPrintDialogAnswersFalse) {
     ASSERT_TRUE(esperarHasta([&] { return result.has_value(); }));
     EXPECT_TRUE(result->isSuccess());
     EXPECT_FALSE(result->value().toBool());
+}
+#endif
+
+namespace {
+
+// Three A4 pages of the application's, which note each page painted and the resolution of the device under it.
+struct PaginasDePrueba {
+    std::shared_ptr<QList<QPair<int, int>>> pintadas = std::make_shared<QList<QPair<int, int>>>();
+
+    channels::PrintablePages paginas(int count = 3) const {
+        auto log = pintadas;
+        return {count, QPageSize(QPageSize::A4).size(QPageSize::Point), [log](QPainter& painter, int index) {
+                    log->append({index, painter.device()->logicalDpiX()});
+                    painter.drawText(QPointF(72, 72), QStringLiteral("página %1").arg(index + 1));
+                }};
+    }
+};
+
+QVariantMap pagesArguments(const channels::PrintablePages& pages, const QString& name) {
+    return {{QStringLiteral("pages"), QVariant::fromValue(pages)}, {QStringLiteral("name"), name}};
+}
+
+}  // namespace
+
+TEST_F(PluginsTest, TheApplicationsPagesArePaintedOntoThePrinterTheDialogChoseOnlyThePagesChosen) {
+    morvantel_printing_register(registrar(channels::kPrintingPlugin));
+    PaginasDePrueba paginas;
+    std::optional<MethodResult> result;
+    engine::PlatformChannel(latin(channels::kPrintingChannel))
+        .invokeMethod(latin(channels::kPrintingPrintPages), pagesArguments(paginas.paginas(), QStringLiteral("Presupuesto 12")),
+                      [&result](const MethodResult& r) { result = r; });
+    auto* dialog = findDialog<QPrintDialog>(QStringLiteral("printingPrintDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->printer()->docName(), QStringLiteral("Presupuesto 12"));
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_EQ(dialog->minPage(), 1);
+    EXPECT_EQ(dialog->maxPage(), 3);
+    EXPECT_TRUE(paginas.pintadas->isEmpty());  // nothing before the user chooses
+    EXPECT_FALSE(result.has_value());
+
+    // As the dialog leaves the printer when the user chooses a PDF file and pages 1 and 3.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("impreso.pdf"));
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(file);
+    dialog->printer()->setPageRanges(QPageRanges::fromString(QStringLiteral("1,3")));
+    dialog->done(QDialog::Accepted);
+    ASSERT_TRUE(esperarHasta([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->isSuccess()) << result->errorMessage().toStdString();
+    EXPECT_TRUE(result->value().toBool());
+    EXPECT_EQ(*paginas.pintadas, (QList<QPair<int, int>>{{0, 72}, {2, 72}}));
+    QFile impreso(file);
+    ASSERT_TRUE(impreso.open(QIODevice::ReadOnly));
+    const QByteArray bytes = impreso.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 2) << "two pages in the file";
+}
+
+TEST_F(PluginsTest, PrintingTheApplicationsPagesAnswersFalseOnCancelAndAnErrorWhenThePrinterFails) {
+    morvantel_printing_register(registrar(channels::kPrintingPlugin));
+    const QString channel = latin(channels::kPrintingChannel);
+    PaginasDePrueba paginas;
+    for (const bool cancel : {true, false}) {
+        std::optional<MethodResult> result;
+        engine::PlatformChannel(channel).invokeMethod(latin(channels::kPrintingPrintPages),
+                                                      pagesArguments(paginas.paginas(), QStringLiteral("Receta")),
+                                                      [&result](const MethodResult& r) { result = r; });
+        auto* dialog = findDialog<QPrintDialog>(QStringLiteral("printingPrintDialog"));
+        ASSERT_NE(dialog, nullptr);
+        if (cancel) {
+            dialog->reject();
+        } else {
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(QStringLiteral("/no/existe/esta/carpeta/impreso.pdf"));
+            dialog->done(QDialog::Accepted);
+        }
+        ASSERT_TRUE(esperarHasta([&] { return result.has_value(); }));
+        if (cancel) {
+            EXPECT_TRUE(result->isSuccess());
+            EXPECT_FALSE(result->value().toBool());
+            EXPECT_TRUE(paginas.pintadas->isEmpty());
+        } else {
+            EXPECT_EQ(result->errorCode(), QStringLiteral("print_failed"));
+        }
+    }
+
+    // Without pages there is no dialog.
+    for (const QVariantMap& arguments : {QVariantMap{{QStringLiteral("name"), QStringLiteral("Receta")}},
+                                         pagesArguments(paginas.paginas(0), QStringLiteral("Receta"))}) {
+        const MethodResult refused = callAndWait(channel, latin(channels::kPrintingPrintPages), arguments);
+        EXPECT_EQ(refused.errorCode(), QStringLiteral("invalid_pages"));
+    }
 }
 
 // Stands in for the system browser.

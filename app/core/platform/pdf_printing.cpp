@@ -17,6 +17,22 @@ QVariantMap arguments(const QByteArray& pdf, const QString& key, const QVariant&
 }
 }  // namespace
 
+bool PlatformPdfPrinting::readsPdf() const {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
+QCoro::Task<bool> PlatformPdfPrinting::printPages(engine::plugins::PrintablePages pages, QString name) {
+    QVariantMap map;
+    map.insert(QStringLiteral("pages"), QVariant::fromValue(std::move(pages)));
+    map.insert(QStringLiteral("name"), name);
+    const QVariant answer = co_await invokePlatformMethod(channel(), QString::fromLatin1(engine::plugins::kPrintingPrintPages), map);
+    co_return answer.toBool();
+}
+
 QCoro::Task<bool> PlatformPdfPrinting::printPdf(QByteArray pdf, QString name) {
     const QVariant answer = co_await invokePlatformMethod(
         channel(), QString::fromLatin1(engine::plugins::kPrintingPrint),

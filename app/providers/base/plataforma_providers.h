@@ -1,7 +1,7 @@
 #pragma once
 // The platform facades that screens reach through the container, so that a test (or the gallery) puts
 // its fakes in their place: the time, the timers, the application's lifecycle, the file dialogs, the
-// browser, the clipboard, the PDF printing and the on-screen keyboard.
+// browser, the clipboard, the PDF printing, the system's viewer and the on-screen keyboard.
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/clock.h"
@@ -10,6 +10,7 @@
 #include "core/platform/teclado_en_pantalla.h"
 #include "core/platform/timers.h"
 #include "core/platform/url_launcher.h"
+#include "core/platform/visor_del_sistema.h"
 #include "core/state/state.h"
 
 #include <memory>
@@ -37,6 +38,10 @@ inline const auto portapapelesProvider =
 
 inline const auto impresionPdfProvider =
     Provider<PdfPrinting>([](Ref&) { return std::make_shared<PlatformPdfPrinting>(); }).named(QStringLiteral("impresionPdf"));
+
+inline const auto visorDelSistemaProvider = Provider<VisorDelSistema>([](Ref&) {
+    return std::make_shared<QtVisorDelSistema>();
+}).named(QStringLiteral("visorDelSistema"));
 
 inline const auto tecladoEnPantallaProvider = Provider<TecladoEnPantalla>([](Ref&) {
     return std::make_shared<QtTecladoEnPantalla>();

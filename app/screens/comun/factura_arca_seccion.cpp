@@ -311,8 +311,8 @@ QCoro::Task<void> imprimirFactura(ProviderContainer& contenedor, VentaModel vent
     PdfPrinting& impresion = contenedor.read(impresionPdfProvider);
     const ArcaEstado emisor = co_await contenedor.read(arcaEstadoProvider.future());
     const ComprobanteArcaModel comprobante = *venta.comprobanteArca;
-    const QByteArray pdf = co_await facturaPdf(comprobante, emisor, std::move(venta), opciones);
-    co_await impresion.printPdf(pdf, archivoFactura(comprobante));
+    const documentos::Documento documento = documentoDeFactura(comprobante, emisor, venta, opciones);
+    co_await impresion.printPages(documento.paraImprimir(), archivoFactura(comprobante));
 }
 
 QCoro::Task<void> compartirFactura(ProviderContainer& contenedor, VentaModel venta) {

@@ -80,22 +80,22 @@ QWidget* filaDeTotalDelPresupuesto(const QString& etiqueta, const QString& monto
 bool presupuestoConTexto(const std::optional<QString>& t) { return t && !t->trimmed().isEmpty(); }
 
 // The document of the quote: the logo fetched first (none when it cannot be had).
-QCoro::Task<QByteArray> documentoDelPresupuesto(PresupuestoModel p) {
+QCoro::Task<documentos::Documento> documentoDelPresupuesto(PresupuestoModel p) {
     std::optional<QString> logo;
     if (p.comercio) logo = p.comercio->logoUrl;
     std::optional<QByteArray> bytes = co_await logoDelComercio(std::move(logo));
-    co_return co_await presupuestoPdf(std::move(p), std::move(bytes));
+    co_return documentoDePresupuesto(p, bytes);
 }
 
 // Print or share; the facade is taken before the first wait, so the page may close meanwhile.
 QCoro::Task<void> imprimirPresupuesto(PdfPrinting& impresion, PresupuestoModel p, QString archivo) {
-    const QByteArray pdf = co_await documentoDelPresupuesto(std::move(p));
-    co_await impresion.printPdf(pdf, std::move(archivo));
+    const documentos::Documento documento = co_await documentoDelPresupuesto(std::move(p));
+    co_await impresion.printPages(documento.paraImprimir(), std::move(archivo));
 }
 
 QCoro::Task<void> compartirPresupuesto(PdfPrinting& impresion, PresupuestoModel p, QString archivo) {
-    const QByteArray pdf = co_await documentoDelPresupuesto(std::move(p));
-    co_await impresion.sharePdf(pdf, std::move(archivo));
+    const documentos::Documento documento = co_await documentoDelPresupuesto(std::move(p));
+    co_await impresion.sharePdf(documento.pdf(), std::move(archivo));
 }
 
 }  // namespace

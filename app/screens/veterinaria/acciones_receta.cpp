@@ -44,9 +44,9 @@ QPushButton* accionDeReceta(const QString& texto, const QString& icono, const ch
 // The document, then the print dialog or the share service. Failures of either are only logged.
 QCoro::Task<void> imprimirReceta(PdfPrinting* impresion, ConsultaModel consulta, MascotaModel mascota,
                                  QString negocio, QString archivo, bool compartir) {
-    const QByteArray pdf = co_await recetaPdf(std::move(consulta), std::move(mascota), std::move(negocio));
-    if (compartir) co_await impresion->sharePdf(pdf, archivo);
-    else co_await impresion->printPdf(pdf, archivo);
+    const documentos::Documento documento = documentoDeReceta(consulta, mascota, negocio);
+    if (compartir) co_await impresion->sharePdf(documento.pdf(), archivo);
+    else co_await impresion->printPages(documento.paraImprimir(), archivo);
 }
 
 // The link, then the clipboard or WhatsApp. Gives the link for the message shown after a copy.

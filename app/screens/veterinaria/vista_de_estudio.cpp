@@ -2,6 +2,7 @@
 
 #include "core/platform/file_dialogs.h"
 #include "core/platform/pdf_printing.h"
+#include "core/platform/visor_del_sistema.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -143,16 +144,45 @@ VistaDeEstudio::VistaDeEstudio(AdjuntoModel adjunto, QByteArray bytes, QWidget* 
     m_cuerpo = new QStackedWidget;
     m_cuerpo->setObjectName(QStringLiteral("cuerpo"));
     capa->addWidget(m_cuerpo, 1);
-    m_cuerpo->addWidget(m_adjunto.esPdf() ? construirPdf() : construirImagen());
+    if (!m_adjunto.esPdf()) m_cuerpo->addWidget(construirImagen());
+    else if (m_ref.read(impresionPdfProvider).readsPdf()) m_cuerpo->addWidget(construirPdf());
+    else m_cuerpo->addWidget(construirPdfEnElVisor());
 }
 
-QWidget* VistaDeEstudio::construirPdf() {
-    m_imprimir = accionDeBarra(QStringLiteral("print"), QStringLiteral("Imprimir"), "imprimir", this);
-    connect(m_imprimir, &QToolButton::clicked, this, &VistaDeEstudio::imprimir);
-    m_barra->agregarAccion(m_imprimir);
+void VistaDeEstudio::agregarAcciones(bool imprimible) {
+    if (imprimible) {
+        m_imprimir = accionDeBarra(QStringLiteral("print"), QStringLiteral("Imprimir"), "imprimir", this);
+        connect(m_imprimir, &QToolButton::clicked, this, &VistaDeEstudio::imprimir);
+        m_barra->agregarAccion(m_imprimir);
+    }
     m_compartir = accionDeBarra(QStringLiteral("share"), QStringLiteral("Compartir"), "compartir", this);
     connect(m_compartir, &QToolButton::clicked, this, &VistaDeEstudio::compartir);
     m_barra->agregarAccion(m_compartir);
+}
+
+QWidget* VistaDeEstudio::construirPdfEnElVisor() {
+    agregarAcciones(false);
+    auto* spinner = new Spinner;
+    spinner->setObjectName(QStringLiteral("cargando"));
+    auto* espera = new QWidget;
+    auto* capa = columnaSinMargenes(espera);
+    capa->addWidget(spinner, 0, Qt::AlignCenter);
+    alTerminar(
+        abrirPdfEnElVisor(m_ref.read(visorDelSistemaProvider), m_bytes, m_adjunto.nombreDeArchivo()),
+        [this] {
+            mostrarAviso(new EstadoVacio(QStringLiteral("open_in_new"), C::primario,
+                                         QStringLiteral("Se abrió en el visor de PDF del equipo.")));
+        },
+        [this] {
+            mostrarAviso(new EstadoVacio(QStringLiteral("error_outline"), C::error,
+                                         QStringLiteral("No se pudo abrir el documento."),
+                                         QStringLiteral("Podés compartirlo y abrirlo con otro programa.")));
+        });
+    return espera;
+}
+
+QWidget* VistaDeEstudio::construirPdf() {
+    agregarAcciones(true);
 
     auto* lienzo = new QWidget;
     m_columnaDePaginas = new QVBoxLayout(lienzo);

@@ -2,7 +2,9 @@
 // One attachment opened on a page of its own, titled with its description (its file name when it has none): a
 // PDF document as its pages, with "Imprimir" and "Compartir" under the attachment's file name; anything else as
 // an image that can be dragged and zoomed up to six times its fitted size. Bytes that are no image this machine
-// can read (a HEIC photo) say so and offer to save a copy.
+// can read (a HEIC photo) say so and offer to save a copy. Where the platform reads no PDF (Windows:
+// PdfPrinting::readsPdf), a PDF document is opened in the system's PDF viewer instead, the page says so and offers
+// only "Compartir".
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/adjunto_model.h"
@@ -62,7 +64,7 @@ public:
 
     const AdjuntoModel& adjunto() const { return m_adjunto; }
     BarraDePagina* barra() const { return m_barra; }
-    // Only for a PDF document.
+    // Only for a PDF document; no "Imprimir" where it opens in the system's viewer.
     QToolButton* accionImprimir() const { return m_imprimir; }
     QToolButton* accionCompartir() const { return m_compartir; }
     // Only for an image that could be read.
@@ -77,7 +79,9 @@ public:
     void guardarCopia();
 
 private:
+    void agregarAcciones(bool imprimible);
     QWidget* construirPdf();
+    QWidget* construirPdfEnElVisor();
     QWidget* construirImagen();
     void mostrarPaginas(const QList<QImage>& paginas);
     void mostrarAviso(EstadoVacio* aviso);

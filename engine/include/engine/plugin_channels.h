@@ -24,12 +24,17 @@ inline constexpr const char* kConnectivityCheck = "check";
 // Secure store: registered, unused; answers "not implemented".
 inline constexpr const char* kSecureStoreChannel = "morvantel/secure_store";
 
-// Printing of PDF bytes. Arguments are QVariantMaps:
+// Printing. Arguments are QVariantMaps:
+//  "printPages" {"pages": PrintablePages (printable_pages.h), "name": QString} -> true printed, false cancelled
 //  "print"  {"bytes": QByteArray, "name": QString}     -> true printed, false cancelled
 //  "share"  {"bytes": QByteArray, "filename": QString} -> true saved, false cancelled
 //  "raster" {"bytes": QByteArray, "dpi": int (96)}     -> QVariantList of PNG QByteArrays, one per page
-// Bytes that are not a PDF document: error "invalid_pdf".
+// "printPages": the print dialog, then the pages painted onto the printer chosen (error "print_failed" when it does
+// not print); "invalid_pages" without pages. Bytes that are not a PDF document: error "invalid_pdf" ("share" only
+// looks for the "%PDF-" they start with). On Windows, where Qt PDF is not built, "print" and "raster" answer not
+// implemented.
 inline constexpr const char* kPrintingChannel = "morvantel/printing";
+inline constexpr const char* kPrintingPrintPages = "printPages";
 inline constexpr const char* kPrintingPrint = "print";
 inline constexpr const char* kPrintingShare = "share";
 inline constexpr const char* kPrintingRaster = "raster";

@@ -1,5 +1,7 @@
 #include "printing_backend.h"
 
+#include "page_printing.h"
+
 #include <engine/platform_channel.h>
 #include <engine/plugin_channels.h>
 #include <engine/plugin_registrar.h>
@@ -8,8 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -17,12 +17,27 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+
+// Qt PDF is not built for Windows: there a PDF the application did not paint opens in the system's viewer, and the
+// bytes of one are neither printed nor rasterised here.
+#ifndef Q_OS_WIN
+#define MORVANTEL_LEE_PDF 1
+#include <QPainter>
+#include <QPdfDocument>
+#endif
 
 namespace {
 
 using namespace engine;
 
+QWidget* dialogParent(PluginRegistrar* registrar) {
+    QWidget* view = registrar->view();
+    return view ? view->window() : nullptr;
+}
+
+#ifdef MORVANTEL_LEE_PDF
 std::unique_ptr<QPdfDocument> loadPdf(const QByteArray& bytes) {
     auto document = std::make_unique<QPdfDocument>();
     auto* buffer = new QBuffer(document.get());
@@ -59,14 +74,12 @@ void printDocument(QPdfDocument& document, QPrinter& printer) {
     }
     painter.end();
 }
+#endif
 
-QWidget* dialogParent(PluginRegistrar* registrar) {
-    QWidget* view = registrar->view();
-    return view ? view->window() : nullptr;
-}
-
-// Print, save ("share") and rasterise PDF bytes. The dialogs are window-modal and open without a nested loop;
-// the answer comes when the user closes them.
+// Print the application's pages, save ("share") PDF bytes, print and rasterise them. The dialogs are window-modal and
+// open without a nested loop of ours: a call is handled on a turn of the event loop of its own (on Windows the
+// system's print dialog runs its own modal loop inside open(), with nothing of the caller's under it); the answer
+// comes when the user closes them, on a later turn.
 class PrintingPlugin : public QObject {
 public:
     explicit PrintingPlugin(PluginRegistrar* registrar) : QObject(registrar), m_registrar(registrar) {
@@ -77,24 +90,37 @@ public:
 private:
     void handle(const MethodCall& call, const MethodReply& reply) {
         const QVariantMap args = call.argument.toMap();
+        if (call.method == QLatin1String(plugins::kPrintingPrintPages)) {
+            const QVariant pages = args.value(QStringLiteral("pages"));
+            if (!pages.canConvert<plugins::PrintablePages>() || pages.value<plugins::PrintablePages>().count < 1) {
+                reply.error(QStringLiteral("invalid_pages"), QStringLiteral("No pages to print"));
+                return;
+            }
+            printPages(pages.value<plugins::PrintablePages>(), args.value(QStringLiteral("name")).toString(), reply);
+            return;
+        }
         const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();
+        if (call.method == QLatin1String(plugins::kPrintingShare)) {
+            // Only written as it came: a look at its start is all it takes, and no reader of PDF is loaded.
+            if (!bytes.startsWith("%PDF-")) reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a PDF document"));
+            else sharePdf(bytes, args.value(QStringLiteral("filename")).toString(), reply);
+            return;
+        }
+#ifdef MORVANTEL_LEE_PDF
         const bool print = call.method == QLatin1String(plugins::kPrintingPrint);
-        const bool share = call.method == QLatin1String(plugins::kPrintingShare);
         const bool raster = call.method == QLatin1String(plugins::kPrintingRaster);
-        if (!print && !share && !raster) {
-            reply.notImplemented();
+        if (print || raster) {
+            std::shared_ptr<QPdfDocument> document = loadPdf(bytes);
+            if (!document) reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a readable PDF document"));
+            else if (raster) rasterize(*document, args, reply);
+            else printPdf(std::move(document), args.value(QStringLiteral("name")).toString(), reply);
             return;
         }
-        std::shared_ptr<QPdfDocument> document = loadPdf(bytes);
-        if (!document) {
-            reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a readable PDF document"));
-            return;
-        }
-        if (raster) rasterize(*document, args, reply);
-        else if (print) printPdf(std::move(document), args.value(QStringLiteral("name")).toString(), reply);
-        else sharePdf(bytes, args.value(QStringLiteral("filename")).toString(), reply);
+#endif
+        reply.notImplemented();
     }
 
+#ifdef MORVANTEL_LEE_PDF
     static void rasterize(QPdfDocument& document, const QVariantMap& args, const MethodReply& reply) {
         const int dpi = std::clamp(args.value(QStringLiteral("dpi"), 96).toInt(), 10, 600);
         QVariantList pages;
@@ -109,19 +135,36 @@ private:
     }
 
     void printPdf(std::shared_ptr<QPdfDocument> document, const QString& name, const MethodReply& reply) {
+        openPrintDialog(name, 0, [document, reply](QPrinter& printer) {
+            printDocument(*document, printer);
+            reply.success(printer.printerState() != QPrinter::Error);
+        }, reply);
+    }
+#endif
+
+    void printPages(const plugins::PrintablePages& pages, const QString& name, const MethodReply& reply) {
+        openPrintDialog(name, pages.count, [pages, reply](QPrinter& printer) {
+            if (printing::printPages(printer, pages)) reply.success(true);
+            else reply.error(QStringLiteral("print_failed"), QStringLiteral("The printer did not print: ") + printer.printerName());
+        }, reply);
+    }
+
+    // The print dialog for the document `name` of `pageCount` pages (0: not known, no range to choose); `print` paints
+    // onto the printer chosen and answers, a cancel answers false.
+    void openPrintDialog(const QString& name, int pageCount, std::function<void(QPrinter&)> print, const MethodReply& reply) {
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(name.isEmpty() ? QStringLiteral("Documento") : name);
         auto* dialog = new QPrintDialog(printer.get(), dialogParent(m_registrar));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setObjectName(QStringLiteral("printingPrintDialog"));
-        // The printer and the document live as long as the dialog's connections.
-        connect(dialog, &QDialog::finished, dialog, [printer, document, reply](int result) {
-            if (result != QDialog::Accepted) {
-                reply.success(false);
-                return;
-            }
-            printDocument(*document, *printer);
-            reply.success(printer->printerState() != QPrinter::Error);
+        if (pageCount > 0) {
+            dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+            dialog->setMinMax(1, pageCount);
+        }
+        // The printer and what it prints live as long as the dialog's connections.
+        connect(dialog, &QDialog::finished, dialog, [printer, print = std::move(print), reply](int result) {
+            if (result == QDialog::Accepted) print(*printer);
+            else reply.success(false);
         });
         dialog->open();
     }

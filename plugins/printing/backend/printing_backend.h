@@ -1,6 +1,6 @@
 #pragma once
-// The printing plug-in's part with Qt Pdf and Qt Print Support, loaded at the first call of its channel
-// (printing_plugin.h).
+// The printing plug-in's part with the dialogs, Qt Print Support and (not on Windows) Qt Pdf, loaded at the first
+// call of its channel (printing_plugin.h).
 #include "plugin_export.h"
 
 extern "C" {

@@ -10,13 +10,16 @@
 
 #include <engine/platform_channel.h>
 #include <engine/plugin_channels.h>
+#include <engine/printable_pages.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using engine::MethodCall;
@@ -119,6 +122,43 @@ TEST(PdfPrintingTest, PrintAndShareSendTheBytesWithTheirNames) {
     const auto failure = failureOf(printing.printPdf(QByteArray("x"), QStringLiteral("x")));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code(), QStringLiteral("invalid_pdf"));
+}
+
+TEST(PdfPrintingTest, TheApplicationsPagesGoToThePlugInAsTheyArePaintedWithTheirName) {
+    FakeChannel plugin(engine::plugins::kPrintingChannel);
+    PlatformPdfPrinting printing;
+    auto pintadas = std::make_shared<QList<int>>();
+    const engine::plugins::PrintablePages pages{2, QSizeF(595, 842), [pintadas](QPainter&, int n) { pintadas->append(n); }};
+
+    plugin.answer = MethodResult::success(true);
+    EXPECT_TRUE(esperar(printing.printPages(pages, QStringLiteral("Receta 7"))));
+    ASSERT_EQ(plugin.calls.size(), 1);
+    EXPECT_EQ(plugin.calls.at(0).method, QStringLiteral("printPages"));
+    const QVariantMap sent = plugin.calls.at(0).argument.toMap();
+    EXPECT_EQ(sent.value(QStringLiteral("name")).toString(), QStringLiteral("Receta 7"));
+    ASSERT_TRUE(sent.value(QStringLiteral("pages")).canConvert<engine::plugins::PrintablePages>());
+    const auto received = sent.value(QStringLiteral("pages")).value<engine::plugins::PrintablePages>();
+    EXPECT_EQ(received.count, 2);
+    EXPECT_EQ(received.size, QSizeF(595, 842));
+    QImage hoja(10, 10, QImage::Format_RGB32);
+    QPainter painter(&hoja);
+    received.paint(painter, 1);
+    EXPECT_EQ(*pintadas, QList<int>{1});  // the plug-in paints with the application's own painting
+
+    plugin.answer = MethodResult::success(false);
+    EXPECT_FALSE(esperar(printing.printPages(pages, QStringLiteral("Receta 7"))));
+    plugin.answer = MethodResult::error(QStringLiteral("print_failed"));
+    const auto failure = failureOf(printing.printPages(pages, QStringLiteral("Receta 7")));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code(), QStringLiteral("print_failed"));
+}
+
+TEST(PdfPrintingTest, PdfBytesAreReadOnlyWhereQtPdfIsBuilt) {
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(PlatformPdfPrinting().readsPdf());
+#else
+    EXPECT_TRUE(PlatformPdfPrinting().readsPdf());
+#endif
 }
 
 TEST(PdfPrintingTest, RasterizeDecodesOneImagePerPageAndRejectsUnreadablePages) {

@@ -262,6 +262,7 @@ TEST_F(FacturaArcaSeccionTest, ImprimirYGuardarUsanElNombreDelComprobante) {
     EXPECT_EQ(impresion.printed.first().name, QStringLiteral("Factura B 0003-00000123.pdf"));
     EXPECT_EQ(impresion.shared.first().name, QStringLiteral("Factura B 0003-00000123.pdf"));
     EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF"));
+    EXPECT_EQ(impresion.printed.first().paintedPages, 1);   // the roll, painted onto the printer
     EXPECT_TRUE(impresion.shared.first().bytes.startsWith("%PDF"));
     EXPECT_EQ(snack(), QString());
 }

@@ -489,6 +489,7 @@ TEST_F(PresupuestoDetalle, ImprimirYCompartirConElNombreDelArchivo) {
     ASSERT_TRUE(esperarHasta([&] { return impresion.printed.size() == 1; }));
     EXPECT_EQ(impresion.printed.first().name, QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
     EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF-"));
+    EXPECT_EQ(impresion.printed.first().paintedPages, 1);
     tocar(d, "compartirPdf");
     ASSERT_TRUE(esperarHasta([&] { return impresion.shared.size() == 1; }));
     EXPECT_EQ(impresion.shared.first().name, QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));

@@ -137,6 +137,7 @@ TEST_F(ConsultaScreenTest, MuestraLaConsultaYNombraLaReceta) {
     tocar(a->botonCompartir());
     ASSERT_TRUE(esperarHasta([&] { return impresion->printed.size() == 1 && impresion->shared.size() == 1; }));
     EXPECT_EQ(impresion->printed[0].name, QStringLiteral("Receta Luna 05-03-2025.pdf"));
+    EXPECT_EQ(impresion->printed[0].paintedPages, 1);
     EXPECT_EQ(impresion->shared[0].name, QStringLiteral("Receta Luna 05-03-2025.pdf"));
 }
 

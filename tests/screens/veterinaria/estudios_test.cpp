@@ -8,6 +8,7 @@
 
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/fakes/fake_pdf_printing.h"
+#include "core/platform/fakes/fake_visor_del_sistema.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -67,7 +68,8 @@ protected:
     Estudios* abrir(std::optional<QString> consultaId = std::nullopt, bool embebido = false) {
         abrirVentana(Sesion::data(duena()),
                      {dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos)),
-                      impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(impresion))});
+                      impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(impresion)),
+                      visorDelSistemaProvider.overrideWithValue(std::shared_ptr<VisorDelSistema>(visorDelEquipo))});
         auto* e = empujar(new Estudios(QStringLiteral("m-1"), std::move(consultaId), embebido));
         esperarLista();
         return e;
@@ -106,6 +108,7 @@ protected:
     BackendDeAdjuntos adjuntos{backend};
     std::shared_ptr<FakeFileDialogs> archivos = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<FakePdfPrinting> impresion = std::make_shared<FakePdfPrinting>();
+    std::shared_ptr<FakeVisorDelSistema> visorDelEquipo = std::make_shared<FakeVisorDelSistema>();
 };
 
 TEST_F(EstudiosTest, EnLaConsultaSoloLosSuyosYEnLaFichaTodos) {
@@ -413,6 +416,58 @@ TEST_F(EstudiosTest, AbrirUnPdfLoMuestraEImprimeYComparteConElNombreDelArchivo) 
     EXPECT_EQ(impresion->printed[0].name, "hemograma final.pdf");
     EXPECT_EQ(impresion->printed[0].bytes, kPdf);
     EXPECT_EQ(impresion->shared[0].name, "hemograma final.pdf");
+}
+
+// Windows: no PDF is read there (Qt PDF is not built for it), so the system's viewer opens the document and the page
+// offers no print.
+TEST_F(EstudiosTest, DondeNoSeLeenPdfSeAbreEnElVisorDelEquipoYSoloSeComparte) {
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        bool visorAcepta;
+        int abiertos;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"un PDF", kPdf, true, 1, "Se abrió en el visor de PDF del equipo."},
+        {"otros bytes con el tipo de un PDF", QByteArrayLiteral("<html>no es un PDF</html>"), true, 0,
+         "No se pudo abrir el documento."},
+        {"un equipo sin visor de PDF", kPdf, false, 1, "No se pudo abrir el documento."},
+    };
+    impresion->pdfReadable = false;
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString id = QStringLiteral("a-p%1").arg(++n);
+        adjuntos.agregar("m-1", BackendDeAdjuntos::adjunto(id, "C:\\informes\\hemograma \"final\"", "application/pdf"),
+                         caso.bytes);
+        visorDelEquipo->abiertos.clear();
+        visorDelEquipo->acepta = caso.visorAcepta;
+        impresion->shared.clear();
+        auto* e = abrir();
+        e->ver(e->mostrados().last());
+        VistaDeEstudio* vista = nullptr;
+        ASSERT_TRUE(esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
+        ASSERT_TRUE(esperarHasta([&] { return vista->aviso() != nullptr; }));
+        EXPECT_EQ(vista->aviso()->titulo()->text(), QString::fromUtf8(caso.titulo));
+        ASSERT_EQ(visorDelEquipo->abiertos.size(), caso.abiertos);
+        if (caso.abiertos) {
+            // Its own name, made a ".pdf" for the system to know the program, and the bytes as they came.
+            EXPECT_TRUE(visorDelEquipo->abiertos[0].ruta.endsWith(QStringLiteral("/hemograma final.pdf")))
+                << visorDelEquipo->abiertos[0].ruta.toStdString();
+            EXPECT_EQ(visorDelEquipo->abiertos[0].bytes, caso.bytes);
+        }
+        EXPECT_TRUE(impresion->rasterized.isEmpty());
+        EXPECT_TRUE(vista->paginas().isEmpty());
+        EXPECT_EQ(vista->accionImprimir(), nullptr);
+        EXPECT_EQ(vista->findChild<QToolButton*>(QStringLiteral("imprimir")), nullptr);
+        ASSERT_NE(vista->accionCompartir(), nullptr);
+        vista->accionCompartir()->click();
+        ASSERT_TRUE(esperarHasta([&] { return impresion->shared.size() == 1; }));
+        EXPECT_EQ(impresion->shared[0].name, "hemograma final");
+        EXPECT_EQ(impresion->shared[0].bytes, caso.bytes);
+    }
+    EXPECT_TRUE(impresion->printed.isEmpty());
 }
 
 TEST_F(EstudiosTest, UnaDescargaFallidaNoAbrePagina) {

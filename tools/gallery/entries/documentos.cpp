@@ -1,4 +1,4 @@
-// The quote and the prescription documents, page by page, rendered from the PDF bytes.
+// The quote and the prescription documents, page by page, painted as the printer gets them.
 #include "gallery.h"
 #include "pagina_de_documento.h"
 
@@ -11,15 +11,15 @@ namespace {
 
 const FakeClock kDiaDeLaConsulta(QDateTime(QDate(2025, 3, 5), QTime(15, 0), Qt::UTC));
 
-QByteArray receta(int medicamentos) {
-    return construirRecetaPdf(muestra::consultaDeMuestra(medicamentos), muestra::mascotaDeMuestra(),
+documentos::Documento receta(int medicamentos) {
+    return documentoDeReceta(muestra::consultaDeMuestra(medicamentos), muestra::mascotaDeMuestra(),
                               QStringLiteral("Veterinaria San Martín"), kDiaDeLaConsulta);
 }
 
 }  // namespace
 
 GALLERY_ENTRY("presupuesto-pdf-con-logo", ventana) {
-    return gallery::paginaDeDocumento(construirPresupuestoPdf(muestra::presupuestoDeMuestra(6), muestra::logoDeMuestra()),
+    return gallery::paginaDeDocumento(documentoDePresupuesto(muestra::presupuestoDeMuestra(6), muestra::logoDeMuestra()),
                                       ventana, false);
 }
 
@@ -29,16 +29,16 @@ GALLERY_ENTRY("presupuesto-pdf-sin-logo-ni-cliente", ventana) {
     p.descuento.reset();
     p.total = *p.subtotal;
     p.observaciones.reset();
-    return gallery::paginaDeDocumento(construirPresupuestoPdf(p, std::nullopt), ventana, false);
+    return gallery::paginaDeDocumento(documentoDePresupuesto(p, std::nullopt), ventana, false);
 }
 
 GALLERY_ENTRY("presupuesto-pdf-dos-paginas-1", ventana) {
-    return gallery::paginaDeDocumento(construirPresupuestoPdf(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()),
+    return gallery::paginaDeDocumento(documentoDePresupuesto(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()),
                                       ventana, false, 0);
 }
 
 GALLERY_ENTRY("presupuesto-pdf-dos-paginas-2", ventana) {
-    return gallery::paginaDeDocumento(construirPresupuestoPdf(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()),
+    return gallery::paginaDeDocumento(documentoDePresupuesto(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()),
                                       ventana, false, 1);
 }
 

@@ -1,13 +1,14 @@
 // The studies of a pet: on the record's tab with a photo and a PDF document, each with and without a
 // description; empty; not loaded; while an upload runs; inside a consultation's view. The description dialog for
-// three files, the delete question, and the pages that open a photo, a PDF document and a photo this machine
-// cannot read.
+// three files, the delete question, and the pages that open a photo, a PDF document (its pages; on Windows, in the
+// system's viewer) and a photo this machine cannot read.
 #include "contenedor_de_entrada.h"
 #include "datos_de_galeria.h"
 #include "gallery.h"
 
 #include "core/json/json.h"
 #include "core/platform/fakes/fake_pdf_printing.h"
+#include "core/platform/fakes/fake_visor_del_sistema.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -224,6 +225,16 @@ GALLERY_ENTRY("estudio-pdf", ventana) {
     impresion->pages = {hojaDeAnalisis(1), hojaDeAnalisis(2)};
     conEstudios(ventana, estudiosDeFirulais(),
                 {impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(impresion))});
+    return new VistaDeEstudio(estudiosDeFirulais()[1], QByteArrayLiteral("%PDF-1.4"));
+}
+
+// Windows: no PDF is read there, the system's viewer opens it.
+GALLERY_ENTRY("estudio-pdf-en-el-visor-del-equipo", ventana) {
+    auto impresion = std::make_shared<FakePdfPrinting>();
+    impresion->pdfReadable = false;
+    conEstudios(ventana, estudiosDeFirulais(),
+                {impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(impresion)),
+                 visorDelSistemaProvider.overrideWithValue(std::shared_ptr<VisorDelSistema>(std::make_shared<FakeVisorDelSistema>()))});
     return new VistaDeEstudio(estudiosDeFirulais()[1], QByteArrayLiteral("%PDF-1.4"));
 }
 

@@ -1,5 +1,5 @@
-// The invoice document (first page of A4 letters A, B and C and of the 80 mm roll, rendered from the PDF
-// bytes) and the electronic-invoice section of a sale in its states.
+// The invoice document (first page of A4 letters A, B and C and of the 80 mm roll, painted as the printer gets
+// it) and the electronic-invoice section of a sale in its states.
 #include "contenedor_de_entrada.h"
 #include "gallery.h"
 #include "pagina_de_documento.h"
@@ -50,7 +50,9 @@ ComprobanteArcaModel comprobanteDe(const char* letra, const VentaModel& v, const
 }
 
 // The first page of the document.
-QWidget* paginaDe(const QByteArray& pdf, QWidget* ventana, bool rollo) { return gallery::paginaDeDocumento(pdf, ventana, rollo); }
+QWidget* paginaDe(const documentos::Documento& documento, QWidget* ventana, bool rollo) {
+    return gallery::paginaDeDocumento(documento, ventana, rollo);
+}
 
 using muestra::comprobanteJson;
 using muestra::emisorDeMuestra;
@@ -90,24 +92,24 @@ QWidget* detalleCon(QWidget* ventana, std::optional<Json> comprobante, bool ocup
 
 GALLERY_ENTRY("factura-a4-letra-a", ventana) {
     const VentaModel v = ventaDeMuestra(true);
-    return paginaDe(construirFacturaPdf(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v), ventana,
+    return paginaDe(documentoDeFactura(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v), ventana,
                     false);
 }
 
 GALLERY_ENTRY("factura-a4-letra-b", ventana) {
     const VentaModel v = ventaDeMuestra(false);
-    return paginaDe(construirFacturaPdf(comprobanteDe("B", v, "homologacion"), emisorDeMuestra("responsable_inscripto"), v),
+    return paginaDe(documentoDeFactura(comprobanteDe("B", v, "homologacion"), emisorDeMuestra("responsable_inscripto"), v),
                     ventana, false);
 }
 
 GALLERY_ENTRY("factura-a4-letra-c", ventana) {
     const VentaModel v = ventaDeMuestra(false);
-    return paginaDe(construirFacturaPdf(comprobanteDe("C", v), emisorDeMuestra("monotributista"), v), ventana, false);
+    return paginaDe(documentoDeFactura(comprobanteDe("C", v), emisorDeMuestra("monotributista"), v), ventana, false);
 }
 
 GALLERY_ENTRY("factura-rollo-80mm", ventana) {
     const VentaModel v = ventaDeMuestra(true);
-    return paginaDe(construirFacturaPdf(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v,
+    return paginaDe(documentoDeFactura(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v,
                                         {.ticket = true}),
                     ventana, true);
 }
