@@ -45,13 +45,12 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
   "${MORVANTEL_MINGW_GCC_DIR}/include/c++/${MORVANTEL_MINGW_TRIPLE}"
   "${MORVANTEL_MINGW_GCC_DIR}/include/c++/backward")
 # The run-times of gcc, of the C++ library and of the threads go into each program and library: nothing of the
-# toolchain is shipped beside them. The C++ library's threads and one-time statics call winpthread.
-set(morvantel_link "-fuse-ld=lld -static -L${MORVANTEL_MINGW_GCC_DIR}")
+# toolchain is shipped beside them. The C++ library's threads and one-time statics call winpthread (lld takes a
+# library named before the objects that need it).
+set(morvantel_link "-fuse-ld=lld -static -L${MORVANTEL_MINGW_GCC_DIR} -lwinpthread")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${morvantel_link}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${morvantel_link}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${morvantel_link}")
-set(CMAKE_C_STANDARD_LIBRARIES "-lwinpthread" CACHE STRING "")
-set(CMAKE_CXX_STANDARD_LIBRARIES "-lwinpthread" CACHE STRING "")
 
 set(CMAKE_FIND_ROOT_PATH "${MORVANTEL_MINGW_ROOT}")
 if(MORVANTEL_WINDOWS_LIBS_PREFIX)
