@@ -13,6 +13,7 @@
 #include "screens/veterinaria/form_mascota.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 
 #include <chrono>
 
