@@ -29,10 +29,11 @@ if(MORVANTEL_BUILD_TESTS)
 
   # Every Windows test runs under wine in one prefix of this build, made once (also for the listing of the suites
   # after each build of a test binary). Its libraries are found by wine's PATH: Qt's from the prefix, the engine and
-  # the plug-ins from bin/.
+  # the plug-ins from bin/. Wine takes the system's time zone from TZ: Argentina's, the zone the test main pins in
+  # the C library too (tests/support/test_main.cpp).
   set(MORVANTEL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
-  set(MORVANTEL_TEST_LAUNCHER "${CMAKE_SOURCE_DIR}/tests/windows/wine-run" --console "${MORVANTEL_WINE_PREFIX}"
-      "${MORVANTEL_WINDOWS_LIBS_BIN}:${CMAKE_BINARY_DIR}/bin")
+  set(MORVANTEL_TEST_LAUNCHER env "TZ=<-03>3" "${CMAKE_SOURCE_DIR}/tests/windows/wine-run" --console
+      "${MORVANTEL_WINE_PREFIX}" "${MORVANTEL_WINDOWS_LIBS_BIN}:${CMAKE_BINARY_DIR}/bin")
   # Wine passes no QT_* variable on: the platform is an argument.
   set(MORVANTEL_TEST_ARGUMENTS -platform offscreen)
 endif()
