@@ -168,6 +168,7 @@ void ArticuloDetailScreen::enviarAjuste(qint64 cantidad, const QString& nota) {
                [this] { mostrarSnack(QStringLiteral("Stock ajustado")); },
                [this](const std::exception_ptr& fallo) {
                    mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("Error al ajustar stock: "),
-                                                         QStringLiteral("el ajuste")));
+                                                         QStringLiteral("el ajuste"), Genero::masculino,
+                                                         QStringLiteral("los movimientos")));
                });
 }

@@ -97,6 +97,7 @@ void CompraFormScreen::guardar() {
                         },
                     .tambienTrasElFallo = esEscrituraIncierta},
                    [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra")));
+                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra"),
+                                                             Genero::femenino));
                    });
 }

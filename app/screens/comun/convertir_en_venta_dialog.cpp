@@ -99,8 +99,8 @@ void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& text
                                        nav->replace(pagina, crearPagina(DetalleDeVenta{venta.id}));
                                },
                                [pagina](const std::exception_ptr& fallo) {
-                                   pagina->mostrarSnack(mensajeDeFalloDeRegistro(
-                                       fallo, QStringLiteral("No se pudo convertir: "), QStringLiteral("la venta")));
+                                   pagina->mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo convertir: "),
+                                                                                 QStringLiteral("la venta"), Genero::femenino));
                                });
         });
 }

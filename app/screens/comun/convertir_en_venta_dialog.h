@@ -80,7 +80,7 @@ private:
 // nothing), `recargar` on the container once it succeeds (and the sale's customer's account), and the sale's page
 // in place of `pagina`; a refusal shows
 // "No se pudo convertir: " and the message; a failure that leaves unknown whether the sale was made (no answer, or
-// an unreadable one) runs `recargar` too and says "No sabemos si la venta quedó registrado: revisá la lista antes
+// an unreadable one) runs `recargar` too and says "No sabemos si la venta quedó registrada: revisá la lista antes
 // de intentar de nuevo.".
 void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& textos, bool conCliente,
                       std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir, ProviderContainer& contenedor,

@@ -182,6 +182,7 @@ void DetalleConCuenta::enviarPago(const PagoCtaCte& pago) {
     alTerminar(pedidoDePago(pago), [this, ocupacion = marcarOcupado()] { mostrarSnack(QStringLiteral("Pago registrado")); },
                [this](const std::exception_ptr& fallo) {
                    mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo registrar: "),
-                                                         QStringLiteral("el pago"), QStringLiteral("el saldo")));
+                                                         QStringLiteral("el pago"), Genero::masculino,
+                                                         QStringLiteral("el saldo")));
                });
 }

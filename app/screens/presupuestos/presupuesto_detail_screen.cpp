@@ -429,7 +429,7 @@ void PresupuestoDetailScreen::duplicar() {
                },
                [this](const std::exception_ptr& fallo) {
                    mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo duplicar: "),
-                                                         QStringLiteral("el presupuesto")));
+                                                         QStringLiteral("el presupuesto"), Genero::masculino));
                });
 }
 

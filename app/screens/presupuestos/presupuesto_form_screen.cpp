@@ -555,6 +555,6 @@ void PresupuestoFormScreen::guardar() {
         [this, edicion = esEdicion()](const std::exception_ptr& error) {
             const QString prefijo = QStringLiteral("No se pudo guardar: ");
             mostrarSnack(edicion ? prefijo + mensajeDeFalloDeSolicitud(error)
-                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto")));
+                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto"), Genero::masculino));
         });
 }

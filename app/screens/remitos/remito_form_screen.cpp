@@ -60,6 +60,7 @@ void RemitoFormScreen::enviar() {
                    {.recargar = [](ProviderContainer& c) { c.invalidate(remitosListProvider); },
                     .tambienTrasElFallo = esEscrituraIncierta},
                    [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("el remito")));
+                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("el remito"),
+                                                             Genero::masculino));
                    });
 }

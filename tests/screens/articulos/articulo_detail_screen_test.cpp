@@ -319,7 +319,7 @@ TEST_F(ArticuloDetalle, unAjusteFallidoAvisaYRecargaSoloSiPudoQuedarRegistrado) 
         int lecturas;
     };
     const QString incierto =
-        QStringLiteral("No sabemos si el ajuste quedó registrado: revisá la lista antes de intentar de nuevo.");
+        QStringLiteral("No sabemos si el ajuste quedó registrado: revisá los movimientos antes de intentar de nuevo.");
     const Caso casos[] = {
         {"422", FakeResponse::json(422, Json{{"message", "El stock no puede quedar negativo"}}),
          QStringLiteral("Error al ajustar stock: El stock no puede quedar negativo"), 1},

@@ -301,7 +301,7 @@ TEST_F(Compras, registrarPideProveedorYLineasYEnviaElCuerpo) {
 // list is read again and the person is told to check it before trying again.
 TEST_F(Compras, unFalloConservaElFormularioYSiPudoQuedarRegistradaRecargaLaLista) {
     const QString incierto =
-        QStringLiteral("No sabemos si la compra quedó registrado: revisá la lista antes de intentar de nuevo.");
+        QStringLiteral("No sabemos si la compra quedó registrada: revisá la lista antes de intentar de nuevo.");
     const struct {
         const char* nombre;
         FakeResponse respuesta;

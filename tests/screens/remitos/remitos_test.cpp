@@ -353,7 +353,7 @@ TEST_F(Remitos, unaConversionSinRespuestaReleeElRemitoYLoDice) {
     ASSERT_NE(dlg, nullptr);
     tocar(dlg->botonConfirmar());
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo."));
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/remitos/r-1").size() == 1; }));
     EXPECT_EQ(tope<RemitoDetailScreen>(), d);
     EXPECT_FALSE(d->ocupado());
