@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 
@@ -102,7 +103,7 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
 
 // ---- Opening -----------------------------------------------------------------------------------
 
-QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
+QCoro::Task<CajaModel> CajaRepository::abrir(IdDeAccion accion, qint64 montoInicial) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
     auto tareaNombre = m_storage.getDeviceNombre();
@@ -123,11 +124,8 @@ QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
         }
     }
 
-    const Json accion{{"negocio", rest::oNulo(negocioActual())},
-                      {"monto_inicial", montoInicial},
-                      {"device_id", deviceId},
-                      {"nombre_dispositivo", rest::oNulo(nombre)}};
-    co_return co_await conIdDeAccion(m_idApertura, accion, [&](QString id) -> QCoro::Task<CajaModel> {
+    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), montoInicial, deviceId, nombre),
+                                     [&](QString id) -> QCoro::Task<CajaModel> {
         if (soloOffline) {
             EnVuelo escritura;
             co_return co_await abrirOffline(id, deviceId, montoInicial, nombre);
@@ -173,16 +171,13 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
 
 // ---- Movements ---------------------------------------------------------------------------------
 
-QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IdDeAccion accion, qint64 monto, QString nota,
+                                                                    QString tipo) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    const Json accion{{"negocio", rest::oNulo(negocioActual())},
-                      {"tipo", tipo},
-                      {"monto", monto},
-                      {"nota", nota},
-                      {"device_id", deviceId}};
-    co_return co_await conIdDeAccion(m_idMovimiento, accion, [&](QString id) {
+    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), tipo, monto, nota, deviceId),
+                                     [&](QString id) {
         return primeroEnLinea([&] { return api().registrarMovimiento(id, deviceId, monto, nota, tipo); },
                               [&] { return registrarMovimientoOffline(id, deviceId, monto, nota, tipo); },
                               Operacion::escritura);
@@ -221,14 +216,13 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
 
 // ---- Closing -----------------------------------------------------------------------------------
 
-QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId) {
+QCoro::Task<CajaModel> CajaRepository::cerrar(IdDeAccion accion, qint64 montoFinalDeclarado,
+                                              std::optional<QString> cajaId) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    const Json accion{{"negocio", rest::oNulo(negocioActual())},
-                      {"monto_final_declarado", montoFinalDeclarado},
-                      {"device_id", deviceId}};
-    co_return co_await conIdDeAccion(m_idCierre, accion, [&](QString id) -> QCoro::Task<CajaModel> {
+    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), montoFinalDeclarado, deviceId),
+                                     [&](QString id) -> QCoro::Task<CajaModel> {
         std::exception_ptr fallo;
         bool repetidoRechazado = false;
         try {

@@ -106,7 +106,7 @@ TEST_F(ComprasProveedoresRemitosProvidersTest, PurchasesAndNotesHaveTheirListAnd
 TEST_F(ComprasProveedoresRemitosProvidersTest, TheRepositoriesSendThisDevicesId) {
     backend.on("POST", "/proveedores/p-1/pagos", FakeResponse::json(201, Json{{"saldo", 0}}));
     ProveedoresRepository& proveedores = c.read(proveedoresRepositoryProvider);
-    esperar(proveedores.registrarPago(QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt));
+    esperar(proveedores.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt));
     EXPECT_EQ(Json::parse(backend.lastRequest().body.toStdString())["device_id"], "dev-1");
 
     backend.on("POST", "/compras", FakeResponse::json(201, Json::parse(R"({"id": "c-1", "total": 1, "forma_pago": "efectivo"})")));
