@@ -560,8 +560,9 @@ Json cajaCerradaEnElHistorial() {
 const Json kNingunaAbierta{{"message", "No hay una caja abierta en este dispositivo."}};
 
 // The earlier send got no answer (its offline twin refused too) or an answer that cannot be read: the backend may
-// have closed. The retry of the same closing is refused because no register is open, and none is open on this device:
-// the closing is done, and the register is read back from the history.
+// have closed. The retry of the closing, with the same amount counted or another, is refused because no register is
+// open, and none is open on this device: the closing is done, and the register is read back from the history with
+// the backend's figures (the first closing's).
 TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenNoRegisterIsOpen) {
     struct Caso {
         const char* nombre;
@@ -578,8 +579,9 @@ TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenN
              backend.on("POST", "/caja/cerrar", FakeResponse::drop());
          }},
     };
-    for (const Caso& c : casos) {
+    for (const Caso& c : casos) for (const qint64 reintento : {qint64(42000), qint64(43000)}) {
         SCOPED_TRACE(c.nombre);
+        SCOPED_TRACE(reintento);
         backend.clearRoutes();
         backend.clearRequests();
         esperar(db->customStatement("DELETE FROM local_cajas", {}, {"local_cajas"}));
@@ -589,12 +591,13 @@ TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenN
         backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
         backend.on("GET", "/caja/actual", FakeResponse::json(404, kNingunaAbierta));
         backend.on("GET", "/caja/historial", FakeResponse::json(200, cajaCerradaEnElHistorial()));
-        const CajaModel cerrada = esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9")));
+        const CajaModel cerrada = esperar(repo.cerrar(accion, reintento, QStringLiteral("c-9")));
         EXPECT_EQ(cerrada, CajaModel::fromJson(cajaCerradaEnElHistorial()["data"][1]));
         EXPECT_FALSE(cerrada.pendienteSync);
         const auto cierres = backend.requestsTo("POST", "/caja/cerrar");
         ASSERT_EQ(cierres.size(), 2);
-        EXPECT_EQ(idEnviado(cierres[1].json()), idEnviado(cierres[0].json()));
+        // The same amount is the same action; another amount another one, refused all the same.
+        EXPECT_EQ(idEnviado(cierres[1].json()) == idEnviado(cierres[0].json()), reintento == 42000);
         EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").last().queryValue("device_id"), kDevice);
         EXPECT_TRUE(cola().isEmpty());
 
@@ -605,54 +608,56 @@ TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenN
 }
 
 // The refusal stands when nothing says the earlier send closed: it was answered, a register is open, the state of
-// the register cannot be read, or the retry is another closing. A history without the register gives what is known.
+// the register cannot be read, or the retry closes another register. A history without the register gives what is
+// known: the amount the uncertain closing declared.
 TEST_F(CajaRepositoryTest, ARetriedClosingIsTakenAsDoneOnlyAfterAnUncertainSendAndWithNoRegisterOpen) {
-    const auto refusal = [&](const FakeResponse& primero, const FakeResponse& actual, qint64 reintento) {
+    const auto refusal = [&](const FakeResponse& primero, const FakeResponse& actual, QString otraCaja) {
         backend.clearRoutes();
         backend.on("POST", "/caja/cerrar", primero);
         EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))));
         backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
         backend.on("GET", "/caja/actual", actual);
         try {
-            esperar(repo.cerrar(accion, reintento, QStringLiteral("c-9")));
+            esperar(repo.cerrar(accion, 42000, otraCaja));
             ADD_FAILURE() << "se esperaba el rechazo";
         } catch (const ApiError& e) {
             EXPECT_EQ(e.status(), 422);
         }
         // Whatever the retry found, a closing refused since is a refusal.
-        EXPECT_THROW(esperar(repo.cerrar(accion, reintento, QStringLiteral("c-9"))), ApiError);
+        EXPECT_THROW(esperar(repo.cerrar(accion, 42000, otraCaja)), ApiError);
     };
     const FakeResponse ilegible = FakeResponse::text(200, "{\"id\": ", "application/json");
     const FakeResponse ninguna = FakeResponse::json(404, kNingunaAbierta);
+    const QString c9 = QStringLiteral("c-9");
     {
         SCOPED_TRACE("the earlier send was refused");
-        refusal(FakeResponse::json(422, kNingunaAbierta), ninguna, 42000);
+        refusal(FakeResponse::json(422, kNingunaAbierta), ninguna, c9);
     }
     {
         SCOPED_TRACE("a register is open on this device");
-        refusal(ilegible, FakeResponse::json(200, Json::parse(kCajaAbierta)), 42000);
+        refusal(ilegible, FakeResponse::json(200, Json::parse(kCajaAbierta)), c9);
     }
     {
         SCOPED_TRACE("the open register cannot be asked for");
-        refusal(ilegible, FakeResponse::drop(), 42000);
+        refusal(ilegible, FakeResponse::drop(), c9);
     }
     {
-        SCOPED_TRACE("another amount is another closing");
-        refusal(ilegible, ninguna, 43000);
+        SCOPED_TRACE("another register is another closing");
+        refusal(ilegible, ninguna, QStringLiteral("c-10"));
     }
 
     SCOPED_TRACE("the history does not have it");
     backend.clearRoutes();
     backend.on("POST", "/caja/cerrar", ilegible);
-    EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))));
+    EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, c9)));
     backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
     backend.on("GET", "/caja/actual", ninguna);
     backend.on("GET", "/caja/historial", FakeResponse::json(500, Json::object()));
     CajaModel conocida;
-    conocida.id = QStringLiteral("c-9");
+    conocida.id = c9;
     conocida.montoFinalDeclarado = 42000;
     conocida.estado = CajaModel::kEstadoCerrada;
-    EXPECT_EQ(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))), conocida);
+    EXPECT_EQ(esperar(repo.cerrar(accion, 43000, c9)), conocida);
 }
 
 // ---- Opening after an earlier register's pending operations ---------------------------------------
