@@ -1,10 +1,11 @@
 #pragma once
 // The article catalogue: the REST calls read into records, and the article search, which falls back to the
 // local copy of the catalogue when the backend gives no answer at all. The calls without a rule of their own
-// (`ver`, `ajustarStock`, `movimientos`, `exportar`, `actualizarPreciosMasivo`) are ArticulosApiService's
-// (the shape of repositories/repositorio.h).
+// (`ver`, `movimientos`, `exportar`, `actualizarPreciosMasivo`) are ArticulosApiService's (the shape of
+// repositories/repositorio.h).
 #include "core/formato/paginated_response.h"
 #include "core/json/json.h"
+#include "core/network/id_de_accion.h"
 #include "core/offline/local_articulos.h"
 #include "core/platform/clock.h"
 #include "models/articulo_model.h"
@@ -21,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <tuple>
+#include <utility>
 
 class AppDatabase;
 class QObject;
@@ -108,6 +111,14 @@ public:
     // None when the backend does not know the code (404) and, without asking it, for a code that is empty,
     // "." or ".." (no path can carry those). Every other failure, a missing answer included, reaches the caller.
     QCoro::Task<std::optional<ProductoLookupResult>> buscarPorCodigo(QString codigo) const;
+    // The stock adjustment, with the "id" of the person's `accion` (core/network/id_de_accion.h): the page's retry
+    // of the same adjustment keeps it, so a backend that took the first send does not move the stock twice.
+    QCoro::Task<void> ajustarStock(IdDeAccion accion, QString id, qint64 cantidad, QString nota) const {
+        return conIdDeAccion(std::move(accion), std::tuple(id, cantidad, nota),
+                             [servicio = api(), id, cantidad, nota](QString accionId) {
+                                 return servicio.ajustarStock(id, accionId, cantidad, nota);
+                             });
+    }
 
     // POST "/articulos/importar" of a catalogue file under its own name only: the folders before it (up to the last
     // "/" or backslash) never leave this machine.

@@ -377,7 +377,7 @@ TEST_F(ArticulosRepositoryTest, BulkPriceUpdateSendsNullsForAWholeCatalogueChang
 
 TEST_F(ArticulosRepositoryTest, WritesReachTheCallerAndAFormBodyMustBeAnObject) {
     backend.on("POST", "/articulos/a1/ajustar-stock", FakeResponse::json(422, Json::parse(R"({"message": "Stock insuficiente"})")));
-    EXPECT_THROW(esperar(online.ajustarStock("a1", -99, "")), ApiError);
+    EXPECT_THROW(esperar(online.ajustarStock(IdDeAccion(), "a1", -99, "")), ApiError);
 
     backend.clearRequests();
     EXPECT_THROW(esperar(online.crear(Json::array())), std::invalid_argument);

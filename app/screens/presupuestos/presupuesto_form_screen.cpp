@@ -535,16 +535,17 @@ void PresupuestoFormScreen::guardar() {
     // A new quote has no page of its own yet: only an edited one's is read again. Both through the save's reload,
     // which is skipped once the container is gone (the write may end after the page and its container).
     // The repository is held by the task itself while the write runs.
-    auto enviar = [](PresupuestosRepository repo, std::optional<QString> id, std::optional<QString> clienteId,
-                     std::optional<qint64> dias, QList<LineaPresupuesto> lineas, QString observaciones,
-                     double porcentaje) -> QCoro::Task<PresupuestoModel> {
+    auto enviar = [](PresupuestosRepository repo, IdDeAccion accion, std::optional<QString> id,
+                     std::optional<QString> clienteId, std::optional<qint64> dias, QList<LineaPresupuesto> lineas,
+                     QString observaciones, double porcentaje) -> QCoro::Task<PresupuestoModel> {
         co_return co_await (id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
-                               : repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje));
+                               : repo.crear(std::move(accion), clienteId, dias, std::move(lineas),
+                                            std::move(observaciones), porcentaje));
     };
     guardarYCerrar(
         this, m_ref,
-        enviar(m_ref.read(presupuestosRepositoryProvider), id, clienteId, dias, std::move(lineas), m_observaciones->text(),
-               porcentaje),
+        enviar(m_ref.read(presupuestosRepositoryProvider), m_accion, id, clienteId, dias, std::move(lineas),
+               m_observaciones->text(), porcentaje),
         {.recargar =
              [id](ProviderContainer& c) {
                  c.invalidate(presupuestosListProvider);
@@ -555,6 +556,6 @@ void PresupuestoFormScreen::guardar() {
         [this, edicion = esEdicion()](const std::exception_ptr& error) {
             const QString prefijo = QStringLiteral("No se pudo guardar: ");
             mostrarSnack(edicion ? prefijo + mensajeDeFalloDeSolicitud(error)
-                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto")));
+                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto"), Genero::masculino));
         });
 }

@@ -4,6 +4,7 @@
 // before "Guardar"; the page closes with the saved quote as its result, and leaving it by the back button drops
 // what was written.
 #include "core/navigation/screen.h"
+#include "core/network/id_de_accion.h"
 #include "core/state/widget_ref.h"
 #include "models/cliente_model.h"
 #include "models/presupuesto_linea.h"
@@ -126,6 +127,8 @@ private:
     void renderPlegable();
 
     std::optional<PresupuestoModel> m_presupuesto;
+    // Of a new quote's save: this form's retry of the same quote is the same action (core/network/id_de_accion.h).
+    IdDeAccion m_accion;
     LineasPorArticulo<Linea> m_lineas;
     std::optional<ClienteModel> m_cliente;
     qint64 m_dias = kDiasPorDefecto;

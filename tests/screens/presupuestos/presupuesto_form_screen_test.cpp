@@ -16,6 +16,7 @@
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
+#include "support/id_enviado.h"
 
 #include <QToolButton>
 #include <QLabel>
@@ -412,9 +413,10 @@ TEST_F(PresupuestoFormTest, ElCuerpoDeUnPresupuestoNuevo) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("POST", "/presupuestos");
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(*cuerpo, Json::parse(R"({"cliente_id": "cli-9", "dias_validez": null, "observaciones": null,
+    EXPECT_TRUE(testing_support::conIdPrimero(*cuerpo));
+    EXPECT_EQ(testing_support::sinId(*cuerpo), Json::parse(R"({"cliente_id": "cli-9", "dias_validez": null, "observaciones": null,
         "descuento_porcentaje": 12.5, "items": [{"articulo_id": "a-1", "cantidad": 2},
-        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 4500}]})"));
+        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 4500}]})").dump());
 }
 
 // Editing: every line carries its price; the discount and validity it opened with go back as they were.
@@ -518,8 +520,9 @@ TEST_F(PresupuestoFormTest, UnRechazoDejaLaPaginaConLoEscrito) {
     EXPECT_FALSE(f->botonGuardar()->isBusy());
 }
 
-// A new quote whose answer was lost may exist: the list is read again and the person is told to check it. An
-// edit sent again changes the same quote: its failure reads as any other.
+// A new quote whose answer was lost may exist: the list is read again and the person is told to check it; saving
+// again from the form sends the same quote, with the same id. An edit sent again changes the same quote: its
+// failure reads as any other.
 TEST_F(PresupuestoFormTest, UnPresupuestoNuevoSinRespuestaRecargaLaListaYLoDice) {
     const Json vacia{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}};
     backend.on("GET", "/presupuestos", FakeResponse::json(200, vacia));
@@ -534,6 +537,12 @@ TEST_F(PresupuestoFormTest, UnPresupuestoNuevoSinRespuestaRecargaLaListaYLoDice)
     EXPECT_EQ(shell->navegador()->top(), f);
     testing_support::esperar(c->container().read(presupuestosListProvider.future()));
     EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
+    ASSERT_TRUE(esperarHasta([&] { return !f->botonGuardar()->isBusy(); }));
+    f->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", "/presupuestos").size() == 2 && !f->botonGuardar()->isBusy(); }));
+    const auto enviados = backend.requestsTo("POST", "/presupuestos");
+    EXPECT_FALSE(testing_support::idEnviado(enviados[0].json()).isEmpty());
+    EXPECT_EQ(testing_support::idEnviado(enviados[1].json()), testing_support::idEnviado(enviados[0].json()));
 
     f = abrirForm(presupuestoEditado());
     f->guardar();

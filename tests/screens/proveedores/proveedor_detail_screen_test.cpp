@@ -181,25 +181,44 @@ TEST_F(ProveedorDetalle, elPagoVaAlProveedorYRecargaSuCuenta) {
     EXPECT_TRUE(backend.requestsTo("POST", QStringLiteral("/clientes/p-1/pagos")).isEmpty());
 }
 
-// The answer is lost: the account is read again, the person is told to check it, and the retry keeps the id.
-TEST_F(ProveedorDetalle, unPagoSinRespuestaRecargaLaCuentaYSuReintentoLlevaElMismoId) {
-    auto* d = mostrar();
-    backend.clearRequests();
-    backend.on("POST", kPagos, FakeResponse::drop());
-    for (int intento = 0; intento < 2; ++intento) {
-        tocar(d->botonRegistrarPago());
-        auto* dlg = qobject_cast<PagoCtaCteDialog*>(dialogos()->superior());
-        ASSERT_NE(dlg, nullptr);
-        dlg->campoMonto()->lineEdit()->insert(QStringLiteral("1000"));
-        tocar(dlg->botonRegistrar());
-        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == intento + 1; }));
-        EXPECT_EQ(snack(), QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
+// The answer is lost: the account is read again and the person is told to check it. Once the account read after it
+// is shown, the same payment again is a new payment; while it cannot be read, the page says so and the same payment
+// is the retry, with the same id.
+TEST_F(ProveedorDetalle, unPagoSinRespuestaConservaSuIdSoloMientrasNoSeVeLaCuentaReleida) {
+    const struct {
+        const char* nombre;
+        FakeResponse cuenta;
+        QString aviso;
+        bool mismoId;
+    } casos[] = {
+        {"la cuenta se lee", FakeResponse::json(200, cuentaDe(150000)),
+         QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."), false},
+        {"la cuenta no se puede leer", FakeResponse::json(500, Json{{"message", "Se cayó"}}), DetalleConCuenta::kSaldoIlegible,
+         true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        backend.clearRoutes();
+        auto* d = mostrar();
+        backend.clearRequests();
+        backend.on("POST", kPagos, FakeResponse::drop());
+        backend.on("GET", kCuenta, caso.cuenta);
+        for (int intento = 0; intento < 2; ++intento) {
+            tocar(d->botonRegistrarPago());
+            auto* dlg = qobject_cast<PagoCtaCteDialog*>(dialogos()->superior());
+            ASSERT_NE(dlg, nullptr);
+            dlg->campoMonto()->lineEdit()->insert(QStringLiteral("1000"));
+            tocar(dlg->botonRegistrar());
+            ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == intento + 1 && !d->ocupado(); }));
+            ASSERT_TRUE(esperarHasta([&] { return snack() == caso.aviso; }));
+        }
+        const auto pedidos = backend.requestsTo("POST", kPagos);
+        ASSERT_EQ(pedidos.size(), 2);
+        EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
+        EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()) == testing_support::idEnviado(pedidos[0].json()),
+                  caso.mismoId);
+        EXPECT_TRUE(backend.requestsTo("GET", kCompras).isEmpty());
     }
-    const auto pedidos = backend.requestsTo("POST", kPagos);
-    ASSERT_EQ(pedidos.size(), 2);
-    EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
-    EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()), testing_support::idEnviado(pedidos[0].json()));
-    EXPECT_TRUE(backend.requestsTo("GET", kCompras).isEmpty());
 }
 
 TEST_F(ProveedorDetalle, unaCompraAbreSuDetalleYEditarElFormulario) {
