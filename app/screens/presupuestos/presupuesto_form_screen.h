@@ -112,6 +112,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void construirPartes();
@@ -122,6 +123,7 @@ private:
     void cargar(const PresupuestoModel& p);
     void disponer();
     void renderLineas();
+    void ajustarAltoDeLineas();
     void renderTotales();
     void renderPlegable();
 
