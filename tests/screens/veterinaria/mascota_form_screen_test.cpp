@@ -13,19 +13,19 @@
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/form_mascota.h"
 
+#include "support/contraste.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QStyle>
 #include <QStyleOptionButton>
-
-#include <algorithm>
-#include <cmath>
 
 #include <chrono>
 
 namespace {
 
 using namespace tratamiento_test;
+using testing_support::contraste;
 using namespace std::chrono_literals;
 
 const QString kCrearMascota = QStringLiteral("/veterinaria/duenos/d-1/mascotas");
@@ -158,16 +158,6 @@ protected:
 
     std::optional<std::optional<MascotaModel>> resultado;
 };
-
-// The contrast ratio of two opaque colours (WCAG 2): from 1 (the same) to 21 (black on white).
-double contraste(const QColor& a, const QColor& b) {
-    const auto luminancia = [](const QColor& c) {
-        const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
-    };
-    const double la = luminancia(a), lb = luminancia(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // "La fecha es aproximada" is the theme's box: 18 px, its frame at least 3:1 against the page, filled with the primary
 // when checked.
