@@ -126,10 +126,10 @@ public:
     // The name of `ruta` without any folder.
     static QString soloElNombre(const QString& ruta);
 
-    // A local row as an article at `ahora`: no minimum stock, VAT 21.0; the promotion is in effect when the
-    // row has a promotional price and `ahora` lies within its dates (each inclusive, a missing one unbounded),
+    // A local row as an article on `hoy`, the day in Argentina: no minimum stock, VAT 21.0; the promotion is in
+    // effect when the row has a promotional price and `hoy` lies within its days (ArticuloModel::promocionEnVigor),
     // and then the promotional price is the price in effect.
-    static ArticuloModel articuloModelFromLocal(const LocalArticulo& fila, const QDateTime& ahora);
+    static ArticuloModel articuloModelFromLocal(const LocalArticulo& fila, QDate hoy);
 
 private:
     friend class ListaDeArticulos;
@@ -146,8 +146,8 @@ private:
     // The local search as a list of ids, with the records of `cuantas` rows from `desde`.
     static QCoro::Task<ListaDeArticulos> buscarIdsLocal(std::shared_ptr<const Estado> estado, std::optional<QString> search,
                                                         qsizetype desde, qsizetype cuantas, std::stop_token parar);
-    // The promotion is judged in UTC: no time-zone look-up per comparison.
-    static QDateTime ahoraDe(const Estado& estado) { return estado.clock->nowLocal().toUTC(); }
+    // The day in Argentina at the time of the read, on which the local rows' promotions are judged.
+    static QDate hoyDe(const Estado& estado);
 
     // Every coroutine takes its own reference first: the repository may be rebuilt while a request runs.
     std::shared_ptr<const Estado> m_estado;

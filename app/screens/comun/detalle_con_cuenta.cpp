@@ -110,8 +110,9 @@ void DetalleConCuenta::renderDatos(const QString& nombre, bool activo, const QLi
     col->setSpacing(Espacio::xs);
     auto* filaNombre = new QHBoxLayout;
     filaNombre->setSpacing(Espacio::m);
-    filaNombre->addWidget(textoSeleccionable(nombre, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "nombre"),
-                          0, Qt::AlignVCenter);
+    filaNombre->addWidget(
+        textoSeleccionableEnFila(nombre, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "nombre"), 0,
+        Qt::AlignVCenter);
     if (!activo)
         filaNombre->addWidget(etiquetaDeTema(QStringLiteral("Inactivo"), AppFonts::estilo(Texto::detalleFuerte),
                                              AppTheme::Rol::chipAnulada, nullptr, "chipInactivo"),

@@ -309,6 +309,7 @@ QWidget* PresupuestoDetailScreen::construirBotones(const PresupuestoModel& p) {
     auto* bloque = new QWidget;
     bloque->setObjectName(QStringLiteral("botones"));
     auto* fila = new FilaEnvolvente(bloque, Espacio::s, Espacio::s);
+    fila->setAlineacionVertical(Qt::AlignVCenter);  // the text button is shorter than the others
     QPushButton* imprimir =
         botonDelPresupuesto(QStringLiteral("Imprimir"), "relleno", QStringLiteral("print"), C::sobrePrimario, "imprimir", bloque);
     QPushButton* compartir = botonDelPresupuesto(QStringLiteral("Compartir PDF"), "contorno", QStringLiteral("picture_as_pdf"),

@@ -113,6 +113,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void construirPartes();
@@ -123,6 +124,7 @@ private:
     void cargar(const PresupuestoModel& p);
     void disponer();
     void renderLineas();
+    void ajustarAltoDeLineas();
     void renderTotales();
     void renderPlegable();
 

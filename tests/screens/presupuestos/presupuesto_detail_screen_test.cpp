@@ -289,6 +289,26 @@ TEST_F(PresupuestoDetalle, LasAccionesSegunEstadoYUsuario) {
     }
 }
 
+TEST_F(PresupuestoDetalle, LosBotonesDeUnaLineaCompartenSuCentro) {
+    // "Copiar enlace" is a text button, shorter than the others: it sits on the centre of their line.
+    for (const int ancho : {1280, 800, 560}) {
+        SCOPED_TRACE(ancho);
+        auto* d = mostrar(presupuesto(), duenaDelPresupuesto(), ancho);
+        QList<const QWidget*> botones;
+        for (const char* n : {"imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace"}) {
+            const QWidget* b = hijo(d, n);
+            ASSERT_NE(b, nullptr) << n;
+            botones << b;
+        }
+        for (const QWidget* a : botones)
+            for (const QWidget* b : botones) {
+                if (a == b || a->y() >= b->y() + b->height() || b->y() >= a->y() + a->height()) continue;
+                EXPECT_EQ(a->geometry().center().y(), b->geometry().center().y())
+                    << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+            }
+    }
+}
+
 TEST_F(PresupuestoDetalle, UnaCargaFallidaMuestraElErrorSinAcciones) {
     auto* d = mostrar(presupuesto());
     backend.on("GET", "/presupuestos/p-1", FakeResponse::json(404, Json{{"message", "No existe"}}));

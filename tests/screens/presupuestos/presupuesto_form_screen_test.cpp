@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -588,6 +590,40 @@ TEST_F(PresupuestoFormTest, DosColumnasDesde900YUnaPlegadaDebajo) {
     EXPECT_TRUE(f->disposicionAncha());
     EXPECT_EQ(f->descuento()->text(), "8");  // the fields survive the change of layout
     EXPECT_TRUE(f->descuento()->isVisibleTo(f));
+}
+
+// In one column the total and the save stay in view at the foot, and the lines take the room they need, no more
+// when the column has to scroll: on a window 720 high the save was under the fold, below an empty strip.
+TEST_F(PresupuestoFormTest, EnUnaColumnaElGuardadoQuedaALaVista) {
+    enum class Caso { sinAviso, conAviso, lineaAgregada };
+    for (const Caso caso : {Caso::sinAviso, Caso::conAviso, Caso::lineaAgregada}) {
+        SCOPED_TRACE(int(caso));
+        PresupuestoModel p = presupuestoEditado();
+        if (caso != Caso::conAviso) p.items->removeAt(1);  // the line without article
+        if (caso == Caso::lineaAgregada) p.items->removeAt(1);
+        PresupuestoFormScreen* f = abrirForm(p);
+        shell->resize(800, 720);
+        procesarEventos();
+        ASSERT_FALSE(f->disposicionAncha());
+        if (caso == Caso::lineaAgregada) agregar(f, articuloDePresupuesto("a-2", "Pipeta antipulgas perro 10 a 20 kg", 1250), "4", "11");
+        for (QWidget* w : {static_cast<QWidget*>(f->botonGuardar()), static_cast<QWidget*>(f->valorTotal())}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect());
+            EXPECT_LE(w->mapTo(shell.get(), w->rect().bottomLeft()).y(), shell->height());
+        }
+        const QList<QWidget*> filas = f->filas();
+        ASSERT_EQ(filas.size(), 2);
+        auto* columna = f->findChild<QScrollArea*>(QStringLiteral("columna"));
+        ASSERT_NE(columna, nullptr);
+        const QWidget* bloque = filas.last()->parentWidget();
+        while (bloque && bloque->parentWidget() != columna->widget()) bloque = bloque->parentWidget();
+        ASSERT_NE(bloque, nullptr);
+        const int bajoLasLineas = bloque->height() - filas.last()->mapTo(bloque, filas.last()->rect().bottomLeft()).y() - 1;
+        if (columna->verticalScrollBar()->maximum() > 0) EXPECT_LE(bajoLasLineas, 0);
+        // One scrolling column: the lines' own list never scrolls inside it.
+        EXPECT_EQ(f->findChild<QScrollArea*>(QStringLiteral("lineas"))->verticalScrollBar()->maximum(), 0);
+    }
 }
 
 // Leaving while the save runs: nothing lands on the window, the write still reaches the backend.

@@ -3,6 +3,7 @@
 // payment, the signed-out rule).
 #include "screens/proveedores/proveedor_detail_screen.h"
 
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -18,6 +19,8 @@
 #include "screens/ventas/detalle_fixture.h"
 #include "support/id_enviado.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -71,8 +74,8 @@ protected:
         backend.on("GET", kCompras, FakeResponse::json(200, paginaDe(compras)));
         return abrirCargado(std::move(u));
     }
-    ProveedorDetailScreen* abrirCargado(std::optional<UserModel> u = conProveedores()) {
-        iniciar(std::move(u));
+    ProveedorDetailScreen* abrirCargado(std::optional<UserModel> u = conProveedores(), int ancho = 1280) {
+        iniciar(std::move(u), ancho);
         backend.clearRequests();
         auto* d = abrir(new ProveedorDetailScreen(QStringLiteral("p-1")));
         EXPECT_TRUE(esperarHasta([&] {
@@ -114,6 +117,37 @@ TEST_F(ProveedorDetalle, muestraSusDatosSuCuentaYSusCompras) {
     ASSERT_EQ(compras.size(), 2);
     EXPECT_TRUE(compras[0]->lineas().value(0).endsWith(QStringLiteral(" · Cuenta corriente · Fact. 0001-00000077")));
     EXPECT_NE(compras[1]->findChild<QLabel*>(QStringLiteral("anulada")), nullptr);
+}
+
+// The name takes its row up to its width on one line, with "Inactivo" right after it; only a name wider than the
+// row wraps, and the chip stays inside the row.
+TEST_F(ProveedorDetalle, elNombreOcupaSuFilaAntesDeDoblarse) {
+    struct Caso {
+        const char* nombre;
+        int ancho;
+        bool enUnaLinea;
+    };
+    const Caso casos[] = {
+        {"Distribuidora Norte S.R.L.", 1280, true},
+        {"Distribuidora Norte S.R.L.", 800, true},
+        {"Distribuidora de Alimentos Balanceados, Accesorios y Farmacia Veterinaria del Nordeste S.R.L.", 800, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + std::to_string(c.ancho));
+        backend.on("GET", kProveedor, FakeResponse::json(200, proveedor({{"nombre", c.nombre}, {"activo", false}})));
+        backend.on("GET", kCuenta, FakeResponse::json(200, cuentaDe(0)));
+        backend.on("GET", kCompras, FakeResponse::json(200, paginaDe(Json::array())));
+        auto* d = abrirCargado(conProveedores(), c.ancho);
+        auto* nombre = hijo<QLabel>(d, "nombre");
+        auto* chip = hijo<QLabel>(d, "chipInactivo");
+        ASSERT_TRUE(nombre && chip);
+        const QWidget* bloque = nombre->parentWidget();
+        const QRect n(nombre->mapTo(bloque, QPoint()), nombre->size());
+        const QRect ch(chip->mapTo(bloque, QPoint()), chip->size());
+        EXPECT_EQ(nombre->height() < 2 * QFontMetrics(nombre->font()).lineSpacing(), c.enUnaLinea) << nombre->height();
+        EXPECT_EQ(ch.left() - n.right() - 1, Espacio::m);
+        EXPECT_LE(ch.right(), bloque->contentsRect().right());
+    }
 }
 
 TEST_F(ProveedorDetalle, sinNadaQueMostrar) {
