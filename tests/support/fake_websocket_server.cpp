@@ -1,6 +1,7 @@
 #include "fake_websocket_server.h"
 
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -125,7 +126,16 @@ void WebSocketDelServidor::alDesconectarse() {
 }
 
 FakeWebSocketServer::FakeWebSocketServer(QObject* parent) : QObject(parent), m_servidor(new QTcpServer(this)) {
-    connect(m_servidor, &QTcpServer::newConnection, this, &FakeWebSocketServer::alAceptar);
+    connect(m_servidor, &QTcpServer::pendingConnectionAvailable, this, &FakeWebSocketServer::alAceptar);
+}
+
+void FakeWebSocketServer::setTls(const QSslConfiguration& configuracion) {
+    delete m_servidor;
+    auto* tls = new QSslServer(this);
+    tls->setSslConfiguration(configuracion);
+    m_servidor = tls;
+    // A connection is pending once its TLS handshake is done.
+    connect(m_servidor, &QTcpServer::pendingConnectionAvailable, this, &FakeWebSocketServer::alAceptar);
 }
 
 FakeWebSocketServer::~FakeWebSocketServer() = default;

@@ -5,7 +5,7 @@
 // - An opening request with Upgrade, Connection, Sec-WebSocket-Version 13 and a key of 16 bytes is answered
 //   "101" with its Sec-WebSocket-Accept, and becomes a connection (newConnection); any other is answered "400"
 //   and closed. setRespuestaDeApertura replaces the answer (a wrong key, another status...): the request then
-//   becomes no connection.
+//   becomes no connection. With setTls it listens for wss:// (TLS first, then the same).
 // - A connection sends unmasked frames, reads the client's, which must be masked (else it closes with 1002),
 //   answers a ping with its pong and a close frame with its code, then ends the TCP connection. Every message
 //   and control frame the client sent is kept, with its masks.
@@ -17,6 +17,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -84,6 +85,8 @@ public:
     explicit FakeWebSocketServer(QObject* parent = nullptr);
     ~FakeWebSocketServer() override;
 
+    // Before listen: connections are TLS with these settings (support/certificado_de_prueba.h).
+    void setTls(const QSslConfiguration& configuracion);
     bool listen(const QHostAddress& direccion = QHostAddress::LocalHost, quint16 puerto = 0);
     // Stops listening; connections already open stay.
     void close();

@@ -5,6 +5,7 @@
 
 #include "core/platform/fakes/fake_timers.h"
 #include "support/async_test.h"
+#include "support/certificado_de_prueba.h"
 #include "support/fake_websocket_server.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +345,38 @@ TEST_F(WebSocketClientTest, losFinesSinCierreSonErroresConElCodigo1006) {
         EXPECT_EQ(cliente->closeCode(), codigo::anormal);
         EXPECT_EQ(timers.pendientes(), 0u);
     }
+}
+
+// wss:// goes over TLS and verifies the server: a client that trusts its certificate opens the websocket and
+// talks through it; one with the system's trust refuses the server before any opening is sent.
+TEST_F(WebSocketClientTest, wssVaPorTlsYVerificaAlServidor) {
+    FakeWebSocketServer seguro;
+    seguro.setTls(testing_support::tlsDelServidorDePrueba());
+    ASSERT_TRUE(seguro.listen());
+    std::unique_ptr<WebSocketDelServidor> conexion;
+    QObject::connect(&seguro, &FakeWebSocketServer::newConnection, [&] { conexion.reset(seguro.nextPendingConnection()); });
+    const QUrl direccion(QStringLiteral("wss://127.0.0.1:%1/app/clave").arg(seguro.serverPort()));
+
+    cliente->setSslConfiguration(testing_support::tlsQueConfiaEnLaPrueba());
+    cliente->open(direccion);
+    ASSERT_TRUE(esperarHasta([&] { return conectado == 1 && conexion; }));
+    EXPECT_EQ(seguro.pedidos().value(0).valor("Host"), "127.0.0.1:" + QByteArray::number(seguro.serverPort()));
+    cliente->sendTextMessage(QStringLiteral("por TLS"));
+    conexion->sendTextMessage(QStringLiteral("también"));
+    ASSERT_TRUE(esperarHasta([&] { return !conexion->recibidos().isEmpty() && !mensajes.isEmpty(); }));
+    EXPECT_EQ(conexion->recibidos()[0].datos, "por TLS");
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("también")});
+    cliente->close();
+    ASSERT_TRUE(terminado());
+    EXPECT_EQ(cierres, std::vector{codigo::normal});
+
+    otroCliente();
+    cliente->open(direccion);
+    ASSERT_TRUE(terminado());
+    EXPECT_EQ(errores, std::vector{QAbstractSocket::SslHandshakeFailedError});
+    EXPECT_EQ(cierres, std::vector{codigo::anormal});
+    EXPECT_EQ(conectado, 0);
+    EXPECT_EQ(seguro.pedidos().size(), 1);
 }
 
 // A handler may end or destroy the client: the messages that came with it reach nobody.
