@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds kLimiteConexion = 15s;   // from opening to 
 constexpr std::chrono::milliseconds kActividadMaxima = 120s; // the protocol's activity timeout, unless the server's is shorter
 constexpr auto kLimitePong = 30s;
 constexpr auto kLimiteCierre = 2s;                           // for the server to answer our close
-constexpr qint64 kMensajeMaximo = 64 * 1024;                // the protocol's frames are small
+constexpr qint64 kMensajeMaximo = 64 * 1024;                 // the protocol's frames are small
 
 // The protocol's "do not reconnect with the same parameters" (application unknown or disabled, over quota...).
 bool esRechazoDefinitivo(long long codigo) { return codigo >= 4000 && codigo <= 4099; }
