@@ -1,12 +1,24 @@
-# Script mode: lists the suites of BINARIO and writes their ctest tests, "GRUPO/<Suite>", to SALIDA.
+# Script mode: lists the suites of BINARIO and writes their ctest tests, "GRUPO/<Suite>", to SALIDA. LANZADOR and
+# ARGUMENTOS ("|" between items, may be empty) go before and after the binary, in the listing and in every test.
+string(REPLACE "|" ";" lanzador "${LANZADOR}")
+string(REPLACE "|" ";" argumentos "${ARGUMENTOS}")
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen "${BINARIO}" --gtest_list_tests
-  OUTPUT_VARIABLE salida RESULT_VARIABLE resultado TIMEOUT 60)
+  COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen ${lanzador} "${BINARIO}" ${argumentos} --gtest_list_tests
+  OUTPUT_VARIABLE salida RESULT_VARIABLE resultado TIMEOUT 120)
 if(NOT resultado EQUAL 0)
   message(FATAL_ERROR "No se pudieron listar las pruebas de ${BINARIO}: ${resultado}")
 endif()
 
 set(contenido "")
+set(antes "")
+foreach(parte IN LISTS lanzador)
+  string(APPEND antes "[==[${parte}]==] ")
+endforeach()
+set(despues "")
+foreach(parte IN LISTS argumentos)
+  string(APPEND despues " [==[${parte}]==]")
+endforeach()
+string(REPLACE "\r" "" salida "${salida}")   # a Windows program's text output ends lines with CR LF
 string(REPLACE "\n" ";" lineas "${salida}")
 foreach(linea IN LISTS lineas)
   # A suite line is "Suite." (typed and parameterised suites add "  # TypeParam = ..."); cases are indented.
@@ -16,7 +28,7 @@ foreach(linea IN LISTS lineas)
       continue()
     endif()
     string(APPEND contenido
-      "add_test([==[${GRUPO}/${suite}]==] \"${BINARIO}\" [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${GRUPO}/${suite}]==] ${antes}\"${BINARIO}\"${despues} [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES TIMEOUT 180 ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
   endif()
 endforeach()

@@ -20,7 +20,7 @@ endif()
 # The view embedded in a native window of the host needs a platform with foreign windows: that suite runs again
 # on X11, on a virtual display (the offscreen run of every suite skips it). Its skip there would be a failure.
 find_program(MORVANTEL_XVFB_RUN xvfb-run)
-if(TARGET test_engine AND MORVANTEL_XVFB_RUN)
+if(TARGET test_engine AND MORVANTEL_XVFB_RUN AND NOT WIN32)
   add_test(NAME engine/EmbeddedViewTest.x11
     COMMAND "${MORVANTEL_XVFB_RUN}" --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
             env QT_QPA_PLATFORM=xcb "$<TARGET_FILE:test_engine>" --gtest_filter=EmbeddedViewTest.*)

@@ -1,10 +1,14 @@
 // The file behind the secure store: encrypted values, owner-only files, atomic replacement, damaged
-// files kept aside for a new store, passing failures left as they are, and failures in the log.
+// files kept aside for a new store, passing failures left as they are, and failures in the log. With this
+// platform's cipher: on Windows the user's data protection, which keeps no key file and knows no file modes.
 #include "core/json/json.h"
 #include "morvantel/build_config.h"
 #include "services/secure_store/file_secure_store.h"
 #include "services/secure_store/machine_id_source.h"
+#include "services/secure_store/secret_cipher.h"
+#ifndef _WIN32
 #include "services/secure_store/sodium_secret_cipher.h"
+#endif
 #include "services/secure_storage_service.h"
 #include "support/secure_store_fakes.h"
 #include "support/registro_capturado.h"
@@ -18,12 +22,19 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 using secure_store::FileSecureStore;
 using secure_store::SecureStoreError;
-using secure_store::SodiumSecretCipher;
 using testing_support::esperarTarea;
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool kConArchivoDeClave = false;
+#else
+constexpr bool kConArchivoDeClave = true;
+#endif
 
 QByteArray contenido(const QString& ruta) {
     QFile f(ruta);
@@ -36,25 +47,36 @@ void escribirArchivo(const QString& ruta, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-int modo(const QString& ruta) {
+// Readable and writable by its owner only: the mode says it here; on Windows the user's roaming folder is private
+// by its access list, so the file need only be there.
+::testing::AssertionResult soloDelUsuario(const QString& ruta) {
+#ifdef _WIN32
+    if (QFileInfo::exists(ruta)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ruta.toStdString() << " no existe";
+#else
     struct stat st {};
-    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
-    return int(st.st_mode & 07777);
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return ::testing::AssertionFailure() << ruta.toStdString() << " no existe";
+    const int modo = int(st.st_mode & 07777);
+    const int esperado = S_ISDIR(st.st_mode) ? 0700 : 0600;
+    if (modo == esperado) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ruta.toStdString() << " tiene el modo " << std::oct << modo;
+#endif
 }
 
 // The real store of this platform over a folder of the test.
 class StoreEnDisco : public ::testing::Test {
 protected:
     std::shared_ptr<FileSecureStore> abrir() const {
-        return std::make_shared<FileSecureStore>(carpeta(),
-                                                 std::make_unique<SodiumSecretCipher>(QDir(carpeta()).filePath(SodiumSecretCipher::kKeyFileName)));
+        return std::make_shared<FileSecureStore>(carpeta(), secure_store::makePlatformCipher(carpeta()));
     }
     SecureStorageService servicio() const {
         return SecureStorageService(abrir(), std::make_shared<testing_support::FakeMachineIdSource>());
     }
     QString carpeta() const { return raiz.filePath(QStringLiteral("Brumelta/Morvantel")); }
     QString archivo() const { return QDir(carpeta()).filePath(FileSecureStore::kFileName); }
-    QString clave() const { return QDir(carpeta()).filePath(SodiumSecretCipher::kKeyFileName); }
+    // The key file beside the store (none on Windows: the name of a file that is never there).
+    QString clave() const { return QDir(carpeta()).filePath(QStringLiteral("secure_store.key")); }
 
     QTemporaryDir raiz;
 };
@@ -62,19 +84,19 @@ protected:
 TEST_F(StoreEnDisco, guardaCifradoEnArchivosSoloDelUsuario) {
     esperarTarea(servicio().saveToken(QStringLiteral("secreto-del-token")));
 
-    EXPECT_EQ(modo(carpeta()), 0700);
-    EXPECT_EQ(modo(archivo()), 0600);
-    EXPECT_EQ(modo(clave()), 0600);
+    EXPECT_TRUE(soloDelUsuario(carpeta()));
+    EXPECT_TRUE(soloDelUsuario(archivo()));
+    if (kConArchivoDeClave) EXPECT_TRUE(soloDelUsuario(clave()));
     const QByteArray bytes = contenido(archivo());
     EXPECT_TRUE(bytes.contains("\"entries\""));
     EXPECT_FALSE(bytes.contains("secreto-del-token"));
     EXPECT_FALSE(bytes.contains(QByteArray("secreto-del-token").toBase64()));
-    // Only the two files: the replacement left no temporary behind.
-    EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // Only the store and its key: the replacement left no temporary behind.
+    EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden).size(), kConArchivoDeClave ? 2 : 1);
     // A permissive file from elsewhere becomes owner-only again on the next write.
     QFile::setPermissions(archivo(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     esperarTarea(servicio().saveDeviceNombre(QStringLiteral("Caja")));
-    EXPECT_EQ(modo(archivo()), 0600);
+    EXPECT_TRUE(soloDelUsuario(archivo()));
 }
 
 TEST_F(StoreEnDisco, dosStoresSobreLaMismaCarpetaVenLoQueEscribeElOtro) {
@@ -142,7 +164,7 @@ TEST_P(ArchivoDanado, seApartaIntactoYElStoreEmpiezaDeNuevo) {
     const QStringList aparte = apartados(archivo());
     ASSERT_EQ(aparte.size(), 1);
     EXPECT_EQ(contenido(aparte.first()), antes);
-    EXPECT_EQ(modo(aparte.first()), 0600);
+    EXPECT_TRUE(soloDelUsuario(aparte.first()));
     EXPECT_EQ(esperarTarea(despues.getToken()), QStringLiteral("nuevo"));
     EXPECT_EQ(esperarTarea(despues.getDeviceNombre()), std::nullopt);
     const QString idDespues = esperarTarea(despues.getOrCreateDeviceId());
@@ -165,9 +187,9 @@ TEST_P(ArchivoDanado, seApartaIntactoYElStoreEmpiezaDeNuevo) {
 
 QByteArray conEntradas(const QByteArray& entradas) { return R"({"v":1,"entries":)" + entradas + "}"; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ArchivoDanado,
-    ::testing::Combine(::testing::Values(
+// What damages the store file on every platform, and its key file where there is one.
+std::vector<CasoDanado> casosDanados() {
+    std::vector<CasoDanado> casos = {
         CasoDanado{"basura", [](const QString& a, const QString&) { escribirArchivo(a, "\x01\x02 no es json"); }},
         CasoDanado{"vacio", [](const QString& a, const QString&) { escribirArchivo(a, ""); }},
         CasoDanado{"otraVersion", [](const QString& a, const QString&) { escribirArchivo(a, R"({"v":2,"entries":{}})"); }},
@@ -192,12 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
                        Json cambiado = raiz;
                        cambiado["entries"]["auth_token"] = raiz["entries"]["device_nombre"];
                        escribirArchivo(a, QByteArray::fromStdString(cambiado.dump()));
-                   }},
-        CasoDanado{"claveDistinta",
-                   [](const QString&, const QString& c) { escribirArchivo(c, QByteArray(32, 'k')); }},
-        CasoDanado{"claveCorta", [](const QString&, const QString& c) { escribirArchivo(c, "corta"); }, true},
-        CasoDanado{"sinClave", [](const QString&, const QString& c) { QFile::remove(c); }}),
-                       ::testing::Bool()),
+                   }}};
+    if (kConArchivoDeClave) {
+        casos.push_back(CasoDanado{"claveDistinta",
+                                   [](const QString&, const QString& c) { escribirArchivo(c, QByteArray(32, 'k')); }});
+        casos.push_back(
+            CasoDanado{"claveCorta", [](const QString&, const QString& c) { escribirArchivo(c, "corta"); }, true});
+        casos.push_back(CasoDanado{"sinClave", [](const QString&, const QString& c) { QFile::remove(c); }});
+    }
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArchivoDanado, ::testing::Combine(::testing::ValuesIn(casosDanados()), ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).nombre) + (std::get<1>(info.param) ? "_conMachineId" : "_sinMachineId");
     });
@@ -245,7 +274,9 @@ TEST_P(FalloPasajero, noApartaNadaYLuegoTodoSigue) {
     EXPECT_EQ(esperarTarea(servicio().getOrCreateDeviceId()), id);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, FalloPasajero, ::testing::Bool(),
+// The key only where there is a key file.
+INSTANTIATE_TEST_SUITE_P(Casos, FalloPasajero,
+                         ::testing::ValuesIn(kConArchivoDeClave ? std::vector<bool>{false, true} : std::vector<bool>{false}),
                          [](const auto& info) { return std::string(info.param ? "laClave" : "elArchivo"); });
 
 struct CasoRegistro {

@@ -1,5 +1,7 @@
 // Common main of every test binary: a QApplication on the offscreen platform, a pinned time zone, the es_AR locale
 // and a home folder of its own.
+#include "support/zona_del_proceso.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,9 +15,9 @@
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Argentina (UTC-3, no daylight saving) unless a run asks for another zone.
+    // Argentina (UTC-3, no daylight saving) unless a run asks for another zone (in the form this platform reads).
     QByteArray zona = qgetenv("MORVANTEL_TEST_TZ");
-    if (zona.isEmpty()) zona = "<-03>3";
+    if (zona.isEmpty()) zona = testing_support::kZonaArgentina;
     qputenv("TZ", zona);
     tzset();
     // Whatever a test forgets to point elsewhere (the local database in Documents, the secure store, the

@@ -13,7 +13,17 @@
 
 namespace testing_support {
 
+// Zones as the process's C library reads TZ. Windows' reads its own form only ("ART3": a name of three letters and the
+// hours west of UTC, no daylight saving; a daylight name after it takes the US rules), never the POSIX one.
+#ifdef _WIN32
+inline constexpr const char* kZonaArgentina = "ART3";
+inline constexpr const char* kDosZonas[] = {"ART3", "JST-9"};
+inline constexpr const char* kZonaMasCinco = "PKT-5";
+#else
+inline constexpr const char* kZonaArgentina = "<-03>3";
 inline constexpr const char* kDosZonas[] = {"<-03>3", "<+09>-9"};
+inline constexpr const char* kZonaMasCinco = "<+05>-5";
+#endif
 
 class ZonaDelProceso {
 public:

@@ -92,6 +92,11 @@ QDateTime fromSqlValue(const SqlValue& v, const SqlLocalZone& zone) {
 
 SqlLocalZone SqlLocalZone::system() {
     SqlLocalZone z;
+#ifdef Q_OS_WIN
+    // With TZ set, Windows' C library (and so Qt's local time, which every page shows) follows it and not the
+    // system's zone: dates read back then follow the C library too.
+    if (qEnvironmentVariableIsSet("TZ")) return z;
+#endif
     z.m_zone = QTimeZone::systemTimeZone();
     return z;
 }

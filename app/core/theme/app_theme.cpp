@@ -385,7 +385,7 @@ std::vector<Regla> reglasClaras() {
         {QStringLiteral("QAbstractSpinBox, QComboBox"), QStringLiteral("padding: 8px 12px;")},
         // The base style bevels the arrow's button with the shadow colour, a dark edge inside the rounded field.
         {QStringLiteral("QComboBox::drop-down"), QStringLiteral("border: none; background: transparent; width: 28px;")},
-        {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_clara.svg);")},
+        {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_clara.png);")},
         // The open list is a menu under the field: white, framed in the border colour, the chosen entry tinted. Laid
         // over the field instead, the base style leaves strips of the page colour above and below the entries.
         {QStringLiteral("QComboBox"), QStringLiteral("combobox-popup: 0;")},
@@ -508,7 +508,7 @@ std::vector<Regla> reglasOscuras() {
                                  "selection-background-color: %3; selection-color: %4;")
                       .arg(blanco, bordeMenta, css(mint), css(kSobrePrimarioOscuro))},
         {kCamposFoco, QStringLiteral("border: 2px solid %1;").arg(css(callToAction))},
-        {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_oscura.svg);")},
+        {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_oscura.png);")},
         {QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, "
                         "QComboBox:disabled"),
          QStringLiteral("color: %1; border-color: %2;").arg(css(kSobreSuperficieOscuro, 0.38), css(kSobreSuperficieOscuro, 0.12))},

@@ -87,10 +87,6 @@ TEST_F(ReadsWrites, TextsArriveWholeWhateverTheirLengthAndCharacters) {
 
 TEST_F(ReadsWrites, DateTimesReadBackAreTheStoredInstantInTheMachinesZoneAcrossDaylightSaving) {
     db.reset();
-    // Central European rules: forward at 01:00 UTC on the last Sunday of March, back at 01:00 UTC on the last
-    // Sunday of October. The zone is read when the file is opened.
-    testing_support::ZonaDelProceso zona("CET-1CEST,M3.5.0,M10.5.0/3");
-    db = open();
     struct Case {
         const char* name;
         QDateTime utc;
@@ -100,6 +96,23 @@ TEST_F(ReadsWrites, DateTimesReadBackAreTheStoredInstantInTheMachinesZoneAcrossD
     const auto utc = [](int mes, int dia, int h, int m, int s = 0) {
         return QDateTime(QDate(2024, mes, dia), QTime(h, m, s), Qt::UTC);
     };
+    // The zone is read when the file is opened.
+#ifdef _WIN32
+    // Windows' C library knows only the US rules: forward at 02:00 local on the second Sunday of March, back at 02:00
+    // of summer time on the first Sunday of November.
+    testing_support::ZonaDelProceso zona("CET-1CEST");
+    const std::vector<Case> cases = {
+        {"winter", utc(1, 15, 12, 0), QTime(13, 0), 3600},
+        {"last second before the change forward", utc(3, 10, 0, 59, 59), QTime(1, 59, 59), 3600},
+        {"first second after it", utc(3, 10, 1, 0), QTime(3, 0), 7200},
+        {"summer", utc(7, 1, 12, 0), QTime(14, 0), 7200},
+        {"first 01:30 of the repeated hour", utc(11, 2, 23, 30), QTime(1, 30), 7200},
+        {"second 01:30 of the repeated hour", utc(11, 3, 0, 30), QTime(1, 30), 3600},
+    };
+#else
+    // Central European rules: forward at 01:00 UTC on the last Sunday of March, back at 01:00 UTC on the last
+    // Sunday of October.
+    testing_support::ZonaDelProceso zona("CET-1CEST,M3.5.0,M10.5.0/3");
     const std::vector<Case> cases = {
         {"winter", utc(1, 15, 12, 0), QTime(13, 0), 3600},
         {"last second before the change forward", utc(3, 31, 0, 59, 59), QTime(1, 59, 59), 3600},
@@ -108,6 +121,8 @@ TEST_F(ReadsWrites, DateTimesReadBackAreTheStoredInstantInTheMachinesZoneAcrossD
         {"first 02:30 of the repeated hour", utc(10, 27, 0, 30), QTime(2, 30), 7200},
         {"second 02:30 of the repeated hour", utc(10, 27, 1, 30), QTime(2, 30), 3600},
     };
+#endif
+    db = open();
     for (int i = 0; i < int(cases.size()); ++i)
         esperar(db->localCajas().insert(LocalCajasCompanion::insert(QString::number(i), 0, "cerrada", "d", cases[i].utc)));
 

@@ -4,10 +4,14 @@
 #include "core/theme/app_fonts.h"
 #include "core/widgets/ui_fixture.h"
 
+#include <QFileInfo>
 #include <QFontInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,6 +141,33 @@ TEST_F(AppThemeTest, LosColoresConNombreEnCadaTema) {
         EXPECT_EQ(AppTheme::color(&clara, c.color, c.opacidad).rgba(), c.claro.rgba());
         EXPECT_EQ(AppTheme::color(enOscura, c.color, c.opacidad).rgba(), c.oscuro.rgba());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every image the style sheet names is read by Qt Gui itself, with no image plug-in (Windows carries no SVG one),
+// and has its twice-the-scale version for screens at 200 %.
+TEST(HojaDelTema, SusImagenesSeLeenSinComplementos) {
+    static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    QStringList vistas;
+    for (auto it = url.globalMatch(AppTheme::hojaDeAplicacion()); it.hasNext();) {
+        const QString ruta = it.next().captured(1);
+        if (vistas.contains(ruta)) continue;
+        vistas << ruta;
+        SCOPED_TRACE(ruta.toStdString());
+        QImageReader lector(ruta);
+        EXPECT_EQ(lector.format(), QByteArray("png"));
+        const QImage imagen = lector.read();
+        ASSERT_FALSE(imagen.isNull()) << lector.errorString().toStdString();
+        const QFileInfo info(ruta);
+        const QString doble = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
+        const QImage grande(doble);
+        ASSERT_FALSE(grande.isNull()) << doble.toStdString();
+        EXPECT_EQ(grande.size(), imagen.size() * 2);
+    }
+    EXPECT_FALSE(vistas.isEmpty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 
 #include <chrono>
 

@@ -11,6 +11,7 @@
 #include "screens/comun/marco/notificaciones_boton.h"
 #include "screens/comun/marco/sync_status_indicator.h"
 #include "screens/comun/marco/user_avatar.h"
+#include "support/zona_del_proceso.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -39,10 +40,9 @@ TEST(LiveClockTexto, argentinaEsUtcMenosTresEnCualquierZonaDelEquipo) {
         {QDateTime(QDate(2025, 7, 9), QTime(12, 5, 7), Qt::UTC), "Miércoles, 09/07/2025", "09:05:07"},
         {QDateTime(QDate(2025, 1, 1), QTime(1, 0), Qt::UTC), "Martes, 31/12/2024", "22:00:00"},
     };
-    const QByteArray antes = qgetenv("TZ");
-    for (const char* zona : {"<-03>3", "<+09>-9", "<+05>-5"}) {
-        qputenv("TZ", zona);
-        tzset();
+    using testing_support::kDosZonas;
+    for (const char* zona : {kDosZonas[0], kDosZonas[1], testing_support::kZonaMasCinco}) {
+        const testing_support::ZonaDelProceso enZona(zona);
         for (const Caso& caso : casos) {
             SCOPED_TRACE(std::string(zona) + " " + caso.utc.toString(Qt::ISODate).toStdString());
             EXPECT_EQ(LiveClock::lineaDeFecha(caso.utc), QString::fromUtf8(caso.fecha));
@@ -51,8 +51,6 @@ TEST(LiveClockTexto, argentinaEsUtcMenosTresEnCualquierZonaDelEquipo) {
             EXPECT_EQ(LiveClock::lineaDeHora(caso.utc.toLocalTime()), QString::fromUtf8(caso.hora));
         }
     }
-    qputenv("TZ", antes);
-    tzset();
 }
 
 TEST_F(BarraTest, elRelojAvanzaCadaSegundoDesdeQueSeMuestraYParaAlIrse) {
