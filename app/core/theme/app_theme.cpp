@@ -331,7 +331,7 @@ std::vector<Regla> rolesClaros() {
              .arg(css(muted), css(white))},
         {sel(R::casilla, "QCheckBox", "::indicator:hover"), QStringLiteral("border-color: %1;").arg(css(primary))},
         {sel(R::casilla, "QCheckBox", "::indicator:checked"),
-         QStringLiteral("border-color: %1; background-color: %1; image: url(:/tema/marca_clara.svg);").arg(css(primary))},
+         QStringLiteral("border-color: %1; background-color: %1; image: url(:/tema/marca_clara.png);").arg(css(primary))},
         {sel(R::casilla, "QCheckBox", "::indicator:disabled"),
          QStringLiteral("border-color: %1;").arg(css(kSobreSuperficieClaro, 0.38))},
     };
