@@ -7,25 +7,41 @@
 
 QCoro::Task<std::optional<CajaModel>> CajaController::build(Ref& ref) {
     auto repo = ref.readShared(cajaRepositoryProvider);
+    const auto antes = intentos();
     auto tarea = repo->actual();
-    co_return co_await std::move(tarea);
+    std::optional<CajaModel> caja = co_await std::move(tarea);
+    releida(antes);
+    co_return caja;
 }
 
 QCoro::Task<void> CajaController::refresh() {
     auto self = keepAlive();
     auto repo = ref().readShared(cajaRepositoryProvider);
     const quint64 generacion = ++m_generacion;
+    const auto antes = intentos();
     setLoading();
     auto tarea = repo->actual();
     auto resultado = co_await AsyncValue<std::optional<CajaModel>>::guard(std::move(tarea));
     if (!mounted() || generacion != m_generacion) co_return;
+    const bool leida = !resultado.hasError();
     setState(std::move(resultado));
+    if (leida) releida(antes);
+}
+
+CajaController::Intentos CajaController::intentos() const {
+    return {m_apertura.marca(), m_movimiento.marca(), m_cierre.marca()};
+}
+
+void CajaController::releida(const Intentos& antes) const {
+    m_apertura.olvidarSi(antes[0]);
+    m_movimiento.olvidarSi(antes[1]);
+    m_cierre.olvidarSi(antes[2]);
 }
 
 QCoro::Task<void> CajaController::abrir(qint64 montoInicial) {
     auto self = keepAlive();
     auto repo = ref().readShared(cajaRepositoryProvider);
-    auto tarea = repo->abrir(montoInicial);
+    auto tarea = repo->abrir(m_apertura, montoInicial);
     CajaModel abierta = co_await std::move(tarea);
     if (!mounted()) co_return;
     ++m_generacion;
@@ -37,7 +53,7 @@ QCoro::Task<void> CajaController::abrir(qint64 montoInicial) {
 QCoro::Task<void> CajaController::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
     auto self = keepAlive();
     auto repo = ref().readShared(cajaRepositoryProvider);
-    auto tarea = repo->registrarMovimiento(monto, std::move(nota), std::move(tipo));
+    auto tarea = repo->registrarMovimiento(m_movimiento, monto, std::move(nota), std::move(tipo));
     co_await std::move(tarea);
     if (!mounted()) co_return;
     auto recarga = refresh();
@@ -50,7 +66,7 @@ QCoro::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
     // The register shown as open: a closing found applied by an earlier send is read back by it.
     std::optional<QString> abierta;
     if (const auto* caja = state().valueOrNull(); caja && *caja) abierta = (*caja)->id;
-    auto tarea = repo->cerrar(montoFinalDeclarado, abierta);
+    auto tarea = repo->cerrar(m_cierre, montoFinalDeclarado, abierta);
     CajaModel cerrada = co_await std::move(tarea);
     if (mounted()) {
         ++m_generacion;

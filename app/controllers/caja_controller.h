@@ -5,6 +5,11 @@
 // refresh never throws: its outcome becomes the state, and only the newest one lands (a refresh that a later
 // refresh, open or close overtook is dropped). abrir, registrarMovimiento and cerrar throw to the caller and
 // then leave the state as it was.
+//
+// The controller keeps the person's action of each kind of write (core/network/id_de_accion.h): a retry of the
+// same write after a failure is the same action, until the register has been read again and shown after it; from
+// then on the same values are another action.
+#include "core/network/id_de_accion.h"
 #include "core/state/state.h"
 #include "models/caja_model.h"
 #include "providers/caja_providers.h"
@@ -12,6 +17,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class CajaController : public AsyncNotifier<std::optional<CajaModel>> {
@@ -29,8 +35,16 @@ public:
     QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado);
 
 private:
+    // The attempts kept when a read of the register starts; once it is shown, they are behind the person.
+    using Intentos = std::array<std::optional<IdDeAccion::Marca>, 3>;
+    Intentos intentos() const;
+    void releida(const Intentos& antes) const;
+
     // Bumped by every state a method sets; a refresh lands only when nothing was set after it started.
     quint64 m_generacion = 0;
+    IdDeAccion m_apertura;
+    IdDeAccion m_movimiento;
+    IdDeAccion m_cierre;
 };
 
 inline const auto cajaControllerProvider = AsyncNotifierProvider<CajaController>().named(QStringLiteral("cajaController"));

@@ -22,6 +22,18 @@ double leerAlicuotaIva(const Json& obj) {
     return *leido;
 }
 
+std::optional<QDateTime> leerLimiteDePromocion(const Json& obj, std::string_view clave) {
+    std::optional<QDateTime> t = leer::fechaHoraOpcional(obj, clave);
+    if (t && t->timeSpec() == Qt::LocalTime) t = QDateTime(t->date(), t->time(), Qt::UTC);
+    return t;
+}
+
+bool ArticuloModel::promocionEnVigor(const std::optional<QDateTime>& desde, const std::optional<QDateTime>& hasta,
+                                     QDate hoy) {
+    const auto dia = [](const QDateTime& limite) { return limite.toUTC().date(); };
+    return (!desde || dia(*desde) <= hoy) && (!hasta || dia(*hasta) >= hoy);
+}
+
 ArticuloModel ArticuloModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);
     ArticuloModel a;
@@ -35,8 +47,8 @@ ArticuloModel ArticuloModel::fromJson(const Json& json) {
     a.precioCosto = leer::entero(obj, "precio_costo");
     a.precioVenta = leer::entero(obj, "precio_venta");
     a.precioPromocional = leer::enteroTruncadoOpcional(obj, "precio_promocional");
-    a.promocionDesde = leer::fechaHoraOpcional(obj, "promocion_desde");
-    a.promocionHasta = leer::fechaHoraOpcional(obj, "promocion_hasta");
+    a.promocionDesde = leerLimiteDePromocion(obj, "promocion_desde");
+    a.promocionHasta = leerLimiteDePromocion(obj, "promocion_hasta");
     a.stockActual = leer::enteroTruncadoOpcional(obj, "stock_actual");
     a.stockMinimo = leer::enteroTruncadoOpcional(obj, "stock_minimo");
     (void)leer::booleanoOpcional(obj, "activo");

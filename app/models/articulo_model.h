@@ -2,10 +2,12 @@
 // One article of the business's catalogue. Amounts are integer cents, quantities whole units.
 #include "core/json/json_fwd.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 struct ArticuloModel {
     QString id;
@@ -17,7 +19,7 @@ struct ArticuloModel {
     qint64 precioCosto = 0;
     qint64 precioVenta = 0;
     std::optional<qint64> precioPromocional;
-    // As the backend wrote them: no conversion to local time.
+    // As the backend wrote them: no conversion to local time (leerLimiteDePromocion).
     std::optional<QDateTime> promocionDesde;
     std::optional<QDateTime> promocionHasta;
     std::optional<qint64> stockActual;
@@ -34,6 +36,12 @@ struct ArticuloModel {
     // holding one; 21.0 otherwise. `precio` is "precio_vigente" when given, else the sale price.
     static ArticuloModel fromJson(const Json& json);
 
+    // Whether a promotion with these limits is in effect on `hoy`, a day in Argentina: from 00:00 of its first day
+    // to 23:59:59 of its last day, a missing limit leaving that side open. The form sends the limits as days; the
+    // day a limit names is its date in UTC, as the backend writes a day at its midnight in UTC (read in Argentina
+    // that instant is 21:00 of the day before).
+    static bool promocionEnVigor(const std::optional<QDateTime>& desde, const std::optional<QDateTime>& hasta, QDate hoy);
+
     bool operator==(const ArticuloModel&) const = default;
 };
 
@@ -41,3 +49,7 @@ struct ArticuloModel {
 // read as a decimal number (10.5 and "10.5" alike); ArticuloModel::kAlicuotaIvaPorDefecto when absent, null or
 // not a number. Never fails.
 double leerAlicuotaIva(const Json& obj);
+
+// A promotion limit under `clave` of `obj` (ISO-8601 text or null): an instant as written; a text without a zone
+// has its fields kept as UTC fields, so that the day it names is the one written whatever the machine's zone.
+std::optional<QDateTime> leerLimiteDePromocion(const Json& obj, std::string_view clave);

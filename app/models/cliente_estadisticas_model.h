@@ -2,6 +2,8 @@
 // A customer's purchases today, this month and this year: the amount (cents) and how many purchases.
 #include "core/json/json_fwd.h"
 
+#include <QtGlobal>
+
 struct ClienteResumenPeriodo {
     qint64 total = 0;
     qint64 cantidad = 0;

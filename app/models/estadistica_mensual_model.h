@@ -2,6 +2,8 @@
 // The sales of one month (the bar chart of the last months).
 #include "core/json/json_fwd.h"
 
+#include <QtGlobal>
+
 struct EstadisticaMensualModel {
     qint64 anio = 0;
     qint64 mes = 0;  // 1 to 12

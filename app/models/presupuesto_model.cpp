@@ -103,8 +103,8 @@ PresupuestoModel PresupuestoModel::fromJson(const Json& json) {
     p.respondidoAt = fechaDePresupuesto(obj, "respondido_at");
     p.respuestaComentario = leer::textoOpcional(obj, "respuesta_comentario");
     p.comercio = leer::objetoSiHay(obj, "comercio", &ComercioPresupuesto::fromJson);
-    // Read for their types only.
-    (void)leer::textoOpcional(obj, "venta_id");
+    p.ventaId = leer::textoOpcional(obj, "venta_id");
+    // Read for its type only.
     (void)fechaDePresupuesto(obj, "anulado_at");
     return p;
 }

@@ -83,6 +83,8 @@ struct PresupuestoModel {
     std::optional<QDateTime> respondidoAt;
     std::optional<QString> respuestaComentario;
     std::optional<ComercioPresupuesto> comercio;
+    // "venta_id": the sale it was turned into, once converted (what a conversion found already done shows).
+    std::optional<QString> ventaId;
 
     // Strict on "id" (text), "numero" and "total" (integers), "cliente" (object or null) and the types of the
     // other keys; a date that does not parse reads as none, and a "comercio" that is not an object gives no

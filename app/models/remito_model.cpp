@@ -16,10 +16,10 @@ RemitoModel RemitoModel::fromJson(const Json& json) {
     remito.vendedorNombre = leer::textoOpcionalEn(obj, "vendedor", "name");
     remito.motivoAnulacion = leer::textoOpcional(obj, "motivo_anulacion");
     remito.items = leer::listaOpcional(obj, "items", &RemitoItemModel::fromJson);
+    remito.ventaId = leer::textoOpcional(obj, "venta_id");
     // Read for their types only.
     (void)leer::enteroOpcional(obj, "subtotal");
     (void)leer::enteroOpcional(obj, "descuento");
-    (void)leer::textoOpcional(obj, "venta_id");
     (void)leer::fechaHoraOpcional(obj, "anulado_at");
     return remito;
 }

@@ -23,6 +23,8 @@ struct RemitoModel {
     std::optional<QString> motivoAnulacion;
     // None when the answer has no "items"; an empty list when it has [].
     std::optional<QList<RemitoItemModel>> items;
+    // "venta_id": the sale it was turned into, once converted (what a conversion found already done shows).
+    std::optional<QString> ventaId;
 
     static constexpr const char* kEstadoVigente = "vigente";
     static constexpr const char* kEstadoConvertido = "convertido";  // turned into a sale
@@ -34,7 +36,7 @@ struct RemitoModel {
 
     // Strict: "id" text, "numero" and "total" integers, all required; "estado" text ("vigente" when absent or
     // null); "created_at" and "anulado_at" ISO-8601 text or null; "cliente" and "vendedor" objects or null;
-    // "subtotal" and "descuento" integers or null, "venta_id" text or null (not kept, nor "anulado_at").
+    // "subtotal" and "descuento" integers or null (not kept, nor "anulado_at"), "venta_id" text or null.
     // Throws FormatoInvalido.
     static RemitoModel fromJson(const Json& json);
 

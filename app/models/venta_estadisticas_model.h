@@ -2,6 +2,8 @@
 // The sales of today, this week, this month and this year, each split by payment method.
 #include "core/json/json_fwd.h"
 
+#include <QtGlobal>
+
 // The sales of one period: amounts in cents, except the two counts.
 struct VentaResumenPeriodo {
     qint64 total = 0;

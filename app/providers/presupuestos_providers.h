@@ -9,13 +9,14 @@
 #include "providers/del_repositorio.h"
 #include "repositories/presupuestos_repository.h"
 #include "services/presupuestos_api_service.h"
+#include "services/ventas_api_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 inline const auto presupuestosRepositoryProvider = Provider<PresupuestosRepository>([](Ref& ref) {
-    return PresupuestosRepository(PresupuestosApiService(ref.watchShared(apiClientProvider)),
-                                  ref.read(secureStorageServiceProvider));
+    const auto cliente = ref.watchShared(apiClientProvider);
+    return PresupuestosRepository(PresupuestosApiService(cliente), ref.read(secureStorageServiceProvider), VentasApiService(cliente));
 }).named(QStringLiteral("presupuestosRepository"));
 
 // The first page.

@@ -9,13 +9,14 @@
 #include "providers/del_repositorio.h"
 #include "repositories/remitos_repository.h"
 #include "services/remitos_api_service.h"
+#include "services/ventas_api_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 inline const auto remitosRepositoryProvider = Provider<RemitosRepository>([](Ref& ref) {
-    return RemitosRepository(RemitosApiService(ref.watchShared(apiClientProvider)),
-                             ref.read(secureStorageServiceProvider));
+    const auto cliente = ref.watchShared(apiClientProvider);
+    return RemitosRepository(RemitosApiService(cliente), ref.read(secureStorageServiceProvider), VentasApiService(cliente));
 }).named(QStringLiteral("remitosRepository"));
 
 inline const auto remitosListProvider = FutureProvider<PaginatedResponse<RemitoModel>>(

@@ -1,5 +1,6 @@
 #include "repositories/articulos_repository.h"
 
+#include "core/formato/fechas.h"
 #include "core/network/api_error.h"
 #include "core/network/primero_en_linea.h"
 #include "core/offline/app_database.h"
@@ -43,9 +44,9 @@ const IdsDeFilas& ListaDeArticulos::ids() const {
 QCoro::Task<QList<std::optional<ArticuloModel>>> ListaDeArticulos::leer(QList<QString> ids, std::stop_token parar) const {
     if (!m_local) co_return QList<std::optional<ArticuloModel>>(ids.size());
     const auto local = m_local;
-    const QDateTime ahora = ArticulosRepository::ahoraDe(*local->estado);
+    const QDate hoy = ArticulosRepository::hoyDe(*local->estado);
     auto leidas = local->estado->db->localArticulos().leerPorIds(
-        std::move(ids), [ahora](const LocalArticulo& fila) { return ArticulosRepository::articuloModelFromLocal(fila, ahora); },
+        std::move(ids), [hoy](const LocalArticulo& fila) { return ArticulosRepository::articuloModelFromLocal(fila, hoy); },
         std::move(parar));
     co_return co_await std::move(leidas);
 }
@@ -96,11 +97,10 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(s
     if (!co_await std::move(asegurar)) co_return PaginatedResponse<ArticuloModel>({}, 1, 1);
 
     const std::optional<QString> patron = patronDe(search);
-    // The rows become articles on the worker: this thread only gets the finished list. The time is compared as an
-    // instant; in UTC it needs no time-zone look-up per comparison.
-    const QDateTime ahora = ahoraDe(*estado);
+    // The rows become articles on the worker: this thread only gets the finished list.
+    const QDate hoy = hoyDe(*estado);
     auto select = db.localArticulos().buscar(
-        patron, limite, [ahora](const LocalArticulo& fila) { return articuloModelFromLocal(fila, ahora); }, estado->resultados);
+        patron, limite, [hoy](const LocalArticulo& fila) { return articuloModelFromLocal(fila, hoy); }, estado->resultados);
     QList<ArticuloModel> articulos = co_await std::move(select);
     co_return PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1);
 }
@@ -121,9 +121,9 @@ QCoro::Task<ListaDeArticulos> ArticulosRepository::buscarIdsLocal(std::shared_pt
     if (!co_await std::move(asegurar)) co_return ListaDeArticulos();
 
     const std::optional<QString> patron = patronDe(search);
-    const QDateTime ahora = ahoraDe(*estado);
+    const QDate hoy = hoyDe(*estado);
     auto buscar = db.localArticulos().buscarIds(
-        patron, desde, cuantas, [ahora](const LocalArticulo& fila) { return articuloModelFromLocal(fila, ahora); },
+        patron, desde, cuantas, [hoy](const LocalArticulo& fila) { return articuloModelFromLocal(fila, hoy); },
         std::move(parar));
     auto encontrados = co_await std::move(buscar);
     // The records at hand run without a gap from `desde`: the list's rows are read in the same job, so all are found.
@@ -139,7 +139,9 @@ QCoro::Task<ListaDeArticulos> ArticulosRepository::buscarIdsLocal(std::shared_pt
                                std::move(ids), std::move(registros), primera);
 }
 
-ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& fila, const QDateTime& ahora) {
+QDate ArticulosRepository::hoyDe(const Estado& estado) { return horaArgentina(estado.clock->nowUtc()).date(); }
+
+ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& fila, QDate hoy) {
     ArticuloModel a;
     a.id = fila.id;
     a.descripcion = fila.descripcion;
@@ -150,13 +152,14 @@ ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& f
     a.precioCosto = fila.precioCosto;
     a.precioVenta = fila.precioVenta;
     a.precioPromocional = fila.precioPromocional;
-    a.promocionDesde = fila.promocionDesde;
-    a.promocionHasta = fila.promocionHasta;
+    // In UTC, as read from the backend's answer: the fields name the days the limits stand for.
+    a.promocionDesde = fila.promocionDesde ? std::optional(fila.promocionDesde->toUTC()) : std::nullopt;
+    a.promocionHasta = fila.promocionHasta ? std::optional(fila.promocionHasta->toUTC()) : std::nullopt;
     a.stockActual = fila.stockActual;
     a.stockMinimo = std::nullopt;
     a.alicuotaIva = ArticuloModel::kAlicuotaIvaPorDefecto;
-    a.promocionVigente = fila.precioPromocional.has_value() && (!fila.promocionDesde || *fila.promocionDesde <= ahora) &&
-                         (!fila.promocionHasta || *fila.promocionHasta >= ahora);
+    a.promocionVigente =
+        fila.precioPromocional.has_value() && ArticuloModel::promocionEnVigor(fila.promocionDesde, fila.promocionHasta, hoy);
     a.precio = a.promocionVigente ? *fila.precioPromocional : fila.precioVenta;
     return a;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The article catalogue: the REST calls read into records, and the article search, which falls back to the
 // local copy of the catalogue when the backend gives no answer at all. The calls without a rule of their own
-// (`ver`, `ajustarStock`, `movimientos`, `exportar`, `actualizarPreciosMasivo`) are ArticulosApiService's
-// (the shape of repositories/repositorio.h).
+// (`ver`, `movimientos`, `exportar`, `actualizarPreciosMasivo`) are ArticulosApiService's (the shape of
+// repositories/repositorio.h).
 #include "core/formato/paginated_response.h"
 #include "core/json/json.h"
+#include "core/network/id_de_accion.h"
 #include "core/offline/local_articulos.h"
 #include "core/platform/clock.h"
 #include "models/articulo_model.h"
@@ -21,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <tuple>
+#include <utility>
 
 class AppDatabase;
 class QObject;
@@ -108,6 +111,14 @@ public:
     // None when the backend does not know the code (404) and, without asking it, for a code that is empty,
     // "." or ".." (no path can carry those). Every other failure, a missing answer included, reaches the caller.
     QCoro::Task<std::optional<ProductoLookupResult>> buscarPorCodigo(QString codigo) const;
+    // The stock adjustment, with the "id" of the person's `accion` (core/network/id_de_accion.h): the page's retry
+    // of the same adjustment keeps it, so a backend that took the first send does not move the stock twice.
+    QCoro::Task<void> ajustarStock(IdDeAccion accion, QString id, qint64 cantidad, QString nota) const {
+        return conIdDeAccion(std::move(accion), std::tuple(id, cantidad, nota),
+                             [servicio = api(), id, cantidad, nota](QString accionId) {
+                                 return servicio.ajustarStock(id, accionId, cantidad, nota);
+                             });
+    }
 
     // POST "/articulos/importar" of a catalogue file under its own name only: the folders before it (up to the last
     // "/" or backslash) never leave this machine.
@@ -115,10 +126,10 @@ public:
     // The name of `ruta` without any folder.
     static QString soloElNombre(const QString& ruta);
 
-    // A local row as an article at `ahora`: no minimum stock, VAT 21.0; the promotion is in effect when the
-    // row has a promotional price and `ahora` lies within its dates (each inclusive, a missing one unbounded),
+    // A local row as an article on `hoy`, the day in Argentina: no minimum stock, VAT 21.0; the promotion is in
+    // effect when the row has a promotional price and `hoy` lies within its days (ArticuloModel::promocionEnVigor),
     // and then the promotional price is the price in effect.
-    static ArticuloModel articuloModelFromLocal(const LocalArticulo& fila, const QDateTime& ahora);
+    static ArticuloModel articuloModelFromLocal(const LocalArticulo& fila, QDate hoy);
 
 private:
     friend class ListaDeArticulos;
@@ -135,8 +146,8 @@ private:
     // The local search as a list of ids, with the records of `cuantas` rows from `desde`.
     static QCoro::Task<ListaDeArticulos> buscarIdsLocal(std::shared_ptr<const Estado> estado, std::optional<QString> search,
                                                         qsizetype desde, qsizetype cuantas, std::stop_token parar);
-    // The promotion is judged in UTC: no time-zone look-up per comparison.
-    static QDateTime ahoraDe(const Estado& estado) { return estado.clock->nowLocal().toUTC(); }
+    // The day in Argentina at the time of the read, on which the local rows' promotions are judged.
+    static QDate hoyDe(const Estado& estado);
 
     // Every coroutine takes its own reference first: the repository may be rebuilt while a request runs.
     std::shared_ptr<const Estado> m_estado;

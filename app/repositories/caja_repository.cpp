@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <tuple>
 #include <typeinfo>
 #include <utility>
 
@@ -102,7 +103,7 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
 
 // ---- Opening -----------------------------------------------------------------------------------
 
-QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
+QCoro::Task<CajaModel> CajaRepository::abrir(IdDeAccion accion, qint64 montoInicial) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
     auto tareaNombre = m_storage.getDeviceNombre();
@@ -123,11 +124,8 @@ QCoro::Task<CajaModel> CajaRepository::abrir(qint64 montoInicial) {
         }
     }
 
-    const Json accion{{"negocio", rest::oNulo(negocioActual())},
-                      {"monto_inicial", montoInicial},
-                      {"device_id", deviceId},
-                      {"nombre_dispositivo", rest::oNulo(nombre)}};
-    co_return co_await conIdDeAccion(m_idApertura, accion, [&](QString id) -> QCoro::Task<CajaModel> {
+    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), montoInicial, deviceId, nombre),
+                                     [&](QString id) -> QCoro::Task<CajaModel> {
         if (soloOffline) {
             EnVuelo escritura;
             co_return co_await abrirOffline(id, deviceId, montoInicial, nombre);
@@ -173,16 +171,13 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
 
 // ---- Movements ---------------------------------------------------------------------------------
 
-QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
+QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IdDeAccion accion, qint64 monto, QString nota,
+                                                                    QString tipo) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    const Json accion{{"negocio", rest::oNulo(negocioActual())},
-                      {"tipo", tipo},
-                      {"monto", monto},
-                      {"nota", nota},
-                      {"device_id", deviceId}};
-    co_return co_await conIdDeAccion(m_idMovimiento, accion, [&](QString id) {
+    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), tipo, monto, nota, deviceId),
+                                     [&](QString id) {
         return primeroEnLinea([&] { return api().registrarMovimiento(id, deviceId, monto, nota, tipo); },
                               [&] { return registrarMovimientoOffline(id, deviceId, monto, nota, tipo); },
                               Operacion::escritura);
@@ -221,26 +216,26 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
 
 // ---- Closing -----------------------------------------------------------------------------------
 
-QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId) {
+QCoro::Task<CajaModel> CajaRepository::cerrar(IdDeAccion accion, qint64 montoFinalDeclarado,
+                                              std::optional<QString> cajaId) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
 
-    const Json accion{{"negocio", rest::oNulo(negocioActual())},
-                      {"monto_final_declarado", montoFinalDeclarado},
-                      {"device_id", deviceId}};
-    co_return co_await conIdDeAccion(m_idCierre, accion, [&](QString id) -> QCoro::Task<CajaModel> {
+    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), montoFinalDeclarado, deviceId),
+                                     [&](QString id) -> QCoro::Task<CajaModel> {
         std::exception_ptr fallo;
         bool repetidoRechazado = false;
         try {
-            co_return co_await primeroEnLinea([&] { return cerrarEnLinea(id, montoFinalDeclarado, deviceId); },
+            co_return co_await primeroEnLinea([&] { return cerrarEnLinea(id, montoFinalDeclarado, deviceId, cajaId); },
                                               [&] { return cerrarOffline(id, deviceId, montoFinalDeclarado); },
                                               Operacion::escritura);
         } catch (const ApiError& e) {
             fallo = std::current_exception();
-            repetidoRechazado = e.hasResponse() && e.status() == 422 && *m_cierreIncierto == id;
+            repetidoRechazado = e.hasResponse() && e.status() == 422 && *m_cierreIncierto &&
+                                (*m_cierreIncierto)->cajaId == cajaId;
         }
-        // Refused as a closing the backend had no register for: its earlier send may have closed it. It did when no
-        // register is open on this device now (the replay asks the same).
+        // Refused as a closing the backend had no register for: an earlier closing of this register, with this amount
+        // or another, may have closed it. It did when no register is open on this device now (the replay asks the same).
         if (repetidoRechazado) {
             std::optional<std::optional<CajaModel>> abierta;
             try {
@@ -250,30 +245,33 @@ QCoro::Task<CajaModel> CajaRepository::cerrar(qint64 montoFinalDeclarado, std::o
                 // Unknown: the refusal stands.
             }
             if (abierta && !*abierta) {
+                const qint64 declarado = (*m_cierreIncierto)->montoFinalDeclarado;
                 m_cierreIncierto->reset();
                 qInfo().noquote() << QStringLiteral("CajaRepository.cerrar(): el cierre %1 ya se había aplicado (se envió "
                                                     "antes sin respuesta legible y no hay caja abierta en el dispositivo).")
                                          .arg(id);
-                co_return co_await cierreYaHecho(cajaId, montoFinalDeclarado);
+                co_return co_await cierreYaHecho(cajaId, declarado);
             }
         }
         std::rethrow_exception(fallo);
     });
 }
 
-QCoro::Task<CajaModel> CajaRepository::cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId) {
+QCoro::Task<CajaModel> CajaRepository::cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId,
+                                                     std::optional<QString> cajaId) {
     std::exception_ptr fallo;
     try {
         auto envio = api().cerrar(id, montoFinalDeclarado, deviceId);
-        co_return co_await std::move(envio);
-    } catch (const ApiError& e) {
-        if (!e.hasResponse() || e.reason() == ApiError::Reason::Unreadable) *m_cierreIncierto = id;
-        fallo = std::current_exception();
-    } catch (const FormatoInvalido&) {
-        // A 2xx whose register cannot be read: the backend closed.
-        *m_cierreIncierto = id;
+        CajaModel cerrada = co_await std::move(envio);
+        m_cierreIncierto->reset();
+        co_return cerrada;
+    } catch (...) {
         fallo = std::current_exception();
     }
+    // No answer, an unreadable one, or a 2xx whose register cannot be read: the backend may have closed. The first
+    // such closing of the register is the one it would have taken.
+    if (esEscrituraIncierta(fallo) && !(*m_cierreIncierto && (*m_cierreIncierto)->cajaId == cajaId))
+        *m_cierreIncierto = CierreIncierto{cajaId, montoFinalDeclarado};
     std::rethrow_exception(fallo);
 }
 

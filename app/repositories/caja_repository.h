@@ -5,8 +5,8 @@
 // Only a request without an answer falls back to the local copy: an offline read answers with this device's
 // open local register; an offline write is done in the local tables, queued for the replay and returned
 // marked pending. Any answer with an error status, and any answer that cannot be read, reaches the caller and
-// nothing is written locally. Each write carries one id for the person's action, online, offline and in every
-// replay (core/network/id_de_accion.h), so the backend applies it once.
+// nothing is written locally. Each write carries the id of the person's action (the `accion` its caller keeps),
+// online, offline and in every replay (core/network/id_de_accion.h), so the backend applies it once.
 //
 // `historial` (the backend's first page of registers) is CajaApiService's (the shape of repositories/repositorio.h).
 //
@@ -54,16 +54,18 @@ public:
     // queued register operations (an earlier register's movements and closing, which name only the device) are
     // sent first, so that none lands in the new register: while the backend refuses one for now, the open fails
     // with kMensajeCajaAnteriorPendiente; while it gives no answer, the open is kept offline, queued after them.
-    QCoro::Task<CajaModel> abrir(qint64 montoInicial);
+    QCoro::Task<CajaModel> abrir(IdDeAccion accion, qint64 montoInicial);
     // `tipo` is CajaMovimientoModel::kTipoIngreso or kTipoRetiro; the amount is always positive.
-    QCoro::Task<CajaMovimientoModel> registrarMovimiento(qint64 monto, QString nota, QString tipo);
+    QCoro::Task<CajaMovimientoModel> registrarMovimiento(IdDeAccion accion, qint64 monto, QString nota, QString tipo);
     // Closes with the amount counted; the backend computes the rest. Kept offline, its queue row is recorded as
     // sent without an answer (SyncService::anotarEnviadaSinRespuesta): the backend may have closed already.
-    // A retry of a closing whose earlier send got no answer, or one that could not be read, may find it applied: when
-    // the backend refuses it (422) and has no register open on this device (GET "/caja/actual" answers 404), the
-    // closing is done, and gives the register `cajaId` (the one that was open) as the backend's history keeps it;
-    // when the history does not have it, what is known: closed, with the declared amount.
-    QCoro::Task<CajaModel> cerrar(qint64 montoFinalDeclarado, std::optional<QString> cajaId = std::nullopt);
+    // A closing of the register `cajaId` (the one shown open) after an earlier closing of it whose send got no answer,
+    // or one that could not be read, may find that one applied, whatever amount either counted: when the backend
+    // refuses it (422) and has no register open on this device (GET "/caja/actual" answers 404), the closing is done,
+    // and gives the register as the backend's history keeps it, with the backend's figures; when the history does
+    // not have it, what is known: closed, with the amount the earlier closing declared.
+    QCoro::Task<CajaModel> cerrar(IdDeAccion accion, qint64 montoFinalDeclarado,
+                                  std::optional<QString> cajaId = std::nullopt);
     // The name of this counter remembered on this device (the secure store), which an opening sends; none when
     // never given. Saving an empty name makes the next opening start empty.
     QCoro::Task<std::optional<QString>> nombreDelMostrador() const;
@@ -77,8 +79,9 @@ private:
     QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto, QString nota,
                                                                 QString tipo);
     QCoro::Task<CajaModel> cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado);
-    // The online closing; a send without an answer, or with one that cannot be read, is remembered by its id.
-    QCoro::Task<CajaModel> cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId);
+    // The online closing of `cajaId`; a send without an answer, or with one that cannot be read, is remembered.
+    QCoro::Task<CajaModel> cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId,
+                                         std::optional<QString> cajaId);
     // The closing that an earlier send applied: the register as the history has it.
     QCoro::Task<CajaModel> cierreYaHecho(std::optional<QString> cajaId, qint64 montoFinalDeclarado);
 
@@ -95,10 +98,11 @@ private:
     NegocioActual m_negocioActual;
     const Clock* m_clock;
     EnviarPendientesDeCaja m_enviarPendientes;
-    // The ids of the writes being tried (see core/network/id_de_accion.h), one memory per kind.
-    IdDeAccion m_idApertura;
-    IdDeAccion m_idMovimiento;
-    IdDeAccion m_idCierre;
-    // The id of the closing whose last send got no answer or an unreadable one (the backend may have closed).
-    std::shared_ptr<std::optional<QString>> m_cierreIncierto = std::make_shared<std::optional<QString>>();
+    // The closing whose send got no answer or an unreadable one (the backend may have closed): of which register,
+    // and the amount it declared (the first such send's).
+    struct CierreIncierto {
+        std::optional<QString> cajaId;
+        qint64 montoFinalDeclarado = 0;
+    };
+    std::shared_ptr<std::optional<CierreIncierto>> m_cierreIncierto = std::make_shared<std::optional<CierreIncierto>>();
 };

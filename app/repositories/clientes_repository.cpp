@@ -7,6 +7,7 @@
 #include "core/offline/negocio_local.h"
 
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -53,11 +54,11 @@ ClientesRepository::ClientesRepository(ClientesApiService api, SecureStorageServ
 
 // ---- Creating -----------------------------------------------------------------------------------------------
 
-QCoro::Task<ClienteModel> ClientesRepository::crear(Json body) {
+QCoro::Task<ClienteModel> ClientesRepository::crear(IdDeAccion accion, Json body) {
     // The customer's id is the person's action's (core/network/id_de_accion.h): sent online as an added key, and
     // the one the offline twin keeps.
-    const Json accion{{"negocio", rest::oNulo(negocioActual())}, {"cuerpo", body}};
-    co_return co_await conIdDeAccion(m_idAlta, accion, [&](QString id) {
+    const Json valores{{"negocio", rest::oNulo(negocioActual())}, {"cuerpo", body}};
+    co_return co_await conIdDeAccion(std::move(accion), valores, [&](QString id) {
         if (body.is_object()) body["id"] = id;
         return primeroEnLinea([&] { return api().crear(body); }, [&] { return crearOffline(id, body); },
                               Operacion::escritura);
@@ -119,16 +120,12 @@ std::optional<QString> ClientesRepository::negocioActual() const {
 
 // ---- Payments (this device's id first) ----------------------------------------------------------------------
 
-QCoro::Task<qint64> ClientesRepository::registrarPago(QString clienteId, QString formaPago, qint64 monto,
-                                                      std::optional<QString> nota) {
+QCoro::Task<qint64> ClientesRepository::registrarPago(IdDeAccion accion, QString clienteId, QString formaPago,
+                                                      qint64 monto, std::optional<QString> nota) {
     auto tareaId = m_storage.getOrCreateDeviceId();
     const QString deviceId = co_await std::move(tareaId);
-    const Json accion{{"cliente_id", clienteId},
-                      {"monto", monto},
-                      {"forma_pago", formaPago},
-                      {"nota", rest::oNulo(nota)},
-                      {"device_id", deviceId}};
-    co_return co_await conIdDeAccion(m_idPago, accion, [&](QString id) {
+    co_return co_await conIdDeAccion(std::move(accion), std::tuple(clienteId, monto, formaPago, nota, deviceId),
+                                     [&](QString id) {
         return api().registrarPago(clienteId, id, deviceId, formaPago, monto, nota);
     });
 }

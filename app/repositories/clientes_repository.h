@@ -39,15 +39,16 @@ public:
 
     // The customer body ("nombre", "dni_cuit", "condicion_iva", "direccion", "telefono", "email", "zona",
     // "porcentaje_descuento", "limite_cuenta_corriente", "activo"; any may be left out) is sent as given, with the
-    // "id" of the person's action added (kept for a retry of the same body, see core/network/id_de_accion.h). Without
-    // an answer the customer is kept offline: its local_clientes row and its queued "crear_cliente" in one
+    // "id" of the person's `accion` added (kept for a retry of the same body, see core/network/id_de_accion.h).
+    // Without an answer the customer is kept offline: its local_clientes row and its queued "crear_cliente" in one
     // transaction, and the record returned at once. A body of the wrong types fails before anything is written.
-    QCoro::Task<ClienteModel> crear(Json body);
-    // Sends this device's id and the "id" of the person's action: a retry of the same payment to the same
+    QCoro::Task<ClienteModel> crear(IdDeAccion accion, Json body);
+    // Sends this device's id and the "id" of the person's `accion`: a retry of the same payment to the same
     // customer after a failure keeps it (so a backend that got the first does not take it twice), another payment
     // gets a new one. The result is the account's new balance in cents. Failing to read the device id reaches the
     // caller before anything is sent.
-    QCoro::Task<qint64> registrarPago(QString clienteId, QString formaPago, qint64 monto, std::optional<QString> nota);
+    QCoro::Task<qint64> registrarPago(IdDeAccion accion, QString clienteId, QString formaPago, qint64 monto,
+                                      std::optional<QString> nota);
 
 private:
     QCoro::Task<ClienteModel> crearOffline(QString id, Json body);
@@ -57,6 +58,4 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     NegocioActual m_negocioActual;
     const Clock* m_clock;
-    IdDeAccion m_idAlta;   // of the customer being created
-    IdDeAccion m_idPago;   // of the payment being registered
 };

@@ -25,10 +25,10 @@ class ProveedoresRepository : public Repositorio<ProveedoresApiService> {
 public:
     ProveedoresRepository(ProveedoresApiService api, SecureStorageService storage);
 
-    // The new balance, in cents.
-    QCoro::Task<qint64> registrarPago(QString id, QString formaPago, qint64 monto, std::optional<QString> nota);
+    // The new balance, in cents. `accion` is the person's (core/network/id_de_accion.h).
+    QCoro::Task<qint64> registrarPago(IdDeAccion accion, QString id, QString formaPago, qint64 monto,
+                                      std::optional<QString> nota);
 
 private:
     SecureStorageService m_storage;
-    IdDeAccion m_idPago;  // of the payment being registered
 };

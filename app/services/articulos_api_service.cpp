@@ -42,9 +42,9 @@ QCoro::Task<ProductoLookupResult> ArticulosApiService::buscarPorCodigo(QString c
     return rest::leido(m_client->get(ApiEndpoints::articuloBuscarCodigo(codigo)), &ProductoLookupResult::fromJson);
 }
 
-QCoro::Task<void> ArticulosApiService::ajustarStock(QString id, qint64 cantidad, QString nota) const {
-    return rest::sinCuerpo(
-        m_client->post(ApiEndpoints::articuloAjustarStock(id), Json{{"cantidad", cantidad}, {"nota", nota}}));
+QCoro::Task<void> ArticulosApiService::ajustarStock(QString id, QString accionId, qint64 cantidad, QString nota) const {
+    return rest::sinCuerpo(m_client->post(ApiEndpoints::articuloAjustarStock(id),
+                                          Json{{"id", accionId}, {"cantidad", cantidad}, {"nota", nota}}));
 }
 
 QCoro::Task<QList<MovimientoStockModel>> ArticulosApiService::movimientos(QString id) const {

@@ -40,8 +40,9 @@ public:
     QCoro::Task<ArticuloModel> actualizar(QString id, Json body) const;
     // GET "/articulos/buscar-codigo/{codigo}", the code encoded as one path segment.
     QCoro::Task<ProductoLookupResult> buscarPorCodigo(QString codigo) const;
-    // POST "/articulos/{id}/ajustar-stock" with {"cantidad", "nota"}; the answer is not read.
-    QCoro::Task<void> ajustarStock(QString id, qint64 cantidad, QString nota) const;
+    // POST "/articulos/{id}/ajustar-stock" with {"id": `accionId` (the person's action, core/network/id_de_accion.h),
+    // "cantidad", "nota"}; the answer is not read.
+    QCoro::Task<void> ajustarStock(QString id, QString accionId, qint64 cantidad, QString nota) const;
     // GET "/articulos/{id}/movimientos": the answer's "data" list, in the order received.
     QCoro::Task<QList<MovimientoStockModel>> movimientos(QString id) const;
     // GET "/articulos/exportar": the catalogue file built by the backend, raw bytes (empty when there is no body).

@@ -17,10 +17,10 @@ QCoro::Task<CompraModel> ComprasApiService::ver(QString id) const {
     return rest::leido(m_client->get(ApiEndpoints::compra(id)), &CompraModel::fromJson);
 }
 
-QCoro::Task<CompraModel> ComprasApiService::crear(QString deviceId, bool actualizaCosto, QString formaPago,
+QCoro::Task<CompraModel> ComprasApiService::crear(QString id, QString deviceId, bool actualizaCosto, QString formaPago,
                                                   QList<CompraItemDraft> items, QString numeroFactura,
                                                   QString proveedorId) const {
-    Json body{{"proveedor_id", proveedorId}, {"forma_pago", formaPago}, {"actualiza_costo", actualizaCosto}};
+    Json body{{"id", id}, {"proveedor_id", proveedorId}, {"forma_pago", formaPago}, {"actualiza_costo", actualizaCosto}};
     if (!numeroFactura.isEmpty()) body["numero_factura"] = numeroFactura;
     body["device_id"] = deviceId;
     Json lineas = Json::array();

@@ -20,9 +20,10 @@ public:
     QCoro::Task<PaginatedResponse<CompraModel>> listar() const;
     // GET "/compras/{id}".
     QCoro::Task<CompraModel> ver(QString id) const;
-    // POST "/compras" with "proveedor_id", "forma_pago", "actualiza_costo", "numero_factura" (only when not
-    // empty), "device_id" and "items" [{"articulo_id", "cantidad", "precio_unitario"}...], in that order.
-    QCoro::Task<CompraModel> crear(QString deviceId, bool actualizaCosto, QString formaPago,
+    // POST "/compras" with "id" (the person's action, core/network/id_de_accion.h), "proveedor_id", "forma_pago",
+    // "actualiza_costo", "numero_factura" (only when not empty), "device_id" and "items" [{"articulo_id",
+    // "cantidad", "precio_unitario"}...], in that order.
+    QCoro::Task<CompraModel> crear(QString id, QString deviceId, bool actualizaCosto, QString formaPago,
                                    QList<CompraItemDraft> items, QString numeroFactura, QString proveedorId) const;
     // POST "/compras/{id}/anular" with {"motivo"}.
     QCoro::Task<CompraModel> anular(QString id, QString motivo) const;

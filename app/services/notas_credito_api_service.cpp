@@ -8,14 +8,14 @@
 
 NotasCreditoApiService::NotasCreditoApiService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QCoro::Task<NotaCreditoModel> NotasCreditoApiService::crear(QString ventaId, QList<NotaCreditoItemDraft> items,
-                                                            QString motivo) const {
+QCoro::Task<NotaCreditoModel> NotasCreditoApiService::crear(QString ventaId, QString accionId,
+                                                            QList<NotaCreditoItemDraft> items, QString motivo) const {
     Json lineas = Json::array();
     for (const NotaCreditoItemDraft& linea : items) {
         lineas.push_back(Json{{"venta_item_id", linea.ventaItemId}, {"cantidad", linea.cantidad}});
     }
     return rest::leido(m_client->post(ApiEndpoints::ventaNotasCredito(ventaId),
-                                      Json{{"motivo", motivo}, {"items", std::move(lineas)}}),
+                                      Json{{"id", accionId}, {"motivo", motivo}, {"items", std::move(lineas)}}),
                        &NotaCreditoModel::fromJson);
 }
 

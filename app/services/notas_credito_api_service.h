@@ -16,9 +16,10 @@ class NotasCreditoApiService {
 public:
     explicit NotasCreditoApiService(std::shared_ptr<ApiClient> client);
 
-    // POST "/ventas/{id}/notas-credito" with {"motivo", "items": [{"venta_item_id", "cantidad"}...]}, the lines
-    // in order: the credit note made.
-    QCoro::Task<NotaCreditoModel> crear(QString ventaId, QList<NotaCreditoItemDraft> items, QString motivo) const;
+    // POST "/ventas/{id}/notas-credito" with {"id": `accionId` (the person's action, core/network/id_de_accion.h),
+    // "motivo", "items": [{"venta_item_id", "cantidad"}...]}, the lines in order: the credit note made.
+    QCoro::Task<NotaCreditoModel> crear(QString ventaId, QString accionId, QList<NotaCreditoItemDraft> items,
+                                        QString motivo) const;
     // GET "/ventas/{id}/notas-credito": a plain JSON list, not a page.
     QCoro::Task<QList<NotaCreditoModel>> porVenta(QString ventaId) const;
     // GET "/notas-credito" with "page" = 1.

@@ -34,13 +34,13 @@ QCoro::Task<PresupuestoModel> PresupuestosApiService::ver(QString id) const {
     return rest::leido(m_client->get(ApiEndpoints::presupuesto(id)), &PresupuestoModel::fromJson);
 }
 
-QCoro::Task<PresupuestoModel> PresupuestosApiService::crear(std::optional<QString> clienteId,
+QCoro::Task<PresupuestoModel> PresupuestosApiService::crear(QString id, std::optional<QString> clienteId,
                                                             std::optional<qint64> diasValidez,
                                                             QList<LineaPresupuesto> lineas, QString observaciones,
                                                             double descuentoPorcentaje) const {
-    return rest::leido(m_client->post(QStringLiteral("/presupuestos"),
-                                      cuerpo(clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje)),
-                       &PresupuestoModel::fromJson);
+    Json body{{"id", id}};
+    body.update(cuerpo(clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje));
+    return rest::leido(m_client->post(QStringLiteral("/presupuestos"), std::move(body)), &PresupuestoModel::fromJson);
 }
 
 QCoro::Task<PresupuestoModel> PresupuestosApiService::actualizar(QString id, std::optional<QString> clienteId,
@@ -58,17 +58,19 @@ QCoro::Task<PresupuestoModel> PresupuestosApiService::anular(QString id, QString
                        &PresupuestoModel::fromJson);
 }
 
-QCoro::Task<PresupuestoModel> PresupuestosApiService::duplicar(QString id) const {
-    return rest::leido(m_client->post(ApiEndpoints::presupuestoDuplicar(id)), &PresupuestoModel::fromJson);
+QCoro::Task<PresupuestoModel> PresupuestosApiService::duplicar(QString id, QString accionId) const {
+    return rest::leido(m_client->post(ApiEndpoints::presupuestoDuplicar(id), Json{{"id", accionId}}),
+                       &PresupuestoModel::fromJson);
 }
 
 QCoro::Task<EnlacePresupuesto> PresupuestosApiService::enlace(QString id) const {
     return rest::leido(m_client->post(ApiEndpoints::presupuestoEnlace(id)), &EnlacePresupuesto::fromJson);
 }
 
-QCoro::Task<VentaModel> PresupuestosApiService::convertirAVenta(QString id, QString formaPago, QString deviceId) const {
+QCoro::Task<VentaModel> PresupuestosApiService::convertirAVenta(QString id, QString accionId, QString formaPago,
+                                                                QString deviceId) const {
     return rest::leido(m_client->post(ApiEndpoints::presupuestoConvertirVenta(id),
-                                      Json{{"tipo_comprobante", "X"}, {"forma_pago", formaPago},
+                                      Json{{"id", accionId}, {"tipo_comprobante", "X"}, {"forma_pago", formaPago},
                                            {"device_id", deviceId}}),
                        &VentaModel::fromJson);
 }

@@ -17,9 +17,9 @@ QCoro::Task<RemitoModel> RemitosApiService::ver(QString id) const {
     return rest::leido(m_client->get(ApiEndpoints::remito(id)), &RemitoModel::fromJson);
 }
 
-QCoro::Task<RemitoModel> RemitosApiService::crear(std::optional<QString> clienteId,
+QCoro::Task<RemitoModel> RemitosApiService::crear(QString id, std::optional<QString> clienteId,
                                                   QList<ItemCantidadDraft> items) const {
-    Json body = Json::object();
+    Json body{{"id", id}};
     if (clienteId) body["cliente_id"] = *clienteId;
     Json lineas = Json::array();
     for (const ItemCantidadDraft& linea : items) {
@@ -34,9 +34,10 @@ QCoro::Task<RemitoModel> RemitosApiService::anular(QString id, QString motivo) c
                        &RemitoModel::fromJson);
 }
 
-QCoro::Task<VentaModel> RemitosApiService::convertirAVenta(QString id, QString formaPago, QString deviceId) const {
+QCoro::Task<VentaModel> RemitosApiService::convertirAVenta(QString id, QString accionId, QString formaPago,
+                                                           QString deviceId) const {
     return rest::leido(m_client->post(ApiEndpoints::remitoConvertirVenta(id),
-                                      Json{{"tipo_comprobante", "X"}, {"forma_pago", formaPago},
+                                      Json{{"id", accionId}, {"tipo_comprobante", "X"}, {"forma_pago", formaPago},
                                            {"device_id", deviceId}}),
                        &VentaModel::fromJson);
 }

@@ -22,14 +22,14 @@ public:
     QCoro::Task<PaginatedResponse<RemitoModel>> listar() const;
     // GET "/remitos/{id}".
     QCoro::Task<RemitoModel> ver(QString id) const;
-    // POST "/remitos" with "cliente_id" (only when given) and "items" [{"articulo_id", "cantidad"}...]: no
-    // prices, the backend sets them.
-    QCoro::Task<RemitoModel> crear(std::optional<QString> clienteId, QList<ItemCantidadDraft> items) const;
+    // POST "/remitos" with "id" (the person's action, core/network/id_de_accion.h), "cliente_id" (only when given)
+    // and "items" [{"articulo_id", "cantidad"}...]: no prices, the backend sets them.
+    QCoro::Task<RemitoModel> crear(QString id, std::optional<QString> clienteId, QList<ItemCantidadDraft> items) const;
     // POST "/remitos/{id}/anular" with {"motivo"}.
     QCoro::Task<RemitoModel> anular(QString id, QString motivo) const;
-    // POST "/remitos/{id}/convertir-venta" with "tipo_comprobante" = "X", "forma_pago" and "device_id", in that
-    // order: the sale made from the note.
-    QCoro::Task<VentaModel> convertirAVenta(QString id, QString formaPago, QString deviceId) const;
+    // POST "/remitos/{id}/convertir-venta" with "id" = `accionId` (the person's action), "tipo_comprobante" = "X",
+    // "forma_pago" and "device_id", in that order: the sale made from the note.
+    QCoro::Task<VentaModel> convertirAVenta(QString id, QString accionId, QString formaPago, QString deviceId) const;
 
 private:
     std::shared_ptr<ApiClient> m_client;

@@ -3,11 +3,11 @@
 #include "core/async/lanzar.h"
 #include "core/json/json.h"
 #include "core/network/api_client.h"
+#include "core/realtime/websocket_client.h"
 
 #include <QDebug>
 #include <QObject>
 #include <QUrl>
-#include <QWebSocket>
 
 #include <algorithm>
 #include <coroutine>
@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds kLimiteConexion = 15s;   // from opening to 
 constexpr std::chrono::milliseconds kActividadMaxima = 120s; // the protocol's activity timeout, unless the server's is shorter
 constexpr auto kLimitePong = 30s;
 constexpr auto kLimiteCierre = 2s;                           // for the server to answer our close
-constexpr quint64 kMensajeMaximo = 64 * 1024;                // the protocol's frames are small
+constexpr qint64 kMensajeMaximo = 64 * 1024;                 // the protocol's frames are small
 
 // The protocol's "do not reconnect with the same parameters" (application unknown or disabled, over quota...).
 bool esRechazoDefinitivo(long long codigo) { return codigo >= 4000 && codigo <= 4099; }
@@ -71,20 +71,20 @@ QByteArray formulario(const QString& socketId, const QString& canal) {
 
 // The socket goes with deleteLater: it may be emitting the very signal whose handler lets it go.
 struct SoltarDespues {
-    void operator()(QWebSocket* socket) const { socket->deleteLater(); }
+    void operator()(WebSocketClient* socket) const { socket->deleteLater(); }
 };
-using SocketPtr = std::unique_ptr<QWebSocket, SoltarDespues>;
+using SocketPtr = std::unique_ptr<WebSocketClient, SoltarDespues>;
 
 // Without waiting: the client is going (close code 1001), or the socket had not connected yet.
 void despedir(SocketPtr socket) {
     if (!socket) return;
-    if (socket->state() == QAbstractSocket::ConnectedState) socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    if (socket->state() == QAbstractSocket::ConnectedState) socket->close(websocket::codigo::yendose);
     else socket->abort();
 }
 
 // Resumes once the socket is closed, or after `limite`.
 struct FinDelSocket {
-    QWebSocket& socket;
+    WebSocketClient& socket;
     TimerSource& timers;
     std::chrono::milliseconds limite;
     QMetaObject::Connection alCerrar{};
@@ -97,7 +97,7 @@ struct FinDelSocket {
             plazo.cancel();
             h.resume();
         };
-        alCerrar = QObject::connect(&socket, &QWebSocket::disconnected, &socket, seguir);
+        alCerrar = QObject::connect(&socket, &WebSocketClient::disconnected, &socket, seguir);
         plazo = timers.singleShot(limite, seguir);
     }
     void await_resume() const noexcept {}
@@ -106,7 +106,7 @@ struct FinDelSocket {
 // Says goodbye to the server (close code 1000) and waits, bounded, for it to answer.
 QCoro::Task<void> cerrarSocket(SocketPtr socket, TimerSource& timers) {
     if (socket->state() == QAbstractSocket::ConnectedState) {
-        socket->close(QWebSocketProtocol::CloseCodeNormal);
+        socket->close(websocket::codigo::normal);
         FinDelSocket fin{*socket, timers, kLimiteCierre};
         co_await fin;
     }
@@ -138,15 +138,14 @@ public:
         m_fallida = false;
         m_errorFinal.reset();
         m_socketId.clear();
-        m_socket.reset(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest));
-        QWebSocket* socket = m_socket.get();
-        socket->setMaxAllowedIncomingFrameSize(kMensajeMaximo);
-        socket->setMaxAllowedIncomingMessageSize(kMensajeMaximo);
-        QObject::connect(socket, &QWebSocket::textMessageReceived, &m_contexto,
+        m_socket.reset(new WebSocketClient(m_timers));
+        WebSocketClient* socket = m_socket.get();
+        socket->setMaxMessageSize(kMensajeMaximo);
+        QObject::connect(socket, &WebSocketClient::textMessageReceived, &m_contexto,
                          [this](const QString& mensaje) { alRecibir(mensaje); });
-        QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &m_contexto,
+        QObject::connect(socket, &WebSocketClient::errorOccurred, &m_contexto,
                          [this, socket](QAbstractSocket::SocketError) { alTerminar(*socket, acotado(socket->errorString())); });
-        QObject::connect(socket, &QWebSocket::disconnected, &m_contexto, [this, socket] {
+        QObject::connect(socket, &WebSocketClient::disconnected, &m_contexto, [this, socket] {
             alTerminar(*socket, QStringLiteral("conexión cerrada (código %1)").arg(int(socket->closeCode())));
         });
         m_vigilancia = m_timers.singleShot(kLimiteConexion, [this] {
@@ -286,7 +285,7 @@ private:
 
     // The end of the websocket as the server told it: a code of 4000-4099, in the close frame or in the
     // "pusher:error" that was its last message, means the same connection will never be accepted.
-    void alTerminar(const QWebSocket& socket, const QString& motivo) {
+    void alTerminar(const WebSocketClient& socket, const QString& motivo) {
         if (m_cerrado || m_fallida) return;
         std::optional<std::pair<int, QString>> rechazo;
         if (esRechazoDefinitivo(int(socket.closeCode()))) rechazo = {int(socket.closeCode()), socket.closeReason()};

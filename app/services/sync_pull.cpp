@@ -6,6 +6,7 @@
 #include "core/offline/local_clientes.h"
 #include "core/offline/local_venta_items.h"
 #include "core/offline/local_ventas.h"
+#include "models/articulo_model.h"
 
 #include <QPromise>
 #include <QThreadPool>
@@ -413,8 +414,8 @@ LocalArticulosCompanion companionArticuloFromServerJson(const Json& e) {
     c.rubro = textoOpcional(e, "rubro");
     c.imagenUrl = textoOpcional(e, "imagen_url");
     c.precioPromocional = enteroTruncadoOpcional(e, "precio_promocional");
-    c.promocionDesde = fechaHoraOpcional(e, "promocion_desde");
-    c.promocionHasta = fechaHoraOpcional(e, "promocion_hasta");
+    c.promocionDesde = leerLimiteDePromocion(e, "promocion_desde");
+    c.promocionHasta = leerLimiteDePromocion(e, "promocion_hasta");
     c.activo = booleano(e, "activo", true);
     c.version = entero(e, "version", 1);
     return c;

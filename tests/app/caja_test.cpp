@@ -1,6 +1,7 @@
 // The whole application at the cash register, as a cashier works it: open, move and close the register of this
 // device with the backend answering, and the same with the backend unreachable, the queue delivered at the next
-// cycle once and in order; and a day whose answers get lost after the backend did the work, each record made once.
+// cycle once and in order; a day whose answers get lost after the backend did the work, each record made once; and
+// a closing whose answer cannot be read, tried again with another amount.
 #include "core/offline/app_database_provider.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/home/home_screen.h"
@@ -198,6 +199,46 @@ TEST(AppCaja, lasRespuestasPerdidasNoDuplicanNadaYLaColaQuedaVacia) {
     EXPECT_EQ(caja["estado"], "cerrada");
     EXPECT_EQ(caja["monto_final_declarado"], 350000);
     EXPECT_EQ(caja["diferencia"], 0);
+    EXPECT_EQ(backend.operacionesA(QStringLiteral("/caja/cerrar")).size(), 1);
+}
+
+// The backend closes the register but its answer cannot be read. The cashier counts again and closes with another
+// amount: the backend refuses it, having no register open on this device. The application reads the register and
+// shows it closed with the backend's figures, those of the first closing.
+TEST(AppCaja, unCierreIlegibleReintentadoConOtroMontoMuestraLaCajaCerradaConLasCifrasDelBackend) {
+    AppCompleta app;
+    auto& backend = app.backend();
+    backend.on("GET", QStringLiteral("/caja/historial"), [&backend](const testing_support::FakeRequest&) {
+        const auto n = backend.cajas().size();
+        return testing_support::FakeResponse::json(
+            200, Json{{"data", backend.cajas()}, {"current_page", 1}, {"last_page", 1}, {"total", n}});
+    });
+    entrarALaCaja(app);
+    abrirLaCaja(app);
+
+    backend.volverIlegibleLaRespuestaDe(QStringLiteral("/caja/cerrar"));
+    cerrarLaCaja(app);  // counting 3.500
+    ASSERT_TRUE(app.esperar([&] { return !app.snack().isEmpty(); }));
+    ASSERT_EQ(backend.cajas().size(), 1u);
+    ASSERT_EQ(backend.cajas()[0]["estado"], "cerrada");
+
+    ASSERT_TRUE(app.esperar([&] {
+        auto* b = app.boton(QStringLiteral("cerrarCaja"));
+        return b && b->isEnabled();
+    }));
+    app.tocar(QStringLiteral("cerrarCaja"));
+    ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
+    app.escribir(QStringLiteral("monto"), QStringLiteral("3600"));
+    app.tocar(QStringLiteral("cerrar"));
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Caja cerrada")); }));
+    EXPECT_TRUE(app.muestra(QStringLiteral("Calculado: $5000.00")));
+    EXPECT_TRUE(app.muestra(QStringLiteral("Declarado: $3500.00")));
+    EXPECT_TRUE(app.muestra(QStringLiteral("Faltan $1500.00")));
+    app.tocar(QStringLiteral("Aceptar"));
+    ASSERT_TRUE(app.esperar([&] { return app.buscar(QStringLiteral("abrirCaja")) != nullptr; }));
+    const auto cierres = app.servidor().requestsTo("POST", QStringLiteral("/caja/cerrar"));
+    ASSERT_EQ(cierres.size(), 2);
+    EXPECT_NE(cierres[1].json()["id"], cierres[0].json()["id"]);  // another amount: another action
     EXPECT_EQ(backend.operacionesA(QStringLiteral("/caja/cerrar")).size(), 1);
 }
 

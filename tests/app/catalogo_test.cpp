@@ -19,6 +19,7 @@
 
 #include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
+#include "support/id_enviado.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <QTest>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -42,7 +44,8 @@ QString textoDelCatalogo(const Json& j, const char* clave) {
 
 // The catalogue side of the test backend: the list with its search, the creation of an article (always with the
 // id kNuevo), each article's record, its movements and its stock adjustment. An article's stock is its initial
-// stock plus its movements; the sales the backend took are movements too ("Venta").
+// stock plus its movements; the sales the backend took are movements too ("Venta"). An adjustment whose "id" it
+// took already is answered again, never made twice.
 class CatalogoDePrueba {
 public:
     static inline const QString kNuevo = QStringLiteral("art-nuevo");
@@ -79,11 +82,11 @@ private:
         m_app.backend().on("GET", ruta + QStringLiteral("/movimientos"), [this, id](const FakeRequest&) {
             return FakeResponse::json(200, Json{{"data", movimientos(id)}});
         });
-        m_app.backend().on("POST", ruta + QStringLiteral("/ajustar-stock"), [this, id](const FakeRequest& r) {
+        m_app.backend().on("POST", ruta + QStringLiteral("/ajustar-stock"), testing_support::unaVezPorId([this, id](const FakeRequest& r) {
             if (!m_articulos.count(id)) return FakeResponse::json(404, Json{{"message", "No encontrado"}});
             m_ajustes[id].push_back(r.json());
             return FakeResponse::json(200, Json{{"ok", true}});
-        });
+        }));
     }
 
     FakeResponse registro(const QString& id) {
@@ -238,33 +241,45 @@ TEST(CatalogoCompleto, UnArticuloCreadoEnElCatalogoSeEncuentraYSeVendeEnElPuntoD
     EXPECT_EQ(app.backend().ventas()[0]["total"], 123450);
 }
 
-TEST(CatalogoCompleto, AjustarElStockEnElDetalleMuestraElMovimiento) {
-    AppCompleta app({.iniciar = false});
-    CatalogoDePrueba catalogo(app);
-    catalogo.agregar(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000, 8);
+// Signed in, the catalogue's "Alimento balanceado 3 kg" (the only article) opened, its empty history shown.
+void abrirElAlimento(AppCompleta& app, ArticulosListScreen*& lista, ArticuloDetailScreen*& detalle) {
     app.iniciar();
     entrarAlCatalogo(app);
-
     irALaSeccionDelCatalogo(app, QStringLiteral("Artículos"));
-    auto* lista = app.esperarPagina<ArticulosListScreen>();
+    lista = app.esperarPagina<ArticulosListScreen>();
     ASSERT_NE(lista, nullptr);
     ASSERT_TRUE(app.esperar([&] { return lista->modelo()->rowCount() == 1; }));
     tocarFilaDelCatalogo(lista, QStringLiteral("Alimento balanceado 3 kg"));
-    auto* detalle = app.esperarPagina<ArticuloDetailScreen>();
+    detalle = app.esperarPagina<ArticuloDetailScreen>();
     ASSERT_NE(detalle, nullptr);
-    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Stock actual: 8")); }));
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Todavía no hay movimientos.")); }));
+}
 
+// "Ajustar stock": an exit of 3 for `motivo`, confirmed.
+void sacarTres(AppCompleta& app, const QString& motivo) {
     app.tocar(QStringLiteral("ajustarStock"));
     ASSERT_TRUE(app.esperar([&] { return app.buscar(QStringLiteral("cantidad")) != nullptr; }));
     app.tocar(QStringLiteral("Salida"));
     app.escribir(QStringLiteral("cantidad"), QStringLiteral("3"));
-    app.escribir(QStringLiteral("motivo"), QStringLiteral("  Bolsa rota "));
+    app.escribir(QStringLiteral("motivo"), motivo);
     app.tocar(QStringLiteral("confirmar"));
+}
+
+TEST(CatalogoCompleto, AjustarElStockEnElDetalleMuestraElMovimiento) {
+    AppCompleta app({.iniciar = false});
+    CatalogoDePrueba catalogo(app);
+    catalogo.agregar(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000, 8);
+    ArticulosListScreen* lista = nullptr;
+    ArticuloDetailScreen* detalle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(abrirElAlimento(app, lista, detalle));
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Stock actual: 8")); }));
+
+    ASSERT_NO_FATAL_FAILURE(sacarTres(app, QStringLiteral("  Bolsa rota ")));
 
     ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Stock ajustado"); }));
     ASSERT_EQ(catalogo.ajustes(QStringLiteral("art-1")).size(), 1u);
-    EXPECT_EQ(catalogo.ajustes(QStringLiteral("art-1"))[0], (Json{{"cantidad", -3}, {"nota", "Bolsa rota"}}));
+    EXPECT_TRUE(testing_support::conIdPrimero(catalogo.ajustes(QStringLiteral("art-1"))[0]));
+    EXPECT_EQ(testing_support::sinId(catalogo.ajustes(QStringLiteral("art-1"))[0]), (Json{{"cantidad", -3}, {"nota", "Bolsa rota"}}).dump());
     // The page shows the new stock and the movement at the top of the history.
     EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Stock actual: 5")); }));
     EXPECT_TRUE(app.esperar([&] { return titulosDeMovimientosDelDetalle(detalle) == QStringList{QStringLiteral("-3 · Ajuste manual")}; }))
@@ -277,6 +292,46 @@ TEST(CatalogoCompleto, AjustarElStockEnElDetalleMuestraElMovimiento) {
     EXPECT_TRUE(app.esperar([&] {
         return lista->modelo()->rowCount() == 1 && lista->modelo()->articulos()[0].stockActual == 5;
     }));
+}
+
+// The backend takes the adjustment and its answer is lost, and the movements cannot be read again either: the page
+// keeps the adjustment's id, so the person's same adjustment again is the retry, taken once.
+TEST(CatalogoCompleto, UnAjusteSinRespuestaReintentadoSinVerLosMovimientosCuentaUnaVez) {
+    AppCompleta app({.iniciar = false});
+    CatalogoDePrueba catalogo(app);
+    catalogo.agregar(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000, 8);
+    ArticulosListScreen* lista = nullptr;
+    ArticuloDetailScreen* detalle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(abrirElAlimento(app, lista, detalle));
+
+    const QString ajuste = QStringLiteral("/articulos/art-1/ajustar-stock");
+    // The movements do not read from the lost adjustment until the next one is sent.
+    auto ilegibles = std::make_shared<bool>(true);
+    app.servidor().onMatch(
+        [ilegibles](const FakeRequest& r) { return *ilegibles && r.path == QStringLiteral("/articulos/art-1/movimientos"); },
+        [](const FakeRequest&) { return FakeResponse::drop(); });
+    app.backend().perderRespuestaDe(ajuste);
+    ASSERT_NO_FATAL_FAILURE(sacarTres(app, QStringLiteral("Bolsa rota")));
+    ASSERT_TRUE(app.esperar([&] {
+        return app.snack() == QStringLiteral("No sabemos si el ajuste quedó registrado: revisá los movimientos antes de intentar de nuevo.");
+    }));
+    ASSERT_TRUE(app.esperar([&] { return detalle->findChild<QWidget*>(QStringLiteral("errorMovimientos")) != nullptr; }));
+    ASSERT_EQ(catalogo.ajustes(QStringLiteral("art-1")).size(), 1u);
+
+    app.servidor().onMatch(
+        [ilegibles, ajuste](const FakeRequest& r) {
+            if (r.method == "POST" && r.path == ajuste) *ilegibles = false;
+            return false;
+        },
+        [](const FakeRequest&) { return FakeResponse::drop(); });
+    ASSERT_NO_FATAL_FAILURE(sacarTres(app, QStringLiteral("Bolsa rota")));
+    ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Stock ajustado"); }));
+    EXPECT_EQ(catalogo.ajustes(QStringLiteral("art-1")).size(), 1u);
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Stock actual: 5")); }));
+    EXPECT_TRUE(app.esperar([&] { return titulosDeMovimientosDelDetalle(detalle) == QStringList{QStringLiteral("-3 · Ajuste manual")}; }));
+    const auto enviados = app.servidor().requestsTo("POST", ajuste);
+    ASSERT_EQ(enviados.size(), 2);
+    EXPECT_EQ(enviados[1].json()["id"], enviados[0].json()["id"]);
 }
 
 // The home shortcut opens the catalogue; the stock notice opens the low-stock report, and its row the article.

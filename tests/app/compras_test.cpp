@@ -1,6 +1,7 @@
 // The whole application as the owner registers a purchase: from the section menu to the purchases page, "+",
 // the supplier found by its name, an article found by typing with its quantity and cost, "Registrar compra",
-// and the purchase in the list the page shows again.
+// and the purchase in the list the page shows again; and the same purchase registered again after its answer was
+// lost, which stays one purchase.
 #include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/marco/sidebar_tile.h"
 #include "screens/comun/compra_list_item.h"
@@ -15,11 +16,14 @@
 #include "core/widgets/dialog_host.h"
 #include "app/pasos_en_la_app.h"
 #include "support/app_completa.h"
+#include "support/id_enviado.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -35,8 +39,9 @@ Json paginaDeCompras(Json data) {
     return Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}};
 }
 
-TEST(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
-    AppCompleta app({.iniciar = false});
+// The article, the supplier and the purchases the backend holds (what it was sent, as it answers them): a
+// purchase whose "id" it already took is answered again, never made twice.
+std::shared_ptr<Json> prepararCompras(AppCompleta& app) {
     app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000);
     app.backend().on("GET", QStringLiteral("/articulos"), [&app](const FakeRequest&) {
         return FakeResponse::json(200, paginaDeCompras(app.backend().articulos()));
@@ -45,12 +50,11 @@ TEST(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
         return FakeResponse::json(200, paginaDeCompras(Json::parse(
             R"([{"id": "prov-3", "nombre": "Distribuidora Patagonia", "cuit": "30-71234567-8"}])")));
     });
-    // The purchases the backend holds: what it was sent, as it answers them.
-    Json compras = Json::array();
-    app.backend().on("GET", QStringLiteral("/compras"), [&compras](const FakeRequest&) {
-        return FakeResponse::json(200, paginaDeCompras(compras));
+    auto compras = std::make_shared<Json>(Json::array());
+    app.backend().on("GET", QStringLiteral("/compras"), [compras](const FakeRequest&) {
+        return FakeResponse::json(200, paginaDeCompras(*compras));
     });
-    app.backend().on("POST", QStringLiteral("/compras"), [&compras](const FakeRequest& r) {
+    app.backend().on("POST", QStringLiteral("/compras"), testing_support::unaVezPorId([compras](const FakeRequest& r) {
         const Json cuerpo = r.json();
         Json items = Json::array();
         qint64 total = 0;
@@ -61,27 +65,47 @@ TEST(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
                                  {"cantidad", i["cantidad"]}, {"precio_unitario", i["precio_unitario"]},
                                  {"subtotal", subtotal}});
         }
-        Json compra{{"id", "co-1"}, {"total", total}, {"forma_pago", cuerpo["forma_pago"]}, {"estado", "completada"},
+        Json compra{{"id", QStringLiteral("co-%1").arg(compras->size() + 1)}, {"total", total},
+                    {"forma_pago", cuerpo["forma_pago"]}, {"estado", "completada"},
                     {"proveedor", Json{{"nombre", "Distribuidora Patagonia"}}}, {"items", items}};
-        compras.push_back(compra);
+        compras->push_back(compra);
         return FakeResponse::json(201, compra);
-    });
-    app.iniciar();
-    ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    app.ingresar();
-    ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);
+    }));
+    return compras;
+}
 
+// Signed in, from the purchases page (empty), "+", the supplier and one line; not registered yet.
+CompraFormScreen* abrirCompraConUnaLinea(AppCompleta& app, ComprasListScreen*& lista) {
+    app.iniciar();
+    if (!app.esperarPagina<LoginScreen>()) return nullptr;
+    app.ingresar();
+    if (!app.esperarPagina<HomeScreen>()) return nullptr;
     irA(app, QStringLiteral("Compras"));
-    auto* lista = app.esperarPagina<ComprasListScreen>();
-    ASSERT_NE(lista, nullptr);
-    ASSERT_TRUE(app.esperar([&] { return lista->vacia(); }));
+    lista = app.esperarPagina<ComprasListScreen>();
+    if (!lista || !app.esperar([&] { return lista->vacia(); })) return nullptr;
     QTest::mouseClick(lista->botonAgregar(), Qt::LeftButton);
     auto* form = app.esperarPagina<CompraFormScreen>();
-    ASSERT_NE(form, nullptr);
+    if (!form) return nullptr;
+    elegirProveedor(app, form, QStringLiteral("patagonia"));
+    agregarLineaDeCompra(app, form, QStringLiteral("alimento"), QStringLiteral("12"), QStringLiteral("8000,50"));
+    return form;
+}
 
-    ASSERT_NO_FATAL_FAILURE(elegirProveedor(app, form, QStringLiteral("patagonia")));
+// Signed in, the purchase form with the supplier and one line, over the purchases page.
+class ComprasCompleto : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = abrirCompraConUnaLinea(app, lista);
+        ASSERT_NE(form, nullptr);
+    }
 
-    ASSERT_NO_FATAL_FAILURE(agregarLineaDeCompra(app, form, QStringLiteral("alimento"), QStringLiteral("12"), QStringLiteral("8000,50")));
+    AppCompleta app{{.iniciar = false}};
+    std::shared_ptr<Json> compras = prepararCompras(app);
+    ComprasListScreen* lista = nullptr;
+    CompraFormScreen* form = nullptr;
+};
+
+TEST_F(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
     EXPECT_TRUE(app.muestra(QStringLiteral("$96006.00")));
 
     app.tocar(QStringLiteral("registrar"));
@@ -93,6 +117,27 @@ TEST(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
     EXPECT_EQ(cuerpo["proveedor_id"], "prov-3");
     EXPECT_EQ(cuerpo["items"], Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 12}, {"precio_unitario", 800050}}}));
     EXPECT_TRUE(cuerpo.contains("device_id"));
+}
+
+// The backend takes the purchase and its answer is lost: the form stays and tells the person to check the list.
+// Registering again from the same form is the same purchase: the backend answers the one it made, and the list
+// shows one purchase.
+TEST_F(ComprasCompleto, UnaCompraCuyaRespuestaSePierdeRegistradaDeNuevoQuedaUnaSola) {
+
+    app.backend().perderRespuestaDe(QStringLiteral("/compras"));
+    app.tocar(QStringLiteral("registrar"));
+    ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
+    EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si la compra quedó registrada: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(app.tope<CompraFormScreen>(), form);
+    ASSERT_EQ(compras->size(), 1u);
+
+    ASSERT_TRUE(app.esperar([&] { return !form->ocupado(); }));
+    app.tocar(QStringLiteral("registrar"));
+    ASSERT_TRUE(app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+    EXPECT_EQ(compras->size(), 1u);
+    const auto enviadas = app.servidor().requestsTo("POST", QStringLiteral("/compras"));
+    ASSERT_EQ(enviadas.size(), 2);
+    EXPECT_EQ(enviadas[1].json()["id"], enviadas[0].json()["id"]);
 }
 
 }  // namespace

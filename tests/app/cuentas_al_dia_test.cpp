@@ -1,7 +1,8 @@
 // The whole application with the accounts of a customer and of a supplier as a person meets them over a day: the
 // detail opened once, then a sale on account (or a purchase on account), then the detail again: it shows what is
-// owed now and takes a payment of it. And a payment whose answer is lost: the account is read again, the person is
-// told to check it, and the retry of the same payment is not taken twice.
+// owed now and takes a payment of it. And a payment whose answer is lost: the account is read again and the person
+// is told to check it; once the page has shown the account read again, a payment is a new one; while it could not
+// read it, the same payment again is the retry, taken once.
 #include "core/widgets/dialog_host.h"
 #include "screens/clientes/cliente_detail_screen.h"
 #include "screens/clientes/clientes_list_screen.h"
@@ -28,6 +29,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
+
+#include <memory>
 
 namespace cuentas_al_dia_app {
 namespace {
@@ -175,38 +178,70 @@ TEST(CuentasAlDia, elDetalleDelProveedorMuestraLaCompraACuentaHechaDespuesYAcept
     EXPECT_EQ(cuentas.saldoDeProveedor(kProveedor), 1500000);
 }
 
-TEST(CuentasAlDia, unPagoCuyaRespuestaSePierdeNoSeRegistraDosVeces) {
-    AppCompleta app({.iniciar = false});
-    BackendCuentas cuentas(app.backend());
-    empezar(app);
-    if (HasFatalFailure()) return;
-    venderACuenta(app);
-    if (HasFatalFailure()) return;
+// Signed in, a sale of $25.000 on the customer's account, and the customer's detail showing it owed.
+void debeLaVentaACuenta(AppCompleta& app) {
+    ASSERT_NO_FATAL_FAILURE(empezar(app));
+    ASSERT_NO_FATAL_FAILURE(venderACuenta(app));
     ASSERT_NE(abrirCliente(app), nullptr);
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $25000.00")); }));
+}
 
-    // The backend takes the payment; its answer never arrives.
+// The backend took the payment and its answer was lost: the page reads the account again and shows it taken.
+// What the person does after seeing it is a new payment, even of the same amount: it has a new id and is taken.
+TEST(CuentasAlDia, unPagoSinRespuestaQueElSaldoReleidoMuestraHechoNoSeReintentaConElMismoId) {
+    AppCompleta app({.iniciar = false});
+    BackendCuentas cuentas(app.backend());
+    ASSERT_NO_FATAL_FAILURE(debeLaVentaACuenta(app));
+
     app.backend().perderRespuestaDe(kPagosDelCliente);
     pagar(app, QStringLiteral("10000"));
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
     EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
-    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
+    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
+    ASSERT_EQ(cuentas.pagos().size(), 1u);
 
-    // The person tries the same payment again: it is the same action, taken once.
+    // Having seen the balance with it, the person pays $10.000 again: a second payment.
+    pagar(app, QStringLiteral("10000"));
+    ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
+    ASSERT_TRUE(app.esperar([&] { return cuentas.pagos().size() == 2u; }));
+    EXPECT_EQ(cuentas.saldoDeCliente(kCliente), 500000);
+    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $5000.00")); }));
+    const auto enviados = app.servidor().requestsTo("POST", kPagosDelCliente);
+    ASSERT_EQ(enviados.size(), 2);
+    EXPECT_NE(enviados[1].json()["id"], enviados[0].json()["id"]);
+}
+
+// The backend took the payment and its answer was lost, and the account cannot be read again either: the page says
+// it could not read the balance and keeps the payment's id, so the same payment again is the retry, taken once.
+TEST(CuentasAlDia, unPagoSinRespuestaConElSaldoIlegibleSeReintentaConElMismoIdYCuentaUnaVez) {
+    AppCompleta app({.iniciar = false});
+    BackendCuentas cuentas(app.backend());
+    ASSERT_NO_FATAL_FAILURE(debeLaVentaACuenta(app));
+
+    auto cuentaIlegible = std::make_shared<bool>(true);
+    app.servidor().onMatch(
+        [cuentaIlegible](const FakeRequest& r) { return *cuentaIlegible && r.path == QStringLiteral("/clientes/cli-1/cuenta-corriente"); },
+        [](const FakeRequest&) { return FakeResponse::drop(); });
+    app.backend().perderRespuestaDe(kPagosDelCliente);
+    pagar(app, QStringLiteral("10000"));
+    ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1; }));
+    ASSERT_TRUE(app.esperar([&] { return app.snack() == ClienteDetailScreen::kSaldoIlegible; }));
+
+    // The account reads again from the payment sent next on (a read of it before would be a balance seen).
+    app.servidor().onMatch(
+        [cuentaIlegible](const FakeRequest& r) {
+            if (r.method == "POST" && r.path == kPagosDelCliente) *cuentaIlegible = false;
+            return false;
+        },
+        [](const FakeRequest&) { return FakeResponse::drop(); });
     pagar(app, QStringLiteral("10000"));
     ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
     ASSERT_EQ(cuentas.pagos().size(), 1u);
     EXPECT_EQ(cuentas.saldoDeCliente(kCliente), 1500000);
     EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
-
-    // Another payment is another action.
-    pagar(app, QStringLiteral("5000"));
-    ASSERT_TRUE(app.esperar([&] { return cuentas.pagos().size() == 2u; }));
-    EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $10000.00")); }));
     const auto enviados = app.servidor().requestsTo("POST", kPagosDelCliente);
-    ASSERT_EQ(enviados.size(), 3);
+    ASSERT_EQ(enviados.size(), 2);
     EXPECT_EQ(enviados[1].json()["id"], enviados[0].json()["id"]);
-    EXPECT_NE(enviados[2].json()["id"], enviados[0].json()["id"]);
 }
 
 }  // namespace

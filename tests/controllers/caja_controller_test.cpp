@@ -171,6 +171,32 @@ TEST_F(CajaControllerTest, WithoutAnAnswerTheRegisterOpenedOfflineIsHeldPending)
     EXPECT_EQ(log[2], log[0]);  // the reload found it in the local copy
 }
 
+// A movement that failed keeps its id for the retry of the same movement, also across a reload that failed; once a
+// reload has landed the register, the same movement again is another one, with a new id.
+TEST_F(CajaControllerTest, AFailedMovementKeepsItsIdUntilTheRegisterIsReadAgain) {
+    cargado(FakeResponse::json(200, caja("c-1")));
+    backend.on("POST", "/caja/movimiento", FakeResponse::json(500, Json::object()));
+    const auto mover = [&] {
+        EXPECT_THROW(esperar(controller().registrarMovimiento(5, "Cambio", CajaMovimientoModel::kTipoIngreso)), ApiError);
+        return QString::fromStdString(backend.requestsTo("POST", "/caja/movimiento").last().json()["id"].get<std::string>());
+    };
+    const QString primero = mover();
+    EXPECT_FALSE(primero.isEmpty());
+    EXPECT_EQ(mover(), primero);
+
+    backend.on("GET", "/caja/actual", FakeResponse::json(500, Json{{"message", "Error"}}));
+    esperar(controller().refresh());
+    ASSERT_TRUE(estado().hasError());
+    EXPECT_EQ(mover(), primero);
+
+    backend.on("GET", "/caja/actual", FakeResponse::json(200, caja("c-1")));
+    esperar(controller().refresh());
+    ASSERT_EQ(describir(estado()), "caja:c-1");
+    const QString otro = mover();
+    EXPECT_NE(otro, primero);
+    EXPECT_EQ(mover(), otro);
+}
+
 TEST_F(CajaControllerTest, HistoryIsReadThroughTheRepository) {
     Json pagina = Json::object();
     pagina["data"] = Json::array({caja("c-1", "cerrada"), caja("c-2", "cerrada")});

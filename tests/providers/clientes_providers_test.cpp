@@ -109,7 +109,7 @@ TEST_F(ClientesControllerTest, TheOfflineCreationUsesTheSignedInBusiness) {
         o.push_back(authControllerProvider.overrideWithValue(sesion(negocio)));
         ProviderContainer c({.retries = false}, std::move(o));
         (void)c.read(authControllerProvider);
-        auto crear = c.read(clientesRepositoryProvider).crear(Json{{"nombre", "Lucía"}});
+        auto crear = c.read(clientesRepositoryProvider).crear(IdDeAccion(), Json{{"nombre", "Lucía"}});
         if (QString::fromUtf8(negocio) == "t-1") {
             EXPECT_THROW(esperar(std::move(crear)), OtroNegocioPendiente);
             EXPECT_TRUE(esperar(db->localClientes().select()).isEmpty());

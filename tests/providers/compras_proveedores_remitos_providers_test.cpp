@@ -106,18 +106,18 @@ TEST_F(ComprasProveedoresRemitosProvidersTest, PurchasesAndNotesHaveTheirListAnd
 TEST_F(ComprasProveedoresRemitosProvidersTest, TheRepositoriesSendThisDevicesId) {
     backend.on("POST", "/proveedores/p-1/pagos", FakeResponse::json(201, Json{{"saldo", 0}}));
     ProveedoresRepository& proveedores = c.read(proveedoresRepositoryProvider);
-    esperar(proveedores.registrarPago(QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt));
+    esperar(proveedores.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt));
     EXPECT_EQ(Json::parse(backend.lastRequest().body.toStdString())["device_id"], "dev-1");
 
     backend.on("POST", "/compras", FakeResponse::json(201, Json::parse(R"({"id": "c-1", "total": 1, "forma_pago": "efectivo"})")));
     ComprasRepository& compras = c.read(comprasRepositoryProvider);
-    esperar(compras.crear(false, QStringLiteral("efectivo"), {}, QString(), QStringLiteral("p-1")));
+    esperar(compras.crear(IdDeAccion(), false, QStringLiteral("efectivo"), {}, QString(), QStringLiteral("p-1")));
     EXPECT_EQ(Json::parse(backend.lastRequest().body.toStdString())["device_id"], "dev-1");
 
     backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(201, Json::parse(
         R"({"id": "v-1", "numero": 1, "total": 1, "forma_pago": "efectivo", "tipo_comprobante": "X"})")));
     RemitosRepository& remitos = c.read(remitosRepositoryProvider);
-    esperar(remitos.convertirAVenta(QStringLiteral("r-1"), QStringLiteral("efectivo")));
+    esperar(remitos.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QStringLiteral("efectivo")));
     EXPECT_EQ(Json::parse(backend.lastRequest().body.toStdString())["device_id"], "dev-1");
 }
 

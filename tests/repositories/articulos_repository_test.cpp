@@ -6,8 +6,10 @@
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
 #include "core/platform/fakes/fake_clock.h"
+#include "services/sync_pull.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/zona_del_proceso.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +209,7 @@ TEST_F(ArticulosRepositoryTest, LocalRowsJudgeThePromotionAtTheTimeOfTheRead) {
     insertar(conPromo("desde-ahora", ahora, std::nullopt));
     insertar(conPromo("sin-fechas", std::nullopt, std::nullopt));
     insertar(conPromo("futura", ahora.addDays(1), std::nullopt));
-    insertar(conPromo("vencida", std::nullopt, ahora.addSecs(-1)));
+    insertar(conPromo("vencida", std::nullopt, ahora.addDays(-1)));
     insertar(conPromo("sin-precio", ahora.addDays(-1), ahora.addDays(1), std::nullopt));
 
     const auto pagina = esperar(sinBackend.listarOffline(std::nullopt));
@@ -221,6 +223,46 @@ TEST_F(ArticulosRepositoryTest, LocalRowsJudgeThePromotionAtTheTimeOfTheRead) {
         EXPECT_EQ(a.stockMinimo, std::nullopt);
         EXPECT_EQ(a.precioVenta, 1000);
         EXPECT_EQ(a.precioCosto, 500);
+    }
+}
+
+// A promotion's days run from 00:00 of the first to 23:59:59 of the last, Argentina time, whatever the machine's zone.
+// The rows are stored as the pull stores them: the backend's days at midnight in UTC (21:00 of the day before in
+// Argentina), or written without a zone. Judged when the row is read, not when it was pulled.
+TEST_F(ArticulosRepositoryTest, APromotionHoldsFromItsFirstDayToTheEndOfItsLast) {
+    struct Momento {
+        const char* enArgentina;  // UTC-3
+        bool enPromo;
+    };
+    const Momento momentos[] = {
+        {"2025-03-09T21:01:00", false}, {"2025-03-10T23:59:00", true}, {"2025-03-11T00:00:00", true},
+        {"2025-03-19T21:01:00", true},  {"2025-03-20T23:59:00", true}, {"2025-03-21T00:00:00", false},
+    };
+    const std::pair<const char*, const char*> formas[] = {
+        {"2025-03-10T00:00:00.000000Z", "2025-03-20T00:00:00.000000Z"},
+        {"2025-03-10", "2025-03-20"},
+        {"2025-03-10 00:00:00", "2025-03-20 23:59:59"},
+    };
+    for (const char* zona : testing_support::kDosZonas) {
+        testing_support::ZonaDelProceso z(zona);
+        esperar(db->localArticulos().deleteWhere(LocalArticulos::id.like(QStringLiteral("%"))));
+        for (const auto& [desde, hasta] : formas) {
+            Json a = articuloJson(desde);
+            a["precio_promocional"] = 800;
+            a["promocion_desde"] = desde;
+            a["promocion_hasta"] = hasta;
+            insertar(companionArticuloFromServerJson(a));
+        }
+        for (const Momento& m : momentos) {
+            clock->set(QDateTime::fromString(QString::fromLatin1(m.enArgentina) + QStringLiteral("-03:00"), Qt::ISODate));
+            const auto pagina = esperar(sinBackend.listarOffline(std::nullopt));
+            ASSERT_EQ(pagina.data().size(), std::size(formas));
+            for (const ArticuloModel& a : pagina.data()) {
+                SCOPED_TRACE(std::string(zona) + " " + m.enArgentina + " " + a.id.toStdString());
+                EXPECT_EQ(a.promocionVigente, m.enPromo);
+                EXPECT_EQ(a.precio, m.enPromo ? 800 : 200);
+            }
+        }
     }
 }
 
@@ -262,7 +304,8 @@ TEST_F(ArticulosRepositoryTest, TheCataloguesListIsThePageOrTheLocalIds) {
     for (const ArticuloModel& a : todos.data()) registros << a.id;
     EXPECT_EQ(registros, enOrden);  // all five are among the first rows
     QStringList comoLaBusqueda;
-    for (const ArticuloModel& a : esperar(sinBackend.listarOffline(std::nullopt)).data()) comoLaBusqueda << a.id;
+    const auto busqueda = esperar(sinBackend.listarOffline(std::nullopt));
+    for (const ArticuloModel& a : busqueda.data()) comoLaBusqueda << a.id;
     EXPECT_EQ(enOrden, comoLaBusqueda);
     EXPECT_EQ(enOrden.size(), 5);
 
@@ -377,7 +420,7 @@ TEST_F(ArticulosRepositoryTest, BulkPriceUpdateSendsNullsForAWholeCatalogueChang
 
 TEST_F(ArticulosRepositoryTest, WritesReachTheCallerAndAFormBodyMustBeAnObject) {
     backend.on("POST", "/articulos/a1/ajustar-stock", FakeResponse::json(422, Json::parse(R"({"message": "Stock insuficiente"})")));
-    EXPECT_THROW(esperar(online.ajustarStock("a1", -99, "")), ApiError);
+    EXPECT_THROW(esperar(online.ajustarStock(IdDeAccion(), "a1", -99, "")), ApiError);
 
     backend.clearRequests();
     EXPECT_THROW(esperar(online.crear(Json::array())), std::invalid_argument);

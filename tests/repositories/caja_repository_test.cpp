@@ -71,6 +71,8 @@ protected:
     std::optional<QString> negocio = QStringLiteral("t-1");
     CajaRepository repo{CajaApiService(std::make_shared<ApiClient>(backend.baseUrl())), sandbox.service(), db,
                         [this] { return negocio; }, clock};
+    // The person's actions, as the register's controller keeps them.
+    IdDeAccion accion;
 };
 
 // ---- The register open now ----------------------------------------------------------------------
@@ -180,7 +182,7 @@ TEST_F(CajaRepositoryTest, WithoutAnAnswerTheOpenLocalRegisterOfThisDeviceAnswer
 
 TEST_F(CajaRepositoryTest, OpeningAndReadingWithoutAnAnswerGivesTheRowJustWrittenAsPending) {
     sinRespuesta();
-    const CajaModel abierta = esperar(repo.abrir(5000));
+    const CajaModel abierta = esperar(repo.abrir(accion, 5000));
     const std::optional<CajaModel> leida = esperar(repo.actual());
     ASSERT_TRUE(leida);
     EXPECT_EQ(leida->id, abierta.id);
@@ -194,8 +196,8 @@ TEST_F(CajaRepositoryTest, TwoOpenLocalRegistersOfThisDeviceFailTheOfflineReadMo
     insertarCaja("b", "abierta", kDevice);
     sinRespuesta();
     EXPECT_THROW(esperar(repo.actual()), DatabaseException);
-    EXPECT_THROW(esperar(repo.registrarMovimiento(100, "", CajaMovimientoModel::kTipoIngreso)), DatabaseException);
-    EXPECT_THROW(esperar(repo.cerrar(100)), DatabaseException);
+    EXPECT_THROW(esperar(repo.registrarMovimiento(accion, 100, "", CajaMovimientoModel::kTipoIngreso)), DatabaseException);
+    EXPECT_THROW(esperar(repo.cerrar(accion, 100)), DatabaseException);
     EXPECT_TRUE(movimientos().isEmpty());
     EXPECT_TRUE(cola().isEmpty());
     for (const LocalCaja& c : cajas()) EXPECT_EQ(c.estado, "abierta");
@@ -206,12 +208,12 @@ TEST_F(CajaRepositoryTest, TwoOpenLocalRegistersOfThisDeviceFailTheOfflineReadMo
 TEST_F(CajaRepositoryTest, OpensOnlineWithTheTrimmedDeviceNameOrNullForABlankOne) {
     backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
     nombreDelDispositivo("  Caja 1 ");
-    EXPECT_EQ(esperar(repo.abrir(100000)).id, "c-9");
+    EXPECT_EQ(esperar(repo.abrir(accion, 100000)).id, "c-9");
     EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":"Caja 1"})");
     EXPECT_FALSE(idEnviado(backend.lastRequest().json()).isEmpty());
 
     nombreDelDispositivo("   ");
-    esperar(repo.abrir(100000));
+    esperar(repo.abrir(accion, 100000));
     EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":null})");
     EXPECT_TRUE(cola().isEmpty());
     EXPECT_TRUE(cajas().isEmpty());
@@ -220,7 +222,7 @@ TEST_F(CajaRepositoryTest, OpensOnlineWithTheTrimmedDeviceNameOrNullForABlankOne
 TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerWritesTheRowQueuesThePayloadAndReturnsItPending) {
     sinRespuesta();
     nombreDelDispositivo(" Caja 1 ");
-    const CajaModel abierta = esperar(repo.abrir(5000));
+    const CajaModel abierta = esperar(repo.abrir(accion, 5000));
 
     const QUuid uuid = QUuid::fromString(abierta.id);
     EXPECT_FALSE(uuid.isNull());
@@ -250,7 +252,7 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerWritesTheRowQueuesThePayloadAnd
 TEST_F(CajaRepositoryTest, ABlankDeviceNameIsLeftOutOfTheOfflinePayloadAndStoredAsNull) {
     sinRespuesta();
     nombreDelDispositivo(" \t ");
-    const CajaModel abierta = esperar(repo.abrir(5000));
+    const CajaModel abierta = esperar(repo.abrir(accion, 5000));
     EXPECT_EQ(abierta.nombreDispositivo, std::nullopt);
     ASSERT_EQ(cajas().size(), 1);
     EXPECT_EQ(cajas()[0].nombreDispositivo, std::nullopt);
@@ -263,7 +265,7 @@ TEST_F(CajaRepositoryTest, ABlankDeviceNameIsLeftOutOfTheOfflinePayloadAndStored
 TEST_F(CajaRepositoryTest, RegistersAMovementOnline) {
     backend.on("POST", "/caja/movimiento",
                FakeResponse::json(201, Json::parse(R"({"id": "m-1", "tipo": "retiro", "monto": 5000, "nota": "Cambio"})")));
-    EXPECT_EQ(esperar(repo.registrarMovimiento(5000, "Cambio", CajaMovimientoModel::kTipoRetiro)).id, "m-1");
+    EXPECT_EQ(esperar(repo.registrarMovimiento(accion, 5000, "Cambio", CajaMovimientoModel::kTipoRetiro)).id, "m-1");
     EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"tipo":"retiro","monto":5000,"nota":"Cambio","device_id":"dev-1"})");
     EXPECT_FALSE(idEnviado(backend.lastRequest().json()).isEmpty());
     EXPECT_TRUE(cola().isEmpty());
@@ -271,12 +273,12 @@ TEST_F(CajaRepositoryTest, RegistersAMovementOnline) {
 
 TEST_F(CajaRepositoryTest, AnOfflineWithdrawalIsStoredNegativeAndQueuedAsPassedIn) {
     sinRespuesta();
-    const CajaModel caja = esperar(repo.abrir(10000));
+    const CajaModel caja = esperar(repo.abrir(accion, 10000));
     clock.advance(std::chrono::minutes(5));
     const QDateTime despues = kAhora.addSecs(300);
 
-    const CajaMovimientoModel retiro = esperar(repo.registrarMovimiento(5000, "Cambio", CajaMovimientoModel::kTipoRetiro));
-    const CajaMovimientoModel ingreso = esperar(repo.registrarMovimiento(300, "", CajaMovimientoModel::kTipoIngreso));
+    const CajaMovimientoModel retiro = esperar(repo.registrarMovimiento(accion, 5000, "Cambio", CajaMovimientoModel::kTipoRetiro));
+    const CajaMovimientoModel ingreso = esperar(repo.registrarMovimiento(accion, 300, "", CajaMovimientoModel::kTipoIngreso));
 
     EXPECT_EQ(QUuid::fromString(retiro.id).version(), QUuid::Random);
     const QList<LocalCajaMovimiento> esperados{{retiro.id, caja.id, "retiro", -5000, "Cambio", despues, true},
@@ -297,7 +299,7 @@ TEST_F(CajaRepositoryTest, AnOfflineWithdrawalIsStoredNegativeAndQueuedAsPassedI
 TEST_F(CajaRepositoryTest, AnOfflineMovementWithoutAnOpenLocalRegisterIsOnlyQueued) {
     insertarCaja("otra", "abierta", "dev-2");  // another device's register takes no movement of this one
     sinRespuesta();
-    const CajaMovimientoModel movimiento = esperar(repo.registrarMovimiento(700, "Fondo", CajaMovimientoModel::kTipoIngreso));
+    const CajaMovimientoModel movimiento = esperar(repo.registrarMovimiento(accion, 700, "Fondo", CajaMovimientoModel::kTipoIngreso));
     EXPECT_TRUE(movimientos().isEmpty());
     const auto operaciones = cola();
     ASSERT_EQ(operaciones.size(), 1);
@@ -312,7 +314,7 @@ TEST_F(CajaRepositoryTest, ClosesOnline) {
     cerrada["estado"] = "cerrada";
     cerrada["monto_final_declarado"] = 90000;
     backend.on("POST", "/caja/cerrar", FakeResponse::json(200, cerrada));
-    const CajaModel caja = esperar(repo.cerrar(90000));
+    const CajaModel caja = esperar(repo.cerrar(accion, 90000));
     EXPECT_FALSE(caja.estaAbierta());
     EXPECT_FALSE(caja.pendienteSync);
     EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_final_declarado":90000,"device_id":"dev-1"})");
@@ -322,11 +324,11 @@ TEST_F(CajaRepositoryTest, ClosesOnline) {
 TEST_F(CajaRepositoryTest, ClosingOfflineUpdatesTheOpenLocalRegisterAndQueuesOnlyTheDevice) {
     sinRespuesta();
     nombreDelDispositivo("Caja 1");
-    const CajaModel abierta = esperar(repo.abrir(10000));
+    const CajaModel abierta = esperar(repo.abrir(accion, 10000));
     clock.advance(std::chrono::hours(8));
     const QDateTime cierre = kAhora.addSecs(8 * 3600);
 
-    const CajaModel cerrada = esperar(repo.cerrar(42000));
+    const CajaModel cerrada = esperar(repo.cerrar(accion, 42000));
     CajaModel esperada;
     esperada.id = abierta.id;
     esperada.montoInicial = 10000;
@@ -360,7 +362,7 @@ TEST_F(CajaRepositoryTest, ClosingOfflineUpdatesTheOpenLocalRegisterAndQueuesOnl
 TEST_F(CajaRepositoryTest, ClosingOfflineWithoutAnOpenLocalRegisterReturnsAnEmptyIdAndQueuesARandomEntity) {
     insertarCaja("otra", "abierta", "dev-2");
     sinRespuesta();
-    const CajaModel cerrada = esperar(repo.cerrar(42000));
+    const CajaModel cerrada = esperar(repo.cerrar(accion, 42000));
     EXPECT_EQ(cerrada.id, "");
     EXPECT_EQ(cerrada.montoInicial, 0);
     EXPECT_EQ(cerrada.estado, "cerrada");
@@ -380,12 +382,12 @@ TEST_F(CajaRepositoryTest, ClosingOfflineWithoutAnOpenLocalRegisterReturnsAnEmpt
 TEST_F(CajaRepositoryTest, AWriteAnsweredWithAnErrorStatusReachesTheCallerAndWritesNothingLocally) {
     insertarCaja("local-1", "abierta", kDevice);
     backend.onPrefix("POST", "/caja", FakeResponse::json(422, Json{{"message", "Ya hay una caja abierta"}}));
-    EXPECT_THROW(esperar(repo.abrir(100)), ApiError);
-    EXPECT_THROW(esperar(repo.registrarMovimiento(100, "", CajaMovimientoModel::kTipoRetiro)), ApiError);
-    EXPECT_THROW(esperar(repo.cerrar(100)), ApiError);
+    EXPECT_THROW(esperar(repo.abrir(accion, 100)), ApiError);
+    EXPECT_THROW(esperar(repo.registrarMovimiento(accion, 100, "", CajaMovimientoModel::kTipoRetiro)), ApiError);
+    EXPECT_THROW(esperar(repo.cerrar(accion, 100)), ApiError);
     // An answer that cannot be read is no offline case either.
     backend.on("POST", "/caja/cerrar", FakeResponse::json(200, Json{{"id", "c-9"}}));
-    EXPECT_THROW(esperar(repo.cerrar(100)), FormatoInvalido);
+    EXPECT_THROW(esperar(repo.cerrar(accion, 100)), FormatoInvalido);
 
     EXPECT_EQ(cajas().size(), 1);
     EXPECT_EQ(cajas()[0].estado, "abierta");
@@ -396,15 +398,15 @@ TEST_F(CajaRepositoryTest, AWriteAnsweredWithAnErrorStatusReachesTheCallerAndWri
 TEST_F(CajaRepositoryTest, ALocalCopyHeldForAnotherBusinessWithPendingWorkIsNotUsed) {
     sinRespuesta();
     negocio = QStringLiteral("t-otro");
-    esperar(repo.abrir(100));  // recorded for t-otro, and queued
+    esperar(repo.abrir(accion, 100));  // recorded for t-otro, and queued
 
     negocio = QStringLiteral("t-1");
     EXPECT_EQ(esperar(repo.actual()), std::nullopt);  // as if the copy were empty
     for (int paso = 0; paso < 3; ++paso) {
         try {
-            if (paso == 0) esperar(repo.abrir(100));
-            if (paso == 1) esperar(repo.registrarMovimiento(100, "", CajaMovimientoModel::kTipoIngreso));
-            if (paso == 2) esperar(repo.cerrar(100));
+            if (paso == 0) esperar(repo.abrir(accion, 100));
+            if (paso == 1) esperar(repo.registrarMovimiento(accion, 100, "", CajaMovimientoModel::kTipoIngreso));
+            if (paso == 2) esperar(repo.cerrar(accion, 100));
             ADD_FAILURE() << "paso " << paso << ": se esperaba OtroNegocioPendiente";
         } catch (const OtroNegocioPendiente& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()), kMensajeOtroNegocioPendiente);
@@ -448,18 +450,18 @@ struct EscrituraDeCaja {
     // The constant itself, read when the test runs: a copy made while the globals start up could be made before the
     // constant is (Windows starts the inline ones of the headers in no set order).
     const QString& tipoEnCola;
-    std::function<QCoro::Task<void>(CajaRepository&, qint64)> hacer;
+    std::function<QCoro::Task<void>(CajaRepository&, IdDeAccion, qint64)> hacer;
 };
 
 const EscrituraDeCaja kEscrituras[] = {
     {"apertura", "/caja/abrir", TipoOperacionOffline::abrirCaja,
-     [](CajaRepository& r, qint64 monto) -> QCoro::Task<void> { co_await r.abrir(monto); }},
+     [](CajaRepository& r, IdDeAccion a, qint64 monto) -> QCoro::Task<void> { co_await r.abrir(a, monto); }},
     {"movimiento", "/caja/movimiento", TipoOperacionOffline::registrarMovimiento,
-     [](CajaRepository& r, qint64 monto) -> QCoro::Task<void> {
-         co_await r.registrarMovimiento(monto, QStringLiteral("Cambio"), CajaMovimientoModel::kTipoRetiro);
+     [](CajaRepository& r, IdDeAccion a, qint64 monto) -> QCoro::Task<void> {
+         co_await r.registrarMovimiento(a, monto, QStringLiteral("Cambio"), CajaMovimientoModel::kTipoRetiro);
      }},
     {"cierre", "/caja/cerrar", TipoOperacionOffline::cerrarCaja,
-     [](CajaRepository& r, qint64 monto) -> QCoro::Task<void> { co_await r.cerrar(monto); }},
+     [](CajaRepository& r, IdDeAccion a, qint64 monto) -> QCoro::Task<void> { co_await r.cerrar(a, monto); }},
 };
 
 }  // namespace
@@ -471,7 +473,7 @@ TEST_F(CajaRepositoryTest, AWriteWhoseAnswerIsLostIsQueuedWithTheIdItWasSentWith
         SCOPED_TRACE(e.nombre);
         backend.clearRequests();
         backend.on("POST", QString::fromLatin1(e.ruta), FakeResponse::drop());
-        esperar(e.hacer(repo, 150000));
+        esperar(e.hacer(repo, accion, 150000));
 
         const QString id = idEnviado(backend.lastRequest().json());
         ASSERT_FALSE(id.isEmpty());
@@ -496,7 +498,7 @@ TEST_F(CajaRepositoryTest, AClosingWhoseAnswerIsLostIsSentByTheReplayOnceAndNotF
     api->setToken(QStringLiteral("tok"));
     SyncService sync(db, api, [this] { return std::optional(SyncService::Sesion{negocio}); });
     backend.on("POST", "/caja/cerrar", FakeResponse::drop());
-    esperar(repo.cerrar(42000));
+    esperar(repo.cerrar(accion, 42000));
     ASSERT_EQ(cola().size(), 1);
 
     backend.on("POST", "/caja/cerrar",
@@ -521,19 +523,19 @@ TEST_F(CajaRepositoryTest, ARetryOfTheSameBodyKeepsItsIdAndAnythingElseGetsANewO
         const auto idDe = [&] { return idEnviado(backend.lastRequest().json()); };
 
         backend.on("POST", ruta, FakeResponse::text(200, "{\"id\": ", "application/json"));
-        EXPECT_ANY_THROW(esperar(e.hacer(repo, 150000)));
+        EXPECT_ANY_THROW(esperar(e.hacer(repo, accion, 150000)));
         const QString primero = idDe();
-        EXPECT_ANY_THROW(esperar(e.hacer(repo, 150000)));
+        EXPECT_ANY_THROW(esperar(e.hacer(repo, accion, 150000)));
         EXPECT_EQ(idDe(), primero);
 
-        EXPECT_ANY_THROW(esperar(e.hacer(repo, 160000)));
+        EXPECT_ANY_THROW(esperar(e.hacer(repo, accion, 160000)));
         const QString otroMonto = idDe();
         EXPECT_NE(otroMonto, primero);
 
         backend.on("POST", ruta, FakeResponse::json(201, bueno));
-        esperar(e.hacer(repo, 160000));
+        esperar(e.hacer(repo, accion, 160000));
         EXPECT_EQ(idDe(), otroMonto);   // the retry that got through
-        esperar(e.hacer(repo, 160000));
+        esperar(e.hacer(repo, accion, 160000));
         EXPECT_NE(idDe(), otroMonto);   // done: the same amount again is another action
         EXPECT_TRUE(cola().isEmpty());
     }
@@ -560,8 +562,9 @@ Json cajaCerradaEnElHistorial() {
 const Json kNingunaAbierta{{"message", "No hay una caja abierta en este dispositivo."}};
 
 // The earlier send got no answer (its offline twin refused too) or an answer that cannot be read: the backend may
-// have closed. The retry of the same closing is refused because no register is open, and none is open on this device:
-// the closing is done, and the register is read back from the history.
+// have closed. The retry of the closing, with the same amount counted or another, is refused because no register is
+// open, and none is open on this device: the closing is done, and the register is read back from the history with
+// the backend's figures (the first closing's).
 TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenNoRegisterIsOpen) {
     struct Caso {
         const char* nombre;
@@ -578,81 +581,85 @@ TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenN
              backend.on("POST", "/caja/cerrar", FakeResponse::drop());
          }},
     };
-    for (const Caso& c : casos) {
+    for (const Caso& c : casos) for (const qint64 reintento : {qint64(42000), qint64(43000)}) {
         SCOPED_TRACE(c.nombre);
+        SCOPED_TRACE(reintento);
         backend.clearRoutes();
         backend.clearRequests();
         esperar(db->customStatement("DELETE FROM local_cajas", {}, {"local_cajas"}));
         c.primerEnvio();
-        EXPECT_ANY_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))));
+        EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))));
 
         backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
         backend.on("GET", "/caja/actual", FakeResponse::json(404, kNingunaAbierta));
         backend.on("GET", "/caja/historial", FakeResponse::json(200, cajaCerradaEnElHistorial()));
-        const CajaModel cerrada = esperar(repo.cerrar(42000, QStringLiteral("c-9")));
+        const CajaModel cerrada = esperar(repo.cerrar(accion, reintento, QStringLiteral("c-9")));
         EXPECT_EQ(cerrada, CajaModel::fromJson(cajaCerradaEnElHistorial()["data"][1]));
         EXPECT_FALSE(cerrada.pendienteSync);
         const auto cierres = backend.requestsTo("POST", "/caja/cerrar");
         ASSERT_EQ(cierres.size(), 2);
-        EXPECT_EQ(idEnviado(cierres[1].json()), idEnviado(cierres[0].json()));
+        // The same amount is the same action; another amount another one, refused all the same.
+        EXPECT_EQ(idEnviado(cierres[1].json()) == idEnviado(cierres[0].json()), reintento == 42000);
         EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").last().queryValue("device_id"), kDevice);
         EXPECT_TRUE(cola().isEmpty());
 
         // Done: the next closing is another action, and a refusal of it is a refusal.
-        EXPECT_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))), ApiError);
+        EXPECT_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))), ApiError);
         EXPECT_NE(idEnviado(backend.requestsTo("POST", "/caja/cerrar").last().json()), idEnviado(cierres[0].json()));
     }
 }
 
 // The refusal stands when nothing says the earlier send closed: it was answered, a register is open, the state of
-// the register cannot be read, or the retry is another closing. A history without the register gives what is known.
+// the register cannot be read, or the retry closes another register. A history without the register gives what is
+// known: the amount the uncertain closing declared.
 TEST_F(CajaRepositoryTest, ARetriedClosingIsTakenAsDoneOnlyAfterAnUncertainSendAndWithNoRegisterOpen) {
-    const auto refusal = [&](const FakeResponse& primero, const FakeResponse& actual, qint64 reintento) {
+    const auto refusal = [&](const FakeResponse& primero, const FakeResponse& actual, QString otraCaja) {
         backend.clearRoutes();
         backend.on("POST", "/caja/cerrar", primero);
-        EXPECT_ANY_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))));
+        EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))));
         backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
         backend.on("GET", "/caja/actual", actual);
         try {
-            esperar(repo.cerrar(reintento, QStringLiteral("c-9")));
+            esperar(repo.cerrar(accion, 42000, otraCaja));
             ADD_FAILURE() << "se esperaba el rechazo";
         } catch (const ApiError& e) {
             EXPECT_EQ(e.status(), 422);
         }
         // Whatever the retry found, a closing refused since is a refusal.
-        EXPECT_THROW(esperar(repo.cerrar(reintento, QStringLiteral("c-9"))), ApiError);
+        EXPECT_THROW(esperar(repo.cerrar(accion, 42000, otraCaja)), ApiError);
     };
     const FakeResponse ilegible = FakeResponse::text(200, "{\"id\": ", "application/json");
     const FakeResponse ninguna = FakeResponse::json(404, kNingunaAbierta);
+    const QString c9 = QStringLiteral("c-9");
     {
         SCOPED_TRACE("the earlier send was refused");
-        refusal(FakeResponse::json(422, kNingunaAbierta), ninguna, 42000);
+        refusal(FakeResponse::json(422, kNingunaAbierta), ninguna, c9);
     }
     {
         SCOPED_TRACE("a register is open on this device");
-        refusal(ilegible, FakeResponse::json(200, Json::parse(kCajaAbierta)), 42000);
+        refusal(ilegible, FakeResponse::json(200, Json::parse(kCajaAbierta)), c9);
     }
     {
         SCOPED_TRACE("the open register cannot be asked for");
-        refusal(ilegible, FakeResponse::drop(), 42000);
+        refusal(ilegible, FakeResponse::drop(), c9);
     }
     {
-        SCOPED_TRACE("another amount is another closing");
-        refusal(ilegible, ninguna, 43000);
+        SCOPED_TRACE("another register is another closing");
+        refusal(ilegible, ninguna, QStringLiteral("c-10"));
     }
 
     SCOPED_TRACE("the history does not have it");
     backend.clearRoutes();
     backend.on("POST", "/caja/cerrar", ilegible);
-    EXPECT_ANY_THROW(esperar(repo.cerrar(42000, QStringLiteral("c-9"))));
+    EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, c9)));
     backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
     backend.on("GET", "/caja/actual", ninguna);
     backend.on("GET", "/caja/historial", FakeResponse::json(500, Json::object()));
     CajaModel conocida;
-    conocida.id = QStringLiteral("c-9");
+    conocida.id = c9;
     conocida.montoFinalDeclarado = 42000;
     conocida.estado = CajaModel::kEstadoCerrada;
-    EXPECT_EQ(esperar(repo.cerrar(42000, QStringLiteral("c-9"))), conocida);
+    EXPECT_EQ(esperar(repo.cerrar(accion, 43000, c9)), conocida);
 }
 
 // ---- Opening after an earlier register's pending operations ---------------------------------------
@@ -667,16 +674,16 @@ TEST_F(CajaRepositoryTest, AnOnlineOpenFirstSendsThisDevicesPendingRegisterOpera
                            [sync](QString deviceId) { return sync->enviarOperacionesDeCaja(std::move(deviceId)); }};
 
     sinRespuesta();
-    esperar(conCola.abrir(10000));
-    esperar(conCola.registrarMovimiento(500, "Cambio", CajaMovimientoModel::kTipoIngreso));
-    esperar(conCola.cerrar(10500));
+    esperar(conCola.abrir(accion, 10000));
+    esperar(conCola.registrarMovimiento(accion, 500, "Cambio", CajaMovimientoModel::kTipoIngreso));
+    esperar(conCola.cerrar(accion, 10500));
     ASSERT_EQ(cola().size(), 3);
 
     backend.clearRoutes();
     backend.clearRequests();
     backend.onPrefix("POST", "/caja", FakeResponse::json(201, Json::parse(kCajaAbierta)));
     backend.on("POST", "/caja/movimiento", FakeResponse::json(201, Json{{"id", "m-1"}}));
-    EXPECT_EQ(esperar(conCola.abrir(20000)).id, "c-9");
+    EXPECT_EQ(esperar(conCola.abrir(accion, 20000)).id, "c-9");
     QStringList rutas;
     for (const auto& r : backend.requests()) rutas << r.path;
     EXPECT_EQ(rutas, (QStringList{"/caja/abrir", "/caja/movimiento", "/caja/cerrar", "/caja/abrir"}));
@@ -693,7 +700,7 @@ TEST_F(CajaRepositoryTest, AnOpenWaitsForAnEarlierRegisterTheBackendStillRefuses
     backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
 
     try {
-        esperar(conCola.abrir(20000));
+        esperar(conCola.abrir(accion, 20000));
         FAIL() << "se abrió con operaciones de la caja anterior sin enviar";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), CajaRepository::kMensajeCajaAnteriorPendiente);
@@ -703,12 +710,12 @@ TEST_F(CajaRepositoryTest, AnOpenWaitsForAnEarlierRegisterTheBackendStillRefuses
 
     // No answer: kept offline, queued after the earlier register's operations, never sent online now.
     quedan.sinRespuesta = true;
-    const CajaModel abierta = esperar(conCola.abrir(20000));
+    const CajaModel abierta = esperar(conCola.abrir(accion, 20000));
     EXPECT_TRUE(abierta.pendienteSync);
     EXPECT_TRUE(backend.requests().isEmpty());
     ASSERT_EQ(cola().size(), 1);
     EXPECT_EQ(cola().at(0).tipoOperacion, TipoOperacionOffline::abrirCaja);
 
     quedan = {0, false};
-    EXPECT_EQ(esperar(conCola.abrir(20000)).id, "c-9");
+    EXPECT_EQ(esperar(conCola.abrir(accion, 20000)).id, "c-9");
 }

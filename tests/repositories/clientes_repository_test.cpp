@@ -111,7 +111,7 @@ TEST_F(ClientesRepositoryTest, CreatingAndUpdatingSendTheBodyAsBuiltAndReadTheAn
     const Json body = Json::parse(R"({"nombre": "Lucía", "condicion_iva": "consumidor_final", "dni_cuit": null,
                                       "porcentaje_descuento": 5, "activo": true})");
 
-    EXPECT_EQ(esperar(repo.crear(body)).id, "c-9");
+    EXPECT_EQ(esperar(repo.crear(IdDeAccion(), body)).id, "c-9");
     // With the added "id" of the action, last.
     const Json enviado = backend.lastRequest().json();
     EXPECT_EQ(sinId(enviado), body.dump());
@@ -126,25 +126,26 @@ TEST_F(ClientesRepositoryTest, CreatingAndUpdatingSendTheBodyAsBuiltAndReadTheAn
 
 TEST_F(ClientesRepositoryTest, APaymentSendsItsKeysInOrderWithTheDeviceIdAndANullNote) {
     backend.on("POST", "/clientes/c-1/pagos", FakeResponse::json(201, Json{{"saldo", -2500}, {"pago", {{"id", "p-1"}}}}));
-    EXPECT_EQ(esperar(repo.registrarPago("c-1", "efectivo", 10000, std::nullopt)), -2500);
+    EXPECT_EQ(esperar(repo.registrarPago(IdDeAccion(), "c-1", "efectivo", 10000, std::nullopt)), -2500);
     // The action's "id" first.
     const Json enviado = backend.lastRequest().json();
     EXPECT_EQ(enviado.items().begin().key(), "id");
     EXPECT_FALSE(idEnviado(enviado).isEmpty());
     EXPECT_EQ(sinId(enviado), R"({"monto":10000,"forma_pago":"efectivo","nota":null,"device_id":"dev-1"})");
-    esperar(repo.registrarPago("c-1", "transferencia", 500, QStringLiteral("Seña")));
+    esperar(repo.registrarPago(IdDeAccion(), "c-1", "transferencia", 500, QStringLiteral("Seña")));
     EXPECT_EQ(backend.lastRequest().json()["nota"], "Seña");
 
     backend.on("POST", "/clientes/c-1/pagos", FakeResponse::json(201, Json{{"saldo", "-2500"}}));
-    EXPECT_THROW(esperar(repo.registrarPago("c-1", "efectivo", 1, std::nullopt)), FormatoInvalido);
+    EXPECT_THROW(esperar(repo.registrarPago(IdDeAccion(), "c-1", "efectivo", 1, std::nullopt)), FormatoInvalido);
 }
 
 // One payment as the person means it: kept by a retry of the same payment after a failure, of any kind; new for
 // another amount, another customer or once the payment was answered.
 TEST_F(ClientesRepositoryTest, APaymentKeepsItsActionIdForARetryOfTheSamePayment) {
+    const IdDeAccion accion;
     const auto idDelPago = [&](const char* cliente, qint64 monto) {
         try {
-            esperar(repo.registrarPago(QString::fromLatin1(cliente), "efectivo", monto, std::nullopt));
+            esperar(repo.registrarPago(accion, QString::fromLatin1(cliente), "efectivo", monto, std::nullopt));
         } catch (const std::exception&) {
         }
         return idEnviado(backend.lastRequest().json());
@@ -176,7 +177,7 @@ TEST_F(ClientesRepositoryTest, AnAnsweredFailureReachesTheCallerAndStoresNothing
              {"500", FakeResponse::json(500, Json{{"message", "Server Error"}})},
              {"registro ilegible", FakeResponse::json(201, Json{{"id", "c-9"}})}}) {
         backend.on("POST", "/clientes", caso.respuesta);
-        EXPECT_ANY_THROW(esperar(repo.crear(Json{{"nombre", "Lucía"}}))) << caso.nombre;
+        EXPECT_ANY_THROW(esperar(repo.crear(IdDeAccion(), Json{{"nombre", "Lucía"}}))) << caso.nombre;
     }
     EXPECT_TRUE(locales().isEmpty());
     EXPECT_TRUE(cola().isEmpty());
@@ -187,7 +188,7 @@ TEST_F(ClientesRepositoryTest, ReadsAndPaymentsHaveNoOfflineFallback) {
     EXPECT_THROW(esperar(repo.listar(QStringLiteral("a"))), ApiError);
     EXPECT_THROW(esperar(repo.ver("c-1")), ApiError);
     EXPECT_THROW(esperar(repo.actualizar("c-1", Json{{"nombre", "x"}})), ApiError);
-    EXPECT_THROW(esperar(repo.registrarPago("c-1", "efectivo", 1, std::nullopt)), ApiError);
+    EXPECT_THROW(esperar(repo.registrarPago(IdDeAccion(), "c-1", "efectivo", 1, std::nullopt)), ApiError);
     EXPECT_TRUE(cola().isEmpty());
 }
 
@@ -196,7 +197,7 @@ TEST_F(ClientesRepositoryTest, ReadsAndPaymentsHaveNoOfflineFallback) {
 TEST_F(ClientesRepositoryTest, WithoutAnAnswerTheQuickCustomerIsStoredPendingAndQueuedWithItsBodyAsIs) {
     sinRespuesta();
     const ClienteModel creado = esperar(
-        repo.crear(Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"telefono", "351 555 1234"}}));
+        repo.crear(IdDeAccion(), Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"telefono", "351 555 1234"}}));
 
     const QUuid uuid = QUuid::fromString(creado.id);
     EXPECT_FALSE(uuid.isNull());
@@ -235,7 +236,7 @@ TEST_F(ClientesRepositoryTest, WithoutAnAnswerTheQuickCustomerIsStoredPendingAnd
 TEST_F(ClientesRepositoryTest, TheLocalRowTakesTheDefaultsWhileThePayloadKeepsTheBodyAsSent) {
     sinRespuesta();
     // No VAT condition and "activo" false.
-    const ClienteModel creado = esperar(repo.crear(
+    const ClienteModel creado = esperar(repo.crear(IdDeAccion(), 
         Json{{"nombre", "Taller Sur"}, {"porcentaje_descuento", 15}, {"limite_cuenta_corriente", 2000000},
              {"dni_cuit", nullptr}, {"activo", false}}));
     EXPECT_EQ(creado.condicionIva, "consumidor_final");
@@ -267,7 +268,7 @@ TEST_F(ClientesRepositoryTest, ABodyOfTheWrongTypesFailsBeforeAnythingIsWritten)
         Json{{"telefono", "351"}},
         Json::array(),
     };
-    for (const Json& cuerpo : cuerpos) EXPECT_THROW(esperar(repo.crear(cuerpo)), FormatoInvalido) << cuerpo.dump();
+    for (const Json& cuerpo : cuerpos) EXPECT_THROW(esperar(repo.crear(IdDeAccion(), cuerpo)), FormatoInvalido) << cuerpo.dump();
     EXPECT_TRUE(locales().isEmpty());
     EXPECT_TRUE(cola().isEmpty());
 }
@@ -280,8 +281,9 @@ namespace {
 // replay cannot create it again; a retry after an unreadable answer is the same customer too, until one is made.
 TEST_F(ClientesRepositoryTest, ACustomerKeepsOneIdOnlineOfflineAndInEveryRetryOfTheSameBody) {
     const Json body = Json::parse(R"({"nombre": "Lucía", "telefono": "341 555"})");
+    const IdDeAccion alta;  // the person's, as the form keeps it
     sinRespuesta();
-    const ClienteModel local = esperar(repo.crear(body));
+    const ClienteModel local = esperar(repo.crear(alta, body));
     const QString enviado = idEnviado(backend.lastRequest().json());
     ASSERT_FALSE(enviado.isEmpty());
     EXPECT_EQ(local.id, enviado);
@@ -290,14 +292,14 @@ TEST_F(ClientesRepositoryTest, ACustomerKeepsOneIdOnlineOfflineAndInEveryRetryOf
     EXPECT_EQ(locales().at(0).id, enviado);
 
     backend.on("POST", "/clientes", FakeResponse::text(201, "<html>", "application/json"));
-    EXPECT_ANY_THROW(esperar(repo.crear(body)));
+    EXPECT_ANY_THROW(esperar(repo.crear(alta, body)));
     const QString primero = idEnviado(backend.lastRequest().json());
     EXPECT_NE(primero, enviado);   // the first one was done (kept offline): another customer
-    EXPECT_ANY_THROW(esperar(repo.crear(body)));
+    EXPECT_ANY_THROW(esperar(repo.crear(alta, body)));
     EXPECT_EQ(idEnviado(backend.lastRequest().json()), primero);
     Json otro = body;
     otro["telefono"] = "341 556";
-    EXPECT_ANY_THROW(esperar(repo.crear(otro)));
+    EXPECT_ANY_THROW(esperar(repo.crear(alta, otro)));
     EXPECT_NE(idEnviado(backend.lastRequest().json()), primero);
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/id_enviado.h"
 #include "support/secure_store_fakes.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(ComprasRepositoryTest, CrearSendsTheKeysInOrderWithTheDeviceIdAndTheLinesInOrder) {
     backend.on("POST", "/compras", FakeResponse::json(201, Json::parse(kCompra)));
-    const CompraModel compra = esperar(repo.crear(true, QStringLiteral("transferencia"),
+    const CompraModel compra = esperar(repo.crear(IdDeAccion(), true, QStringLiteral("transferencia"),
                                                   {linea("a-2", 10, 5000), linea("a-1", 5, 40000)},
                                                   QStringLiteral("A-0001-00001234"), QStringLiteral("p-1")));
     EXPECT_EQ(compra.id, "c-1");
@@ -55,7 +56,8 @@ TEST_F(ComprasRepositoryTest, CrearSendsTheKeysInOrderWithTheDeviceIdAndTheLines
     ASSERT_EQ(backend.requests().size(), 1);
     EXPECT_EQ(backend.lastRequest().method, "POST");
     EXPECT_EQ(backend.lastRequest().rawTarget, "/api/compras");
-    EXPECT_EQ(backend.lastRequest().body,
+    EXPECT_TRUE(testing_support::conIdPrimero(backend.lastRequest().json()));
+    EXPECT_EQ(testing_support::sinId(backend.lastRequest().json()),
               R"({"proveedor_id":"p-1","forma_pago":"transferencia","actualiza_costo":true,)"
               R"("numero_factura":"A-0001-00001234","device_id":"dev-1","items":[)"
               R"({"articulo_id":"a-2","cantidad":10,"precio_unitario":5000},)"
@@ -64,8 +66,8 @@ TEST_F(ComprasRepositoryTest, CrearSendsTheKeysInOrderWithTheDeviceIdAndTheLines
 
 TEST_F(ComprasRepositoryTest, CrearWithoutInvoiceNumberLeavesOnlyThatKeyOut) {
     backend.on("POST", "/compras", FakeResponse::json(201, Json::parse(kCompra)));
-    esperar(repo.crear(false, QStringLiteral("efectivo"), {linea("a-1", 1, 0)}, QString(), QStringLiteral("p-1")));
-    EXPECT_EQ(backend.lastRequest().body,
+    esperar(repo.crear(IdDeAccion(), false, QStringLiteral("efectivo"), {linea("a-1", 1, 0)}, QString(), QStringLiteral("p-1")));
+    EXPECT_EQ(testing_support::sinId(backend.lastRequest().json()),
               R"({"proveedor_id":"p-1","forma_pago":"efectivo","actualiza_costo":false,"device_id":"dev-1",)"
               R"("items":[{"articulo_id":"a-1","cantidad":1,"precio_unitario":0}]})");
 }
@@ -74,7 +76,7 @@ TEST_F(ComprasRepositoryTest, ADeviceIdThatCannotBeReadFailsBeforeAnyRequest) {
     SecureStoreSandbox vacio;
     vacio.cipherFake->failEncrypt = true;
     ComprasRepository sinId(ComprasApiService(std::make_shared<ApiClient>(backend.baseUrl())), vacio.service());
-    EXPECT_THROW(esperar(sinId.crear(true, QStringLiteral("efectivo"), {linea("a-1", 1, 100)}, QString(),
+    EXPECT_THROW(esperar(sinId.crear(IdDeAccion(), true, QStringLiteral("efectivo"), {linea("a-1", 1, 100)}, QString(),
                                      QStringLiteral("p-1"))),
                  secure_store::SecureStoreError);
     EXPECT_TRUE(backend.requests().isEmpty());

@@ -6,6 +6,7 @@
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/id_enviado.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
 TEST_F(NotasCreditoRepositoryTest, CrearSendsTheReasonThenTheLinesInOrderAndReadsTheCreditNote) {
     backend.on("POST", "/ventas/v-1/notas-credito", FakeResponse::json(201, Json::parse(kNota)));
     const NotaCreditoModel nota =
-        esperar(repo.crear("v-1", {{"vi-2", 1}, {"vi-1", 2}}, QStringLiteral("Talle equivocado")));
+        esperar(repo.crear(IdDeAccion(), "v-1", {{"vi-2", 1}, {"vi-1", 2}}, QStringLiteral("Talle equivocado")));
     EXPECT_EQ(nota.id, "nc-1");
     EXPECT_EQ(nota.ventaNumero, 42);
     ASSERT_TRUE(nota.items);
@@ -45,8 +46,9 @@ TEST_F(NotasCreditoRepositoryTest, CrearSendsTheReasonThenTheLinesInOrderAndRead
     const FakeRequest& r = backend.lastRequest();
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.rawTarget, "/api/ventas/v-1/notas-credito");
-    // Exactly these keys: no price, no device id.
-    EXPECT_EQ(r.body, R"({"motivo":"Talle equivocado","items":[{"venta_item_id":"vi-2","cantidad":1},)"
+    // Exactly these keys after the person's action's "id": no price, no device id.
+    EXPECT_TRUE(testing_support::conIdPrimero(r.json()));
+    EXPECT_EQ(testing_support::sinId(r.json()), R"({"motivo":"Talle equivocado","items":[{"venta_item_id":"vi-2","cantidad":1},)"
                       R"({"venta_item_id":"vi-1","cantidad":2}]})");
 }
 
@@ -87,15 +89,15 @@ TEST_F(NotasCreditoRepositoryTest, FailuresReachTheCaller) {
     backend.on("POST", "/ventas/v-1/notas-credito",
                FakeResponse::json(422, Json::parse(R"({"message": "Cantidad inválida", "errors": {"items.0.cantidad": ["Excede lo vendido"]}})")));
     try {
-        esperar(repo.crear("v-1", {{"vi-1", 9}}, QStringLiteral("Falla")));
+        esperar(repo.crear(IdDeAccion(), "v-1", {{"vi-1", 9}}, QStringLiteral("Falla")));
         FAIL() << "se esperaba un error";
     } catch (const ApiError& e) {
         EXPECT_EQ(e.status(), 422);
     }
     backend.on("POST", "/ventas/v-2/notas-credito", FakeResponse::drop());
-    EXPECT_THROW(esperar(repo.crear("v-2", {{"vi-1", 1}}, QStringLiteral("Falla"))), ApiError);
+    EXPECT_THROW(esperar(repo.crear(IdDeAccion(), "v-2", {{"vi-1", 1}}, QStringLiteral("Falla"))), ApiError);
     backend.on("POST", "/ventas/v-3/notas-credito", FakeResponse::json(201, Json{{"id", "nc-9"}}));
-    EXPECT_THROW(esperar(repo.crear("v-3", {{"vi-1", 1}}, QStringLiteral("Falla"))), FormatoInvalido);
+    EXPECT_THROW(esperar(repo.crear(IdDeAccion(), "v-3", {{"vi-1", 1}}, QStringLiteral("Falla"))), FormatoInvalido);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/id_enviado.h"
 #include "support/secure_store_fakes.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,8 @@ protected:
 
     FakeBackend backend;
     SecureStoreSandbox sandbox;
-    PresupuestosRepository repo{PresupuestosApiService(std::make_shared<ApiClient>(backend.baseUrl())),
-                                sandbox.service()};
+    std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
+    PresupuestosRepository repo{PresupuestosApiService(api), sandbox.service(), VentasApiService(api)};
 };
 
 TEST_F(PresupuestosRepositoryTest, ListarAsksForTheFirstPageAndOneBadQuoteFailsIt) {
@@ -73,13 +74,14 @@ TEST_F(PresupuestosRepositoryTest, ANewQuoteKeepingListPricesSendsNoPriceAndItsN
     backend.on("POST", "/presupuestos", FakeResponse::json(201, presupuesto("pr-9", 32)));
     const QList<LineaPresupuesto> lineas = {LineaPresupuesto::deFormulario("a-1", 2, 80000, 80000, false),
                                             LineaPresupuesto::deFormulario("a-2", 1, 30000, 30000, false)};
-    const PresupuestoModel p = esperar(repo.crear(std::nullopt, std::nullopt, lineas, QStringLiteral("   \n "), 0.0));
+    const PresupuestoModel p = esperar(repo.crear(IdDeAccion(), std::nullopt, std::nullopt, lineas, QStringLiteral("   \n "), 0.0));
     EXPECT_EQ(p.id, "pr-9");
     ASSERT_EQ(backend.requests().size(), 1);
     const FakeRequest& r = backend.lastRequest();
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.rawTarget, "/api/presupuestos");
-    EXPECT_EQ(r.body, R"({"cliente_id":null,"dias_validez":null,"observaciones":null,"descuento_porcentaje":0.0,)"
+    EXPECT_TRUE(testing_support::conIdPrimero(r.json()));
+    EXPECT_EQ(testing_support::sinId(r.json()), R"({"cliente_id":null,"dias_validez":null,"observaciones":null,"descuento_porcentaje":0.0,)"
                       R"("items":[{"articulo_id":"a-1","cantidad":2},{"articulo_id":"a-2","cantidad":1}]})");
 }
 
@@ -107,9 +109,11 @@ TEST_F(PresupuestosRepositoryTest, VoidDuplicateAndLinkCallTheirPaths) {
     EXPECT_EQ(p.motivoAnulacion, "El cliente desistió");
 
     backend.on("POST", "/presupuestos/pr-1/duplicar", FakeResponse::json(201, presupuesto("pr-10", 33)));
-    EXPECT_EQ(esperar(repo.duplicar("pr-1")).numero, 33);
+    EXPECT_EQ(esperar(repo.duplicar(IdDeAccion(), "pr-1")).numero, 33);
     EXPECT_EQ(backend.lastRequest().rawTarget, "/api/presupuestos/pr-1/duplicar");
-    EXPECT_TRUE(backend.lastRequest().body.isEmpty());
+    // Only the person's action.
+    EXPECT_TRUE(testing_support::conIdPrimero(backend.lastRequest().json()));
+    EXPECT_EQ(backend.lastRequest().json().size(), 1u);
 
     backend.on("POST", "/presupuestos/pr-1/enlace",
                FakeResponse::json(200, Json::parse(R"({"enlace": "https://p.example.test/q/abc",
@@ -128,12 +132,13 @@ TEST_F(PresupuestosRepositoryTest, ConvertingSendsReceiptXThePaymentAndTheDevice
     backend.on("POST", "/presupuestos/pr-1/convertir-venta",
                FakeResponse::json(201, Json::parse(R"({"id": "v-5", "numero": 15, "total": 171000,
                    "forma_pago": "transferencia", "tipo_comprobante": "X"})")));
-    const VentaModel venta = esperar(repo.convertirAVenta("pr-1", QStringLiteral("transferencia")));
+    const VentaModel venta = esperar(repo.convertirAVenta(IdDeAccion(), "pr-1", QStringLiteral("transferencia")));
     EXPECT_EQ(venta.id, "v-5");
     EXPECT_EQ(venta.numero, 15);
     const FakeRequest& r = backend.lastRequest();
     EXPECT_EQ(r.rawTarget, "/api/presupuestos/pr-1/convertir-venta");
-    EXPECT_EQ(r.body, R"({"tipo_comprobante":"X","forma_pago":"transferencia","device_id":"dev-1"})");
+    EXPECT_TRUE(testing_support::conIdPrimero(r.json()));
+    EXPECT_EQ(testing_support::sinId(r.json()), R"({"tipo_comprobante":"X","forma_pago":"transferencia","device_id":"dev-1"})");
 }
 
 TEST_F(PresupuestosRepositoryTest, FailuresReachTheCaller) {
@@ -141,15 +146,15 @@ TEST_F(PresupuestosRepositoryTest, FailuresReachTheCaller) {
                FakeResponse::json(422, Json::parse(R"({"message": "Datos inválidos",
                    "errors": {"items": ["Agregá al menos un artículo"]}})")));
     try {
-        esperar(repo.crear(std::nullopt, 15, {}, QString(), 0.0));
+        esperar(repo.crear(IdDeAccion(), std::nullopt, 15, {}, QString(), 0.0));
         FAIL() << "se esperaba un error";
     } catch (const ApiError& e) {
         EXPECT_EQ(e.status(), 422);
     }
     backend.on("POST", "/presupuestos/pr-1/convertir-venta", FakeResponse::drop());
-    EXPECT_THROW(esperar(repo.convertirAVenta("pr-1", QStringLiteral("efectivo"))), ApiError);
+    EXPECT_THROW(esperar(repo.convertirAVenta(IdDeAccion(), "pr-1", QStringLiteral("efectivo"))), ApiError);
     backend.on("POST", "/presupuestos/pr-2/convertir-venta", FakeResponse::json(201, Json{{"id", "v-9"}}));
-    EXPECT_THROW(esperar(repo.convertirAVenta("pr-2", QStringLiteral("efectivo"))), FormatoInvalido);
+    EXPECT_THROW(esperar(repo.convertirAVenta(IdDeAccion(), "pr-2", QStringLiteral("efectivo"))), FormatoInvalido);
     backend.on("POST", "/presupuestos/pr-1/anular", FakeResponse::json(409, Json{{"message", "Ya convertido"}}));
     EXPECT_THROW(esperar(repo.anular("pr-1", QStringLiteral("x"))), ApiError);
 }

@@ -91,7 +91,7 @@ TEST_F(ProveedoresRepositoryTest, RegistrarPagoSendsTheKeysInOrderWithANullNoteA
         {QStringLiteral("Cheque 123"), R"({"monto":50000,"forma_pago":"efectivo","nota":"Cheque 123","device_id":"dev-1"})"},
     };
     for (const Caso& caso : casos) {
-        EXPECT_EQ(esperar(repo.registrarPago(QStringLiteral("p-1"), QStringLiteral("efectivo"), 50000, caso.nota)),
+        EXPECT_EQ(esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 50000, caso.nota)),
                   75000);
         EXPECT_EQ(backend.lastRequest().rawTarget, "/api/proveedores/p-1/pagos");
         const Json enviado = backend.lastRequest().json();
@@ -101,18 +101,19 @@ TEST_F(ProveedoresRepositoryTest, RegistrarPagoSendsTheKeysInOrderWithANullNoteA
     }
 
     backend.on("POST", "/proveedores/p-2/pagos", FakeResponse::json(201, Json::parse(R"({"saldo": "75000"})")));
-    EXPECT_THROW(esperar(repo.registrarPago(QStringLiteral("p-2"), QStringLiteral("efectivo"), 1, std::nullopt)),
+    EXPECT_THROW(esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-2"), QStringLiteral("efectivo"), 1, std::nullopt)),
                  FormatoInvalido);
     backend.on("POST", "/proveedores/p-3/pagos", FakeResponse::json(201, Json::object()));
-    EXPECT_THROW(esperar(repo.registrarPago(QStringLiteral("p-3"), QStringLiteral("efectivo"), 1, std::nullopt)),
+    EXPECT_THROW(esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-3"), QStringLiteral("efectivo"), 1, std::nullopt)),
                  FormatoInvalido);
 }
 
 // Kept by a retry of the same payment after a failure; new for another one or once answered.
 TEST_F(ProveedoresRepositoryTest, APaymentKeepsItsActionIdForARetryOfTheSamePayment) {
+    const IdDeAccion accion;
     const auto idDelPago = [&](qint64 monto) {
         try {
-            esperar(repo.registrarPago(QStringLiteral("p-1"), QStringLiteral("efectivo"), monto, std::nullopt));
+            esperar(repo.registrarPago(accion, QStringLiteral("p-1"), QStringLiteral("efectivo"), monto, std::nullopt));
         } catch (const std::exception&) {
         }
         return idEnviado(backend.lastRequest().json());
@@ -132,7 +133,7 @@ TEST_F(ProveedoresRepositoryTest, APaymentWithoutADeviceIdSendsNothing) {
     vacio.cipherFake->failEncrypt = true;
     ProveedoresRepository sinId(ProveedoresApiService(std::make_shared<ApiClient>(backend.baseUrl())),
                                 vacio.service());
-    EXPECT_THROW(esperar(sinId.registrarPago(QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt)),
+    EXPECT_THROW(esperar(sinId.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt)),
                  secure_store::SecureStoreError);
     EXPECT_TRUE(backend.requests().isEmpty());
 }

@@ -7,6 +7,7 @@
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/id_enviado.h"
 #include "support/secure_store_fakes.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ protected:
 
     FakeBackend backend;
     SecureStoreSandbox sandbox;
-    RemitosRepository repo{RemitosApiService(std::make_shared<ApiClient>(backend.baseUrl())), sandbox.service()};
+    std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
+    RemitosRepository repo{RemitosApiService(api), sandbox.service(), VentasApiService(api)};
 };
 
 TEST_F(RemitosRepositoryTest, CrearSendsNoPricesAndTheCustomerOnlyWhenGiven) {
@@ -55,11 +57,12 @@ TEST_F(RemitosRepositoryTest, CrearSendsNoPricesAndTheCustomerOnlyWhenGiven) {
         {std::nullopt, R"({"items":[{"articulo_id":"a-2","cantidad":3},{"articulo_id":"a-1","cantidad":1}]})"},
     };
     for (const Caso& caso : casos) {
-        const RemitoModel remito = esperar(repo.crear(caso.cliente, {linea("a-2", 3), linea("a-1", 1)}));
+        const RemitoModel remito = esperar(repo.crear(IdDeAccion(), caso.cliente, {linea("a-2", 3), linea("a-1", 1)}));
         EXPECT_TRUE(remito.estaVigente());
         EXPECT_EQ(backend.lastRequest().method, "POST");
         EXPECT_EQ(backend.lastRequest().rawTarget, "/api/remitos");
-        EXPECT_EQ(backend.lastRequest().body, caso.body);
+        EXPECT_TRUE(testing_support::conIdPrimero(backend.lastRequest().json()));
+        EXPECT_EQ(testing_support::sinId(backend.lastRequest().json()), caso.body);
     }
 }
 
@@ -67,18 +70,19 @@ TEST_F(RemitosRepositoryTest, ConvertirAVentaAlwaysAsksForAReceiptXWithTheDevice
     backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(201, Json::parse(
         R"({"id": "v-9", "numero": 120, "total": 90000, "forma_pago": "debito", "tipo_comprobante": "X"})")));
     for (const char* forma : {"efectivo", "debito"}) {
-        const VentaModel venta = esperar(repo.convertirAVenta(QStringLiteral("r-1"), QString::fromLatin1(forma)));
+        const VentaModel venta = esperar(repo.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QString::fromLatin1(forma)));
         EXPECT_EQ(venta.id, "v-9");
         EXPECT_EQ(backend.lastRequest().rawTarget, "/api/remitos/r-1/convertir-venta");
-        EXPECT_EQ(backend.lastRequest().body,
-                  QByteArray(R"({"tipo_comprobante":"X","forma_pago":")") + forma + R"(","device_id":"dev-1"})");
+        EXPECT_TRUE(testing_support::conIdPrimero(backend.lastRequest().json()));
+        EXPECT_EQ(testing_support::sinId(backend.lastRequest().json()),
+                  std::string(R"({"tipo_comprobante":"X","forma_pago":")") + forma + R"(","device_id":"dev-1"})");
     }
 
     SecureStoreSandbox vacio;
     vacio.cipherFake->failEncrypt = true;
-    RemitosRepository sinId(RemitosApiService(std::make_shared<ApiClient>(backend.baseUrl())), vacio.service());
+    RemitosRepository sinId(RemitosApiService(api), vacio.service(), VentasApiService(api));
     const auto antes = backend.requests().size();
-    EXPECT_THROW(esperar(sinId.convertirAVenta(QStringLiteral("r-1"), QStringLiteral("efectivo"))),
+    EXPECT_THROW(esperar(sinId.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QStringLiteral("efectivo"))),
                  secure_store::SecureStoreError);
     EXPECT_EQ(backend.requests().size(), antes);
 }
@@ -106,9 +110,9 @@ TEST_F(RemitosRepositoryTest, ListarVerAndAnularCallTheirPaths) {
 
 TEST_F(RemitosRepositoryTest, FailuresAndMalformedAnswersReachTheCaller) {
     backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(409, Json{{"message", "Ya convertido"}}));
-    EXPECT_THROW(esperar(repo.convertirAVenta(QStringLiteral("r-1"), QStringLiteral("efectivo"))), ApiError);
+    EXPECT_THROW(esperar(repo.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QStringLiteral("efectivo"))), ApiError);
     backend.on("POST", "/remitos", FakeResponse::drop());
-    EXPECT_THROW(esperar(repo.crear(std::nullopt, {linea("a-1", 1)})), ApiError);
+    EXPECT_THROW(esperar(repo.crear(IdDeAccion(), std::nullopt, {linea("a-1", 1)})), ApiError);
 
     // A line without its article fails the note.
     Json malo = Json::parse(kRemito);

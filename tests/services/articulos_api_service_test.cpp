@@ -56,7 +56,7 @@ TEST_F(ArticulosApiServiceTest, PathsAndMethods) {
         {"crear", [&] { correr(api.crear(Json::object())); }, "POST", "/articulos"},
         {"actualizar", [&] { correr(api.actualizar("a-1", Json::object())); }, "PUT", "/articulos/a-1"},
         {"buscarPorCodigo", [&] { correr(api.buscarPorCodigo("7790001")); }, "GET", "/articulos/buscar-codigo/7790001"},
-        {"ajustarStock", [&] { correr(api.ajustarStock("a-1", 1, "")); }, "POST", "/articulos/a-1/ajustar-stock"},
+        {"ajustarStock", [&] { correr(api.ajustarStock("a-1", "acc-1", 1, "")); }, "POST", "/articulos/a-1/ajustar-stock"},
         {"movimientos", [&] { correr(api.movimientos("a-1")); }, "GET", "/articulos/a-1/movimientos"},
         {"exportar", [&] { correr(api.exportar()); }, "GET", "/articulos/exportar"},
         {"importar", [&] { correr(api.importar("x", "a.csv")); }, "POST", "/articulos/importar"},
@@ -94,8 +94,8 @@ TEST_F(ArticulosApiServiceTest, BodiesAreSentAsGiven) {
     EXPECT_EQ(enviado([&] { correr(api.crear(articulo)); }).json(), articulo);
     EXPECT_EQ(enviado([&] { correr(api.actualizar("a-1", articulo)); }).json(), articulo);
 
-    const Json ajuste = enviado([&] { correr(api.ajustarStock("a-1", -3, "")); }).json();
-    EXPECT_EQ(ajuste.dump(), R"({"cantidad":-3,"nota":""})");
+    const Json ajuste = enviado([&] { correr(api.ajustarStock("a-1", "acc-1", -3, "")); }).json();
+    EXPECT_EQ(ajuste.dump(), R"({"id":"acc-1","cantidad":-3,"nota":""})");
 }
 
 TEST_F(ArticulosApiServiceTest, ImportSendsOneFilePartNamedArchivo) {

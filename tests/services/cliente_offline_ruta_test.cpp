@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(ClienteOfflineRuta, ACustomerCreatedOfflineIsSentOnceAndItsSaleAfterIt) {
-    const ClienteModel cliente = esperar(clientes.crear(
+    const ClienteModel cliente = esperar(clientes.crear(IdDeAccion(),
         Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"porcentaje_descuento", 10}}));
 
     ArticuloModel collar;

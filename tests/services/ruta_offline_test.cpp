@@ -69,15 +69,15 @@ protected:
 
 TEST_F(RutaOffline, CadaOperacionHechaSinConexionLlegaUnaVezYEnOrdenAunqueUnCicloFalleAMitad) {
     // The counter's morning without the backend: open, sell, take cash out, sell again, close.
-    const CajaModel abierta = esperar(cajas.abrir(100000));
+    const CajaModel abierta = esperar(cajas.abrir(IdDeAccion(), 100000));
     const VentaModel primera = esperar(ventas.crear({.formaPago = QStringLiteral("efectivo"),
                                                       .ventaId = QStringLiteral("v-1"),
                                                       .items = {CartItem{articulo("a-1", 1500), 2}}}));
-    const CajaMovimientoModel retiro = esperar(cajas.registrarMovimiento(-2000, QStringLiteral("Cambio"), QStringLiteral("retiro")));
+    const CajaMovimientoModel retiro = esperar(cajas.registrarMovimiento(IdDeAccion(), -2000, QStringLiteral("Cambio"), QStringLiteral("retiro")));
     const VentaModel segunda = esperar(ventas.crear({.formaPago = QStringLiteral("tarjeta"),
                                                       .ventaId = QStringLiteral("v-2"),
                                                       .items = {CartItem{articulo("a-2", 999), 1}}}));
-    esperar(cajas.cerrar(101000));
+    esperar(cajas.cerrar(IdDeAccion(), 101000));
     EXPECT_TRUE(primera.pendienteSync);
     EXPECT_TRUE(segunda.pendienteSync);
 

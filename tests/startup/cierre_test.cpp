@@ -93,7 +93,7 @@ protected:
     std::shared_ptr<std::optional<QString>> abrirCaja() {
         auto resultado = std::make_shared<std::optional<QString>>();
         auto tarea = [](CajaRepository& repo, std::shared_ptr<std::optional<QString>> r) -> QCoro::Task<void> {
-            const CajaModel caja = co_await repo.abrir(5000);
+            const CajaModel caja = co_await repo.abrir(IdDeAccion(), 5000);
             *r = caja.pendienteSync ? QStringLiteral("local") : caja.id;
         }(contenedor->read(cajaPrueba), resultado);
         lanzar(std::move(tarea), QStringLiteral("abrir caja"));

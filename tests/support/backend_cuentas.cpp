@@ -1,5 +1,6 @@
 #include "support/backend_cuentas.h"
 #include "support/campos_del_pedido.h"
+#include "support/id_enviado.h"
 
 namespace testing_support {
 
@@ -55,7 +56,7 @@ BackendCuentas::BackendCuentas(BackendDePrueba& backend) : ParteDelBackend(backe
     on("GET", QStringLiteral("/compras"), [this](const FakeRequest&) {
         return FakeResponse::json(200, paginaDe(m_compras));
     });
-    on("POST", QStringLiteral("/compras"), [this](const FakeRequest& p) { return comprar(p); });
+    on("POST", QStringLiteral("/compras"), unaVezPorId([this](const FakeRequest& p) { return comprar(p); }));
 }
 
 void BackendCuentas::agregarProveedor(const QString& id, const QString& nombre) {

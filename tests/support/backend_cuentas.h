@@ -5,7 +5,8 @@
 // - the suppliers a test adds, the list searched by name: their data, their purchases and their account, the
 //   purchases on account less the payments; purchases are taken (POST "/compras", priced as sent) and listed.
 // A payment whose "id" the backend already took is not taken again: the account's balance is answered (200), as
-// a backend that honours the id does. A payment of 0 or less, or above the balance, is refused (422).
+// a backend that honours the id does; a purchase the same (the first purchase is answered again). A payment of 0
+// or less, or above the balance, is refused (422).
 //
 //   BackendCuentas cuentas(app.backend());
 //   cuentas.agregarProveedor(QStringLiteral("prov-1"), QStringLiteral("Distribuidora Patagonia"));

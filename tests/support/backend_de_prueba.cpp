@@ -96,6 +96,10 @@ FakeResponse BackendDePrueba::responder(const FakeRequest& pedido, bool conSesio
         ++m_respuestasPerdidas;
         return FakeResponse::drop();
     }
+    if (const auto ilegible = m_porVolverIlegible.find(pedido.path); ilegible != m_porVolverIlegible.end()) {
+        if (--*ilegible == 0) m_porVolverIlegible.erase(ilegible);
+        return FakeResponse::text(200, R"({"id": )", "application/json");
+    }
     return respuesta;
 }
 

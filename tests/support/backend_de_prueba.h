@@ -18,6 +18,8 @@
 //
 // perderRespuestaDe(ruta) loses the answer of the next request to that path: the backend handles it (its
 // records change, the write is written down) and then closes the connection without a byte.
+// volverIlegibleLaRespuestaDe(ruta) handles the next request to that path the same and answers it 200 with a JSON
+// body cut short, an answer that cannot be read.
 //
 // Routes a test adds through on() take precedence over these and go quiet with them when unreachable.
 #include "core/json/json.h"
@@ -98,6 +100,8 @@ public:
     // The next request to `ruta` is handled and then left without an answer; the answers so lost are counted.
     void perderRespuestaDe(const QString& ruta) { ++m_porPerder[ruta]; }
     int respuestasPerdidas() const { return m_respuestasPerdidas; }
+    // The next request to `ruta` is handled and then answered 200 with a body that cannot be read.
+    void volverIlegibleLaRespuestaDe(const QString& ruta) { ++m_porVolverIlegible[ruta]; }
 
     // The backend's clock (the records' times and the pull's "server_time"). Default: the machine's.
     std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTimeUtc(); };
@@ -148,6 +152,7 @@ private:
     bool m_alcanzable = true;
     int m_sinRespuesta = 0;
     QHash<QString, int> m_porPerder;  // path -> answers still to lose
+    QHash<QString, int> m_porVolverIlegible;  // path -> answers still to make unreadable
     int m_respuestasPerdidas = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "async_test.h"
 #include "fake_backend.h"
+#include "fake_websocket_server.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QWebSocket>
-#include <QWebSocketServer>
 
 #include <utility>
 
@@ -53,15 +52,15 @@ std::string utf8(const QString& texto) {
 struct FakePusherServer::Conexion {
     int numero = 0;
     QString socketId;
-    QWebSocket* socket = nullptr;
+    WebSocketDelServidor* socket = nullptr;
     QSet<QString> canales;
 };
 
 FakePusherServer::FakePusherServer(QString appKey, QObject* parent)
     : QObject(parent),
       m_appKey(std::move(appKey)),
-      m_server(new QWebSocketServer(QStringLiteral("FakePusherServer"), QWebSocketServer::NonSecureMode, this)) {
-    connect(m_server, &QWebSocketServer::newConnection, this, &FakePusherServer::alConectar);
+      m_server(new FakeWebSocketServer(this)) {
+    connect(m_server, &FakeWebSocketServer::newConnection, this, &FakePusherServer::alConectar);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         ADD_FAILURE() << "FakePusherServer could not listen: " << m_server->errorString().toStdString();
     m_port = m_server->serverPort();
@@ -144,7 +143,7 @@ void FakePusherServer::cerrarTodas(int codigo, const QString& motivo, bool avisa
         if (avisar)
             enviar(*conexion->socket,
                    Json{{"event", "pusher:error"}, {"data", Json{{"code", codigo}, {"message", utf8(motivo)}}}});
-        conexion->socket->close(QWebSocketProtocol::CloseCode(codigo), motivo);
+        conexion->socket->close(codigo, motivo);
     }
 }
 
@@ -157,7 +156,7 @@ bool FakePusherServer::volverAEscuchar() {
 }
 
 void FakePusherServer::alConectar() {
-    while (QWebSocket* socket = m_server->nextPendingConnection()) {
+    while (WebSocketDelServidor* socket = m_server->nextPendingConnection()) {
         auto conexion = std::make_shared<Conexion>();
         conexion->numero = int(m_socketIds.size()) + 1;
         conexion->socket = socket;
@@ -167,11 +166,11 @@ void FakePusherServer::alConectar() {
         m_urls.append(socket->requestUrl());
         m_conexiones.append(conexion);
 
-        connect(socket, &QWebSocket::textMessageReceived, this,
+        connect(socket, &WebSocketDelServidor::textMessageReceived, this,
                 [this, debil = std::weak_ptr<Conexion>(conexion)](const QString& mensaje) {
                     if (const auto c = debil.lock()) alRecibir(*c, mensaje);
                 });
-        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+        connect(socket, &WebSocketDelServidor::disconnected, this, [this, socket] {
             m_conexiones.removeIf([socket](const auto& c) { return c->socket == socket; });
             socket->deleteLater();
         });
@@ -179,7 +178,7 @@ void FakePusherServer::alConectar() {
         if (socket->requestUrl().path() != QStringLiteral("/app/") + m_appKey) {
             enviar(*socket, Json{{"event", "pusher:error"},
                                  {"data", Json{{"code", 4001}, {"message", "Application does not exist"}}}});
-            socket->close(QWebSocketProtocol::CloseCode(4001), QStringLiteral("Application does not exist"));
+            socket->close(4001, QStringLiteral("Application does not exist"));
             continue;
         }
         const Json datos{{"socket_id", utf8(conexion->socketId)}, {"activity_timeout", m_activityTimeout}};
@@ -222,7 +221,7 @@ void FakePusherServer::alRecibir(Conexion& conexion, const QString& mensaje) {
     }
 }
 
-void FakePusherServer::enviar(QWebSocket& socket, const Json& frame) {
+void FakePusherServer::enviar(WebSocketDelServidor& socket, const Json& frame) {
     socket.sendTextMessage(QString::fromStdString(frame.dump()));
 }
 

@@ -21,12 +21,11 @@
 
 #include <memory>
 
-class QWebSocket;
-class QWebSocketServer;
-
 namespace testing_support {
 
 class FakeBackend;
+class FakeWebSocketServer;
+class WebSocketDelServidor;
 
 // One frame a client sent.
 struct PusherFrame {
@@ -98,10 +97,10 @@ private:
 
     void alConectar();
     void alRecibir(Conexion& conexion, const QString& mensaje);
-    void enviar(QWebSocket& socket, const Json& frame);
+    void enviar(WebSocketDelServidor& socket, const Json& frame);
 
     QString m_appKey;
-    QWebSocketServer* m_server = nullptr;
+    FakeWebSocketServer* m_server = nullptr;
     quint16 m_port = 0;
     int m_activityTimeout = 120;
     bool m_responderPings = true;

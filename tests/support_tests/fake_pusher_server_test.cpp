@@ -2,12 +2,11 @@
 #include "support/fake_pusher_server.h"
 
 #include "core/network/api_client.h"
+#include "core/realtime/websocket_client.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 
 #include <gtest/gtest.h>
-
-#include <QWebSocket>
 
 #include <algorithm>
 
@@ -18,13 +17,13 @@ using testing_support::FakePusherServer;
 
 namespace {
 
-// A websocket that keeps every frame it receives, decoded.
+// A websocket client that keeps every frame it receives, decoded.
 class Cliente {
 public:
     Cliente(const FakePusherServer& server, const QString& key = FakePusherServer::kAppKey) {
-        QObject::connect(&m_socket, &QWebSocket::textMessageReceived,
+        QObject::connect(&m_socket, &WebSocketClient::textMessageReceived,
                          [this](const QString& m) { m_frames.push_back(Json::parse(m.toStdString())); });
-        QObject::connect(&m_socket, &QWebSocket::disconnected, [this] { m_cerrado = true; });
+        QObject::connect(&m_socket, &WebSocketClient::disconnected, [this] { m_cerrado = true; });
         m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/app/%2?protocol=7").arg(server.port()).arg(key)));
     }
     // The next frame with that event (waiting for it), or null.
@@ -48,14 +47,14 @@ public:
     }
     void enviar(const Json& frame) { m_socket.sendTextMessage(QString::fromStdString(frame.dump())); }
     bool esperarCierre() { return esperarHasta([this] { return m_cerrado; }); }
-    const QWebSocket& socket() const { return m_socket; }
+    const WebSocketClient& socket() const { return m_socket; }
     // How many frames with that event came so far.
     int recibidos(const std::string& event) const {
         return int(std::count_if(m_frames.begin(), m_frames.end(), [&](const Json& f) { return f.value("event", "") == event; }));
     }
 
 private:
-    QWebSocket m_socket;
+    WebSocketClient m_socket;
     std::vector<Json> m_frames;
     std::size_t m_leidos = 0;
     bool m_cerrado = false;

@@ -100,9 +100,11 @@ bool esEscrituraIncierta(const std::exception_ptr& error) noexcept {
 }
 
 QString mensajeDeFalloDeRegistro(const std::exception_ptr& error, const QString& prefijo, const QString& registro,
-                                 const QString& dondeRevisar) {
+                                 Genero genero, const QString& dondeRevisar) {
     if (esEscrituraIncierta(error))
-        return QStringLiteral("No sabemos si ") + registro + QStringLiteral(" quedó registrado: revisá ") + dondeRevisar +
-               QStringLiteral(" antes de intentar de nuevo.");
+        return QStringLiteral("No sabemos si ") + registro +
+               (genero == Genero::femenino ? QStringLiteral(" quedó registrada: revisá ")
+                                           : QStringLiteral(" quedó registrado: revisá ")) +
+               dondeRevisar + QStringLiteral(" antes de intentar de nuevo.");
     return prefijo + mensajeDeFalloDeSolicitud(error);
 }

@@ -43,8 +43,12 @@ QString mensajeDeFalloDeSolicitud(const std::exception_ptr& error);
 // backend answered is not: nothing was done.
 bool esEscrituraIncierta(const std::exception_ptr& error) noexcept;
 
+// The gender of a record's noun, which its participle takes ("la compra quedó registrada").
+enum class Genero { masculino, femenino };
+
 // What a page shows when a write that creates `registro` ("la compra", "el pago") failed: when it may have been
 // applied (esEscrituraIncierta), "No sabemos si <registro> quedó registrado: revisá <dondeRevisar> antes de
-// intentar de nuevo."; otherwise `prefijo` and mensajeDeFalloDeSolicitud.
+// intentar de nuevo.", the participle in the record's `genero` ("registrada" for la compra); otherwise `prefijo`
+// and mensajeDeFalloDeSolicitud.
 QString mensajeDeFalloDeRegistro(const std::exception_ptr& error, const QString& prefijo, const QString& registro,
-                                 const QString& dondeRevisar = QStringLiteral("la lista"));
+                                 Genero genero, const QString& dondeRevisar = QStringLiteral("la lista"));

@@ -324,6 +324,16 @@ std::vector<Regla> rolesClaros() {
         {sel(R::titulo, "QLabel"), QStringLiteral("color: %1;").arg(css(darkText))},
         {sel(R::textoPrincipal, "QLabel"), QStringLiteral("color: %1;").arg(css(kSobreSuperficieClaro))},
         {sel(R::textoSecundario, "QLabel"), QStringLiteral("color: %1;").arg(css(muted))},
+        // A check box's frame in the muted colour: 5.9:1 on white and on the page, where the base style's is 1.7:1.
+        {sel(R::casilla, "QCheckBox"), QStringLiteral("color: %1; spacing: 12px;").arg(css(kSobreSuperficieClaro))},
+        {sel(R::casilla, "QCheckBox", "::indicator"),
+         QStringLiteral("width: 14px; height: 14px; border: 2px solid %1; border-radius: 3px; background-color: %2;")
+             .arg(css(muted), css(white))},
+        {sel(R::casilla, "QCheckBox", "::indicator:hover"), QStringLiteral("border-color: %1;").arg(css(primary))},
+        {sel(R::casilla, "QCheckBox", "::indicator:checked"),
+         QStringLiteral("border-color: %1; background-color: %1; image: url(:/tema/marca_clara.png);").arg(css(primary))},
+        {sel(R::casilla, "QCheckBox", "::indicator:disabled"),
+         QStringLiteral("border-color: %1;").arg(css(kSobreSuperficieClaro, 0.38))},
     };
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoClaro(), color(primary), color(white))) r.push_back(std::move(x));
@@ -376,13 +386,21 @@ std::vector<Regla> reglasClaras() {
         // The base style bevels the arrow's button with the shadow colour, a dark edge inside the rounded field.
         {QStringLiteral("QComboBox::drop-down"), QStringLiteral("border: none; background: transparent; width: 28px;")},
         {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_clara.png);")},
+        // The open list is a menu under the field: white, framed in the border colour, the chosen entry tinted. Laid
+        // over the field instead, the base style leaves strips of the page colour above and below the entries.
+        {QStringLiteral("QComboBox"), QStringLiteral("combobox-popup: 0;")},
+        {QStringLiteral("QComboBox QAbstractItemView"),
+         QStringLiteral("background-color: %1; border: 1px solid %2; outline: none; padding: 4px 0px;").arg(blanco, css(border))},
+        {QStringLiteral("QComboBox QAbstractItemView::item"),
+         QStringLiteral("min-height: 40px; padding: 0px 16px; color: %1; background-color: %2;")
+             .arg(css(kSobreSuperficieClaro), blanco)},
+        {QStringLiteral("QComboBox QAbstractItemView::item:hover"),
+         QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.06))},
+        {QStringLiteral("QComboBox QAbstractItemView::item:selected"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(primary, 0.12), css(darkText))},
         {kCamposFoco, QStringLiteral("border: 2px solid %1;").arg(css(primary))},
         {QStringLiteral("QLineEdit:focus"), QStringLiteral("padding: 8px 11px;")},
-        {QStringLiteral("QAbstractSpinBox:focus"), QStringLiteral("padding: 7px 11px;")},
-        // A drop-down's top padding is also the margin above and below the entries of its open list, taken once as
-        // the list is made and again, from the focused drop-down, as it opens: one value either way, or the list
-        // opens short and its last entry sits under a scroll arrow.
-        {QStringLiteral("QComboBox:focus"), QStringLiteral("padding: 8px 11px 7px 11px;")},
+        {QStringLiteral("QAbstractSpinBox:focus, QComboBox:focus"), QStringLiteral("padding: 7px 11px;")},
         {QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, "
                         "QComboBox:disabled"),
          QStringLiteral("color: %1; border-color: %2;")
@@ -765,6 +783,7 @@ QString AppTheme::nombreDeRol(Rol rol) {
         case Rol::posTecla: return QStringLiteral("posTecla");
         case Rol::posBarraInferior: return QStringLiteral("posBarraInferior");
         case Rol::posBotonCobrar: return QStringLiteral("posBotonCobrar");
+        case Rol::casilla: return QStringLiteral("casilla");
     }
     return {};
 }

@@ -107,6 +107,9 @@ public:
         posBotonCobrar,    // QPushButton: call-to-action colour with white text, rounded 14; light grey when disabled
         // Quotes
         textoDeAccion,     // QLabel: call-to-action colour (the total of a quote being written, a special price)
+        // Forms
+        casilla,           // QCheckBox: an 18 px box framed in the muted colour, filled with the primary and a white
+                           //   mark when checked; its text at full contrast (light pages)
     };
     // The named colours. Each line: what it colours (light; dark pages). "both" when it is the same on both.
     enum class Color {

@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
 
 constexpr const char* kNombre = "ruedaSinFoco";
 
-bool esControlDeValor(const QObject* o) { return qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o); }
+bool esControlDeValor(const QObject* o) {
+    return qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o) || qobject_cast<const QTabBar*>(o);
+}
 
 class FiltroDeRueda : public QObject {
 public:
@@ -29,7 +32,7 @@ protected:
                 break;
             case QEvent::Wheel:
                 // (While a drop-down's list is open the wheel goes to the list, never here.)
-                if (esControlDeValor(o) && !static_cast<QWidget*>(o)->hasFocus()) {
+                if (esControlDeValor(o)) {
                     // Ignored and filtered: the application hands the wheel on to the parent, as for a widget that
                     // does not take it.
                     e->ignore();

@@ -4,7 +4,10 @@
 
 QLabel* etiquetaDeTema(const QString& texto, const QFont& fuente, AppTheme::Rol rol, QWidget* padre,
                        const char* nombre) {
-    auto* l = new QLabel(texto, padre);
+    return conEstiloDeTema(new QLabel(texto, padre), fuente, rol, nombre);
+}
+
+QLabel* conEstiloDeTema(QLabel* l, const QFont& fuente, AppTheme::Rol rol, const char* nombre) {
     if (nombre) l->setObjectName(QString::fromLatin1(nombre));
     l->setFont(fuente);
     l->setTextFormat(Qt::PlainText);

@@ -14,3 +14,5 @@ class QWidget;
 
 QLabel* etiquetaDeTema(const QString& texto, const QFont& fuente, AppTheme::Rol rol, QWidget* padre,
                        const char* nombre = nullptr);
+// The same looks given to a label of another kind, made by the caller; gives it back.
+QLabel* conEstiloDeTema(QLabel* etiqueta, const QFont& fuente, AppTheme::Rol rol, const char* nombre = nullptr);

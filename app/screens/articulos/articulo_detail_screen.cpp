@@ -115,6 +115,8 @@ void ArticuloDetailScreen::render(const ArticuloModel& a) {
 }
 
 void ArticuloDetailScreen::renderMovimientos(const AsyncValue<QList<MovimientoStockModel>>& movimientos) {
+    // A failed read says so in the history's own block.
+    if (!movimientos.isLoading()) (void)m_ajuste.mostrado(!movimientos.hasError());
     const QList<MovimientoStockModel>* lista = movimientos.valueOrNull();
     QWidget* nuevo = nullptr;
     if (movimientos.hasError()) {
@@ -154,11 +156,13 @@ void ArticuloDetailScreen::ajustarStock() {
 
 void ArticuloDetailScreen::enviarAjuste(qint64 cantidad, const QString& nota) {
     // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](ArticulosRepository repo, QString id, qint64 cantidad, QString nota) -> QCoro::Task<void> {
-        co_await repo.ajustarStock(std::move(id), cantidad, std::move(nota));
+    auto pedido = [](ArticulosRepository repo, IdDeAccion accion, QString id, qint64 cantidad,
+                     QString nota) -> QCoro::Task<void> {
+        co_await repo.ajustarStock(std::move(accion), std::move(id), cantidad, std::move(nota));
     };
     const QString id = m_articuloId;
-    alTerminar(trasEscribir(pedido(m_ref.read(articulosRepositoryProvider), id, cantidad, nota), m_ref.container(),
+    alTerminar(trasEscribir(pedido(m_ref.read(articulosRepositoryProvider), m_ajuste.ids(), id, cantidad, nota),
+                            m_ref.container(),
                             [id](ProviderContainer& c) {
                                 c.invalidate(articuloDetailProvider(id));
                                 c.invalidate(articuloMovimientosProvider(id));
@@ -167,7 +171,9 @@ void ArticuloDetailScreen::enviarAjuste(qint64 cantidad, const QString& nota) {
                             esEscrituraIncierta),
                [this] { mostrarSnack(QStringLiteral("Stock ajustado")); },
                [this](const std::exception_ptr& fallo) {
+                   m_ajuste.trasFallo(fallo);
                    mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("Error al ajustar stock: "),
-                                                         QStringLiteral("el ajuste")));
+                                                         QStringLiteral("el ajuste"), Genero::masculino,
+                                                         QStringLiteral("los movimientos")));
                });
 }

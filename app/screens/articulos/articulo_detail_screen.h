@@ -2,7 +2,10 @@
 // One article of the catalogue: its picture, prices, promotion, stock, brand, category and barcode, and the
 // history of its stock movements. A user allowed to change articles ("modificar_articulos") gets the edit
 // action and "Ajustar stock"; after an adjustment the article, its history and the catalogue are read again
-// from the backend, never patched here. Signed out, the page gives way to the sign-in page.
+// from the backend, never patched here; also after one whose outcome is unknown, which the page's retry of the
+// same adjustment repeats as the same action (core/network/id_de_accion.h) until the history has been shown read
+// again. Signed out, the page gives way to the sign-in page.
+#include "core/network/id_de_accion.h"
 #include "core/widgets/boton_flotante.h"
 #include "models/articulo_model.h"
 #include "models/movimiento_stock_model.h"
@@ -42,6 +45,8 @@ private:
 
     QString m_articuloId;
     std::optional<ArticuloModel> m_articulo;
+    // The adjustment whose outcome is unknown keeps its id until the movements were shown read again after it.
+    AccionEnPagina m_ajuste;
     bool m_puedeModificar = false;
 
     QToolButton* m_accionEditar;

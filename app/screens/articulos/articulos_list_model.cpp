@@ -13,10 +13,10 @@
 
 namespace {
 
-// Hands the result of `tarea` to `alLlegar` while the model lives; a read stopped because the list was replaced
-// gives nothing, and a failed one leaves its rows as placeholders (logged).
-template <typename T, typename F>
-QCoro::Task<void> alLlegar(QPointer<QObject> modelo, QCoro::Task<T> tarea, F entregar) {
+// Hands the result of `tarea` to `entregar` while the model lives; a read stopped because the list was replaced
+// gives nothing, and a failed one is logged and told to `fallar`.
+template <typename T, typename F, typename G>
+QCoro::Task<void> alLlegar(QPointer<QObject> modelo, QCoro::Task<T> tarea, F entregar, G fallar) {
     std::optional<T> valor;
     try {
         valor.emplace(co_await std::move(tarea));
@@ -24,14 +24,15 @@ QCoro::Task<void> alLlegar(QPointer<QObject> modelo, QCoro::Task<T> tarea, F ent
         co_return;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Lista de artículos:" << e.what();
-        co_return;
     }
-    if (modelo) entregar(std::move(*valor));
+    if (!modelo) co_return;
+    if (valor) entregar(std::move(*valor));
+    else fallar();
 }
 
 }  // namespace
 
-ArticulosListModel::ArticulosListModel(QObject* parent) : QAbstractListModel(parent) {}
+ArticulosListModel::ArticulosListModel(TimerSource& timers, QObject* parent) : QAbstractListModel(parent), m_timers(timers) {}
 
 ArticulosListModel::~ArticulosListModel() { detener(); }
 
@@ -53,6 +54,11 @@ void ArticulosListModel::setLista(ListaDeArticulos lista) {
     m_pedidas.clear();
     m_porLeer.clear();
     m_ultimaVentana = 0;
+    m_fallosSeguidos = 0;
+    m_fallidas.clear();
+    m_pausa.cancel();
+    m_enPausa = false;
+    m_sinLeer = false;
     if (m_lista.esLocal()) {
         sembrar(m_lista);
         m_cambios = m_lista.alCambiar(this, [this] { recargar(); });
@@ -142,6 +148,7 @@ QVariant ArticulosListModel::data(const QModelIndex& index, int role) const {
 }
 
 void ArticulosListModel::pedir(qsizetype ventana) const {
+    if (m_sinLeer) return;
     // The windows beside it too: a scroll usually goes on where it goes.
     const qsizetype ventanas = (m_lista.size() + kFilasPorVentana - 1) / kFilasPorVentana;
     for (const qsizetype v : {ventana, ventana + 1, ventana - 1}) {
@@ -149,7 +156,12 @@ void ArticulosListModel::pedir(qsizetype ventana) const {
         m_pedidas.insert(v);
         m_porLeer.append(v);
     }
-    if (m_lecturaProgramada || m_porLeer.isEmpty()) return;
+    programarLectura();
+}
+
+void ArticulosListModel::programarLectura() const {
+    // Right after a failure the pause's end reads what was asked for meanwhile.
+    if (m_lecturaProgramada || m_enPausa || m_porLeer.isEmpty()) return;
     // Not while the view paints: what it asks for in one pass is read in one job, on the next turn.
     m_lecturaProgramada = true;
     QMetaObject::invokeMethod(const_cast<ArticulosListModel*>(this), &ArticulosListModel::leerPedidas, Qt::QueuedConnection);
@@ -168,13 +180,44 @@ void ArticulosListModel::leerPedidas() {
     lanzar(alLlegar(this, m_lista.leer(std::move(buscados), m_parar.get_token()),
                     [this, generacion = m_generacion, ventanas](QList<std::optional<ArticuloModel>> leidas) {
                         recibir(generacion, ventanas, std::move(leidas));
-                    }),
+                    },
+                    [this, generacion = m_generacion, ventanas] { fallo(generacion, ventanas); }),
            QStringLiteral("ArticulosListModel"));
+}
+
+void ArticulosListModel::fallo(quint64 generacion, const QList<qsizetype>& ventanas) {
+    if (generacion != m_generacion) return;
+    for (const qsizetype v : ventanas) m_pedidas.remove(v);
+    if (++m_fallosSeguidos >= kFallosSeguidos) {
+        // Asking on would fail on, and the rows would stay grey without a word: said once, and left until the list
+        // is replaced.
+        m_sinLeer = true;
+        m_porLeer.clear();
+        m_fallidas.clear();
+        m_pausa.cancel();
+        m_enPausa = false;
+        emit lecturaFallida();
+        return;
+    }
+    m_fallidas.append(ventanas);
+    m_enPausa = true;
+    m_pausa = m_timers.singleShot(kPausaTrasFallo, [this] { finDePausa(); });
+}
+
+void ArticulosListModel::finDePausa() {
+    m_enPausa = false;
+    // Their rows painted again: the view asks for those it still shows.
+    for (const qsizetype v : std::exchange(m_fallidas, {})) {
+        const qsizetype inicio = v * kFilasPorVentana;
+        cambiaronFilas(inicio, std::min(kFilasPorVentana, m_lista.size() - inicio));
+    }
+    programarLectura();
 }
 
 void ArticulosListModel::recibir(quint64 generacion, const QList<qsizetype>& ventanas,
                                  QList<std::optional<ArticuloModel>> leidas) {
     if (generacion != m_generacion) return;
+    m_fallosSeguidos = 0;
     qsizetype desde = 0;
     std::vector<qsizetype> idas;
     for (const qsizetype v : ventanas) {
@@ -186,9 +229,7 @@ void ArticulosListModel::recibir(quint64 generacion, const QList<qsizetype>& ven
             if (!filas[i]) idas.push_back(inicio + i);
         m_pedidas.remove(v);
         guardar(v, std::move(filas));
-        const int primera = int(filaDe(inicio));
-        const int ultima = std::min(rowCount() - 1, int(filaDe(inicio + cuantas - 1)));
-        if (primera <= ultima) emit dataChanged(index(primera), index(ultima));
+        cambiaronFilas(inicio, cuantas);
     }
     // Gone since the list was read: left out, the rows after them move up.
     std::sort(idas.begin(), idas.end());
@@ -198,6 +239,12 @@ void ArticulosListModel::recibir(quint64 generacion, const QList<qsizetype>& ven
         m_omitidas.insert(std::lower_bound(m_omitidas.begin(), m_omitidas.end(), posicion), posicion);
         endRemoveRows();
     }
+}
+
+void ArticulosListModel::cambiaronFilas(qsizetype inicio, qsizetype cuantas) {
+    const int primera = int(filaDe(inicio));
+    const int ultima = std::min(rowCount() - 1, int(filaDe(inicio + cuantas - 1)));
+    if (primera <= ultima) emit dataChanged(index(primera), index(ultima));
 }
 
 void ArticulosListModel::guardar(qsizetype ventana, QList<std::optional<ArticuloModel>> filas) {
@@ -220,6 +267,7 @@ void ArticulosListModel::recargar() {
     lanzar(alLlegar(this, m_lista.releer(desde, 2 * kFilasPorVentana, m_pararRecarga.get_token()),
                     [this, generacion = m_generacion](ListaDeArticulos nueva) {
                         if (generacion == m_generacion) setLista(std::move(nueva));
-                    }),
+                    },
+                    [] {}),
            QStringLiteral("ArticulosListModel"));
 }

@@ -112,7 +112,9 @@ void ArticulosListScreen::construirBusqueda(QWidget* cuerpo) {
 }
 
 void ArticulosListScreen::construirLista() {
-    m_modelo = new ArticulosListModel(this);
+    m_modelo = new ArticulosListModel(m_ref.read(temporizadoresProvider), this);
+    connect(m_modelo, &ArticulosListModel::lecturaFallida, this,
+            [this] { mostrarSnack(QStringLiteral("No se pudo leer la lista de artículos.")); });
     m_filas = new ArticuloListItem([this](const ArticuloModel& a) { abrirArticulo(a); }, this);
     m_vista = new ListaConPie;
     prepararVistaDeFilas(m_vista, m_modelo, m_filas, [this](const QModelIndex& i) {

@@ -129,12 +129,12 @@ void ClienteDetailScreen::recargar() {
     m_ref.invalidate(clienteVentasProvider(m_clienteId));
 }
 
-QCoro::Task<void> ClienteDetailScreen::pedidoDePago(const PagoCtaCte& pago) {
+QCoro::Task<void> ClienteDetailScreen::pedidoDePago(IdDeAccion accion, const PagoCtaCte& pago) {
     // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](ClientesRepository repo, QString id, PagoCtaCte pago) -> QCoro::Task<void> {
-        co_await repo.registrarPago(std::move(id), pago.formaPago, pago.monto, pago.nota);
+    auto pedido = [](ClientesRepository repo, IdDeAccion accion, QString id, PagoCtaCte pago) -> QCoro::Task<void> {
+        co_await repo.registrarPago(std::move(accion), std::move(id), pago.formaPago, pago.monto, pago.nota);
     };
     const QString id = m_clienteId;
-    return trasEscribir(pedido(m_ref.read(clientesRepositoryProvider), id, pago), m_ref.container(),
+    return trasEscribir(pedido(m_ref.read(clientesRepositoryProvider), std::move(accion), id, pago), m_ref.container(),
                         [id](ProviderContainer& c) { c.invalidate(clienteCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
 }

@@ -25,7 +25,7 @@ public:
     static QString lineaCondicionIva(const QString& codigo);
 
 protected:
-    QCoro::Task<void> pedidoDePago(const PagoCtaCte& pago) override;
+    QCoro::Task<void> pedidoDePago(IdDeAccion accion, const PagoCtaCte& pago) override;
 
 private:
     void render(const ClienteModel& cliente);

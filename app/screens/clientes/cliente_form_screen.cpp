@@ -19,9 +19,9 @@ const QString kCondicionIvaInicial = QStringLiteral("consumidor_final");
 QString textoOpcionalDeCliente(const std::optional<QString>& t) { return t.value_or(QString()); }
 
 // The repository is copied into the request, which runs to its end even if the form closes meanwhile.
-QCoro::Task<void> escribirCliente(ClientesRepository repo, std::optional<QString> id, Json cuerpo) {
+QCoro::Task<void> escribirCliente(ClientesRepository repo, IdDeAccion alta, std::optional<QString> id, Json cuerpo) {
     if (id) co_await repo.actualizar(*id, std::move(cuerpo));
-    else co_await repo.crear(std::move(cuerpo));
+    else co_await repo.crear(std::move(alta), std::move(cuerpo));
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ std::optional<Json> ClienteFormScreen::cuerpo() {
 
 QCoro::Task<void> ClienteFormScreen::enviar(Json cuerpo) {
     const std::optional<QString> id = m_cliente ? std::optional<QString>(m_cliente->id) : std::nullopt;
-    return trasEscribir(escribirCliente(ref().read(clientesRepositoryProvider), id, std::move(cuerpo)), ref().container(),
+    return trasEscribir(escribirCliente(ref().read(clientesRepositoryProvider), m_alta, id, std::move(cuerpo)), ref().container(),
                         [id](ProviderContainer& c) {
                             if (id) {
                                 c.invalidate(clienteDetailProvider(*id));

@@ -7,6 +7,7 @@
 // Body: "nombre" (trimmed), "dni_cuit" when not blank, "condicion_iva", "direccion", "telefono", "email", "zona"
 // when not blank, "porcentaje_descuento" always (a signed whole number, else 0), "limite_cuenta_corriente" always
 // (null when blank, else exact cents, halves away from zero), and "activo" when editing.
+#include "core/network/id_de_accion.h"
 #include "models/cliente_model.h"
 #include "screens/comun/formulario_de_tercero.h"
 
@@ -54,6 +55,7 @@ private:
     void llenar(const ClienteModel& c);
 
     std::optional<ClienteModel> m_cliente;
+    IdDeAccion m_alta;  // of a new customer: this form's retry of the same body is the same customer
     QString m_codigoCondicion;
     AppTextField* m_dniCuit;
     CampoDesplegable* m_condicion;

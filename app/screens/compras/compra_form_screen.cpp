@@ -82,13 +82,13 @@ void CompraFormScreen::guardar() {
     }
     if (!lineasParaGuardar()) return;
     // The repository is copied into the request, which runs to its end even if the form closes meanwhile.
-    auto pedido = [](ComprasRepository repo, bool actualizaCosto, QString formaPago, QList<CompraItemDraft> items,
-                     QString factura, QString proveedorId) -> QCoro::Task<CompraModel> {
-        co_return co_await repo.crear(actualizaCosto, std::move(formaPago), std::move(items), std::move(factura),
-                                      std::move(proveedorId));
+    auto pedido = [](ComprasRepository repo, IdDeAccion accion, bool actualizaCosto, QString formaPago,
+                     QList<CompraItemDraft> items, QString factura, QString proveedorId) -> QCoro::Task<CompraModel> {
+        co_return co_await repo.crear(std::move(accion), actualizaCosto, std::move(formaPago), std::move(items),
+                                      std::move(factura), std::move(proveedorId));
     };
     guardarYCerrar(this, m_ref,
-                   pedido(m_ref.read(comprasRepositoryProvider), m_actualizaCosto, m_formaPago, lineas(),
+                   pedido(m_ref.read(comprasRepositoryProvider), m_accion, m_actualizaCosto, m_formaPago, lineas(),
                           m_factura->text().trimmed(), m_proveedor->id),
                    {.recargar =
                         [proveedorId = m_proveedor->id](ProviderContainer& c) {
@@ -97,6 +97,7 @@ void CompraFormScreen::guardar() {
                         },
                     .tambienTrasElFallo = esEscrituraIncierta},
                    [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra")));
+                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra"),
+                                                             Genero::femenino));
                    });
 }

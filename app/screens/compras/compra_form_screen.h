@@ -2,7 +2,9 @@
 // "Nueva compra": the supplier, the invoice number, the articles with their quantities and unit costs (an
 // article chosen again edits its line), the payment method and whether the articles' costs follow the
 // purchase. "Registrar compra" sends it; on success the purchases reload and the page closes. Online only: a
-// purchase needs the backend's answer, and a failure keeps everything for another try.
+// purchase needs the backend's answer, and a failure keeps everything for another try, which is the same action
+// as long as nothing changed (core/network/id_de_accion.h): a backend that took the first does not take it twice.
+#include "core/network/id_de_accion.h"
 #include "core/state/state.h"
 #include "models/articulo_model.h"
 #include "models/compra_item_draft.h"
@@ -52,6 +54,7 @@ private:
     void construirExtras(QVBoxLayout* col, QWidget* pie);
 
     WidgetRef m_ref{this};
+    IdDeAccion m_accion;  // of the purchase being registered
     std::optional<ProveedorModel> m_proveedor;
     QString m_formaPago = QStringLiteral("efectivo");
     bool m_actualizaCosto = true;

@@ -206,9 +206,11 @@ void NuevoClienteDialog::guardar() {
     if (!telefono.isEmpty()) cuerpo["telefono"] = telefono;
 
     setGuardando(true);
-    auto pedido = [](ClientesRepository repo, Json c) -> QCoro::Task<ClienteModel> { co_return co_await repo.crear(std::move(c)); };
+    auto pedido = [](ClientesRepository repo, IdDeAccion alta, Json c) -> QCoro::Task<ClienteModel> {
+        co_return co_await repo.crear(std::move(alta), std::move(c));
+    };
     alTerminarEn(
-        this, pedido(m_ref.read(clientesRepositoryProvider), std::move(cuerpo)),
+        this, pedido(m_ref.read(clientesRepositoryProvider), m_alta, std::move(cuerpo)),
         [this](const ClienteModel& cliente) {
             setGuardando(false);
             *m_creado = cliente;

@@ -3,6 +3,7 @@
 // final" when there is none) and opens a search dialog in which a customer is found, created on the spot, or
 // the final consumer chosen. The caller holds the choice: it stores what `alCambiar` reports and hands it back
 // with setCliente.
+#include "core/network/id_de_accion.h"
 #include "core/state/state.h"
 #include "core/widgets/dialog_host.h"
 #include "models/cliente_model.h"
@@ -107,6 +108,7 @@ private:
     void setGuardando(bool guardando);
 
     WidgetRef m_ref{this};
+    IdDeAccion m_alta;  // this dialog's retry of the same customer is the same customer
     AppTextField* m_nombre;
     AppTextField* m_telefono;
     QPushButton* m_cancelar;

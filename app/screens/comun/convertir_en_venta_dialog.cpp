@@ -1,5 +1,6 @@
 #include "screens/comun/convertir_en_venta_dialog.h"
 
+#include "controllers/caja_controller.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/validation_errors.h"
@@ -16,14 +17,27 @@ namespace {
 constexpr int kAnchoConversion = 420;
 
 // The sale made moved its customer's account: that account is read again too, once the sale tells whose it is.
+// When the answer was lost the sale's customer is not known: every customer's account is read again.
 QCoro::Task<VentaModel> recargandoSuCuenta(QCoro::Task<VentaModel> conversion, ProviderContainer& contenedor) {
     auto clienteId = std::make_shared<std::optional<QString>>();
     const auto recargar =
         recargaSegura(contenedor, [clienteId](ProviderContainer& c) { recargarCuentaDeCliente(c, *clienteId); });
-    VentaModel venta = co_await std::move(conversion);
-    *clienteId = venta.clienteId;
-    recargar();
-    co_return venta;
+    const auto recargarTodas = recargaSegura(contenedor, [](ProviderContainer& c) {
+        c.invalidate(clienteVentasProvider);
+        c.invalidate(clienteEstadisticasProvider);
+        c.invalidate(clienteCuentaCorrienteProvider);
+    });
+    std::exception_ptr fallo;
+    try {
+        VentaModel venta = co_await std::move(conversion);
+        *clienteId = venta.clienteId;
+        recargar();
+        co_return venta;
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    if (esEscrituraIncierta(fallo)) recargarTodas();
+    std::rethrow_exception(fallo);
 }
 
 }  // namespace
@@ -92,15 +106,20 @@ void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& text
                 return;
             }
             if (!eleccion.formaPago || pagina->ocupado()) return;  // cancelled, or a second confirmation
+            // The sale lands in this device's register, whatever it was paid with: the register is read again.
+            auto recargarConCaja = [recargar](ProviderContainer& c) {
+                recargar(c);
+                c.invalidate(cajaControllerProvider);
+            };
             pagina->alTerminar(trasEscribir(recargandoSuCuenta(convertir(*eleccion.formaPago), contenedor), contenedor,
-                                            recargar, esEscrituraIncierta),
+                                            recargarConCaja, esEscrituraIncierta),
                                [pagina, ocupacion = pagina->marcarOcupado()](const VentaModel& venta) {
                                    if (AppNavigator* nav = pagina->navegador())
                                        nav->replace(pagina, crearPagina(DetalleDeVenta{venta.id}));
                                },
                                [pagina](const std::exception_ptr& fallo) {
-                                   pagina->mostrarSnack(mensajeDeFalloDeRegistro(
-                                       fallo, QStringLiteral("No se pudo convertir: "), QStringLiteral("la venta")));
+                                   pagina->mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo convertir: "),
+                                                                                 QStringLiteral("la venta"), Genero::femenino));
                                });
         });
 }

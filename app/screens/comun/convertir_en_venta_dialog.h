@@ -77,11 +77,11 @@ private:
 
 // What both detail pages run on "Convertir en venta": the steps of ConvertirEnVentaDialog::elegir on `pagina`; a
 // refusal shown for 4 s; else, busy while `convertir(formaPago)` runs (a second confirmation meanwhile sends
-// nothing), `recargar` on the container once it succeeds (and the sale's customer's account), and the sale's page
-// in place of `pagina`; a refusal shows
+// nothing), `recargar` on the container once it succeeds (and the sale's customer's account, and this device's
+// register, where the sale lands), and the sale's page in place of `pagina`; a refusal shows
 // "No se pudo convertir: " and the message; a failure that leaves unknown whether the sale was made (no answer, or
-// an unreadable one) runs `recargar` too and says "No sabemos si la venta quedó registrado: revisá la lista antes
-// de intentar de nuevo.".
+// an unreadable one) reloads the same (every customer's account, the sale's customer being unknown) and says "No
+// sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo.".
 void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& textos, bool conCliente,
                       std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir, ProviderContainer& contenedor,
                       std::function<void(ProviderContainer&)> recargar);

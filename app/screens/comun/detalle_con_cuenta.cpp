@@ -110,8 +110,9 @@ void DetalleConCuenta::renderDatos(const QString& nombre, bool activo, const QLi
     col->setSpacing(Espacio::xs);
     auto* filaNombre = new QHBoxLayout;
     filaNombre->setSpacing(Espacio::m);
-    filaNombre->addWidget(textoSeleccionable(nombre, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "nombre"),
-                          0, Qt::AlignVCenter);
+    filaNombre->addWidget(
+        textoSeleccionableEnFila(nombre, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "nombre"), 0,
+        Qt::AlignVCenter);
     if (!activo)
         filaNombre->addWidget(etiquetaDeTema(QStringLiteral("Inactivo"), AppFonts::estilo(Texto::detalleFuerte),
                                              AppTheme::Rol::chipAnulada, nullptr, "chipInactivo"),
@@ -179,9 +180,17 @@ void DetalleConCuenta::registrarPago() {
 
 void DetalleConCuenta::enviarPago(const PagoCtaCte& pago) {
     if (ocupado()) return;
-    alTerminar(pedidoDePago(pago), [this, ocupacion = marcarOcupado()] { mostrarSnack(QStringLiteral("Pago registrado")); },
+    alTerminar(pedidoDePago(m_pago.ids(), pago),
+               [this, ocupacion = marcarOcupado()] { mostrarSnack(QStringLiteral("Pago registrado")); },
                [this](const std::exception_ptr& fallo) {
+                   // The account is being read again already (the request's reload comes first).
+                   m_pago.trasFallo(fallo);
                    mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo registrar: "),
-                                                         QStringLiteral("el pago"), QStringLiteral("el saldo")));
+                                                         QStringLiteral("el pago"), Genero::masculino,
+                                                         QStringLiteral("el saldo")));
                });
+}
+
+void DetalleConCuenta::cuentaMostrada(bool leida) {
+    if (m_pago.mostrado(leida)) mostrarSnack(kSaldoIlegible);
 }

@@ -11,7 +11,13 @@
 // an answer that could not be read) reads the account again too and says "No sabemos si el pago quedó
 // registrado: revisá el saldo antes de intentar de nuevo."; a refusal says "No se pudo registrar: " and the
 // message. Signed out, the page gives way to the sign-in page.
+//
+// The page keeps the person's action of a payment (core/network/id_de_accion.h): the payment whose outcome is
+// unknown keeps its id until the page has shown the account read again after it, so that its retry is not taken
+// twice; a payment after that is a new payment with a new id, whatever its values. When that read fails too, the
+// id stays (the next payment of the same values is still the retry) and the page says kSaldoIlegible.
 #include "core/formato/paginated_response.h"
+#include "core/network/id_de_accion.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_theme.h"
 #include "models/cuenta_corriente_movimiento_model.h"
@@ -49,6 +55,9 @@ public:
 
     QToolButton* accionEditar() const { return m_accionEditar; }
     QPushButton* botonRegistrarPago() const { return m_registrarPago; }
+    static inline const QString kSaldoIlegible =
+        QStringLiteral("No se pudo leer el saldo: si registrás el mismo pago de nuevo, no se cuenta dos veces.");
+
     // The balance owed as the account last loaded it; 0 before it loads.
     qint64 saldoAdeudado() const { return m_saldo; }
 
@@ -77,9 +86,9 @@ protected:
     template <typename M>
     void renderHistorialDe(const AsyncValue<PaginatedResponse<M>>& v, std::function<QWidget*(const M&)> fila);
 
-    // The request of a payment; it must not refer to the page (it runs to its end if the page closes) and it
-    // invalidates the account when it succeeds or may have succeeded (esEscrituraIncierta).
-    virtual QCoro::Task<void> pedidoDePago(const PagoCtaCte& pago) = 0;
+    // The request of a payment as the person's `accion`; it must not refer to the page (it runs to its end if the
+    // page closes) and it invalidates the account when it succeeds or may have succeeded (esEscrituraIncierta).
+    virtual QCoro::Task<void> pedidoDePago(IdDeAccion accion, const PagoCtaCte& pago) = 0;
 
 private:
     QWidget* construirColumna();
@@ -87,6 +96,8 @@ private:
     void actualizarAcciones();
     void enviarPago(const PagoCtaCte& pago);
     void mostrarCuenta(const Cuenta& cuenta);
+    // The account's load ended: read, or failed (`leida` false).
+    void cuentaMostrada(bool leida);
     void mostrarBloque(QWidget*& ranura, QWidget* nuevo);
     void mostrarHistorial(const QList<QWidget*>& filas);
 
@@ -94,6 +105,7 @@ private:
     qint64 m_saldo = 0;
     bool m_puedeEditar = false;
     bool m_puedePagar = false;
+    AccionEnPagina m_pago;
 
     QToolButton* m_accionEditar;
     QPushButton* m_registrarPago;
@@ -114,6 +126,7 @@ void DetalleConCuenta::renderCuentaDe(const AsyncValue<M>& v, std::function<Cuen
                                                "errorCuenta"));
     else if (valor) mostrarCuenta(comoCuenta(*valor));
     else mostrarBloque(m_cuenta, bloqueCargando("cargandoCuenta"));
+    if (!v.isLoading()) cuentaMostrada(!v.hasError());
 }
 
 template <typename M>

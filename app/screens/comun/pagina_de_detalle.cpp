@@ -12,6 +12,7 @@
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/comun/marco/sesion_navegacion.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,11 +20,34 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kIconoDeAccion = 24;
 // The divider between two blocks: 32 high, the line in its middle.
 constexpr int kAltoDivisorDeBloques = 32;
+
+QLabel* seleccionable(QLabel* l) {
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+// A wrapping label asks for Qt's guess of a paragraph's width, far narrower than a row beside it may give: this one
+// asks for its whole text on one line, and still shrinks (and wraps) to its longest word.
+class TextoDeUnaLinea : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        const int ancho = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + m.left() + m.right() + 2 * margin();
+        const int conLinea = std::max(ancho, minimumSizeHint().width());
+        return {conLinea, heightForWidth(conLinea)};
+    }
+};
 
 }  // namespace
 
@@ -135,10 +159,12 @@ QWidget* PaginaDeDetalle::bloqueConError(const QString& texto, const char* nombr
 
 QLabel* PaginaDeDetalle::textoSeleccionable(const QString& texto, const QFont& fuente, AppTheme::Rol rol,
                                             const char* nombre) {
-    QLabel* l = etiquetaDeTema(texto, fuente, rol, nullptr, nombre);
-    l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
+    return seleccionable(etiquetaDeTema(texto, fuente, rol, nullptr, nombre));
+}
+
+QLabel* PaginaDeDetalle::textoSeleccionableEnFila(const QString& texto, const QFont& fuente, AppTheme::Rol rol,
+                                                  const char* nombre) {
+    return seleccionable(conEstiloDeTema(new TextoDeUnaLinea(texto), fuente, rol, nombre));
 }
 
 QWidget* PaginaDeDetalle::divisorDeBloques() {

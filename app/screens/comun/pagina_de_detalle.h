@@ -63,6 +63,9 @@ public:
     static QWidget* bloqueConError(const QString& texto, const char* nombre);
     // A text that wraps at the column's width and can be selected, named `nombre`.
     static QLabel* textoSeleccionable(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre);
+    // The same for a text that shares its row (a name beside a chip): it asks for its width on one line, and wraps
+    // only where the row is narrower.
+    static QLabel* textoSeleccionableEnFila(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre);
     // A divider between two blocks: a line in the middle of a fixed height.
     static QWidget* divisorDeBloques();
 

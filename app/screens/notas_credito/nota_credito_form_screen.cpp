@@ -208,12 +208,12 @@ void NotaCreditoFormScreen::guardar() {
         return;
     }
     // The repository is copied into the request, which runs to its end even if the form closes meanwhile.
-    auto pedido = [](NotasCreditoRepository repo, QString id, QList<NotaCreditoItemDraft> items,
+    auto pedido = [](NotasCreditoRepository repo, IdDeAccion accion, QString id, QList<NotaCreditoItemDraft> items,
                      QString motivo) -> QCoro::Task<NotaCreditoModel> {
-        co_return co_await repo.crear(std::move(id), std::move(items), std::move(motivo));
+        co_return co_await repo.crear(std::move(accion), std::move(id), std::move(items), std::move(motivo));
     };
     const QString id = m_venta.id;
-    guardarYCerrar(this, m_ref, pedido(m_ref.read(notasCreditoRepositoryProvider), id, std::move(items), motivo),
+    guardarYCerrar(this, m_ref, pedido(m_ref.read(notasCreditoRepositoryProvider), m_accion, id, std::move(items), motivo),
                    {.recargar =
                         [id, clienteId = m_venta.clienteId](ProviderContainer& c) {
                             c.invalidate(notasCreditoPorVentaProvider(id));
@@ -221,8 +221,11 @@ void NotaCreditoFormScreen::guardar() {
                             c.invalidate(ventaDetailProvider(id));
                             recargarCuentaDeCliente(c, clienteId);
                         },
+                    .tambienTrasElFallo = esEscrituraIncierta,
                     .avisoAlCerrar = QStringLiteral("Nota de crédito generada")},
                    [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(QStringLiteral("No se pudo generar: ") + mensajeDeFalloDeSolicitud(fallo));
+                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo generar: "),
+                                                             QStringLiteral("la nota de crédito"), Genero::femenino,
+                                                             QStringLiteral("la venta")));
                    });
 }

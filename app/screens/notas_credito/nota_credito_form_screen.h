@@ -1,8 +1,12 @@
 #pragma once
 // The credit note of one sale: for each line how many units come back (never more than what earlier credit
 // notes of the sale left available) and the reason. The backend prices and stores the note; on success the
-// sale and its credit notes reload and the form closes. Online only, like every credit-note request.
+// sale and its credit notes reload and the form closes. Online only, like every credit-note request. A failure
+// that leaves unknown whether the note was made reloads the same and says "No sabemos si la nota de crédito
+// quedó registrada: revisá la venta antes de intentar de nuevo."; the same note sent again from this form is the
+// same action (core/network/id_de_accion.h), which a backend that took the first does not repeat.
 #include "core/navigation/screen.h"
+#include "core/network/id_de_accion.h"
 #include "core/state/state.h"
 #include "models/nota_credito_model.h"
 #include "models/venta_model.h"
@@ -59,6 +63,7 @@ private:
     const Linea* linea(const QString& ventaItemId) const;
 
     WidgetRef m_ref{this};
+    IdDeAccion m_accion;  // of the credit note being made
     VentaModel m_venta;
     // The chosen quantities, one per line in the sale's order.
     QList<Linea> m_cantidadesADevolver;

@@ -309,6 +309,7 @@ QWidget* PresupuestoDetailScreen::construirBotones(const PresupuestoModel& p) {
     auto* bloque = new QWidget;
     bloque->setObjectName(QStringLiteral("botones"));
     auto* fila = new FilaEnvolvente(bloque, Espacio::s, Espacio::s);
+    fila->setAlineacionVertical(Qt::AlignVCenter);  // the text button is shorter than the others
     QPushButton* imprimir =
         botonDelPresupuesto(QStringLiteral("Imprimir"), "relleno", QStringLiteral("print"), C::sobrePrimario, "imprimir", bloque);
     QPushButton* compartir = botonDelPresupuesto(QStringLiteral("Compartir PDF"), "contorno", QStringLiteral("picture_as_pdf"),
@@ -415,10 +416,10 @@ void PresupuestoDetailScreen::editar() {
 void PresupuestoDetailScreen::duplicar() {
     if (ocupado() || !m_presupuesto) return;
     // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](PresupuestosRepository repo, QString id) -> QCoro::Task<PresupuestoModel> {
-        co_return co_await repo.duplicar(std::move(id));
+    auto pedido = [](PresupuestosRepository repo, IdDeAccion accion, QString id) -> QCoro::Task<PresupuestoModel> {
+        co_return co_await repo.duplicar(std::move(accion), std::move(id));
     };
-    alTerminar(trasEscribir(pedido(m_ref.read(presupuestosRepositoryProvider), m_presupuestoId), m_ref.container(),
+    alTerminar(trasEscribir(pedido(m_ref.read(presupuestosRepositoryProvider), m_duplicado, m_presupuestoId), m_ref.container(),
                             [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); }, esEscrituraIncierta),
                [this, ocupacion = marcarOcupado()](const PresupuestoModel& nuevo) {
                    AppNavigator* nav = navegador();
@@ -429,7 +430,7 @@ void PresupuestoDetailScreen::duplicar() {
                },
                [this](const std::exception_ptr& fallo) {
                    mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo duplicar: "),
-                                                         QStringLiteral("el presupuesto")));
+                                                         QStringLiteral("el presupuesto"), Genero::masculino));
                });
 }
 
@@ -485,11 +486,12 @@ void PresupuestoDetailScreen::compartirPdf() {
 void PresupuestoDetailScreen::convertirAVenta() {
     if (!m_presupuesto) return;
     // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](PresupuestosRepository repo, QString id, QString forma) -> QCoro::Task<VentaModel> {
-        co_return co_await repo.convertirAVenta(std::move(id), std::move(forma));
+    auto pedido = [](PresupuestosRepository repo, IdDeAccion accion, QString id, QString forma) -> QCoro::Task<VentaModel> {
+        co_return co_await repo.convertirAVenta(std::move(accion), std::move(id), std::move(forma));
     };
-    auto convertir = [pedido, repo = m_ref.read(presupuestosRepositoryProvider), id = m_presupuestoId](QString forma) {
-        return pedido(repo, id, std::move(forma));
+    auto convertir = [pedido, repo = m_ref.read(presupuestosRepositoryProvider), accion = m_conversion,
+                      id = m_presupuestoId](QString forma) {
+        return pedido(repo, accion, id, std::move(forma));
     };
     convertirEnVenta(this, kTextosConversion, presupuestoConTexto(m_presupuesto->clienteNombre), std::move(convertir), m_ref.container(),
                      [id = m_presupuestoId](ProviderContainer& c) {

@@ -4,6 +4,7 @@
 // (copied, or through WhatsApp), print or share its document, turn it into a sale, or void it with a reason.
 // After an edit, a link or a voiding the page reads the quote again; after a duplicate it gives way to the new
 // quote, after a conversion to the sale. Signed out, the page gives way to the sign-in page.
+#include "core/network/id_de_accion.h"
 #include "core/theme/app_theme.h"
 #include "models/presupuesto_model.h"
 #include "screens/comun/pagina_de_detalle.h"
@@ -92,6 +93,10 @@ private:
 
     QString m_presupuestoId;
     std::optional<PresupuestoModel> m_presupuesto;
+    // The person's actions of this page (core/network/id_de_accion.h): its retry of the same duplicate or the same
+    // conversion is the same action.
+    IdDeAccion m_duplicado;
+    IdDeAccion m_conversion;
     bool m_puedeVender = false;
     bool m_puedeDevolver = false;
 

@@ -51,7 +51,6 @@ constexpr int kLineasMinimasObservaciones = 2;  // the observations grow with th
 constexpr int kLineasMaximasObservaciones = 4;
 constexpr int kFlexColumnaLineas = 3;
 constexpr int kIconoPlegable = 24;
-constexpr int kAltoMinimoLineasAngosto = 160;
 
 QWidget* filaDeTotal(QLabel* etiqueta, QLabel* valor, QWidget* padre, const char* nombre) {
     auto* fila = new QWidget(padre);
@@ -248,6 +247,7 @@ QWidget* PresupuestoFormScreen::construirLineas() {
     col->addWidget(m_aviso);
 
     m_listaLineas = areaDesplazable("lineas", Desplazamiento::vertical);
+    m_listaLineas->viewport()->installEventFilter(this);
     m_sinLineas = etiquetaDeTema(kSinLineas, AppFonts::estilo(Texto::lectura), R::textoSecundario, nullptr, "sinLineas");
     m_sinLineas->setAlignment(Qt::AlignCenter);
     m_paginasLineas = new QStackedWidget(bloque);
@@ -358,6 +358,7 @@ void PresupuestoFormScreen::cargar(const PresupuestoModel& p) {
     if (sinArticulo > 0) {
         m_textoAviso->setText(avisoDeLineasSinArticulo(sinArticulo));
         m_aviso->setVisible(true);
+        ajustarAltoDeLineas();
     }
     m_cliente = clienteInicial(p);
     m_campoCliente->setCliente(m_cliente);
@@ -409,9 +410,9 @@ void PresupuestoFormScreen::disponer() {
         fila->addWidget(desplazable);
         m_plegable->setParent(contenedor);
         m_plegable->hide();
-        m_bloqueLineas->setMinimumHeight(0);
     } else {
-        // One column; on a short window it scrolls, keeping room for a few lines.
+        // One column, scrolling on a short window. The totals and the save stay under it, in view: at the column's
+        // end a window 720 high left the save under the fold.
         auto* columna = new QWidget;
         auto* col = new QVBoxLayout(columna);
         col->setContentsMargins(0, 0, Espacio::xs, 0);
@@ -421,15 +422,21 @@ void PresupuestoFormScreen::disponer() {
         col->addWidget(m_bloqueLineas, 1);
         m_columnaPlegable->addWidget(m_opciones);
         col->addWidget(m_plegable);
-        col->addWidget(m_totales);
         m_plegable->show();
-        m_bloqueLineas->setMinimumHeight(kAltoMinimoLineasAngosto);
         auto* desplazable = areaDesplazable("columna", Desplazamiento::vertical);
         desplazable->setWidget(columna);
-        contenedor = desplazable;
+        contenedor = new QWidget;
+        auto* pila = columnaSinMargenes(contenedor, 0);
+        pila->addWidget(desplazable, 1);
+        pila->addWidget(divisorDePresupuesto(contenedor));
+        auto* pie = filaSinMargenes(nullptr, 0);
+        pie->setContentsMargins(0, 0, Espacio::xs, 0);
+        pie->addWidget(m_totales);
+        pila->addLayout(pie);
     }
     for (QWidget* w : {static_cast<QWidget*>(m_campoCliente), static_cast<QWidget*>(m_busqueda), m_bloqueLineas, m_opciones, m_totales})
         w->show();
+    ajustarAltoDeLineas();
     m_raiz->addWidget(contenedor);
     m_contenedor = contenedor;
     if (anterior) {
@@ -444,11 +451,20 @@ void PresupuestoFormScreen::resizeEvent(QResizeEvent* e) {
     disponer();
 }
 
+bool PresupuestoFormScreen::eventFilter(QObject* objeto, QEvent* evento) {
+    // The lines' height at the width they are finally laid out at.
+    if (objeto == m_listaLineas->viewport() && evento->type() == QEvent::Resize) ajustarAltoDeLineas();
+    return Screen::eventFilter(objeto, evento);
+}
+
 void PresupuestoFormScreen::renderLineas() {
     piezas::soltarFilas(m_listaLineas, m_contenidoLineas);
     const QList<Linea>& lineas = m_lineas.lineas();
     m_paginasLineas->setCurrentIndex(lineas.isEmpty() ? 1 : 0);
     auto* contenido = new QWidget;
+    // As high as its lines at the list's width: a wrapped description's own minimum guesses a narrower width and a
+    // second line, and the list scrolled by that much.
+    contenido->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* col = columnaSinMargenes(contenido);
     for (int i = 0; i < lineas.size(); ++i) {
         if (i > 0) col->addWidget(divisorDePresupuesto(contenido));
@@ -457,7 +473,31 @@ void PresupuestoFormScreen::renderLineas() {
     col->addStretch(1);
     m_contenidoLineas = contenido;
     m_listaLineas->setWidget(contenido);
+    ajustarAltoDeLineas();
     renderTotales();
+}
+
+void PresupuestoFormScreen::ajustarAltoDeLineas() {
+    if (m_ancha) {
+        m_bloqueLineas->setMinimumHeight(0);
+        m_bloqueLineas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        return;
+    }
+    // In one column the lines take what they need and the column scrolls, a list scrolling inside a scrolling page
+    // being hard to drive; a fixed room for a few lines left an empty strip under two. That is also all they ask for
+    // (the list's own guess, from its wrapped descriptions, is taller); a tall window gives them the rest.
+    // A wrapped text asks for more than it takes: each part's height at its width.
+    const auto altoA = [](const QWidget* w, int ancho) {
+        w->ensurePolished();  // lines just made have not taken the theme's fonts yet
+        return w->hasHeightForWidth() && ancho > 0 ? w->heightForWidth(ancho) : w->sizeHint().height();
+    };
+    const QMargins m = m_bloqueLineas->layout()->contentsMargins();
+    int alto = m.top() + m.bottom();
+    if (m_aviso->isVisibleTo(m_bloqueLineas)) alto += altoA(m_aviso, m_listaLineas->width()) + m_bloqueLineas->layout()->spacing();
+    const bool conLineas = m_paginasLineas->currentWidget() == m_listaLineas && m_contenidoLineas;
+    alto += altoA(conLineas ? m_contenidoLineas : m_sinLineas, m_listaLineas->viewport()->width());
+    m_bloqueLineas->setMinimumHeight(alto);
+    m_bloqueLineas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
 }
 
 void PresupuestoFormScreen::renderTotales() {
@@ -535,16 +575,17 @@ void PresupuestoFormScreen::guardar() {
     // A new quote has no page of its own yet: only an edited one's is read again. Both through the save's reload,
     // which is skipped once the container is gone (the write may end after the page and its container).
     // The repository is held by the task itself while the write runs.
-    auto enviar = [](PresupuestosRepository repo, std::optional<QString> id, std::optional<QString> clienteId,
-                     std::optional<qint64> dias, QList<LineaPresupuesto> lineas, QString observaciones,
-                     double porcentaje) -> QCoro::Task<PresupuestoModel> {
+    auto enviar = [](PresupuestosRepository repo, IdDeAccion accion, std::optional<QString> id,
+                     std::optional<QString> clienteId, std::optional<qint64> dias, QList<LineaPresupuesto> lineas,
+                     QString observaciones, double porcentaje) -> QCoro::Task<PresupuestoModel> {
         co_return co_await (id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
-                               : repo.crear(clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje));
+                               : repo.crear(std::move(accion), clienteId, dias, std::move(lineas),
+                                            std::move(observaciones), porcentaje));
     };
     guardarYCerrar(
         this, m_ref,
-        enviar(m_ref.read(presupuestosRepositoryProvider), id, clienteId, dias, std::move(lineas), m_observaciones->text(),
-               porcentaje),
+        enviar(m_ref.read(presupuestosRepositoryProvider), m_accion, id, clienteId, dias, std::move(lineas),
+               m_observaciones->text(), porcentaje),
         {.recargar =
              [id](ProviderContainer& c) {
                  c.invalidate(presupuestosListProvider);
@@ -555,6 +596,6 @@ void PresupuestoFormScreen::guardar() {
         [this, edicion = esEdicion()](const std::exception_ptr& error) {
             const QString prefijo = QStringLiteral("No se pudo guardar: ");
             mostrarSnack(edicion ? prefijo + mensajeDeFalloDeSolicitud(error)
-                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto")));
+                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto"), Genero::masculino));
         });
 }

@@ -4,6 +4,7 @@
 // before "Guardar"; the page closes with the saved quote as its result, and leaving it by the back button drops
 // what was written.
 #include "core/navigation/screen.h"
+#include "core/network/id_de_accion.h"
 #include "core/state/widget_ref.h"
 #include "models/cliente_model.h"
 #include "models/presupuesto_linea.h"
@@ -112,6 +113,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void construirPartes();
@@ -122,10 +124,13 @@ private:
     void cargar(const PresupuestoModel& p);
     void disponer();
     void renderLineas();
+    void ajustarAltoDeLineas();
     void renderTotales();
     void renderPlegable();
 
     std::optional<PresupuestoModel> m_presupuesto;
+    // Of a new quote's save: this form's retry of the same quote is the same action (core/network/id_de_accion.h).
+    IdDeAccion m_accion;
     LineasPorArticulo<Linea> m_lineas;
     std::optional<ClienteModel> m_cliente;
     qint64 m_dias = kDiasPorDefecto;

@@ -75,12 +75,12 @@ void ProveedorDetailScreen::recargar() {
     m_ref.invalidate(proveedorComprasProvider(m_proveedorId));
 }
 
-QCoro::Task<void> ProveedorDetailScreen::pedidoDePago(const PagoCtaCte& pago) {
+QCoro::Task<void> ProveedorDetailScreen::pedidoDePago(IdDeAccion accion, const PagoCtaCte& pago) {
     // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](ProveedoresRepository repo, QString id, PagoCtaCte pago) -> QCoro::Task<void> {
-        co_await repo.registrarPago(std::move(id), pago.formaPago, pago.monto, pago.nota);
+    auto pedido = [](ProveedoresRepository repo, IdDeAccion accion, QString id, PagoCtaCte pago) -> QCoro::Task<void> {
+        co_await repo.registrarPago(std::move(accion), std::move(id), pago.formaPago, pago.monto, pago.nota);
     };
     const QString id = m_proveedorId;
-    return trasEscribir(pedido(m_ref.read(proveedoresRepositoryProvider), id, pago), m_ref.container(),
+    return trasEscribir(pedido(m_ref.read(proveedoresRepositoryProvider), std::move(accion), id, pago), m_ref.container(),
                         [id](ProviderContainer& c) { c.invalidate(proveedorCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
 }

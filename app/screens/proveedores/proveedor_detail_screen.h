@@ -20,7 +20,7 @@ public:
     void editar() override;
 
 protected:
-    QCoro::Task<void> pedidoDePago(const PagoCtaCte& pago) override;
+    QCoro::Task<void> pedidoDePago(IdDeAccion accion, const PagoCtaCte& pago) override;
 
 private:
     void render(const ProveedorModel& proveedor);

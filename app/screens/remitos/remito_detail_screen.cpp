@@ -113,11 +113,12 @@ void RemitoDetailScreen::render(const RemitoModel& remito) {
 void RemitoDetailScreen::convertirAVenta() {
     if (!m_remito) return;
     // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](RemitosRepository repo, QString id, QString forma) -> QCoro::Task<VentaModel> {
-        co_return co_await repo.convertirAVenta(std::move(id), std::move(forma));
+    auto pedido = [](RemitosRepository repo, IdDeAccion accion, QString id, QString forma) -> QCoro::Task<VentaModel> {
+        co_return co_await repo.convertirAVenta(std::move(accion), std::move(id), std::move(forma));
     };
-    auto convertir = [pedido, repo = m_ref.read(remitosRepositoryProvider), id = m_remitoId](QString forma) {
-        return pedido(repo, id, std::move(forma));
+    auto convertir = [pedido, repo = m_ref.read(remitosRepositoryProvider), accion = m_conversion,
+                      id = m_remitoId](QString forma) {
+        return pedido(repo, accion, id, std::move(forma));
     };
     convertirEnVenta(this, kConversionDeRemito, m_remito->clienteNombre.has_value(), std::move(convertir), m_ref.container(),
                      [id = m_remitoId](ProviderContainer& c) {

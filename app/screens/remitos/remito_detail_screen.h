@@ -3,6 +3,7 @@
 // note, the lines priced by the backend and the total. A note in force can be turned into a sale (by a user who
 // may sell; the page then gives way to the sale) or voided with a reason (by one who may take returns); a
 // converted or voided note offers nothing. Signed out, the page gives way to the sign-in page.
+#include "core/network/id_de_accion.h"
 #include "models/remito_model.h"
 #include "models/user_model.h"
 #include "screens/comun/pagina_de_detalle.h"
@@ -37,6 +38,8 @@ private:
 
     QString m_remitoId;
     std::optional<RemitoModel> m_remito;
+    // The person's conversion (core/network/id_de_accion.h): this page's retry of it is the same action.
+    IdDeAccion m_conversion;
     std::optional<UserModel> m_usuario;
 
     QVBoxLayout* m_columna;

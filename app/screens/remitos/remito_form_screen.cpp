@@ -51,15 +51,16 @@ void RemitoFormScreen::guardar() {
 
 void RemitoFormScreen::enviar() {
     if (ocupado()) return;
-    auto pedido = [](RemitosRepository repo, std::optional<QString> clienteId,
+    auto pedido = [](RemitosRepository repo, IdDeAccion accion, std::optional<QString> clienteId,
                      QList<ItemCantidadDraft> items) -> QCoro::Task<RemitoModel> {
-        co_return co_await repo.crear(std::move(clienteId), std::move(items));
+        co_return co_await repo.crear(std::move(accion), std::move(clienteId), std::move(items));
     };
     const std::optional<QString> clienteId = m_cliente ? std::optional<QString>(m_cliente->id) : std::nullopt;
-    guardarYCerrar(this, m_ref, pedido(m_ref.read(remitosRepositoryProvider), clienteId, lineas()),
+    guardarYCerrar(this, m_ref, pedido(m_ref.read(remitosRepositoryProvider), m_accion, clienteId, lineas()),
                    {.recargar = [](ProviderContainer& c) { c.invalidate(remitosListProvider); },
                     .tambienTrasElFallo = esEscrituraIncierta},
                    [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("el remito")));
+                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("el remito"),
+                                                             Genero::masculino));
                    });
 }

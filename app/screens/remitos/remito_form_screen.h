@@ -1,7 +1,10 @@
 #pragma once
 // "Nuevo remito": an optional customer and the articles with their quantities (an article chosen again edits
 // its line). The total is an estimate from the articles' prices; the backend prices the note. "Generar
-// remito" asks first, since the stock goes down at once; on success the notes reload and the page closes.
+// remito" asks first, since the stock goes down at once; on success the notes reload and the page closes. After a
+// failure the same note sent again is the same action (core/network/id_de_accion.h): a backend that took the first
+// does not make a second note.
+#include "core/network/id_de_accion.h"
 #include "core/state/state.h"
 #include "models/articulo_model.h"
 #include "models/cliente_model.h"
@@ -39,6 +42,7 @@ private:
     void enviar();
 
     WidgetRef m_ref{this};
+    IdDeAccion m_accion;  // of the note being made
     std::optional<ClienteModel> m_cliente;
     ClienteSelectorField* m_campoCliente;
 };

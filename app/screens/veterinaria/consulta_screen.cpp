@@ -36,8 +36,9 @@ constexpr int kIconoDeMedicamento = 24;
 // Around each divider.
 constexpr int kAireDelDivisor = Espacio::l;
 
-void agregarDivisor(QVBoxLayout* col) {
-    col->addSpacing(kAireDelDivisor - Espacio::m);  // a Dato leaves 12 under it
+// A divider with kAireDelDivisor over and under it, `yaDejado` of that over it already left by what is above.
+void agregarDivisor(QVBoxLayout* col, int yaDejado) {
+    col->addSpacing(kAireDelDivisor - yaDejado);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(kAireDelDivisor);
 }
@@ -95,7 +96,7 @@ void ConsultaScreen::observarMascota(const QString& mascotaId) {
     if (!m_estudios) {
         // Built once: an upload in it reloads this consultation, which must not take the block away under it.
         auto* divisor = bloqueVacio();
-        agregarDivisor(static_cast<QVBoxLayout*>(divisor->layout()));
+        agregarDivisor(static_cast<QVBoxLayout*>(divisor->layout()), 0);
         m_columna->insertWidget(1, divisor);
         m_estudios = new Estudios(mascotaId, m_consultaId, true);
         m_estudios->setObjectName(QStringLiteral("estudios"));
@@ -127,16 +128,24 @@ void ConsultaScreen::render() {
     if (c.veterinario && !c.veterinario->trimmed().isEmpty()) cuando += QStringLiteral(" · Atendió ") + *c.veterinario;
     col->addWidget(textoSeleccionable(cuando, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "atencion"));
     col->addSpacing(Espacio::l);
-    col->addWidget(dato("anamnesis", QStringLiteral("Anamnesis"), c.anamnesis));
-    col->addWidget(construirSignos(c));
-    col->addWidget(dato("examen", QStringLiteral("Hallazgos del examen"), c.examen));
-    col->addWidget(dato("diagnostico", QStringLiteral("Diagnóstico"), c.diagnostico));
-    col->addWidget(dato("tratamiento", QStringLiteral("Tratamiento e indicaciones"), c.tratamiento));
-    col->addWidget(dato("proximoControl", QStringLiteral("Próximo control"),
-                        c.proximoControl && c.proximoControl->isValid() ? std::optional<QString>(fechaCorta(*c.proximoControl))
-                                                                         : std::nullopt));
-    col->addWidget(dato("observaciones", QStringLiteral("Observaciones"), c.observaciones));
-    agregarDivisor(col);
+    // A shown datum leaves 12 under it; with none, the room under the attention line is there already.
+    bool conDatos = false;
+    const auto agregar = [&](QWidget* w, bool visible) {
+        col->addWidget(w);
+        conDatos = conDatos || visible;
+    };
+    const auto agregarDato = [&](Dato* d) { agregar(d, d->conValor()); };
+    agregarDato(dato("anamnesis", QStringLiteral("Anamnesis"), c.anamnesis));
+    QWidget* signos = construirSignos(c);
+    agregar(signos, !signos->isHidden());
+    agregarDato(dato("examen", QStringLiteral("Hallazgos del examen"), c.examen));
+    agregarDato(dato("diagnostico", QStringLiteral("Diagnóstico"), c.diagnostico));
+    agregarDato(dato("tratamiento", QStringLiteral("Tratamiento e indicaciones"), c.tratamiento));
+    agregarDato(dato("proximoControl", QStringLiteral("Próximo control"),
+                     c.proximoControl && c.proximoControl->isValid() ? std::optional<QString>(fechaCorta(*c.proximoControl))
+                                                                      : std::nullopt));
+    agregarDato(dato("observaciones", QStringLiteral("Observaciones"), c.observaciones));
+    agregarDivisor(col, conDatos ? Espacio::m : Espacio::l);
     col->addWidget(construirReceta(c));
 
     delete m_columna->replaceWidget(m_bloque, bloque);

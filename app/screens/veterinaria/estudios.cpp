@@ -29,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -130,20 +129,10 @@ Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool em
     col->addWidget(construirEncabezado());
     col->addWidget(construirLista(), 1);
 
-    auto* capa = columnaSinMargenes(this);
-    if (m_embebido) {
-        capa->addWidget(bloque);
-    } else {
-        auto* lienzo = new QWidget;
-        auto* centro = new QHBoxLayout(lienzo);
-        constexpr int margen = pagina_de_tratamiento::kMargenDePagina;
-        centro->setContentsMargins(margen, margen, margen, margen);
-        bloque->setMaximumWidth(pagina_de_tratamiento::kAnchoDePagina);
-        centro->addWidget(bloque);
-        auto* scroll = areaDesplazable("desplazamiento", Desplazamiento::ambos);
-        scroll->setWidget(lienzo);
-        capa->addWidget(scroll);
-    }
+    // In the pet's record it is a tab like the health book's: the same page, so the column keeps its edges from tab
+    // to tab.
+    if (m_embebido) columnaSinMargenes(this)->addWidget(bloque);
+    else pagina_de_tratamiento::armar(this, {bloque});
 
     connect(this, &Screen::ocupadoChanged, this,
             [this](bool subiendo) { static_cast<BotonSubirEstudio*>(m_subir)->setSubiendo(subiendo); });

@@ -200,8 +200,7 @@ void FormMascota::construirCuerpo(QVBoxLayout* col) {
     m_aproximado->setObjectName(QStringLiteral("aproximado"));
     m_aproximado->setFont(AppFonts::estilo(Texto::lectura));
     m_aproximado->setCursor(Qt::PointingHandCursor);
-    // The scroll area's content is transparent and passes that on: the box takes the theme's own colours.
-    m_aproximado->setPalette(AppTheme::de(this).palette());
+    AppTheme::aplicarRol(m_aproximado, AppTheme::Rol::casilla);
     m_aproximado->setChecked(m_c->nacimientoAproximado);
     connect(m_aproximado, &QCheckBox::toggled, this, [this](bool si) { m_c->nacimientoAproximado = si; });
     h->addWidget(m_aproximado);

@@ -1,7 +1,7 @@
 #pragma once
-// What the health book and the chronic medication tabs of a pet's record share: the page they stand in, their
-// heading with its add button, the card of their dialogs, and the message of a failed save; with the studies tab,
-// a row that can be deleted and the question before deleting it.
+// What the health book and the chronic medication tabs of a pet's record share: their heading with its add button,
+// the card of their dialogs, and the message of a failed save; with the studies tab, the page they stand in, a row
+// that can be deleted and the question before deleting it.
 #include <QString>
 
 #include <exception>

@@ -167,12 +167,15 @@ TEST(ValidationErrors, UnaEscrituraInciertaYSuMensaje) {
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(esEscrituraIncierta(c.error), c.incierta);
     }
-    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[2].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra")),
-              QStringLiteral("No sabemos si la compra quedó registrado: revisá la lista antes de intentar de nuevo."));
+    // The participle agrees with the record's noun.
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[2].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra"),
+                                       Genero::femenino),
+              QStringLiteral("No sabemos si la compra quedó registrada: revisá la lista antes de intentar de nuevo."));
     EXPECT_EQ(mensajeDeFalloDeRegistro(casos[5].error, QStringLiteral("No se pudo registrar: "), QStringLiteral("el pago"),
-                                       QStringLiteral("el saldo")),
+                                       Genero::masculino, QStringLiteral("el saldo")),
               QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
-    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[0].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra")),
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[0].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra"),
+                                       Genero::femenino),
               QStringLiteral("No se pudo guardar: Sin stock"));
 }
 

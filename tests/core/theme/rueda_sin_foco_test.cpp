@@ -1,5 +1,5 @@
-// The mouse wheel over a drop-down or a spin box of a page: without the focus it scrolls the page and leaves the
-// value; focused, it changes the value as before.
+// The mouse wheel over a drop-down, a spin box or a tab bar of a page, focused or not: it scrolls the page and leaves
+// the value.
 #include "core/theme/rueda_sin_foco.h"
 
 #include "core/widgets/campo_desplegable.h"
@@ -11,8 +11,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -30,7 +34,9 @@ void girar(QWidget* w, int delta) {
     QApplication::instance()->notify(w, &e);
 }
 
-TEST_F(RuedaSinFocoTest, SinFocoLaRuedaDesplazaLaPaginaYNoCambiaElValor) {
+// Three notches down over each control, focused or not: the page scrolls each time and the value or tab stays,
+// and the wheel gives no control the focus.
+TEST_F(RuedaSinFocoTest, LaRuedaDesplazaLaPaginaYNuncaCambiaElValor) {
     QWidget ventana;
     ventana.resize(420, 300);
     auto* capa = new QVBoxLayout(&ventana);
@@ -43,39 +49,52 @@ TEST_F(RuedaSinFocoTest, SinFocoLaRuedaDesplazaLaPaginaYNoCambiaElValor) {
     auto* condicion = new CampoDesplegable(QStringLiteral("Condición corporal"));
     for (int i = 1; i <= 9; ++i) condicion->addItem(QString::number(i), i);
     condicion->setCurrentIndex(4);
+    auto* castrado = new CampoDesplegable(QStringLiteral("Castrado/a"));
+    castrado->addItem(QStringLiteral("No"));
+    castrado->addItem(QStringLiteral("Sí"));
     auto* cantidad = new QSpinBox;
     cantidad->setRange(0, 100);
     cantidad->setValue(10);
+    auto* pestanas = new QTabBar;
+    for (const char* t : {"Consultas", "Vacunas", "Estudios"}) pestanas->addTab(QString::fromUtf8(t));
+    pestanas->setCurrentIndex(1);
     col->addWidget(otro);
     col->addWidget(condicion);
+    col->addWidget(castrado);
     col->addWidget(cantidad);
-    col->addSpacing(1500);
+    col->addWidget(pestanas);
+    col->addSpacing(3000);
     area->setWidget(pagina);
     ui_test::mostrarActiva(&ventana);
-    otro->setFocus();
     QScrollBar* barra = area->verticalScrollBar();
     ASSERT_GT(barra->maximum(), 0);
 
-    for (int notch = 0; notch < 3; ++notch) {
-        const int antes = barra->value();
-        girar(condicion, -120);
-        EXPECT_GT(barra->value(), antes) << notch;
+    struct Caso {
+        const char* nombre;
+        QWidget* control;
+        std::function<int()> valor;
+    };
+    const Caso casos[] = {
+        {"condicion", condicion, [&] { return condicion->currentIndex(); }},
+        {"castrado", castrado, [&] { return castrado->currentIndex(); }},
+        {"cantidad", cantidad, [&] { return cantidad->value(); }},
+        {"pestanas", pestanas, [&] { return pestanas->currentIndex(); }},
+    };
+    for (const Caso& c : casos) {
+        for (const bool enfocado : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (enfocado ? " con el foco" : " sin el foco"));
+            barra->setValue(0);
+            (enfocado ? c.control : static_cast<QWidget*>(otro))->setFocus();
+            const int valor = c.valor();
+            for (int notch = 0; notch < 3; ++notch) {
+                const int antes = barra->value();
+                girar(c.control, -120);
+                EXPECT_GT(barra->value(), antes) << notch;
+            }
+            EXPECT_EQ(c.valor(), valor);
+            EXPECT_EQ(c.control->hasFocus(), enfocado);
+        }
     }
-    EXPECT_EQ(condicion->currentIndex(), 4);
-    EXPECT_FALSE(condicion->hasFocus());
-
-    const int antes = barra->value();
-    girar(cantidad, -120);
-    EXPECT_GT(barra->value(), antes);
-    EXPECT_EQ(cantidad->value(), 10);
-    EXPECT_FALSE(cantidad->hasFocus());
-
-    // Chosen by a tap or the keyboard, the drop-down takes the wheel itself and the page stays.
-    barra->setValue(0);
-    condicion->setFocus();
-    girar(condicion, -120);
-    EXPECT_EQ(condicion->currentIndex(), 5);
-    EXPECT_EQ(barra->value(), 0);
 }
 
 }  // namespace

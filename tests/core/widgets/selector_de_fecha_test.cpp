@@ -5,27 +5,18 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/ui_fixture.h"
 
+#include "support/contraste.h"
+
 #include <QCalendarWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
+using testing_support::contraste;
 using ui_test::UiTest;
 using C = AppTheme::Color;
 
 class SelectorDeFechaTest : public UiTest {};
-
-// The contrast ratio of two opaque colours (WCAG 2): from 1 (the same) to 21 (black on white).
-double contraste(const QColor& a, const QColor& b) {
-    const auto luminancia = [](const QColor& c) {
-        const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
-    };
-    const double la = luminancia(a), lb = luminancia(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 TEST_F(SelectorDeFechaTest, LaCabeceraSeLeeSobreSuFondo) {
     for (const AppTheme& tema : {AppTheme::light(), AppTheme::dark()})

@@ -1,6 +1,7 @@
 // The article detail over the fake backend: what it says of an article and its history, who may adjust the
 // stock, the adjustment dialog, the adjustment itself and the article's picture.
 #include "screens/articulos/articulo_detail_screen.h"
+#include "support/id_enviado.h"
 #include "support/imagen_de_prueba.h"
 
 #include "core/widgets/app_text_field.h"
@@ -275,7 +276,9 @@ TEST_F(ArticuloDetalle, elDialogoDeAjuste) {
         ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", kAjuste).size() == 1; }));
         EXPECT_EQ(dialogos()->abiertos(), 0);
         const FakeRequest pedido = backend.requestsTo("POST", kAjuste).first();
-        EXPECT_EQ(pedido.json(), *caso.cuerpo);  // and no device id
+        // The person's action first, then the adjustment; no device id.
+        EXPECT_TRUE(testing_support::conIdPrimero(pedido.json()));
+        EXPECT_EQ(testing_support::sinId(pedido.json()), caso.cuerpo->dump());
     }
 }
 
@@ -319,7 +322,7 @@ TEST_F(ArticuloDetalle, unAjusteFallidoAvisaYRecargaSoloSiPudoQuedarRegistrado) 
         int lecturas;
     };
     const QString incierto =
-        QStringLiteral("No sabemos si el ajuste quedó registrado: revisá la lista antes de intentar de nuevo.");
+        QStringLiteral("No sabemos si el ajuste quedó registrado: revisá los movimientos antes de intentar de nuevo.");
     const Caso casos[] = {
         {"422", FakeResponse::json(422, Json{{"message", "El stock no puede quedar negativo"}}),
          QStringLiteral("Error al ajustar stock: El stock no puede quedar negativo"), 1},
@@ -338,6 +341,43 @@ TEST_F(ArticuloDetalle, unAjusteFallidoAvisaYRecargaSoloSiPudoQuedarRegistrado) 
         EXPECT_EQ(backend.requestsTo("GET", kRuta).size(), caso.lecturas);
         EXPECT_EQ(backend.requestsTo("GET", kMovimientos).size(), caso.lecturas);
         EXPECT_EQ(texto(d, "stock"), QStringLiteral("Stock actual: 12"));
+    }
+}
+
+// After an adjustment whose answer was lost, the page reads the movements again. Once it has shown them, the same
+// adjustment again is another one, with a new id; while they could not be read, it is the retry, with the same id.
+TEST_F(ArticuloDetalle, unAjusteSinRespuestaConservaSuIdSoloMientrasNoSeVenLosMovimientos) {
+    const struct {
+        const char* nombre;
+        bool movimientosLeidos;
+    } casos[] = {{"movimientos releídos", true}, {"movimientos ilegibles", false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        backend.clearRoutes();
+        auto* d = mostrar();
+        backend.on("POST", kAjuste, [&](const FakeRequest&) {
+            if (!caso.movimientosLeidos) backend.on("GET", kMovimientos, FakeResponse::json(500, Json{{"message", "Error"}}));
+            return FakeResponse::drop();
+        });
+        tocar(pedirAjuste(d, true, QStringLiteral("3"), QStringLiteral("Rotura"))->botonConfirmar());
+        ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+        ASSERT_TRUE(esperarHasta([&] {
+            return backend.requestsTo("GET", kMovimientos).size() == 2 && hijo(d, "cargandoMovimientos") == nullptr &&
+                   !d->ocupado();
+        }));
+        procesarEventos(10);
+        EXPECT_EQ(hijo(d, "errorMovimientos") != nullptr, !caso.movimientosLeidos);
+
+        backend.on("POST", kAjuste, FakeResponse::empty(204));
+        tocar(pedirAjuste(d, true, QStringLiteral("3"), QStringLiteral("Rotura"))->botonConfirmar());
+        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", kAjuste).size() == 2; }));
+        const auto pedidos = backend.requestsTo("POST", kAjuste);
+        const QString primero = testing_support::idEnviado(pedidos[0].json());
+        EXPECT_FALSE(primero.isEmpty());
+        EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()) == primero, !caso.movimientosLeidos);
+        EXPECT_EQ(testing_support::sinId(pedidos[1].json()), testing_support::sinId(pedidos[0].json()));
+        ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Stock ajustado"); }));
+        procesarEventos(10);
     }
 }
 

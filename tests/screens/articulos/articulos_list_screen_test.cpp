@@ -7,6 +7,7 @@
 
 #include "core/offline/sql_batch.h"
 #include "core/platform/fakes/fake_file_dialogs.h"
+#include "core/platform/fakes/fake_timers.h"
 #include "core/platform/platform_exception.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/area_refrescable.h"
@@ -24,6 +25,7 @@
 
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -555,8 +557,9 @@ protected:
         ArticulosListTest::SetUp();
         backend.on("GET", "/articulos", FakeResponse::drop());
     }
-    ArticulosListScreen* abrirLocal() {
-        abrirVentana(Sesion::data(duena()), {dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos))});
+    ArticulosListScreen* abrirLocal(std::vector<Override> extra = {}) {
+        extra.push_back(dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos)));
+        abrirVentana(Sesion::data(duena()), std::move(extra));
         esperar(db().batch([&](SqlBatch& b) {
             for (int i = 0; i < kFilas; ++i) {
                 auto a = LocalArticulosCompanion::insert(QStringLiteral("l-%1").arg(i, 3, 10, QLatin1Char('0')),
@@ -666,6 +669,74 @@ TEST_F(ArticulosLocalesTest, UnaEscrituraDeLaCopiaRecargaLaLista) {
         EXPECT_EQ(a->descripcion, QString::fromUtf8(descripcion));
     }
     EXPECT_EQ(pedidosDeLista(), pedidos);
+}
+
+// A window whose read fails is asked for again when the view next paints its rows, at most once a second; after three
+// failures in a row the page says so once and asks no more, until the local copy changes or the search does.
+TEST_F(ArticulosLocalesTest, UnaLecturaFallidaSeReintentaYTrasTresLoDiceUnaVez) {
+    FakeTimerSource timers;
+    auto* p = abrirLocal({temporizadoresProvider.overrideWith(
+        [&timers](Ref&) { return std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {}); })});
+    ArticulosListModel* m = p->modelo();
+    QSignalSpy dichos(shell->snacks(), &SnackHost::mostrado);
+    const auto cambiarTabla = [&](const char* de, const char* a) {
+        // Not announced: the list is not told, as with a file that stops answering.
+        esperar(db().customStatement(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(de), QLatin1String(a)), {}, {}));
+    };
+    const auto mirar = [&](int fila) {
+        p->vista()->scrollTo(m->index(fila), QAbstractItemView::PositionAtTop);
+        p->vista()->viewport()->repaint();
+        procesarEventos(10);
+    };
+    // Each row lies out of every window already at hand (the list's first rows, those around the last row looked at
+    // when the copy is read again, those read before), so that its own window is read.
+    struct Caso {
+        const char* nombre;
+        int fila;
+        std::function<void()> reanudar;
+        int filaLuego;
+    };
+    const Caso casos[] = {
+        {"la copia cambia", 250,
+         [&] {
+             esperar(db().localArticulos().insert(
+                 LocalArticulosCompanion::insert(QStringLiteral("l-nuevo"), QStringLiteral("Recién llegado"), 1000, 2000)));
+         },
+         100},
+        {"la búsqueda cambia", 290, [&] { p->busqueda()->setText(QStringLiteral("Artículo")); }, 150},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dichos.clear();
+        cambiarTabla("local_articulos", "local_articulos_aparte");
+        mirar(c.fila);
+        // Painted again and again within the second after the failure: not asked again, so not failed again.
+        for (int i = 0; i < 5; ++i) mirar(c.fila);
+        EXPECT_EQ(dichos.count(), 0);
+        timers.avanzar(ArticulosListModel::kPausaTrasFallo);
+        mirar(c.fila);
+        EXPECT_EQ(dichos.count(), 0);
+        timers.avanzar(ArticulosListModel::kPausaTrasFallo);
+        mirar(c.fila);
+        ASSERT_TRUE(esperarHasta([&] { return dichos.count() == 1; }));
+        EXPECT_EQ(dichos.first().first().toString(), QStringLiteral("No se pudo leer la lista de artículos."));
+
+        // It asks no more, though the rows could now be read.
+        cambiarTabla("local_articulos_aparte", "local_articulos");
+        for (int i = 0; i < 3; ++i) {
+            timers.avanzar(ArticulosListModel::kPausaTrasFallo);
+            mirar(c.fila);
+        }
+        EXPECT_TRUE(ArticulosListModel::esperaSuFila(m->index(c.fila)));
+        EXPECT_EQ(dichos.count(), 1);
+
+        c.reanudar();
+        ASSERT_TRUE(esperarHasta([&] {
+            mirar(c.filaLuego);
+            return !ArticulosListModel::esperaSuFila(m->index(c.filaLuego));
+        }));
+        EXPECT_EQ(dichos.count(), 1);
+    }
 }
 
 // The export and the bulk price change read nothing of the rows: over a local list they act as over any other.

@@ -349,27 +349,46 @@ TEST_F(ClienteDetalle, unPagoFallidoLoDiceYRecargaSoloSiPudoQuedarRegistrado) {
     }
 }
 
-// The person retries the payment whose answer was lost: the same id goes, so a backend that took the first takes
-// it once; another amount is another payment, with an id of its own.
-TEST_F(ClienteDetalle, reintentarElMismoPagoMandaElMismoId) {
+// A payment whose answer was lost keeps its id while the page could not show the account read again after it: the
+// same payment then is its retry, with the same id, so a backend that took the first takes it once; another amount is
+// another payment. Once the account read after it is shown, the person has seen what was taken: the same payment is
+// a new one. A payment answered is done, and the next one is new too.
+TEST_F(ClienteDetalle, unPagoInciertoConservaSuIdSoloHastaQueSeVeElSaldoReleido) {
+    const QString incierto =
+        QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo.");
     auto* d = mostrar(cliente(), cuenta(150000));
-    backend.on("POST", kPagos, FakeResponse::drop());
+    // Pays `monto`, and waits for the `pedidos`-th request to end with `aviso`.
+    const auto intentar = [&](const QString& monto, int pedidos, const QString& aviso) {
+        pagar(d, monto);
+        EXPECT_TRUE(esperarHasta([&] {
+            return backend.requestsTo("POST", kPagos).size() == pedidos && !d->ocupado() && snack() == aviso;
+        })) << pedidos;
+    };
     backend.clearRequests();
-    pagar(d, QStringLiteral("100"));
-    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    backend.on("POST", kPagos, FakeResponse::drop());
+    backend.on("GET", kCuenta, FakeResponse::json(500, Json{{"message", "Se cayó"}}));
+    intentar(QStringLiteral("100"), 1, DetalleConCuenta::kSaldoIlegible);
+    EXPECT_NE(hijo(d, "errorCuenta"), nullptr);
+    intentar(QStringLiteral("100"), 2, DetalleConCuenta::kSaldoIlegible);  // the retry
+    intentar(QStringLiteral("50"), 3, DetalleConCuenta::kSaldoIlegible);   // another payment
+
+    backend.on("GET", kCuenta, FakeResponse::json(200, cuenta(145000)));
+    intentar(QStringLiteral("50"), 4, incierto);  // its retry; then the account read after it is shown
+    EXPECT_TRUE(esperarHasta([&] { return texto(d, "saldo") == QStringLiteral("Saldo: $1450.00"); }));
     backend.on("POST", kPagos, FakeResponse::json(200, Json{{"saldo", 140000}}));
-    pagar(d, QStringLiteral("100"));
-    ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Pago registrado"); }));
-    pagar(d, QStringLiteral("100"));
-    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", kPagos).size() == 3 && !d->ocupado(); }));
-    pagar(d, QStringLiteral("50"));
-    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", kPagos).size() == 4; }));
+    intentar(QStringLiteral("50"), 5, QStringLiteral("Pago registrado"));  // seen: a new payment
+    procesarEventos(10);
+    intentar(QStringLiteral("50"), 6, QStringLiteral("Pago registrado"));  // answered: a new payment
+
     QStringList ids;
     for (const auto& r : backend.requestsTo("POST", kPagos)) ids << testing_support::idEnviado(r.json());
+    ASSERT_EQ(ids.size(), 6);
     ASSERT_FALSE(ids[0].isEmpty());
-    EXPECT_EQ(ids[1], ids[0]);  // the retry
-    EXPECT_NE(ids[2], ids[0]);  // a new payment once the first was answered, even of the same amount
-    EXPECT_NE(ids[3], ids[2]);
+    EXPECT_EQ(ids[1], ids[0]);
+    EXPECT_NE(ids[2], ids[0]);
+    EXPECT_EQ(ids[3], ids[2]);
+    EXPECT_NE(ids[4], ids[2]);
+    EXPECT_NE(ids[5], ids[4]);
 }
 
 // A second payment while the first is under way would be another action, recorded on its own.

@@ -24,6 +24,7 @@
 #include "screens/login/login_screen.h"
 #include "screens/comun/marco/app_scaffold.h"
 #include "screens/ventas/detalle_fixture.h"
+#include "support/id_enviado.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -310,7 +311,8 @@ TEST_F(Compras, registrarPideProveedorYLineasYEnviaElCuerpo) {
     const Json cuerpo = pedidos[0].json();
     QStringList claves;
     for (auto it = cuerpo.begin(); it != cuerpo.end(); ++it) claves << QString::fromStdString(it.key());
-    EXPECT_EQ(claves, QStringList({"proveedor_id", "forma_pago", "actualiza_costo", "device_id", "items"}));
+    EXPECT_EQ(claves, QStringList({"id", "proveedor_id", "forma_pago", "actualiza_costo", "device_id", "items"}));
+    EXPECT_FALSE(testing_support::idEnviado(cuerpo).isEmpty());
     EXPECT_EQ(cuerpo["proveedor_id"], "p-1");
     EXPECT_EQ(cuerpo["forma_pago"], "cuenta_corriente");
     EXPECT_EQ(cuerpo["actualiza_costo"], false);
@@ -318,10 +320,11 @@ TEST_F(Compras, registrarPideProveedorYLineasYEnviaElCuerpo) {
 }
 
 // A refusal keeps the form as typed; a purchase whose answer was lost or unreadable may have been taken: the
-// list is read again and the person is told to check it before trying again.
+// list is read again and the person is told to check it before trying again. Trying again from the form sends the
+// same purchase, with the same id.
 TEST_F(Compras, unFalloConservaElFormularioYSiPudoQuedarRegistradaRecargaLaLista) {
     const QString incierto =
-        QStringLiteral("No sabemos si la compra quedó registrado: revisá la lista antes de intentar de nuevo.");
+        QStringLiteral("No sabemos si la compra quedó registrada: revisá la lista antes de intentar de nuevo.");
     const struct {
         const char* nombre;
         FakeResponse respuesta;
@@ -359,6 +362,12 @@ TEST_F(Compras, unFalloConservaElFormularioYSiPudoQuedarRegistradaRecargaLaLista
         EXPECT_EQ(backend.requestsTo("POST", "/compras").at(0).json()["numero_factura"], "F-12");
         testing_support::esperar(c->container().read(comprasListProvider.future()));
         EXPECT_EQ(backend.requestsTo("GET", "/compras").size(), caso.lecturasDeLaLista);
+        // Registering again from the same form is the same purchase tried again: it carries the same id.
+        f->botonRegistrar()->click();
+        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", "/compras").size() == 2 && !f->ocupado(); }));
+        const auto pedidos = backend.requestsTo("POST", "/compras");
+        EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
+        EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()), testing_support::idEnviado(pedidos[0].json()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "providers/ventas_providers.h"
 #include "screens/ventas/detalle_fixture.h"
 #include "screens/ventas/venta_detail_screen.h"
+#include "support/id_enviado.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -151,8 +152,9 @@ TEST_F(NotaCreditoForm, enviaSoloLoElegidoEnElOrdenDeLaVentaYCierra) {
     ASSERT_TRUE(esperarHasta([&] { return tope<VentaDetailScreen>() == detalle; }));
     const auto pedidos = backend.requestsTo("POST", "/ventas/v-1/notas-credito");
     ASSERT_EQ(pedidos.size(), 1);
-    EXPECT_EQ(pedidos[0].json(), Json::parse(R"({"motivo": "Vino roto", "items": [
-        {"venta_item_id": "i-1", "cantidad": 2}, {"venta_item_id": "i-2", "cantidad": 1}]})"));
+    EXPECT_TRUE(testing_support::conIdPrimero(pedidos[0].json()));
+    EXPECT_EQ(testing_support::sinId(pedidos[0].json()), Json::parse(R"({"motivo": "Vino roto", "items": [
+        {"venta_item_id": "i-1", "cantidad": 2}, {"venta_item_id": "i-2", "cantidad": 1}]})").dump());
     EXPECT_EQ(snack(), QStringLiteral("Nota de crédito generada"));
     // The detail beneath reads the sale and its credit notes again, and the list of credit notes too.
     EXPECT_TRUE(esperarHasta([&] {
@@ -176,16 +178,22 @@ TEST_F(NotaCreditoForm, laNotaDeUnaVentaConClienteReleeSuCuenta) {
     EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
 }
 
+// A refusal or a lost answer keeps the form as chosen. A lost answer may have made the note: the sale and its
+// credit notes are read again and the person is told to check the sale; generating again from the form sends the
+// same note, with the same id.
 TEST_F(NotaCreditoForm, unErrorAvisaYElFormularioQuedaConLoElegido) {
     struct Caso {
         const char* nombre;
         FakeResponse respuesta;
         QString aviso;
+        bool releeLaVenta;
     };
     const Caso casos[] = {
         {"422", FakeResponse::json(422, Json{{"message", "La cantidad supera lo vendido"}}),
-         QStringLiteral("No se pudo generar: La cantidad supera lo vendido")},
-        {"sin respuesta", FakeResponse::drop(), QStringLiteral("No se pudo generar: Ocurrió un error. Intentá de nuevo.")},
+         QStringLiteral("No se pudo generar: La cantidad supera lo vendido"), false},
+        {"sin respuesta", FakeResponse::drop(),
+         QStringLiteral("No sabemos si la nota de crédito quedó registrada: revisá la venta antes de intentar de nuevo."),
+         true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -201,6 +209,17 @@ TEST_F(NotaCreditoForm, unErrorAvisaYElFormularioQuedaConLoElegido) {
         EXPECT_EQ(f->cantidadADevolver("i-1"), 2);
         EXPECT_EQ(f->campoMotivo()->text(), QStringLiteral("Vino roto"));
         EXPECT_FALSE(f->botonGenerar()->isBusy());
+        procesarEventos(10);
+        EXPECT_EQ(!backend.requestsTo("GET", "/ventas/v-1/notas-credito").isEmpty(), caso.releeLaVenta);
+        EXPECT_EQ(!backend.requestsTo("GET", "/ventas/v-1").isEmpty(), caso.releeLaVenta);
+
+        tocar(f->botonGenerar());
+        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", "/ventas/v-1/notas-credito").size() == 2; }));
+        const auto pedidos = backend.requestsTo("POST", "/ventas/v-1/notas-credito");
+        EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
+        EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()), testing_support::idEnviado(pedidos[0].json()));
+        ASSERT_TRUE(esperarHasta([&] { return !f->botonGenerar()->isBusy(); }));
+        procesarEventos(10);
     }
 }
 

@@ -15,7 +15,9 @@
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
 #include "models/presupuesto_model.h"
+#include "controllers/caja_controller.h"
 #include "providers/base/plataforma_providers.h"
+#include "providers/clientes_providers.h"
 #include "providers/presupuestos_providers.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/forma_pago_selector.h"
@@ -26,6 +28,7 @@
 #include "support/async_test.h"
 #include "support/datos_de_prueba.h"
 #include "support/fake_backend.h"
+#include "support/id_enviado.h"
 #include "support/secure_store_fakes.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +289,26 @@ TEST_F(PresupuestoDetalle, LasAccionesSegunEstadoYUsuario) {
     }
 }
 
+TEST_F(PresupuestoDetalle, LosBotonesDeUnaLineaCompartenSuCentro) {
+    // "Copiar enlace" is a text button, shorter than the others: it sits on the centre of their line.
+    for (const int ancho : {1280, 800, 560}) {
+        SCOPED_TRACE(ancho);
+        auto* d = mostrar(presupuesto(), duenaDelPresupuesto(), ancho);
+        QList<const QWidget*> botones;
+        for (const char* n : {"imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace"}) {
+            const QWidget* b = hijo(d, n);
+            ASSERT_NE(b, nullptr) << n;
+            botones << b;
+        }
+        for (const QWidget* a : botones)
+            for (const QWidget* b : botones) {
+                if (a == b || a->y() >= b->y() + b->height() || b->y() >= a->y() + a->height()) continue;
+                EXPECT_EQ(a->geometry().center().y(), b->geometry().center().y())
+                    << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+            }
+    }
+}
+
 TEST_F(PresupuestoDetalle, UnaCargaFallidaMuestraElErrorSinAcciones) {
     auto* d = mostrar(presupuesto());
     backend.on("GET", "/presupuestos/p-1", FakeResponse::json(404, Json{{"message", "No existe"}}));
@@ -537,7 +560,9 @@ TEST_F(PresupuestoDetalle, DuplicarAbreElNuevoEnSuLugar) {
     }));
     EXPECT_EQ(nav()->depth(), 2);  // back leads to the page that opened the first one
     EXPECT_EQ(snack(), QStringLiteral("Se creó el presupuesto #13 con los precios de hoy."));
-    EXPECT_TRUE(backend.requestsTo("POST", "/presupuestos/p-1/duplicar").first().body.isEmpty());
+    const Json cuerpo = backend.requestsTo("POST", "/presupuestos/p-1/duplicar").first().json();
+    EXPECT_TRUE(testing_support::conIdPrimero(cuerpo));
+    EXPECT_EQ(cuerpo.size(), 1u);
     ASSERT_TRUE(esperarHasta([&] { return nuevo->panel()->pagina() == AsyncPane::Pagina::datos; }));
     EXPECT_EQ(texto(nuevo, "numero"), QStringLiteral("Presupuesto #13"));
 }
@@ -554,6 +579,7 @@ TEST_F(PresupuestoDetalle, UnDuplicadoFallidoDejaLaPagina) {
 }
 
 // The copy may have been made although its answer was lost: the list is read again and the person told to check it.
+// Duplicating again from the page is the same copy tried again, with the same id.
 TEST_F(PresupuestoDetalle, UnDuplicadoSinRespuestaRecargaLaListaYLoDice) {
     auto* d = mostrar(presupuesto());
     backend.on("GET", "/presupuestos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1},
@@ -566,6 +592,12 @@ TEST_F(PresupuestoDetalle, UnDuplicadoSinRespuestaRecargaLaListaYLoDice) {
     EXPECT_EQ(nav()->top(), d);
     testing_support::esperar(c->container().read(presupuestosListProvider.future()));
     EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
+    ASSERT_TRUE(esperarHasta([&] { return !d->ocupado(); }));
+    tocar(d->accionDuplicar());
+    ASSERT_TRUE(esperarHasta([&] { return pedidos("POST", "/presupuestos/p-1/duplicar") == 2 && !d->ocupado(); }));
+    const auto enviados = backend.requestsTo("POST", "/presupuestos/p-1/duplicar");
+    EXPECT_FALSE(testing_support::idEnviado(enviados[0].json()).isEmpty());
+    EXPECT_EQ(testing_support::idEnviado(enviados[1].json()), testing_support::idEnviado(enviados[0].json()));
 }
 
 // ---- Conversion -----------------------------------------------------------------------------------------------
@@ -588,7 +620,72 @@ TEST_F(PresupuestoDetalle, ConvertirEnEfectivoAbreLaVenta) {
     EXPECT_EQ(cuerpo["forma_pago"], "efectivo");
     ASSERT_TRUE(cuerpo["device_id"].is_string());
     EXPECT_FALSE(cuerpo["device_id"].get<std::string>().empty());
-    EXPECT_EQ(cuerpo.size(), 3u);
+    EXPECT_TRUE(testing_support::conIdPrimero(cuerpo));
+    EXPECT_EQ(cuerpo.size(), 4u);
+}
+
+// The sale lands in this device's register whatever it is paid with: the register is read again, as the customer's
+// account is. When the answer is lost, whose account moved is not known: every customer's account is read again.
+TEST_F(PresupuestoDetalle, ConvertirReleeLaCajaYSinRespuestaTodasLasCuentas) {
+    const struct {
+        const char* nombre;
+        FakeResponse respuesta;
+        int lecturasDeOtraCuenta;
+    } casos[] = {
+        {"convertida", FakeResponse::json(201, ventaConvertida()), 1},
+        {"sin respuesta", FakeResponse::drop(), 2},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        auto* d = mostrar(presupuesto());
+        backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja abierta"}}));
+        backend.on("GET", "/ventas/v-9", FakeResponse::json(200, ventaConvertida()));
+        backend.on("GET", "/ventas/v-9/notas-credito", FakeResponse::json(200, Json::array()));
+        backend.on("GET", "/clientes/c-3/cuenta-corriente",
+                   FakeResponse::json(200, Json{{"saldo", 0}, {"limite", nullptr},
+                                                {"movimientos", Json{{"data", Json::array()}, {"current_page", 1},
+                                                                     {"last_page", 1}, {"total", 0}}}}));
+        auto caja = c->container().listen(cajaControllerProvider, [](const auto&) {});
+        auto cuenta = c->container().listen(clienteCuentaCorrienteProvider(QStringLiteral("c-3")), [](const auto&) {});
+        ASSERT_TRUE(esperarHasta([&] {
+            return pedidos("GET", "/caja/actual") == 1 && pedidos("GET", "/clientes/c-3/cuenta-corriente") == 1 &&
+                   !c->container().read(cajaControllerProvider).isLoading();
+        }));
+        procesarEventos(10);
+        backend.on("POST", "/presupuestos/p-1/convertir-venta", caso.respuesta);
+        convertirCon(d, QStringLiteral("efectivo"));
+        EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/caja/actual") == 2; }));
+        // c-3 is another customer than the quote's: only a lost answer reads it again.
+        procesarEventos(20);
+        EXPECT_EQ(pedidos("GET", "/clientes/c-3/cuenta-corriente"), caso.lecturasDeOtraCuenta);
+    }
+}
+
+// A conversion whose answer was lost may have made the sale; converting again is refused because the quote is
+// converted already: the quote, read again, names its sale, and that sale's page opens as if the first answer had come.
+TEST_F(PresupuestoDetalle, ReconvertirTrasUnaRespuestaPerdidaAbreLaVentaHecha) {
+    auto* d = mostrar(presupuesto());
+    backend.on("POST", "/presupuestos/p-1/convertir-venta", FakeResponse::drop());
+    convertirCon(d, QStringLiteral("efectivo"));
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo."));
+    // The quote is read again (here, not converted yet: the sale had not been made when it was read).
+    ASSERT_TRUE(esperarHasta([&] {
+        return !d->ocupado() && pedidos("GET", "/presupuestos/p-1") == 2 && d->panel()->pagina() == AsyncPane::Pagina::datos;
+    }));
+    procesarEventos(10);
+    backend.on("POST", "/presupuestos/p-1/convertir-venta",
+               FakeResponse::json(422, Json{{"message", "El presupuesto ya fue convertido."}}));
+    backend.on("GET", "/presupuestos/p-1",
+               FakeResponse::json(200, presupuesto({{"estado", "convertido"}, {"venta_id", "v-9"}})));
+    backend.on("GET", "/ventas/v-9", FakeResponse::json(200, ventaConvertida()));
+    backend.on("GET", "/ventas/v-9/notas-credito", FakeResponse::json(200, Json::array()));
+    convertirCon(d, QStringLiteral("tarjeta"));
+    VentaDetailScreen* venta = nullptr;
+    ASSERT_TRUE(esperarHasta([&] { return (venta = qobject_cast<VentaDetailScreen*>(nav()->top())) != nullptr; }));
+    EXPECT_EQ(venta->ventaId(), QStringLiteral("v-9"));
+    EXPECT_EQ(nav()->depth(), 2);
+    EXPECT_EQ(pedidos("POST", "/presupuestos/p-1/convertir-venta"), 2);
 }
 
 TEST_F(PresupuestoDetalle, LoQueNoLlegaAConvertir) {

@@ -16,12 +16,15 @@
 #include "screens/comun/articulo_search_field.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
+#include "support/id_enviado.h"
 
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -412,9 +415,10 @@ TEST_F(PresupuestoFormTest, ElCuerpoDeUnPresupuestoNuevo) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("POST", "/presupuestos");
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(*cuerpo, Json::parse(R"({"cliente_id": "cli-9", "dias_validez": null, "observaciones": null,
+    EXPECT_TRUE(testing_support::conIdPrimero(*cuerpo));
+    EXPECT_EQ(testing_support::sinId(*cuerpo), Json::parse(R"({"cliente_id": "cli-9", "dias_validez": null, "observaciones": null,
         "descuento_porcentaje": 12.5, "items": [{"articulo_id": "a-1", "cantidad": 2},
-        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 4500}]})"));
+        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 4500}]})").dump());
 }
 
 // Editing: every line carries its price; the discount and validity it opened with go back as they were.
@@ -518,8 +522,9 @@ TEST_F(PresupuestoFormTest, UnRechazoDejaLaPaginaConLoEscrito) {
     EXPECT_FALSE(f->botonGuardar()->isBusy());
 }
 
-// A new quote whose answer was lost may exist: the list is read again and the person is told to check it. An
-// edit sent again changes the same quote: its failure reads as any other.
+// A new quote whose answer was lost may exist: the list is read again and the person is told to check it; saving
+// again from the form sends the same quote, with the same id. An edit sent again changes the same quote: its
+// failure reads as any other.
 TEST_F(PresupuestoFormTest, UnPresupuestoNuevoSinRespuestaRecargaLaListaYLoDice) {
     const Json vacia{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}};
     backend.on("GET", "/presupuestos", FakeResponse::json(200, vacia));
@@ -534,6 +539,12 @@ TEST_F(PresupuestoFormTest, UnPresupuestoNuevoSinRespuestaRecargaLaListaYLoDice)
     EXPECT_EQ(shell->navegador()->top(), f);
     testing_support::esperar(c->container().read(presupuestosListProvider.future()));
     EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
+    ASSERT_TRUE(esperarHasta([&] { return !f->botonGuardar()->isBusy(); }));
+    f->guardar();
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", "/presupuestos").size() == 2 && !f->botonGuardar()->isBusy(); }));
+    const auto enviados = backend.requestsTo("POST", "/presupuestos");
+    EXPECT_FALSE(testing_support::idEnviado(enviados[0].json()).isEmpty());
+    EXPECT_EQ(testing_support::idEnviado(enviados[1].json()), testing_support::idEnviado(enviados[0].json()));
 
     f = abrirForm(presupuestoEditado());
     f->guardar();
@@ -579,6 +590,40 @@ TEST_F(PresupuestoFormTest, DosColumnasDesde900YUnaPlegadaDebajo) {
     EXPECT_TRUE(f->disposicionAncha());
     EXPECT_EQ(f->descuento()->text(), "8");  // the fields survive the change of layout
     EXPECT_TRUE(f->descuento()->isVisibleTo(f));
+}
+
+// In one column the total and the save stay in view at the foot, and the lines take the room they need, no more
+// when the column has to scroll: on a window 720 high the save was under the fold, below an empty strip.
+TEST_F(PresupuestoFormTest, EnUnaColumnaElGuardadoQuedaALaVista) {
+    enum class Caso { sinAviso, conAviso, lineaAgregada };
+    for (const Caso caso : {Caso::sinAviso, Caso::conAviso, Caso::lineaAgregada}) {
+        SCOPED_TRACE(int(caso));
+        PresupuestoModel p = presupuestoEditado();
+        if (caso != Caso::conAviso) p.items->removeAt(1);  // the line without article
+        if (caso == Caso::lineaAgregada) p.items->removeAt(1);
+        PresupuestoFormScreen* f = abrirForm(p);
+        shell->resize(800, 720);
+        procesarEventos();
+        ASSERT_FALSE(f->disposicionAncha());
+        if (caso == Caso::lineaAgregada) agregar(f, articuloDePresupuesto("a-2", "Pipeta antipulgas perro 10 a 20 kg", 1250), "4", "11");
+        for (QWidget* w : {static_cast<QWidget*>(f->botonGuardar()), static_cast<QWidget*>(f->valorTotal())}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect());
+            EXPECT_LE(w->mapTo(shell.get(), w->rect().bottomLeft()).y(), shell->height());
+        }
+        const QList<QWidget*> filas = f->filas();
+        ASSERT_EQ(filas.size(), 2);
+        auto* columna = f->findChild<QScrollArea*>(QStringLiteral("columna"));
+        ASSERT_NE(columna, nullptr);
+        const QWidget* bloque = filas.last()->parentWidget();
+        while (bloque && bloque->parentWidget() != columna->widget()) bloque = bloque->parentWidget();
+        ASSERT_NE(bloque, nullptr);
+        const int bajoLasLineas = bloque->height() - filas.last()->mapTo(bloque, filas.last()->rect().bottomLeft()).y() - 1;
+        if (columna->verticalScrollBar()->maximum() > 0) EXPECT_LE(bajoLasLineas, 0);
+        // One scrolling column: the lines' own list never scrolls inside it.
+        EXPECT_EQ(f->findChild<QScrollArea*>(QStringLiteral("lineas"))->verticalScrollBar()->maximum(), 0);
+    }
 }
 
 // Leaving while the save runs: nothing lands on the window, the write still reaches the backend.

@@ -3,6 +3,7 @@
 // payment, the signed-out rule).
 #include "screens/proveedores/proveedor_detail_screen.h"
 
+#include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
@@ -18,6 +19,8 @@
 #include "screens/ventas/detalle_fixture.h"
 #include "support/id_enviado.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -71,8 +74,8 @@ protected:
         backend.on("GET", kCompras, FakeResponse::json(200, paginaDe(compras)));
         return abrirCargado(std::move(u));
     }
-    ProveedorDetailScreen* abrirCargado(std::optional<UserModel> u = conProveedores()) {
-        iniciar(std::move(u));
+    ProveedorDetailScreen* abrirCargado(std::optional<UserModel> u = conProveedores(), int ancho = 1280) {
+        iniciar(std::move(u), ancho);
         backend.clearRequests();
         auto* d = abrir(new ProveedorDetailScreen(QStringLiteral("p-1")));
         EXPECT_TRUE(esperarHasta([&] {
@@ -114,6 +117,37 @@ TEST_F(ProveedorDetalle, muestraSusDatosSuCuentaYSusCompras) {
     ASSERT_EQ(compras.size(), 2);
     EXPECT_TRUE(compras[0]->lineas().value(0).endsWith(QStringLiteral(" · Cuenta corriente · Fact. 0001-00000077")));
     EXPECT_NE(compras[1]->findChild<QLabel*>(QStringLiteral("anulada")), nullptr);
+}
+
+// The name takes its row up to its width on one line, with "Inactivo" right after it; only a name wider than the
+// row wraps, and the chip stays inside the row.
+TEST_F(ProveedorDetalle, elNombreOcupaSuFilaAntesDeDoblarse) {
+    struct Caso {
+        const char* nombre;
+        int ancho;
+        bool enUnaLinea;
+    };
+    const Caso casos[] = {
+        {"Distribuidora Norte S.R.L.", 1280, true},
+        {"Distribuidora Norte S.R.L.", 800, true},
+        {"Distribuidora de Alimentos Balanceados, Accesorios y Farmacia Veterinaria del Nordeste S.R.L.", 800, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + std::to_string(c.ancho));
+        backend.on("GET", kProveedor, FakeResponse::json(200, proveedor({{"nombre", c.nombre}, {"activo", false}})));
+        backend.on("GET", kCuenta, FakeResponse::json(200, cuentaDe(0)));
+        backend.on("GET", kCompras, FakeResponse::json(200, paginaDe(Json::array())));
+        auto* d = abrirCargado(conProveedores(), c.ancho);
+        auto* nombre = hijo<QLabel>(d, "nombre");
+        auto* chip = hijo<QLabel>(d, "chipInactivo");
+        ASSERT_TRUE(nombre && chip);
+        const QWidget* bloque = nombre->parentWidget();
+        const QRect n(nombre->mapTo(bloque, QPoint()), nombre->size());
+        const QRect ch(chip->mapTo(bloque, QPoint()), chip->size());
+        EXPECT_EQ(nombre->height() < 2 * QFontMetrics(nombre->font()).lineSpacing(), c.enUnaLinea) << nombre->height();
+        EXPECT_EQ(ch.left() - n.right() - 1, Espacio::m);
+        EXPECT_LE(ch.right(), bloque->contentsRect().right());
+    }
 }
 
 TEST_F(ProveedorDetalle, sinNadaQueMostrar) {
@@ -181,25 +215,44 @@ TEST_F(ProveedorDetalle, elPagoVaAlProveedorYRecargaSuCuenta) {
     EXPECT_TRUE(backend.requestsTo("POST", QStringLiteral("/clientes/p-1/pagos")).isEmpty());
 }
 
-// The answer is lost: the account is read again, the person is told to check it, and the retry keeps the id.
-TEST_F(ProveedorDetalle, unPagoSinRespuestaRecargaLaCuentaYSuReintentoLlevaElMismoId) {
-    auto* d = mostrar();
-    backend.clearRequests();
-    backend.on("POST", kPagos, FakeResponse::drop());
-    for (int intento = 0; intento < 2; ++intento) {
-        tocar(d->botonRegistrarPago());
-        auto* dlg = qobject_cast<PagoCtaCteDialog*>(dialogos()->superior());
-        ASSERT_NE(dlg, nullptr);
-        dlg->campoMonto()->lineEdit()->insert(QStringLiteral("1000"));
-        tocar(dlg->botonRegistrar());
-        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == intento + 1; }));
-        EXPECT_EQ(snack(), QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
+// The answer is lost: the account is read again and the person is told to check it. Once the account read after it
+// is shown, the same payment again is a new payment; while it cannot be read, the page says so and the same payment
+// is the retry, with the same id.
+TEST_F(ProveedorDetalle, unPagoSinRespuestaConservaSuIdSoloMientrasNoSeVeLaCuentaReleida) {
+    const struct {
+        const char* nombre;
+        FakeResponse cuenta;
+        QString aviso;
+        bool mismoId;
+    } casos[] = {
+        {"la cuenta se lee", FakeResponse::json(200, cuentaDe(150000)),
+         QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."), false},
+        {"la cuenta no se puede leer", FakeResponse::json(500, Json{{"message", "Se cayó"}}), DetalleConCuenta::kSaldoIlegible,
+         true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        backend.clearRoutes();
+        auto* d = mostrar();
+        backend.clearRequests();
+        backend.on("POST", kPagos, FakeResponse::drop());
+        backend.on("GET", kCuenta, caso.cuenta);
+        for (int intento = 0; intento < 2; ++intento) {
+            tocar(d->botonRegistrarPago());
+            auto* dlg = qobject_cast<PagoCtaCteDialog*>(dialogos()->superior());
+            ASSERT_NE(dlg, nullptr);
+            dlg->campoMonto()->lineEdit()->insert(QStringLiteral("1000"));
+            tocar(dlg->botonRegistrar());
+            ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == intento + 1 && !d->ocupado(); }));
+            ASSERT_TRUE(esperarHasta([&] { return snack() == caso.aviso; }));
+        }
+        const auto pedidos = backend.requestsTo("POST", kPagos);
+        ASSERT_EQ(pedidos.size(), 2);
+        EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
+        EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()) == testing_support::idEnviado(pedidos[0].json()),
+                  caso.mismoId);
+        EXPECT_TRUE(backend.requestsTo("GET", kCompras).isEmpty());
     }
-    const auto pedidos = backend.requestsTo("POST", kPagos);
-    ASSERT_EQ(pedidos.size(), 2);
-    EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
-    EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()), testing_support::idEnviado(pedidos[0].json()));
-    EXPECT_TRUE(backend.requestsTo("GET", kCompras).isEmpty());
 }
 
 TEST_F(ProveedorDetalle, unaCompraAbreSuDetalleYEditarElFormulario) {

@@ -22,6 +22,7 @@
 #include "screens/remitos/item_cantidad_dialog.h"
 #include "screens/ventas/detalle_fixture.h"
 #include "screens/ventas/venta_detail_screen.h"
+#include "support/id_enviado.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,11 +221,14 @@ TEST_F(Remitos, generarPideLineasYConfirmacionYEnviaSoloIdsYCantidades) {
     ASSERT_TRUE(esperarHasta([&] { return tope<RemitoFormScreen>() == nullptr; }));
     const auto pedidos = backend.requestsTo("POST", "/remitos");
     ASSERT_EQ(pedidos.size(), 1);
-    EXPECT_EQ(pedidos[0].json(), Json({{"items", Json::array({Json{{"articulo_id", "a-1"}, {"cantidad", 3}}})}}));
+    EXPECT_TRUE(testing_support::conIdPrimero(pedidos[0].json()));
+    EXPECT_EQ(testing_support::sinId(pedidos[0].json()),
+              Json({{"items", Json::array({Json{{"articulo_id", "a-1"}, {"cantidad", 3}}})}}).dump());
 }
 
 // A refusal keeps the form; a note whose answer was lost may have been made: the list is read again and the
-// person is told to check it before trying again.
+// person is told to check it before trying again. Generating again from the form sends the same note, with the
+// same id.
 TEST_F(Remitos, unFalloAlGenerarConservaElFormularioYSiPudoQuedarRegistradoRecargaLaLista) {
     const struct {
         const char* nombre;
@@ -263,6 +267,13 @@ TEST_F(Remitos, unFalloAlGenerarConservaElFormularioYSiPudoQuedarRegistradoRecar
         EXPECT_EQ(backend.requestsTo("POST", "/remitos")[0].json()["cliente_id"], "cli-7");
         testing_support::esperar(c->container().read(remitosListProvider.future()));
         EXPECT_EQ(backend.requestsTo("GET", "/remitos").size(), caso.lecturasDeLaLista);
+        f->botonGenerar()->click();
+        procesarEventos();
+        tocar(dialogo<DialogoDeConfirmacion>()->botonConfirmar());
+        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", "/remitos").size() == 2 && !f->ocupado(); }));
+        const auto pedidos = backend.requestsTo("POST", "/remitos");
+        EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());
+        EXPECT_EQ(testing_support::idEnviado(pedidos[1].json()), testing_support::idEnviado(pedidos[0].json()));
     }
 }
 
@@ -372,10 +383,37 @@ TEST_F(Remitos, unaConversionSinRespuestaReleeElRemitoYLoDice) {
     ASSERT_NE(dlg, nullptr);
     tocar(dlg->botonConfirmar());
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo."));
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/remitos/r-1").size() == 1; }));
     EXPECT_EQ(tope<RemitoDetailScreen>(), d);
     EXPECT_FALSE(d->ocupado());
+}
+
+// Converting again after a lost answer is refused when the first one made the sale: the note, read again, names
+// its sale, and that sale's page opens as if the first answer had come.
+TEST_F(Remitos, reconvertirTrasUnaRespuestaPerdidaAbreLaVentaHecha) {
+    auto* d = detalle(remito());
+    backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::drop());
+    backend.clearRequests();
+    tocar(d->botonConvertir());
+    tocar(dialogo<ConvertirEnVentaDialog>()->botonConfirmar());
+    ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+    ASSERT_TRUE(esperarHasta([&] {
+        return backend.requestsTo("GET", "/remitos/r-1").size() == 1 && !d->ocupado() && d->botonConvertir() != nullptr;
+    }));
+    procesarEventos(10);
+    backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(422, Json{{"message", "El remito ya fue convertido."}}));
+    backend.on("GET", "/remitos/r-1", FakeResponse::json(200, remito({{"estado", "convertido"}, {"venta_id", "v-9"}})));
+    backend.on("GET", "/ventas/v-9", FakeResponse::json(200, venta({{"id", "v-9"}})));
+    tocar(d->botonConvertir());
+    auto* dlg = dialogo<ConvertirEnVentaDialog>();
+    ASSERT_NE(dlg, nullptr);
+    tocar(dlg->selector()->botones()[1]);  // another method than the first time
+    tocar(dlg->botonConfirmar());
+    VentaDetailScreen* venta = nullptr;
+    ASSERT_TRUE(esperarHasta([&] { return (venta = tope<VentaDetailScreen>()) != nullptr; }));
+    EXPECT_EQ(venta->ventaId(), QStringLiteral("v-9"));
+    EXPECT_EQ(backend.requestsTo("POST", "/remitos/r-1/convertir-venta").size(), 2);
 }
 
 TEST_F(Remitos, anularConMotivoRecargaYUnRechazoLoDice) {

@@ -4,6 +4,7 @@
 
 #include "veterinaria_fixture.h"
 
+#include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "screens/veterinaria/acciones_receta.h"
@@ -11,12 +12,16 @@
 #include "screens/veterinaria/consulta_form_screen.h"
 #include "screens/veterinaria/estudios.h"
 
+#include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
@@ -139,6 +144,38 @@ TEST_F(ConsultaScreenTest, MuestraLaConsultaYNombraLaReceta) {
     EXPECT_EQ(impresion->printed[0].name, QStringLiteral("Receta Luna 05-03-2025.pdf"));
     EXPECT_EQ(impresion->printed[0].paintedPages, 1);
     EXPECT_EQ(impresion->shared[0].name, QStringLiteral("Receta Luna 05-03-2025.pdf"));
+}
+
+// Every divider of the page has the same room, 16, over it and under it: under the last data, and under the
+// prescription's buttons or its "nothing prescribed" line above the studies.
+TEST_F(ConsultaScreenTest, CadaDivisorTieneElMismoAire) {
+    for (const bool receta : {true, false}) {
+        SCOPED_TRACE(receta ? "con receta" : "sin receta");
+        ConsultaScreen* s = abrirConsulta(receta ? conReceta() : consultaJson({{"diagnostico", "Gastritis"}}));
+        ASSERT_NE(s->estudios(), nullptr);
+        // What shows: texts and buttons, where the page has them.
+        QList<QRect> contenido;
+        for (QWidget* w : s->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                contenido << QRect(w->mapTo(s, QPoint()), w->size());
+        const QList<QFrame*> divisores = s->findChildren<QFrame*>(QStringLiteral("divisor"));
+        int vistos = 0;
+        for (const QFrame* d : divisores) {
+            if (!d->isVisible() || s->estudios()->isAncestorOf(d)) continue;
+            ++vistos;
+            const QRect linea(d->mapTo(s, QPoint()), d->size());
+            int encima = std::numeric_limits<int>::min();
+            int debajo = std::numeric_limits<int>::max();
+            for (const QRect& r : contenido) {
+                if (r.bottom() < linea.top()) encima = std::max(encima, r.bottom());
+                if (r.top() > linea.bottom()) debajo = std::min(debajo, r.top());
+            }
+            SCOPED_TRACE(linea.top());
+            EXPECT_EQ(linea.top() - encima - 1, Espacio::l);
+            EXPECT_EQ(debajo - linea.bottom() - 1, Espacio::l);
+        }
+        EXPECT_EQ(vistos, 2);
+    }
 }
 
 TEST_F(ConsultaScreenTest, NombreDelArchivoDeLaReceta) {

@@ -6,13 +6,19 @@
 
 #include "tratamiento_fixture.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/form_mascota.h"
 
+#include "support/contraste.h"
+
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 #include <chrono>
@@ -20,6 +26,7 @@
 namespace {
 
 using namespace tratamiento_test;
+using testing_support::contraste;
 using namespace std::chrono_literals;
 
 const QString kCrearMascota = QStringLiteral("/veterinaria/duenos/d-1/mascotas");
@@ -152,6 +159,49 @@ protected:
 
     std::optional<std::optional<MascotaModel>> resultado;
 };
+
+// "La fecha es aproximada" is the theme's box: 18 px, its frame at least 3:1 against the page, filled with the primary
+// when checked.
+TEST_F(MascotaFormTest, LaCasillaDeLaFechaAproximadaSeVe) {
+    MascotaFormScreen* f = abrirForm();
+    QCheckBox* casilla = f->form()->aproximado();
+    ASSERT_TRUE(casilla->isVisible());
+    QStyleOptionButton opcion;
+    opcion.initFrom(casilla);
+    opcion.text = casilla->text();
+    const QRect caja = casilla->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcion, casilla);
+    EXPECT_GE(caja.width(), 18);
+    EXPECT_GE(caja.height(), 18);
+    const auto pixel = [&](QPoint en) {
+        const QPoint enVentana = casilla->mapTo(shell.get(), en);
+        return shell->grab(QRect(enVentana, QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    const QColor pagina = AppTheme::light().color(AppTheme::Color::fondoPagina);
+    EXPECT_GE(contraste(pixel(QPoint(caja.left(), caja.center().y())), pagina), 3.0);
+    casilla->setChecked(true);
+    procesarEventos();
+    EXPECT_LT(contraste(pixel(QPoint(caja.left() + 3, caja.top() + 3)), AppTheme::light().color(AppTheme::Color::primario)), 1.1);
+}
+
+// A drop-down's open list is a white menu whose first entry starts at its top: no strip of the page's colour above it.
+TEST_F(MascotaFormTest, LaListaAbiertaNoTieneFranjas) {
+    MascotaFormScreen* f = abrirForm();
+    CampoDesplegable* especie = f->form()->especie();
+    especie->setFocus(Qt::MouseFocusReason);
+    especie->showPopup();
+    procesarEventos();
+    QAbstractItemView* vista = especie->view();
+    ASSERT_TRUE(vista->isVisible());
+    QWidget* lista = vista->window();
+    const QImage imagen = lista->grab().toImage();
+    const QRect primera(vista->visualRect(vista->model()->index(0, 0)).topLeft() + vista->viewport()->mapTo(lista, QPoint()),
+                        vista->visualRect(vista->model()->index(0, 0)).size());
+    EXPECT_LE(primera.top(), 5);
+    const QColor pagina = AppTheme::light().color(AppTheme::Color::fondoPagina);
+    for (int y = 1; y < primera.top(); ++y) EXPECT_NE(imagen.pixelColor(lista->width() / 2, y), pagina) << y;
+    EXPECT_EQ(imagen.pixelColor(lista->width() / 2, primera.bottom() + 2), QColor(Qt::white));
+    especie->hidePopup();
+}
 
 TEST_F(MascotaFormTest, UnaMascotaNuevaSeCreaParaElDuenoYVuelveGuardada) {
     MascotaFormScreen* f = abrirForm();

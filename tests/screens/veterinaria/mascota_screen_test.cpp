@@ -225,6 +225,33 @@ TEST_F(MascotaScreenTest, ContenidoDeLasPestanasYBoton) {
     EXPECT_FALSE(s->botonConsulta()->isVisible());
 }
 
+// The medication, health book and studies tabs stand on the same page: their heading row and its title keep the same
+// edges from one tab to the next (the list's card lines up with the row), on a wide window and on a narrow one.
+TEST_F(MascotaScreenTest, LasPestanasDeTratamientoTienenLosMismosBordes) {
+    for (const int ancho : {1280, 800}) {
+        SCOPED_TRACE(ancho);
+        MascotaScreen* s = abrirFicha(mascotaJson());
+        shell->resize(ancho, 720);
+        procesarEventos();
+        std::optional<std::pair<QRect, QRect>> primera;
+        for (const int i : {2, 3, 4}) {
+            SCOPED_TRACE(i);
+            elegirPestana(s, i);
+            QWidget* pestana = s->contenido(i);
+            ASSERT_NE(pestana, nullptr);
+            const auto* titulo = hijo<QLabel>(pestana, "titulo");
+            ASSERT_TRUE(titulo && titulo->isVisible());
+            const QWidget* fila = titulo->parentWidget();
+            const std::pair bordes{QRect(titulo->mapTo(s, QPoint()), titulo->size()), QRect(fila->mapTo(s, QPoint()), fila->size())};
+            if (!primera) primera = bordes;
+            EXPECT_EQ(bordes.first.left(), primera->first.left());
+            EXPECT_EQ(bordes.second.left(), primera->second.left());
+            EXPECT_EQ(bordes.second.right(), primera->second.right());
+            EXPECT_EQ(bordes.second.top(), primera->second.top());
+        }
+    }
+}
+
 // The signed-in user changes to one without the clinical view while a clinical tab is selected.
 TEST_F(MascotaScreenTest, CambiaElUsuarioConUnaPestanaClinicaElegida) {
     MascotaScreen* s = abrirFicha(mascotaJson());
