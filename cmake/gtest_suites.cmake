@@ -8,12 +8,14 @@ function(morvantel_gtest_suites target group)
   set(lista "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(inclusion "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   # A cross-built binary runs through MORVANTEL_TEST_LAUNCHER with MORVANTEL_TEST_ARGUMENTS (Windows: wine, and the
-  # platform as an argument); lists go to the script joined by "|".
+  # platform as an argument), its tests needing the ctest fixture MORVANTEL_TEST_FIXTURE when there is one; lists go
+  # to the script joined by "|".
   string(REPLACE ";" "|" lanzador "${MORVANTEL_TEST_LAUNCHER}")
   string(REPLACE ";" "|" argumentos "${MORVANTEL_TEST_ARGUMENTS}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" "-DBINARIO=$<TARGET_FILE:${target}>" "-DGRUPO=${group}" "-DSALIDA=${lista}"
-            "-DLANZADOR=${lanzador}" "-DARGUMENTOS=${argumentos}" -P "${MORVANTEL_GTEST_SUITES_LISTER}"
+            "-DLANZADOR=${lanzador}" "-DARGUMENTOS=${argumentos}" "-DACCESORIO=${MORVANTEL_TEST_FIXTURE}"
+            -P "${MORVANTEL_GTEST_SUITES_LISTER}"
     BYPRODUCTS "${lista}"
     VERBATIM)
   file(WRITE "${inclusion}"

@@ -1,5 +1,6 @@
 # Script mode: lists the suites of BINARIO and writes their ctest tests, "GRUPO/<Suite>", to SALIDA. LANZADOR and
-# ARGUMENTOS ("|" between items, may be empty) go before and after the binary, in the listing and in every test.
+# ARGUMENTOS ("|" between items, may be empty) go before and after the binary, in the listing and in every test;
+# ACCESORIO (may be empty) is a ctest fixture every test needs.
 string(REPLACE "|" ";" lanzador "${LANZADOR}")
 string(REPLACE "|" ";" argumentos "${ARGUMENTOS}")
 execute_process(
@@ -30,6 +31,9 @@ foreach(linea IN LISTS lineas)
     string(APPEND contenido
       "add_test([==[${GRUPO}/${suite}]==] ${antes}\"${BINARIO}\"${despues} [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES TIMEOUT 180 ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+    if(ACCESORIO)
+      string(APPEND contenido "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES FIXTURES_REQUIRED ${ACCESORIO})\n")
+    endif()
   endif()
 endforeach()
 file(WRITE "${SALIDA}" "${contenido}")

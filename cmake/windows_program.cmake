@@ -36,6 +36,8 @@ if(MORVANTEL_BUILD_TESTS)
       "${MORVANTEL_WINE_PREFIX}" "${MORVANTEL_WINDOWS_LIBS_BIN}:${CMAKE_BINARY_DIR}/bin")
   # Wine passes no QT_* variable on: the platform is an argument.
   set(MORVANTEL_TEST_ARGUMENTS -platform offscreen)
+  # A run's wine server and wine's own programs start before its tests and end after them.
+  set(MORVANTEL_TEST_FIXTURE morvantel_wine)
 endif()
 
 # Qt's DLLs and plug-ins beside quelvora.exe, and a qt.conf that keeps Qt to that folder: without it Qt would also

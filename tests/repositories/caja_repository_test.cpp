@@ -447,7 +447,9 @@ namespace {
 struct EscrituraDeCaja {
     const char* nombre;
     const char* ruta;
-    QString tipoEnCola;
+    // The constant itself, read when the test runs: a copy made while the globals start up could be made before the
+    // constant is (Windows starts the inline ones of the headers in no set order).
+    const QString& tipoEnCola;
     std::function<QCoro::Task<void>(CajaRepository&, IdDeAccion, qint64)> hacer;
 };
 

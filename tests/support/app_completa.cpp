@@ -1,6 +1,7 @@
 #include "support/app_completa.h"
 #include "support/teclado.h"
 
+#include "core/carpetas/carpetas_del_usuario.h"
 #include "core/offline/app_database.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/app_text_field.h"
@@ -80,6 +81,9 @@ AppCompleta::AppCompleta(OpcionesDeAppCompleta opciones) : m_opciones(opciones) 
         m_entornoPrevio[i] = qgetenv(kVariables[i]);
         qputenv(kVariables[i], QFile::encodeName(valores[i]));
     }
+#ifdef _WIN32
+    m_carpetasPrevias = carpetas::redirigirParaPruebas(home.path());
+#endif
     engine::setAssetsFolder(QStringLiteral(MORVANTEL_TEST_ASSETS_DIR));
     registrarPlugins();
     if (m_opciones.iniciar) iniciar();
@@ -92,6 +96,9 @@ AppCompleta::~AppCompleta() {
         if (m_entornoHabiaValor[i]) qputenv(kVariables[i], m_entornoPrevio[i]);
         else qunsetenv(kVariables[i]);
     }
+#ifdef _WIN32
+    carpetas::redirigirParaPruebas(m_carpetasPrevias);
+#endif
 }
 
 // ---- Life ---------------------------------------------------------------------------------------------------

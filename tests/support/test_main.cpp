@@ -1,5 +1,6 @@
 // Common main of every test binary: a QApplication on the offscreen platform, a pinned time zone, the es_AR locale
 // and a home folder of its own.
+#include "core/carpetas/carpetas_del_usuario.h"
 #include "support/zona_del_proceso.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
         qputenv("XDG_DATA_HOME", ruta + "/.local/share");
         qputenv("XDG_CACHE_HOME", ruta + "/.cache");
         qputenv("XDG_DOCUMENTS_DIR", ruta + "/Documents");
+#ifdef _WIN32
+        // Windows takes them from its known folders, which no variable moves.
+        carpetas::redirigirParaPruebas(casa.path());
+#endif
     }
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));

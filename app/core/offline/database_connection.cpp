@@ -1,13 +1,13 @@
 #include "core/offline/database_connection.h"
 
+#include "core/carpetas/carpetas_del_usuario.h"
 #include "core/offline/sqlite_api.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 DatabaseConnection DatabaseConnection::standard() {
     DatabaseConnection c;
-    c.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
+    c.documentsFolder = [] { return carpetas::documentos(); };
     c.temporaryFolder = [] { return QDir::tempPath(); };
     c.libraryNames = SqliteApi::defaultLibraryNames();
     c.now = [] { return QDateTime::currentDateTime(); };

@@ -2,19 +2,12 @@
 
 #include "services/secure_store/secure_store_error.h"
 
+#include "core/carpetas/carpetas_del_usuario.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <shlobj.h>
-#endif
 
 namespace secure_store {
 
@@ -60,20 +53,6 @@ std::optional<QString> keepAside(const QString& path, const QByteArray& content)
     throw SecureStoreError(QStringLiteral("No se pudo apartar %1").arg(path));
 }
 
-QString userDataBase() {
-#ifdef _WIN32
-    // FOLDERID_RoamingAppData, spelled out so no GUID library is needed.
-    static const GUID kRoamingAppData = {0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3, 0xEF, 0x65, 0x72, 0x9F, 0x3D}};
-    PWSTR ruta = nullptr;
-    QString base;
-    if (SUCCEEDED(SHGetKnownFolderPath(kRoamingAppData, KF_FLAG_DEFAULT, nullptr, &ruta)) && ruta)
-        base = QDir::fromNativeSeparators(QString::fromWCharArray(ruta));
-    CoTaskMemFree(ruta);
-    if (base.isEmpty()) base = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
-    return base;
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-#endif
-}
+QString userDataBase() { return carpetas::datosDelUsuario(); }
 
 }  // namespace secure_store
