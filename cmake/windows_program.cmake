@@ -19,13 +19,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # GoogleTest from the sources of Debian's googletest package, as the host's tests build it.
 if(MORVANTEL_BUILD_TESTS)
-  set(MORVANTEL_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources for the Windows tests")
-  if(NOT EXISTS "${MORVANTEL_GTEST_SOURCE}/CMakeLists.txt")
-    message(FATAL_ERROR "GoogleTest sources not found in ${MORVANTEL_GTEST_SOURCE}: run scripts/install-deps")
-  endif()
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-  add_subdirectory("${MORVANTEL_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+  include("${CMAKE_SOURCE_DIR}/cmake/windows_googletest.cmake")
+  morvantel_windows_googletest()
 
   # Every Windows test runs under wine in one prefix of this build, made once (also for the listing of the suites
   # after each build of a test binary). Its libraries are found by wine's PATH: Qt's from the prefix, the engine and

@@ -1,0 +1,15 @@
+# GoogleTest for the Windows builds (the host's over stand-ins and the whole program's), built from the sources of
+# Debian's googletest package: no Windows package of it exists here.
+function(morvantel_windows_googletest)
+  cmake_parse_arguments(arg "WITHOUT_GMOCK" "" "" ${ARGN})
+  set(MORVANTEL_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources for the Windows tests")
+  if(NOT EXISTS "${MORVANTEL_GTEST_SOURCE}/CMakeLists.txt")
+    message(FATAL_ERROR "GoogleTest sources not found in ${MORVANTEL_GTEST_SOURCE}: run scripts/install-deps")
+  endif()
+  if(arg_WITHOUT_GMOCK)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory("${MORVANTEL_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+endfunction()
