@@ -63,7 +63,12 @@ protected:
     int run(const QStringList& arguments, const QByteArray& mode = "close") {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#if defined(Q_OS_WIN)
+        // The Win32 host embeds the view in its native window: Qt's Windows platform, whatever this run's is.
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+#else
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#endif
         env.insert(QStringLiteral("MORVANTEL_FIXTURE_REPORT"), reportPath);
         env.insert(QStringLiteral("MORVANTEL_FIXTURE_MODE"), QString::fromLatin1(mode));
         process.setProcessEnvironment(env);
