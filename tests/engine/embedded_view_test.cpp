@@ -1,6 +1,7 @@
 // The view embedded in the host's native window through the C interface, as the Windows host embeds it. It
-// needs a platform with foreign windows: engine_tests.cmake runs this suite on X11 on a virtual display; on the
-// offscreen platform of the other runs it is skipped.
+// needs a platform with foreign windows: engine_tests.cmake runs this suite on X11 on a virtual display, and the
+// Windows build on Qt's Windows platform on a screen of its own; on the offscreen platform of the other runs it
+// is skipped.
 #include <engine/engine.h>
 #include <engine/engine_c_api.h>
 #include <engine/run_app.h>
@@ -29,8 +30,9 @@ const QPoint kHostOrigin(200, 150);
 class EmbeddedViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a platform with foreign windows (X11)";
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QStringLiteral("xcb") && platform != QStringLiteral("windows"))
+            GTEST_SKIP() << "needs a platform with foreign windows (X11, Windows)";
         host.setGeometry(QRect(kHostOrigin, QSize(640, 480)));
     }
 
