@@ -228,7 +228,7 @@ void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoO
     const QString tabla = SyncMeta::schema().info().name();
     lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
                              .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
-                         {toSqlValue(kPrefijoSinRespuesta), toSqlValue(huellaDeOperacion(tipoOperacion, entidadLocalId, ocurridaEn))},
+                         {toSqlValue(kPrefijoMarcaSinRespuesta), toSqlValue(huellaDeOperacion(tipoOperacion, entidadLocalId, ocurridaEn))},
                          {tabla});
 }
 
@@ -301,7 +301,7 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
     auto lecturaMarcas = m_db->syncMeta().select();
     QHash<QString, QString> sinRespuestaAntes;
     for (const SyncMetaData& meta : co_await std::move(lecturaMarcas))
-        if (meta.clave.startsWith(kPrefijoSinRespuesta)) sinRespuestaAntes.insert(meta.clave, meta.valor);
+        if (meta.clave.startsWith(kPrefijoMarcaSinRespuesta)) sinRespuestaAntes.insert(meta.clave, meta.valor);
     if (m_ciclo)
         for (const OperacionesPendiente& fila : filas)
             if (incluir(fila)) m_ciclo->ultimaLeida = std::max(m_ciclo->ultimaLeida, fila.id);
@@ -310,7 +310,7 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
         if (!incluir(fila)) continue;
         // Signed out, or signed in to another business, since the replay began: the rest waits.
         if (!puedeEnviar(*sesion)) co_return;
-        const QString marca = kPrefijoSinRespuesta + QString::number(fila.id);
+        const QString marca = kPrefijoMarcaSinRespuesta + QString::number(fila.id);
 
         const Json payload = payloadDe(fila);
         auto envio = reproducirUna(fila.tipoOperacion, payload);

@@ -74,7 +74,7 @@ public:
     // that still has pending operations (see asegurarNegocioLocal; a user without a business id is never held
     // back by it); nor when the token or the business change during the replay. A call while a replay runs
     // returns at once: that replay sends the queue (and, in a cycle, one more what was queued meanwhile).
-    // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoSinRespuesta + its id; a
+    // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoMarcaSinRespuesta + its id; a
     // closing queued after its online send got none is queued so recorded) until the backend answers it: a closing so recorded that is then refused while the backend has no register open
     // for the device (GET "/caja/actual" answers 404) was applied by that first send, and is taken as sent.
     QCoro::Task<std::optional<QString>> reproducirOperacionesPendientes();
@@ -114,7 +114,6 @@ public:
 
     static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
-    static inline const QString kPrefijoSinRespuesta = kPrefijoMarcaSinRespuesta;
 
     // Adds to `lote`, right after the insert of a queue row (its key is the last one inserted), the record that
     // the operation was sent once and got no answer: the offline twin of a closing whose online send got none,

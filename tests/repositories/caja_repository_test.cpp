@@ -7,6 +7,7 @@
 #include "core/offline/database_exceptions.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "core/offline/recuperar_cola.h"
 #include "core/platform/fakes/fake_clock.h"
 
 #include "support/async_test.h"
@@ -508,7 +509,7 @@ TEST_F(CajaRepositoryTest, AClosingWhoseAnswerIsLostIsSentByTheReplayOnceAndNotF
     EXPECT_EQ(backend.requestsTo("POST", "/caja/cerrar").size(), 2);
     for (const OperacionesPendiente& fila : cola()) ADD_FAILURE() << "quedó " << fila.estado.toStdString();
     for (const SyncMetaData& meta : esperar(db->syncMeta().select()))
-        EXPECT_FALSE(meta.clave.startsWith(SyncService::kPrefijoSinRespuesta)) << meta.clave.toStdString();
+        EXPECT_FALSE(meta.clave.startsWith(kPrefijoMarcaSinRespuesta)) << meta.clave.toStdString();
 }
 
 // A retry after an unreadable answer is the same action while the body is unchanged; another amount, or the

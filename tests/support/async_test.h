@@ -12,43 +12,66 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace testing_support {
 
 namespace detail {
-// QCoro::waitFor never returns when the task throws (its loop is not quit), so the exception is
-// caught inside the awaited task and rethrown after the loop.
 template <typename T>
-QCoro::Task<std::optional<T>> capturar(QCoro::Task<T> tarea, std::exception_ptr& error) {
+struct Espera {
+    std::optional<T> valor;
+    std::exception_ptr error;
+    bool terminada = false;
+    QEventLoop* bucle = nullptr;
+};
+template <>
+struct Espera<void> {
+    std::exception_ptr error;
+    bool terminada = false;
+    QEventLoop* bucle = nullptr;
+};
+
+// The exception is caught inside the awaited task and rethrown after the loop (a loop left waiting on a task
+// that threw would never be quit).
+template <typename T>
+QCoro::Task<void> correr(QCoro::Task<T> tarea, Espera<T>& espera) {
     try {
-        co_return co_await std::move(tarea);
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(tarea);
+        else
+            espera.valor.emplace(co_await std::move(tarea));
     } catch (...) {
-        error = std::current_exception();
+        espera.error = std::current_exception();
     }
-    co_return std::nullopt;
+    espera.terminada = true;
+    if (espera.bucle) espera.bucle->quit();
 }
-inline QCoro::Task<bool> capturar(QCoro::Task<void> tarea, std::exception_ptr& error) {
-    try {
-        co_await std::move(tarea);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return true;
+
+// A task that ended at once is read without a loop: quitting one posts a wake-up message on Windows, and a
+// condition polled that way (esperarHasta) keeps the queue from ever emptying, so Windows never delivers the
+// timers that only come when it is empty (a delayed answer of the test backend never arrives).
+template <typename T>
+void esperarEn(QCoro::Task<T>&& tarea, Espera<T>& espera) {
+    QCoro::Task<void> corrida = correr(std::move(tarea), espera);
+    if (espera.terminada) return;
+    QEventLoop bucle;
+    espera.bucle = &bucle;
+    bucle.exec();
 }
 }  // namespace detail
 
 // Runs the event loop until the task finishes and gives its result (or rethrows its exception).
 template <typename T>
 T esperar(QCoro::Task<T>&& tarea) {
-    std::exception_ptr error;
-    std::optional<T> resultado = QCoro::waitFor(detail::capturar(std::move(tarea), error));
-    if (error) std::rethrow_exception(error);
-    return std::move(*resultado);
+    detail::Espera<T> espera;
+    detail::esperarEn(std::move(tarea), espera);
+    if (espera.error) std::rethrow_exception(espera.error);
+    return std::move(*espera.valor);
 }
 inline void esperar(QCoro::Task<void>&& tarea) {
-    std::exception_ptr error;
-    QCoro::waitFor(detail::capturar(std::move(tarea), error));
-    if (error) std::rethrow_exception(error);
+    detail::Espera<void> espera;
+    detail::esperarEn(std::move(tarea), espera);
+    if (espera.error) std::rethrow_exception(espera.error);
 }
 
 // Processes events until the condition holds or the time runs out; tells which.

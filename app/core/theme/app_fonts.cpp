@@ -4,42 +4,17 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QList>
 #include <QStringList>
 
 namespace AppFonts {
 namespace {
 
-const QString kSystemMaterialIcons =
-    QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-
-// Adds a font file and tells its first family, empty when the file is missing or unreadable.
-QString addFont(const QString& path) {
-    if (path.isEmpty() || !QFile::exists(path)) return {};
-    const int id = QFontDatabase::addApplicationFont(path);
-    if (id < 0) return {};
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    return families.isEmpty() ? QString() : families.first();
-}
-
-// Whether the system already offers `familia` upright in regular and bold, the styles the application draws
-// with. Reads the system's font list, which the first text reads anyway.
-bool delSistema(const QString& familia) {
-    if (!QFontDatabase::hasFamily(familia)) return false;
-    bool regular = false, negrita = false;
-    for (const QString& estilo : QFontDatabase::styles(familia)) {
-        if (QFontDatabase::italic(familia, estilo)) continue;
-        const int peso = QFontDatabase::weight(familia, estilo);
-        regular = regular || peso == QFont::Normal;
-        negrita = negrita || peso == QFont::Bold;
-    }
-    return regular && negrita;
-}
-
 struct Estado {
     bool ptSansDeAssets = false;
-    bool ptSansDelSistema = false;
     bool iconosIntentado = false;
     QString familiaIconos;
+    QList<int> ids;
 };
 
 Estado& estado() {
@@ -47,12 +22,26 @@ Estado& estado() {
     return e;
 }
 
+// Adds a font file of the asset folder and tells its first family, empty when the file is missing or unreadable.
+QString addFont(Estado& e, const QString& archivo) {
+    // A file added before the system's list is read loses to the system's copies of the same family (Linux has
+    // PT Sans and Material Icons of its own, and wine shows them to Windows programs): the list is read first.
+    // The first text would read it anyway.
+    QFontDatabase::families();
+    const QString path = engine::assetPath(QStringLiteral("assets/fonts/") + archivo);
+    if (!QFile::exists(path)) return {};
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0) return {};
+    e.ids.append(id);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
 // Always from its TrueType file: under the same family the system may also list its WOFF copies, which FreeType
 // would have to unpack whole before the first icon.
 void cargarIconos(Estado& e) {
     e.iconosIntentado = true;
-    e.familiaIconos = addFont(engine::assetPath(QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf")));
-    if (e.familiaIconos.isEmpty()) e.familiaIconos = addFont(kSystemMaterialIcons);
+    e.familiaIconos = addFont(e, QStringLiteral("MaterialIcons-Regular.ttf"));
 }
 
 }  // namespace
@@ -60,23 +49,19 @@ void cargarIconos(Estado& e) {
 void load() {
     Estado& e = estado();
     // Every font is added here, before the first text: a font added later empties Qt's font cache, and every
-    // text drawn until then looks for its font again.
-    if (!e.ptSansDeAssets && !e.ptSansDelSistema) {
-        // The system's copy is the same family (on Linux the assets are copies of it): the bundled files are
-        // added only where it is missing, as on Windows.
-        e.ptSansDelSistema = delSistema(family);
-        if (!e.ptSansDelSistema) {
-            const QString regular = addFont(engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Regular.ttf")));
-            const QString bold = addFont(engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Bold.ttf")));
-            e.ptSansDeAssets = !regular.isEmpty() && !bold.isEmpty();
-        }
+    // text drawn until then looks for its font again. The same files on every platform (Windows has neither
+    // family), so the text measures alike everywhere.
+    if (!e.ptSansDeAssets) {
+        const QString regular = addFont(e, QStringLiteral("PT_Sans-Web-Regular.ttf"));
+        const QString bold = addFont(e, QStringLiteral("PT_Sans-Web-Bold.ttf"));
+        e.ptSansDeAssets = regular == family && bold == family;
     }
-    // After the system's list has been read (above): a file added before it is read loses to the system's
-    // copies of the same family.
     if (!e.iconosIntentado || e.familiaIconos.isEmpty()) cargarIconos(e);
 }
 
 bool loadedFromAssets() { return estado().ptSansDeAssets; }
+
+QList<int> registeredFontIds() { return estado().ids; }
 
 QFont font(qreal pixelSize, int weight) {
     QFont f(family);

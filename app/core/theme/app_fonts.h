@@ -3,6 +3,7 @@
 #include "core/theme/medidas.h"
 
 #include <QFont>
+#include <QList>
 #include <QString>
 
 namespace AppFonts {
@@ -10,13 +11,15 @@ namespace AppFonts {
 // Family of every text of the application.
 inline const QString family = QStringLiteral("PT Sans");
 
-// Makes PT Sans (regular and bold) and Material Icons available before the first text. PT Sans is the
-// system's copy when it has the family, else the files of the asset folder (Windows has no system PT Sans);
-// with neither, a substitute draws. Safe to call more than once.
+// Registers PT Sans (regular and bold) and Material Icons from the asset folder, on every platform, before the
+// first text; without the files a substitute draws. Safe to call more than once.
 void load();
 
-// True when PT Sans came from the asset folder (false: the system's copy or a substitute).
+// True when both faces of PT Sans were registered from the asset folder.
 bool loadedFromAssets();
+
+// The ids (QFontDatabase) of the fonts registered from the asset folder.
+QList<int> registeredFontIds();
 
 // PT Sans at a size in logical pixels and a weight (400 normal, 600 semi-bold, 700 bold).
 QFont font(qreal pixelSize, int weight = 400);
@@ -31,8 +34,8 @@ struct Medida {
 };
 Medida medida(Texto estilo);
 
-// Family name of the Material Icons font, loaded by load() (or here, when load() has not run) from the asset
-// folder or the system's file; empty when neither is available.
+// Family name of the Material Icons font, registered by load() (or here, when load() has not run) from the
+// asset folder; empty without the file.
 QString materialIconsFamily();
 
 }  // namespace AppFonts

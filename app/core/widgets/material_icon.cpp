@@ -14,29 +14,21 @@
 
 namespace {
 
-const QString kCodepointsDebian =
-    QStringLiteral("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss");
-
-// Name -> code point, from a codepoints file ("name e8cc" lines) beside the font in the assets, or the
-// map that the Debian package ships for its style sheets.
+// Name -> code point, from the codepoints file ("name e8cc" lines) beside the font in the assets.
 const QHash<QString, char32_t>& tablaCodepoints() {
     static const QHash<QString, char32_t> tabla = [] {
         QHash<QString, char32_t> t;
         static const QRegularExpression linea(QStringLiteral("^\\s*\"?([a-z0-9_]+)\"?\\s*:?\\s+([0-9a-fA-F]{4,6})\\b"),
                                               QRegularExpression::MultilineOption);
-        for (const QString& ruta :
-             {engine::assetPath(QStringLiteral("assets/fonts/MaterialIcons-Regular.codepoints")), kCodepointsDebian}) {
-            QFile f(ruta);
-            if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-            const QString texto = QString::fromUtf8(f.readAll());
-            auto it = linea.globalMatch(texto);
-            while (it.hasNext()) {
-                const auto m = it.next();
-                bool ok = false;
-                const uint cp = m.captured(2).toUInt(&ok, 16);
-                if (ok && !t.contains(m.captured(1))) t.insert(m.captured(1), char32_t(cp));
-            }
-            if (!t.isEmpty()) break;
+        QFile f(engine::assetPath(QStringLiteral("assets/fonts/MaterialIcons-Regular.codepoints")));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return t;
+        const QString texto = QString::fromUtf8(f.readAll());
+        auto it = linea.globalMatch(texto);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            bool ok = false;
+            const uint cp = m.captured(2).toUInt(&ok, 16);
+            if (ok && !t.contains(m.captured(1))) t.insert(m.captured(1), char32_t(cp));
         }
         return t;
     }();

@@ -158,7 +158,7 @@ void PointChargeDialog::construirEtapas(QVBoxLayout* col) {
 void PointChargeDialog::construirAcciones() {
     m_botonActivar = addAction(QStringLiteral("Activar modo integrado"), [this] { activarModoIntegrado(); });
     m_botonActivar->setObjectName(QStringLiteral("activarModoIntegrado"));
-    m_botonManual = addAction(QStringLiteral("Registrar sin Point"), [this] { terminar(kResultadoManual); });
+    m_botonManual = addAction(QStringLiteral("Registrar sin Point"), [this] { terminar(VentaEnCurso::kSinPoint); });
     m_botonManual->setObjectName(QStringLiteral("registrarSinPoint"));
     m_botonCancelar = addAction(QStringLiteral("Cancelar"), [this] { cancelar(); });
     m_botonCancelar->setObjectName(QStringLiteral("cancelar"));

@@ -3,7 +3,7 @@
 // terminals, lets the cashier choose one (or offers the integrated mode when none can take charges), creates
 // the payment intent, reads its status every 2 s and, after 45 ticks, cancels it and reads it once more.
 //
-// Answers the intent's id when the payment was approved, kResultadoManual when the cashier chose
+// Answers the intent's id when the payment was approved, VentaEnCurso::kSinPoint when the cashier chose
 // "Registrar sin Point", and nothing otherwise. Not dismissable: Escape and a tap outside do nothing, so an
 // open intent is never left without its cancel-and-verify.
 //
@@ -33,7 +33,6 @@ class Screen;
 class PointChargeDialog : public DialogCard {
     Q_OBJECT
 public:
-    static inline const QString kResultadoManual = VentaEnCurso::kSinPoint;
     // Ticks of the status poll after which the intent is cancelled and verified (about 90 s).
     static constexpr int kTicksHastaCancelar = 45;
 

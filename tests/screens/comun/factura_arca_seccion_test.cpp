@@ -128,8 +128,13 @@ TEST_F(FacturaArcaSeccionTest, SinComprobanteElBotonApareceSoloCuandoCorresponde
         VentaModel v = venta(std::nullopt, c.estado);
         v.pendienteSync = c.pendienteSync;
         auto* s = abrir(v);
-        ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("GET", "/arca/estado").isEmpty(); }));
-        procesarEventos(20);
+        // The answer read, not just the request seen: on a busy machine it lands later than a fixed while.
+        ASSERT_TRUE(esperarHasta([&] {
+            const auto& estado = contenedor->read(arcaEstadoProvider);
+            return !estado.isLoading() && estado.valueOrNull();
+        }));
+        ASSERT_FALSE(backend.requestsTo("GET", "/arca/estado").isEmpty());
+        procesarEventos();
         EXPECT_EQ(visible(s, "hacerFactura"), c.boton);
         EXPECT_FALSE(visible(s, "cajaFactura"));
         backend.clearRequests();

@@ -46,12 +46,14 @@ TEST_F(Actualizacion, cadaRespuestaMuestraSuEstado) {
 }
 
 TEST_F(Actualizacion, elAvisoDejaLaPaginaArribaYMuestraLaVersionYLasNotas) {
+    // Notes well past two lines at the strip's width: the platforms' text measures differ by a few pixels a line.
     responder(FakeResponse::json(
         200, version(4, std::nullopt,
                      "Factura electrónica más rápida, nuevos reportes mensuales, arreglos en el cierre de caja y en la "
                      "impresión de tickets, mejoras de la búsqueda de artículos por código de barras y mucho más "
                      "para que el mostrador ande mejor todos los días, con la agenda de vacunas al día, recordatorios "
-                     "para los dueños de las mascotas y un resumen del día más claro en la pantalla de inicio")));
+                     "para los dueños de las mascotas y un resumen del día más claro en la pantalla de inicio, y "
+                     "una lista de precios que se actualiza sola cada mañana")));
     abrir();
     ASSERT_TRUE(conAviso());
     EXPECT_EQ(aviso()->titulo()->text(), QStringLiteral("Hay una versión nueva: 1.4.0"));
