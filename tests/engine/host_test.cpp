@@ -154,6 +154,17 @@ TEST_F(HostTest, ShowsTheWindowAtTheFirstFrameAndEndsWithZeroWhenItIsClosed) {
     EXPECT_EQ(r.value(QStringLiteral("channels")).toArray().size(), 5);  // the SQLite carrier has none
 }
 
+// The host's own message loop ends when its window is closed, never Qt's: the application's shutdown still runs,
+// once, and lets a write in flight finish while the view still holds the application.
+TEST_F(HostTest, AWriteInFlightWhenTheWindowIsClosedFinishesBeforeTheProgramEnds) {
+    installApp();
+    ASSERT_EQ(run({}, "close-writing"), 0) << errors.constData();
+    const QJsonObject shutdown = report().value(QStringLiteral("shutdown")).toObject();
+    EXPECT_TRUE(shutdown.value(QStringLiteral("answered")).toBool());
+    EXPECT_TRUE(shutdown.value(QStringLiteral("rootInView")).toBool());
+    EXPECT_EQ(shutdown.value(QStringLiteral("runs")).toInt(), 1);
+}
+
 #endif
 
 }  // namespace
