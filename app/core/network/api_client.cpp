@@ -443,7 +443,13 @@ void ApiClient::cancelarTodo() {
     }
 }
 
-int ApiClient::enCurso() { return g_sinTerminar; }
+int ApiClient::enCurso() {
+    int total = 0;
+    for (ApiClient* client : clientesVivos()) total += int(enMarcha(*client->m_manager).size());
+    return total;
+}
+
+int ApiClient::sinTerminar() { return g_sinTerminar; }
 
 void ApiClient::setToken(std::optional<QString> token) {
     m_headers.removeIf([](const auto& header) { return header.first == "Authorization"; });
