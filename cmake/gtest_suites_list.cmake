@@ -1,8 +1,14 @@
 # Script mode: lists the suites of BINARIO and writes their ctest tests, "GRUPO/<Suite>", to SALIDA. LANZADOR and
 # ARGUMENTOS ("|" between items, may be empty) go before and after the binary, in the listing and in every test;
-# ACCESORIO (may be empty) is a ctest fixture every test needs.
+# ACCESORIO (may be empty) is a ctest fixture every test needs. The suites in PANTALLA ("|" between them, may be
+# empty) run through LANZADOR_PANTALLA and ARGUMENTOS_PANTALLA instead, without ACCESORIO, holding the resource
+# RECURSO_PANTALLA.
+cmake_policy(SET CMP0057 NEW)   # if(IN_LIST)
 string(REPLACE "|" ";" lanzador "${LANZADOR}")
 string(REPLACE "|" ";" argumentos "${ARGUMENTOS}")
+string(REPLACE "|" ";" pantalla "${PANTALLA}")
+string(REPLACE "|" ";" lanzador_pantalla "${LANZADOR_PANTALLA}")
+string(REPLACE "|" ";" argumentos_pantalla "${ARGUMENTOS_PANTALLA}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen ${lanzador} "${BINARIO}" ${argumentos} --gtest_list_tests
   OUTPUT_VARIABLE salida RESULT_VARIABLE resultado TIMEOUT 120)
@@ -11,14 +17,17 @@ if(NOT resultado EQUAL 0)
 endif()
 
 set(contenido "")
-set(antes "")
-foreach(parte IN LISTS lanzador)
-  string(APPEND antes "[==[${parte}]==] ")
-endforeach()
-set(despues "")
-foreach(parte IN LISTS argumentos)
-  string(APPEND despues " [==[${parte}]==]")
-endforeach()
+function(entre_corchetes salida)
+  set(texto "")
+  foreach(parte IN LISTS ARGN)
+    string(APPEND texto "[==[${parte}]==] ")
+  endforeach()
+  set(${salida} "${texto}" PARENT_SCOPE)
+endfunction()
+entre_corchetes(antes ${lanzador})
+entre_corchetes(antes_pantalla ${lanzador_pantalla})
+entre_corchetes(despues ${argumentos})
+entre_corchetes(despues_pantalla ${argumentos_pantalla})
 string(REPLACE "\r" "" salida "${salida}")   # a Windows program's text output ends lines with CR LF
 string(REPLACE "\n" ";" lineas "${salida}")
 foreach(linea IN LISTS lineas)
@@ -28,8 +37,14 @@ foreach(linea IN LISTS lineas)
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
+    if(suite IN_LIST pantalla)
+      string(APPEND contenido
+        "add_test([==[${GRUPO}/${suite}]==] ${antes_pantalla}\"${BINARIO}\" ${despues_pantalla}[==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES TIMEOUT 180 RESOURCE_LOCK [==[${RECURSO_PANTALLA}]==])\n")
+      continue()
+    endif()
     string(APPEND contenido
-      "add_test([==[${GRUPO}/${suite}]==] ${antes}\"${BINARIO}\"${despues} [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${GRUPO}/${suite}]==] ${antes}\"${BINARIO}\" ${despues}[==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES TIMEOUT 180 ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
     if(ACCESORIO)
       string(APPEND contenido "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES FIXTURES_REQUIRED ${ACCESORIO})\n")

@@ -33,6 +33,15 @@ if(MORVANTEL_BUILD_TESTS)
   set(MORVANTEL_TEST_ARGUMENTS -platform offscreen)
   # A run's wine server and wine's own programs start before its tests and end after them.
   set(MORVANTEL_TEST_FIXTURE morvantel_wine)
+  # Suites whose programs open real windows (the Win32 host embeds the view in its own): on Qt's Windows
+  # platform, on a screen of their own, in a prefix of their own whose wine server ends with each (its
+  # programs keep the screen of the process that started them), so one at a time.
+  set(MORVANTEL_SCREEN_PREFIX "${CMAKE_BINARY_DIR}/wineprefix-pantalla")
+  set(MORVANTEL_SCREEN_LOCK "${MORVANTEL_SCREEN_PREFIX}")
+  set(MORVANTEL_SCREEN_TEST_LAUNCHER env "TZ=<-03>3" "${CMAKE_SOURCE_DIR}/tests/windows/wine-run" --screen
+      "${MORVANTEL_SCREEN_PREFIX}" "${MORVANTEL_WINDOWS_LIBS_BIN}:${CMAKE_BINARY_DIR}/bin")
+  set(MORVANTEL_SCREEN_TEST_ARGUMENTS -platform windows)
+  set(MORVANTEL_SCREEN_SUITES HostTest QuelvoraStartup EmbeddedViewTest)
 endif()
 
 # Qt's DLLs and plug-ins beside quelvora.exe, and a qt.conf that keeps Qt to that folder: without it Qt would also

@@ -14,8 +14,8 @@ namespace startup {
 
 namespace {
 
-// Nothing left running: no request, no write.
-bool enCalma() { return ApiClient::enCurso() == 0 && EnVuelo::activos() == 0; }
+// Nothing left running: no request whose continuation is still to run, no write.
+bool enCalma() { return ApiClient::sinTerminar() == 0 && EnVuelo::activos() == 0; }
 
 void esperarCalma(std::chrono::milliseconds limite) {
     const QDeadlineTimer plazo(limite);
@@ -37,7 +37,7 @@ void cerrarAplicacion(QWidget* interfaz, ProviderContainer* contenedor, Opciones
     ApiClient::cancelarTodo();
     esperarCalma(opciones.cancelados);
     if (!enCalma())
-        qWarning().noquote() << "Al salir:" << EnVuelo::activos() << "escritura(s) y" << ApiClient::enCurso()
+        qWarning().noquote() << "Al salir:" << EnVuelo::activos() << "escritura(s) y" << ApiClient::sinTerminar()
                              << "pedido(s) no terminaron";
 
     if (ProviderContainer::currentOrNull() == contenedor) ProviderContainer::setCurrent(nullptr);

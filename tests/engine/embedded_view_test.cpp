@@ -1,6 +1,7 @@
 // The view embedded in the host's native window through the C interface, as the Windows host embeds it. It
-// needs a platform with foreign windows: engine_tests.cmake runs this suite on X11 on a virtual display; on the
-// offscreen platform of the other runs it is skipped.
+// needs a platform with foreign windows: engine_tests.cmake runs this suite on X11 on a virtual display, and the
+// Windows build on Qt's Windows platform on a screen of its own; on the offscreen platform of the other runs it
+// is skipped.
 #include <engine/engine.h>
 #include <engine/engine_c_api.h>
 #include <engine/run_app.h>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -18,6 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 using testing_support::esperarHasta;
 
@@ -29,8 +37,9 @@ const QPoint kHostOrigin(200, 150);
 class EmbeddedViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a platform with foreign windows (X11)";
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QStringLiteral("xcb") && platform != QStringLiteral("windows"))
+            GTEST_SKIP() << "needs a platform with foreign windows (X11, Windows)";
         host.setGeometry(QRect(kHostOrigin, QSize(640, 480)));
     }
 
@@ -99,5 +108,40 @@ TEST_F(EmbeddedViewTest, AFramelessChildOfTheHostsWindowWhoseListsOpenUnderTheir
         << engine.view()->width() << "x" << engine.view()->height();
     EXPECT_TRUE(esperarHasta([&] { return root->size() == QSize(500, 300); }));
 }
+
+#if defined(Q_OS_WIN)
+// Keys the system sends once the host gave the view's native window the focus (as the Win32 host does when its
+// window is activated) reach the application's field.
+TEST_F(EmbeddedViewTest, KeysTypedOnceTheHostFocusedTheViewReachTheApplicationsField) {
+    engine::Engine engine(QSize(640, 480));
+    auto* root = new QWidget;
+    auto* column = new QVBoxLayout(root);
+    auto* field = new QLineEdit;
+    column->addWidget(field);
+    column->addStretch();
+    engine::runApp(root);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(embed(engine));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(engine.view()->windowHandle()));
+    field->setFocus();
+
+    SetForegroundWindow(reinterpret_cast<HWND>(host.winId()));
+    SetFocus(reinterpret_cast<HWND>(engine.view()->winId()));
+    std::vector<INPUT> keys;
+    for (const wchar_t c : std::wstring(L"añ1")) {
+        for (const DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT key{};
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = c;
+            key.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            keys.push_back(key);
+        }
+    }
+    ASSERT_EQ(SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
+    EXPECT_TRUE(esperarHasta([&] { return field->text() == QStringLiteral("añ1"); }))
+        << field->text().toStdString();
+}
+#endif
 
 }  // namespace

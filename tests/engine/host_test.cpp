@@ -130,9 +130,21 @@ TEST_F(HostTest, ShowsTheWindowAtTheFirstFrameAndEndsWithZeroWhenItIsClosed) {
     EXPECT_EQ(window.value(QStringLiteral("y")).toInt(), 10);
     EXPECT_EQ(window.value(QStringLiteral("width")).toInt(), 1280);
     EXPECT_EQ(window.value(QStringLiteral("height")).toInt(), 720);
+#if defined(Q_OS_WIN)
+    // The view is the frameless child that fills the native window's client area.
+    EXPECT_TRUE(window.value(QStringLiteral("viewIsChild")).toBool());
+    EXPECT_FALSE(window.value(QStringLiteral("viewHasFrame")).toBool());
+    EXPECT_EQ(window.value(QStringLiteral("viewX")).toInt(), 0);
+    EXPECT_EQ(window.value(QStringLiteral("viewY")).toInt(), 0);
+    EXPECT_GT(window.value(QStringLiteral("clientWidth")).toInt(), 0);
+    EXPECT_EQ(window.value(QStringLiteral("rootWidth")).toInt(), window.value(QStringLiteral("clientWidth")).toInt());
+    EXPECT_EQ(window.value(QStringLiteral("rootHeight")).toInt(), window.value(QStringLiteral("clientHeight")).toInt());
+    EXPECT_GT(window.value(QStringLiteral("iconWidth")).toInt(), 0);  // the application icon of the window class
+#else
     EXPECT_EQ(window.value(QStringLiteral("rootWidth")).toInt(), 1280);
     EXPECT_EQ(window.value(QStringLiteral("rootHeight")).toInt(), 720);
     EXPECT_EQ(window.value(QStringLiteral("iconWidth")).toInt(), 512);  // the application icon
+#endif
 
     QStringList plugins;
     for (const auto& p : r.value(QStringLiteral("plugins")).toArray()) plugins << p.toString();
@@ -140,6 +152,17 @@ TEST_F(HostTest, ShowsTheWindowAtTheFirstFrameAndEndsWithZeroWhenItIsClosed) {
                                     QStringLiteral("secure_store"), QStringLiteral("printing"),
                                     QStringLiteral("sqlite3"), QStringLiteral("url_launcher")}));
     EXPECT_EQ(r.value(QStringLiteral("channels")).toArray().size(), 5);  // the SQLite carrier has none
+}
+
+// The host's own message loop ends when its window is closed, never Qt's: the application's shutdown still runs,
+// once, and lets a write in flight finish while the view still holds the application.
+TEST_F(HostTest, AWriteInFlightWhenTheWindowIsClosedFinishesBeforeTheProgramEnds) {
+    installApp();
+    ASSERT_EQ(run({}, "close-writing"), 0) << errors.constData();
+    const QJsonObject shutdown = report().value(QStringLiteral("shutdown")).toObject();
+    EXPECT_TRUE(shutdown.value(QStringLiteral("answered")).toBool());
+    EXPECT_TRUE(shutdown.value(QStringLiteral("rootInView")).toBool());
+    EXPECT_EQ(shutdown.value(QStringLiteral("runs")).toInt(), 1);
 }
 
 #endif

@@ -11,6 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 namespace {
 
 #if defined(Q_OS_WIN)
@@ -29,6 +33,16 @@ void cargarLaSonda(QProcessEnvironment& entorno) {
     entorno.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("sonda_arranque"));
 #else
     entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MORVANTEL_SONDA_ARRANQUE));
+#endif
+}
+
+// On Windows the host embeds the view in its own native window: the program runs on Qt's Windows platform
+// (the suite runs on a screen of its own there), whatever this run's platform is.
+void plataformaDelPrograma(QProcessEnvironment& entorno) {
+#if defined(Q_OS_WIN)
+    entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
+#else
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 #endif
 }
 
@@ -62,7 +76,7 @@ int ejecutar(const std::optional<QByteArray>& env, int ms) {
     }
     QProcess proceso;
     auto entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    plataformaDelPrograma(entorno);
     entorno.insert(QStringLiteral("HOME"), dir.path());  // the secure store and Documents stay in the sandbox
     entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("share")));
     proceso.setProcessEnvironment(entorno);
@@ -86,7 +100,7 @@ QJsonObject primerCuadroDelIngreso(const QString& geometrias = {},
     QProcess proceso;
     auto entorno = QProcessEnvironment::systemEnvironment();
     for (const QString& clave : extra.keys()) entorno.insert(clave, extra.value(clave));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    plataformaDelPrograma(entorno);
     entorno.insert(QStringLiteral("HOME"), casa.path());
     entorno.insert(QStringLiteral("XDG_DATA_HOME"), casa.filePath(QStringLiteral("share")));
     cargarLaSonda(entorno);
@@ -114,8 +128,20 @@ TEST(QuelvoraStartup, ElIngresoSePintaUnaSolaVezAntesDeVerse) {
     EXPECT_EQ(informe.value(QStringLiteral("pinturas")).toInt(), 1);
 }
 
-// The window is 1280 wide: the very first frame already has the brand panel (5/9 of the width) beside the form
-// column, not a frame laid out for another width.
+// The client area of the program's 1280 x 720 window: all of it on Linux, whose window is its content; on
+// Windows what the frame of the host's native window leaves.
+QSize areaDeLaVentana() {
+#if defined(Q_OS_WIN)
+    RECT marco{};
+    AdjustWindowRectEx(&marco, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    return {1280 - int(marco.right - marco.left), 720 - int(marco.bottom - marco.top)};
+#else
+    return {1280, 720};
+#endif
+}
+
+// The very first frame already has the brand panel (5/9 of the window's width) beside the form column, not a
+// frame laid out for another width.
 TEST(QuelvoraStartup, ElPrimerCuadroDelIngresoYaTieneElPanelDeMarcaAlLado) {
     const QJsonObject informe = primerCuadroDelIngreso(QStringLiteral("panelDeMarca,columnaFormulario"));
     const QJsonObject g = informe.value(QStringLiteral("geometrias")).toObject();
@@ -123,11 +149,12 @@ TEST(QuelvoraStartup, ElPrimerCuadroDelIngresoYaTieneElPanelDeMarcaAlLado) {
     const QJsonArray columna = g.value(QStringLiteral("columnaFormulario")).toArray();
     ASSERT_EQ(panel.size(), 4) << "no brand panel in the first frame";
     ASSERT_EQ(columna.size(), 4);
+    const QSize area = areaDeLaVentana();
     EXPECT_EQ(panel[0].toInt(), 0);
-    EXPECT_EQ(panel[3].toInt(), 720);
-    EXPECT_NEAR(panel[2].toInt(), 1280 * 5 / 9, 1);
+    EXPECT_EQ(panel[3].toInt(), area.height());
+    EXPECT_NEAR(panel[2].toInt(), area.width() * 5 / 9, 1);
     EXPECT_EQ(columna[0].toInt(), panel[2].toInt());
-    EXPECT_EQ(columna[0].toInt() + columna[2].toInt(), 1280);
+    EXPECT_EQ(columna[0].toInt() + columna[2].toInt(), area.width());
 }
 
 // Where the system has no PT Sans (as on Windows), the program draws with the bundled files.
@@ -146,10 +173,18 @@ TEST(QuelvoraStartup, SinPtSansEnElSistemaDibujaConLasFuentesIncluidas) {
     extra.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
     const QJsonObject informe = primerCuadroDelIngreso({}, extra);
     ASSERT_FALSE(informe.isEmpty());
+#if defined(Q_OS_WIN)
+    // A font added from a file is held in memory there: the page's family is one the program added itself.
+    QStringList agregadas;
+    for (const auto& f : informe.value(QStringLiteral("familiasDeLaAplicacion")).toArray()) agregadas << f.toString();
+    EXPECT_TRUE(agregadas.contains(QStringLiteral("PT Sans"))) << agregadas.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(informe.value(QStringLiteral("familiaDeLaPagina")).toString(), QStringLiteral("PT Sans"));
+#else
     QStringList fuentes;
     for (const auto& f : informe.value(QStringLiteral("fuentes")).toArray()) fuentes << QFileInfo(f.toString()).fileName();
     EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Regular.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Bold.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
+#endif
 }
 
 // Sound, PDF, printing and TLS are loaded when first used, not for the first page.

@@ -45,6 +45,17 @@ LectorDeRespuestas& lectorDeRespuestas() {
     return *lector;
 }
 
+// Requests whose outcome has not reached the coroutine that awaits it (UI thread only). A reply that is aborted
+// or ends may resume that coroutine only on a later turn of the event loop (so on Windows): until then it counts.
+int g_sinTerminar = 0;
+
+struct SinTerminar {
+    SinTerminar() { ++g_sinTerminar; }
+    ~SinTerminar() { --g_sinTerminar; }
+    SinTerminar(const SinTerminar&) = delete;
+    SinTerminar& operator=(const SinTerminar&) = delete;
+};
+
 QList<QPointer<QNetworkReply>> toPointers(const QList<QNetworkReply*>& replies) {
     QList<QPointer<QNetworkReply>> pointers;
     for (QNetworkReply* reply : replies) pointers.append(reply);
@@ -266,6 +277,7 @@ ApiError::Reason reasonWithoutAnswer(QNetworkReply::NetworkError error) {
 // It touches nothing of the client, which may be destroyed meanwhile.
 QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, ResponseFormat format,
                                     std::chrono::milliseconds deadline) {
+    const SinTerminar sinTerminar;
     QNetworkReply* r = reply.get();
     auto* plazos = new Plazos(r, options);
     plazos->empezarPlazo(deadline);
@@ -436,6 +448,8 @@ int ApiClient::enCurso() {
     for (ApiClient* client : clientesVivos()) total += int(enMarcha(*client->m_manager).size());
     return total;
 }
+
+int ApiClient::sinTerminar() { return g_sinTerminar; }
 
 void ApiClient::setToken(std::optional<QString> token) {
     m_headers.removeIf([](const auto& header) { return header.first == "Authorization"; });

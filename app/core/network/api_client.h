@@ -140,10 +140,14 @@ public:
     QUrl urlFor(const QString& path, const QueryParams& query = {}) const;
 
     // Ends every request still running, of every client, as "cancelled" (ApiError::Reason::Cancelled):
-    // at quit, while the services that await them still live. Their continuations run inside this call.
+    // at quit, while the services that await them still live. Their continuations may run only on a later turn of
+    // the event loop (so on Windows): the caller turns it until sinTerminar() is 0.
     static void cancelarTodo();
     // Requests still running, of every client.
     static int enCurso();
+    // Requests of every client whose outcome has not yet reached the coroutine that awaits it (those running
+    // among them).
+    static int sinTerminar();
 
 private:
     QString m_baseUrl;

@@ -9,7 +9,9 @@
 //   "aplicacionNs": the same clock when the QCoreApplication was created,
 //   "cpuNs": the CPU time of the process (every thread, user and system) from its start up to then,
 //   "rssKb": resident memory then, "bibliotecas": the shared libraries mapped then (on Windows: the modules
-//   loaded then), "fuentes": the font files mapped then (the fonts that drew),
+//   loaded then), "fuentes": the font files mapped then (the fonts that drew; on Windows, where a font added from
+//   a file is copied into memory, none: there "familiasDeLaAplicacion", the families the program added from its
+//   own files, and "familiaDeLaPagina", the family the page's font resolves to),
 //   "geometrias": for each name of MORVANTEL_SONDA_GEOMETRIAS, [x, y, width, height] in its parent of the first
 //   visible widget inside the page with that object name (missing when there is none).
 // MORVANTEL_SONDA_PAGINA   the object name of the page (a widget) whose first frame on screen is awaited.
@@ -32,6 +34,10 @@
 #include <ctime>
 
 #if defined(Q_OS_WIN)
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -75,6 +81,19 @@ QJsonArray mapeados(const QStringList& marcas) {
         }
     }
     CloseHandle(foto);
+    return lista;
+}
+
+// Qt numbers the fonts a program adds from 0 on; a number removed since has no families.
+QJsonArray familiasDeLaAplicacion() {
+    QSet<QString> vistas;
+    QJsonArray lista;
+    for (int id = 0; id < 64; ++id)
+        for (const QString& familia : QFontDatabase::applicationFontFamilies(id))
+            if (!vistas.contains(familia)) {
+                vistas.insert(familia);
+                lista.append(familia);
+            }
     return lista;
 }
 #else
@@ -137,6 +156,11 @@ protected:
         informe[QStringLiteral("bibliotecas")] = mapeados({QStringLiteral(".so")});
 #endif
         informe[QStringLiteral("fuentes")] = mapeados({QStringLiteral(".ttf"), QStringLiteral(".otf")});
+#if defined(Q_OS_WIN)
+        informe[QStringLiteral("familiasDeLaAplicacion")] = familiasDeLaAplicacion();
+        if (m_paginaVista)
+            informe[QStringLiteral("familiaDeLaPagina")] = QFontInfo(m_paginaVista->property("font").value<QFont>()).family();
+#endif
         informe[QStringLiteral("geometrias")] = geometrias();
         QFile archivo(qEnvironmentVariable("MORVANTEL_SONDA_INFORME"));
         if (archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) archivo.write(QJsonDocument(informe).toJson());
