@@ -114,7 +114,8 @@ public:
 
     static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
-    static inline const QString kPrefijoSinRespuesta = kPrefijoMarcaSinRespuesta;
+    // A reference, not a copy: the Windows build may run a copy's initializer before the string it copies.
+    static inline const QString& kPrefijoSinRespuesta = kPrefijoMarcaSinRespuesta;
 
     // Adds to `lote`, right after the insert of a queue row (its key is the last one inserted), the record that
     // the operation was sent once and got no answer: the offline twin of a closing whose online send got none,

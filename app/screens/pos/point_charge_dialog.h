@@ -33,7 +33,8 @@ class Screen;
 class PointChargeDialog : public DialogCard {
     Q_OBJECT
 public:
-    static inline const QString kResultadoManual = VentaEnCurso::kSinPoint;
+    // A reference, not a copy: the Windows build may run a copy's initializer before the string it copies.
+    static inline const QString& kResultadoManual = VentaEnCurso::kSinPoint;
     // Ticks of the status poll after which the intent is cancelled and verified (about 90 s).
     static constexpr int kTicksHastaCancelar = 45;
 

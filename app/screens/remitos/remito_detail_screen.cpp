@@ -29,7 +29,10 @@ using R = AppTheme::Rol;
 
 namespace {
 
-const ConvertirEnVentaDialog::Textos kConversionDeRemito{QStringLiteral("Convertir en venta"), RemitoDetailScreen::kSinCliente};
+// Made when asked: a global copied from kSinCliente may be initialized before it on Windows.
+ConvertirEnVentaDialog::Textos textosDeConversion() {
+    return {QStringLiteral("Convertir en venta"), RemitoDetailScreen::kSinCliente};
+}
 
 QPushButton* botonDeRemito(const QString& texto, const char* variante, const char* nombre, QWidget* padre) {
     QPushButton* b = botonDeVariante(texto, variante, nombre, padre);
@@ -120,7 +123,7 @@ void RemitoDetailScreen::convertirAVenta() {
                       id = m_remitoId](QString forma) {
         return pedido(repo, accion, id, std::move(forma));
     };
-    convertirEnVenta(this, kConversionDeRemito, m_remito->clienteNombre.has_value(), std::move(convertir), m_ref.container(),
+    convertirEnVenta(this, textosDeConversion(), m_remito->clienteNombre.has_value(), std::move(convertir), m_ref.container(),
                      [id = m_remitoId](ProviderContainer& c) {
                          c.invalidate(remitoDetailProvider(id));
                          c.invalidate(remitosListProvider);
