@@ -435,7 +435,9 @@ TEST_F(ArticuloDetalle, laImagenSeTraeSinElTokenYUnaFallidaNoMuestraNada) {
             ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("GET", ruta).isEmpty(); }));
             EXPECT_FALSE(backend.requestsTo("GET", ruta).first().hasHeader("Authorization"));
         }
-        procesarEventos(20);
+        // Until the answer is taken: on a slow machine that is more than a few turns of the loop.
+        esperarHasta([&] { return imagen->muestraImagen() == caso.muestra && imagen->isVisible() == caso.caja; });
+        procesarEventos();
         EXPECT_EQ(imagen->muestraImagen(), caso.muestra);
         EXPECT_EQ(imagen->isVisible(), caso.caja);
         const int y = hijo(d, "descripcion")->mapTo(d, QPoint()).y();
