@@ -8,6 +8,7 @@
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 #include "core/platform/fakes/fake_clock.h"
+#include "core/platform/fakes/fake_timers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -24,6 +25,8 @@
 #include <vector>
 
 using testing_support::esperar;
+using testing_support::esperarHasta;
+using testing_support::procesarEventos;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
 using testing_support::SecureStoreSandbox;
@@ -256,9 +259,16 @@ TEST_F(VentasRepositoryTest, TheOfflineDiscountIsTheLocalCustomersRoundedHalfAwa
 }
 
 TEST_F(VentasRepositoryTest, AReceiveTimeoutKeepsTheSaleOfflineWithTheSameId) {
-    VentasRepository impaciente = nuevoRepo({.connectTimeout = 5s, .receiveTimeout = 50ms});
+    // The receive timeout runs out once the backend holds the request, on a clock of the test's own.
+    FakeTimerSource timers;
+    VentasRepository impaciente = nuevoRepo({.connectTimeout = 5s, .receiveTimeout = 50ms, .timers = &timers});
     backend.on("POST", "/ventas", FakeResponse::hang());
-    const VentaModel guardada = esperar(impaciente.crear(venta("v-lenta")));
+    auto tarea = impaciente.crear(venta("v-lenta"));
+    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", "/ventas").isEmpty(); }));
+    procesarEventos();
+    timers.avanzar(50ms);
+    ASSERT_TRUE(esperarHasta([&] { return tarea.isReady(); }));
+    const VentaModel guardada = esperar(std::move(tarea));
     EXPECT_TRUE(guardada.pendienteSync);
     EXPECT_EQ(backend.requestsTo("POST", "/ventas").size(), 1);
     EXPECT_EQ(payload()["id"], "v-lenta");

@@ -76,7 +76,11 @@ Intercambio enviarA(const QHostAddress& direccion, quint16 puerto, const QByteAr
         return r;
     }
     socket.write(bytes);
-    r.cerrada = esperarHasta([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, espera);
+    // Reading the socket itself now and then: an idle socket is not always told of a reset, as after a close by a
+    // listener that left bytes unread (wine's Windows sockets are not); the next read finds it.
+    r.cerrada = esperarHasta(
+        [&] { return socket.state() == QAbstractSocket::UnconnectedState || (socket.waitForReadyRead(0), false); },
+        espera);
     r.recibido += socket.readAll();
     return r;
 }

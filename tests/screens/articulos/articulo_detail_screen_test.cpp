@@ -336,7 +336,10 @@ TEST_F(ArticuloDetalle, unAjusteFallidoAvisaYRecargaSoloSiPudoQuedarRegistrado) 
         tocar(pedirAjuste(d, true, QStringLiteral("3"), QStringLiteral("Rotura"))->botonConfirmar());
         ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
         EXPECT_EQ(snack(), caso.aviso);
-        EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kMovimientos).size() == caso.lecturas; }));
+        EXPECT_TRUE(esperarHasta([&] {
+            return backend.requestsTo("GET", kMovimientos).size() == caso.lecturas &&
+                   backend.requestsTo("GET", kRuta).size() == caso.lecturas;
+        }));
         procesarEventos(10);
         EXPECT_EQ(backend.requestsTo("GET", kRuta).size(), caso.lecturas);
         EXPECT_EQ(backend.requestsTo("GET", kMovimientos).size(), caso.lecturas);
@@ -361,9 +364,11 @@ TEST_F(ArticuloDetalle, unAjusteSinRespuestaConservaSuIdSoloMientrasNoSeVenLosMo
         });
         tocar(pedirAjuste(d, true, QStringLiteral("3"), QStringLiteral("Rotura"))->botonConfirmar());
         ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
+        // Until the second read has been taken: while it runs the page may still show the first one.
         ASSERT_TRUE(esperarHasta([&] {
-            return backend.requestsTo("GET", kMovimientos).size() == 2 && hijo(d, "cargandoMovimientos") == nullptr &&
-                   !d->ocupado();
+            return backend.requestsTo("GET", kMovimientos).size() == 2 &&
+                   !c->container().read(articuloMovimientosProvider(kId)).isLoading() &&
+                   hijo(d, "cargandoMovimientos") == nullptr && !d->ocupado();
         }));
         procesarEventos(10);
         EXPECT_EQ(hijo(d, "errorMovimientos") != nullptr, !caso.movimientosLeidos);
@@ -435,7 +440,9 @@ TEST_F(ArticuloDetalle, laImagenSeTraeSinElTokenYUnaFallidaNoMuestraNada) {
             ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("GET", ruta).isEmpty(); }));
             EXPECT_FALSE(backend.requestsTo("GET", ruta).first().hasHeader("Authorization"));
         }
-        procesarEventos(20);
+        // Until the answer is taken: on a slow machine that is more than a few turns of the loop.
+        esperarHasta([&] { return imagen->muestraImagen() == caso.muestra && imagen->isVisible() == caso.caja; });
+        procesarEventos();
         EXPECT_EQ(imagen->muestraImagen(), caso.muestra);
         EXPECT_EQ(imagen->isVisible(), caso.caja);
         const int y = hijo(d, "descripcion")->mapTo(d, QPoint()).y();

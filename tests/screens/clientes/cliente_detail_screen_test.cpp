@@ -439,9 +439,13 @@ TEST_F(ClienteDetalle, elPagoTerminaAunqueLaPaginaSeCierre) {
     ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", kPagos).isEmpty(); }));
     procesarEventos(50);
     EXPECT_EQ(snack(), QString());
-    // The account was marked stale all the same: the next reader gets it anew.
-    (void)c->container().read(clienteCuentaCorrienteProvider(QStringLiteral("c-1")));
-    EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == 1; }));
+    // The account was marked stale all the same: the next reader gets it anew (read until the answer was taken).
+    EXPECT_TRUE(esperarHasta([&] {
+        (void)c->container().read(clienteCuentaCorrienteProvider(QStringLiteral("c-1")));
+        return backend.requestsTo("GET", kCuenta).size() == 1;
+    }));
+    procesarEventos(10);
+    EXPECT_EQ(backend.requestsTo("GET", kCuenta).size(), 1);
 }
 
 TEST_F(ClienteDetalle, alCerrarLaSesionVuelveAlIngreso) {

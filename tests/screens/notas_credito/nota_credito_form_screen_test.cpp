@@ -209,6 +209,12 @@ TEST_F(NotaCreditoForm, unErrorAvisaYElFormularioQuedaConLoElegido) {
         EXPECT_EQ(f->cantidadADevolver("i-1"), 2);
         EXPECT_EQ(f->campoMotivo()->text(), QStringLiteral("Vino roto"));
         EXPECT_FALSE(f->botonGenerar()->isBusy());
+        // A reread is awaited; its absence is looked for after a few turns of the loop.
+        if (caso.releeLaVenta)
+            esperarHasta([&] {
+                return !backend.requestsTo("GET", "/ventas/v-1/notas-credito").isEmpty() &&
+                       !backend.requestsTo("GET", "/ventas/v-1").isEmpty();
+            });
         procesarEventos(10);
         EXPECT_EQ(!backend.requestsTo("GET", "/ventas/v-1/notas-credito").isEmpty(), caso.releeLaVenta);
         EXPECT_EQ(!backend.requestsTo("GET", "/ventas/v-1").isEmpty(), caso.releeLaVenta);

@@ -655,7 +655,9 @@ TEST_F(PresupuestoDetalle, ConvertirReleeLaCajaYSinRespuestaTodasLasCuentas) {
         backend.on("POST", "/presupuestos/p-1/convertir-venta", caso.respuesta);
         convertirCon(d, QStringLiteral("efectivo"));
         EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/caja/actual") == 2; }));
-        // c-3 is another customer than the quote's: only a lost answer reads it again.
+        // c-3 is another customer than the quote's: only a lost answer reads it again (awaited; its absence is looked
+        // for after a few turns of the loop).
+        esperarHasta([&] { return pedidos("GET", "/clientes/c-3/cuenta-corriente") >= caso.lecturasDeOtraCuenta; });
         procesarEventos(20);
         EXPECT_EQ(pedidos("GET", "/clientes/c-3/cuenta-corriente"), caso.lecturasDeOtraCuenta);
     }

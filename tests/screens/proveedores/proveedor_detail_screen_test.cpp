@@ -243,8 +243,13 @@ TEST_F(ProveedorDetalle, unPagoSinRespuestaConservaSuIdSoloMientrasNoSeVeLaCuent
             ASSERT_NE(dlg, nullptr);
             dlg->campoMonto()->lineEdit()->insert(QStringLiteral("1000"));
             tocar(dlg->botonRegistrar());
-            ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == intento + 1 && !d->ocupado(); }));
+            // Until the account read after the loss has been taken, not only asked for.
+            ASSERT_TRUE(esperarHasta([&] {
+                return backend.requestsTo("GET", kCuenta).size() == intento + 1 && !d->ocupado() &&
+                       !c->container().read(proveedorCuentaCorrienteProvider(QStringLiteral("p-1"))).isLoading();
+            }));
             ASSERT_TRUE(esperarHasta([&] { return snack() == caso.aviso; }));
+            procesarEventos(10);
         }
         const auto pedidos = backend.requestsTo("POST", kPagos);
         ASSERT_EQ(pedidos.size(), 2);
