@@ -2,13 +2,14 @@
 # ARGUMENTOS ("|" between items, may be empty) go before and after the binary, in the listing and in every test;
 # ACCESORIO (may be empty) is a ctest fixture every test needs. The suites in PANTALLA ("|" between them, may be
 # empty) run through LANZADOR_PANTALLA and ARGUMENTOS_PANTALLA instead, without ACCESORIO, holding the resource
-# RECURSO_PANTALLA.
+# RECURSO_PANTALLA. The cases named in FUERA ("Suite.Case", "|" between them, may be empty) are left out.
 cmake_policy(SET CMP0057 NEW)   # if(IN_LIST)
 string(REPLACE "|" ";" lanzador "${LANZADOR}")
 string(REPLACE "|" ";" argumentos "${ARGUMENTOS}")
 string(REPLACE "|" ";" pantalla "${PANTALLA}")
 string(REPLACE "|" ";" lanzador_pantalla "${LANZADOR_PANTALLA}")
 string(REPLACE "|" ";" argumentos_pantalla "${ARGUMENTOS_PANTALLA}")
+string(REPLACE "|" ";" fuera "${FUERA}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen ${lanzador} "${BINARIO}" ${argumentos} --gtest_list_tests
   OUTPUT_VARIABLE salida RESULT_VARIABLE resultado TIMEOUT 120)
@@ -37,14 +38,25 @@ foreach(linea IN LISTS lineas)
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
+    set(filtro "${suite}.*")
+    set(negativos "")
+    foreach(caso IN LISTS fuera)
+      if(caso MATCHES "^${suite}\\.")
+        list(APPEND negativos "${caso}")
+      endif()
+    endforeach()
+    if(negativos)
+      string(REPLACE ";" ":" negativos "${negativos}")
+      string(APPEND filtro "-${negativos}")
+    endif()
     if(suite IN_LIST pantalla)
       string(APPEND contenido
-        "add_test([==[${GRUPO}/${suite}]==] ${antes_pantalla}\"${BINARIO}\" ${despues_pantalla}[==[--gtest_filter=${suite}.*]==])\n"
+        "add_test([==[${GRUPO}/${suite}]==] ${antes_pantalla}\"${BINARIO}\" ${despues_pantalla}[==[--gtest_filter=${filtro}]==])\n"
         "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES TIMEOUT 180 RESOURCE_LOCK [==[${RECURSO_PANTALLA}]==])\n")
       continue()
     endif()
     string(APPEND contenido
-      "add_test([==[${GRUPO}/${suite}]==] ${antes}\"${BINARIO}\" ${despues}[==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${GRUPO}/${suite}]==] ${antes}\"${BINARIO}\" ${despues}[==[--gtest_filter=${filtro}]==])\n"
       "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES TIMEOUT 180 ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
     if(ACCESORIO)
       string(APPEND contenido "set_tests_properties([==[${GRUPO}/${suite}]==] PROPERTIES FIXTURES_REQUIRED ${ACCESORIO})\n")

@@ -42,6 +42,10 @@ if(MORVANTEL_BUILD_TESTS)
       "${MORVANTEL_SCREEN_PREFIX}" "${MORVANTEL_WINDOWS_LIBS_BIN}:${CMAKE_BINARY_DIR}/bin")
   set(MORVANTEL_SCREEN_TEST_ARGUMENTS -platform windows)
   set(MORVANTEL_SCREEN_SUITES HostTest QuelvoraStartup EmbeddedViewTest)
+  # Cases wine cannot run, named in the README. A TLS server under wine: its Schannel cannot find a certificate's
+  # chain for a server (CertFindChainInStore is a stub) nor import a CA without a key, so no wss connection of the
+  # test's own server is made, whatever the client does.
+  set(MORVANTEL_LEFT_OUT_CASES WebSocketClientTest.wssVaPorTlsYVerificaAlServidor)
 endif()
 
 # Qt's DLLs and plug-ins beside quelvora.exe, and a qt.conf that keeps Qt to that folder: without it Qt would also
