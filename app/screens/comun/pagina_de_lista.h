@@ -127,9 +127,9 @@ private:
     // The records of an answer: a list, or the "data" of a page of one.
     template <typename V>
     static auto registrosDe(const V& valor) {
-        if constexpr (requires { valor.data(); }) return valor.data();
-        else if constexpr (requires { valor.data; }) return valor.data;
-        else return valor;
+        if constexpr (requires { valor.begin(); }) return valor;
+        else if constexpr (requires { valor.data(); }) return valor.data();
+        else return valor.data;
     }
 
     AppScaffold* m_marco = nullptr;
