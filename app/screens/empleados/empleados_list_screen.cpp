@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -199,13 +200,7 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent)
                      .forma = ListaDeFilas::Forma::llana,
                      .tirar = Tirar::siempre},
                     parent) {
-    m_comisiones = new QToolButton(this);
-    m_comisiones->setObjectName(QStringLiteral("comisiones"));
-    m_comisiones->setToolTip(QStringLiteral("Comisiones"));
-    m_comisiones->setAccessibleName(QStringLiteral("Comisiones"));
-    m_comisiones->setIcon(iconoMaterial(QStringLiteral("percent"), AppTheme::color(this, C::sobreColor)));
-    m_comisiones->setAutoRaise(true);
-    m_comisiones->setCursor(Qt::PointingHandCursor);
+    m_comisiones = botonDeBarra(QStringLiteral("percent"), QStringLiteral("Comisiones"), "comisiones", C::sobreColor, this, this, std::nullopt);
     connect(m_comisiones, &QToolButton::clicked, this, [this] { abrir<ComisionesScreen>(this); });
     agregarAccion(m_comisiones);
 
