@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -19,12 +20,7 @@ BarraDePagina::BarraDePagina(QWidget* pagina, const QString& titulo) : QWidget(p
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(4, 0, 8, 1);  // the bottom pixel is the border
     fila->setSpacing(Espacio::xs);
-    m_volver = new QToolButton(this);
-    m_volver->setObjectName(QStringLiteral("volver"));
-    m_volver->setToolTip(QStringLiteral("Volver"));
-    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, AppTheme::Color::titulo)));
-    m_volver->setIconSize(QSize(24, 24));
-    m_volver->setCursor(Qt::PointingHandCursor);
+    m_volver = botonDeBarra(QStringLiteral("arrow_back"), QStringLiteral("Volver"), "volver", AppTheme::Color::titulo, this, this);
     fila->addWidget(m_volver);
     fila->addSpacing(Espacio::xs);
     m_titulo = new QLabel(titulo, this);

@@ -57,3 +57,10 @@ void ListaDeFilas::setFilas(const QList<QWidget*>& filas) {
     }
     setCurrentWidget(filas.isEmpty() ? m_vacio->parentWidget() : m_lista);
 }
+
+void ListaDeFilas::setVista(QWidget* vista) {
+    m_vista = vista;
+    addWidget(vista);
+}
+
+void ListaDeFilas::mostrarVista(bool conFilas) { setCurrentWidget(conFilas ? m_vista : m_vacio->parentWidget()); }

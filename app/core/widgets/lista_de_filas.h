@@ -28,6 +28,11 @@ public:
     // on one of them may be what redraws the list. None shows the empty text.
     void setFilas(const QList<QWidget*>& filas);
 
+    // A view that paints the rows itself (a list view over a model) in place of the row widgets (ownership taken).
+    void setVista(QWidget* vista);
+    // Shows that view, or the empty text when it has no row.
+    void mostrarVista(bool conFilas);
+
     EstadoVacio* vacio() const { return m_vacio; }
     // The card that holds the rows: the parent to build them with.
     QFrame* tarjeta() const { return m_tarjeta; }
@@ -40,4 +45,5 @@ private:
     QFrame* m_tarjeta;
     QLayout* m_marco;
     QVBoxLayout* m_columna;
+    QWidget* m_vista = nullptr;
 };

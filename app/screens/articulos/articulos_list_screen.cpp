@@ -8,6 +8,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/disposicion.h"
@@ -140,13 +141,7 @@ void ArticulosListScreen::construirLista() {
 }
 
 void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
-    m_menu = new QToolButton(this);
-    m_menu->setObjectName(QStringLiteral("menu"));
-    m_menu->setToolTip(QStringLiteral("Más opciones"));
-    m_menu->setAccessibleName(QStringLiteral("Más opciones"));
-    m_menu->setIcon(iconoMaterial(QStringLiteral("more_vert"), AppTheme::color(this, C::sobreColor)));
-    m_menu->setAutoRaise(true);
-    m_menu->setCursor(Qt::PointingHandCursor);
+    m_menu = botonDeBarra(QStringLiteral("more_vert"), QStringLiteral("Más opciones"), "menu", C::sobreColor, this, this, std::nullopt);
     m_menu->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_menu);
     menu->setObjectName(QStringLiteral("menuArticulos"));

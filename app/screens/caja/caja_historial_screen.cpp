@@ -4,20 +4,13 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/area_refrescable.h"
-#include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/disco.h"
-#include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/widgets/lista_de_filas.h"
 #include "providers/caja_providers.h"
 #include "screens/comun/textos_de_fila.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -70,33 +63,22 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
 
 // --------------------------------------------------------------------------------------------- page
 
-CajaHistorialScreen::CajaHistorialScreen(QWidget* parent) : Screen(parent) {
-    setObjectName(QStringLiteral("CajaHistorialScreen"));
-    auto* raiz = columnaSinMargenes(this);
-    raiz->addWidget(new BarraDePagina(this, QStringLiteral("Historial de caja")));
-
-    m_lista = new ListaDeFilas(QStringLiteral("Todavía no hay cajas registradas."));
-    m_pane = new AsyncPane(m_lista);
-    m_pane->setTextoDeError(QStringLiteral("No pudimos cargar el historial."));
-    m_area = new AreaRefrescable([this] {
-        m_ref.invalidate(cajaHistorialProvider);
-        return esperarRecarga(m_ref.read(cajaHistorialProvider.future()));
-    });
-    m_area->setObjectName(QStringLiteral("area"));
-    m_area->setContenido(m_pane);
-    raiz->addWidget(m_area, 1);
-
-    m_pane->watch(m_ref, cajaHistorialProvider,
-                  [this](const PaginatedResponse<CajaModel>& pagina) { render(pagina.data()); });
+CajaHistorialScreen::CajaHistorialScreen(QWidget* parent)
+    : PaginaDeLista({.objectName = QStringLiteral("CajaHistorialScreen"),
+                     .titulo = QStringLiteral("Historial de caja"),
+                     .seccion = std::nullopt,
+                     .permisoParaAgregar = std::nullopt,
+                     .pista = std::nullopt,
+                     .textoVacio = QStringLiteral("Todavía no hay cajas registradas."),
+                     .iconoVacio = {},
+                     .textoAgregar = {},
+                     .marco = Marco::barra,
+                     .forma = ListaDeFilas::Forma::tarjeta,
+                     .tirar = Tirar::siempre},
+                    parent) {
+    panel()->setTextoDeError(QStringLiteral("No pudimos cargar el historial."));
+    mostrarLista(cajaHistorialProvider,
+                 [](const CajaModel& caja, QWidget* padre) { return new CajaHistorialItem(caja, padre); });
 }
 
-void CajaHistorialScreen::render(const QList<CajaModel>& cajas) {
-    m_filas.clear();
-    QList<QWidget*> filas;
-    for (const CajaModel& caja : cajas) {
-        auto* fila = new CajaHistorialItem(caja, m_lista->tarjeta());
-        filas << fila;
-        m_filas << fila;
-    }
-    m_lista->setFilas(filas);
-}
+QList<CajaHistorialItem*> CajaHistorialScreen::filas() const { return filasComo<CajaHistorialItem>(); }

@@ -1,15 +1,11 @@
 #pragma once
 // The history of this business's registers (the backend's first page), one row per register in the order
 // received. A plain page with its own title bar and back arrow; pulling down reloads it.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "models/caja_model.h"
+#include "screens/comun/pagina_de_lista.h"
 
 #include <QList>
 
-class AreaRefrescable;
-class AsyncPane;
-class ListaDeFilas;
 class QLabel;
 
 // One register of the history: its state and closing time, who and where, and the difference.
@@ -34,21 +30,10 @@ private:
     QWidget* m_punto = nullptr;
 };
 
-class CajaHistorialScreen : public Screen {
+class CajaHistorialScreen : public PaginaDeLista {
     Q_OBJECT
 public:
     explicit CajaHistorialScreen(QWidget* parent = nullptr);
 
-    AsyncPane* panel() const { return m_pane; }
-    AreaRefrescable* area() const { return m_area; }
-    QList<CajaHistorialItem*> filas() const { return m_filas; }
-
-private:
-    void render(const QList<CajaModel>& cajas);
-
-    WidgetRef m_ref{this};
-    AreaRefrescable* m_area;
-    AsyncPane* m_pane;
-    ListaDeFilas* m_lista;
-    QList<CajaHistorialItem*> m_filas;
+    QList<CajaHistorialItem*> filas() const;
 };

@@ -8,6 +8,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/disposicion.h"
@@ -68,17 +69,6 @@ QPushButton* boton(const QString& texto, const char* nombre, const char* variant
                    C colorIcono, QWidget* padre) {
     auto* b = botonDeVariante(texto, variante, nombre, padre);
     if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppTheme::color(b, colorIcono), 20));
-    return b;
-}
-
-QToolButton* accionDeBanda(const QString& icono, const QString& tooltip, const char* nombre, QWidget* padre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(tooltip);
-    b->setAccessibleName(tooltip);
-    b->setIcon(iconoMaterial(icono, AppTheme::color(b, C::sobreColor)));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 
@@ -180,8 +170,8 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
 // The frame with its band actions: the devices and the history of registers.
 void CajaScreen::construirMarco() {
     m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
-    m_dispositivos = accionDeBanda(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", this);
-    m_historial = accionDeBanda(QStringLiteral("history"), QStringLiteral("Historial"), "historial", this);
+    m_dispositivos = botonDeBarra(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", C::sobreColor, this, this, std::nullopt);
+    m_historial = botonDeBarra(QStringLiteral("history"), QStringLiteral("Historial"), "historial", C::sobreColor, this, this, std::nullopt);
     connect(m_dispositivos, &QToolButton::clicked, this, [this] {
         abrirYRecargar(this, crearPagina(Pantalla::dispositivos), [this] { lanzar(controlador().refresh()); });
     });

@@ -3,6 +3,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kIconoDeAccion = 24;
 // The divider between two blocks: 32 high, the line in its middle.
 constexpr int kAltoDivisorDeBloques = 32;
 
@@ -60,13 +60,7 @@ PaginaDeDetalle::PaginaDeDetalle(const QString& titulo, Opciones opciones, QWidg
 }
 
 QToolButton* PaginaDeDetalle::agregarAccion(const QString& icono, const QString& texto, const char* nombre) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(texto);
-    b->setAccessibleName(texto);
-    b->setIcon(iconoMaterial(icono, AppTheme::color(this, AppTheme::Color::titulo)));
-    b->setIconSize(QSize(kIconoDeAccion, kIconoDeAccion));
-    b->setCursor(Qt::PointingHandCursor);
+    QToolButton* b = botonDeBarra(icono, texto, nombre, AppTheme::Color::titulo, this);
     b->hide();
     m_barra->agregarAccion(b);
     return b;

@@ -9,23 +9,18 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/area_refrescable.h"
-#include "core/widgets/async_pane.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
 #include "providers/dispositivos_providers.h"
 #include "screens/comun/cerrar_caja_dialog.h"
 #include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/textos_de_fila.h"
-#include "screens/comun/marco/app_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -176,30 +171,21 @@ void DispositivoTile::cerrarCaja() {
 
 // --------------------------------------------------------------------------------------------- page
 
-DispositivosListScreen::DispositivosListScreen(QWidget* parent) : Screen(parent) {
-    setObjectName(QStringLiteral("DispositivosListScreen"));
-    m_marco = new AppScaffold(this, QStringLiteral("Dispositivos"));
-
-    m_lista = new ListaDeFilas(QStringLiteral("Ningún dispositivo abrió caja todavía"));
-    m_pane = new AsyncPane(m_lista);
-    m_area = new AreaRefrescable([this] {
-        m_ref.invalidate(dispositivosListProvider);
-        return esperarRecarga(m_ref.read(dispositivosListProvider.future()));
-    });
-    m_area->setObjectName(QStringLiteral("area"));
-    m_area->setContenido(m_pane);
-    m_marco->setCuerpo(m_area);
-
-    m_pane->watch(m_ref, dispositivosListProvider, [this](const QList<DispositivoModel>& d) { render(d); });
+DispositivosListScreen::DispositivosListScreen(QWidget* parent)
+    : PaginaDeLista({.objectName = QStringLiteral("DispositivosListScreen"),
+                     .titulo = QStringLiteral("Dispositivos"),
+                     .seccion = std::nullopt,
+                     .permisoParaAgregar = std::nullopt,
+                     .pista = std::nullopt,
+                     .textoVacio = QStringLiteral("Ningún dispositivo abrió caja todavía"),
+                     .iconoVacio = {},
+                     .textoAgregar = {},
+                     .marco = Marco::seccion,
+                     .forma = ListaDeFilas::Forma::tarjeta,
+                     .tirar = Tirar::siempre},
+                    parent) {
+    mostrarLista(dispositivosListProvider,
+                 [](const DispositivoModel& d, QWidget* padre) { return new DispositivoTile(d, padre); });
 }
 
-void DispositivosListScreen::render(const QList<DispositivoModel>& dispositivos) {
-    QList<QWidget*> filas;
-    m_filas.clear();
-    for (const DispositivoModel& d : dispositivos) {
-        auto* fila = new DispositivoTile(d, m_lista->tarjeta());
-        filas << fila;
-        m_filas << fila;
-    }
-    m_lista->setFilas(filas);
-}
+QList<DispositivoTile*> DispositivosListScreen::filas() const { return filasComo<DispositivoTile>(); }

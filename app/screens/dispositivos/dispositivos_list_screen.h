@@ -1,20 +1,16 @@
 #pragma once
 // The business's devices that opened a cash register: their state, deactivating or reactivating one, and
 // closing the open register of a device that is no longer available (a lost or broken computer).
-#include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/caja_model.h"
 #include "models/dispositivo_model.h"
+#include "screens/comun/pagina_de_lista.h"
 
 #include <QList>
 #include <QTime>
 
 #include <exception>
 
-class AppScaffold;
-class AreaRefrescable;
-class AsyncPane;
-class ListaDeFilas;
 class QLabel;
 class QPushButton;
 
@@ -55,24 +51,10 @@ private:
     QPushButton* m_boton;
 };
 
-class DispositivosListScreen : public Screen {
+class DispositivosListScreen : public PaginaDeLista {
     Q_OBJECT
 public:
     explicit DispositivosListScreen(QWidget* parent = nullptr);
 
-    AppScaffold* marco() const { return m_marco; }
-    AsyncPane* panel() const { return m_pane; }
-    AreaRefrescable* area() const { return m_area; }
-    ListaDeFilas* lista() const { return m_lista; }
-    QList<DispositivoTile*> filas() const { return m_filas; }
-
-private:
-    void render(const QList<DispositivoModel>& dispositivos);
-
-    WidgetRef m_ref{this};
-    AppScaffold* m_marco;
-    AreaRefrescable* m_area;
-    AsyncPane* m_pane;
-    ListaDeFilas* m_lista;
-    QList<DispositivoTile*> m_filas;
+    QList<DispositivoTile*> filas() const;
 };

@@ -4,13 +4,10 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/area_refrescable.h"
-#include "core/widgets/async_pane.h"
-#include "core/widgets/boton_flotante.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "providers/empleados_providers.h"
 #include "screens/comun/abrir_pagina.h"
@@ -19,18 +16,14 @@
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/leer_comision.h"
-#include "screens/comun/marco/app_scaffold.h"
 #include "sesion/usuario_actual.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,8 +39,6 @@ Disco* avatarDeEmpleado(bool admin, QWidget* parent) {
     d->setProperty("icono", icono);
     return d;
 }
-
-// The round floating button that adds an employee.
 
 }  // namespace
 
@@ -196,57 +187,37 @@ void EmpleadoTile::abrirPermisos() {
 
 // --------------------------------------------------------------------------------------------- page
 
-EmpleadosListScreen::EmpleadosListScreen(QWidget* parent) : Screen(parent) {
-    setObjectName(QStringLiteral("EmpleadosListScreen"));
-    auto* marco = new AppScaffold(this, QStringLiteral("Empleados"), AppSection::empleados);
-
-    m_comisiones = new QToolButton(this);
-    m_comisiones->setObjectName(QStringLiteral("comisiones"));
-    m_comisiones->setToolTip(QStringLiteral("Comisiones"));
-    m_comisiones->setAccessibleName(QStringLiteral("Comisiones"));
-    m_comisiones->setIcon(iconoMaterial(QStringLiteral("percent"), AppTheme::color(this, C::sobreColor)));
-    m_comisiones->setAutoRaise(true);
-    m_comisiones->setCursor(Qt::PointingHandCursor);
+EmpleadosListScreen::EmpleadosListScreen(QWidget* parent)
+    : PaginaDeLista({.objectName = QStringLiteral("EmpleadosListScreen"),
+                     .titulo = QStringLiteral("Empleados"),
+                     .seccion = AppSection::empleados,
+                     .permisoParaAgregar = std::nullopt,
+                     .pista = std::nullopt,
+                     .textoVacio = QStringLiteral("No hay empleados cargados"),
+                     .iconoVacio = {},
+                     .textoAgregar = QStringLiteral("Nuevo empleado"),
+                     .marco = Marco::seccion,
+                     .forma = ListaDeFilas::Forma::llana,
+                     .tirar = Tirar::siempre},
+                    parent) {
+    m_comisiones = botonDeBarra(QStringLiteral("percent"), QStringLiteral("Comisiones"), "comisiones", C::sobreColor, this, this, std::nullopt);
     connect(m_comisiones, &QToolButton::clicked, this, [this] { abrir<ComisionesScreen>(this); });
-    marco->agregarAccion(m_comisiones);
+    agregarAccion(m_comisiones);
 
-    auto* agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo empleado"));
-    m_agregar = agregar;
-    connect(agregar, &QPushButton::clicked, this, [this] {
-        abrirYRecargar(this, new EmpleadoFormScreen, [this] { m_ref.invalidate(empleadosListProvider); });
-    });
-    marco->setBotonFlotante(agregar);
-
-    m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);
-    m_lista->setEspacioAlPie(BotonFlotante::kEspacioAlPie);
-    m_pane = new AsyncPane(m_lista);
-    m_area = new AreaRefrescable([this] {
-        m_ref.invalidate(empleadosListProvider);
-        return esperarRecarga(m_ref.read(empleadosListProvider.future()));
-    });
-    m_area->setObjectName(QStringLiteral("area"));
-    m_area->setContenido(m_pane);
-    marco->setCuerpo(m_area);
-
-    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+    // The own row offers nothing: a change of the signed-in user draws the rows again.
+    ref().watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
         const std::optional<QString> id = u ? std::optional<QString>(u->id) : std::nullopt;
         if (id == m_usuarioId) return;
         m_usuarioId = id;
-        if (m_pane->pagina() == AsyncPane::Pagina::datos) render();
+        redibujar();
     });
-    m_pane->watch(m_ref, empleadosListProvider, [this](const QList<EmpleadoModel>& empleados) {
-        m_empleados = empleados;
-        render();
+    mostrarLista(empleadosListProvider, [this](const EmpleadoModel& e, QWidget* padre) {
+        return new EmpleadoTile(e, m_usuarioId && *m_usuarioId == e.id, this, padre);
     });
 }
 
-void EmpleadosListScreen::render() {
-    m_filas.clear();
-    QList<QWidget*> filas;
-    for (const EmpleadoModel& e : std::as_const(m_empleados)) {
-        auto* fila = new EmpleadoTile(e, m_usuarioId && *m_usuarioId == e.id, this, m_lista->tarjeta());
-        filas << fila;
-        m_filas << fila;
-    }
-    m_lista->setFilas(filas);
+QList<EmpleadoTile*> EmpleadosListScreen::filas() const { return filasComo<EmpleadoTile>(); }
+
+void EmpleadosListScreen::abrirNuevo() {
+    abrirYRecargar(this, new EmpleadoFormScreen, [this] { ref().invalidate(empleadosListProvider); });
 }

@@ -2,18 +2,14 @@
 // "Empleados": the business's staff, shown to the owner. Each row offers the role, permissions,
 // commission and suspension of that employee; the own row offers nothing. The title band opens the
 // commission report and the floating button the new-employee form.
-#include "core/navigation/screen.h"
-#include "core/state/state.h"
 #include "models/empleado_model.h"
+#include "screens/comun/pagina_de_lista.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-class AreaRefrescable;
-class AsyncPane;
-class ListaDeFilas;
 class DialogCard;
 class QLabel;
 class QMenu;
@@ -65,29 +61,19 @@ private:
     QToolButton* m_menu = nullptr;
 };
 
-class EmpleadosListScreen : public Screen {
+class EmpleadosListScreen : public PaginaDeLista {
     Q_OBJECT
 public:
     explicit EmpleadosListScreen(QWidget* parent = nullptr);
 
-    QList<EmpleadoTile*> filas() const { return m_filas; }
-    AsyncPane* panel() const { return m_pane; }
-    AreaRefrescable* area() const { return m_area; }
+    QList<EmpleadoTile*> filas() const;
     QToolButton* botonComisiones() const { return m_comisiones; }
-    QWidget* botonAgregar() const { return m_agregar; }
+    // The new-employee form.
+    void abrirNuevo() override;
 
-    WidgetRef& ref() { return m_ref; }
+    using PaginaDeLista::ref;
 
 private:
-    void render();
-
-    QList<EmpleadoModel> m_empleados;
     std::optional<QString> m_usuarioId;
     QToolButton* m_comisiones;
-    QWidget* m_agregar;
-    ListaDeFilas* m_lista;
-    AsyncPane* m_pane;
-    AreaRefrescable* m_area;
-    QList<EmpleadoTile*> m_filas;
-    WidgetRef m_ref{this};
 };

@@ -5,6 +5,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
@@ -127,12 +128,7 @@ StockFaltanteScreen::StockFaltanteScreen(QWidget* parent) : Screen(parent) {
 
     m_marco = avisos::armar(this, QStringLiteral("Stock faltante"), m_panel,
                             [this] { return avisos::refrescarYEsperar(m_ref, faltantesProvider); });
-    m_exportar = new QToolButton;
-    m_exportar->setObjectName(QStringLiteral("exportar"));
-    m_exportar->setToolTip(QStringLiteral("Guardar como planilla"));
-    m_exportar->setIcon(iconoMaterial(QStringLiteral("download"), AppTheme::color(this, C::titulo)));
-    m_exportar->setIconSize(QSize(24, 24));
-    m_exportar->setCursor(Qt::PointingHandCursor);
+    m_exportar = botonDeBarra(QStringLiteral("download"), QStringLiteral("Guardar como planilla"), "exportar", C::titulo, this);
     m_exportar->hide();
     m_marco.barra->agregarAccion(m_exportar);
     connect(m_exportar, &QToolButton::clicked, this, [this] {

@@ -11,6 +11,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -118,13 +119,7 @@ PosScreen::PosScreen(QWidget* parent) : Screen(parent), m_timers(m_ref.read(temp
     m_marco = new AppScaffold(this, QStringLiteral("Nueva Venta"), AppSection::nuevaVenta);
     m_marco->setOcultarBarraAlEscribir(true);
 
-    m_emparejar = new QToolButton;
-    m_emparejar->setObjectName(QStringLiteral("emparejar"));
-    m_emparejar->setToolTip(QStringLiteral("Emparejar celular"));
-    m_emparejar->setAccessibleName(m_emparejar->toolTip());
-    m_emparejar->setIcon(iconoMaterial(QStringLiteral("smartphone"), AppTheme::color(this, C::sobreColor)));
-    m_emparejar->setAutoRaise(true);
-    m_emparejar->setCursor(Qt::PointingHandCursor);
+    m_emparejar = botonDeBarra(QStringLiteral("smartphone"), QStringLiteral("Emparejar celular"), "emparejar", C::sobreColor, this, nullptr, std::nullopt);
     m_emparejar->setVisible(false);
     connect(m_emparejar, &QToolButton::clicked, this, [this] { emparejarCelular(); });
     m_marco->agregarAccion(m_emparejar);

@@ -4,21 +4,16 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/area_refrescable.h"
-#include "core/widgets/async_pane.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
-#include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "models/mascota_textos.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/comun/marco/app_scaffold.h"
-#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "screens/veterinaria/dueno_form_screen.h"
 #include "screens/veterinaria/dueno_screen.h"
@@ -37,7 +32,6 @@ namespace {
 using R = AppTheme::Rol;
 using C = AppTheme::Color;
 
-constexpr int kTextoDeLaBusqueda = 16;
 constexpr int kIconoDeDueno = 22;
 constexpr int kHuellaDeChip = 16;
 constexpr int kAltoDeChip = 30;
@@ -154,67 +148,42 @@ void FilaDueno::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------------------------------------------ page
 
-PacientesScreen::PacientesScreen(QWidget* parent) : Screen(parent) {
-    setObjectName(QStringLiteral("PacientesScreen"));
-    aplicarReglaDeSesionCerrada(this);
-    m_marco = new AppScaffold(this, QStringLiteral("Pacientes"), AppSection::pacientes);
-
-    auto* cuerpo = new QWidget;
-    auto* col = columnaSinMargenes(cuerpo);
-    construirBusqueda(cuerpo);
-    col->addWidget(m_busqueda->parentWidget());
-    construirLista();
-    col->addWidget(m_area, 1);
-    m_marco->setCuerpo(cuerpo);
-    construirNuevo();
-
-    m_panel->watch(m_ref, duenosProvider,
-                   [this](const PaginatedResponse<DuenoModel>& pagina) { mostrar(pagina.data()); });
-}
-
-void PacientesScreen::construirBusqueda(QWidget* cuerpo) {
-    auto* franja = new QWidget(cuerpo);
-    auto* fila = new QVBoxLayout(franja);
-    fila->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::s);
-    m_busqueda = new CampoDeBusqueda(QStringLiteral("Buscar por mascota, dueño o teléfono..."), kTextoDeLaBusqueda, franja);
-    m_busqueda->setObjectName(QStringLiteral("busqueda"));
+PacientesScreen::PacientesScreen(QWidget* parent)
+    : PaginaDeLista({.objectName = QStringLiteral("PacientesScreen"),
+                     .titulo = QStringLiteral("Pacientes"),
+                     .seccion = AppSection::pacientes,
+                     .permisoParaAgregar = Permiso::modificarClientes,
+                     .pista = QStringLiteral("Buscar por mascota, dueño o teléfono..."),
+                     .textoVacio = kTextoVacio,
+                     .iconoVacio = QStringLiteral("pets"),
+                     .textoAgregar = QStringLiteral("Nuevo paciente"),
+                     .marco = Marco::seccion,
+                     .forma = ListaDeFilas::Forma::llana,
+                     .tirar = Tirar::siempre,
+                     .agregarExtendido = "nuevoPaciente"},
+                    parent) {
+    // The owners' rows start close under the box.
+    busqueda()->parentWidget()->layout()->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::s);
     // The list is filtered by the text of the last visit: the box says so.
-    m_busqueda->setText(m_ref.read(busquedaPacientesProvider));
-    connect(m_busqueda, &QLineEdit::textChanged, this, &PacientesScreen::buscar);
-    fila->addWidget(m_busqueda);
-}
-
-void PacientesScreen::construirLista() {
-    m_lista = new ListaDeFilas(kTextoVacio, nullptr, ListaDeFilas::Forma::llana);
-    m_lista->setObjectName(QStringLiteral("lista"));
-    m_lista->vacio()->setIcono(QStringLiteral("pets"), C::textoSecundario);
-    m_lista->setEspacioAlPie(BotonFlotante::kEspacioAlPie);
-    m_panel = new AsyncPane(m_lista);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    m_panel->setTextoDeError(kTextoDeError);
-    m_area = new AreaRefrescable([this] { return refrescar(); });
-    m_area->setObjectName(QStringLiteral("area"));
-    m_area->setContenido(m_panel);
-}
-
-void PacientesScreen::construirNuevo() {
-    m_nuevo = BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nuevo paciente"), "nuevoPaciente");
-    connect(m_nuevo, &QPushButton::clicked, this, &PacientesScreen::abrirNuevo);
-    m_marco->setBotonFlotante(m_nuevo);
-    m_nuevo->setVisible(false);
-    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
-        m_nuevo->setVisible(puede(u, Permiso::modificarClientes));
+    busqueda()->setText(ref().read(busquedaPacientesProvider));
+    connect(busqueda(), &QLineEdit::textChanged, this, &PacientesScreen::buscar);
+    lista()->setObjectName(QStringLiteral("lista"));
+    panel()->setObjectName(QStringLiteral("panel"));
+    panel()->setTextoDeError(kTextoDeError);
+    mostrarLista(duenosProvider, [this](const DuenoModel& d, QWidget* padre) {
+        return new FilaDueno(d, [this, id = d.id] { abrirDueno(id); },
+                             [this](const QString& mascotaId) { abrirMascota(mascotaId); }, padre);
     });
 }
 
 void PacientesScreen::buscar(const QString& texto) {
-    m_espera = m_ref.read(temporizadoresProvider).singleShot(kEsperaDeBusqueda, [this, texto] {
-        m_ref.read(busquedaPacientesProvider.notifier()).setState(texto);
+    m_espera = ref().read(temporizadoresProvider).singleShot(kEsperaDeBusqueda, [this, texto] {
+        ref().read(busquedaPacientesProvider.notifier()).setState(texto);
     });
 }
 
 void PacientesScreen::abrirPagina(QWidget* pagina) {
-    abrirYRecargar(this, pagina, [this] { m_ref.invalidate(duenosProvider); });
+    abrirYRecargar(this, pagina, [this] { ref().invalidate(duenosProvider); });
 }
 
 void PacientesScreen::abrirDueno(const QString& duenoId) { abrirPagina(new DuenoScreen(duenoId)); }
@@ -223,16 +192,4 @@ void PacientesScreen::abrirMascota(const QString& mascotaId) { abrirPagina(crear
 
 void PacientesScreen::abrirNuevo() { abrirPagina(new DuenoFormScreen()); }
 
-void PacientesScreen::mostrar(const QList<DuenoModel>& duenos) {
-    QList<FilaDueno*> filas;
-    for (const DuenoModel& d : duenos)
-        filas << new FilaDueno(d, [this, id = d.id] { abrirDueno(id); },
-                               [this](const QString& mascotaId) { abrirMascota(mascotaId); }, m_lista->tarjeta());
-    m_filas = filas;
-    m_lista->setFilas(QList<QWidget*>(filas.begin(), filas.end()));
-}
-
-QCoro::Task<void> PacientesScreen::refrescar() {
-    m_ref.invalidate(duenosProvider);
-    return esperarRecarga(m_ref.read(duenosProvider.future()));
-}
+QList<FilaDueno*> PacientesScreen::filas() const { return filasComo<FilaDueno>(); }

@@ -3,11 +3,9 @@
 // 300 ms after the typing pauses), one row per owner with a chip per pet (the row opens the owner, a chip the
 // pet's record) and, for those who may change customers, "Nuevo paciente". Every page opened from here reloads
 // the list when it closes. The search text outlives the page, and the box shows it when the page opens again.
-#include "core/navigation/screen.h"
 #include "core/platform/timers.h"
-#include "core/state/widget_ref.h"
-#include "core/widgets/boton_flotante.h"
 #include "models/dueno_model.h"
+#include "screens/comun/pagina_de_lista.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -16,13 +14,7 @@
 #include <chrono>
 #include <functional>
 
-class AppScaffold;
-class AreaRefrescable;
-class AsyncPane;
-class CampoDeBusqueda;
-class ListaDeFilas;
 class QLabel;
-class QPushButton;
 
 // One pet of an owner's row: a paw (primary for a living pet, grey for a deceased one) and its name with the
 // species, or with " (fallecida)".
@@ -68,7 +60,7 @@ private:
     QList<ChipDeMascota*> m_chips;
 };
 
-class PacientesScreen : public Screen {
+class PacientesScreen : public PaginaDeLista {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kEsperaDeBusqueda{300};
@@ -78,13 +70,8 @@ public:
 
     explicit PacientesScreen(QWidget* parent = nullptr);
 
-    AppScaffold* marco() const { return m_marco; }
-    CampoDeBusqueda* busqueda() const { return m_busqueda; }
-    AsyncPane* panel() const { return m_panel; }
-    ListaDeFilas* lista() const { return m_lista; }
-    AreaRefrescable* area() const { return m_area; }
-    QPushButton* botonNuevo() const { return m_nuevo; }
-    const QList<FilaDueno*>& filas() const { return m_filas; }
+    QPushButton* botonNuevo() const { return botonAgregar(); }
+    QList<FilaDueno*> filas() const;
 
     // A change of the box's text: the search waits for the typing to pause.
     void buscar(const QString& texto);
@@ -92,22 +79,8 @@ public:
     void abrirPagina(QWidget* pagina);
     void abrirDueno(const QString& duenoId);
     void abrirMascota(const QString& mascotaId);
-    void abrirNuevo();
+    void abrirNuevo() override;
 
 private:
-    void construirBusqueda(QWidget* cuerpo);
-    void construirLista();
-    void construirNuevo();
-    void mostrar(const QList<DuenoModel>& duenos);
-    QCoro::Task<void> refrescar();
-
-    AppScaffold* m_marco;
-    CampoDeBusqueda* m_busqueda = nullptr;
-    ListaDeFilas* m_lista = nullptr;
-    AsyncPane* m_panel = nullptr;
-    AreaRefrescable* m_area = nullptr;
-    BotonFlotante* m_nuevo = nullptr;
-    QList<FilaDueno*> m_filas;
     TimerHandle m_espera;  // the pending search, cancelled when the page goes
-    WidgetRef m_ref{this};
 };

@@ -4,17 +4,12 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/area_refrescable.h"
-#include "core/widgets/async_pane.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/estado_vacio.h"
-#include "core/widgets/lista_de_filas.h"
 #include "core/widgets/material_icon.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/comun/fila_de_lista.h"
-#include "screens/comun/marco/app_scaffold.h"
-#include "screens/comun/marco/sesion_navegacion.h"
 #include "screens/secciones.h"
 #include "screens/veterinaria/campos.h"
 
@@ -42,21 +37,27 @@ QCoro::Task<void> abrirRecordatorio(UrlLauncher* navegador, QUrl enlace) {
 
 }  // namespace
 
-VacunasScreen::VacunasScreen(QWidget* parent) : Screen(parent) {
-    setObjectName(QStringLiteral("VacunasScreen"));
-    m_marco = new AppScaffold(this, QStringLiteral("Vacunas"), AppSection::vacunas);
-    auto* cuerpo = new QWidget;
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, Espacio::l, 0, 0);
-    col->setSpacing(Espacio::m);
-    col->addWidget(construirSegmentos(), 0, Qt::AlignHCenter);
-    col->addWidget(construirLista(), 1);
-    m_marco->setCuerpo(cuerpo);
+VacunasScreen::VacunasScreen(QWidget* parent)
+    : PaginaDeLista({.objectName = QStringLiteral("VacunasScreen"),
+                     .titulo = QStringLiteral("Vacunas"),
+                     .seccion = AppSection::vacunas,
+                     .permisoParaAgregar = std::nullopt,
+                     .pista = std::nullopt,
+                     .textoVacio = textoVacio(DosisPendientesModel::kPorVencer),
+                     .iconoVacio = QStringLiteral("vaccines"),
+                     .textoAgregar = {},
+                     .marco = Marco::seccion,
+                     .forma = ListaDeFilas::Forma::llana,
+                     // The pull works on every state of the list, the failed one too (that is how it is retried).
+                     .tirar = Tirar::siempre},
+                    parent) {
+    panel()->setObjectName(QStringLiteral("panel"));
+    panel()->setTextoDeError(QStringLiteral("No pudimos cargar las vacunas."));
+    ponerSobreLasFilas(construirSegmentos());
     // The home summary keeps the coming doses while it is open under this page: read afresh, so that a dose
     // recorded meanwhile in a health book is listed.
-    m_ref.invalidate(dosisPendientesProvider);
+    ref().invalidate(dosisPendientesProvider);
     observar();
-    aplicarReglaDeSesionCerrada(this);
 }
 
 QWidget* VacunasScreen::construirSegmentos() {
@@ -83,20 +84,11 @@ QWidget* VacunasScreen::construirSegmentos() {
     };
     m_porVencer = segmento(DosisPendientesModel::kPorVencer, "inicio");
     m_vencidas = segmento(DosisPendientesModel::kVencidas, "fin");
-    return fila;
-}
-
-QWidget* VacunasScreen::construirLista() {
-    m_lista = new ListaDeFilas(textoVacio(m_estado), nullptr, ListaDeFilas::Forma::llana);
-    m_lista->vacio()->setIcono(QStringLiteral("vaccines"), C::textoSecundario);
-    m_panel = new AsyncPane(m_lista);
-    m_panel->setObjectName(QStringLiteral("panel"));
-    m_panel->setTextoDeError(QStringLiteral("No pudimos cargar las vacunas."));
-    // The pull works on every state of the list, the failed one too (that is how it is retried).
-    m_area = new AreaRefrescable([this] { return recargar(); });
-    m_area->setObjectName(QStringLiteral("lista"));
-    m_area->setContenido(m_panel);
-    return m_area;
+    auto* franja = new QWidget;
+    auto* col = new QVBoxLayout(franja);
+    col->setContentsMargins(0, Espacio::l, 0, Espacio::m);
+    col->addWidget(fila, 0, Qt::AlignHCenter);
+    return franja;
 }
 
 QPushButton* VacunasScreen::segmento(const QString& estado) const {
@@ -118,11 +110,14 @@ void VacunasScreen::elegir(const QString& estado) {
 void VacunasScreen::observar() {
     m_porVencer->setChecked(m_estado == DosisPendientesModel::kPorVencer);
     m_vencidas->setChecked(m_estado == DosisPendientesModel::kVencidas);
-    m_lista->vacio()->setTitulo(textoVacio(m_estado));
+    vacio()->setTitulo(textoVacio(m_estado));
     // One subscription for the labels, replaced with the choice so that the other list is dropped.
-    m_refRotulos.emplace(this, m_ref.container());
+    m_refRotulos.emplace(this, ref().container());
     m_refRotulos->watch(dosisPendientesProvider(m_estado), [this](const AsyncValue<DosisPendientesModel>& v) { rotular(v); });
-    m_panel->watch(m_ref, dosisPendientesProvider(m_estado), [this](const DosisPendientesModel& d) { render(d); });
+    mostrarLista(dosisPendientesProvider(m_estado), [this](const DosisPendienteModel& d, QWidget* padre) {
+        return filaDe(d, ref().read(relojProvider).nowLocal(), padre);
+    });
+    setRecarga([this] { return recargar(); });
 }
 
 void VacunasScreen::rotular(const AsyncValue<DosisPendientesModel>& valor) {
@@ -152,21 +147,9 @@ QString VacunasScreen::textoVacio(const QString& estado) {
                                                     : QStringLiteral("No hay dosis para los próximos 15 días.");
 }
 
-void VacunasScreen::render(const DosisPendientesModel& dosis) {
-    const QDateTime ahora = m_ref.read(relojProvider).nowLocal();
-    m_filas.clear();
-    QList<QWidget*> filas;
-    for (const DosisPendienteModel& d : dosis.data) {
-        FilaDeLista* fila = filaDe(d, ahora);
-        filas << fila;
-        m_filas << fila;
-    }
-    m_lista->setFilas(filas);
-}
-
-FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime& ahora) {
+FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime& ahora, QWidget* padre) {
     const bool atrasada = vencida(d, ahora);
-    auto* fila = new FilaDeLista(m_lista->tarjeta());
+    auto* fila = new FilaDeLista(padre);
     fila->setObjectName(QStringLiteral("filaDosis"));
     fila->setProperty("vencida", atrasada);
     auto* disco = Disco::deFila({atrasada ? C::error : C::advertencia},
@@ -208,12 +191,14 @@ FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime
     return fila;
 }
 
-void VacunasScreen::avisar(const QUrl& enlace) { lanzar(abrirRecordatorio(&m_ref.read(navegadorWebProvider), enlace)); }
+QList<FilaDeLista*> VacunasScreen::filas() const { return filasComo<FilaDeLista>(); }
+
+void VacunasScreen::avisar(const QUrl& enlace) { lanzar(abrirRecordatorio(&ref().read(navegadorWebProvider), enlace)); }
 
 QCoro::Task<void> VacunasScreen::recargar() {
     // Both lists are stale: the other one is read again when next shown.
     const QString otro =
         m_estado == DosisPendientesModel::kPorVencer ? DosisPendientesModel::kVencidas : DosisPendientesModel::kPorVencer;
-    m_ref.invalidate(dosisPendientesProvider(otro));
-    return esperarRecarga(m_ref.refresh(dosisPendientesProvider(m_estado)));
+    ref().invalidate(dosisPendientesProvider(otro));
+    return esperarRecarga(ref().refresh(dosisPendientesProvider(m_estado)));
 }

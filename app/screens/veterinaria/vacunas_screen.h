@@ -5,9 +5,9 @@
 // opened, anything else counts as no link. A row opens the pet's record. The choice is the only state kept. The
 // lists are read afresh when the page opens (the home summary may hold an older one).
 // Signed out, the page gives way to the sign-in page.
-#include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/dosis_pendiente_model.h"
+#include "screens/comun/pagina_de_lista.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,14 +16,10 @@
 
 #include <optional>
 
-class AppScaffold;
-class AreaRefrescable;
-class AsyncPane;
 class FilaDeLista;
-class ListaDeFilas;
 class QPushButton;
 
-class VacunasScreen : public Screen {
+class VacunasScreen : public PaginaDeLista {
     Q_OBJECT
 public:
     explicit VacunasScreen(QWidget* parent = nullptr);
@@ -36,35 +32,23 @@ public:
     static std::optional<QUrl> enlaceDe(const DosisPendienteModel& d);
     static QString textoVacio(const QString& estado);
 
-    AppScaffold* marco() const { return m_marco; }
     QPushButton* segmento(const QString& estado) const;
     const QString& estado() const { return m_estado; }
-    AsyncPane* panel() const { return m_panel; }
-    ListaDeFilas* lista() const { return m_lista; }
-    AreaRefrescable* area() const { return m_area; }
-    const QList<FilaDeLista*>& filas() const { return m_filas; }
+    QList<FilaDeLista*> filas() const;
 
     // Choosing a segment: that list is shown (and loaded the first time).
     void elegir(const QString& estado);
 
 private:
     QWidget* construirSegmentos();
-    QWidget* construirLista();
     void observar();
     void rotular(const AsyncValue<DosisPendientesModel>& valor);
-    void render(const DosisPendientesModel& dosis);
-    FilaDeLista* filaDe(const DosisPendienteModel& d, const QDateTime& ahora);
+    FilaDeLista* filaDe(const DosisPendienteModel& d, const QDateTime& ahora, QWidget* padre);
     void avisar(const QUrl& enlace);
     QCoro::Task<void> recargar();
 
-    WidgetRef m_ref{this};
     std::optional<WidgetRef> m_refRotulos;
     QString m_estado = DosisPendientesModel::kPorVencer;
-    AppScaffold* m_marco;
     QPushButton* m_porVencer;
     QPushButton* m_vencidas;
-    AsyncPane* m_panel;
-    AreaRefrescable* m_area;
-    ListaDeFilas* m_lista;
-    QList<FilaDeLista*> m_filas;
 };

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/barra_de_pagina.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"
@@ -35,17 +36,6 @@ constexpr int kPuntosPorPulgada = 110;
 // One notch of the wheel (120 units) zooms by this factor.
 constexpr qreal kPasoDeRueda = 1.25;
 
-QToolButton* accionDeBarra(const QString& icono, const QString& texto, const char* nombre, QWidget* pagina) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(texto);
-    b->setAccessibleName(texto);
-    b->setIcon(iconoMaterial(icono, AppTheme::color(pagina, C::titulo)));
-    b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 }  // namespace
 
@@ -151,11 +141,11 @@ VistaDeEstudio::VistaDeEstudio(AdjuntoModel adjunto, QByteArray bytes, QWidget* 
 
 void VistaDeEstudio::agregarAcciones(bool imprimible) {
     if (imprimible) {
-        m_imprimir = accionDeBarra(QStringLiteral("print"), QStringLiteral("Imprimir"), "imprimir", this);
+        m_imprimir = botonDeBarra(QStringLiteral("print"), QStringLiteral("Imprimir"), "imprimir", C::titulo, this);
         connect(m_imprimir, &QToolButton::clicked, this, &VistaDeEstudio::imprimir);
         m_barra->agregarAccion(m_imprimir);
     }
-    m_compartir = accionDeBarra(QStringLiteral("share"), QStringLiteral("Compartir"), "compartir", this);
+    m_compartir = botonDeBarra(QStringLiteral("share"), QStringLiteral("Compartir"), "compartir", C::titulo, this);
     connect(m_compartir, &QToolButton::clicked, this, &VistaDeEstudio::compartir);
     m_barra->agregarAccion(m_compartir);
 }

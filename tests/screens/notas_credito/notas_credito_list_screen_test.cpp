@@ -80,7 +80,7 @@ TEST_F(NotasCreditoLista, vaciaOFallidaSinLista) {
     backend.on("GET", "/notas-credito", FakeResponse::json(200, pagina(Json::array())));
     auto* l = abrirLista();
     EXPECT_TRUE(l->vacia());
-    EXPECT_EQ(hijo<EstadoVacio>(l, "vacia")->titulo()->text(), QStringLiteral("Todavía no hay notas de crédito"));
+    EXPECT_EQ(hijo<EstadoVacio>(l, "vacio")->titulo()->text(), QStringLiteral("Todavía no hay notas de crédito"));
 
     backend.on("GET", "/notas-credito", FakeResponse::json(500, Json{{"message", "Error interno"}}));
     l = abrirLista();

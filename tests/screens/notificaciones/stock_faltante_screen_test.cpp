@@ -116,6 +116,14 @@ TEST_F(Informe, siNoCargaLoDiceYNoOfreceGuardarNiAunTrasHaberCargado) {
     EXPECT_EQ(fuente->lecturasDelInforme, 3);
 }
 
+TEST_F(Informe, losBotonesDeLaBarraTienenNombreParaElLectorDePantalla) {
+    auto* pagina = abrirInforme();
+    EXPECT_EQ(pagina->botonExportar()->accessibleName(), QStringLiteral("Guardar como planilla"));
+    const auto* volver = pagina->findChild<QToolButton*>(QStringLiteral("volver"));
+    ASSERT_NE(volver, nullptr);
+    EXPECT_EQ(volver->accessibleName(), QStringLiteral("Volver"));
+}
+
 TEST_F(Informe, guardarEscribeElCsvYAvisaDondeCancelarNoDiceNadaYUnFalloSeExplica) {
     tresArticulos();
     auto* pagina = abrirInforme();

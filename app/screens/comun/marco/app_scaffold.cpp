@@ -6,6 +6,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/boton_de_barra.h"
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disposicion.h"
@@ -49,13 +50,7 @@ QWidget* AppScaffold::construirBanda(QWidget* columna, const QString& titulo) {
     auto* enBanda = new QHBoxLayout(banda);
     enBanda->setContentsMargins(8, 6, 12, 6);
     enBanda->setSpacing(Espacio::s);
-    m_volver = new QToolButton(banda);
-    m_volver->setObjectName(QStringLiteral("volver"));
-    m_volver->setToolTip(QStringLiteral("Volver"));
-    m_volver->setAccessibleName(QStringLiteral("Volver"));
-    m_volver->setIcon(iconoMaterial(QStringLiteral("arrow_back"), AppTheme::color(this, C::sobreColor)));
-    m_volver->setIconSize(QSize(24, 24));
-    m_volver->setAutoRaise(true);
+    m_volver = botonDeBarra(QStringLiteral("arrow_back"), QStringLiteral("Volver"), "volver", C::sobreColor, this, banda);
     AppTheme::aplicarRol(m_volver, AppTheme::Rol::accionDeBanda);
     enBanda->addWidget(m_volver);
     m_titulo = new QLabel(titulo, banda);
