@@ -90,7 +90,7 @@ const QDate kPrimeraFechaPorDefecto(1990, 1, 1);
 constexpr int kAniosHaciaAdelante = 5;
 }  // namespace
 
-CampoFecha::CampoFecha(Opciones opciones, QWidget* parent) : Screen(parent), m_opciones(std::move(opciones)) {
+CampoFecha::CampoFecha(Opciones opciones, QWidget* parent) : WidgetConTareas(parent), m_opciones(std::move(opciones)) {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, CampoTexto::kEspacioDebajo);
     col->setSpacing(0);
@@ -157,7 +157,7 @@ bool CampoFecha::eventFilter(QObject* watched, QEvent* event) {
         elegir();
         return true;
     }
-    return Screen::eventFilter(watched, event);
+    return WidgetConTareas::eventFilter(watched, event);
 }
 
 void CampoFecha::elegir() {

@@ -10,7 +10,7 @@
 // None calls the backend; the pages own the texts and the dates.
 #include "core/json/json.h"
 #include "core/network/direccion_segura.h"
-#include "core/navigation/screen.h"
+#include "core/navigation/widget_con_tareas.h"
 #include "core/state/widget_ref.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_texto.h"
@@ -50,8 +50,8 @@ Json jsonONulo(const std::optional<qint64>& v);
 // ---- Controls ----
 
 // The owner keeps the date: alCambiar gives it the picked date (or none when cleared) and the owner sets it back
-// with setValor. Derived from Screen for the guarded answer of the picker.
-class CampoFecha : public Screen {
+// with setValor. The picker's answer comes back through its guard.
+class CampoFecha : public WidgetConTareas {
     Q_OBJECT
 public:
     struct Opciones {

@@ -119,7 +119,8 @@ QLabel* iconoFijo(const QString& icono, const QColor& color, QWidget* padre) {
 
 // ---- The consultations tab ----
 
-ConsultasDeMascota::ConsultasDeMascota(QString mascotaId, QWidget* parent) : Screen(parent), m_mascotaId(std::move(mascotaId)) {
+ConsultasDeMascota::ConsultasDeMascota(QString mascotaId, QWidget* parent)
+    : WidgetConTareas(parent), m_mascotaId(std::move(mascotaId)) {
     setObjectName(QStringLiteral("consultas"));
     auto* capa = columnaSinMargenes(this);
     m_lista = new ListaDeFilas(QStringLiteral("Todavía no tiene consultas."), nullptr, ListaDeFilas::Forma::llana);
