@@ -139,15 +139,16 @@ AvisoCliente* AvisoCliente::crear(const PresupuestoModel& presupuesto, QWidget* 
     return caso ? new AvisoCliente(presupuesto, *caso, parent) : nullptr;
 }
 
-AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent) : QWidget(parent), m_caso(caso) {
+AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent)
+    : TarjetaDeEstado({C::primario, kOpacidadDelAviso}, {C::primario, 0}, Radio::control, parent), m_caso(caso) {
     setObjectName(QStringLiteral("AvisoCliente"));
     QString icono;
     switch (caso) {
-    case Caso::aceptado: icono = QStringLiteral("check_circle"), m_color = C::exito; break;
-    case Caso::rechazado: icono = QStringLiteral("cancel"), m_color = C::error; break;
-    case Caso::vencido: icono = QStringLiteral("event_busy"), m_color = C::advertencia; break;
-    case Caso::abierto: icono = QStringLiteral("visibility"), m_color = C::primario; break;
-    case Caso::enviado: icono = QStringLiteral("schedule_send"), m_color = C::textoSecundario; break;
+    case Caso::aceptado: icono = QStringLiteral("check_circle"), setColor(C::exito); break;
+    case Caso::rechazado: icono = QStringLiteral("cancel"), setColor(C::error); break;
+    case Caso::vencido: icono = QStringLiteral("event_busy"), setColor(C::advertencia); break;
+    case Caso::abierto: icono = QStringLiteral("visibility"), setColor(C::primario); break;
+    case Caso::enviado: icono = QStringLiteral("schedule_send"), setColor(C::textoSecundario); break;
     }
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(Espacio::m, Espacio::m, Espacio::m, Espacio::m);
@@ -155,7 +156,7 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
     auto* glifo = new QLabel(this);
     glifo->setObjectName(QStringLiteral("icono"));
     glifo->setProperty("icono", icono);
-    glifo->setPixmap(pixmapMaterial(icono, AppTheme::color(this, m_color), kIconoDelAvisoCliente, devicePixelRatioF()));
+    glifo->setPixmap(pixmapMaterial(icono, AppTheme::color(this, color()), kIconoDelAvisoCliente, devicePixelRatioF()));
     fila->addWidget(glifo, 0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::xs);
@@ -169,14 +170,6 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
             "comentario"));
     }
     fila->addLayout(textos, 1);
-}
-
-void AvisoCliente::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::color(this, m_color, kOpacidadDelAviso));
-    p.drawRoundedRect(QRectF(rect()), Radio::control, Radio::control);
 }
 
 // ---- The page ---------------------------------------------------------------------------------------------
