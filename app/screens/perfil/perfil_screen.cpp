@@ -2,6 +2,7 @@
 
 #include "core/async/lanzar.h"
 #include "core/fiscal_printer/marcas_impresora_fiscal.h"
+#include "core/formato/texto.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
@@ -104,11 +105,6 @@ QVBoxLayout* estadoDeMp(QStackedWidget* pila, const char* nombre) {
     auto* col = columnaSinMargenes(pagina, Espacio::m);
     pila->addWidget(pagina);
     return col;
-}
-
-std::optional<QString> textoONada(const QString& texto) {
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
 std::optional<qint64> enteroONada(const QString& texto) {
@@ -485,7 +481,7 @@ void PerfilScreen::guardarImpresoraFiscal() {
     };
     alTerminar(
         pedido(m_ref.read(tenantRepositoryProvider), sesionViva(m_ref),
-               m_nombreComercio->text().trimmed(), marca, textoONada(m_puerto->text()), enteroONada(m_baudRate->text())),
+               m_nombreComercio->text().trimmed(), marca, textoONull(m_puerto->text()), enteroONada(m_baudRate->text())),
         [this, o = ocupar(Trabajo::impresora)] { mostrarSnack(QStringLiteral("Configuración guardada"), kDuracionExito); },
         [this](const std::exception_ptr& e) {
             mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeError(e, QStringLiteral("impresora_fiscal_marca")));

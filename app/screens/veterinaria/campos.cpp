@@ -31,12 +31,6 @@ std::optional<QString> fechaApi(const std::optional<QDate>& fecha) {
         .arg(fecha->day(), 2, 10, QLatin1Char('0'));
 }
 
-std::optional<QString> textoONull(const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
-}
-
 std::optional<double> numeroONull(const QString& texto) {
     static const QRegularExpression kNumero(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     QString t = texto.trimmed();
