@@ -8,8 +8,7 @@
 QCoro::Task<std::optional<CajaModel>> CajaController::build(Ref& ref) {
     auto repo = ref.readShared(cajaRepositoryProvider);
     const auto antes = intentos();
-    auto tarea = repo->actual();
-    std::optional<CajaModel> caja = co_await std::move(tarea);
+    std::optional<CajaModel> caja = co_await repo->actual();
     releida(antes);
     co_return caja;
 }
@@ -41,23 +40,19 @@ void CajaController::releida(const Intentos& antes) const {
 QCoro::Task<void> CajaController::abrir(qint64 montoInicial) {
     auto self = keepAlive();
     auto repo = ref().readShared(cajaRepositoryProvider);
-    auto tarea = repo->abrir(m_apertura, montoInicial);
-    CajaModel abierta = co_await std::move(tarea);
+    CajaModel abierta = co_await repo->abrir(m_apertura, montoInicial);
     if (!mounted()) co_return;
     ++m_generacion;
     setData(std::move(abierta));
-    auto recarga = refresh();
-    co_await std::move(recarga);
+    co_await refresh();
 }
 
 QCoro::Task<void> CajaController::registrarMovimiento(qint64 monto, QString nota, QString tipo) {
     auto self = keepAlive();
     auto repo = ref().readShared(cajaRepositoryProvider);
-    auto tarea = repo->registrarMovimiento(m_movimiento, monto, std::move(nota), std::move(tipo));
-    co_await std::move(tarea);
+    co_await repo->registrarMovimiento(m_movimiento, monto, std::move(nota), std::move(tipo));
     if (!mounted()) co_return;
-    auto recarga = refresh();
-    co_await std::move(recarga);
+    co_await refresh();
 }
 
 QCoro::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
@@ -66,8 +61,7 @@ QCoro::Task<CajaModel> CajaController::cerrar(qint64 montoFinalDeclarado) {
     // The register shown as open: a closing found applied by an earlier send is read back by it.
     std::optional<QString> abierta;
     if (const auto* caja = state().valueOrNull(); caja && *caja) abierta = (*caja)->id;
-    auto tarea = repo->cerrar(m_cierre, montoFinalDeclarado, abierta);
-    CajaModel cerrada = co_await std::move(tarea);
+    CajaModel cerrada = co_await repo->cerrar(m_cierre, montoFinalDeclarado, abierta);
     if (mounted()) {
         ++m_generacion;
         setData(std::nullopt);

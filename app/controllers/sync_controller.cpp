@@ -84,8 +84,7 @@ QCoro::Task<void> SyncController::recargarCajaYAvisos(bool avisos) {
     const auto vivo = keepAlive();
     // A register nobody shows is read when it is first shown.
     if (ref().container().exists(cajaControllerProvider)) {
-        auto recarga = ref().read(cajaControllerProvider.notifier()).refresh();
-        co_await std::move(recarga);
+        co_await ref().read(cajaControllerProvider.notifier()).refresh();
         if (!mounted()) co_return;
     }
     if (avisos) ref().invalidate(notificacionesProvider);
@@ -111,8 +110,7 @@ QCoro::Task<void> SyncController::sincronizar() {
         ~Fin() { enCurso = false; }
     } fin{m_enCurso};
 
-    auto consulta = ref().read(connectivityServiceProvider).tieneConexion();
-    const bool conectado = co_await std::move(consulta);
+    const bool conectado = co_await ref().read(connectivityServiceProvider).tieneConexion();
     if (!mounted()) co_return;
     if (!conectado) {
         if (const auto aviso = avisoDeBaseApartada()) {
@@ -127,8 +125,7 @@ QCoro::Task<void> SyncController::sincronizar() {
     std::optional<QString> fallo;
     bool archivoDanado = false;
     try {
-        auto ciclo = ref().read(syncServiceProvider).sincronizar();
-        co_await std::move(ciclo);
+        co_await ref().read(syncServiceProvider).sincronizar();
     } catch (const SqliteException& e) {
         fallo = e.message();
         archivoDanado = e.isDamagedFile();
@@ -141,8 +138,7 @@ QCoro::Task<void> SyncController::sincronizar() {
         // The cycle met a damaged file, which was set aside: the new one is filled now, not at the next trigger.
         fallo.reset();
         try {
-            auto otro = ref().read(syncServiceProvider).sincronizar();
-            co_await std::move(otro);
+            co_await ref().read(syncServiceProvider).sincronizar();
         } catch (...) {
             fallo = mensajeDeExcepcion(std::current_exception());
         }

@@ -34,8 +34,7 @@ QCoro::Task<void> VentaController::confirmar(NuevaVenta venta) {
         recargarTrasUnaVenta(ref(), clienteId);
 
         // The sale is registered whatever happens now: a failed reload stays in the register's own state.
-        auto recarga = ref().read(cajaControllerProvider.notifier()).refresh();
-        co_await std::move(recarga);
+        co_await ref().read(cajaControllerProvider.notifier()).refresh();
         if (!mounted()) co_return;
         ref().invalidate(notificacionesProvider);
     } catch (...) {

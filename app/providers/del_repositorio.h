@@ -23,8 +23,7 @@ template <typename P, typename M, typename... Args>
 auto delRepositorio(Ref& ref, const P& repositorio, M llamada, Args... args)
     -> std::invoke_result_t<M, decltype(*ref.watchShared(repositorio)), Args...> {
     auto repo = ref.watchShared(repositorio);
-    auto tarea = std::invoke(llamada, *repo, std::move(args)...);
-    co_return co_await std::move(tarea);
+    co_return co_await std::invoke(llamada, *repo, std::move(args)...);
 }
 
 // A stop token of this evaluation, for a long read it starts: requested when the evaluation ends (a newer one replaces

@@ -3,11 +3,14 @@
 // - Every asynchronous step is a QCoro::Task<T>; failures are exceptions that travel through co_await.
 //   C++ forbids co_await inside a catch block: catch, remember, act after the block (see primeroEnLinea).
 // - A task nobody awaits loses its exception: detached work starts only through `lanzar` below; a screen
-//   brings a result back through its guarded continuation (core/navigation/screen.h).
-// - Awaiting a temporary: GCC 12 destroys some temporaries of a co_await expression twice (heap corruption
-//   with an awaiter or an argument holding a shared_ptr). The app is built with clang (the build refuses
-//   GCC 12 for it), where `co_await f(Args{...})` is sound. Older code names the task or its arguments in a
-//   local before awaiting it (`auto tarea = f(args); co_await std::move(tarea);`); both forms are fine.
+//   brings a result back through its guarded continuation (core/navigation/guardia_de_tareas.h).
+// - A task is awaited where it is made: `co_await f(args)`. The temporaries of that expression (a coroutine
+//   lambda and its captures, an object whose method made the task) live until the task ends, and clang, the
+//   compiler of every build (Linux and Windows), handles them soundly (GCC 12 destroys some of them twice,
+//   so the build chooses clang). A task kept in a local first (`auto t = f(); co_await std::move(t);`) loses
+//   those temporaries at the end of its own statement: a coroutine lambda's captures dangle on every
+//   compiler. A local is only for work that must run between the start and the await (focusing a dialog's
+//   field once it shows), and never holds a coroutine lambda's task.
 //
 // Detached work. A QCoro task that nobody awaits swallows its exception; every fire-and-forget task goes
 // through `lanzar`, which awaits it to the end and reports any failure.

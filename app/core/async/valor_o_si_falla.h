@@ -10,8 +10,7 @@
 template <typename F, typename T = typename std::invoke_result_t<F&>::value_type>
 QCoro::Task<T> valorOSiFalla(F hacer, std::type_identity_t<T> siFalla) {
     try {
-        auto tarea = hacer();
-        co_return co_await std::move(tarea);
+        co_return co_await hacer();
     } catch (...) {
     }
     co_return siFalla;

@@ -1,15 +1,10 @@
 #include "core/navigation/screen.h"
 
 #include "core/navigation/app_navigator.h"
-#include "core/widgets/dialog_host.h"
-#include "core/widgets/snack_host.h"
 
-
-Screen::Screen(QWidget* parent) : QWidget(parent) {}
+Screen::Screen(QWidget* parent) : WidgetConTareas(parent) {}
 
 AppNavigator* Screen::navegador() const { return AppNavigator::of(this); }
-
-DialogHost* Screen::dialogos() const { return DialogHost::of(this); }
 
 bool Screen::esTopmost() const {
     const AppNavigator* n = navegador();
@@ -27,16 +22,4 @@ bool Screen::abierta() const {
         if (!enLaPila) return false;
     }
     return true;
-}
-
-void Screen::mostrarSnack(const QString& texto, int duracionMs) const { ::mostrarSnack(this, texto, duracionMs); }
-
-void Screen::setOcupado(bool ocupado) {
-    if (ocupado == m_ocupado) return;
-    m_ocupado = ocupado;
-    emit ocupadoChanged(ocupado);
-}
-
-void Screen::lanzar(QCoro::Task<void>&& tarea) const {
-    ::lanzar(std::move(tarea), QString::fromLatin1(metaObject()->className()));
 }

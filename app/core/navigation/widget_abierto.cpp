@@ -1,5 +1,6 @@
 #include "core/navigation/widget_abierto.h"
 
+#include "core/navigation/screen.h"
 #include "core/widgets/dialog_host.h"
 
 bool widgetAbierto(const QWidget* w) {

@@ -32,8 +32,7 @@ QCoro::Task<void> encolarOperacion(AppDatabase& db, const QString& tipoOperacion
                                    const Json& payload, const QDateTime& ocurridaEn) {
     // Everything is read before the first suspension: the arguments are references.
     const auto fila = filaDeCola(tipoOperacion, entidadLocalId, payload, ocurridaEn);
-    auto insercion = db.operacionesPendientes().insert(fila);
-    co_await std::move(insercion);
+    co_await db.operacionesPendientes().insert(fila);
 }
 
 void encolarOperacion(SqlBatch& lote, AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,

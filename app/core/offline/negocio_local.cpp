@@ -99,20 +99,16 @@ QCoro::Task<bool> asegurarNegocioLocal(AppDatabase& db, const std::optional<QStr
     // The decision is taken again inside the writing job; two rounds only when another flow wrote in between.
     for (int ronda = 0; ronda < 3; ++ronda) {
         const SqlQuery consulta{.where = SyncMeta::clave.equals(kClaveNegocioLocal)};
-        auto lectura = db.syncMeta().selectSingle(consulta);
-        const auto registrado = co_await std::move(lectura);
+        const auto registrado = co_await db.syncMeta().selectSingle(consulta);
         if (registrado && registrado->valor == negocio) co_return true;
 
         Paso paso = Paso::Reintentar;
         if (!registrado) {
-            auto registro = registrar(db, negocio);
-            paso = co_await std::move(registro);
+            paso = co_await registrar(db, negocio);
         } else {
             const auto filtro = OperacionesPendientes::estado.equals(kPendiente);
-            auto cuenta = db.operacionesPendientes().count(filtro);
-            if (co_await std::move(cuenta) > 0) co_return false;
-            auto cambio = cambiar(db, registrado->valor, negocio);
-            paso = co_await std::move(cambio);
+            if (co_await db.operacionesPendientes().count(filtro) > 0) co_return false;
+            paso = co_await cambiar(db, registrado->valor, negocio);
         }
         if (paso == Paso::Listo) co_return true;
         if (paso == Paso::Rechazado) co_return false;
@@ -122,6 +118,5 @@ QCoro::Task<bool> asegurarNegocioLocal(AppDatabase& db, const std::optional<QStr
 
 QCoro::Task<void> exigirNegocioLocal(AppDatabase& db, const std::optional<QString>& tenantId) {
     const std::optional<QString> negocio = tenantId;  // copied before the first suspension
-    auto asegurar = asegurarNegocioLocal(db, negocio);
-    if (!co_await std::move(asegurar)) throw OtroNegocioPendiente();
+    if (!co_await asegurarNegocioLocal(db, negocio)) throw OtroNegocioPendiente();
 }

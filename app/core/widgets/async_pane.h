@@ -12,9 +12,9 @@
 //
 // The third shared list state is the one-pixel divider between rows: divisorDeFilas() below.
 //
-//   m_pane = new AsyncPane(m_tabla, this);       // m_tabla: the data page, built once by the screen
-//   m_pane->setTextoDeError(QStringLiteral("No pudimos cargar el estado de la caja."));   // only if worded
-//   m_pane->watch(m_ref, cajaEstadoProvider, [this](const CajaEstado& e) { render(e); });
+//   m_panel = new AsyncPane(datos);          // datos: the data page, built once by the screen
+//   m_panel->setTextoDeError(QStringLiteral("No pudimos cargar el informe."));   // only if worded
+//   m_panel->watch(m_ref, faltantesProvider, [this](const FaltantesModel& informe) { mostrar(informe); });
 //
 // The subscription belongs to the pane (in the container of `ref`): it ends when the pane is destroyed,
 // so `render` may use the screen that holds the pane. Watching again replaces the subscription.

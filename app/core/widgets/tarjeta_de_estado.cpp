@@ -26,8 +26,13 @@ QColor TarjetaDeEstado::borde() const { return AppTheme::color(this, m_borde); }
 
 void TarjetaDeEstado::pintar(QPainter& p, const QWidget* w, Tono relleno, Tono borde, qreal radio) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppTheme::color(w, borde), 1));
     p.setBrush(AppTheme::color(w, relleno));
+    if (borde.opacidad <= 0) {  // no border: the fill reaches the edge
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(w->rect()), radio, radio);
+        return;
+    }
+    p.setPen(QPen(AppTheme::color(w, borde), 1));
     p.drawRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radio, radio);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A rounded card tinted in the colour of a state: a fill and a one-pixel border, each a colour of the theme at
-// an opacity, read when it paints, so the same card is right on a light and on a dark page. What it holds is the
+// an opacity, read when it paints, so the same card is right on a light and on a dark page; a border at opacity
+// 0 is none, and the fill reaches the edge. What it holds is the
 // page's own (a layout set on it); the card gives the tint.
 //
 //   using C = AppTheme::Color;

@@ -32,14 +32,15 @@ QHBoxLayout* filaDeTitulo(const QString& titulo, const char* nombre, bool anulad
     return fila;
 }
 
-QLabel* texto(const QString& t, Texto estilo, R rol, const char* nombre) {
+QLabel* texto(const QString& t, Texto estilo, R rol, const char* nombre, bool seleccionable) {
     QLabel* l = etiquetaDeTema(t, AppFonts::estilo(estilo), rol, nullptr, nombre);
     l->setWordWrap(true);
+    if (seleccionable) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
 
 QWidget* fila(const char* nombre, const QString& titulo, const QString& subtitulo, const QString& monto,
-              const char* nombreDelMonto) {
+              const char* nombreDelMonto, const Escritura& escritura) {
     auto* fila = new QWidget;
     fila->setObjectName(QString::fromLatin1(nombre));
     auto* h = new QHBoxLayout(fila);
@@ -47,28 +48,43 @@ QWidget* fila(const char* nombre, const QString& titulo, const QString& subtitul
     h->setSpacing(Espacio::l);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
-    textos->addWidget(texto(titulo, Texto::lectura, R::textoPrincipal, "titulo"));
-    if (!subtitulo.isEmpty()) textos->addWidget(texto(subtitulo, Texto::detalle, R::textoSecundario, "subtitulo"));
+    const bool sel = escritura.seleccionable;
+    textos->addWidget(texto(titulo, Texto::lectura, R::textoPrincipal, "titulo", sel));
+    if (!subtitulo.isEmpty()) textos->addWidget(texto(subtitulo, Texto::detalle, R::textoSecundario, "subtitulo", sel));
     h->addLayout(textos, 1);
-    h->addWidget(etiquetaDeTema(monto, AppFonts::estilo(Texto::lectura), R::textoPrincipal, nullptr, nombreDelMonto));
+    h->addWidget(
+        etiquetaDeTema(monto, AppFonts::estilo(escritura.estiloDelMonto), R::textoPrincipal, nullptr, nombreDelMonto));
     return fila;
 }
 
-QWidget* linea(const char* nombre, const QString& descripcion, qint64 cantidad, qint64 precioUnitario, qint64 subtotal) {
-    return fila(nombre, descripcion, QString::number(cantidad) + QStringLiteral(" x $") + montoPlano(precioUnitario),
-                pesosPlano(subtotal), "subtotal");
+QWidget* linea(const char* nombre, const QString& descripcion, qint64 cantidad, qint64 precioUnitario, qint64 subtotal,
+               const Escritura& escritura) {
+    const QString detalle = QString::number(cantidad) + QStringLiteral(" x ") + escritura.monto(precioUnitario);
+    return fila(nombre, descripcion, detalle, escritura.monto(subtotal), "subtotal", escritura);
+}
+
+QWidget* filaDeTotales(const char* nombre, const QString& etiqueta, const QString& monto, const QFont& fuenteEtiqueta,
+                       const QFont& fuenteMonto, R rolEtiqueta) {
+    auto* fila = new QWidget;
+    fila->setObjectName(QString::fromLatin1(nombre));
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
+    h->addWidget(etiquetaDeTema(etiqueta, fuenteEtiqueta, rolEtiqueta, nullptr, "etiqueta"), 1);
+    h->addWidget(etiquetaDeTema(monto, fuenteMonto, R::textoPrincipal, nullptr, "monto"));
+    return fila;
+}
+
+void filasDeDescuento(QVBoxLayout* col, qint64 subtotal, qint64 descuento, const Escritura& escritura) {
+    const QFont f = AppFonts::estilo(Texto::lectura);
+    const QString menos = QStringLiteral("- ") + escritura.monto(descuento);
+    const QString antes = escritura.monto(subtotal);
+    col->addWidget(filaDeTotales("filaSubtotal", QStringLiteral("Subtotal"), antes, f, f, R::textoSecundario));
+    col->addWidget(filaDeTotales("filaDescuento", QStringLiteral("Descuento"), menos, f, f, R::textoSecundario));
 }
 
 QWidget* filaTotal(qint64 total, Texto estiloMonto) {
-    auto* fila = new QWidget;
-    fila->setObjectName(QStringLiteral("filaTotal"));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
-    h->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, nullptr,
-                                "etiqueta"),
-                 1);
-    h->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::estilo(estiloMonto), R::textoPrincipal, nullptr, "monto"));
-    return fila;
+    return filaDeTotales("filaTotal", QStringLiteral("Total"), pesosPlano(total), AppFonts::estilo(Texto::subtitulo),
+                         AppFonts::estilo(estiloMonto));
 }
 
 void encabezadoDeArticulos(QVBoxLayout* col) {

@@ -105,7 +105,7 @@ QPushButton* accion(const QString& texto, const QString& icono, const char* vari
 // while the section is shown, `onActualizar` runs after every answer.
 template <typename Avisar, typename Fallo>
 QCoro::Task<void> pedirFactura(ArcaRepository repo, QString ventaId, Avisar avisar, Fallo fallo,
-                               std::function<void()> onActualizar, Screen::Ocupacion ocupado) {
+                               std::function<void()> onActualizar, WidgetConTareas::Ocupacion ocupado) {
     std::exception_ptr error;
     std::optional<ComprobanteArcaModel> comprobante;
     try {
@@ -123,7 +123,8 @@ QCoro::Task<void> pedirFactura(ArcaRepository repo, QString ventaId, Avisar avis
 
 template <typename Copiado, typename Fallo>
 QCoro::Task<void> pedirEnlace(ArcaRepository repo, QString ventaId, bool soloCopiar, Clipboard* portapapeles,
-                              UrlLauncher* navegador, Copiado copiado, Fallo fallo, Screen::Ocupacion ocupado) {
+                              UrlLauncher* navegador, Copiado copiado, Fallo fallo,
+                              WidgetConTareas::Ocupacion ocupado) {
     std::exception_ptr error;
     try {
         const ArcaEnlaceFactura enlace = co_await repo.enlaceFactura(std::move(ventaId));
@@ -145,7 +146,7 @@ QCoro::Task<void> pedirEnlace(ArcaRepository repo, QString ventaId, bool soloCop
 }  // namespace
 
 FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> onActualizar, QWidget* parent)
-    : Screen(parent), m_venta(std::move(venta)), m_onActualizar(std::move(onActualizar)) {
+    : WidgetConTareas(parent), m_venta(std::move(venta)), m_onActualizar(std::move(onActualizar)) {
     setObjectName(QStringLiteral("FacturaArcaSeccion"));
     auto* raiz = columnaSinMargenes(this);
 
@@ -167,7 +168,7 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
     connect(m_ticket, &QPushButton::clicked, this,
             [this] { lanzar(imprimirFactura(m_ref.container(), m_venta, {.ticket = true})); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { lanzar(compartirFactura(m_ref.container(), m_venta)); });
-    connect(this, &Screen::ocupadoChanged, this, [this] { render(); });
+    connect(this, &WidgetConTareas::ocupadoChanged, this, [this] { render(); });
 
     m_ref.watch(arcaEstadoProvider, [this](const AsyncValue<ArcaEstado>& estado) {
         m_facturacionActiva = !estado.isLoading() && estado.valueOrNull() && estado.valueOrNull()->activo;

@@ -3,7 +3,7 @@
 // tinted by the voucher's state with its actions (print on A4 or on the 80 mm roll, send or copy its public
 // link, save the PDF, retry). The invoice request and the two link requests share one busy flag, so at most
 // one of them runs at a time; printing and saving do not use it.
-#include "core/navigation/screen.h"
+#include "core/navigation/widget_con_tareas.h"
 #include "core/state/state.h"
 #include "documentos/factura_pdf.h"
 #include "models/arca_estado.h"
@@ -21,7 +21,7 @@ class QWidget;
 class BotonConEspera;
 class CajaDeEstadoFactura;
 
-class FacturaArcaSeccion : public Screen {
+class FacturaArcaSeccion : public WidgetConTareas {
     Q_OBJECT
 public:
     // `onActualizar` runs after every invoice request the backend answered (also once the section is gone):

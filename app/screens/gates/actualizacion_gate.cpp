@@ -166,7 +166,7 @@ void AvisoDeActualizacion::mostrar(const InfoVersion& info) {
 // ---- ActualizacionGate ---------------------------------------------------------------------------
 
 ActualizacionGate::ActualizacionGate(QWidget* contenido, int numeroDeBuild, QWidget* parent)
-    : Screen(parent),
+    : WidgetConTareas(parent),
       m_contenido(contenido ? contenido : new QWidget),
       m_numeroDeBuild(numeroDeBuild),
       m_reloj(m_ref.read(relojProvider)) {
@@ -307,6 +307,6 @@ void ActualizacionGate::render() {
 }
 
 void ActualizacionGate::showEvent(QShowEvent* e) {
-    Screen::showEvent(e);
+    WidgetConTareas::showEvent(e);
     if (!m_obligatoria) render();
 }

@@ -3,7 +3,7 @@
 // at start, every 6 hours and on resume (not again within the hour unless the update is mandatory): an
 // optional update shows a dismissible banner along the bottom of the window; a mandatory one covers the
 // whole window with a screen that offers the download.
-#include "core/navigation/screen.h"
+#include "core/navigation/widget_con_tareas.h"
 #include "core/platform/timers.h"
 #include "core/state/widget_ref.h"
 #include "models/info_version.h"
@@ -62,7 +62,7 @@ private:
     QPushButton* m_actualizar;
 };
 
-class ActualizacionGate : public Screen {
+class ActualizacionGate : public WidgetConTareas {
     Q_OBJECT
 public:
     ActualizacionGate(QWidget* contenido, int numeroDeBuild, QWidget* parent = nullptr);

@@ -208,9 +208,9 @@ private:
 };
 
 // A card holding one FilaDeEstado.
-class TarjetaDeEstado : public Tarjeta {
+class TarjetaConFila : public Tarjeta {
 public:
-    TarjetaDeEstado(const char* nombre, QWidget* parent) : Tarjeta(parent) {
+    TarjetaConFila(const char* nombre, QWidget* parent) : Tarjeta(parent) {
         setObjectName(QString::fromLatin1(nombre));
         auto* capa = new QVBoxLayout(this);
         capa->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
@@ -224,9 +224,9 @@ protected:
 };
 
 // The cash register of this device: open or closed, and the cash in it.
-class EstadoCaja : public TarjetaDeEstado {
+class EstadoCaja : public TarjetaConFila {
 public:
-    explicit EstadoCaja(QWidget* parent) : TarjetaDeEstado("tarjetaCaja", parent) {
+    explicit EstadoCaja(QWidget* parent) : TarjetaConFila("tarjetaCaja", parent) {
         setAccion([this] { abrir(this, AppSection::caja); });
         m_ref.watch(cajaControllerProvider,
                     [this](const AsyncValue<std::optional<CajaModel>>& v) { mostrar(v); });
@@ -255,9 +255,9 @@ private:
 };
 
 // The doses due soon and overdue.
-class EstadoVacunas : public TarjetaDeEstado {
+class EstadoVacunas : public TarjetaConFila {
 public:
-    explicit EstadoVacunas(QWidget* parent) : TarjetaDeEstado("tarjetaVacunas", parent) {
+    explicit EstadoVacunas(QWidget* parent) : TarjetaConFila("tarjetaVacunas", parent) {
         setAccion([this] { abrir(this, AppSection::vacunas); });
         m_ref.watch(dosisPendientesProvider(DosisPendientesModel::kPorVencer),
                     [this](const AsyncValue<DosisPendientesModel>& v) { mostrar(v); });

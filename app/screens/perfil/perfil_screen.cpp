@@ -2,6 +2,7 @@
 
 #include "core/async/lanzar.h"
 #include "core/fiscal_printer/marcas_impresora_fiscal.h"
+#include "core/formato/texto.h"
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
@@ -106,11 +107,6 @@ QVBoxLayout* estadoDeMp(QStackedWidget* pila, const char* nombre) {
     return col;
 }
 
-std::optional<QString> textoONada(const QString& texto) {
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
-
 std::optional<qint64> enteroONada(const QString& texto) {
     bool ok = false;
     const qint64 valor = texto.trimmed().toLongLong(&ok);
@@ -200,26 +196,6 @@ private:
     bool m_subiendo = false;
 };
 
-class PerfilScreen::Ocupacion {
-public:
-    Ocupacion(PerfilScreen* s, Trabajo t) : m_liberar(s->mientrasAbierta([s, t] { s->setTrabajando(t, false); })) {
-        s->setTrabajando(t, true);
-    }
-    Ocupacion(Ocupacion&& o) noexcept : m_liberar(std::move(o.m_liberar)), m_activa(std::exchange(o.m_activa, false)) {}
-    Ocupacion(const Ocupacion&) = delete;
-    Ocupacion& operator=(const Ocupacion&) = delete;
-    Ocupacion& operator=(Ocupacion&&) = delete;
-    ~Ocupacion() {
-        if (m_activa) m_liberar();
-    }
-
-private:
-    std::function<void()> m_liberar;
-    bool m_activa = true;
-};
-
-PerfilScreen::Ocupacion PerfilScreen::ocupar(Trabajo t) { return Ocupacion(this, t); }
-
 namespace {
 SesionViva sesionViva(WidgetRef& ref) {
     AuthController& auth = ref.read(authControllerProvider.notifier());
@@ -229,6 +205,11 @@ SesionViva sesionViva(WidgetRef& ref) {
 
 PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("PerfilScreen"));
+    for (std::size_t i = 0; i < m_trabajos.size(); ++i) {
+        m_trabajos[i] = new GuardiaDeTareas(this);
+        connect(m_trabajos[i], &GuardiaDeTareas::ocupadoChanged, this,
+                [this, t = static_cast<Trabajo>(i)](bool activo) { mostrarTrabajando(t, activo); });
+    }
     m_marco = new AppScaffold(this, QStringLiteral("Perfil"), AppSection::perfil);
 
     auto* columna = new QWidget;
@@ -408,8 +389,7 @@ void PerfilScreen::llenarCampos(const UserModel& usuario) {
     m_equipo->setCurrentIndex(indice);
 }
 
-void PerfilScreen::setTrabajando(Trabajo t, bool activo) {
-    m_trabajando[static_cast<int>(t)] = activo;
+void PerfilScreen::mostrarTrabajando(Trabajo t, bool activo) {
     switch (t) {
         case Trabajo::nombreUsuario: m_guardarUsuario->setBusy(activo); break;
         case Trabajo::nombreComercio: m_guardarComercio->setBusy(activo); break;
@@ -501,7 +481,7 @@ void PerfilScreen::guardarImpresoraFiscal() {
     };
     alTerminar(
         pedido(m_ref.read(tenantRepositoryProvider), sesionViva(m_ref),
-               m_nombreComercio->text().trimmed(), marca, textoONada(m_puerto->text()), enteroONada(m_baudRate->text())),
+               m_nombreComercio->text().trimmed(), marca, textoONull(m_puerto->text()), enteroONada(m_baudRate->text())),
         [this, o = ocupar(Trabajo::impresora)] { mostrarSnack(QStringLiteral("Configuración guardada"), kDuracionExito); },
         [this](const std::exception_ptr& e) {
             mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeError(e, QStringLiteral("impresora_fiscal_marca")));

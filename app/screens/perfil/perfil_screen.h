@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <optional>
 
@@ -31,7 +33,7 @@ public:
 
     // The work of one card; each has its own busy flag (the Mercado Pago link and unlink share one).
     enum class Trabajo { nombreUsuario, nombreComercio, impresora, logo, mercadoPago };
-    bool trabajando(Trabajo t) const { return m_trabajando[static_cast<int>(t)]; }
+    bool trabajando(Trabajo t) const { return guardia(t)->ocupado(); }
 
     // Not yet read, connected or not connected.
     std::optional<bool> mercadoPagoConectado() const { return m_mpConectado; }
@@ -59,10 +61,10 @@ public:
     QCoro::Task<void> consultarEstadoMercadoPago();
 
 private:
-    // Sets the flag now; clears it when destroyed, if the page is still shown.
-    class Ocupacion;
-    Ocupacion ocupar(Trabajo t);
-    void setTrabajando(Trabajo t, bool activo);
+    // The guard of one card's work: its busy flag shows on the card's button.
+    GuardiaDeTareas* guardia(Trabajo t) const { return m_trabajos[static_cast<std::size_t>(t)]; }
+    [[nodiscard]] Ocupacion ocupar(Trabajo t) { return guardia(t)->marcarOcupado(); }
+    void mostrarTrabajando(Trabajo t, bool activo);
 
     QWidget* construirMiPerfil();
     QWidget* construirMiComercio();
@@ -100,7 +102,7 @@ private:
 
     std::optional<UserModel> m_usuario;
     bool m_camposLlenos = false;
-    bool m_trabajando[5] = {};
+    std::array<GuardiaDeTareas*, 5> m_trabajos{};
     std::optional<bool> m_mpConectado;
     // Only the newest status read lands; an unlink also outdates the reads in flight.
     quint64 m_lecturaMp = 0;

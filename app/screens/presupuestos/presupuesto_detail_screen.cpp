@@ -20,6 +20,7 @@
 #include "providers/ventas_providers.h"
 #include "screens/comun/abrir_pagina.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
+#include "screens/comun/detalle_de_documento.h"
 #include "screens/comun/motivo_anulacion_dialog.h"
 #include "screens/comun/pagina_de_detalle.h"
 #include "screens/presupuestos/estado_presupuesto_chip.h"
@@ -43,6 +44,8 @@ constexpr int kIconoDelAvisoCliente = 22;
 constexpr int kTamanoTituloTotal = 18;
 constexpr int kTamanoMontoTotal = 22;
 constexpr qreal kOpacidadDelAviso = 0.10;
+// The customer reads the quote too: its texts can be copied, its amounts read as "$ 1.234,50".
+constexpr detalle_de_documento::Escritura kEscritura{true, pesosDeCentavos, Texto::lecturaFuerte};
 
 const ConvertirEnVentaDialog::Textos kTextosConversion{
     QStringLiteral("Convertir en venta"),
@@ -63,18 +66,6 @@ QWidget* bloqueTrasDivisor(const char* nombre, int aire, QVBoxLayout*& col) {
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(aire);
     return bloque;
-}
-
-// A row of the totals: the label at the left, the amount at the right.
-QWidget* filaDeTotalDelPresupuesto(const QString& etiqueta, const QString& monto, const QFont& fuenteEtiqueta, const QFont& fuenteMonto,
-                     AppTheme::Rol rolEtiqueta, const char* nombre) {
-    auto* fila = new QWidget;
-    fila->setObjectName(QString::fromLatin1(nombre));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
-    h->addWidget(etiquetaDeTema(etiqueta, fuenteEtiqueta, rolEtiqueta, nullptr, "etiqueta"), 1);
-    h->addWidget(etiquetaDeTema(monto, fuenteMonto, AppTheme::Rol::textoPrincipal, nullptr, "monto"));
-    return fila;
 }
 
 bool presupuestoConTexto(const std::optional<QString>& t) { return t && !t->trimmed().isEmpty(); }
@@ -139,15 +130,16 @@ AvisoCliente* AvisoCliente::crear(const PresupuestoModel& presupuesto, QWidget* 
     return caso ? new AvisoCliente(presupuesto, *caso, parent) : nullptr;
 }
 
-AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent) : QWidget(parent), m_caso(caso) {
+AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent)
+    : TarjetaDeEstado({C::primario, kOpacidadDelAviso}, {C::primario, 0}, Radio::control, parent), m_caso(caso) {
     setObjectName(QStringLiteral("AvisoCliente"));
     QString icono;
     switch (caso) {
-    case Caso::aceptado: icono = QStringLiteral("check_circle"), m_color = C::exito; break;
-    case Caso::rechazado: icono = QStringLiteral("cancel"), m_color = C::error; break;
-    case Caso::vencido: icono = QStringLiteral("event_busy"), m_color = C::advertencia; break;
-    case Caso::abierto: icono = QStringLiteral("visibility"), m_color = C::primario; break;
-    case Caso::enviado: icono = QStringLiteral("schedule_send"), m_color = C::textoSecundario; break;
+    case Caso::aceptado: icono = QStringLiteral("check_circle"), setColor(C::exito); break;
+    case Caso::rechazado: icono = QStringLiteral("cancel"), setColor(C::error); break;
+    case Caso::vencido: icono = QStringLiteral("event_busy"), setColor(C::advertencia); break;
+    case Caso::abierto: icono = QStringLiteral("visibility"), setColor(C::primario); break;
+    case Caso::enviado: icono = QStringLiteral("schedule_send"), setColor(C::textoSecundario); break;
     }
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(Espacio::m, Espacio::m, Espacio::m, Espacio::m);
@@ -155,7 +147,7 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
     auto* glifo = new QLabel(this);
     glifo->setObjectName(QStringLiteral("icono"));
     glifo->setProperty("icono", icono);
-    glifo->setPixmap(pixmapMaterial(icono, AppTheme::color(this, m_color), kIconoDelAvisoCliente, devicePixelRatioF()));
+    glifo->setPixmap(pixmapMaterial(icono, AppTheme::color(this, color()), kIconoDelAvisoCliente, devicePixelRatioF()));
     fila->addWidget(glifo, 0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::xs);
@@ -169,14 +161,6 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
             "comentario"));
     }
     fila->addLayout(textos, 1);
-}
-
-void AvisoCliente::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::color(this, m_color, kOpacidadDelAviso));
-    p.drawRoundedRect(QRectF(rect()), Radio::control, Radio::control);
 }
 
 // ---- The page ---------------------------------------------------------------------------------------------
@@ -337,39 +321,20 @@ QWidget* PresupuestoDetailScreen::construirLineas(const PresupuestoModel& p) {
     col->addWidget(textoSeleccionable(QStringLiteral("Artículos"), AppFonts::estilo(Texto::encabezado),
                                       AppTheme::Rol::titulo, "tituloArticulos"));
     col->addSpacing(Espacio::xs);
-    for (const PresupuestoItemModel& item : p.items.value_or(QList<PresupuestoItemModel>())) {
-        auto* fila = new QWidget;
-        fila->setObjectName(QStringLiteral("lineaPresupuesto"));
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, Espacio::s, 0, Espacio::s);
-        h->setSpacing(Espacio::l);
-        auto* textos = new QVBoxLayout;
-        textos->setSpacing(Espacio::fino);
-        textos->addWidget(textoSeleccionable(item.articuloDescripcion, AppFonts::estilo(Texto::lectura),
-                                             AppTheme::Rol::textoPrincipal, "descripcion"));
-        textos->addWidget(textoSeleccionable(QString::number(item.cantidad) + QStringLiteral(" x ") +
-                                             pesosDeCentavos(item.precioUnitario),
-                                             AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, "detalle"));
-        h->addLayout(textos, 1);
-        h->addWidget(etiquetaDeTema(pesosDeCentavos(item.subtotal), AppFonts::estilo(Texto::lecturaFuerte),
-                                    AppTheme::Rol::textoPrincipal, nullptr, "subtotal"));
-        col->addWidget(fila);
-    }
+    for (const PresupuestoItemModel& item : p.items.value_or(QList<PresupuestoItemModel>()))
+        col->addWidget(detalle_de_documento::linea("lineaPresupuesto", item.articuloDescripcion, item.cantidad,
+                                                   item.precioUnitario, item.subtotal, kEscritura));
     return bloque;
 }
 
 QWidget* PresupuestoDetailScreen::construirTotales(const PresupuestoModel& p) {
     QVBoxLayout* col = nullptr;
     QWidget* bloque = bloqueTrasDivisor("totales", Espacio::s, col);
-    const QFont lectura = AppFonts::estilo(Texto::lectura);
-    if (p.descuento && *p.descuento > 0) {
-        col->addWidget(filaDeTotalDelPresupuesto(QStringLiteral("Subtotal"), pesosDeCentavos(p.subtotal.value_or(0)), lectura, lectura,
-                                   AppTheme::Rol::textoSecundario, "filaSubtotal"));
-        col->addWidget(filaDeTotalDelPresupuesto(QStringLiteral("Descuento"), QStringLiteral("- ") + pesosDeCentavos(*p.descuento),
-                                   lectura, lectura, AppTheme::Rol::textoSecundario, "filaDescuento"));
-    }
-    col->addWidget(filaDeTotalDelPresupuesto(QStringLiteral("Total"), pesosDeCentavos(p.total), AppFonts::font(kTamanoTituloTotal, 700),
-                               AppFonts::font(kTamanoMontoTotal, 700), AppTheme::Rol::textoPrincipal, "filaTotal"));
+    if (p.descuento && *p.descuento > 0)
+        detalle_de_documento::filasDeDescuento(col, p.subtotal.value_or(0), *p.descuento, kEscritura);
+    col->addWidget(detalle_de_documento::filaDeTotales("filaTotal", QStringLiteral("Total"), pesosDeCentavos(p.total),
+                                                       AppFonts::font(kTamanoTituloTotal, 700),
+                                                       AppFonts::font(kTamanoMontoTotal, 700)));
     return bloque;
 }
 

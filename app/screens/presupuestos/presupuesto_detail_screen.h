@@ -6,6 +6,7 @@
 // quote, after a conversion to the sale. Signed out, the page gives way to the sign-in page.
 #include "core/network/id_de_accion.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/tarjeta_de_estado.h"
 #include "models/presupuesto_model.h"
 #include "screens/comun/pagina_de_detalle.h"
 
@@ -22,7 +23,7 @@ class QVBoxLayout;
 
 // The customer's reaction to a quote in a tinted box: accepted, rejected, expired, opened, sent. The first case
 // that applies is shown; with none the notice is not built (crear gives nullptr).
-class AvisoCliente : public QWidget {
+class AvisoCliente : public TarjetaDeEstado {
     Q_OBJECT
 public:
     enum class Caso { aceptado, rechazado, vencido, abierto, enviado };
@@ -38,14 +39,10 @@ public:
 
     Caso caso() const { return m_caso; }
 
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
 private:
     AvisoCliente(const PresupuestoModel& presupuesto, Caso caso, QWidget* parent);
 
     Caso m_caso;
-    AppTheme::Color m_color;
 };
 
 class PresupuestoDetailScreen : public PaginaDeDetalle {

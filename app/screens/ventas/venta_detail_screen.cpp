@@ -40,14 +40,8 @@ QString numero(const std::optional<qint64>& n) { return n ? QString::number(*n) 
 
 // One totals row: the label on the left, the plain amount on the right; larger and bold for the total.
 QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const char* nombre) {
-    auto* fila = new QWidget;
-    fila->setObjectName(QString::fromLatin1(nombre));
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, Espacio::xs, 0, Espacio::xs);
     const QFont fuente = AppFonts::estilo(esTotal ? Texto::subtitulo : Texto::cuerpo);
-    h->addWidget(etiquetaDeTema(texto, fuente, AppTheme::Rol::textoPrincipal, nullptr, "etiqueta"), 1);
-    h->addWidget(etiquetaDeTema(pesosPlano(centavos), fuente, AppTheme::Rol::textoPrincipal, nullptr, "monto"));
-    return fila;
+    return detalle_de_documento::filaDeTotales(nombre, texto, pesosPlano(centavos), fuente, fuente);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ QCoro::Task<EnlaceRecetaModel> pedirEnlace(VeterinariaRepository repo, QString c
 }  // namespace
 
 AccionesReceta::AccionesReceta(ConsultaModel consulta, MascotaModel mascota, QWidget* parent)
-    : Screen(parent), m_consulta(std::move(consulta)), m_mascota(std::move(mascota)) {
+    : WidgetConTareas(parent), m_consulta(std::move(consulta)), m_mascota(std::move(mascota)) {
     setObjectName(QStringLiteral("AccionesReceta"));
     auto* fila = new FilaEnvolvente(this, kEspacioEntreAcciones, kEspacioEntreAcciones);
     fila->setAlineacionVertical(Qt::AlignVCenter);

@@ -2,7 +2,7 @@
 // What can be done with the prescription of a consultation: print or save it as a PDF document, share the
 // document, and its public link (made by the backend): sent through WhatsApp, copied, or revoked. No busy flag:
 // pressing again while a request runs sends another. A link opens only as an https address (or "whatsapp:").
-#include "core/navigation/screen.h"
+#include "core/navigation/widget_con_tareas.h"
 #include "core/state/widget_ref.h"
 #include "models/consulta_model.h"
 #include "models/mascota_model.h"
@@ -13,7 +13,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 
-class AccionesReceta : public Screen {
+class AccionesReceta : public WidgetConTareas {
     Q_OBJECT
 public:
     AccionesReceta(ConsultaModel consulta, MascotaModel mascota, QWidget* parent = nullptr);

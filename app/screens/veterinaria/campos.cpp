@@ -31,12 +31,6 @@ std::optional<QString> fechaApi(const std::optional<QDate>& fecha) {
         .arg(fecha->day(), 2, 10, QLatin1Char('0'));
 }
 
-std::optional<QString> textoONull(const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
-}
-
 std::optional<double> numeroONull(const QString& texto) {
     static const QRegularExpression kNumero(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     QString t = texto.trimmed();
@@ -90,7 +84,7 @@ const QDate kPrimeraFechaPorDefecto(1990, 1, 1);
 constexpr int kAniosHaciaAdelante = 5;
 }  // namespace
 
-CampoFecha::CampoFecha(Opciones opciones, QWidget* parent) : Screen(parent), m_opciones(std::move(opciones)) {
+CampoFecha::CampoFecha(Opciones opciones, QWidget* parent) : WidgetConTareas(parent), m_opciones(std::move(opciones)) {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, CampoTexto::kEspacioDebajo);
     col->setSpacing(0);
@@ -157,7 +151,7 @@ bool CampoFecha::eventFilter(QObject* watched, QEvent* event) {
         elegir();
         return true;
     }
-    return Screen::eventFilter(watched, event);
+    return WidgetConTareas::eventFilter(watched, event);
 }
 
 void CampoFecha::elegir() {

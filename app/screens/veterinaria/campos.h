@@ -8,9 +8,10 @@
 // - the readers that turn what was typed into the values of the JSON bodies, the WhatsApp phone digits, and the
 //   check of an address from the backend before it is opened.
 // None calls the backend; the pages own the texts and the dates.
+#include "core/formato/texto.h"
 #include "core/json/json.h"
 #include "core/network/direccion_segura.h"
-#include "core/navigation/screen.h"
+#include "core/navigation/widget_con_tareas.h"
 #include "core/state/widget_ref.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/campo_texto.h"
@@ -31,8 +32,6 @@ class QToolButton;
 
 // "2025-03-01" from the date's own fields; none without a date.
 std::optional<QString> fechaApi(const std::optional<QDate>& fecha);
-// The text without surrounding blanks; none when nothing is left.
-std::optional<QString> textoONull(const QString& texto);
 // Trimmed, every "," read as "."; then an optional sign, digits with at most one decimal point, an optional
 // exponent ("38,5" -> 38.5, "12" -> 12.0). None for anything else ("", "abc", "1.234,5", "nan", a number too big).
 std::optional<double> numeroONull(const QString& texto);
@@ -50,8 +49,8 @@ Json jsonONulo(const std::optional<qint64>& v);
 // ---- Controls ----
 
 // The owner keeps the date: alCambiar gives it the picked date (or none when cleared) and the owner sets it back
-// with setValor. Derived from Screen for the guarded answer of the picker.
-class CampoFecha : public Screen {
+// with setValor. The picker's answer comes back through its guard.
+class CampoFecha : public WidgetConTareas {
     Q_OBJECT
 public:
     struct Opciones {

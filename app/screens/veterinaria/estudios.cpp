@@ -121,7 +121,10 @@ QString Estudios::subtituloDe(const AdjuntoModel& a) {
 }
 
 Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool embebido, QWidget* parent)
-    : Screen(parent), m_mascotaId(std::move(mascotaId)), m_consultaId(std::move(consultaId)), m_embebido(embebido) {
+    : WidgetConTareas(parent),
+      m_mascotaId(std::move(mascotaId)),
+      m_consultaId(std::move(consultaId)),
+      m_embebido(embebido) {
     setObjectName(QStringLiteral("Estudios"));
     auto* bloque = new QWidget;
     bloque->setObjectName(QStringLiteral("bloque"));
@@ -134,7 +137,7 @@ Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool em
     if (m_embebido) columnaSinMargenes(this)->addWidget(bloque);
     else pagina_de_tratamiento::armar(this, {bloque});
 
-    connect(this, &Screen::ocupadoChanged, this,
+    connect(this, &WidgetConTareas::ocupadoChanged, this,
             [this](bool subiendo) { static_cast<BotonSubirEstudio*>(m_subir)->setSubiendo(subiendo); });
     m_panel->watch(m_ref, adjuntosProvider(m_mascotaId), [this](const QList<AdjuntoModel>& a) { render(a); });
 }

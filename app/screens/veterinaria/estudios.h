@@ -4,8 +4,8 @@
 // On the pet record's tab (no consultation) every attachment of the pet is listed, in a scrolling page of its own;
 // inside a consultation's view only that consultation's, in the view's own column (`embebido`), and uploads are
 // tied to it. After an upload or a deletion the pet's attachments and the consultation are read again. The only
-// state kept here is the uploading flag (Screen::ocupado()).
-#include "core/navigation/screen.h"
+// state kept here is the uploading flag (WidgetConTareas::ocupado()).
+#include "core/navigation/widget_con_tareas.h"
 #include "core/platform/file_dialogs.h"
 #include "core/state/state.h"
 #include "models/adjunto_model.h"
@@ -22,7 +22,7 @@ class QAbstractButton;
 class QLabel;
 class Spinner;
 
-class Estudios : public Screen {
+class Estudios : public WidgetConTareas {
     Q_OBJECT
 public:
     Estudios(QString mascotaId, std::optional<QString> consultaId, bool embebido, QWidget* parent = nullptr);

@@ -16,6 +16,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/lista_de_filas.h"
+#include "core/widgets/tarjeta_de_estado.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
 #include "screens/comun/abrir_pagina.h"
@@ -55,21 +56,6 @@ constexpr int kIconoDeFila = 24;
 
 const QStringList kTitulosDePestana = {QStringLiteral("Ficha"), QStringLiteral("Consultas"), QStringLiteral("Medicación"),
                                        QStringLiteral("Vacunas"), QStringLiteral("Estudios")};
-
-// A rounded box tinted with the error colour: the allergies and chronic diseases.
-class CajaDeAlerta : public QWidget {
-public:
-    explicit CajaDeAlerta(QWidget* parent = nullptr) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppTheme::color(this, C::error, 0.35), 1));
-        p.setBrush(AppTheme::color(this, C::error, 0.08));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Radio::tarjeta, Radio::tarjeta);
-    }
-};
 
 // The tabs under the page bar: the names in the muted colour, the selected one in the primary colour and
 // underlined, on the bar's surface with a hairline under it.
@@ -119,7 +105,8 @@ QLabel* iconoFijo(const QString& icono, const QColor& color, QWidget* padre) {
 
 // ---- The consultations tab ----
 
-ConsultasDeMascota::ConsultasDeMascota(QString mascotaId, QWidget* parent) : Screen(parent), m_mascotaId(std::move(mascotaId)) {
+ConsultasDeMascota::ConsultasDeMascota(QString mascotaId, QWidget* parent)
+    : WidgetConTareas(parent), m_mascotaId(std::move(mascotaId)) {
     setObjectName(QStringLiteral("consultas"));
     auto* capa = columnaSinMargenes(this);
     m_lista = new ListaDeFilas(QStringLiteral("Todavía no tiene consultas."), nullptr, ListaDeFilas::Forma::llana);
@@ -371,7 +358,8 @@ QWidget* MascotaScreen::construirAlerta(const MascotaModel& m) {
     const std::optional<QString> alergias = m.alergias ? textoONull(*m.alergias) : std::nullopt;
     const std::optional<QString> cronicas = m.enfermedadesCronicas ? textoONull(*m.enfermedadesCronicas) : std::nullopt;
     if (!m.tieneClinica || (!alergias && !cronicas)) return nullptr;
-    auto* caja = new CajaDeAlerta;
+    // Tinted with the error colour.
+    auto* caja = new TarjetaDeEstado({C::error, 0.08}, {C::error, 0.35}, Radio::tarjeta);
     caja->setObjectName(QStringLiteral("alerta"));
     auto* col = new QVBoxLayout(caja);
     col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::fino);

@@ -4,7 +4,7 @@
 // ficha" (with "modificar_clientes") opens the pet form; "Nueva consulta" floats over the consultations tab of a
 // living pet. The owner's row opens the owner's page through the registry. The tabs are rebuilt when the
 // signed-in user changes; the other tabs' contents are built the first time they are selected.
-#include "core/navigation/screen.h"
+#include "core/navigation/widget_con_tareas.h"
 #include "core/platform/clock.h"
 #include "core/state/state.h"
 #include "core/widgets/boton_flotante.h"
@@ -27,7 +27,7 @@ class QTabBar;
 class QToolButton;
 
 // The consultations tab: the pet's consultations in the backend's order; a row opens the consultation's view.
-class ConsultasDeMascota : public Screen {
+class ConsultasDeMascota : public WidgetConTareas {
     Q_OBJECT
 public:
     explicit ConsultasDeMascota(QString mascotaId, QWidget* parent = nullptr);

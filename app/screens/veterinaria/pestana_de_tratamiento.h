@@ -2,7 +2,7 @@
 // A tab of a pet's record that lists one kind of its records (the health book, the chronic medication): the heading
 // with its add button, the list in its pane with the empty and failed texts, and the records on show. The tab
 // builds each row and says what its button does.
-#include "core/navigation/screen.h"
+#include "core/navigation/widget_con_tareas.h"
 #include "core/state/widget_ref.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/async_pane.h"
@@ -18,7 +18,7 @@
 class QPushButton;
 
 template <typename Modelo>
-class PestanaDeTratamiento : public Screen {
+class PestanaDeTratamiento : public WidgetConTareas {
 public:
     const QString& mascotaId() const { return m_mascotaId; }
     AsyncPane* panel() const { return m_panel; }
@@ -36,7 +36,7 @@ protected:
     };
 
     PestanaDeTratamiento(QString mascotaId, const Textos& textos, QWidget* parent)
-        : Screen(parent), m_mascotaId(std::move(mascotaId)) {
+        : WidgetConTareas(parent), m_mascotaId(std::move(mascotaId)) {
         QWidget* encabezado =
             pagina_de_tratamiento::encabezado(textos.titulo, textos.boton, textos.nombreDelBoton, m_boton, this);
         m_lista = new ListaDeFilas(textos.vacio);

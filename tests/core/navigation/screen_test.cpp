@@ -1,5 +1,6 @@
 // The guarded continuation of Screen: a result lands only while its screen is shown, and no failure is
-// ever lost (it reaches the error continuation, or the log).
+// ever lost (it reaches the error continuation, or the log). A control with work of its own (WidgetConTareas)
+// and a guard a page holds for one job follow the page that holds them.
 #include "core/navigation/screen.h"
 
 #include "core/navigation/app_navigator.h"
@@ -119,6 +120,24 @@ TEST_P(ScreenDestino, unaDevolucionPorCallbackSeCuidaIgual) {
     EXPECT_EQ(recibidos, d.abierta ? QStringList{QStringLiteral("tok")} : QStringList{});
 }
 
+// A control of the page (a date field, a tab) is no page: its results follow the page that holds it.
+TEST_P(ScreenDestino, unControlDeLaPaginaSigueASuPagina) {
+    const Destino& d = GetParam();
+    QPointer<WidgetConTareas> control = new WidgetConTareas(pantalla);
+    std::optional<int> recibido;
+    QStringList porCallback;
+    control->alTerminar(gate.wait(), [&, o = control->marcarOcupado()](int v) { recibido = v; });
+    auto alLlegar = control->mientrasAbierta([&](const QString& t) { porCallback << t; });
+    EXPECT_TRUE(control->ocupado());
+    d.mientras(*this);
+    gate.open(0, 7);
+    alLlegar(QStringLiteral("tok"));
+    EXPECT_EQ(recibido, d.abierta ? std::optional<int>(7) : std::nullopt);
+    EXPECT_EQ(porCallback, d.abierta ? QStringList{QStringLiteral("tok")} : QStringList{});
+    if (control) EXPECT_FALSE(control->ocupado());
+    EXPECT_TRUE(m_registro->lineas().isEmpty()) << m_registro->lineas().join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Pantalla, ScreenDestino, ::testing::ValuesIn(destinos()),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
@@ -162,6 +181,19 @@ TEST_F(ScreenTest, laOcupacionCapturadaDuraLoQueDuraLaTarea) {
     EXPECT_TRUE(pantalla->ocupado());
     gate.fail(0, "sin red");  // also through a failure
     EXPECT_FALSE(pantalla->ocupado());
+}
+
+// A page with independent jobs (a card each) holds a guard per job: each busy flag is its own.
+TEST_F(ScreenTest, cadaGuardiaDeLaPaginaLlevaSuPropiaOcupacion) {
+    auto* tarjeta = new GuardiaDeTareas(pantalla);
+    QList<bool> cambios;
+    QObject::connect(tarjeta, &GuardiaDeTareas::ocupadoChanged, [&](bool b) { cambios << b; });
+    tarjeta->alTerminar(gate.wait(), [o = tarjeta->marcarOcupado()](int) {});
+    EXPECT_TRUE(tarjeta->ocupado());
+    EXPECT_FALSE(pantalla->ocupado());
+    gate.open(0, 1);
+    EXPECT_FALSE(tarjeta->ocupado());
+    EXPECT_EQ(cambios, (QList<bool>{true, false}));
 }
 
 // A list page inside a section frame: the frame is the navigator's page.

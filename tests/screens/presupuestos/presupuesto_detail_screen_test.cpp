@@ -233,8 +233,11 @@ TEST_F(PresupuestoDetalle, MuestraElPresupuestoConSusLineasYTotales) {
     EXPECT_EQ(texto(d, "vendedor"), QStringLiteral("Cargado por: Luis Pérez"));
     EXPECT_EQ(hijo(d, "motivoAnulacion"), nullptr);
     QStringList lineas;
-    for (const QWidget* f : d->findChildren<QWidget*>(QStringLiteral("lineaPresupuesto")))
-        lineas << texto(f, "descripcion") + " | " + texto(f, "detalle") + " | " + texto(f, "subtotal");
+    for (const QWidget* f : d->findChildren<QWidget*>(QStringLiteral("lineaPresupuesto"))) {
+        lineas << texto(f, "titulo") + " | " + texto(f, "subtitulo") + " | " + texto(f, "subtotal");
+        for (const char* n : {"titulo", "subtitulo"})  // the customer's quote: its lines can be copied
+            EXPECT_TRUE(hijo<QLabel>(f, n)->textInteractionFlags() & Qt::TextSelectableByMouse) << n;
+    }
     EXPECT_EQ(lineas, QStringList({"Alimento balanceado 3 kg | 3 x $ 1.000 | $ 3.000", "Pipeta antipulgas | 2 x $ 750 | $ 1.500"}));
     QStringList totales;
     for (const char* n : {"filaSubtotal", "filaDescuento", "filaTotal"})

@@ -1,0 +1,7 @@
+#include "core/formato/texto.h"
+
+std::optional<QString> textoONull(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
