@@ -1,0 +1,8 @@
+#pragma once
+// Optional texts read from the server or a form: a field sent as blanks counts as not given.
+#include <QString>
+
+#include <optional>
+
+// True when `texto` is given and holds something besides blanks (spaces, tabs, line breaks).
+bool tieneTexto(const std::optional<QString>& texto);
