@@ -2,6 +2,7 @@
 
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
+#include "core/formato/texto.h"
 #include "documentos/bloque.h"
 #include "documentos/fuentes_documento.h"
 #include "documentos/paginas.h"
@@ -13,8 +14,6 @@ using namespace documentos;
 namespace {
 
 constexpr qreal kMargenReceta = 40;
-
-bool conContenido(const std::optional<QString>& s) { return s && !s->trimmed().isEmpty(); }
 
 class Receta {
 public:
@@ -80,7 +79,7 @@ private:
         b.push_back(dato(QStringLiteral("Peso"), peso()));
         b.push_back(dato(QStringLiteral("Dueño"), dueno()));
         b.push_back(espacio(14));
-        if (conContenido(m_c.diagnostico)) {
+        if (tieneTexto(m_c.diagnostico)) {
             b.push_back(titulo(QStringLiteral("Diagnóstico"), 12, 4));
             b.push_back(conElAnterior(parrafo(*m_c.diagnostico, estilo())));
             b.push_back(espacio(14));
@@ -93,10 +92,10 @@ private:
             b.push_back(i == 0 ? conElAnterior(medicamento) : medicamento);
             if (const QString detalle = r.detalle(); !detalle.isEmpty())
                 b.push_back(conElAnterior(parrafo(detalle, estilo())));
-            if (conContenido(r.indicaciones)) b.push_back(conElAnterior(parrafo(*r.indicaciones, estilo(12, false, kTintaApagada))));
+            if (tieneTexto(r.indicaciones)) b.push_back(conElAnterior(parrafo(*r.indicaciones, estilo(12, false, kTintaApagada))));
             b.push_back(espacio(10));
         }
-        if (conContenido(m_c.tratamiento)) {
+        if (tieneTexto(m_c.tratamiento)) {
             b.push_back(espacio(6));
             b.push_back(titulo(QStringLiteral("Indicaciones"), 12, 4));
             b.push_back(conElAnterior(parrafo(*m_c.tratamiento, estilo())));
@@ -110,7 +109,7 @@ private:
 
     // At the right edge, at the bottom of the last page, with some room above it.
     BloquePtr firma() const {
-        const QString veterinario = conContenido(m_c.veterinario) ? *m_c.veterinario : QStringLiteral("Médico/a veterinario/a");
+        const QString veterinario = tieneTexto(m_c.veterinario) ? *m_c.veterinario : QStringLiteral("Médico/a veterinario/a");
         const BloquePtr bloque = columna({divisor(kTintaApagada, 1, 0), espacio(6),
                                           texto(veterinario, estilo(), Qt::AlignHCenter),
                                           texto(QStringLiteral("Firma y matrícula"), estilo(10, false, kTintaApagada), Qt::AlignHCenter)});

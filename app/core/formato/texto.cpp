@@ -5,3 +5,5 @@ std::optional<QString> textoONull(const QString& texto) {
     if (t.isEmpty()) return std::nullopt;
     return t;
 }
+
+bool tieneTexto(const std::optional<QString>& texto) { return texto && !texto->trimmed().isEmpty(); }

@@ -1,19 +1,12 @@
 #include "screens/articulos/articulos_list_screen.h"
 
-#include "core/async/lanzar.h"
 #include "core/network/validation_errors.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/platform_exception.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/medidas.h"
-#include "core/widgets/area_refrescable.h"
-#include "core/widgets/async_pane.h"
 #include "core/widgets/boton_de_barra.h"
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
-#include "core/widgets/disposicion.h"
-#include "core/widgets/estado_vacio.h"
-#include "core/widgets/material_icon.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/articulos/actualizar_precios_masivo_dialog.h"
@@ -21,27 +14,17 @@
 #include "screens/articulos/articulo_list_item.h"
 #include "screens/articulos/articulos_list_model.h"
 #include "screens/comun/abrir_pagina.h"
-#include "screens/comun/vista_de_filas.h"
-#include "screens/comun/marco/app_scaffold.h"
-#include "screens/comun/marco/sesion_navegacion.h"
-#include "screens/secciones.h"
-#include "sesion/usuario_actual.h"
 
 #include <QListView>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
 using C = AppTheme::Color;
-
-constexpr int kTamanoBusqueda = 16;
 
 // The catalogue's view: past its last row there is room for the floating "+", so that it never covers a row.
 // The room is part of the scrolled content (not a margin of the viewport): rows use the whole height while scrolling.
@@ -80,67 +63,40 @@ QString textoDeImportacion(const ImportacionArticulosResultado& r) {
 
 }  // namespace
 
-ArticulosListScreen::ArticulosListScreen(QWidget* parent) : Screen(parent) {
-    setObjectName(QStringLiteral("ArticulosListScreen"));
-    aplicarReglaDeSesionCerrada(this);
-    auto* marco = new AppScaffold(this, QStringLiteral("Artículos"), AppSection::articulos);
-
-    auto* cuerpo = new QWidget;
-    auto* col = columnaSinMargenes(cuerpo);
+ArticulosListScreen::ArticulosListScreen(QWidget* parent)
+    : PaginaDeLista({.objectName = QStringLiteral("ArticulosListScreen"),
+                     .titulo = QStringLiteral("Artículos"),
+                     .seccion = AppSection::articulos,
+                     .permisoParaAgregar = Permiso::modificarArticulos,
+                     .pista = QStringLiteral("Buscar por descripción o código..."),
+                     .textoVacio = QStringLiteral("No se encontraron artículos"),
+                     .iconoVacio = QStringLiteral("inventory_2"),
+                     .textoAgregar = QStringLiteral("Nuevo artículo"),
+                     .tirar = Tirar::siempre},
+                    parent) {
     // The box starts empty, so the list does too: a search left from an earlier visit would filter it unseen.
-    if (!m_ref.read(articuloFiltersProvider).search.value_or(QString()).isEmpty())
-        m_ref.read(articuloFiltersProvider.notifier()).setSearch(std::nullopt);
-    construirBusqueda(cuerpo);
-    col->addWidget(m_busqueda->parentWidget());
-    construirLista();
-    col->addWidget(m_area, 1);
-    marco->setCuerpo(cuerpo);
-    construirAcciones(marco);
-
-    m_pane->watch(m_ref, articulosListProvider, [this](const ListaDeArticulos& lista) { render(lista); });
-}
-
-void ArticulosListScreen::construirBusqueda(QWidget* cuerpo) {
-    auto* franja = new QWidget(cuerpo);
-    auto* fila = new QVBoxLayout(franja);
-    fila->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-    m_busqueda = new CampoDeBusqueda(QStringLiteral("Buscar por descripción o código..."), kTamanoBusqueda, franja);
-    m_busqueda->setObjectName(QStringLiteral("busqueda"));
-    fila->addWidget(m_busqueda);
+    if (!ref().read(articuloFiltersProvider).search.value_or(QString()).isEmpty())
+        ref().read(articuloFiltersProvider.notifier()).setSearch(std::nullopt);
     // Every change is the filter's text at once: the list provider follows it and drops older answers.
-    connect(m_busqueda, &QLineEdit::textChanged, this,
-            [this](const QString& texto) { m_ref.read(articuloFiltersProvider.notifier()).setSearch(texto); });
+    connect(busqueda(), &QLineEdit::textChanged, this,
+            [this](const QString& texto) { ref().read(articuloFiltersProvider.notifier()).setSearch(texto); });
+    construirLista();
+    construirMenu();
+    mostrar(articulosListProvider, [this](const ListaDeArticulos& lista) { m_modelo->setLista(lista); });
 }
 
 void ArticulosListScreen::construirLista() {
-    m_modelo = new ArticulosListModel(m_ref.read(temporizadoresProvider), this);
+    m_modelo = new ArticulosListModel(ref().read(temporizadoresProvider), this);
     connect(m_modelo, &ArticulosListModel::lecturaFallida, this,
             [this] { mostrarSnack(QStringLiteral("No se pudo leer la lista de artículos.")); });
     m_filas = new ArticuloListItem([this](const ArticuloModel& a) { abrirArticulo(a); }, this);
     m_vista = new ListaConPie;
-    prepararVistaDeFilas(m_vista, m_modelo, m_filas, [this](const QModelIndex& i) {
+    mostrarVista(m_vista, m_modelo, m_filas, [this](const QModelIndex& i) {
         if (const ArticuloModel* a = m_modelo->articulo(i)) m_filas->tocar(*a);
     });
-
-    m_vacio = new EstadoVacio(QStringLiteral("inventory_2"), C::textoSecundario, QStringLiteral("No se encontraron artículos"));
-    m_vacio->setObjectName(QStringLiteral("vacio"));
-    m_datos = new QStackedWidget;
-    m_datos->addWidget(m_vista);
-    m_datos->addWidget(EstadoVacio::centrado(m_vacio));
-    // A local list may lose rows, or be read again, after it was shown (a pull).
-    const auto vacioOFilas = [this] { m_datos->setCurrentIndex(m_modelo->rowCount() == 0 ? 1 : 0); };
-    connect(m_modelo, &QAbstractItemModel::modelReset, this, vacioOFilas);
-    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, vacioOFilas);
-    m_pane = new AsyncPane(m_datos);
-    m_area = new AreaRefrescable([this] {
-        m_ref.invalidate(articulosListProvider);
-        return esperarRecarga(m_ref.read(articulosListProvider.future()));
-    });
-    m_area->setObjectName(QStringLiteral("area"));
-    m_area->setContenido(m_pane);
 }
 
-void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
+void ArticulosListScreen::construirMenu() {
     m_menu = botonDeBarra(QStringLiteral("more_vert"), QStringLiteral("Más opciones"), "menu", C::sobreColor, this, this, std::nullopt);
     m_menu->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_menu);
@@ -155,28 +111,18 @@ void ArticulosListScreen::construirAcciones(AppScaffold* marco) {
     entrada(QStringLiteral("Exportar a CSV"), &ArticulosListScreen::exportar);
     entrada(QStringLiteral("Importar desde CSV"), &ArticulosListScreen::importar);
     m_menu->setMenu(menu);
-    marco->agregarAccion(m_menu);
-
-    auto* agregar = new BotonFlotante(QStringLiteral("add"), QStringLiteral("Nuevo artículo"));
-    m_agregar = agregar;
-    connect(agregar, &QPushButton::clicked, this, [this] { abrirArticuloNuevo(); });
-    marco->setBotonFlotante(agregar);
-
-    m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
-        const bool puedeModificar = puede(u, Permiso::modificarArticulos);
-        m_menu->setVisible(puedeModificar);
-        m_agregar->setVisible(puedeModificar);
+    agregarAccion(m_menu);
+    ref().watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
+        m_menu->setVisible(puede(u, Permiso::modificarArticulos));
     });
 }
 
-void ArticulosListScreen::render(const ListaDeArticulos& lista) { m_modelo->setLista(lista); }
-
 void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) {
-    abrirYRecargar(this, crearPagina(DetalleDeArticulo{articulo.id}), [this] { m_ref.invalidate(articulosListProvider); });
+    abrirYRecargar(this, crearPagina(DetalleDeArticulo{articulo.id}), [this] { ref().invalidate(articulosListProvider); });
 }
 
-void ArticulosListScreen::abrirArticuloNuevo() {
-    abrirYRecargar(this, new ArticuloFormScreen, [this] { m_ref.invalidate(articulosListProvider); });
+void ArticulosListScreen::abrirNuevo() {
+    abrirYRecargar(this, new ArticuloFormScreen, [this] { ref().invalidate(articulosListProvider); });
 }
 
 void ArticulosListScreen::actualizarPreciosMasivo() {
@@ -186,7 +132,7 @@ void ArticulosListScreen::actualizarPreciosMasivo() {
             co_return co_await repo.actualizarPreciosMasivo(p.campo, p.marca, p.rubro, p.tipo, p.valor);
         };
         alTerminar(
-            trasEscribir(cambiar(m_ref.read(articulosRepositoryProvider), *pedido), m_ref.container(),
+            trasEscribir(cambiar(ref().read(articulosRepositoryProvider), *pedido), ref().container(),
                          [](ProviderContainer& c) { c.invalidate(articulosListProvider); }),
             [this](qint64 actualizados) {
                 mostrarSnack(QString::number(actualizados) + QStringLiteral(" artículos actualizados"));
@@ -205,7 +151,7 @@ void ArticulosListScreen::exportar() {
                                               {QStringLiteral("csv")});
     };
     alTerminar(
-        pedir(m_ref.read(articulosRepositoryProvider), &m_ref.read(dialogosDeArchivoProvider)),
+        pedir(ref().read(articulosRepositoryProvider), &ref().read(dialogosDeArchivoProvider)),
         [this](const std::optional<QString>& ruta) {
             if (ruta) mostrarSnack(QStringLiteral("Guardado en ") + *ruta);
         },
@@ -226,8 +172,8 @@ void ArticulosListScreen::importar() {
         co_return r;
     };
     alTerminar(
-        enviar(m_ref.read(articulosRepositoryProvider), &m_ref.read(dialogosDeArchivoProvider),
-               recargaSegura(m_ref.container(), [](ProviderContainer& c) { c.invalidate(articulosListProvider); })),
+        enviar(ref().read(articulosRepositoryProvider), &ref().read(dialogosDeArchivoProvider),
+               recargaSegura(ref().container(), [](ProviderContainer& c) { c.invalidate(articulosListProvider); })),
         [this](const std::optional<ImportacionArticulosResultado>& r) {
             if (r) mostrarSnack(textoDeImportacion(*r));
         },

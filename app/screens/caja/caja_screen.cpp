@@ -10,6 +10,7 @@
 #include "core/widgets/async_pane.h"
 #include "core/widgets/boton_de_barra.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/columna_centrada.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
@@ -70,16 +71,6 @@ QPushButton* boton(const QString& texto, const char* nombre, const char* variant
     auto* b = botonDeVariante(texto, variante, nombre, padre);
     if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppTheme::color(b, colorIcono), 20));
     return b;
-}
-
-// `contenido` centred in a column at most kAnchoDeCaja wide.
-QWidget* centrado(QWidget* contenido) {
-    auto* marco = new QWidget;
-    auto* fila = new QHBoxLayout(marco);
-    fila->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
-    contenido->setMaximumWidth(kAnchoDeCaja);
-    fila->addWidget(contenido, 1, Qt::AlignTop);
-    return marco;
 }
 
 // The signed difference of a closing and its role: even, missing or more than expected.
@@ -147,7 +138,10 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("CajaScreen"));
     construirMarco();
     m_sinCaja = construirSinCaja();
-    m_conCaja = centrado(construirConCaja());
+    m_conCaja = new QWidget;
+    auto* centro = new ColumnaCentrada(kAnchoDeCaja, m_conCaja);
+    centro->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
+    centro->setWidget(construirConCaja());
 
     m_estados = new QStackedWidget;
     m_estados->addWidget(m_sinCaja);

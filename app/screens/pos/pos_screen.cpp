@@ -7,6 +7,7 @@
 #include "core/fiscal_printer/fiscal_printer_driver.h"
 #include "core/formato/dinero.h"
 #include "core/formato/opciones.h"
+#include "core/formato/texto.h"
 #include "core/platform/teclado_en_pantalla.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -109,8 +110,6 @@ QCoro::Task<void> imprimirEnFiscal(FiscalPrinterConfig config) {
     const std::unique_ptr<FiscalPrinterDriver> driver = driverParaMarca(config.marca);
     co_await driver->imprimirTicket(std::move(config));
 }
-
-bool tieneTexto(const std::optional<QString>& s) { return s && !s->trimmed().isEmpty(); }
 
 }  // namespace
 

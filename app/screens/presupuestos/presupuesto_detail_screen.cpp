@@ -1,6 +1,7 @@
 #include "screens/presupuestos/presupuesto_detail_screen.h"
 
 #include "core/formato/dinero.h"
+#include "core/formato/texto.h"
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/tras_escribir.h"
 #include "core/network/direccion_segura.h"
@@ -68,7 +69,6 @@ QWidget* bloqueTrasDivisor(const char* nombre, int aire, QVBoxLayout*& col) {
     return bloque;
 }
 
-bool presupuestoConTexto(const std::optional<QString>& t) { return t && !t->trimmed().isEmpty(); }
 
 // The document of the quote: the logo fetched first (none when it cannot be had).
 QCoro::Task<documentos::Documento> documentoDelPresupuesto(PresupuestoModel p) {
@@ -153,7 +153,7 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
     textos->setSpacing(Espacio::xs);
     textos->addWidget(PaginaDeDetalle::textoSeleccionable(textoDe(p, caso), AppFonts::estilo(Texto::cuerpo),
                                                           AppTheme::Rol::textoPrincipal, "texto"));
-    if (presupuestoConTexto(p.respuestaComentario)) {
+    if (tieneTexto(p.respuestaComentario)) {
         QFont cursiva = AppFonts::estilo(Texto::cuerpo);
         cursiva.setItalic(true);
         textos->addWidget(PaginaDeDetalle::textoSeleccionable(
@@ -276,13 +276,13 @@ QWidget* PresupuestoDetailScreen::construirCabecera(const PresupuestoModel& p) {
         col->addSpacing(Espacio::m - Espacio::xs);
     }
     const QFont lectura = AppFonts::estilo(Texto::lectura);
-    if (presupuestoConTexto(p.clienteNombre))
+    if (tieneTexto(p.clienteNombre))
         col->addWidget(textoSeleccionable(QStringLiteral("Cliente: ") + *p.clienteNombre, lectura,
                                           AppTheme::Rol::textoPrincipal, "cliente"));
-    if (presupuestoConTexto(p.vendedorNombre))
+    if (tieneTexto(p.vendedorNombre))
         col->addWidget(textoSeleccionable(QStringLiteral("Cargado por: ") + *p.vendedorNombre, lectura,
                                           AppTheme::Rol::textoPrincipal, "vendedor"));
-    if (p.estaAnulado() && presupuestoConTexto(p.motivoAnulacion))
+    if (p.estaAnulado() && tieneTexto(p.motivoAnulacion))
         col->addWidget(textoSeleccionable(QStringLiteral("Motivo de anulación: ") + *p.motivoAnulacion, lectura,
                                           AppTheme::Rol::textoDeError, "motivoAnulacion"));
     col->addSpacing(Espacio::m);
@@ -343,7 +343,7 @@ QWidget* PresupuestoDetailScreen::construirPie(const PresupuestoModel& p) {
     QWidget* bloque = bloqueVacio("pie", col);
     col->setContentsMargins(0, Espacio::l, 0, 0);
     col->setSpacing(Espacio::s);
-    if (presupuestoConTexto(p.observaciones)) {
+    if (tieneTexto(p.observaciones)) {
         QFont titulo = AppFonts::estilo(Texto::lectura);
         titulo.setWeight(QFont::DemiBold);
         col->addWidget(textoSeleccionable(QStringLiteral("Observaciones"), titulo, AppTheme::Rol::textoPrincipal,
@@ -458,7 +458,7 @@ void PresupuestoDetailScreen::convertirAVenta() {
                       id = m_presupuestoId](QString forma) {
         return pedido(repo, accion, id, std::move(forma));
     };
-    convertirEnVenta(this, kTextosConversion, presupuestoConTexto(m_presupuesto->clienteNombre), std::move(convertir), m_ref.container(),
+    convertirEnVenta(this, kTextosConversion, tieneTexto(m_presupuesto->clienteNombre), std::move(convertir), m_ref.container(),
                      [id = m_presupuestoId](ProviderContainer& c) {
                          c.invalidate(presupuestoDetailProvider(id));
                          c.invalidate(presupuestosListProvider);

@@ -130,8 +130,8 @@ TEST_F(PresupuestosListTest, ElBotonNuevoSoloParaQuienPuedeVender) {
                  {cajero({QStringLiteral("consultar_ventas")}), false}};
     for (const auto& caso : casos) {
         auto* p = abrirLista(caso.usuario);
-        EXPECT_EQ(p->botonNuevo()->isVisible(), caso.boton);
-        if (caso.boton) EXPECT_EQ(qobject_cast<QPushButton*>(p->botonNuevo())->text(), "Nuevo presupuesto");
+        EXPECT_EQ(p->botonAgregar()->isVisible(), caso.boton);
+        if (caso.boton) EXPECT_EQ(qobject_cast<QPushButton*>(p->botonAgregar())->text(), "Nuevo presupuesto");
     }
 }
 
@@ -146,13 +146,13 @@ TEST_F(PresupuestosListTest, UnaFilaAbreSuDetalle) {
 TEST_F(PresupuestosListTest, ElPresupuestoGuardadoAbreSuDetalle) {
     backend.on("POST", "/presupuestos", FakeResponse::json(201, presupuestoJson("pr-9", 9)));
     auto* p = abrirLista();
-    QTest::mouseClick(p->botonNuevo(), Qt::LeftButton);
+    QTest::mouseClick(p->botonAgregar(), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return tope<PresupuestoFormScreen>() != nullptr; }));
     shell->navegador()->pop();
     procesarEventos();
     EXPECT_EQ(tope<PresupuestosListScreen>(), p);
 
-    p->nuevoPresupuesto();
+    p->abrirNuevo();
     ASSERT_TRUE(esperarHasta([&] { return tope<PresupuestoFormScreen>() != nullptr; }));
     auto* f = tope<PresupuestoFormScreen>();
     ArticuloModel a;
