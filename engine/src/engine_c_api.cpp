@@ -41,6 +41,15 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "quelvora";
     static char* argv[] = {name, nullptr};
+#if defined(Q_OS_WIN)
+    // Qt writes its messages to stderr only when a console is attached, else to the debugger: a parent that
+    // redirected this program's stderr (a pipe, a file) would not learn why its start-up failed.
+    const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
+    const DWORD kind = standardError && standardError != INVALID_HANDLE_VALUE ? GetFileType(standardError)
+                                                                               : FILE_TYPE_UNKNOWN;
+    if ((kind == FILE_TYPE_PIPE || kind == FILE_TYPE_DISK) && !qEnvironmentVariableIsSet("QT_FORCE_STDERR_LOGGING"))
+        qputenv("QT_FORCE_STDERR_LOGGING", "1");
+#endif
     own.app = std::make_unique<QApplication>(argc, argv);
 }
 

@@ -9,6 +9,8 @@
 
 #include <objbase.h>
 
+#include <cstdio>
+
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     if (!attachParentConsole() && IsDebuggerPresent()) attachDebugConsole();
     // The engine's UI (clipboard, drag and drop, dialogs) needs a single-threaded apartment on this thread.
@@ -27,6 +29,9 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
                 DispatchMessageW(&message);
             }
             exitCode = window.startupFailed() ? 1 : 0;
+        } else {
+            // The engine says why when it is at fault; this line tells the window's own failure from silence.
+            std::fputs("quelvora: the window with the engine's view could not be created\n", stderr);
         }
     }  // the window object releases the engine if it still runs
     CoUninitialize();

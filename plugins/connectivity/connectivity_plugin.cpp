@@ -7,6 +7,8 @@
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -36,12 +38,32 @@ QStringList kindsFromInterfaces() {
     return kinds;
 }
 
-// Reports the machine's connection kinds. Uses the system's network information when a backend is
-// available and knows the reachability; otherwise looks at the network interfaces, polling them for changes.
+bool loadDefaultBackend() { return QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend(); }
+
+// The thread the system's network information is loaded on and lives on, for the whole process (the backend is
+// one for the process and delivers its changes on the thread that loaded it). Its backend may block: on Windows
+// it is COM's Network List Manager, which makes this thread a single-threaded apartment that the thread's event
+// loop pumps; a blocked load holds this thread only, never the GUI's. Never ended: a load may never return.
+QObject* networkInformationThread() {
+    static QObject* context = [] {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("morvantel-network-information"));
+        auto* object = new QObject;
+        object->moveToThread(thread);
+        thread->start();
+        return object;
+    }();
+    return context;
+}
+
+// Reports the machine's connection kinds. Uses the system's network information once its backend is loaded and
+// knows the reachability; until then, and when there is none, looks at the network interfaces, polling them for
+// changes.
 class ConnectivityPlugin : public QObject {
 public:
-    explicit ConnectivityPlugin(PluginRegistrar* registrar)
+    ConnectivityPlugin(PluginRegistrar* registrar, bool (*loadBackend)())
         : QObject(registrar),
+          m_loadBackend(loadBackend),
           m_events(QString::fromLatin1(plugins::kConnectivityEventsChannel), registrar->messenger()) {
         m_poll.setInterval(5000);
         connect(&m_poll, &QTimer::timeout, this, &ConnectivityPlugin::publishIfChanged);
@@ -63,24 +85,40 @@ public:
     }
 
 private:
-    // Starts watching, once: the first call or the first frame, whichever comes first.
+    // Starts watching, once: the first call or the first frame, whichever comes first. The backend is loaded on
+    // its own thread; what it says reaches this object on its thread, with the values.
     void start() {
         if (m_started) return;
         m_started = true;
-        if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
-        m_info = QNetworkInformation::instance();
-        if (m_info && !m_info->supports(QNetworkInformation::Feature::Reachability)) m_info = nullptr;
-        if (m_info) {
-            connect(m_info, &QNetworkInformation::reachabilityChanged, this, &ConnectivityPlugin::publishIfChanged);
-            connect(m_info, &QNetworkInformation::transportMediumChanged, this,
-                    &ConnectivityPlugin::publishIfChanged);
-        }
         m_last = currentKinds();
+        QPointer<ConnectivityPlugin> self(this);
+        QMetaObject::invokeMethod(networkInformationThread(), [self, load = m_loadBackend] {
+            QNetworkInformation* info = load() ? QNetworkInformation::instance() : nullptr;
+            if (!info || !info->supports(QNetworkInformation::Feature::Reachability)) return;
+            const auto reachability = info->reachability();
+            const auto medium = info->transportMedium();
+            QMetaObject::invokeMethod(self, [self, info, reachability, medium] {
+                if (self) self->useBackend(info, reachability, medium);
+            });
+        });
     }
 
-    bool backendKnows() const {
-        return m_info && m_info->reachability() != QNetworkInformation::Reachability::Unknown;
+    void useBackend(QNetworkInformation* info, QNetworkInformation::Reachability reachability,
+                    QNetworkInformation::TransportMedium medium) {
+        m_reachability = reachability;
+        m_medium = medium;
+        connect(info, &QNetworkInformation::reachabilityChanged, this, [this](auto value) {
+            m_reachability = value;
+            publishIfChanged();
+        });
+        connect(info, &QNetworkInformation::transportMediumChanged, this, [this](auto value) {
+            m_medium = value;
+            publishIfChanged();
+        });
+        publishIfChanged();
     }
+
+    bool backendKnows() const { return m_reachability != QNetworkInformation::Reachability::Unknown; }
 
     QStringList currentKinds() {
         // Poll only while the system cannot tell us about changes.
@@ -88,8 +126,8 @@ private:
         else if (!m_poll.isActive()) m_poll.start();
 
         if (!backendKnows()) return kindsFromInterfaces();
-        if (m_info->reachability() == QNetworkInformation::Reachability::Disconnected) return {QStringLiteral("none")};
-        switch (m_info->transportMedium()) {
+        if (m_reachability == QNetworkInformation::Reachability::Disconnected) return {QStringLiteral("none")};
+        switch (m_medium) {
         case QNetworkInformation::TransportMedium::Ethernet: return {QStringLiteral("ethernet")};
         case QNetworkInformation::TransportMedium::WiFi: return {QStringLiteral("wifi")};
         case QNetworkInformation::TransportMedium::Cellular: return {QStringLiteral("mobile")};
@@ -109,8 +147,10 @@ private:
         m_events.send(kinds);
     }
 
+    bool (*m_loadBackend)();
     EventChannel m_events;
-    QNetworkInformation* m_info = nullptr;
+    QNetworkInformation::Reachability m_reachability = QNetworkInformation::Reachability::Unknown;
+    QNetworkInformation::TransportMedium m_medium = QNetworkInformation::TransportMedium::Unknown;
     QTimer m_poll;
     QStringList m_last;
     bool m_started = false;
@@ -119,5 +159,10 @@ private:
 }  // namespace
 
 extern "C" void morvantel_connectivity_register(engine::PluginRegistrar* registrar) {
-    if (registrar) new ConnectivityPlugin(registrar);
+    morvantel_connectivity_register_with_backend(registrar, &loadDefaultBackend);
+}
+
+extern "C" void morvantel_connectivity_register_with_backend(engine::PluginRegistrar* registrar,
+                                                            bool (*loadBackend)()) {
+    if (registrar && loadBackend) new ConnectivityPlugin(registrar, loadBackend);
 }

@@ -10,7 +10,9 @@ if(TARGET test_engine)
   get_property(plugin_targets GLOBAL PROPERTY MORVANTEL_PLUGIN_TARGETS)
   add_dependencies(test_engine engine_fixture_app morvantel_assets)
   target_link_libraries(test_engine PRIVATE ${plugin_targets} morvantel_plugin_common Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
-  target_compile_definitions(test_engine PRIVATE ENGINE_FIXTURE_APP="$<TARGET_FILE:engine_fixture_app>")
+  target_compile_definitions(test_engine PRIVATE ENGINE_FIXTURE_APP="$<TARGET_FILE:engine_fixture_app>"
+    MORVANTEL_TEST_ENGINE_DIR="${MORVANTEL_ENGINE_DIR}" MORVANTEL_TEST_PLUGINS_DIR="${MORVANTEL_PLUGINS_DIR}"
+    MORVANTEL_TEST_CARRIER_PLUGIN="$<TARGET_FILE_NAME:sqlite_carrier_plugin>")
   if(TARGET quelvora)
     add_dependencies(test_engine quelvora)
     target_compile_definitions(test_engine PRIVATE QUELVORA_PROGRAM="$<TARGET_FILE:quelvora>")

@@ -1,5 +1,6 @@
 // Runs the built quelvora in a throw-away copy of the runnable tree.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,31 +14,61 @@ namespace {
 
 #if defined(QUELVORA_PROGRAM)
 
+#if defined(Q_OS_WIN)
+// quelvora.exe finds the engine, the plug-ins and Qt on the run's PATH; data\ holds app.dll and the assets.
+const QString kProgram = QStringLiteral("quelvora.exe");
+const QString kInstalledApplication = QStringLiteral("data/app.dll");
+#else
+const QString kProgram = QStringLiteral("quelvora");
+const QString kInstalledApplication = QStringLiteral("data/libapp.so");
+#endif
+
+// A copy of a folder's tree (a link on Windows is a shortcut file, which no program follows).
+bool copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    if (!QDir().mkpath(to)) return false;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString copy = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir() ? !QDir().mkpath(copy) : !QFile::copy(path, copy)) return false;
+    }
+    return true;
+}
+
 class HostTest : public ::testing::Test {
 protected:
     // <tmp>/quelvora and <tmp>/data with the engine, the plug-ins and the assets of the build; the
     // application library only when asked.
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        program = dir.filePath(QStringLiteral("quelvora"));
+        program = dir.filePath(kProgram);
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUELVORA_PROGRAM), program));
         QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
         const QDir data(QStringLiteral(MORVANTEL_TEST_DATA_DIR));
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+#if defined(Q_OS_WIN)
+        ASSERT_TRUE(copyTree(data.filePath(QStringLiteral("assets")), dir.filePath(QStringLiteral("data/assets"))));
+#else
         for (const char* entry : {"libengine.so", "plugins", "assets"})
             ASSERT_TRUE(QFile::link(data.filePath(QString::fromLatin1(entry)),
                                     dir.filePath(QStringLiteral("data/") + QString::fromLatin1(entry))));
+#endif
         reportPath = dir.filePath(QStringLiteral("report.json"));
     }
 
     void installApp() {
-        ASSERT_TRUE(QFile::link(QStringLiteral(ENGINE_FIXTURE_APP), dir.filePath(QStringLiteral("data/libapp.so"))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ENGINE_FIXTURE_APP), dir.filePath(kInstalledApplication)));
     }
 
     int run(const QStringList& arguments, const QByteArray& mode = "close") {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#if defined(Q_OS_WIN)
+        // The Win32 host embeds the view in its native window: Qt's Windows platform, whatever this run's is.
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+#else
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#endif
         env.insert(QStringLiteral("MORVANTEL_FIXTURE_REPORT"), reportPath);
         env.insert(QStringLiteral("MORVANTEL_FIXTURE_MODE"), QString::fromLatin1(mode));
         process.setProcessEnvironment(env);

@@ -25,10 +25,13 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -106,9 +109,8 @@ TEST_F(PluginsTest, TheAudioPlayerPlaysSoundsOfTheAssetFolderOnly) {
     EXPECT_TRUE(callAndWait(channel, QStringLiteral("stop")).isNotImplemented());
 }
 
-TEST_F(PluginsTest, ConnectivityAnswersKnownKindsOrJustNone) {
-    morvantel_connectivity_register(registrar(channels::kConnectivityPlugin));
-    const MethodResult result = callAndWait(latin(channels::kConnectivityChannel), latin(channels::kConnectivityCheck));
+// Known kinds, or just "none".
+void expectConnectionKinds(const MethodResult& result) {
     ASSERT_TRUE(result.isSuccess());
     const QStringList kinds = result.value().toStringList();
     ASSERT_FALSE(kinds.isEmpty());
@@ -118,6 +120,45 @@ TEST_F(PluginsTest, ConnectivityAnswersKnownKindsOrJustNone) {
         const QStringList known{QStringLiteral("ethernet"), QStringLiteral("wifi"), QStringLiteral("mobile"),
                                 QStringLiteral("vpn"), QStringLiteral("bluetooth"), QStringLiteral("other")};
         for (const QString& kind : kinds) EXPECT_TRUE(known.contains(kind)) << kind.toStdString();
+    }
+}
+
+TEST_F(PluginsTest, ConnectivityAnswersKnownKindsOrJustNone) {
+    morvantel_connectivity_register(registrar(channels::kConnectivityPlugin));
+    expectConnectionKinds(callAndWait(latin(channels::kConnectivityChannel), latin(channels::kConnectivityCheck)));
+}
+
+// A system backend that never answers (COM's, on Windows, can block) or that fails: the check is still answered,
+// from the network interfaces, and the load never ran on the GUI thread, which it would freeze.
+namespace stand_in_backend {
+QSemaphore released;
+std::atomic<bool> loaded{false};
+std::atomic<bool> onTheGuiThread{false};
+
+bool load(bool blocks) {
+    onTheGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    loaded = true;
+    if (blocks && !onTheGuiThread) released.acquire();
+    return false;
+}
+bool blocking() { return load(true); }
+bool failing() { return load(false); }
+}  // namespace stand_in_backend
+
+TEST_F(PluginsTest, ConnectivityAnswersFromTheInterfacesWhenTheSystemBackendBlocksOrFails) {
+    for (auto* backend : {&stand_in_backend::blocking, &stand_in_backend::failing}) {
+        const bool blocks = backend == &stand_in_backend::blocking;
+        SCOPED_TRACE(blocks ? "blocks" : "fails");
+        stand_in_backend::loaded = false;
+        morvantel_connectivity_register_with_backend(registrar(channels::kConnectivityPlugin), backend);
+        expectConnectionKinds(callAndWait(latin(channels::kConnectivityChannel), latin(channels::kConnectivityCheck)));
+        EXPECT_TRUE(esperarHasta([] { return stand_in_backend::loaded.load(); }));
+        EXPECT_FALSE(stand_in_backend::onTheGuiThread);
+        expectConnectionKinds(callAndWait(latin(channels::kConnectivityChannel), latin(channels::kConnectivityCheck)));
+        if (blocks && !stand_in_backend::onTheGuiThread) stand_in_backend::released.release();
+        engine.reset();
+        testing_support::procesarEventos();
+        engine = std::make_unique<engine::Engine>(QSize(400, 300));
     }
 }
 

@@ -26,13 +26,35 @@ QJsonObject readReport(const QString& path) {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+// The application library's file name on this system.
+#if defined(Q_OS_WIN)
+const QString kApplicationLibrary = QStringLiteral("app.dll");
+#else
+const QString kApplicationLibrary = QStringLiteral("libapp.so");
+#endif
+
 TEST(ProjectTest, FoldersAreRelativeToTheExecutable) {
     const engine::Project project;
     const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
     EXPECT_EQ(project.dataFolder(), data);
     EXPECT_EQ(project.assetsFolder(), data + QStringLiteral("/assets"));
-    EXPECT_EQ(project.applicationLibrary(), data + QStringLiteral("/libapp.so"));
-    EXPECT_EQ(engine::Project(QStringLiteral("/opt/x/../data")).dataFolder(), QStringLiteral("/opt/data"));
+    EXPECT_EQ(project.applicationLibrary(), data + QLatin1Char('/') + kApplicationLibrary);
+
+    // An absolute folder is taken as is, cleaned; a relative one lies beside the executable.
+    const struct {
+        const char* folder;
+        QString expected;
+    } cases[] = {
+#if defined(Q_OS_WIN)
+        {"C:/opt/x/../data", QStringLiteral("C:/opt/data")},
+        {"C:\\opt\\x\\..\\data", QStringLiteral("C:/opt/data")},
+#else
+        {"/opt/x/../data", QStringLiteral("/opt/data")},
+#endif
+        {"x/../otros", QCoreApplication::applicationDirPath() + QStringLiteral("/otros")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::Project(QString::fromLatin1(c.folder)).dataFolder(), c.expected) << c.folder;
 }
 
 TEST(CommandLineArgumentsTest, DropsTheProgramNameAndBlanksWhatCannotBeDecoded) {
@@ -57,8 +79,9 @@ protected:
         testing_support::procesarEventos();
     }
     QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
+    // A copy: a link on Windows is a shortcut file, which no loader follows.
     void installLibrary(const QString& library) {
-        ASSERT_TRUE(QFile::link(library, dataFolder() + QStringLiteral("/libapp.so")));
+        ASSERT_TRUE(QFile::copy(library, QDir(dataFolder()).filePath(kApplicationLibrary)));
     }
 
     QTemporaryDir dir;
@@ -74,7 +97,7 @@ TEST_F(ViewControllerTest, AMissingLibraryOrEntryPointLeavesNoEngineAndNoView) {
         EXPECT_TRUE(controller.errorString().contains(QStringLiteral("not found")));
     }
     // Any shared library without the entry point, such as a plug-in.
-    installLibrary(QStringLiteral(MORVANTEL_TEST_DATA_DIR "/plugins/libsqlite_carrier_plugin.so"));
+    installLibrary(QStringLiteral(MORVANTEL_TEST_PLUGINS_DIR "/" MORVANTEL_TEST_CARRIER_PLUGIN));
     const engine::ViewController controller(640, 480, engine::Project(dataFolder()));
     EXPECT_FALSE(controller.isValid());
     EXPECT_TRUE(controller.errorString().contains(QStringLiteral("morvantel_app_main")));

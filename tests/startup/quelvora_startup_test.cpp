@@ -13,6 +13,25 @@
 
 namespace {
 
+#if defined(Q_OS_WIN)
+const QString kPrograma = QStringLiteral("quelvora.exe");
+#else
+const QString kPrograma = QStringLiteral("quelvora");
+#endif
+
+// Where the probe is loaded from: preloaded on Linux; on Windows, which preloads nothing, as the generic plug-in in
+// the "generic" folder beside it (tests/support/sonda_arranque).
+void cargarLaSonda(QProcessEnvironment& entorno) {
+#if defined(Q_OS_WIN)
+    QDir carpeta = QFileInfo(QStringLiteral(MORVANTEL_SONDA_ARRANQUE)).absoluteDir();
+    carpeta.cdUp();
+    entorno.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir::toNativeSeparators(carpeta.absolutePath()));
+    entorno.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("sonda_arranque"));
+#else
+    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MORVANTEL_SONDA_ARRANQUE));
+#endif
+}
+
 bool copiarArbol(const QString& origen, const QString& destino) {
     QDirIterator it(origen, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -48,7 +67,7 @@ int ejecutar(const std::optional<QByteArray>& env, int ms) {
     entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("share")));
     proceso.setProcessEnvironment(entorno);
     proceso.setWorkingDirectory(dir.path());
-    proceso.start(dir.filePath(QStringLiteral("quelvora")), {});
+    proceso.start(dir.filePath(kPrograma), {});
     EXPECT_TRUE(proceso.waitForStarted(5000));
     if (!proceso.waitForFinished(ms)) {
         proceso.kill();
@@ -70,13 +89,13 @@ QJsonObject primerCuadroDelIngreso(const QString& geometrias = {},
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     entorno.insert(QStringLiteral("HOME"), casa.path());
     entorno.insert(QStringLiteral("XDG_DATA_HOME"), casa.filePath(QStringLiteral("share")));
-    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MORVANTEL_SONDA_ARRANQUE));
+    cargarLaSonda(entorno);
     entorno.insert(QStringLiteral("MORVANTEL_SONDA_INFORME"), casa.filePath(QStringLiteral("informe.json")));
     entorno.insert(QStringLiteral("MORVANTEL_SONDA_PAGINA"), QStringLiteral("LoginScreen"));
     entorno.insert(QStringLiteral("MORVANTEL_SONDA_GEOMETRIAS"), geometrias);
     proceso.setProcessEnvironment(entorno);
     proceso.setWorkingDirectory(casa.path());
-    proceso.start(QStringLiteral(MORVANTEL_BIN_DIR "/quelvora"), {});
+    proceso.start(QDir(QStringLiteral(MORVANTEL_BIN_DIR)).filePath(kPrograma), {});
     EXPECT_TRUE(proceso.waitForStarted(5000));
     if (!proceso.waitForFinished(30000)) {
         proceso.kill();
@@ -138,9 +157,9 @@ TEST(QuelvoraStartup, AlPrimerCuadroNoEstanLasBibliotecasPesadas) {
     const QJsonObject informe = primerCuadroDelIngreso();
     const QJsonArray bibliotecas = informe.value(QStringLiteral("bibliotecas")).toArray();
     ASSERT_FALSE(bibliotecas.isEmpty());
-    const QStringList pesadas{QStringLiteral("libQt6Multimedia"), QStringLiteral("libQt6Pdf"),
-                              QStringLiteral("libQt6PrintSupport"), QStringLiteral("libssl."),
-                              QStringLiteral("/tls/")};
+    const QStringList pesadas{QStringLiteral("Qt6Multimedia"), QStringLiteral("Qt6Pdf"),
+                              QStringLiteral("Qt6PrintSupport"), QStringLiteral("libssl."),
+                              QStringLiteral("/tls/"), QStringLiteral("qschannelbackend")};
     for (const auto& b : bibliotecas)
         for (const QString& pesada : pesadas)
             EXPECT_FALSE(b.toString().contains(pesada)) << b.toString().toStdString();

@@ -1,4 +1,5 @@
-// A probe preloaded (LD_PRELOAD) into a program under test: it waits for the first frame of one page on screen
+// A probe preloaded (LD_PRELOAD) into a program under test (on Windows, which preloads nothing, Qt loads it as the
+// generic plug-in "sonda_arranque": cargador_windows.cpp): it waits for the first frame of one page on screen
 // and writes what the process looks like at that moment, then ends the process. Only QtCore: it adds nothing
 // to what the program loads by itself. Read by the start-up tests and the start-up benchmark.
 //
@@ -7,13 +8,14 @@
 //   "cuadroNs": steady clock (CLOCK_MONOTONIC) in ns once the frame has been painted and flushed,
 //   "aplicacionNs": the same clock when the QCoreApplication was created,
 //   "cpuNs": the CPU time of the process (every thread, user and system) from its start up to then,
-//   "rssKb": resident memory then, "bibliotecas": the shared libraries mapped then, "fuentes": the font files
-//   mapped then (the fonts that drew),
+//   "rssKb": resident memory then, "bibliotecas": the shared libraries mapped then (on Windows: the modules
+//   loaded then), "fuentes": the font files mapped then (the fonts that drew),
 //   "geometrias": for each name of MORVANTEL_SONDA_GEOMETRIAS, [x, y, width, height] in its parent of the first
 //   visible widget inside the page with that object name (missing when there is none).
 // MORVANTEL_SONDA_PAGINA   the object name of the page (a widget) whose first frame on screen is awaited.
 // MORVANTEL_SONDA_GEOMETRIAS  optional: object names, separated by commas.
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -28,6 +30,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+
+#include <tlhelp32.h>
+#endif
 
 namespace {
 
@@ -50,6 +58,26 @@ qint64 rssKb() {
     return -1;
 }
 
+#if defined(Q_OS_WIN)
+// The modules loaded now whose path contains one of `marcas`, each once.
+QJsonArray mapeados(const QStringList& marcas) {
+    QJsonArray lista;
+    const HANDLE foto = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
+    if (foto == INVALID_HANDLE_VALUE) return lista;
+    MODULEENTRY32W modulo{};
+    modulo.dwSize = sizeof(modulo);
+    for (bool hay = Module32FirstW(foto, &modulo); hay; hay = Module32NextW(foto, &modulo)) {
+        const QString ruta = QDir::fromNativeSeparators(QString::fromWCharArray(modulo.szExePath));
+        for (const QString& marca : marcas) {
+            if (!ruta.contains(marca, Qt::CaseInsensitive)) continue;
+            lista.append(ruta);
+            break;
+        }
+    }
+    CloseHandle(foto);
+    return lista;
+}
+#else
 // The files mapped now whose path contains one of `marcas`, each once.
 QJsonArray mapeados(const QStringList& marcas) {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -70,6 +98,7 @@ QJsonArray mapeados(const QStringList& marcas) {
     }
     return lista;
 }
+#endif
 
 // A pass is the paint events of one turn of the event loop that reach the page or a widget inside it (a page
 // covered by its children gets none of its own); a high-priority event posted at its first paint marks its end.
@@ -102,7 +131,11 @@ protected:
         informe[QStringLiteral("pagina")] = m_pagina;
         informe[QStringLiteral("pinturas")] = m_pasadas;
         informe[QStringLiteral("rssKb")] = rssKb();
+#if defined(Q_OS_WIN)
+        informe[QStringLiteral("bibliotecas")] = mapeados({QStringLiteral(".dll")});
+#else
         informe[QStringLiteral("bibliotecas")] = mapeados({QStringLiteral(".so")});
+#endif
         informe[QStringLiteral("fuentes")] = mapeados({QStringLiteral(".ttf"), QStringLiteral(".otf")});
         informe[QStringLiteral("geometrias")] = geometrias();
         QFile archivo(qEnvironmentVariable("MORVANTEL_SONDA_INFORME"));
