@@ -50,8 +50,9 @@ def run(command, seconds, what, **kwargs):
 
 
 def plain(text):
-    """A word as compared on screen: lower case, without accents or punctuation around it."""
-    text = unicodedata.normalize("NFKD", text.lower())
+    """A word as compared on screen: without accents or punctuation around it. Case counts: "Nueva venta" (a
+    dialog's button) is not "Nueva Venta" (the page's title)."""
+    text = unicodedata.normalize("NFKD", text)
     text = "".join(c for c in text if not unicodedata.combining(c))
     return re.sub(r"^\W+|\W+$", "", text)
 
@@ -59,7 +60,7 @@ def plain(text):
 class Screen:
     """The Xvfb screen: screenshots read with tesseract, the mouse and the keyboard through xdotool."""
 
-    SCALE = 2  # tesseract reads the window's small text better enlarged
+    SCALE = 3  # tesseract reads the window's small text better enlarged
 
     def __init__(self, work):
         self.work = work
@@ -90,41 +91,74 @@ class Screen:
         return run(["xwd", "-root", "-silent", "-display", self.display], 30, "a screenshot",
                    stdout=subprocess.PIPE).stdout
 
+    # The ways of reading a screenshot (enlarged, in colour or negated, by tesseract's page layout): no one alone
+    # reads every label of the window, these together do (white on colour is the hard one).
+    READINGS = (("", "4"), ("", "11"), ("-negate", "3"))
+
     def read(self, shot):
-        """The words of a screenshot: (plain word, line key, x0, y0, x1, y1) in screen pixels."""
+        """What tesseract reads in a screenshot: one list of words per way of reading it, each word (plain word,
+        line key, x0, y0, x1, y1) in screen pixels."""
         self.count += 1
-        png = os.path.join(self.shots, f"{self.count:03d}.png")
-        run([CONVERT, "xwd:-", "-resize", f"{self.SCALE * 100}%", png], 30, "a screenshot's picture", input=shot)
-        out = run(["tesseract", png, "stdout", "-l", "spa", "--psm", "11", "tsv"], 60, "tesseract",
-                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
-        words = []
-        for row in out.splitlines()[1:]:
-            cols = row.split("\t")
-            if len(cols) < 12 or not cols[11].strip():
-                continue
-            left, top, width, height = (int(c) // self.SCALE for c in cols[6:10])
-            words.append((plain(cols[11]), tuple(cols[1:5]), left, top, left + width, top + height))
-        return words
+        readings = []
+        for look, layout in self.READINGS:
+            png = os.path.join(self.shots, f"{self.count:03d}{look}.png")
+            if not os.path.exists(png):
+                run([CONVERT, "xwd:-", "-resize", f"{self.SCALE * 100}%", *([look] if look else []), png], 30,
+                    "a screenshot's picture", input=shot)
+            out = run(["tesseract", png, "stdout", "-l", "spa", "--psm", layout, "tsv"], 60, "tesseract",
+                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
+            words = []
+            for row in out.splitlines()[1:]:
+                cols = row.split("\t")
+                if len(cols) < 12 or not cols[11].strip():
+                    continue
+                left, top, width, height = (int(c) // self.SCALE for c in cols[6:10])
+                words.append((plain(cols[11]), tuple(cols[1:5]), left, top, left + width, top + height))
+            readings.append(words)
+        return readings
 
     def words(self):
         return self.read(self.grab())
 
-    def find(self, phrase, words=None):
-        """Where `phrase` is on screen (the centre of its words on one line), or None."""
+    def find(self, phrase, readings=None, left_of=None):
+        """Where `phrase` is on screen (the centre of its first word), or None; with `left_of`, only where it starts
+        left of that x (the side menu). Its words follow one another on a line, or go on at the start of the next
+        line below (a title that wraps)."""
         wanted = [plain(w) for w in phrase.split()]
-        words = self.words() if words is None else words
-        for i in range(len(words) - len(wanted) + 1):
-            run_ = words[i:i + len(wanted)]
-            if [w[0] for w in run_] == wanted and len({w[1] for w in run_}) == 1:
-                return ((run_[0][2] + run_[-1][4]) // 2, (min(w[3] for w in run_) + max(w[5] for w in run_)) // 2)
+        for words in self.words() if readings is None else readings:
+            for i, first in enumerate(words):
+                if first[0] != wanted[0] or (left_of is not None and first[4] >= left_of):
+                    continue
+                last, ok = i, True
+                for word in wanted[1:]:
+                    nxt = self._next(words, last, word, first)
+                    if nxt is None:
+                        ok = False
+                        break
+                    last = nxt
+                if ok:
+                    return ((first[2] + first[4]) // 2, (first[3] + first[5]) // 2)
         return None
 
-    def wait_for(self, phrases, seconds, what):
+    @staticmethod
+    def _next(words, i, word, first):
+        """The index of `word` right after words[i] on its line, or starting the line below under `first`."""
+        here = words[i]
+        if i + 1 < len(words) and words[i + 1][1] == here[1]:
+            return i + 1 if words[i + 1][0] == word else None
+        height = here[5] - here[3]
+        for j, w in enumerate(words):
+            if (w[0] == word and w[1] != here[1] and 0 <= w[3] - here[5] <= height
+                    and abs(w[2] - first[2]) <= 2 * height):
+                return j
+        return None
+
+    def wait_for(self, phrases, seconds, what, left_of=None):
         """Waits until one of `phrases` shows; that phrase and where it is."""
         def seen():
             words = self.words()
             for p in phrases:
-                at = self.find(p, words)
+                at = self.find(p, words, left_of)
                 if at:
                     return p, at
             return None
@@ -137,8 +171,8 @@ class Screen:
         self.xdotool("mousemove", str(at[0]), str(at[1]))
         self.xdotool("click", "1")
 
-    def click_text(self, phrase, seconds=30):
-        _, at = self.wait_for([phrase], seconds, f'"{phrase}" on screen')
+    def click_text(self, phrase, seconds=30, left_of=None):
+        _, at = self.wait_for([phrase], seconds, f'"{phrase}" on screen', left_of)
         self.click(at)
 
     def type(self, text):
