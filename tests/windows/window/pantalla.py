@@ -76,9 +76,16 @@ class Screen:
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
         os.close(write)
-        ready, _, _ = select.select([read], [], [], 20)
-        number = os.read(read, 64).decode().strip() if ready else ""
+        # The number ends with a newline; the pipe stays open until then (Xvfb ends when it cannot write it).
+        number, deadline = b"", time.monotonic() + 30
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read, 64) if ready else b""
+            if not chunk:
+                break
+            number += chunk
         os.close(read)
+        number = number.decode().strip()
         if not number.isdigit():
             raise Failure("Xvfb did not start")
         self.display = f":{number}"
@@ -105,8 +112,10 @@ class Screen:
             if not os.path.exists(png):
                 run([CONVERT, "xwd:-", "-resize", f"{self.SCALE * 100}%", *([look] if look else []), png], 30,
                     "a screenshot's picture", input=shot)
-            out = run(["tesseract", png, "stdout", "-l", "spa", "--psm", layout, "tsv"], 60, "tesseract",
-                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
+            # One thread: on a busy machine tesseract's worker threads spin and make a second's reading a minute.
+            out = run(["tesseract", png, "stdout", "-l", "spa", "--psm", layout, "tsv"], 120, "tesseract",
+                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                      env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.decode()
             words = []
             for row in out.splitlines()[1:]:
                 cols = row.split("\t")
