@@ -1,6 +1,7 @@
 // The whole-application tests' backend as a program of its own (support/backend_de_prueba_aparte), reached with the
 // application's own client as the program would: it signs in, answers /me and the catalogue search, stops (its port
-// refuses) and starts again with what it held, and ends cleanly on SIGTERM.
+// refuses) and starts again with what it held, tells every sale request apart from the sales it took, and ends
+// cleanly on SIGTERM.
 #include "core/network/api_client.h"
 #include "core/network/api_error.h"
 #include "support/async_test.h"
@@ -72,6 +73,21 @@ TEST_F(BackendDePruebaAparte, ingresaSeDetieneVuelveConLoQueTeniaYTerminaLimpio)
     ASSERT_TRUE(programa.waitForFinished(5000));
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0);
+}
+
+// A sale sent twice is taken once; its state still shows both requests, so a test sees a sale delivered again.
+TEST_F(BackendDePruebaAparte, cuentaCadaPedidoDeVentaAunqueLaVentaSeTomeUnaVez) {
+    const ApiResponse ingreso = esperar(api->post(
+        QStringLiteral("/login"),
+        Json{{"email", BackendDePrueba::kEmail.toStdString()}, {"password", BackendDePrueba::kPassword.toStdString()}}));
+    api->setToken(QString::fromStdString(ingreso.json()["token"].get<std::string>()));
+    const Json venta{{"id", "venta-del-equipo-1"}, {"forma_pago", "efectivo"},
+                     {"items", Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 1}}})}};
+    for (int vez = 0; vez < 2; ++vez) ASSERT_EQ(esperar(api->post(QStringLiteral("/ventas"), venta)).status(), vez ? 200 : 201);
+
+    const Json estado = esperar(control->get(QStringLiteral("/estado"))).json();
+    EXPECT_EQ(estado["ventas"].size(), 1u);
+    EXPECT_EQ(estado["ventasPedidas"], Json::array({"venta-del-equipo-1", "venta-del-equipo-1"}));
 }
 
 TEST(BackendDePruebaAparteArgumentos, sinPuertosValidosNoArranca) {

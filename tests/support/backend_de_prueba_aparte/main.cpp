@@ -6,7 +6,8 @@
 // The control server, on 127.0.0.1:M, drives the backend from the test:
 //   POST /detener   the backend stops: connections to N are refused; what it holds stays
 //   POST /iniciar   it listens on N again (500 when the port was taken meanwhile)
-//   GET  /estado    {"escuchando", "ventas", "cajas", "operaciones": [{"metodo", "ruta", "cuerpo"}]}
+//   GET  /estado    {"escuchando", "ventas", "cajas", "operaciones": [{"metodo", "ruta", "cuerpo"}],
+//                    "ventasPedidas": the "id" of every POST /ventas that reached it, a repeated one too}
 // SIGTERM or SIGINT ends it (exit code 0). Exit code 1: a port could not be taken; 2: wrong arguments.
 #include "support/backend_de_prueba.h"
 #include "support/fake_backend.h"
@@ -50,10 +51,17 @@ Json estado(FakeBackend& servidor, BackendDePrueba& backend) {
     for (const BackendDePrueba::Operacion& o : backend.operaciones())
         operaciones.push_back(
             Json{{"metodo", o.metodo.toStdString()}, {"ruta", o.ruta.toStdString()}, {"cuerpo", o.cuerpo}});
+    // A sale sent twice is taken once: only the requests show whether it was sent again.
+    Json ventasPedidas = Json::array();
+    for (const FakeRequest& pedido : servidor.requestsTo("POST", QStringLiteral("/ventas"))) {
+        const Json cuerpo = Json::parse(pedido.body.toStdString(), nullptr, false);
+        ventasPedidas.push_back(cuerpo.is_object() && cuerpo.contains("id") ? cuerpo["id"] : Json());
+    }
     return Json{{"escuchando", servidor.isListening()},
                 {"ventas", backend.ventas()},
                 {"cajas", backend.cajas()},
-                {"operaciones", std::move(operaciones)}};
+                {"operaciones", std::move(operaciones)},
+                {"ventasPedidas", std::move(ventasPedidas)}};
 }
 
 }  // namespace
