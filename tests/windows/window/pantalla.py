@@ -155,9 +155,11 @@ class Screen:
         here = words[i]
         if i + 1 < len(words) and words[i + 1][1] == here[1]:
             return i + 1 if words[i + 1][0] == word else None
-        height = here[5] - here[3]
+        # The line's height from its tallest word read so far: a word without ascenders ("sin") is short, and a
+        # title's next line starts about one full line below it.
+        height = max(here[5] - here[3], first[5] - first[3])
         for j, w in enumerate(words):
-            if (w[0] == word and w[1] != here[1] and 0 <= w[3] - here[5] <= height
+            if (w[0] == word and w[1] != here[1] and 0 <= w[3] - here[5] <= height * 3 // 2
                     and abs(w[2] - first[2]) <= 2 * height):
                 return j
         return None
