@@ -228,7 +228,10 @@ TEST_F(ArticuloFormTest, LaBusquedaPorCodigo) {
     backend.clearRequests();
     edicion->buscarPorCodigo("   ");
     procesarEventos(20);
-    EXPECT_TRUE(backend.requests().isEmpty());
+    // Only the code's search counts: an earlier form's reads may still reach the backend on a slow machine.
+    for (const auto& r : backend.requests())
+        EXPECT_FALSE(r.path.startsWith(QStringLiteral("/articulos/buscar-codigo"))) << r.path.toStdString();
+    EXPECT_FALSE(edicion->buscando());
 }
 
 // A code of the business's own catalogue: the article being edited stays as typed (a scanner ends each code with

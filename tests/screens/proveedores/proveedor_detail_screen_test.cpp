@@ -267,9 +267,13 @@ TEST_F(ProveedorDetalle, unaCompraAbreSuDetalleYEditarElFormulario) {
     tocar(filas[0]);
     ASSERT_NE(nav()->top(), d);
     EXPECT_EQ(nav()->top()->objectName(), QStringLiteral("CompraDetailScreen"));
+    const auto lecturas = backend.requestsTo("GET", kProveedor).size();
     nav()->remove(nav()->top());
     procesarEventos();
     ASSERT_EQ(nav()->top(), d);
+    // The purchase's page reloads the supplier when it closes: that read reaches the backend before the count below
+    // starts, also on a slow machine.
+    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kProveedor).size() > lecturas; }));
     tocar(d->accionEditar());
     auto* form = tope<ProveedorFormScreen>();
     ASSERT_NE(form, nullptr);
