@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -86,8 +88,11 @@ TEST_F(VeterinariaProvidersTest, EachDueDosesChoiceHasItsEntryAndInvalidatingThe
     const auto leer = [this](const QString& estado) {
         return esperar(c.read(dosisPendientesProvider(estado).future()));
     };
-    EXPECT_EQ(leer(DosisPendientesModel::kPorVencer).porVencer, 1);
-    EXPECT_EQ(leer(DosisPendientesModel::kVencidas).vencidas, 2);
+    // One request each, 1 and 2 in either order: the two are sent at once and may reach the backend either way.
+    const int primera = leer(DosisPendientesModel::kPorVencer).porVencer;
+    const int segunda = leer(DosisPendientesModel::kVencidas).vencidas;
+    EXPECT_EQ(std::min(primera, segunda), 1);
+    EXPECT_EQ(std::max(primera, segunda), 2);
     c.invalidate(dosisPendientesProvider);
     // Both asked again (3 and 4 in either order).
     EXPECT_GT(leer(DosisPendientesModel::kPorVencer).porVencer, 2);
