@@ -10,12 +10,27 @@ string(REPLACE "|" ";" pantalla "${PANTALLA}")
 string(REPLACE "|" ";" lanzador_pantalla "${LANZADOR_PANTALLA}")
 string(REPLACE "|" ";" argumentos_pantalla "${ARGUMENTOS_PANTALLA}")
 string(REPLACE "|" ";" fuera "${FUERA}")
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen ${lanzador} "${BINARIO}" ${argumentos} --gtest_list_tests
-  OUTPUT_VARIABLE salida RESULT_VARIABLE resultado TIMEOUT 120)
-if(NOT resultado EQUAL 0)
-  message(FATAL_ERROR "No se pudieron listar las pruebas de ${BINARIO}: ${resultado}")
-endif()
+# Listing only reads the binary, so a failed try (a wine server ending just as the program starts) is tried again,
+# the later tries with wine's own error messages on; what a failed try printed is kept in the build's output.
+foreach(intento RANGE 1 3)
+  set(depuracion "")
+  if(intento GREATER 1)
+    set(depuracion MORVANTEL_WINEDEBUG=fixme-all)
+  endif()
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen ${depuracion} ${lanzador} "${BINARIO}" ${argumentos}
+            --gtest_list_tests
+    OUTPUT_VARIABLE salida ERROR_VARIABLE errores RESULT_VARIABLE resultado TIMEOUT 120)
+  if(resultado EQUAL 0)
+    break()
+  endif()
+  set(aviso "No se pudieron listar las pruebas de ${BINARIO} (intento ${intento}): ${resultado}\n"
+            "salida:\n${salida}\nerrores:\n${errores}")
+  if(intento EQUAL 3)
+    message(FATAL_ERROR ${aviso})
+  endif()
+  message(WARNING ${aviso})
+endforeach()
 
 set(contenido "")
 function(entre_corchetes salida)
