@@ -69,8 +69,7 @@ QCoro::Task<ClienteModel> ClientesRepository::crearOffline(QString id, Json body
     const CuerpoDeCliente cuerpo = CuerpoDeCliente::leer(body);
 
     const std::optional<QString> negocio = negocioActual();
-    auto exigencia = exigirNegocioLocal(*m_db, negocio);
-    co_await std::move(exigencia);
+    co_await exigirNegocioLocal(*m_db, negocio);
 
     // One instant for the payload and the queue entry.
     const QDateTime momento = m_clock->nowUtc();
@@ -106,11 +105,10 @@ QCoro::Task<ClienteModel> ClientesRepository::crearOffline(QString id, Json body
     payload["ocurrida_en"] = momento.toUTC().toString(Qt::ISODateWithMs);
 
     // The row and its queue entry together: a customer never stays pending with nothing queued to send it.
-    auto escritura = m_db->batch([&](SqlBatch& lote) {
+    co_await m_db->batch([&](SqlBatch& lote) {
         lote.insert(m_db->localClientes(), fila);
         encolarOperacion(lote, *m_db, TipoOperacionOffline::crearCliente, id, payload, momento);
     });
-    co_await std::move(escritura);
     co_return cliente;
 }
 
@@ -122,8 +120,7 @@ std::optional<QString> ClientesRepository::negocioActual() const {
 
 QCoro::Task<qint64> ClientesRepository::registrarPago(IdDeAccion accion, QString clienteId, QString formaPago,
                                                       qint64 monto, std::optional<QString> nota) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await m_storage.getOrCreateDeviceId();
     co_return co_await conIdDeAccion(std::move(accion), std::tuple(clienteId, monto, formaPago, nota, deviceId),
                                      [&](QString id) {
         return api().registrarPago(clienteId, id, deviceId, formaPago, monto, nota);
