@@ -11,7 +11,7 @@ CajaModel CajaModel::fromJson(const Json& json) {
     c.montoFinalCalculado = leer::enteroOpcional(json, "monto_final_calculado");
     c.diferencia = leer::enteroOpcional(json, "diferencia");
     c.estado = leer::texto(json, "estado");
-    if (const auto cerrada = leer::fechaHoraOpcional(json, "cerrada_at")) c.cerradaAt = cerrada->toLocalTime();
+    c.cerradaAt = leer::horaLocalOpcional(json, "cerrada_at");
     if (const Json* usuario = leer::objetoOpcional(json, "usuario")) {
         c.usuarioNombre = leer::detalle::enRuta("usuario", [&] { return leer::textoOpcional(*usuario, "name"); });
     }

@@ -20,7 +20,7 @@ CompraModel CompraModel::fromJson(const Json& json) {
     compra.total = leer::entero(obj, "total");
     compra.formaPago = leer::texto(obj, "forma_pago");
     compra.estado = leer::texto(obj, "estado", QString::fromLatin1(kEstadoCompletada));
-    if (const auto creada = leer::fechaHoraOpcional(obj, "created_at")) compra.createdAt = creada->toLocalTime();
+    compra.createdAt = leer::horaLocalOpcional(obj, "created_at");
     compra.numeroFactura = leer::textoOpcional(obj, "numero_factura");
     compra.proveedorNombre = leer::textoOpcionalEn(obj, "proveedor", "nombre");
     compra.usuarioNombre = leer::textoOpcionalEn(obj, "usuario", "name");

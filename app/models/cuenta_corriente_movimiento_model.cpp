@@ -8,7 +8,7 @@ CuentaCorrienteMovimientoModel CuentaCorrienteMovimientoModel::fromJson(const Js
     movimiento.id = leer::texto(obj, "id");
     movimiento.tipo = leer::texto(obj, "tipo");
     movimiento.monto = leer::entero(obj, "monto");
-    movimiento.createdAt = leer::fechaHora(obj, "created_at").toLocalTime();
+    movimiento.createdAt = leer::horaLocal(obj, "created_at");
     movimiento.usuarioNombre = leer::textoOpcionalEn(obj, "usuario", "name");
     movimiento.nota = leer::textoOpcional(obj, "nota");
     return movimiento;

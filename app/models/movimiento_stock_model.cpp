@@ -12,6 +12,6 @@ MovimientoStockModel MovimientoStockModel::fromJson(const Json& json) {
     m.usuarioNombre = leer::objetoOpcional(obj, "usuario", [](const Json& usuario) {
                           return leer::textoOpcional(usuario, "name");
                       }).value_or(std::nullopt);
-    m.createdAt = leer::fechaHora(obj, "created_at").toLocalTime();
+    m.createdAt = leer::horaLocal(obj, "created_at");
     return m;
 }

@@ -21,7 +21,7 @@ NotaCreditoModel NotaCreditoModel::fromJson(const Json& json) {
     nota.numero = leer::entero(obj, "numero");
     nota.total = leer::entero(obj, "total");
     nota.motivo = leer::texto(obj, "motivo");
-    if (const auto creada = leer::fechaHoraOpcional(obj, "created_at")) nota.createdAt = creada->toLocalTime();
+    nota.createdAt = leer::horaLocalOpcional(obj, "created_at");
     nota.ventaNumero =
         leer::objetoOpcional(obj, "venta", [](const Json& v) { return leer::enteroOpcional(v, "numero"); })
             .value_or(std::nullopt);

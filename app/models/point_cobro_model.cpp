@@ -26,7 +26,7 @@ PointCobroModel PointCobroModel::fromJson(const Json& json) {
     cobro.monto = leer::entero(obj, "monto");
     cobro.estado = leer::texto(obj, "estado");
     cobro.terminalId = leer::texto(obj, "terminal_id");
-    if (const auto creado = leer::fechaHoraOpcional(obj, "created_at")) cobro.createdAt = creado->toLocalTime();
+    cobro.createdAt = leer::horaLocalOpcional(obj, "created_at");
     if (const auto venta = leer::objetoOpcional(obj, "venta", &leerVenta)) {
         cobro.ventaId = venta->id;
         cobro.ventaNumero = venta->numero;

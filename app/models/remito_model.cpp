@@ -9,7 +9,7 @@ RemitoModel RemitoModel::fromJson(const Json& json) {
     remito.numero = leer::entero(obj, "numero");
     remito.total = leer::entero(obj, "total");
     remito.estado = leer::texto(obj, "estado", QString::fromLatin1(kEstadoVigente));
-    if (const auto creado = leer::fechaHoraOpcional(obj, "created_at")) remito.createdAt = creado->toLocalTime();
+    remito.createdAt = leer::horaLocalOpcional(obj, "created_at");
     remito.clienteNombre = leer::textoOpcionalEn(obj, "cliente", "nombre");
     // A blank name is no customer: the note is then the final consumer's, and cannot go on account.
     if (remito.clienteNombre && remito.clienteNombre->trimmed().isEmpty()) remito.clienteNombre.reset();

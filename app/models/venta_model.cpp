@@ -39,7 +39,7 @@ VentaModel VentaModel::fromJson(const Json& json) {
     v.total = leer::entero(obj, "total");
     v.formaPago = leer::texto(obj, "forma_pago");
     v.estado = leer::texto(obj, "estado", kEstadoCompletada);
-    if (const auto creada = leer::fechaHoraOpcional(obj, "created_at")) v.createdAt = creada->toLocalTime();
+    v.createdAt = leer::horaLocalOpcional(obj, "created_at");
     v.subtotal = leer::enteroOpcional(obj, "subtotal");
     v.descuento = leer::enteroOpcional(obj, "descuento");
     v.vendedorNombre = textoDe(obj, "vendedor", "name");

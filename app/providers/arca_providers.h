@@ -22,9 +22,8 @@ inline const auto arcaRepositoryProvider = Provider<ArcaRepository>([](Ref& ref)
 // Never an error: a status that cannot be read (no answer, an error answer, a malformed one) is the default,
 // not active, so every sale screen then counts invoicing as off.
 inline const auto arcaEstadoProvider = FutureProvider<ArcaEstado>([](Ref& ref) -> QCoro::Task<ArcaEstado> {
-    auto tarea = valorOSiFalla([&] { return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::estado); },
-                               ArcaEstado{});
-    co_return co_await std::move(tarea);
+    co_return co_await valorOSiFalla(
+        [&] { return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::estado); }, ArcaEstado{});
 }).named(QStringLiteral("arcaEstado"));
 
 // None while the business has no configuration; a failure stays as the provider's error.

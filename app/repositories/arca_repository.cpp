@@ -9,8 +9,7 @@
 QCoro::Task<ArcaPruebaResultado> ArcaRepository::probar() const {
     std::optional<QString> rechazo;
     try {
-        auto tarea = api().probar();
-        co_return co_await std::move(tarea);
+        co_return co_await api().probar();
     } catch (const ApiError& e) {
         rechazo = rest::mensajeDelRechazo(e);
         if (!rechazo) throw;

@@ -45,10 +45,9 @@ QCoro::Task<QList<std::optional<ArticuloModel>>> ListaDeArticulos::leer(QList<QS
     if (!m_local) co_return QList<std::optional<ArticuloModel>>(ids.size());
     const auto local = m_local;
     const QDate hoy = ArticulosRepository::hoyDe(*local->estado);
-    auto leidas = local->estado->db->localArticulos().leerPorIds(
+    co_return co_await local->estado->db->localArticulos().leerPorIds(
         std::move(ids), [hoy](const LocalArticulo& fila) { return ArticulosRepository::articuloModelFromLocal(fila, hoy); },
         std::move(parar));
-    co_return co_await std::move(leidas);
 }
 
 QCoro::Task<ListaDeArticulos> ListaDeArticulos::releer(qsizetype desde, qsizetype cuantas, std::stop_token parar) const {
@@ -93,15 +92,13 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(s
     AppDatabase& db = *estado->db;
     // The local copy holds one business at a time; a refusal reads as an empty copy.
     const std::optional<QString> negocio = estado->negocioActual ? estado->negocioActual() : std::nullopt;
-    auto asegurar = asegurarNegocioLocal(db, negocio);
-    if (!co_await std::move(asegurar)) co_return PaginatedResponse<ArticuloModel>({}, 1, 1);
+    if (!co_await asegurarNegocioLocal(db, negocio)) co_return PaginatedResponse<ArticuloModel>({}, 1, 1);
 
     const std::optional<QString> patron = patronDe(search);
     // The rows become articles on the worker: this thread only gets the finished list.
     const QDate hoy = hoyDe(*estado);
-    auto select = db.localArticulos().buscar(
+    QList<ArticuloModel> articulos = co_await db.localArticulos().buscar(
         patron, limite, [hoy](const LocalArticulo& fila) { return articuloModelFromLocal(fila, hoy); }, estado->resultados);
-    QList<ArticuloModel> articulos = co_await std::move(select);
     co_return PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1);
 }
 
@@ -117,15 +114,13 @@ QCoro::Task<ListaDeArticulos> ArticulosRepository::buscarIdsLocal(std::shared_pt
     AppDatabase& db = *estado->db;
     // As buscarLocal: a copy refused for this business is searched as an empty one.
     const std::optional<QString> negocio = estado->negocioActual ? estado->negocioActual() : std::nullopt;
-    auto asegurar = asegurarNegocioLocal(db, negocio);
-    if (!co_await std::move(asegurar)) co_return ListaDeArticulos();
+    if (!co_await asegurarNegocioLocal(db, negocio)) co_return ListaDeArticulos();
 
     const std::optional<QString> patron = patronDe(search);
     const QDate hoy = hoyDe(*estado);
-    auto buscar = db.localArticulos().buscarIds(
+    auto encontrados = co_await db.localArticulos().buscarIds(
         patron, desde, cuantas, [hoy](const LocalArticulo& fila) { return articuloModelFromLocal(fila, hoy); },
         std::move(parar));
-    auto encontrados = co_await std::move(buscar);
     // The records at hand run without a gap from `desde`: the list's rows are read in the same job, so all are found.
     QList<ArticuloModel> registros;
     registros.reserve(encontrados.primeras.size());
@@ -166,14 +161,12 @@ ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& f
 
 QCoro::Task<ArticuloModel> ArticulosRepository::crear(Json body) const {
     exigirObjeto(body);
-    auto tarea = api().crear(std::move(body));
-    co_return co_await std::move(tarea);
+    co_return co_await api().crear(std::move(body));
 }
 
 QCoro::Task<ArticuloModel> ArticulosRepository::actualizar(QString id, Json body) const {
     exigirObjeto(body);
-    auto tarea = api().actualizar(std::move(id), std::move(body));
-    co_return co_await std::move(tarea);
+    co_return co_await api().actualizar(std::move(id), std::move(body));
 }
 
 QCoro::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorCodigo(QString codigo) const {
@@ -182,8 +175,7 @@ QCoro::Task<std::optional<ProductoLookupResult>> ArticulosRepository::buscarPorC
     if (codigo.isEmpty() || codigo == QLatin1String(".") || codigo == QLatin1String("..")) co_return std::nullopt;
     std::optional<ProductoLookupResult> encontrado;
     try {
-        auto tarea = api().buscarPorCodigo(std::move(codigo));
-        encontrado = co_await std::move(tarea);
+        encontrado = co_await api().buscarPorCodigo(std::move(codigo));
     } catch (const ApiError& e) {
         // A 404 is the backend's answer that it does not know the code.
         if (!e.hasResponse() || e.status() != 404) throw;

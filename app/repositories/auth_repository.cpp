@@ -11,30 +11,23 @@ AuthRepository::AuthRepository(AuthApiService api, std::shared_ptr<ApiClient> cl
 // The repository lives as long as its provider, which outlives every call made through it.
 
 QCoro::Task<LoginResult> AuthRepository::login(QString email, QString password, std::optional<QString> tenantId) {
-    auto tarea = api().login(std::move(email), std::move(password), std::move(tenantId));
-    RespuestaDeIngreso respuesta = co_await std::move(tarea);
-    auto resultado = resultFrom(std::move(respuesta));
-    co_return co_await std::move(resultado);
+    RespuestaDeIngreso respuesta = co_await api().login(std::move(email), std::move(password), std::move(tenantId));
+    co_return co_await resultFrom(std::move(respuesta));
 }
 
 QCoro::Task<LoginResult> AuthRepository::selectTenantForGoogle(QString ticket, QString tenantId) {
-    auto tarea = api().selectTenantForGoogle(std::move(ticket), std::move(tenantId));
-    RespuestaDeIngreso respuesta = co_await std::move(tarea);
-    auto resultado = resultFrom(std::move(respuesta));
-    co_return co_await std::move(resultado);
+    RespuestaDeIngreso respuesta = co_await api().selectTenantForGoogle(std::move(ticket), std::move(tenantId));
+    co_return co_await resultFrom(std::move(respuesta));
 }
 
 QCoro::Task<UserModel> AuthRepository::registrar(TenantRegistrationData datos) {
-    auto tarea = api().registrar(std::move(datos));
-    SesionAbierta sesion = co_await std::move(tarea);
-    auto apertura = abrirSesion(std::move(sesion));
-    co_return co_await std::move(apertura);
+    SesionAbierta sesion = co_await api().registrar(std::move(datos));
+    co_return co_await abrirSesion(std::move(sesion));
 }
 
 QCoro::Task<UserModel> AuthRepository::loginWithToken(QString token) {
     co_await guardarSesion(std::move(token));
-    auto tarea = api().obtenerUsuarioActual();
-    co_return co_await std::move(tarea);
+    co_return co_await api().obtenerUsuarioActual();
 }
 
 QCoro::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
@@ -46,8 +39,7 @@ QCoro::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
     std::optional<UserModel> usuario;
     bool rechazado = false;  // the backend refused the token
     try {
-        auto tarea = api().obtenerUsuarioActual();
-        usuario = co_await std::move(tarea);
+        usuario = co_await api().obtenerUsuarioActual();
     } catch (const ApiError& e) {
         rechazado = e.hasResponse() && e.status() == 401;
     }
@@ -64,8 +56,7 @@ QCoro::Task<std::optional<UserModel>> AuthRepository::tryAutoLogin() {
 
 QCoro::Task<void> AuthRepository::logout() {
     try {
-        auto tarea = api().logout();
-        co_await std::move(tarea);
+        co_await api().logout();
     } catch (const std::exception&) {
         // Signing out never depends on the backend.
     }
@@ -75,8 +66,7 @@ QCoro::Task<void> AuthRepository::logout() {
 
 QCoro::Task<LoginResult> AuthRepository::resultFrom(RespuestaDeIngreso respuesta) {
     if (auto* eleccion = std::get_if<NeedsTenantSelection>(&respuesta)) co_return LoginResult{std::move(*eleccion)};
-    auto apertura = abrirSesion(std::get<SesionAbierta>(std::move(respuesta)));
-    UserModel user = co_await std::move(apertura);
+    UserModel user = co_await abrirSesion(std::get<SesionAbierta>(std::move(respuesta)));
     co_return LoginResult{LoggedIn{std::move(user)}};
 }
 

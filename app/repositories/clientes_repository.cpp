@@ -14,35 +14,25 @@ namespace {
 
 const QString kCondicionIvaPorDefecto = QStringLiteral("consumidor_final");
 
-// The customer body read for the local row, every key checked for its type before anything is written.
-struct CuerpoDeCliente {
-    QString nombre;
-    std::optional<QString> dniCuit;
-    std::optional<QString> condicionIva;
-    std::optional<QString> direccion;
-    std::optional<QString> telefono;
-    std::optional<QString> email;
-    std::optional<QString> zona;
-    std::optional<qint64> porcentajeDescuento;
-    std::optional<qint64> limiteCuentaCorriente;
-
-    static CuerpoDeCliente leer(const Json& body) {
-        const Json& obj = leer::objeto(body);
-        CuerpoDeCliente c;
-        c.nombre = leer::texto(obj, "nombre");
-        c.dniCuit = leer::textoOpcional(obj, "dni_cuit");
-        c.condicionIva = leer::textoOpcional(obj, "condicion_iva");
-        c.direccion = leer::textoOpcional(obj, "direccion");
-        c.telefono = leer::textoOpcional(obj, "telefono");
-        c.email = leer::textoOpcional(obj, "email");
-        c.zona = leer::textoOpcional(obj, "zona");
-        c.porcentajeDescuento = leer::enteroOpcional(obj, "porcentaje_descuento");
-        c.limiteCuentaCorriente = leer::enteroOpcional(obj, "limite_cuenta_corriente");
-        // Sent as it stands in the payload; the local row is active whatever it says.
-        (void)leer::booleanoOpcional(obj, "activo");
-        return c;
-    }
-};
+// The customer the body describes, every key checked for its type before anything is written: the VAT condition
+// and the discount take their defaults when absent, and the local customer is active whatever "activo" says (it is
+// sent as it stands in the payload).
+ClienteModel clienteDelCuerpo(QString id, const Json& body) {
+    const Json& obj = leer::objeto(body);
+    ClienteModel c;
+    c.id = std::move(id);
+    c.nombre = leer::texto(obj, "nombre");
+    c.dniCuit = leer::textoOpcional(obj, "dni_cuit");
+    c.condicionIva = leer::texto(obj, "condicion_iva", kCondicionIvaPorDefecto);
+    c.direccion = leer::textoOpcional(obj, "direccion");
+    c.telefono = leer::textoOpcional(obj, "telefono");
+    c.email = leer::textoOpcional(obj, "email");
+    c.zona = leer::textoOpcional(obj, "zona");
+    c.porcentajeDescuento = leer::entero(obj, "porcentaje_descuento", 0);
+    c.limiteCuentaCorriente = leer::enteroOpcional(obj, "limite_cuenta_corriente");
+    (void)leer::booleanoOpcional(obj, "activo");
+    return c;
+}
 
 }  // namespace
 
@@ -66,27 +56,13 @@ QCoro::Task<ClienteModel> ClientesRepository::crear(IdDeAccion accion, Json body
 }
 
 QCoro::Task<ClienteModel> ClientesRepository::crearOffline(QString id, Json body) {
-    const CuerpoDeCliente cuerpo = CuerpoDeCliente::leer(body);
+    ClienteModel cliente = clienteDelCuerpo(id, body);
 
     const std::optional<QString> negocio = negocioActual();
-    auto exigencia = exigirNegocioLocal(*m_db, negocio);
-    co_await std::move(exigencia);
+    co_await exigirNegocioLocal(*m_db, negocio);
 
     // One instant for the payload and the queue entry.
     const QDateTime momento = m_clock->nowUtc();
-
-    ClienteModel cliente;
-    cliente.id = id;
-    cliente.nombre = cuerpo.nombre;
-    cliente.dniCuit = cuerpo.dniCuit;
-    cliente.condicionIva = cuerpo.condicionIva.value_or(kCondicionIvaPorDefecto);
-    cliente.direccion = cuerpo.direccion;
-    cliente.telefono = cuerpo.telefono;
-    cliente.email = cuerpo.email;
-    cliente.zona = cuerpo.zona;
-    cliente.porcentajeDescuento = cuerpo.porcentajeDescuento.value_or(0);
-    cliente.activo = true;
-    cliente.limiteCuentaCorriente = cuerpo.limiteCuentaCorriente;
 
     // activo and version keep their column defaults.
     LocalClientesCompanion fila = LocalClientesCompanion::insert(id, cliente.nombre);
@@ -106,11 +82,10 @@ QCoro::Task<ClienteModel> ClientesRepository::crearOffline(QString id, Json body
     payload["ocurrida_en"] = momento.toUTC().toString(Qt::ISODateWithMs);
 
     // The row and its queue entry together: a customer never stays pending with nothing queued to send it.
-    auto escritura = m_db->batch([&](SqlBatch& lote) {
+    co_await m_db->batch([&](SqlBatch& lote) {
         lote.insert(m_db->localClientes(), fila);
         encolarOperacion(lote, *m_db, TipoOperacionOffline::crearCliente, id, payload, momento);
     });
-    co_await std::move(escritura);
     co_return cliente;
 }
 
@@ -122,8 +97,7 @@ std::optional<QString> ClientesRepository::negocioActual() const {
 
 QCoro::Task<qint64> ClientesRepository::registrarPago(IdDeAccion accion, QString clienteId, QString formaPago,
                                                       qint64 monto, std::optional<QString> nota) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await m_storage.getOrCreateDeviceId();
     co_return co_await conIdDeAccion(std::move(accion), std::tuple(clienteId, monto, formaPago, nota, deviceId),
                                      [&](QString id) {
         return api().registrarPago(clienteId, id, deviceId, formaPago, monto, nota);

@@ -19,8 +19,6 @@
 
 template <typename Llamada>
 std::invoke_result_t<Llamada&, const QString&> conIdDelDispositivo(const SecureStorageService& storage, Llamada llamada) {
-    auto tareaId = storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
-    auto tarea = llamada(deviceId);
-    co_return co_await std::move(tarea);
+    const QString deviceId = co_await storage.getOrCreateDeviceId();
+    co_return co_await llamada(deviceId);
 }

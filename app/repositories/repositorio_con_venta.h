@@ -55,8 +55,7 @@ private:
         std::exception_ptr fallo;
         bool rechazada = false;
         try {
-            auto envio = this->api().convertirAVenta(id, accionId, formaPago, deviceId);
-            VentaModel venta = co_await std::move(envio);
+            VentaModel venta = co_await this->api().convertirAVenta(id, accionId, formaPago, deviceId);
             m_inciertas->remove(id);
             co_return venta;
         } catch (const ApiError& e) {
@@ -78,11 +77,9 @@ private:
     QCoro::Task<std::optional<VentaModel>> ventaYaHecha(QString id) {
         std::optional<VentaModel> venta;
         try {
-            auto lectura = this->api().ver(id);
-            const auto documento = co_await std::move(lectura);
+            const auto documento = co_await this->api().ver(id);
             if (documento.estaConvertido() && documento.ventaId) {
-                auto deLaVenta = m_ventas.ver(*documento.ventaId);
-                venta = co_await std::move(deLaVenta);
+                venta = co_await m_ventas.ver(*documento.ventaId);
             }
         } catch (const std::exception& e) {
             qInfo().noquote() << QStringLiteral("convertirAVenta: no se pudo leer si %1 ya se convirtió: %2")

@@ -43,8 +43,7 @@ VentasRepository::VentasRepository(VentasApiService api, SecureStorageService st
 // ---- Registering ---------------------------------------------------------------------------------
 
 QCoro::Task<VentaModel> VentasRepository::crear(NuevaVenta venta) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await m_storage.getOrCreateDeviceId();
     const Json body = cuerpoDeVenta(venta, deviceId);
 
     co_return co_await primeroEnLinea([&] { return api().crear(body); },
@@ -53,8 +52,7 @@ QCoro::Task<VentaModel> VentasRepository::crear(NuevaVenta venta) {
 
 QCoro::Task<VentaModel> VentasRepository::crearOffline(NuevaVenta venta, QString deviceId, Json body) {
     const std::optional<QString> negocio = negocioActual();
-    auto exigencia = exigirNegocioLocal(*m_db, negocio);
-    co_await std::move(exigencia);
+    co_await exigirNegocioLocal(*m_db, negocio);
 
     const QString id = venta.ventaId.value_or(nuevoId());
     // One instant for the row, the payload and the returned sale.
@@ -62,8 +60,7 @@ QCoro::Task<VentaModel> VentasRepository::crearOffline(NuevaVenta venta, QString
 
     qint64 subtotal = 0;
     for (const CartItem& linea : venta.items) subtotal += linea.subtotalCentavos();
-    auto tareaPorcentaje = porcentajeDescuentoLocal(venta.clienteId);
-    const qint64 porcentaje = co_await std::move(tareaPorcentaje);
+    const qint64 porcentaje = co_await porcentajeDescuentoLocal(venta.clienteId);
     const qint64 descuento = descuentoPorcentaje(subtotal, static_cast<double>(porcentaje));
     const qint64 total = totalConDescuento(subtotal, static_cast<double>(porcentaje));
 
@@ -80,7 +77,7 @@ QCoro::Task<VentaModel> VentasRepository::crearOffline(NuevaVenta venta, QString
 
     // The sale, its lines and its queue entry together: a failure leaves none of them, so a new attempt with
     // the same sale id can succeed and no sale is left pending with nothing queued to send it.
-    auto escritura = m_db->batch([&](SqlBatch& lote) {
+    co_await m_db->batch([&](SqlBatch& lote) {
         lote.insert(m_db->localVentas(), fila);
         for (const CartItem& linea : venta.items) {
             lote.insert(m_db->localVentaItems(),
@@ -89,7 +86,6 @@ QCoro::Task<VentaModel> VentasRepository::crearOffline(NuevaVenta venta, QString
         }
         encolarOperacion(lote, *m_db, TipoOperacionOffline::crearVenta, id, payload, momento);
     });
-    co_await std::move(escritura);
 
     VentaModel guardada;
     guardada.id = id;
@@ -106,8 +102,7 @@ QCoro::Task<VentaModel> VentasRepository::crearOffline(NuevaVenta venta, QString
 QCoro::Task<qint64> VentasRepository::porcentajeDescuentoLocal(std::optional<QString> clienteId) {
     if (!clienteId) co_return 0;
     const SqlQuery consulta{.where = LocalClientes::id.equals(*clienteId)};
-    auto tarea = m_db->localClientes().selectSingle(consulta);
-    const std::optional<LocalCliente> cliente = co_await std::move(tarea);
+    const std::optional<LocalCliente> cliente = co_await m_db->localClientes().selectSingle(consulta);
     co_return cliente ? cliente->porcentajeDescuento : 0;
 }
 

@@ -21,9 +21,9 @@ QCoro::Task<std::optional<InfoVersion>> ActualizacionService::consultar() const 
     try {
         // Its own client for this query alone: the check never carries the session's token.
         ApiClient client(m_baseUrl, m_opciones);
-        auto tarea = client.get(QStringLiteral("/app-version"), {{QStringLiteral("producto"), QStringLiteral("veterinaria")},
-                                                                 {QStringLiteral("plataforma"), QStringLiteral("windows")}});
-        const ApiResponse respuesta = co_await std::move(tarea);
+        const ApiResponse respuesta = co_await client.get(QStringLiteral("/app-version"),
+                                                          {{QStringLiteral("producto"), QStringLiteral("veterinaria")},
+                                                           {QStringLiteral("plataforma"), QStringLiteral("windows")}});
         co_return InfoVersion::desdeJson(respuesta.json());
     } catch (const std::exception& e) {
         fallo = QString::fromUtf8(e.what());
@@ -40,6 +40,5 @@ QCoro::Task<bool> ActualizacionService::abrirDescarga(QString url) const {
     const std::shared_ptr<UrlLauncher> launcher = m_launcher;
     const QUrl direccion(url, QUrl::StrictMode);
     if (!direccion.isValid()) co_return false;
-    auto tarea = valorOSiFalla([&] { return launcher->launch(direccion); }, false);
-    co_return co_await std::move(tarea);
+    co_return co_await valorOSiFalla([&] { return launcher->launch(direccion); }, false);
 }

@@ -15,8 +15,7 @@ QCoro::Task<bool> ConnectivityService::tieneConexion() const {
     const std::shared_ptr<ConnectivityMonitor> monitor = m_monitor;  // the task may outlive this service
     std::optional<QStringList> tipos;
     try {
-        auto consulta = monitor->check();
-        tipos = co_await std::move(consulta);
+        tipos = co_await monitor->check();
     } catch (const PlatformException& e) {
         if (!e.isMissingPlugin()) throw;
     }

@@ -10,7 +10,9 @@
 //   so the build chooses clang). A task kept in a local first (`auto t = f(); co_await std::move(t);`) loses
 //   those temporaries at the end of its own statement: a coroutine lambda's captures dangle on every
 //   compiler. A local is only for work that must run between the start and the await (focusing a dialog's
-//   field once it shows), and never holds a coroutine lambda's task.
+//   field once it shows), and never holds a coroutine lambda's task. The arguments of the call that made the
+//   task (an action's id taken by value) live as long, and a helper handed a task as a parameter awaits it
+//   with `co_await std::move(tarea)`: that task was made at its caller's call.
 //
 // Detached work. A QCoro task that nobody awaits swallows its exception; every fire-and-forget task goes
 // through `lanzar`, which awaits it to the end and reports any failure.

@@ -178,6 +178,13 @@ std::optional<QDateTime> fechaHoraOpcional(const Json& obj, std::string_view cla
     return opcionalCon<QDateTime>(obj, clave, [](const Json& v) { return fechaHora(v); });
 }
 
+QDateTime horaLocal(const Json& obj, std::string_view clave) {
+    return requeridoCon<QDateTime>(obj, clave, [](const Json& v) { return fechaHora(v).toLocalTime(); });
+}
+std::optional<QDateTime> horaLocalOpcional(const Json& obj, std::string_view clave) {
+    return opcionalCon<QDateTime>(obj, clave, [](const Json& v) { return fechaHora(v).toLocalTime(); });
+}
+
 QDateTime dia(const Json& valor) {
     // A backend that keeps the day as a timestamp writes midnight in UTC: read in Argentina as an instant, it is
     // the evening before. The text is checked whole, then its first ten characters are the day.

@@ -83,6 +83,10 @@ QDateTime fechaHora(const Json& valor);
 QDateTime fechaHora(const Json& obj, std::string_view clave);
 std::optional<QDateTime> fechaHoraOpcional(const Json& obj, std::string_view clave);
 
+// An instant to be shown (a record's "created_at"): read as fechaHora, in the machine's local time.
+QDateTime horaLocal(const Json& obj, std::string_view clave);
+std::optional<QDateTime> horaLocalOpcional(const Json& obj, std::string_view clave);
+
 // A date-only field (a birth date, a dose's day): the calendar day as written, at local midnight, whatever time
 // or zone follows it ("2025-03-10T00:00:00.000000Z" is 10/03 in every zone). The whole text must still read as
 // ISO-8601.

@@ -97,13 +97,12 @@ auto conIdDeAccion(IdDeAccion ids, Valores valores, Hacer hacer) -> std::invoke_
     const QString id = ids.para(valores);
     std::exception_ptr fallo;
     try {
-        auto tarea = hacer(id);
-        if constexpr (std::is_same_v<decltype(tarea), QCoro::Task<void>>) {
-            co_await std::move(tarea);
+        if constexpr (std::is_same_v<std::invoke_result_t<Hacer&, QString>, QCoro::Task<void>>) {
+            co_await hacer(id);
             ids.hecha(id);
             co_return;
         } else {
-            auto resultado = co_await std::move(tarea);
+            auto resultado = co_await hacer(id);
             ids.hecha(id);
             co_return resultado;
         }

@@ -40,11 +40,9 @@ auto primeroEnLinea(EnLinea enLinea, SinConexion sinConexion, Operacion operacio
     std::optional<EnVuelo> enVuelo;
     if (operacion == Operacion::escritura) enVuelo.emplace();
     try {
-        auto tarea = enLinea();
-        co_return co_await std::move(tarea);
+        co_return co_await enLinea();
     } catch (const std::exception& e) {
         if (!esSinRespuesta(e)) throw;
     }
-    auto local = sinConexion();
-    co_return co_await std::move(local);
+    co_return co_await sinConexion();
 }

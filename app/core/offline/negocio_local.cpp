@@ -61,7 +61,7 @@ QSet<QString> tablasVaciadas() {
 // Nothing recorded when looked at: records the business, unless another flow recorded one meanwhile.
 QCoro::Task<Paso> registrar(AppDatabase& db, const QString& negocio) {
     auto s = std::make_shared<const Sentencias>(sentenciasPara(negocio));
-    auto paso = db.run<Paso>(
+    co_return co_await db.run<Paso>(
         [s](SqliteConnection& c) {
             return enTransaccion(c, [&] {
                 if (negocioRegistrado(c, s->leerNegocio)) return Paso::Reintentar;
@@ -70,13 +70,12 @@ QCoro::Task<Paso> registrar(AppDatabase& db, const QString& negocio) {
             });
         },
         {SyncMeta::schema().info().name()});
-    co_return co_await std::move(paso);
 }
 
 // `anterior` recorded when looked at: switches to the new business when it still holds and nothing is pending.
 QCoro::Task<Paso> cambiar(AppDatabase& db, const QString& anterior, const QString& negocio) {
     auto s = std::make_shared<const Sentencias>(sentenciasPara(negocio));
-    auto paso = db.run<Paso>(
+    co_return co_await db.run<Paso>(
         [s, anterior](SqliteConnection& c) {
             return enTransaccion(c, [&] {
                 if (negocioRegistrado(c, s->leerNegocio) != anterior) return Paso::Reintentar;
@@ -87,7 +86,6 @@ QCoro::Task<Paso> cambiar(AppDatabase& db, const QString& anterior, const QStrin
             });
         },
         tablasVaciadas());
-    co_return co_await std::move(paso);
 }
 
 }  // namespace

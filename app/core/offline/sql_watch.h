@@ -95,8 +95,7 @@ private:
         std::optional<T> result;
         std::exception_ptr error;
         try {
-            QCoro::Task<T> run = s->query();
-            result.emplace(co_await std::move(run));
+            result.emplace(co_await s->query());
         } catch (...) {
             error = std::current_exception();
         }

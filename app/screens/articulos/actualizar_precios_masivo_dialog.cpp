@@ -88,7 +88,9 @@ QCoro::Task<std::optional<PreciosMasivos>> ActualizarPreciosMasivoDialog::mostra
     DialogHost* host = DialogHost::of(desde);
     if (!host) co_return std::nullopt;
     auto* dialogo = new ActualizarPreciosMasivoDialog();
-    auto resultado = host->mostrarPara<PreciosMasivos>(dialogo);  // shown once this returns
+    // A local, not awaited where made: the card shows once this returns, and its field takes the focus before
+    // the answer is awaited.
+    auto resultado = host->mostrarPara<PreciosMasivos>(dialogo);
     dialogo->campoValor()->lineEdit()->setFocus(Qt::OtherFocusReason);
     co_return co_await std::move(resultado);
 }

@@ -61,16 +61,21 @@ QLabel* parrafo(const QString& t, const QFont& fuente, R rol, QWidget* padre, co
     return l;
 }
 
-// A titled card; the caller fills the returned column.
-QFrame* tarjeta(const QString& titulo, const char* nombre, QVBoxLayout*& columna) {
+// A titled card and the column under its title, which the caller fills.
+struct Tarjeta {
+    QFrame* marco;
+    QVBoxLayout* columna;
+};
+
+Tarjeta tarjeta(const QString& titulo, const char* nombre) {
     auto* t = new QFrame;
     t->setObjectName(QString::fromLatin1(nombre));
     t->setProperty("tarjeta", true);
-    columna = new QVBoxLayout(t);
+    auto* columna = new QVBoxLayout(t);
     columna->setContentsMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl);
     columna->setSpacing(Espacio::m);
     columna->addWidget(parrafo(titulo, AppFonts::estilo(Texto::subtitulo), R::titulo, t, "tituloDeTarjeta"));
-    return t;
+    return {t, columna};
 }
 
 QPushButton* botonContorno(const QString& texto, const char* nombre, const QString& icono, QWidget* parent) {
@@ -258,8 +263,7 @@ PerfilScreen::PerfilScreen(QWidget* parent) : Screen(parent) {
 }
 
 QWidget* PerfilScreen::construirMiPerfil() {
-    QVBoxLayout* col = nullptr;
-    QFrame* t = tarjeta(QStringLiteral("Mi perfil"), "miPerfil", col);
+    const auto [t, col] = tarjeta(QStringLiteral("Mi perfil"), "miPerfil");
     m_avatarUsuario = new UserAvatar(QString(), std::nullopt, kRadioAvatar, t);
     m_avatarUsuario->setObjectName(QStringLiteral("avatarUsuario"));
     col->addWidget(m_avatarUsuario, 0, Qt::AlignHCenter);
@@ -271,8 +275,7 @@ QWidget* PerfilScreen::construirMiPerfil() {
 }
 
 QWidget* PerfilScreen::construirMiComercio() {
-    QVBoxLayout* col = nullptr;
-    QFrame* t = tarjeta(QStringLiteral("Mi comercio"), "miComercio", col);
+    const auto [t, col] = tarjeta(QStringLiteral("Mi comercio"), "miComercio");
     m_logo = new BotonDeLogo(t);
     m_logo->alPulsar = [this] { cambiarLogo(); };
     col->addWidget(m_logo, 0, Qt::AlignHCenter);
@@ -282,8 +285,7 @@ QWidget* PerfilScreen::construirMiComercio() {
 }
 
 QWidget* PerfilScreen::construirMercadoPago() {
-    QVBoxLayout* col = nullptr;
-    QFrame* t = tarjeta(QStringLiteral("Cobros con tarjeta (Mercado Pago)"), "mercadoPago", col);
+    const auto [t, col] = tarjeta(QStringLiteral("Cobros con tarjeta (Mercado Pago)"), "mercadoPago");
     m_mp = new QStackedWidget(t);
     m_mp->setObjectName(QStringLiteral("estadoMercadoPago"));
 
@@ -321,8 +323,7 @@ QWidget* PerfilScreen::construirMercadoPago() {
 }
 
 QWidget* PerfilScreen::construirFacturaElectronica() {
-    QVBoxLayout* col = nullptr;
-    QFrame* t = tarjeta(QStringLiteral("Factura electrónica (ARCA)"), "facturaElectronica", col);
+    const auto [t, col] = tarjeta(QStringLiteral("Factura electrónica (ARCA)"), "facturaElectronica");
     col->addWidget(parrafo(QStringLiteral("Hacé facturas A, B o C con CAE desde la venta, con tu propio certificado de "
                                         "ARCA. Se imprimen en hoja o ticket, con el QR obligatorio."),
                          AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, t, "textoFactura"));
@@ -334,8 +335,7 @@ QWidget* PerfilScreen::construirFacturaElectronica() {
 }
 
 QWidget* PerfilScreen::construirImpresora() {
-    QVBoxLayout* col = nullptr;
-    QFrame* t = tarjeta(QStringLiteral("Impresora fiscal"), "impresoraFiscal", col);
+    const auto [t, col] = tarjeta(QStringLiteral("Impresora fiscal"), "impresoraFiscal");
     col->addWidget(parrafo(QStringLiteral("Elegí tu equipo de la lista de homologados por ARCA. Todavía no imprime "
                                         "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
                                         "se agregue soporte."),

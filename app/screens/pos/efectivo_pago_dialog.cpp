@@ -80,6 +80,7 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
 QCoro::Task<std::optional<bool>> EfectivoPagoDialog::mostrar(QWidget* desde, qint64 total, TimerSource& timers) {
     auto* dialogo = new EfectivoPagoDialog(total);
     QPointer<QLineEdit> edicion = dialogo->campo()->lineEdit();
+    // A local, not awaited where made: the focus is asked again once the card shows, before the answer is awaited.
     auto resultado = dialogo_de_caja::mostrar<bool>(desde, dialogo, edicion);
     // Asked again after the first frame: the card may take the focus back while it is laid out.
     const TimerHandle foco = timers.singleShot(std::chrono::milliseconds(0), [edicion] {

@@ -103,7 +103,9 @@ QCoro::Task<std::optional<RegistroDeAplicacion>> AplicacionDialog::mostrar(QWidg
     DialogHost* host = DialogHost::of(desde);
     if (!host) co_return std::nullopt;
     auto* dialogo = new AplicacionDialog(hoy);
-    auto resultado = host->mostrarPara<RegistroDeAplicacion>(dialogo);  // shown once this returns
+    // A local, not awaited where made: the card shows once this returns, and its field takes the focus before
+    // the answer is awaited.
+    auto resultado = host->mostrarPara<RegistroDeAplicacion>(dialogo);
     if (AppTextField* campo = dialogo->producto()->campo()) campo->lineEdit()->setFocus(Qt::OtherFocusReason);
     co_return co_await std::move(resultado);
 }

@@ -108,7 +108,9 @@ QCoro::Task<std::optional<DatosDeMedicacion>> MedicacionDialog::mostrar(QWidget*
     DialogHost* host = DialogHost::of(desde);
     if (!host) co_return std::nullopt;
     auto* dialogo = new MedicacionDialog(medicacion, hoy);
-    auto resultado = host->mostrarPara<DatosDeMedicacion>(dialogo);  // shown once this returns
+    // A local, not awaited where made: the card shows once this returns, and its field takes the focus before
+    // the answer is awaited.
+    auto resultado = host->mostrarPara<DatosDeMedicacion>(dialogo);
     if (AppTextField* campo = dialogo->medicamento()->campo()) campo->lineEdit()->setFocus(Qt::OtherFocusReason);
     co_return co_await std::move(resultado);
 }

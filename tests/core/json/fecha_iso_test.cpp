@@ -109,6 +109,28 @@ TEST(FechaIso, LectorDeClaves) {
     EXPECT_THROW(leer::fechaHora(j, "falta"), FormatoInvalido);
 }
 
+// An instant to be shown is the same instant in the machine's zone; the key forms fail as fechaHora's do.
+TEST(FechaIso, UnaHoraLocalEsElMismoInstanteEnLaZonaDeLaMaquina) {
+    const Json j = Json::parse(R"({"created_at": "2024-05-01T15:04:05.000000Z", "mal": "ayer", "nulo": null})");
+    for (const char* zona : testing_support::kDosZonas) {
+        SCOPED_TRACE(zona);
+        testing_support::ZonaDelProceso z(zona);
+        const QDateTime hora = leer::horaLocal(j, "created_at");
+        EXPECT_EQ(hora, utc(2024, 5, 1, 15, 4, 5));
+        EXPECT_EQ(hora.timeSpec(), Qt::LocalTime);
+        EXPECT_EQ(leer::horaLocalOpcional(j, "created_at"), hora);
+        EXPECT_EQ(leer::horaLocalOpcional(j, "nulo"), std::nullopt);
+        EXPECT_EQ(leer::horaLocalOpcional(j, "falta"), std::nullopt);
+        EXPECT_THROW(leer::horaLocal(j, "falta"), FormatoInvalido);
+        try {
+            (void)leer::horaLocalOpcional(j, "mal");
+            FAIL() << "una fecha no válida debe fallar";
+        } catch (const FormatoInvalido& e) {
+            EXPECT_STREQ(e.what(), "mal: fecha y hora no válida: \"ayer\"");
+        }
+    }
+}
+
 // A date-only field is the day written at its start, whatever time and zone the backend put after it: in
 // Argentina and on the other side of UTC alike.
 TEST(FechaIso, UnDiaEsElDelCalendarioEscrito) {

@@ -2,6 +2,7 @@
 // that shows the record it writes does with it.
 #include "core/network/id_de_accion.h"
 
+#include "core/async/lanzar.h"
 #include "core/network/api_error.h"
 
 #include "support/async_test.h"
@@ -10,8 +11,11 @@
 
 #include <QUuid>
 
+#include <chrono>
 #include <exception>
+#include <functional>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -103,6 +107,36 @@ TEST(IdDeAccion, conIdDeAccionDeUnaTareaSinValor) {
     ASSERT_EQ(enviados.size(), 3);
     EXPECT_EQ(enviados[1], enviados[0]);
     EXPECT_NE(enviados[2], enviados[1]);
+}
+
+// The id an action takes by value, counted while it lives.
+struct IdContado {
+    static inline int vivos = 0;
+    IdContado(QString t) : texto(std::move(t)) { ++vivos; }  // implicit: the action is handed a QString
+    IdContado(const IdContado& otro) : texto(otro.texto) { ++vivos; }
+    ~IdContado() { --vivos; }
+    QString texto;
+};
+
+QCoro::Task<QString> leerTrasUnaVuelta(std::function<QString()> leer) {
+    co_await dormir(std::chrono::milliseconds(0));
+    co_return leer();
+}
+
+// The action's id lives until the action's task ends: a fallback that reads it by reference after the first
+// suspension (the customer created offline) finds it.
+TEST(IdDeAccion, elIdDeLaAccionViveHastaQueSuTareaTermina) {
+    IdDeAccion ids;
+    bool vivoAlLeer = false;
+    const QString leido = esperar(conIdDeAccion(ids, kPago, [&](IdContado id) {
+        return leerTrasUnaVuelta([&] {
+            vivoAlLeer = IdContado::vivos > 0;
+            return vivoAlLeer ? id.texto : QString();
+        });
+    }));
+    EXPECT_TRUE(vivoAlLeer);
+    EXPECT_FALSE(leido.isEmpty());
+    EXPECT_EQ(IdContado::vivos, 0);
 }
 
 // An attempt that may have been applied keeps its id until the page shows the record read again; a failed read

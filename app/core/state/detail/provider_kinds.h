@@ -398,47 +398,51 @@ QCoro::Task<void> runToResult(std::weak_ptr<AsyncElement<T>> self, std::shared_p
         element->land(generation, std::move(*result));
 }
 
-template <typename T>
-class PlainElement final : public ValueElement<T> {
+// The element of a kind built by its provider's function (plain, future, stream): it keeps that function.
+template <typename Base, typename B>
+class FunctionElement : public Base {
 public:
-    using Builder = typename PlainKind<T>::Builder;
-    PlainElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder b)
-        : ValueElement<T>(c, std::move(k), o), m_builder(std::move(b)) {}
+    using Builder = B;
+    FunctionElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder b)
+        : Base(c, std::move(k), o), m_builder(std::move(b)) {}
+
+protected:
+    const Builder& builder() const { return m_builder; }
+
+private:
+    Builder m_builder;
+};
+
+template <typename T>
+class PlainElement final : public FunctionElement<ValueElement<T>, typename PlainKind<T>::Builder> {
+public:
+    using FunctionElement<ValueElement<T>, typename PlainKind<T>::Builder>::FunctionElement;
 
 protected:
     void build(BuildReason, const std::shared_ptr<RefState>& evaluation) override {
-        auto object = m_builder(evaluation->ref);
+        auto object = this->builder()(evaluation->ref);
         evaluation->retained.clear();  // nothing outlives a synchronous build
         if (!object) throw std::logic_error("state: a provider built a null object");
         this->setValue(std::move(object));
     }
-
-private:
-    Builder m_builder;
 };
 
 template <typename T>
-class FutureElement final : public AsyncElement<T> {
+class FutureElement final : public FunctionElement<AsyncElement<T>, typename FutureKind<T>::Builder> {
 public:
-    using Builder = typename FutureKind<T>::Builder;
-    FutureElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder b)
-        : AsyncElement<T>(c, std::move(k), o), m_builder(std::move(b)) {}
+    using FunctionElement<AsyncElement<T>, typename FutureKind<T>::Builder>::FunctionElement;
 
 protected:
     void start(const std::shared_ptr<RefState>& evaluation) override {
-        runToResult<T>(std::static_pointer_cast<FutureElement>(this->shared_from_this()), evaluation, m_builder);
+        runToResult<T>(std::static_pointer_cast<FutureElement>(this->shared_from_this()), evaluation, this->builder());
     }
-
-private:
-    Builder m_builder;
 };
 
 template <typename T>
-class StreamElement final : public AsyncElement<T> {
+class StreamElement final : public FunctionElement<AsyncElement<T>, typename StreamKind<T>::Builder> {
 public:
     using Builder = typename StreamKind<T>::Builder;
-    StreamElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder b)
-        : AsyncElement<T>(c, std::move(k), o), m_builder(std::move(b)) {}
+    using FunctionElement<AsyncElement<T>, Builder>::FunctionElement;
 
     void emitValue(const std::shared_ptr<RefState>& evaluation, T value) { this->land(evaluation->generation, std::move(value)); }
     void emitError(const std::shared_ptr<RefState>& evaluation, std::exception_ptr error) {
@@ -447,7 +451,7 @@ public:
 
 protected:
     void start(const std::shared_ptr<RefState>& evaluation) override {
-        drive(std::static_pointer_cast<StreamElement>(this->shared_from_this()), evaluation, m_builder);
+        drive(std::static_pointer_cast<StreamElement>(this->shared_from_this()), evaluation, this->builder());
     }
 
 private:
@@ -464,8 +468,6 @@ private:
         if (!failure) co_return;
         if (auto element = self.lock()) element->fail(generation, failure, failure == evaluation->dependencyError);
     }
-
-    Builder m_builder;
 };
 
 // The notifier object of a notifier element (Base: Notifier<S> or AsyncNotifier<S>): made on first use and
