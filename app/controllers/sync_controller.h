@@ -20,7 +20,7 @@
 #include "core/offline/sql_database.h"
 #include "core/platform/timers.h"
 #include "core/state/state.h"
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -20,7 +20,7 @@
 #include "repositories/repositorio.h"
 #include "services/caja_api_service.h"
 #include "services/secure_storage_service.h"
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -11,7 +11,7 @@
 #include "core/offline/recuperar_cola.h"
 #include "core/offline/sql_batch.h"
 #include "services/secure_storage_service.h"
-#include "services/sync_api_service.h"
+#include "services/sync/sync_api_service.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

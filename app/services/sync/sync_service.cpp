@@ -1,4 +1,4 @@
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "core/async/lanzar.h"
 #include "core/json/json.h"
@@ -6,7 +6,7 @@
 #include "core/offline/negocio_local.h"
 #include "core/offline/sql_transaccion.h"
 #include "services/caja_api_service.h"
-#include "services/sync_pull.h"
+#include "services/sync/sync_pull.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>

@@ -1,6 +1,6 @@
 // The replay of the offline queue against the fake backend: what is sent, in which order, and what each answer
 // leaves in the queue and in the local rows.
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "models/user_model.h"
 #include "providers/sync_providers.h"
