@@ -116,7 +116,7 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
     if (lista.conPendientes) {
         pendientes = lista.tabla->selectSql({.where = kPendienteSync.equals(true)});
     }
-    auto trabajo = db.run<void>(
+    co_await db.run<void>(
         [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString()),
          busqueda = db.indiceArticulos(), entregadas, soltar](SqliteConnection& c) {
             const ListaDelPull& lista = respuesta->listas.at(indice);
@@ -139,7 +139,6 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
             soltar(indice);
         },
         {lista.tabla->name()});
-    co_await std::move(trabajo);
 }
 
 }  // namespace
@@ -233,8 +232,7 @@ void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoO
 }
 
 QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes() {
-    auto recorrido = reproducir([](const OperacionesPendiente&) { return true; });
-    co_return (co_await std::move(recorrido)).detenida;
+    co_return (co_await reproducir([](const OperacionesPendiente&) { return true; })).detenida;
 }
 
 QCoro::Task<SyncService::PendientesDeCaja> SyncService::enviarOperacionesDeCaja(QString deviceId) {
@@ -246,12 +244,10 @@ QCoro::Task<SyncService::PendientesDeCaja> SyncService::enviarOperacionesDeCaja(
         const Json payload = parsearJsonExterno(fila.payload.toStdString());
         return payload.is_object() && payload.value("device_id", Json()) == Json(deviceId.toStdString());
     };
-    auto recorrido = reproducir(deCaja);
-    const Recorrido hecho = co_await std::move(recorrido);
+    const Recorrido hecho = co_await reproducir(deCaja);
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente)};
-    auto lectura = m_db->operacionesPendientes().select(consulta);
-    const QList<OperacionesPendiente> filas = co_await std::move(lectura);
+    const QList<OperacionesPendiente> filas = co_await m_db->operacionesPendientes().select(consulta);
     PendientesDeCaja quedan;
     quedan.sinRespuesta = hecho.sinRespuesta;
     for (const OperacionesPendiente& fila : filas)
@@ -270,8 +266,7 @@ QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(c
     Recorrido hecho;
     std::exception_ptr fallo;
     try {
-        auto recorrido = recorrer(std::move(incluir), hecho);
-        co_await std::move(recorrido);
+        co_await recorrer(std::move(incluir), hecho);
     } catch (...) {
         fallo = std::current_exception();
     }
@@ -291,16 +286,13 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
     if (!m_api->hasToken()) co_return;
     const std::optional<Sesion> sesion = sesionActual();
     if (!sesion) co_return;
-    auto asegurar = asegurarNegocioLocal(*m_db, sesion->negocio);
-    if (!co_await std::move(asegurar)) co_return;
+    if (!co_await asegurarNegocioLocal(*m_db, sesion->negocio)) co_return;
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente),
                             .orderBy = {OperacionesPendientes::id.asc()}};
-    auto lectura = m_db->operacionesPendientes().select(consulta);
-    const QList<OperacionesPendiente> filas = co_await std::move(lectura);
-    auto lecturaMarcas = m_db->syncMeta().select();
+    const QList<OperacionesPendiente> filas = co_await m_db->operacionesPendientes().select(consulta);
     QHash<QString, QString> sinRespuestaAntes;
-    for (const SyncMetaData& meta : co_await std::move(lecturaMarcas))
+    for (const SyncMetaData& meta : co_await m_db->syncMeta().select())
         if (meta.clave.startsWith(kPrefijoMarcaSinRespuesta)) sinRespuestaAntes.insert(meta.clave, meta.valor);
     if (m_ciclo)
         for (const OperacionesPendiente& fila : filas)
@@ -313,10 +305,9 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
         const QString marca = kPrefijoMarcaSinRespuesta + QString::number(fila.id);
 
         const Json payload = payloadDe(fila);
-        auto envio = reproducirUna(fila.tipoOperacion, payload);
         std::optional<ApiError> fallo;
         try {
-            co_await std::move(envio);
+            co_await reproducirUna(fila.tipoOperacion, payload);
         } catch (const ApiError& e) {
             fallo = e;
         }
@@ -327,15 +318,14 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
             else if (fallo->status() < 200 || fallo->status() > 299) desenlace = Desenlace::Rechazada;
         }
         if (desenlace == Desenlace::Rechazada) {
-            auto comprobacion = yaAplicada(fila, sinRespuestaAntes.value(marca) == huellaDe(fila));
-            if (co_await std::move(comprobacion)) desenlace = Desenlace::Aceptada;
+            if (co_await yaAplicada(fila, sinRespuestaAntes.value(marca) == huellaDe(fila)))
+                desenlace = Desenlace::Aceptada;
         }
 
         if (desenlace == Desenlace::Detener) {
             if (!fallo->hasResponse()) {
                 // The backend may have applied it: recorded, so that a refusal of the next send can be told apart.
-                auto registro = m_db->syncMeta().insertOrUpdate(SyncMetaCompanion::insert(marca, huellaDe(fila)));
-                co_await std::move(registro);
+                co_await m_db->syncMeta().insertOrUpdate(SyncMetaCompanion::insert(marca, huellaDe(fila)));
                 hecho.sinRespuesta = true;
                 co_return;
             }
@@ -357,8 +347,7 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
             cambio.ultimoError = textoDelRechazo(fallo->rawBody(), fallo->message());
             lote.update(m_db->operacionesPendientes(), cambio, OperacionesPendientes::id.equals(fila.id));
         }
-        auto confirmacion = m_db->batch(lote);
-        co_await std::move(confirmacion);
+        co_await m_db->batch(lote);
         if (desenlace == Desenlace::Aceptada) hecho.entregadas.append(Entregada{fila.tipoOperacion, payload});
     }
 }
@@ -374,16 +363,15 @@ void SyncService::alCambiarLaCola() {
 
 QCoro::Task<SyncService::Recorrido> SyncService::enviarLoEncolado(std::shared_ptr<Ciclo> ciclo) {
     // Only what no replay of this cycle took yet calls for one: the queue also changes as the replay empties it.
-    auto lectura = m_db->customSelect(QStringLiteral("SELECT max(\"%1\") FROM \"%2\" WHERE \"%3\" = ?")
-                                          .arg(OperacionesPendientes::id.name(), OperacionesPendientes::schema().info().name(),
-                                               OperacionesPendientes::estado.name()),
-                                      {toSqlValue(kPendiente)});
-    const QList<SqlRow> maximo = co_await std::move(lectura);
+    const QList<SqlRow> maximo =
+        co_await m_db->customSelect(QStringLiteral("SELECT max(\"%1\") FROM \"%2\" WHERE \"%3\" = ?")
+                                        .arg(OperacionesPendientes::id.name(), OperacionesPendientes::schema().info().name(),
+                                             OperacionesPendientes::estado.name()),
+                                    {toSqlValue(kPendiente)});
     if (maximo.isEmpty() || isSqlNull(maximo.first().value(0)) ||
         fromSqlValue<qint64>(maximo.first().value(0)) <= ciclo->ultimaLeida)
         co_return Recorrido{};
-    auto replay = reproducir([](const OperacionesPendiente&) { return true; });
-    co_return co_await std::move(replay);
+    co_return co_await reproducir([](const OperacionesPendiente&) { return true; });
 }
 
 QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes) {
@@ -395,8 +383,7 @@ QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool
     if (!device.is_string()) co_return false;
     bool ninguna = false;
     try {
-        auto actual = CajaApiService(m_api).actual(QString::fromStdString(device.get<std::string>()));
-        co_await std::move(actual);
+        co_await CajaApiService(m_api).actual(QString::fromStdString(device.get<std::string>()));
     } catch (const ApiError& e) {
         ninguna = e.hasResponse() && e.status() == 404;
     } catch (const FormatoInvalido&) {
@@ -416,8 +403,7 @@ QCoro::Task<ApiResponse> SyncService::reproducirUna(QString tipo, Json payload) 
     pedido.path = rutaDe(tipo);
     pedido.body = std::move(payload);
     pedido.format = ResponseFormat::Bytes;  // an accepted operation is not read back: the pull brings it
-    auto respuesta = m_api->send(std::move(pedido));
-    co_return co_await std::move(respuesta);
+    co_return co_await m_api->send(std::move(pedido));
 }
 
 void SyncService::marcarEntidadSincronizada(SqlBatch& lote, const QString& tipo, const QString& entidadLocalId) const {
@@ -458,17 +444,14 @@ QCoro::Task<void> SyncService::sincronizar() {
         }
     } fin{m_ciclo, ciclo.get()};
 
-    auto replay = reproducir([](const OperacionesPendiente&) { return true; });
-    ciclo->anotar(co_await std::move(replay));
+    ciclo->anotar(co_await reproducir([](const OperacionesPendiente&) { return true; }));
     std::exception_ptr fallo;
     bool sinSesion = false;
     try {
         const Sesion sesion = sesionParaEnviar();
         try {
-            auto push = pushPendientes(sesion);
-            co_await std::move(push);
-            auto traida = pull(sesion);
-            co_await std::move(traida);
+            co_await pushPendientes(sesion);
+            co_await pull(sesion);
         } catch (...) {
             fallo = std::current_exception();
         }
@@ -500,24 +483,21 @@ QCoro::Task<void> SyncService::sincronizar() {
     if (fallo) std::rethrow_exception(fallo);
     if (ciclo->sinRespuesta) {
         // Neither is a queue left waiting because the backend did not answer.
-        auto cuenta = m_db->operacionesPendientes().count(OperacionesPendientes::estado.equals(kPendiente));
-        const qint64 esperan = co_await std::move(cuenta);
+        const qint64 esperan =
+            co_await m_db->operacionesPendientes().count(OperacionesPendientes::estado.equals(kPendiente));
         if (esperan > 0) throw std::runtime_error(textoSinRespuesta(esperan).toStdString());
     }
 }
 
 QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
-    auto negocio = exigirNegocioLocal(*m_db, sesion.negocio);
-    co_await std::move(negocio);
+    co_await exigirNegocioLocal(*m_db, sesion.negocio);
 
     const SqlQuery consulta{.where = SyncQueueItems::tabla.equals(QStringLiteral("articulos")),
                             .orderBy = {SyncQueueItems::id.asc()}};
-    auto lectura = m_db->syncQueueItems().select(consulta);
-    const QList<SyncQueueItem> filas = co_await std::move(lectura);
+    const QList<SyncQueueItem> filas = co_await m_db->syncQueueItems().select(consulta);
     if (filas.isEmpty()) co_return;
 
-    auto tareaId = storage().getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await storage().getOrCreateDeviceId();
 
     Json articulos = Json::array();
     for (const SyncQueueItem& fila : filas) {
@@ -530,8 +510,7 @@ QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
         }
         articulos.push_back(std::move(payload));
     }
-    auto envio = m_syncApi.push(Json{{"articulos", std::move(articulos)}}, deviceId);
-    co_await std::move(envio);
+    co_await m_syncApi.push(Json{{"articulos", std::move(articulos)}}, deviceId);
 
     // Built here, run together on the worker.
     QList<SqlWrite> borrar;
@@ -548,7 +527,7 @@ QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
                                             LocalArticulos::id.equals(id))});
     }
     const Sentencia encolados = SyncQueueItems::schema().info().selectSql({});
-    auto confirmacion = m_db->run<void>(
+    co_await m_db->run<void>(
         [borrar, marcar, encolados, leerNegocio = lecturaDelNegocio(sesion.negocio),
          negocio = sesion.negocio.value_or(QString())](SqliteConnection& c) {
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
@@ -563,33 +542,28 @@ QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
             });
         },
         {SyncQueueItems::schema().info().name(), LocalArticulos::schema().info().name()});
-    co_await std::move(confirmacion);
 }
 
 QCoro::Task<std::optional<QString>> SyncService::leerUltimoPull() {
     const SqlQuery consulta{.where = SyncMeta::clave.equals(kClaveUltimoPull)};
-    auto lectura = m_db->syncMeta().selectSingle(consulta);
-    const std::optional<SyncMetaData> fila = co_await std::move(lectura);
+    const std::optional<SyncMetaData> fila = co_await m_db->syncMeta().selectSingle(consulta);
     co_return fila ? std::optional<QString>(fila->valor) : std::nullopt;
 }
 
 QCoro::Task<void> SyncService::guardarUltimoPull(QString serverTime, std::optional<QString> negocio) {
     const SqlWrite w = SqlWrite::insertOrUpdate(SyncMeta::schema().info(),
                                                 SyncMeta::schema().columnMap(SyncMetaCompanion::insert(kClaveUltimoPull, serverTime)));
-    auto trabajo = m_db->run<void>(
+    co_await m_db->run<void>(
         [w, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](SqliteConnection& c) {
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] { w.run(c); });
         },
         w.tables());
-    co_await std::move(trabajo);
 }
 
 QCoro::Task<void> SyncService::pull(Sesion sesion) {
-    auto exigencia = exigirNegocioLocal(*m_db, sesion.negocio);
-    co_await std::move(exigencia);
+    co_await exigirNegocioLocal(*m_db, sesion.negocio);
 
-    auto lecturaMarca = leerUltimoPull();
-    const std::optional<QString> marca = co_await std::move(lecturaMarca);
+    const std::optional<QString> marca = co_await leerUltimoPull();
     // From the request on, what a replay delivers is newer than this answer.
     auto entregadas = std::make_shared<EntregadasDuranteElPull>();
     m_entregadasDuranteElPull = entregadas;
@@ -601,22 +575,17 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
         }
     } fin{m_entregadasDuranteElPull, entregadas.get()};
     const auto entregadasEn = [entregadas](const QString& tabla) { return entregadas->de(tabla); };
-    auto pedido = m_syncApi.pull(marca);
-    QByteArray cuerpo = co_await std::move(pedido);
+    QByteArray cuerpo = co_await m_syncApi.pull(marca);
 
     // A large answer takes a while to read, and to free: never on the UI thread. Each list is written as soon as it
     // is read, while the next ones are read, once the answer as a whole is known to be good.
     const LecturaDelPull lectura(std::move(cuerpo));
-    auto verForma = lectura.forma();
-    const FormaDelPull forma = co_await std::move(verForma);
+    const FormaDelPull forma = co_await lectura.forma();
 
     const std::shared_ptr<RespuestaDelPull> leida = lectura.respuesta();
     for (std::size_t i = 0; i < leida->listas.size(); ++i) {
-        auto lista = lectura.lista(i, forma);
-        co_await std::move(lista);
-        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio, entregadasEn, lectura.soltador());
-        co_await std::move(escritura);
+        co_await lectura.lista(i, forma);
+        co_await escribirLista(*m_db, leida, i, sesion.negocio, entregadasEn, lectura.soltador());
     }
-    auto guardado = guardarUltimoPull(forma.serverTime, sesion.negocio);
-    co_await std::move(guardado);
+    co_await guardarUltimoPull(forma.serverTime, sesion.negocio);
 }
