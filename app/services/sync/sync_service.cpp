@@ -2,8 +2,8 @@
 
 #include "core/async/lanzar.h"
 #include "core/json/json.h"
-#include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "core/offline/operacion_offline.h"
 #include "core/offline/sql_transaccion.h"
 #include "services/caja_api_service.h"
 #include "services/sync/sync_pull.h"
@@ -18,7 +18,6 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 namespace {
@@ -26,33 +25,10 @@ namespace {
 const QString kPendiente = QStringLiteral("pendiente");
 const QString kFallida = QStringLiteral("fallida");
 
-QString rutaDe(const QString& tipo) {
-    if (tipo == TipoOperacionOffline::crearCliente) return QStringLiteral("/clientes");
-    if (tipo == TipoOperacionOffline::abrirCaja) return QStringLiteral("/caja/abrir");
-    if (tipo == TipoOperacionOffline::registrarMovimiento) return QStringLiteral("/caja/movimiento");
-    if (tipo == TipoOperacionOffline::crearVenta) return QStringLiteral("/ventas");
-    if (tipo == TipoOperacionOffline::cerrarCaja) return QStringLiteral("/caja/cerrar");
-    throw std::runtime_error("Tipo de operación offline desconocido: " + tipo.toStdString());
-}
-
-// The operation as a sentence names it.
-QString nombreDe(const QString& tipo) {
-    if (tipo == TipoOperacionOffline::crearVenta) return QStringLiteral("una venta");
-    if (tipo == TipoOperacionOffline::crearCliente) return QStringLiteral("un cliente");
-    if (tipo == TipoOperacionOffline::abrirCaja) return QStringLiteral("la apertura de caja");
-    if (tipo == TipoOperacionOffline::registrarMovimiento) return QStringLiteral("un movimiento de caja");
-    if (tipo == TipoOperacionOffline::cerrarCaja) return QStringLiteral("el cierre de caja");
-    return QStringLiteral("una operación (%1)").arg(tipo);
-}
-
 // The local table whose row an operation made or changed; empty for another type.
 QString tablaLocalDe(const QString& tipo) {
-    if (tipo == TipoOperacionOffline::crearVenta) return LocalVentas::schema().info().name();
-    if (tipo == TipoOperacionOffline::crearCliente) return LocalClientes::schema().info().name();
-    if (tipo == TipoOperacionOffline::abrirCaja || tipo == TipoOperacionOffline::cerrarCaja)
-        return LocalCajas::schema().info().name();
-    if (tipo == TipoOperacionOffline::registrarMovimiento) return LocalCajaMovimientos::schema().info().name();
-    return {};
+    const OperacionOffline* operacion = operacionOffline(tipo);
+    return operacion ? operacion->tablaLocal().name() : QString();
 }
 
 Json payloadDe(const OperacionesPendiente& fila) {
@@ -150,7 +126,9 @@ QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje) {
 }
 
 QString textoDeLaDetencion(const QString& tipo, int status) {
-    return QStringLiteral("No se pudo enviar %1: el servidor respondió %2").arg(nombreDe(tipo)).arg(status);
+    const OperacionOffline* operacion = operacionOffline(tipo);
+    const QString nombre = operacion ? operacion->nombre : QStringLiteral("una operación (%1)").arg(tipo);
+    return QStringLiteral("No se pudo enviar %1: el servidor respondió %2").arg(nombre).arg(status);
 }
 
 QString textoSinRespuesta(qint64 pendientes) {
@@ -237,10 +215,8 @@ QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes
 
 QCoro::Task<SyncService::PendientesDeCaja> SyncService::enviarOperacionesDeCaja(QString deviceId) {
     const auto deCaja = [deviceId](const OperacionesPendiente& fila) {
-        if (fila.tipoOperacion != TipoOperacionOffline::abrirCaja &&
-            fila.tipoOperacion != TipoOperacionOffline::registrarMovimiento &&
-            fila.tipoOperacion != TipoOperacionOffline::cerrarCaja)
-            return false;
+        const OperacionOffline* operacion = operacionOffline(fila.tipoOperacion);
+        if (!operacion || operacion->cuerpo != CuerpoOffline::delDispositivo) return false;
         const Json payload = parsearJsonExterno(fila.payload.toStdString());
         return payload.is_object() && payload.value("device_id", Json()) == Json(deviceId.toStdString());
     };
@@ -377,7 +353,8 @@ QCoro::Task<SyncService::Recorrido> SyncService::enviarLoEncolado(std::shared_pt
 QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes) {
     // Only a closing can be refused for having been applied: the other writes carry the id of their action, which
     // the backend takes as the same write.
-    if (fila.tipoOperacion != TipoOperacionOffline::cerrarCaja || !sinRespuestaAntes) co_return false;
+    const OperacionOffline* operacion = operacionOffline(fila.tipoOperacion);
+    if (!operacion || operacion->rechazo != RechazoOffline::quizaYaAplicada || !sinRespuestaAntes) co_return false;
     const Json payload = payloadDe(fila);
     const Json device = payload.value("device_id", Json());
     if (!device.is_string()) co_return false;
@@ -400,27 +377,17 @@ QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool
 QCoro::Task<ApiResponse> SyncService::reproducirUna(QString tipo, Json payload) {
     ApiRequest pedido;
     pedido.method = "POST";
-    pedido.path = rutaDe(tipo);
+    const OperacionOffline* operacion = operacionOffline(tipo);
+    if (!operacion) throw std::runtime_error("Tipo de operación offline desconocido: " + tipo.toStdString());
+    pedido.path = operacion->ruta;
     pedido.body = std::move(payload);
     pedido.format = ResponseFormat::Bytes;  // an accepted operation is not read back: the pull brings it
     co_return co_await m_api->send(std::move(pedido));
 }
 
 void SyncService::marcarEntidadSincronizada(SqlBatch& lote, const QString& tipo, const QString& entidadLocalId) const {
-    const auto marcar = [&](const auto& tabla, const auto& columnaId) {
-        typename std::remove_cvref_t<decltype(tabla)>::Companion cambio;
-        cambio.pendienteSync = false;
-        lote.update(tabla, cambio, columnaId.equals(entidadLocalId));
-    };
-    if (tipo == TipoOperacionOffline::crearVenta) {
-        marcar(m_db->localVentas(), LocalVentas::id);
-    } else if (tipo == TipoOperacionOffline::crearCliente) {
-        marcar(m_db->localClientes(), LocalClientes::id);
-    } else if (tipo == TipoOperacionOffline::abrirCaja || tipo == TipoOperacionOffline::cerrarCaja) {
-        marcar(m_db->localCajas(), LocalCajas::id);
-    } else if (tipo == TipoOperacionOffline::registrarMovimiento) {
-        marcar(m_db->localCajaMovimientos(), LocalCajaMovimientos::id);
-    }
+    if (const OperacionOffline* operacion = operacionOffline(tipo))
+        operacion->marcarSincronizada(lote, *m_db, entidadLocalId);
 }
 
 // ---- The cycle -------------------------------------------------------------------------------------------
