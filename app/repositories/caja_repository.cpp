@@ -9,6 +9,7 @@
 #include "core/offline/database_exceptions.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "services/sync/cierre_incierto.h"
 
 #include <QDebug>
 #include <QUuid>
@@ -221,15 +222,15 @@ QCoro::Task<CajaModel> CajaRepository::cerrar(IdDeAccion accion, qint64 montoFin
                                 (*m_cierreIncierto)->cajaId == cajaId;
         }
         // Refused as a closing the backend had no register for: an earlier closing of this register, with this amount
-        // or another, may have closed it. It did when no register is open on this device now (the replay asks the same).
+        // or another, may have closed it (services/sync/cierre_incierto.h).
         if (repetidoRechazado) {
-            std::optional<std::optional<CajaModel>> abierta;
+            bool aplicado = false;
             try {
-                abierta = co_await actualEnLinea(deviceId);
+                aplicado = co_await sinCajaAbierta(api(), deviceId, &diagnosticoDeLectura, &diagnosticoDeRespuesta);
             } catch (const std::exception&) {
                 // Unknown: the refusal stands.
             }
-            if (abierta && !*abierta) {
+            if (aplicado) {
                 const qint64 declarado = (*m_cierreIncierto)->montoFinalDeclarado;
                 m_cierreIncierto->reset();
                 qInfo().noquote() << QStringLiteral("CajaRepository.cerrar(): el cierre %1 ya se había aplicado (se envió "
@@ -298,11 +299,10 @@ QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceI
     payload["monto_final_declarado"] = montoFinalDeclarado;
     payload["device_id"] = deviceId;
     payload["ocurrida_en"] = fechaIsoUtc(momento);
-    const QString tipo = TipoOperacionOffline::cerrarCaja;
-    encolarOperacion(lote, *m_db, tipo, entidad, payload, momento);
+    encolarOperacion(lote, *m_db, TipoOperacionOffline::cerrarCaja, entidad, payload, momento);
     // Queued only after its online send got no answer: the backend may have closed the register already, and a
     // replay then refused because none is open is that closing's own success.
-    SyncService::anotarEnviadaSinRespuesta(lote, tipo, entidad, momento);
+    anotarCierreSinRespuesta(lote, entidad, momento);
     co_await m_db->batch(lote);
 
     CajaModel cerrada;

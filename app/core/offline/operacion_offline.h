@@ -37,7 +37,7 @@ enum class RechazoOffline {
     // The backend will never take it: the row turns "fallida" and is never sent again.
     definitivo,
     // After a send of it that got no answer, the refusal may be that send's success: it is, when the backend has no
-    // register open on the body's device (GET "/caja/actual" answers 404); otherwise definitivo.
+    // register open on the body's device (services/sync/cierre_incierto.h); otherwise definitivo.
     quizaYaAplicada,
 };
 

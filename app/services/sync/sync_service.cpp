@@ -6,6 +6,7 @@
 #include "core/offline/operacion_offline.h"
 #include "core/offline/sql_transaccion.h"
 #include "services/caja_api_service.h"
+#include "services/sync/cierre_incierto.h"
 #include "services/sync/sync_pull.h"
 
 #include <QCoro/QCoroFuture>
@@ -200,15 +201,6 @@ std::optional<SyncService::Sesion> SyncService::sesionActual() const {
 
 bool SyncService::puedeEnviar(const Sesion& inicial) const { return m_api->hasToken() && sesionActual() == inicial; }
 
-void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
-                                            const QDateTime& ocurridaEn) {
-    const QString tabla = SyncMeta::schema().info().name();
-    lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
-                             .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
-                         {toSqlValue(kPrefijoMarcaSinRespuesta), toSqlValue(huellaDeOperacion(tipoOperacion, entidadLocalId, ocurridaEn))},
-                         {tabla});
-}
-
 QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes() {
     co_return (co_await reproducir([](const OperacionesPendiente&) { return true; })).detenida;
 }
@@ -358,14 +350,8 @@ QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool
     const Json payload = payloadDe(fila);
     const Json device = payload.value("device_id", Json());
     if (!device.is_string()) co_return false;
-    bool ninguna = false;
-    try {
-        co_await CajaApiService(m_api).actual(QString::fromStdString(device.get<std::string>()));
-    } catch (const ApiError& e) {
-        ninguna = e.hasResponse() && e.status() == 404;
-    } catch (const FormatoInvalido&) {
-        // A register came back, whatever its shape: one is open.
-    }
+    const bool ninguna =
+        co_await sinCajaAbierta(CajaApiService(m_api), QString::fromStdString(device.get<std::string>()));
     if (ninguna)
         qInfo().noquote() << QStringLiteral("Sincronización: el cierre de caja de la operación %1 ya se había aplicado "
                                             "(se envió antes sin respuesta y no hay caja abierta en el dispositivo); "

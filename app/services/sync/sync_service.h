@@ -78,8 +78,7 @@ public:
     // returns at once: that replay sends the queue (and, in a cycle, one more what was queued meanwhile).
     // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoMarcaSinRespuesta + its id; a
     // closing queued after its online send got none is queued so recorded) until the backend answers it: a closing
-    // so recorded that is then refused while the backend has no register open for the device (GET "/caja/actual"
-    // answers 404) was applied by that first send, and is taken as sent.
+    // so recorded that is then refused is taken as sent when services/sync/cierre_incierto.h finds it applied.
     QCoro::Task<std::optional<QString>> reproducirOperacionesPendientes();
 
     // What is left of this device's register operations after enviarOperacionesDeCaja.
@@ -118,12 +117,6 @@ public:
     static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
 
-    // Adds to `lote`, right after the insert of a queue row (its key is the last one inserted), the record that
-    // the operation was sent once and got no answer: the offline twin of a closing whose online send got none,
-    // which the backend may have applied as a send of the replay may.
-    static void anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
-                                          const QDateTime& ocurridaEn);
-
 private:
     // The "articulos" rows of sync_queue_items, sent in one POST with the device id (asked only when there is
     // something to send); then, in one transaction, the sent rows are deleted and the sent articles that were not
@@ -159,7 +152,7 @@ private:
     struct Ciclo;
     QCoro::Task<Recorrido> enviarLoEncolado(std::shared_ptr<Ciclo> ciclo);
     // Whether a refused row was in fact applied by an earlier send whose answer was lost: a kind whose refusal may
-    // mean so, recorded as sent without an answer, and no register open on its device (see above).
+    // mean so, recorded as sent without an answer, and no register open on its device (cierre_incierto.h).
     QCoro::Task<bool> yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes);
     // Adds to `lote` the update that clears pendiente_sync of the local row of the operation, in its type's table;
     // nothing for another type. No row with that id is no error.
