@@ -5,7 +5,7 @@
 // that its sending does not count as the application's stall. The counter espera_UI_cpu_ms is the heartbeat's
 // processor-time measure: what the cycle itself held the thread, without the time it waited for a processor on a
 // loaded machine.
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "backend_aparte.h"
 #include "latido.h"

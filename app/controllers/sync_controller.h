@@ -17,14 +17,14 @@
 // What a replay delivered reloads what shows it as soon as it is delivered, as after the same write made online:
 // a sale its customer's account and the day's totals (recargarTrasUnaVenta), then the register and the notices; a
 // customer the customers list; an operation of the register the register.
+#include "controllers/sync_state.h"
 #include "core/offline/sql_database.h"
 #include "core/platform/timers.h"
 #include "core/state/state.h"
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QDateTime>
 #include <QMetaObject>
 #include <QString>
 
@@ -45,24 +45,6 @@ public:
 };
 
 inline const auto baseApartadaProvider = NotifierProvider<BaseApartadaNotifier>().named(QStringLiteral("baseApartada"));
-
-enum class SyncEstado {
-    desconocido,    // nothing has run yet
-    sincronizando,  // a cycle is running
-    sincronizado,   // the last cycle succeeded
-    sinConexion,    // the last trigger found no connection
-    error,          // the last cycle failed, or the local database had to be started again
-};
-
-struct SyncState {
-    SyncEstado estado = SyncEstado::desconocido;
-    // Local time at which the last cycle ended well; none before the first success; carried into every later state.
-    std::optional<QDateTime> ultimaSincronizacion;
-    // The failure's text (or the notice of a new local database); only in the state `error`.
-    std::optional<QString> error;
-
-    bool operator==(const SyncState&) const = default;
-};
 
 class SyncController : public Notifier<SyncState> {
 public:

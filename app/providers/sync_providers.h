@@ -15,7 +15,7 @@
 #include "providers/base/api_client_provider.h"
 #include "providers/base/secure_storage_provider.h"
 #include "services/connectivity_service.h"
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 #include "sesion/usuario_actual.h"
 
 #include <memory>

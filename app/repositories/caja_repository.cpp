@@ -9,6 +9,7 @@
 #include "core/offline/database_exceptions.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "services/sync/cierre_incierto.h"
 
 #include <QDebug>
 #include <QUuid>
@@ -60,8 +61,7 @@ CajaRepository::CajaRepository(CajaApiService api, SecureStorageService storage,
 // ---- Read --------------------------------------------------------------------------------------
 
 QCoro::Task<std::optional<CajaModel>> CajaRepository::actual() {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await m_storage.getOrCreateDeviceId();
     co_return co_await primeroEnLinea([&] { return actualEnLinea(deviceId); }, [&] { return actualOffline(deviceId); });
 }
 
@@ -69,8 +69,7 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualEnLinea(QString devi
     std::exception_ptr fallo;
     try {
         // A register that cannot be read is written down with the body that came, then thrown.
-        auto tarea = api().actual(deviceId, &diagnosticoDeLectura);
-        co_return co_await std::move(tarea);
+        co_return co_await api().actual(deviceId, &diagnosticoDeLectura);
     } catch (const ApiError& e) {
         if (!e.hasResponse()) throw;  // no answer: the local copy answers
         if (e.status() == 404) co_return std::nullopt;  // no register is open on this device
@@ -82,11 +81,10 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualEnLinea(QString devi
 
 QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString deviceId) {
     const std::optional<QString> negocio = negocioActual();
-    auto permiso = asegurarNegocioLocal(*m_db, negocio);
-    if (!co_await std::move(permiso)) co_return std::nullopt;  // another business's copy: as if empty
+    // Another business's copy: as if empty.
+    if (!co_await asegurarNegocioLocal(*m_db, negocio)) co_return std::nullopt;
 
-    auto tareaFila = cajaAbiertaLocal(deviceId);
-    const std::optional<LocalCaja> fila = co_await std::move(tareaFila);
+    const std::optional<LocalCaja> fila = co_await cajaAbiertaLocal(deviceId);
     if (!fila) co_return std::nullopt;
     CajaModel caja;
     caja.id = fila->id;
@@ -104,10 +102,8 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualOffline(QString devi
 // ---- Opening -----------------------------------------------------------------------------------
 
 QCoro::Task<CajaModel> CajaRepository::abrir(IdDeAccion accion, qint64 montoInicial) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
-    auto tareaNombre = m_storage.getDeviceNombre();
-    std::optional<QString> nombre = co_await std::move(tareaNombre);
+    const QString deviceId = co_await m_storage.getOrCreateDeviceId();
+    std::optional<QString> nombre = co_await m_storage.getDeviceNombre();
     if (nombre) {
         *nombre = nombre->trimmed();
         if (nombre->isEmpty()) nombre.reset();
@@ -115,8 +111,7 @@ QCoro::Task<CajaModel> CajaRepository::abrir(IdDeAccion accion, qint64 montoInic
 
     bool soloOffline = false;
     if (m_enviarPendientes) {
-        auto envio = m_enviarPendientes(deviceId);
-        const SyncService::PendientesDeCaja quedan = co_await std::move(envio);
+        const SyncService::PendientesDeCaja quedan = co_await m_enviarPendientes(deviceId);
         if (quedan.pendientes > 0) {
             if (!quedan.sinRespuesta) throw std::runtime_error(kMensajeCajaAnteriorPendiente.toStdString());
             // Sent online now, the new register could be closed by the earlier closing still queued.
@@ -139,16 +134,14 @@ QCoro::Task<CajaModel> CajaRepository::abrir(IdDeAccion accion, qint64 montoInic
 QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId, qint64 montoInicial,
                                                     std::optional<QString> nombreDispositivo) {
     const std::optional<QString> negocio = negocioActual();
-    auto exigencia = exigirNegocioLocal(*m_db, negocio);
-    co_await std::move(exigencia);
+    co_await exigirNegocioLocal(*m_db, negocio);
 
     const QDateTime momento = ahora();
 
     LocalCajasCompanion fila = LocalCajasCompanion::insert(id, montoInicial, CajaModel::kEstadoAbierta, deviceId, momento);
     fila.nombreDispositivo = nombreDispositivo;
     fila.pendienteSync = true;
-    auto insercion = m_db->localCajas().insert(fila);
-    co_await std::move(insercion);
+    co_await m_db->localCajas().insert(fila);
 
     Json payload = Json::object();
     payload["id"] = id;
@@ -157,8 +150,7 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
     if (nombreDispositivo) payload["nombre_dispositivo"] = *nombreDispositivo;
     payload["ocurrida_en"] = fechaIsoUtc(momento);
     const QString tipo = TipoOperacionOffline::abrirCaja;
-    auto cola = encolarOperacion(*m_db, tipo, id, payload, momento);
-    co_await std::move(cola);
+    co_await encolarOperacion(*m_db, tipo, id, payload, momento);
 
     CajaModel caja;
     caja.id = id;
@@ -173,8 +165,7 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IdDeAccion accion, qint64 monto, QString nota,
                                                                     QString tipo) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await m_storage.getOrCreateDeviceId();
 
     co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), tipo, monto, nota, deviceId),
                                      [&](QString id) {
@@ -186,16 +177,14 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IdDeAccion 
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
                                                                             QString nota, QString tipo) {
-    auto tareaCaja = cajaAbiertaParaEscribir(deviceId);
-    const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    const std::optional<LocalCaja> caja = co_await cajaAbiertaParaEscribir(deviceId);
     const QDateTime momento = ahora();
     // A register opened online and not pulled yet has no local row: only the queue keeps the movement.
     if (caja) {
         const qint64 montoLocal = tipo == CajaMovimientoModel::kTipoRetiro ? -monto : monto;
         LocalCajaMovimientosCompanion fila = LocalCajaMovimientosCompanion::insert(id, caja->id, tipo, montoLocal, nota, momento);
         fila.pendienteSync = true;
-        auto insercion = m_db->localCajaMovimientos().insert(fila);
-        co_await std::move(insercion);
+        co_await m_db->localCajaMovimientos().insert(fila);
     }
 
     Json payload = Json::object();
@@ -206,8 +195,7 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
     payload["device_id"] = deviceId;
     payload["ocurrida_en"] = fechaIsoUtc(momento);
     const QString tipoOperacion = TipoOperacionOffline::registrarMovimiento;
-    auto cola = encolarOperacion(*m_db, tipoOperacion, id, payload, momento);
-    co_await std::move(cola);
+    co_await encolarOperacion(*m_db, tipoOperacion, id, payload, momento);
 
     CajaMovimientoModel movimiento;
     movimiento.id = id;
@@ -218,8 +206,7 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
 
 QCoro::Task<CajaModel> CajaRepository::cerrar(IdDeAccion accion, qint64 montoFinalDeclarado,
                                               std::optional<QString> cajaId) {
-    auto tareaId = m_storage.getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await m_storage.getOrCreateDeviceId();
 
     co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), montoFinalDeclarado, deviceId),
                                      [&](QString id) -> QCoro::Task<CajaModel> {
@@ -235,16 +222,15 @@ QCoro::Task<CajaModel> CajaRepository::cerrar(IdDeAccion accion, qint64 montoFin
                                 (*m_cierreIncierto)->cajaId == cajaId;
         }
         // Refused as a closing the backend had no register for: an earlier closing of this register, with this amount
-        // or another, may have closed it. It did when no register is open on this device now (the replay asks the same).
+        // or another, may have closed it (services/sync/cierre_incierto.h).
         if (repetidoRechazado) {
-            std::optional<std::optional<CajaModel>> abierta;
+            bool aplicado = false;
             try {
-                auto consulta = actualEnLinea(deviceId);
-                abierta = co_await std::move(consulta);
+                aplicado = co_await sinCajaAbierta(api(), deviceId, &diagnosticoDeLectura, &diagnosticoDeRespuesta);
             } catch (const std::exception&) {
                 // Unknown: the refusal stands.
             }
-            if (abierta && !*abierta) {
+            if (aplicado) {
                 const qint64 declarado = (*m_cierreIncierto)->montoFinalDeclarado;
                 m_cierreIncierto->reset();
                 qInfo().noquote() << QStringLiteral("CajaRepository.cerrar(): el cierre %1 ya se había aplicado (se envió "
@@ -261,8 +247,7 @@ QCoro::Task<CajaModel> CajaRepository::cerrarEnLinea(QString id, qint64 montoFin
                                                      std::optional<QString> cajaId) {
     std::exception_ptr fallo;
     try {
-        auto envio = api().cerrar(id, montoFinalDeclarado, deviceId);
-        CajaModel cerrada = co_await std::move(envio);
+        CajaModel cerrada = co_await api().cerrar(id, montoFinalDeclarado, deviceId);
         m_cierreIncierto->reset();
         co_return cerrada;
     } catch (...) {
@@ -278,8 +263,7 @@ QCoro::Task<CajaModel> CajaRepository::cerrarEnLinea(QString id, qint64 montoFin
 QCoro::Task<CajaModel> CajaRepository::cierreYaHecho(std::optional<QString> cajaId, qint64 montoFinalDeclarado) {
     if (cajaId) {
         try {
-            auto historial = api().historial();
-            const PaginatedResponse<CajaModel> pagina = co_await std::move(historial);
+            const PaginatedResponse<CajaModel> pagina = co_await api().historial();
             for (const CajaModel& caja : pagina.data())
                 if (caja.id == *cajaId && !caja.estaAbierta()) co_return caja;
         } catch (const std::exception& e) {
@@ -295,8 +279,7 @@ QCoro::Task<CajaModel> CajaRepository::cierreYaHecho(std::optional<QString> caja
 }
 
 QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado) {
-    auto tareaCaja = cajaAbiertaParaEscribir(deviceId);
-    const std::optional<LocalCaja> caja = co_await std::move(tareaCaja);
+    const std::optional<LocalCaja> caja = co_await cajaAbiertaParaEscribir(deviceId);
     const QDateTime momento = ahora();
     SqlBatch lote;
     if (caja) {
@@ -316,13 +299,11 @@ QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceI
     payload["monto_final_declarado"] = montoFinalDeclarado;
     payload["device_id"] = deviceId;
     payload["ocurrida_en"] = fechaIsoUtc(momento);
-    const QString tipo = TipoOperacionOffline::cerrarCaja;
-    encolarOperacion(lote, *m_db, tipo, entidad, payload, momento);
+    encolarOperacion(lote, *m_db, TipoOperacionOffline::cerrarCaja, entidad, payload, momento);
     // Queued only after its online send got no answer: the backend may have closed the register already, and a
     // replay then refused because none is open is that closing's own success.
-    SyncService::anotarEnviadaSinRespuesta(lote, tipo, entidad, momento);
-    auto escritura = m_db->batch(lote);
-    co_await std::move(escritura);
+    anotarCierreSinRespuesta(lote, entidad, momento);
+    co_await m_db->batch(lote);
 
     CajaModel cerrada;
     cerrada.id = caja ? caja->id : QString();
@@ -339,8 +320,7 @@ QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceI
 
 QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaLocal(QString deviceId) {
     const SqlQuery consulta{.where = LocalCajas::estado.equals(CajaModel::kEstadoAbierta) && LocalCajas::deviceId.equals(deviceId)};
-    auto tarea = m_db->localCajas().select(consulta);
-    const QList<LocalCaja> filas = co_await std::move(tarea);
+    const QList<LocalCaja> filas = co_await m_db->localCajas().select(consulta);
     if (filas.size() > 1)
         throw DatabaseException(QStringLiteral("Hay más de una caja abierta de este dispositivo en los datos locales."));
     if (filas.isEmpty()) co_return std::nullopt;
@@ -349,10 +329,8 @@ QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaLocal(QString d
 
 QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaParaEscribir(QString deviceId) {
     const std::optional<QString> negocio = negocioActual();
-    auto exigencia = exigirNegocioLocal(*m_db, negocio);
-    co_await std::move(exigencia);
-    auto tarea = cajaAbiertaLocal(std::move(deviceId));
-    co_return co_await std::move(tarea);
+    co_await exigirNegocioLocal(*m_db, negocio);
+    co_return co_await cajaAbiertaLocal(std::move(deviceId));
 }
 
 QDateTime CajaRepository::ahora() const {

@@ -20,7 +20,7 @@
 #include "repositories/repositorio.h"
 #include "services/caja_api_service.h"
 #include "services/secure_storage_service.h"
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -58,7 +58,7 @@ public:
     // `tipo` is CajaMovimientoModel::kTipoIngreso or kTipoRetiro; the amount is always positive.
     QCoro::Task<CajaMovimientoModel> registrarMovimiento(IdDeAccion accion, qint64 monto, QString nota, QString tipo);
     // Closes with the amount counted; the backend computes the rest. Kept offline, its queue row is recorded as
-    // sent without an answer (SyncService::anotarEnviadaSinRespuesta): the backend may have closed already.
+    // sent without an answer: the backend may have closed already (services/sync/cierre_incierto.h, the rule).
     // A closing of the register `cajaId` (the one shown open) after an earlier closing of it whose send got no answer,
     // or one that could not be read, may find that one applied, whatever amount either counted: when the backend
     // refuses it (422) and has no register open on this device (GET "/caja/actual" answers 404), the closing is done,

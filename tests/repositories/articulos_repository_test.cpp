@@ -6,7 +6,7 @@
 #include "core/offline/app_database.h"
 #include "core/offline/negocio_local.h"
 #include "core/platform/fakes/fake_clock.h"
-#include "services/sync_pull.h"
+#include "services/sync/sync_pull.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/zona_del_proceso.h"

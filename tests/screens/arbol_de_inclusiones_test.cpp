@@ -114,6 +114,11 @@ TEST(ArbolDeInclusiones, laReglaDeCadaCarpeta) {
         {"comun/marco", "screens/comun/marco/app_sidebar.h", true},
         {"comun/marco", "screens/secciones.h", true},
         {"comun/marco", "core/navigation/app_navigator.h", true},
+        // The sync engine has a folder of its own in services/, the realtime client sits in core/realtime/.
+        {"comun/marco", "controllers/sync_state.h", true},
+        {"comun", "core/realtime/reverb_client.h", true},
+        {"articulos", "core/realtime/reverb_client.h", true},
+        {"caja", "services/sync/sync_service.h", true},
         {"comun/marco", "screens/comun/pagina_pendiente.h", false},
         {"comun/marco", "screens/home/home_screen.h", false},
     };

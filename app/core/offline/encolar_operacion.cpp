@@ -5,12 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-bool esTipoOperacionOffline(const QString& tipo) {
-    return tipo == TipoOperacionOffline::crearVenta || tipo == TipoOperacionOffline::crearCliente ||
-           tipo == TipoOperacionOffline::abrirCaja || tipo == TipoOperacionOffline::registrarMovimiento ||
-           tipo == TipoOperacionOffline::cerrarCaja;
-}
-
 namespace {
 
 // The queue row after the checks that keep every queued operation replayable.

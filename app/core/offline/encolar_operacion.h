@@ -1,32 +1,23 @@
 #pragma once
 // The queue of operations made offline: each offline twin of a write stores its local rows first and then queues
-// the request body it would have sent, to be replayed by the synchroniser.
+// the request body it would have sent, to be replayed by the synchroniser. The kinds it takes are those of
+// core/offline/operacion_offline.h.
 #include "core/json/json_fwd.h"
 #include "core/offline/app_database.h"
+#include "core/offline/operacion_offline.h"
 #include "core/offline/sql_batch.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QString>
 
-// The five operation types that can be queued.
-namespace TipoOperacionOffline {
-inline const QString crearVenta = QStringLiteral("crear_venta");
-inline const QString crearCliente = QStringLiteral("crear_cliente");
-inline const QString abrirCaja = QStringLiteral("abrir_caja");
-inline const QString registrarMovimiento = QStringLiteral("registrar_movimiento");
-inline const QString cerrarCaja = QStringLiteral("cerrar_caja");
-}  // namespace TipoOperacionOffline
-
-// Whether `tipo` is one of the five types above.
-bool esTipoOperacionOffline(const QString& tipo);
-
 // Stores one "pendiente" row of operaciones_pendientes: the type, the id of the local row the operation made or
 // changed, the payload as JSON object text (key order kept) and when the operation happened (whole seconds);
 // creada_en, intentos, ultimo_error and estado take their defaults. Completes when the row is stored.
 //
-// A type outside the five, or a payload that is not a JSON object, is refused with std::invalid_argument and
-// nothing is stored: such a row could never be replayed and would stop every later replay at itself.
+// A type outside the five of operacion_offline.h, or a payload that is not a JSON object, is refused with
+// std::invalid_argument and nothing is stored: such a row could never be replayed and would stop every later replay
+// at itself.
 QCoro::Task<void> encolarOperacion(AppDatabase& db, const QString& tipoOperacion, const QString& entidadLocalId,
                                    const Json& payload, const QDateTime& ocurridaEn);
 

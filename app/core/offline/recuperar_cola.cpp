@@ -1,8 +1,8 @@
 #include "core/offline/recuperar_cola.h"
 
 #include "core/offline/database_exceptions.h"
-#include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "core/offline/operacion_offline.h"
 #include "core/offline/operaciones_pendientes.h"
 #include "core/offline/rehacer_operaciones.h"
 #include "core/offline/sql_transaccion.h"

@@ -2,12 +2,12 @@
 
 #include "core/json/fecha_iso.h"
 #include "core/offline/database_exceptions.h"
-#include "core/offline/encolar_operacion.h"
 #include "core/offline/local_caja_movimientos.h"
 #include "core/offline/local_cajas.h"
 #include "core/offline/local_clientes.h"
 #include "core/offline/local_venta_items.h"
 #include "core/offline/local_ventas.h"
+#include "core/offline/operacion_offline.h"
 #include "core/offline/sqlite_connection.h"
 
 #include <QHash>
@@ -145,7 +145,7 @@ std::optional<Rehecha> cierre(const LocalCaja& k) {
     payload["monto_final_declarado"] = *k.montoFinalDeclarado;
     payload["device_id"] = k.deviceId;
     payload["ocurrida_en"] = fechaIsoUtc(*k.cerradaEn);
-    return Rehecha{{TipoOperacionOffline::cerrarCaja, k.id, std::move(payload), *k.cerradaEn, true}, Orden::cierre};
+    return Rehecha{{TipoOperacionOffline::cerrarCaja, k.id, std::move(payload), *k.cerradaEn}, Orden::cierre};
 }
 
 Rehecha movimiento(const LocalCajaMovimiento& m, const QString& deviceId) {
@@ -258,6 +258,11 @@ OperacionesRehechas rehacerOperaciones(SqliteConnection& apartado, const QSet<QS
         if (ta != tb) return ta < tb;
         return a.orden < b.orden;
     });
-    for (Rehecha& r : rehechas) out.operaciones << std::move(r.operacion);
+    for (Rehecha& r : rehechas) {
+        // A kind whose repeat the backend does not tell by its id may have been applied by a send whose row was lost.
+        const OperacionOffline* descripcion = operacionOffline(r.operacion.tipoOperacion);
+        r.operacion.quizaAplicada = descripcion && descripcion->repeticion != RepeticionOffline::porIdDeAccion;
+        out.operaciones << std::move(r.operacion);
+    }
     return out;
 }

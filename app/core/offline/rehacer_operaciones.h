@@ -28,7 +28,8 @@ struct OperacionRehecha {
     QString entidadLocalId;
     Json payload;
     QDateTime ocurridaEn;
-    // A closing: its send may have been applied already, and the id of its action is not kept.
+    // Its send may have been applied already and the backend does not tell a repeat of its kind by its id (a closing,
+    // whose action id is not kept either): recorded as sent once without an answer.
     bool quizaAplicada = false;
 };
 

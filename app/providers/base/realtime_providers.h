@@ -1,10 +1,10 @@
 #pragma once
 // The realtime client that each pairing or phone-scan dialog makes for itself (one per dialog): this build's
 // realtime server on the timers it is given. Tests point it at their own server.
-#include "core/network/realtime_config.h"
 #include "core/platform/timers.h"
+#include "core/realtime/realtime_config.h"
+#include "core/realtime/reverb_client.h"
 #include "core/state/state.h"
-#include "services/reverb_client.h"
 
 #include <functional>
 #include <memory>

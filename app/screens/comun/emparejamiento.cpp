@@ -2,6 +2,7 @@
 
 #include "core/async/lanzar.h"
 #include "core/navigation/screen.h"
+#include "core/realtime/reverb_client.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
@@ -14,7 +15,6 @@
 #include "providers/base/realtime_providers.h"
 #include "providers/sesiones_pos_providers.h"
 #include "repositories/emparejamiento_repository.h"
-#include "services/reverb_client.h"
 
 #include <QHideEvent>
 #include <QLabel>

@@ -6,6 +6,7 @@
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
 #include "core/platform/fakes/fake_timers.h"
+#include "core/realtime/reverb_client.h"
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/qr_code.h"
@@ -14,7 +15,6 @@
 #include "providers/base/plataforma_providers.h"
 #include "providers/base/realtime_providers.h"
 #include "screens/articulos/articulo_form_screen.h"
-#include "services/reverb_client.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -6,6 +6,7 @@
 #include "respuestas_fijas.h"
 
 #include "core/platform/fakes/fake_timers.h"
+#include "core/realtime/reverb_client.h"
 #include "core/widgets/dialog_host.h"
 #include "models/arca_estado.h"
 #include "providers/arca_providers.h"
@@ -14,7 +15,6 @@
 #include "providers/base/realtime_providers.h"
 #include "screens/articulos/articulo_form_screen.h"
 #include "screens/articulos/remote_scan_dialog.h"
-#include "services/reverb_client.h"
 
 #include <QHash>
 #include <QPointer>

@@ -8,6 +8,7 @@
 #include "core/navigation/app_shell.h"
 #include "core/platform/fakes/fake_audio_player.h"
 #include "core/platform/fakes/fake_timers.h"
+#include "core/realtime/reverb_client.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
@@ -17,7 +18,6 @@
 #include "providers/base/realtime_providers.h"
 #include "screens/pos/pairing_dialog.h"
 #include "screens/pos/point_charge_dialog.h"
-#include "services/reverb_client.h"
 
 #include <QApplication>
 #include <QHash>

@@ -2,7 +2,7 @@
 // The synchronisation state on the top bar: a dot in the state's colour, the number of offline operations
 // still waiting beside it (when there are any), and the state in words as the tooltip. Being the first to
 // watch the sync controller, the first indicator shown is what starts the background synchronisation.
-#include "controllers/sync_controller.h"
+#include "controllers/sync_state.h"
 #include "core/state/state.h"
 
 #include <QColor>

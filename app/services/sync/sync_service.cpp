@@ -1,12 +1,13 @@
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "core/async/lanzar.h"
 #include "core/json/json.h"
-#include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "core/offline/operacion_offline.h"
 #include "core/offline/sql_transaccion.h"
 #include "services/caja_api_service.h"
-#include "services/sync_pull.h"
+#include "services/sync/cierre_incierto.h"
+#include "services/sync/sync_pull.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>
@@ -18,7 +19,6 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 namespace {
@@ -26,33 +26,10 @@ namespace {
 const QString kPendiente = QStringLiteral("pendiente");
 const QString kFallida = QStringLiteral("fallida");
 
-QString rutaDe(const QString& tipo) {
-    if (tipo == TipoOperacionOffline::crearCliente) return QStringLiteral("/clientes");
-    if (tipo == TipoOperacionOffline::abrirCaja) return QStringLiteral("/caja/abrir");
-    if (tipo == TipoOperacionOffline::registrarMovimiento) return QStringLiteral("/caja/movimiento");
-    if (tipo == TipoOperacionOffline::crearVenta) return QStringLiteral("/ventas");
-    if (tipo == TipoOperacionOffline::cerrarCaja) return QStringLiteral("/caja/cerrar");
-    throw std::runtime_error("Tipo de operación offline desconocido: " + tipo.toStdString());
-}
-
-// The operation as a sentence names it.
-QString nombreDe(const QString& tipo) {
-    if (tipo == TipoOperacionOffline::crearVenta) return QStringLiteral("una venta");
-    if (tipo == TipoOperacionOffline::crearCliente) return QStringLiteral("un cliente");
-    if (tipo == TipoOperacionOffline::abrirCaja) return QStringLiteral("la apertura de caja");
-    if (tipo == TipoOperacionOffline::registrarMovimiento) return QStringLiteral("un movimiento de caja");
-    if (tipo == TipoOperacionOffline::cerrarCaja) return QStringLiteral("el cierre de caja");
-    return QStringLiteral("una operación (%1)").arg(tipo);
-}
-
 // The local table whose row an operation made or changed; empty for another type.
 QString tablaLocalDe(const QString& tipo) {
-    if (tipo == TipoOperacionOffline::crearVenta) return LocalVentas::schema().info().name();
-    if (tipo == TipoOperacionOffline::crearCliente) return LocalClientes::schema().info().name();
-    if (tipo == TipoOperacionOffline::abrirCaja || tipo == TipoOperacionOffline::cerrarCaja)
-        return LocalCajas::schema().info().name();
-    if (tipo == TipoOperacionOffline::registrarMovimiento) return LocalCajaMovimientos::schema().info().name();
-    return {};
+    const OperacionOffline* operacion = operacionOffline(tipo);
+    return operacion ? operacion->tablaLocal().name() : QString();
 }
 
 Json payloadDe(const OperacionesPendiente& fila) {
@@ -116,7 +93,7 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
     if (lista.conPendientes) {
         pendientes = lista.tabla->selectSql({.where = kPendienteSync.equals(true)});
     }
-    auto trabajo = db.run<void>(
+    co_await db.run<void>(
         [respuesta, indice, pendientes, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString()),
          busqueda = db.indiceArticulos(), entregadas, soltar](SqliteConnection& c) {
             const ListaDelPull& lista = respuesta->listas.at(indice);
@@ -139,7 +116,6 @@ QCoro::Task<void> escribirLista(AppDatabase& db, std::shared_ptr<RespuestaDelPul
             soltar(indice);
         },
         {lista.tabla->name()});
-    co_await std::move(trabajo);
 }
 
 }  // namespace
@@ -151,7 +127,9 @@ QString textoDelRechazo(const QByteArray& cuerpo, const QString& mensaje) {
 }
 
 QString textoDeLaDetencion(const QString& tipo, int status) {
-    return QStringLiteral("No se pudo enviar %1: el servidor respondió %2").arg(nombreDe(tipo)).arg(status);
+    const OperacionOffline* operacion = operacionOffline(tipo);
+    const QString nombre = operacion ? operacion->nombre : QStringLiteral("una operación (%1)").arg(tipo);
+    return QStringLiteral("No se pudo enviar %1: el servidor respondió %2").arg(nombre).arg(status);
 }
 
 QString textoSinRespuesta(qint64 pendientes) {
@@ -223,35 +201,21 @@ std::optional<SyncService::Sesion> SyncService::sesionActual() const {
 
 bool SyncService::puedeEnviar(const Sesion& inicial) const { return m_api->hasToken() && sesionActual() == inicial; }
 
-void SyncService::anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
-                                            const QDateTime& ocurridaEn) {
-    const QString tabla = SyncMeta::schema().info().name();
-    lote.customStatement(QStringLiteral("INSERT OR REPLACE INTO %1 (%2, %3) VALUES (? || last_insert_rowid(), ?)")
-                             .arg(tabla, SyncMeta::clave.name(), SyncMeta::valor.name()),
-                         {toSqlValue(kPrefijoMarcaSinRespuesta), toSqlValue(huellaDeOperacion(tipoOperacion, entidadLocalId, ocurridaEn))},
-                         {tabla});
-}
-
 QCoro::Task<std::optional<QString>> SyncService::reproducirOperacionesPendientes() {
-    auto recorrido = reproducir([](const OperacionesPendiente&) { return true; });
-    co_return (co_await std::move(recorrido)).detenida;
+    co_return (co_await reproducir([](const OperacionesPendiente&) { return true; })).detenida;
 }
 
 QCoro::Task<SyncService::PendientesDeCaja> SyncService::enviarOperacionesDeCaja(QString deviceId) {
     const auto deCaja = [deviceId](const OperacionesPendiente& fila) {
-        if (fila.tipoOperacion != TipoOperacionOffline::abrirCaja &&
-            fila.tipoOperacion != TipoOperacionOffline::registrarMovimiento &&
-            fila.tipoOperacion != TipoOperacionOffline::cerrarCaja)
-            return false;
+        const OperacionOffline* operacion = operacionOffline(fila.tipoOperacion);
+        if (!operacion || operacion->cuerpo != CuerpoOffline::delDispositivo) return false;
         const Json payload = parsearJsonExterno(fila.payload.toStdString());
         return payload.is_object() && payload.value("device_id", Json()) == Json(deviceId.toStdString());
     };
-    auto recorrido = reproducir(deCaja);
-    const Recorrido hecho = co_await std::move(recorrido);
+    const Recorrido hecho = co_await reproducir(deCaja);
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente)};
-    auto lectura = m_db->operacionesPendientes().select(consulta);
-    const QList<OperacionesPendiente> filas = co_await std::move(lectura);
+    const QList<OperacionesPendiente> filas = co_await m_db->operacionesPendientes().select(consulta);
     PendientesDeCaja quedan;
     quedan.sinRespuesta = hecho.sinRespuesta;
     for (const OperacionesPendiente& fila : filas)
@@ -270,8 +234,7 @@ QCoro::Task<SyncService::Recorrido> SyncService::reproducir(std::function<bool(c
     Recorrido hecho;
     std::exception_ptr fallo;
     try {
-        auto recorrido = recorrer(std::move(incluir), hecho);
-        co_await std::move(recorrido);
+        co_await recorrer(std::move(incluir), hecho);
     } catch (...) {
         fallo = std::current_exception();
     }
@@ -291,16 +254,13 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
     if (!m_api->hasToken()) co_return;
     const std::optional<Sesion> sesion = sesionActual();
     if (!sesion) co_return;
-    auto asegurar = asegurarNegocioLocal(*m_db, sesion->negocio);
-    if (!co_await std::move(asegurar)) co_return;
+    if (!co_await asegurarNegocioLocal(*m_db, sesion->negocio)) co_return;
 
     const SqlQuery consulta{.where = OperacionesPendientes::estado.equals(kPendiente),
                             .orderBy = {OperacionesPendientes::id.asc()}};
-    auto lectura = m_db->operacionesPendientes().select(consulta);
-    const QList<OperacionesPendiente> filas = co_await std::move(lectura);
-    auto lecturaMarcas = m_db->syncMeta().select();
+    const QList<OperacionesPendiente> filas = co_await m_db->operacionesPendientes().select(consulta);
     QHash<QString, QString> sinRespuestaAntes;
-    for (const SyncMetaData& meta : co_await std::move(lecturaMarcas))
+    for (const SyncMetaData& meta : co_await m_db->syncMeta().select())
         if (meta.clave.startsWith(kPrefijoMarcaSinRespuesta)) sinRespuestaAntes.insert(meta.clave, meta.valor);
     if (m_ciclo)
         for (const OperacionesPendiente& fila : filas)
@@ -313,10 +273,9 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
         const QString marca = kPrefijoMarcaSinRespuesta + QString::number(fila.id);
 
         const Json payload = payloadDe(fila);
-        auto envio = reproducirUna(fila.tipoOperacion, payload);
         std::optional<ApiError> fallo;
         try {
-            co_await std::move(envio);
+            co_await reproducirUna(fila.tipoOperacion, payload);
         } catch (const ApiError& e) {
             fallo = e;
         }
@@ -327,15 +286,14 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
             else if (fallo->status() < 200 || fallo->status() > 299) desenlace = Desenlace::Rechazada;
         }
         if (desenlace == Desenlace::Rechazada) {
-            auto comprobacion = yaAplicada(fila, sinRespuestaAntes.value(marca) == huellaDe(fila));
-            if (co_await std::move(comprobacion)) desenlace = Desenlace::Aceptada;
+            if (co_await yaAplicada(fila, sinRespuestaAntes.value(marca) == huellaDe(fila)))
+                desenlace = Desenlace::Aceptada;
         }
 
         if (desenlace == Desenlace::Detener) {
             if (!fallo->hasResponse()) {
                 // The backend may have applied it: recorded, so that a refusal of the next send can be told apart.
-                auto registro = m_db->syncMeta().insertOrUpdate(SyncMetaCompanion::insert(marca, huellaDe(fila)));
-                co_await std::move(registro);
+                co_await m_db->syncMeta().insertOrUpdate(SyncMetaCompanion::insert(marca, huellaDe(fila)));
                 hecho.sinRespuesta = true;
                 co_return;
             }
@@ -357,8 +315,7 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
             cambio.ultimoError = textoDelRechazo(fallo->rawBody(), fallo->message());
             lote.update(m_db->operacionesPendientes(), cambio, OperacionesPendientes::id.equals(fila.id));
         }
-        auto confirmacion = m_db->batch(lote);
-        co_await std::move(confirmacion);
+        co_await m_db->batch(lote);
         if (desenlace == Desenlace::Aceptada) hecho.entregadas.append(Entregada{fila.tipoOperacion, payload});
     }
 }
@@ -374,34 +331,27 @@ void SyncService::alCambiarLaCola() {
 
 QCoro::Task<SyncService::Recorrido> SyncService::enviarLoEncolado(std::shared_ptr<Ciclo> ciclo) {
     // Only what no replay of this cycle took yet calls for one: the queue also changes as the replay empties it.
-    auto lectura = m_db->customSelect(QStringLiteral("SELECT max(\"%1\") FROM \"%2\" WHERE \"%3\" = ?")
-                                          .arg(OperacionesPendientes::id.name(), OperacionesPendientes::schema().info().name(),
-                                               OperacionesPendientes::estado.name()),
-                                      {toSqlValue(kPendiente)});
-    const QList<SqlRow> maximo = co_await std::move(lectura);
+    const QList<SqlRow> maximo =
+        co_await m_db->customSelect(QStringLiteral("SELECT max(\"%1\") FROM \"%2\" WHERE \"%3\" = ?")
+                                        .arg(OperacionesPendientes::id.name(), OperacionesPendientes::schema().info().name(),
+                                             OperacionesPendientes::estado.name()),
+                                    {toSqlValue(kPendiente)});
     if (maximo.isEmpty() || isSqlNull(maximo.first().value(0)) ||
         fromSqlValue<qint64>(maximo.first().value(0)) <= ciclo->ultimaLeida)
         co_return Recorrido{};
-    auto replay = reproducir([](const OperacionesPendiente&) { return true; });
-    co_return co_await std::move(replay);
+    co_return co_await reproducir([](const OperacionesPendiente&) { return true; });
 }
 
 QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes) {
     // Only a closing can be refused for having been applied: the other writes carry the id of their action, which
     // the backend takes as the same write.
-    if (fila.tipoOperacion != TipoOperacionOffline::cerrarCaja || !sinRespuestaAntes) co_return false;
+    const OperacionOffline* operacion = operacionOffline(fila.tipoOperacion);
+    if (!operacion || operacion->rechazo != RechazoOffline::quizaYaAplicada || !sinRespuestaAntes) co_return false;
     const Json payload = payloadDe(fila);
     const Json device = payload.value("device_id", Json());
     if (!device.is_string()) co_return false;
-    bool ninguna = false;
-    try {
-        auto actual = CajaApiService(m_api).actual(QString::fromStdString(device.get<std::string>()));
-        co_await std::move(actual);
-    } catch (const ApiError& e) {
-        ninguna = e.hasResponse() && e.status() == 404;
-    } catch (const FormatoInvalido&) {
-        // A register came back, whatever its shape: one is open.
-    }
+    const bool ninguna =
+        co_await sinCajaAbierta(CajaApiService(m_api), QString::fromStdString(device.get<std::string>()));
     if (ninguna)
         qInfo().noquote() << QStringLiteral("Sincronización: el cierre de caja de la operación %1 ya se había aplicado "
                                             "(se envió antes sin respuesta y no hay caja abierta en el dispositivo); "
@@ -413,28 +363,17 @@ QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool
 QCoro::Task<ApiResponse> SyncService::reproducirUna(QString tipo, Json payload) {
     ApiRequest pedido;
     pedido.method = "POST";
-    pedido.path = rutaDe(tipo);
+    const OperacionOffline* operacion = operacionOffline(tipo);
+    if (!operacion) throw std::runtime_error("Tipo de operación offline desconocido: " + tipo.toStdString());
+    pedido.path = operacion->ruta;
     pedido.body = std::move(payload);
     pedido.format = ResponseFormat::Bytes;  // an accepted operation is not read back: the pull brings it
-    auto respuesta = m_api->send(std::move(pedido));
-    co_return co_await std::move(respuesta);
+    co_return co_await m_api->send(std::move(pedido));
 }
 
 void SyncService::marcarEntidadSincronizada(SqlBatch& lote, const QString& tipo, const QString& entidadLocalId) const {
-    const auto marcar = [&](const auto& tabla, const auto& columnaId) {
-        typename std::remove_cvref_t<decltype(tabla)>::Companion cambio;
-        cambio.pendienteSync = false;
-        lote.update(tabla, cambio, columnaId.equals(entidadLocalId));
-    };
-    if (tipo == TipoOperacionOffline::crearVenta) {
-        marcar(m_db->localVentas(), LocalVentas::id);
-    } else if (tipo == TipoOperacionOffline::crearCliente) {
-        marcar(m_db->localClientes(), LocalClientes::id);
-    } else if (tipo == TipoOperacionOffline::abrirCaja || tipo == TipoOperacionOffline::cerrarCaja) {
-        marcar(m_db->localCajas(), LocalCajas::id);
-    } else if (tipo == TipoOperacionOffline::registrarMovimiento) {
-        marcar(m_db->localCajaMovimientos(), LocalCajaMovimientos::id);
-    }
+    if (const OperacionOffline* operacion = operacionOffline(tipo))
+        operacion->marcarSincronizada(lote, *m_db, entidadLocalId);
 }
 
 // ---- The cycle -------------------------------------------------------------------------------------------
@@ -458,17 +397,14 @@ QCoro::Task<void> SyncService::sincronizar() {
         }
     } fin{m_ciclo, ciclo.get()};
 
-    auto replay = reproducir([](const OperacionesPendiente&) { return true; });
-    ciclo->anotar(co_await std::move(replay));
+    ciclo->anotar(co_await reproducir([](const OperacionesPendiente&) { return true; }));
     std::exception_ptr fallo;
     bool sinSesion = false;
     try {
         const Sesion sesion = sesionParaEnviar();
         try {
-            auto push = pushPendientes(sesion);
-            co_await std::move(push);
-            auto traida = pull(sesion);
-            co_await std::move(traida);
+            co_await pushPendientes(sesion);
+            co_await pull(sesion);
         } catch (...) {
             fallo = std::current_exception();
         }
@@ -500,24 +436,21 @@ QCoro::Task<void> SyncService::sincronizar() {
     if (fallo) std::rethrow_exception(fallo);
     if (ciclo->sinRespuesta) {
         // Neither is a queue left waiting because the backend did not answer.
-        auto cuenta = m_db->operacionesPendientes().count(OperacionesPendientes::estado.equals(kPendiente));
-        const qint64 esperan = co_await std::move(cuenta);
+        const qint64 esperan =
+            co_await m_db->operacionesPendientes().count(OperacionesPendientes::estado.equals(kPendiente));
         if (esperan > 0) throw std::runtime_error(textoSinRespuesta(esperan).toStdString());
     }
 }
 
 QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
-    auto negocio = exigirNegocioLocal(*m_db, sesion.negocio);
-    co_await std::move(negocio);
+    co_await exigirNegocioLocal(*m_db, sesion.negocio);
 
     const SqlQuery consulta{.where = SyncQueueItems::tabla.equals(QStringLiteral("articulos")),
                             .orderBy = {SyncQueueItems::id.asc()}};
-    auto lectura = m_db->syncQueueItems().select(consulta);
-    const QList<SyncQueueItem> filas = co_await std::move(lectura);
+    const QList<SyncQueueItem> filas = co_await m_db->syncQueueItems().select(consulta);
     if (filas.isEmpty()) co_return;
 
-    auto tareaId = storage().getOrCreateDeviceId();
-    const QString deviceId = co_await std::move(tareaId);
+    const QString deviceId = co_await storage().getOrCreateDeviceId();
 
     Json articulos = Json::array();
     for (const SyncQueueItem& fila : filas) {
@@ -530,8 +463,7 @@ QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
         }
         articulos.push_back(std::move(payload));
     }
-    auto envio = m_syncApi.push(Json{{"articulos", std::move(articulos)}}, deviceId);
-    co_await std::move(envio);
+    co_await m_syncApi.push(Json{{"articulos", std::move(articulos)}}, deviceId);
 
     // Built here, run together on the worker.
     QList<SqlWrite> borrar;
@@ -548,7 +480,7 @@ QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
                                             LocalArticulos::id.equals(id))});
     }
     const Sentencia encolados = SyncQueueItems::schema().info().selectSql({});
-    auto confirmacion = m_db->run<void>(
+    co_await m_db->run<void>(
         [borrar, marcar, encolados, leerNegocio = lecturaDelNegocio(sesion.negocio),
          negocio = sesion.negocio.value_or(QString())](SqliteConnection& c) {
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] {
@@ -563,33 +495,28 @@ QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
             });
         },
         {SyncQueueItems::schema().info().name(), LocalArticulos::schema().info().name()});
-    co_await std::move(confirmacion);
 }
 
 QCoro::Task<std::optional<QString>> SyncService::leerUltimoPull() {
     const SqlQuery consulta{.where = SyncMeta::clave.equals(kClaveUltimoPull)};
-    auto lectura = m_db->syncMeta().selectSingle(consulta);
-    const std::optional<SyncMetaData> fila = co_await std::move(lectura);
+    const std::optional<SyncMetaData> fila = co_await m_db->syncMeta().selectSingle(consulta);
     co_return fila ? std::optional<QString>(fila->valor) : std::nullopt;
 }
 
 QCoro::Task<void> SyncService::guardarUltimoPull(QString serverTime, std::optional<QString> negocio) {
     const SqlWrite w = SqlWrite::insertOrUpdate(SyncMeta::schema().info(),
                                                 SyncMeta::schema().columnMap(SyncMetaCompanion::insert(kClaveUltimoPull, serverTime)));
-    auto trabajo = m_db->run<void>(
+    co_await m_db->run<void>(
         [w, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](SqliteConnection& c) {
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] { w.run(c); });
         },
         w.tables());
-    co_await std::move(trabajo);
 }
 
 QCoro::Task<void> SyncService::pull(Sesion sesion) {
-    auto exigencia = exigirNegocioLocal(*m_db, sesion.negocio);
-    co_await std::move(exigencia);
+    co_await exigirNegocioLocal(*m_db, sesion.negocio);
 
-    auto lecturaMarca = leerUltimoPull();
-    const std::optional<QString> marca = co_await std::move(lecturaMarca);
+    const std::optional<QString> marca = co_await leerUltimoPull();
     // From the request on, what a replay delivers is newer than this answer.
     auto entregadas = std::make_shared<EntregadasDuranteElPull>();
     m_entregadasDuranteElPull = entregadas;
@@ -601,22 +528,17 @@ QCoro::Task<void> SyncService::pull(Sesion sesion) {
         }
     } fin{m_entregadasDuranteElPull, entregadas.get()};
     const auto entregadasEn = [entregadas](const QString& tabla) { return entregadas->de(tabla); };
-    auto pedido = m_syncApi.pull(marca);
-    QByteArray cuerpo = co_await std::move(pedido);
+    QByteArray cuerpo = co_await m_syncApi.pull(marca);
 
     // A large answer takes a while to read, and to free: never on the UI thread. Each list is written as soon as it
     // is read, while the next ones are read, once the answer as a whole is known to be good.
     const LecturaDelPull lectura(std::move(cuerpo));
-    auto verForma = lectura.forma();
-    const FormaDelPull forma = co_await std::move(verForma);
+    const FormaDelPull forma = co_await lectura.forma();
 
     const std::shared_ptr<RespuestaDelPull> leida = lectura.respuesta();
     for (std::size_t i = 0; i < leida->listas.size(); ++i) {
-        auto lista = lectura.lista(i, forma);
-        co_await std::move(lista);
-        auto escritura = escribirLista(*m_db, leida, i, sesion.negocio, entregadasEn, lectura.soltador());
-        co_await std::move(escritura);
+        co_await lectura.lista(i, forma);
+        co_await escribirLista(*m_db, leida, i, sesion.negocio, entregadasEn, lectura.soltador());
     }
-    auto guardado = guardarUltimoPull(forma.serverTime, sesion.negocio);
-    co_await std::move(guardado);
+    co_await guardarUltimoPull(forma.serverTime, sesion.negocio);
 }

@@ -1,11 +1,11 @@
 // A customer registered at the counter without the backend and sold to at once, then the synchronisation cycle
 // that sends both: through the real repositories, the real queue and the real cycle.
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "core/offline/encolar_operacion.h"
 #include "repositories/clientes_repository.h"
 #include "repositories/ventas_repository.h"
-#include "services/ruta_offline_fixture.h"
+#include "services/sync/ruta_offline_fixture.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The replay of the offline queue against the fake backend: what is sent, in which order, and what each answer
 // leaves in the queue and in the local rows.
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "models/user_model.h"
 #include "providers/sync_providers.h"
@@ -9,6 +9,7 @@
 #include "core/async/lanzar.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
+#include "core/offline/operacion_offline.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 
@@ -677,6 +678,65 @@ TEST_F(SyncReplay, OtherRefusalsOfAClosingStayFailed) {
         reproducir();
         ASSERT_TRUE(operacion(id).has_value());
         EXPECT_EQ(operacion(id)->estado, "fallida");
+    }
+}
+
+// A repeat of each kind is told as before: by its id for all but the closing, which the backend does not tell by its
+// id. After a send without an answer, a refusal while the device has no register open is the closing's success and
+// a refusal of any other kind, though its body names the device too, is its own.
+TEST_F(SyncReplay, ARefusalAfterASendWithoutAnswerIsASuccessOnlyForAClosing) {
+    const struct {
+        const QString& tipo;
+        bool tomadaPorEnviada;
+    } casos[] = {
+        {TipoOperacionOffline::crearVenta, false},
+        {TipoOperacionOffline::crearCliente, false},
+        {TipoOperacionOffline::abrirCaja, false},
+        {TipoOperacionOffline::registrarMovimiento, false},
+        {TipoOperacionOffline::cerrarCaja, true},
+    };
+    qint64 id = 30;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        ++id;
+        const QString entidad = QStringLiteral("e-%1").arg(id);
+        encolarTexto(id, c.tipo, entidad, QString::fromStdString(deCaja("dev-1", 42000).dump()));
+        filaLocal(c.tipo, entidad);
+        backend.clearRoutes();
+        backend.onPrefix("POST", "/", FakeResponse::drop());
+        reproducir();
+        ASSERT_TRUE(meta(*db, qPrintable(QStringLiteral("sin_respuesta:%1").arg(id))).has_value());
+
+        backend.clearRoutes();
+        backend.clearRequests();
+        backend.onPrefix("POST", "/", FakeResponse::json(422, kNoHayCaja));
+        backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja"}}));
+        reproducir();
+        EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").size(), c.tomadaPorEnviada ? 1 : 0);
+        const std::optional<OperacionesPendiente> fila = operacion(id);
+        if (c.tomadaPorEnviada) {
+            EXPECT_FALSE(fila.has_value());
+            continue;
+        }
+        ASSERT_TRUE(fila.has_value());
+        EXPECT_EQ(fila->estado, "fallida");
+    }
+}
+
+// Every kind the queue takes is one the replay sends and whose local row, in the table its description names (the
+// one a pull under way leaves alone), it marks synchronised.
+TEST_F(SyncReplay, EveryKindTheQueueTakesIsSentAndMarksTheTableItNames) {
+    for (const OperacionOffline& descripcion : operacionesOffline()) {
+        SCOPED_TRACE(descripcion.tipo.toStdString());
+        backend.clearRequests();
+        const QString entidad = QStringLiteral("r-") + descripcion.tipo;
+        esperar(encolarOperacion(*db, descripcion.tipo, entidad, Json{{"id", entidad.toStdString()}}, kOcurrida));
+        filaLocal(descripcion.tipo, entidad);
+        reproducir();
+        ASSERT_EQ(backend.requests().size(), 1);
+        EXPECT_EQ(backend.requests().first().path, descripcion.ruta);
+        EXPECT_EQ(pendientes(), 0);
+        EXPECT_EQ(pendienteSync(qPrintable(descripcion.tablaLocal().name()), entidad), false);
     }
 }
 

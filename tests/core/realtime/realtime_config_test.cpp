@@ -1,5 +1,5 @@
 // RealtimeConfig: the realtime server's address from the backend base URL.
-#include "core/network/realtime_config.h"
+#include "core/realtime/realtime_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The whole offline road: sales and register operations made while the backend does not answer, then the
 // synchronisation cycles that send them, through the real repositories, the real queue and the real cycle.
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "core/offline/encolar_operacion.h"
 #include "repositories/caja_repository.h"
 #include "repositories/ventas_repository.h"
-#include "services/ruta_offline_fixture.h"
+#include "services/sync/ruta_offline_fixture.h"
 
 using ruta_offline_test::RutaOfflineTest;
 using testing_support::esperar;

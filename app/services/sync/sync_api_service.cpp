@@ -1,4 +1,4 @@
-#include "services/sync_api_service.h"
+#include "services/sync/sync_api_service.h"
 
 #include "core/network/rest.h"
 

@@ -11,7 +11,7 @@
 #include "core/offline/recuperar_cola.h"
 #include "core/offline/sql_batch.h"
 #include "services/secure_storage_service.h"
-#include "services/sync_api_service.h"
+#include "services/sync/sync_api_service.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -63,20 +63,22 @@ public:
     AppDatabase& database() const { return *m_db; }
     ApiClient& apiClient() const { return *m_api; }
 
-    // Sends the "pendiente" operations, one at a time by increasing id, each as the POST of its type; the list is
-    // read once, so an operation queued meanwhile waits for the next replay.
+    // Sends the "pendiente" operations, one at a time by increasing id, each as the POST of its type
+    // (core/offline/operacion_offline.h); the list is read once, so an operation queued meanwhile waits for the next
+    // replay.
     // - 2xx: the queue row is deleted and the local row marked synchronised, in one transaction;
     // - no answer, or 3xx, 401, 408, 429 or 5xx: the replay stops; that row and the rest stay "pendiente". Gives,
     //   for a stop on an answer, the text that says which operation and what answer (textoDeLaDetencion);
-    // - any other error answer: the row turns "fallida" (intentos + 1, ultimo_error) and is never sent again;
+    // - any other error answer: the row turns "fallida" (intentos + 1, ultimo_error) and is never sent again, but
+    //   for a closing that it may find applied (below);
     // - a payload that is not a JSON object, an unknown type or a database failure: thrown; the row stays.
     // Nothing is sent without an installed token or a known user, nor when the local copy holds another business
     // that still has pending operations (see asegurarNegocioLocal; a user without a business id is never held
     // back by it); nor when the token or the business change during the replay. A call while a replay runs
     // returns at once: that replay sends the queue (and, in a cycle, one more what was queued meanwhile).
     // A row whose send got no answer is recorded as such (a key of sync_meta, kPrefijoMarcaSinRespuesta + its id; a
-    // closing queued after its online send got none is queued so recorded) until the backend answers it: a closing so recorded that is then refused while the backend has no register open
-    // for the device (GET "/caja/actual" answers 404) was applied by that first send, and is taken as sent.
+    // closing queued after its online send got none is queued so recorded) until the backend answers it: a closing
+    // so recorded that is then refused is taken as sent when services/sync/cierre_incierto.h finds it applied.
     QCoro::Task<std::optional<QString>> reproducirOperacionesPendientes();
 
     // What is left of this device's register operations after enviarOperacionesDeCaja.
@@ -84,9 +86,9 @@ public:
         int pendientes = 0;         // "pendiente" rows of this device's open, movements and close still queued
         bool sinRespuesta = false;  // the send stopped because the backend gave no answer
     };
-    // The same replay, of this device's register operations alone ("abrir_caja", "registrar_movimiento",
-    // "cerrar_caja" whose "device_id" is `deviceId`), in queue order: before a register is opened online, so that
-    // an earlier register's closing or movements never land in the new one.
+    // The same replay, of this device's register operations alone (the kinds whose body names the device,
+    // "abrir_caja", "registrar_movimiento" and "cerrar_caja", with "device_id" `deviceId`), in queue order: before a
+    // register is opened online, so that an earlier register's closing or movements never land in the new one.
     QCoro::Task<PendientesDeCaja> enviarOperacionesDeCaja(QString deviceId);
 
     // One cycle: the replay, then the push, then the pull, each awaited before the next; fails with the first failure
@@ -115,12 +117,6 @@ public:
     static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
 
-    // Adds to `lote`, right after the insert of a queue row (its key is the last one inserted), the record that
-    // the operation was sent once and got no answer: the offline twin of a closing whose online send got none,
-    // which the backend may have applied as a send of the replay may.
-    static void anotarEnviadaSinRespuesta(SqlBatch& lote, const QString& tipoOperacion, const QString& entidadLocalId,
-                                          const QDateTime& ocurridaEn);
-
 private:
     // The "articulos" rows of sync_queue_items, sent in one POST with the device id (asked only when there is
     // something to send); then, in one transaction, the sent rows are deleted and the sent articles that were not
@@ -137,7 +133,7 @@ private:
     Sesion sesionParaEnviar() const;
     SecureStorageService& storage();
 
-    // The POST of one operation, by type; its answer's body is not read. Another type fails with
+    // The POST of one operation, to its type's path; its answer's body is not read. Another type fails with
     // "Tipo de operación offline desconocido: <type>".
     QCoro::Task<ApiResponse> reproducirUna(QString tipo, Json payload);
     // The replay of the pending rows that `incluir` takes: the stop's text, whether it stopped for no answer, and what
@@ -155,10 +151,11 @@ private:
     void alCambiarLaCola();
     struct Ciclo;
     QCoro::Task<Recorrido> enviarLoEncolado(std::shared_ptr<Ciclo> ciclo);
-    // Whether a refused row was in fact applied by an earlier send whose answer was lost (see above).
+    // Whether a refused row was in fact applied by an earlier send whose answer was lost: a kind whose refusal may
+    // mean so, recorded as sent without an answer, and no register open on its device (cierre_incierto.h).
     QCoro::Task<bool> yaAplicada(const OperacionesPendiente& fila, bool sinRespuestaAntes);
-    // Adds to `lote` the update that clears pendiente_sync of the local row of the operation; nothing for
-    // another type. No row with that id is no error.
+    // Adds to `lote` the update that clears pendiente_sync of the local row of the operation, in its type's table;
+    // nothing for another type. No row with that id is no error.
     void marcarEntidadSincronizada(SqlBatch& lote, const QString& tipo, const QString& entidadLocalId) const;
 
     std::optional<Sesion> sesionActual() const;

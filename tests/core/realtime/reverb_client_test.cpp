@@ -1,6 +1,6 @@
 // ReverbClient against FakePusherServer and the fake backend's "/broadcasting/auth": authorisation,
 // delivery of codes, reconnection on the fake timers, pings and the end of a connection.
-#include "services/reverb_client.h"
+#include "core/realtime/reverb_client.h"
 
 #include "core/async/lanzar.h"
 #include "core/platform/fakes/fake_timers.h"

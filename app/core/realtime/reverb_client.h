@@ -14,8 +14,8 @@
 //   fires, after desconectar or the destruction of the client (also when either happens inside the
 //   callback).
 // - Log lines go to the debug output; the token and the channel's signature never do.
-#include "core/network/realtime_config.h"
 #include "core/platform/timers.h"
+#include "core/realtime/realtime_config.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "services/sync_pull.h"
+#include "services/sync/sync_pull.h"
 
 #include "core/json/lectura.h"
 #include "core/offline/local_caja_movimientos.h"

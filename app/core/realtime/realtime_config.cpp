@@ -1,4 +1,4 @@
-#include "core/network/realtime_config.h"
+#include "core/realtime/realtime_config.h"
 
 #include "core/network/api_client.h"
 #include "morvantel/realtime_app_key.h"

@@ -5,7 +5,7 @@
 // sit on the same ground (`api`, `sandbox`, `db`, `negocioActual()`, `clock`).
 #include "core/offline/app_database.h"
 #include "core/platform/fakes/fake_clock.h"
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"

@@ -1,12 +1,12 @@
 // One synchronisation cycle against the fake backend and a real database file: the push of the schema-1 article
 // queue, the incremental pull with its mappings and markers, and when the cycle refuses to run.
-#include "services/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include "core/json/fecha_iso.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
-#include "services/sync_pull.h"
 #include "core/platform/fakes/fake_timers.h"
+#include "services/sync/sync_pull.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"

@@ -1,4 +1,4 @@
-#include "services/reverb_client.h"
+#include "core/realtime/reverb_client.h"
 
 #include "core/async/lanzar.h"
 #include "core/json/json.h"
