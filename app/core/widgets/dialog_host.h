@@ -7,7 +7,7 @@
 //   card->addAction("Volver", false);
 //   card->addAction("Generar", true);
 //   const auto r = co_await DialogHost::of(this)->mostrar(card);   // std::optional<QVariant>
-#include "core/navigation/pending_result.h"
+#include "core/async/resultado_pendiente.h"
 #include "core/widgets/overlay_layer.h"
 
 #include <QCoro/QCoroTask>
