@@ -3,9 +3,9 @@
 #include "screens/articulos/articulo_form_screen.h"
 
 #include "../caja/caja_fixture.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/selector_de_fecha.h"
 #include "providers/articulos_providers.h"

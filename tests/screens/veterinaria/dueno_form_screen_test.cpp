@@ -6,7 +6,7 @@
 
 #include "pacientes_fixture.h"
 
-#include "core/widgets/barra_de_pagina.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "screens/veterinaria/campos.h"

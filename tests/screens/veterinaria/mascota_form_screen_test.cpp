@@ -6,8 +6,8 @@
 
 #include "tratamiento_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "screens/veterinaria/campos.h"
