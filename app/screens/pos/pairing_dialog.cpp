@@ -5,7 +5,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/disposicion.h"
 #include "providers/articulos_providers.h"
-#include "providers/auth_providers.h"
+#include "sesion/auth_providers.h"
 
 #include <QFrame>
 #include <QListWidget>
