@@ -12,8 +12,8 @@
 #include <optional>
 
 class AppTextField;
+class GuardiaDeTareas;
 class QPushButton;
-class Screen;
 
 struct AperturaDeCaja {
     qint64 montoInicial = 0;                 // cents, 0 or more
@@ -39,7 +39,7 @@ public:
 
 private:
     CajaRepository m_caja;
-    Screen* m_contenido;  // brings the store's answers back only while the dialog exists
+    GuardiaDeTareas* m_guardia;  // brings the store's answers back only while the dialog is open
     AppTextField* m_nombre;
     AppTextField* m_monto;
     QPushButton* m_abrir;

@@ -1,7 +1,7 @@
 #include "screens/comun/emparejamiento.h"
 
 #include "core/async/lanzar.h"
-#include "core/navigation/screen.h"
+#include "core/navigation/guardia_de_tareas.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
@@ -52,11 +52,12 @@ DialogoDeEmparejamiento::DialogoDeEmparejamiento(const Forma& forma, QWidget* pa
     : DialogCard(parent),
       m_prefijoDeError(forma.prefijoDeError),
       m_ref(this),
-      m_reverb(m_ref.read(fabricaDeReverbClientProvider)(m_ref.read(temporizadoresProvider))) {
+      m_reverb(m_ref.read(fabricaDeReverbClientProvider)(m_ref.read(temporizadoresProvider))),
+      m_guardia(new GuardiaDeTareas(this)) {
     setObjectName(QString::fromLatin1(forma.nombre));
     setTitle(forma.titulo);
 
-    m_vista = new Screen(this);
+    m_vista = new QWidget(this);
     m_vista->setFixedWidth(kAnchoDelDialogo);
     m_columna = columnaSinEspacio(m_vista);
     body()->addWidget(m_vista);
@@ -156,7 +157,7 @@ void DialogoDeEmparejamiento::iniciar() {
     const auto fallar = [this](const QString& error) {
         if (!m_cerrado) mostrarError(error);
     };
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         m_ref.read(emparejamientoRepositoryProvider).iniciar(),
         [this, fallar](const InicioDeEmparejamiento& inicio) {
             if (m_cerrado) return;  // closed meanwhile: no connection
@@ -165,8 +166,8 @@ void DialogoDeEmparejamiento::iniciar() {
             render();
             // Connection errors after the start are the client's to log and retry; only a failure to start it shows.
             const auto alCodigo = [this](const QString& codigo) { alRecibirCodigo(codigo); };
-            m_vista->alTerminar(
-                m_reverb->conectarASesion(m_vista->mientrasAbierta(alCodigo), inicio.sesionId, inicio.tokenDeUsuario),
+            m_guardia->alTerminar(
+                m_reverb->conectarASesion(m_guardia->mientrasAbierta(alCodigo), inicio.sesionId, inicio.tokenDeUsuario),
                 [] {}, fallar);
         },
         fallar);
@@ -178,10 +179,10 @@ void DialogoDeEmparejamiento::usarOtroCelular() {
         m_botonOtroCelular->setEnabled(true);
         if (!m_cerrado) mostrarError(error);
     };
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         m_ref.read(emparejamientoRepositoryProvider).olvidar(),
         [this, volverAlBoton] {
-            m_vista->alTerminar(
+            m_guardia->alTerminar(
                 m_reverb->desconectar(),
                 [this] {
                     m_botonOtroCelular->setEnabled(true);

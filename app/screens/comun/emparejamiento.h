@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class GuardiaDeTareas;
 class QHideEvent;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,6 @@ class QShowEvent;
 class QVBoxLayout;
 class QrWidget;
 class ReverbClient;
-class Screen;
 
 // What the phone scans: "quimra-pos:" followed directly by the pairing token.
 QString payloadDeEmparejamiento(const QString& pairingToken);
@@ -67,8 +67,10 @@ protected:
     void render();
     bool cerrado() const { return m_cerrado; }
     WidgetRef& ref() { return m_ref; }
-    // Holds the content; its guarded continuations bring every answer back only while the dialog exists.
-    Screen* vista() const { return m_vista; }
+    // Holds the content.
+    QWidget* vista() const { return m_vista; }
+    // Brings every answer back only while the dialog is open.
+    GuardiaDeTareas* guardia() const { return m_guardia; }
     QVBoxLayout* columna() const { return m_columna; }
 
 private:
@@ -88,7 +90,8 @@ private:
     bool m_emparejado = false;
     std::optional<QString> m_error;
 
-    Screen* m_vista;
+    GuardiaDeTareas* m_guardia;
+    QWidget* m_vista;
     QVBoxLayout* m_columna;
     QLabel* m_textoError;
     QWidget* m_cargando;
