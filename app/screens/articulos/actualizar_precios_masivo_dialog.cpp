@@ -8,7 +8,7 @@
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

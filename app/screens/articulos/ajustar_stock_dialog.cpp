@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

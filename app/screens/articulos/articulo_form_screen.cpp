@@ -22,7 +22,7 @@
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/articulos/remote_scan_dialog.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
+#include "screens/comun/confirmacion_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

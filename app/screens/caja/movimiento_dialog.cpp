@@ -3,7 +3,7 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "models/caja_movimiento_model.h"
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 #include "screens/comun/leer_monto.h"
 
 #include <QButtonGroup>

@@ -6,8 +6,8 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/forma_pago_selector.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -16,7 +16,7 @@
 #include "core/widgets/snack_host.h"
 #include "providers/dispositivos_providers.h"
 #include "screens/comun/cerrar_caja_dialog.h"
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 #include "screens/comun/textos_de_fila.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "screens/veterinaria/subir_estudio_dialog.h"
 
 #include "core/widgets/app_text_field.h"
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -10,7 +10,7 @@
 #include "core/widgets/selector_de_fecha.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
+#include "screens/comun/confirmacion_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/base/realtime_providers.h"
-#include "screens/comun/emparejamiento.h"
+#include "screens/comun/emparejamiento_dialog.h"
 #include "sesion/auth_providers.h"
 
 #include "support/async_test.h"

@@ -11,7 +11,7 @@
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "screens/veterinaria/campos.h"
-#include "screens/veterinaria/form_mascota.h"
+#include "screens/veterinaria/campos_de_mascota.h"
 
 #include "support/contraste.h"
 

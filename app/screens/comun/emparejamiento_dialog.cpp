@@ -1,4 +1,4 @@
-#include "screens/comun/emparejamiento.h"
+#include "screens/comun/emparejamiento_dialog.h"
 
 #include "core/async/lanzar.h"
 #include "core/navigation/guardia_de_tareas.h"

@@ -1,4 +1,4 @@
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/disposicion.h"

@@ -1,4 +1,4 @@
-#include "screens/comun/dialogo_de_confirmacion.h"
+#include "screens/comun/confirmacion_dialog.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
