@@ -96,8 +96,8 @@ struct BackendDeRemitos {
 // "Generar remito" and its confirmation.
 void generar(AppCompleta& app) {
     app.tocar(QStringLiteral("generar"));
-    DialogoDeConfirmacion* confirmacion = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (confirmacion = app.ventana()->findChild<DialogoDeConfirmacion*>()) != nullptr; }));
+    ConfirmacionDialog* confirmacion = nullptr;
+    ASSERT_TRUE(app.esperar([&] { return (confirmacion = app.ventana()->findChild<ConfirmacionDialog*>()) != nullptr; }));
     QTest::mouseClick(confirmacion->botonConfirmar(), Qt::LeftButton);
 }
 

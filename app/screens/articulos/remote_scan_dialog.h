@@ -10,7 +10,7 @@
 
 #include <QString>
 
-class RemoteScanDialog : public DialogoDeEmparejamiento {
+class RemoteScanDialog : public EmparejamientoDialog {
     Q_OBJECT
 public:
     explicit RemoteScanDialog(QWidget* parent = nullptr);

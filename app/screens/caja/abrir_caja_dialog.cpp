@@ -3,19 +3,18 @@
 #include "core/navigation/guardia_de_tareas.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
-#include "screens/comun/formulario_dialog.h"
 #include "screens/comun/leer_monto.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
-    : DialogCard(parent), m_caja(std::move(caja)), m_guardia(new GuardiaDeTareas(this)) {
+    : FormularioDialog(parent), m_caja(std::move(caja)), m_guardia(new GuardiaDeTareas(this)) {
     setObjectName(QStringLiteral("AbrirCajaDialog"));
     setTitle(QStringLiteral("Abrir caja"));
 
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    QVBoxLayout* col = columna(contenido);
     AppTextField::Options o;
     o.label = QStringLiteral("Nombre de este mostrador (opcional)");
     o.hint = QStringLiteral("Ej: Mostrador 1");
@@ -25,9 +24,9 @@ AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
     m_nombre->setObjectName(QStringLiteral("nombre"));
     col->addWidget(m_nombre);
     col->addSpacing(Espacio::l);
-    m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto inicial"), "monto", contenido);
+    m_monto = campoDeMonto(QStringLiteral("Monto inicial"), "monto", contenido);
     col->addWidget(m_monto);
-    m_abrir = dialogo_de_caja::acciones(this, QStringLiteral("Abrir"), "abrir", [this] { confirmar(); });
+    m_abrir = acciones(QStringLiteral("Abrir"), "abrir", [this] { confirmar(); });
     // Enter in either field is "Abrir": it opens when the amount can be read.
     for (AppTextField* f : {m_nombre, m_monto}) f->setOnSubmitted([this](const QString&) { confirmar(); });
 
@@ -42,7 +41,7 @@ AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
 
 QCoro::Task<std::optional<AperturaDeCaja>> AbrirCajaDialog::mostrar(QWidget* desde, CajaRepository caja) {
     auto* dialogo = new AbrirCajaDialog(std::move(caja));
-    co_return co_await dialogo_de_caja::mostrar<AperturaDeCaja>(desde, dialogo, dialogo->campoMonto());
+    co_return co_await mostrarConFoco<AperturaDeCaja>(desde, dialogo, dialogo->campoMonto());
 }
 
 void AbrirCajaDialog::confirmar() {

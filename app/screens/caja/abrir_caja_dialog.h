@@ -2,8 +2,8 @@
 // Opening the register: the opening amount and the name of this counter. The name is remembered on this
 // device (CajaRepository::nombreDelMostrador), so every opening starts with the last name given; the register
 // screen sends only the amount, and the repository reads the name again.
-#include "core/widgets/dialog_host.h"
 #include "repositories/caja_repository.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -21,7 +21,7 @@ struct AperturaDeCaja {
 };
 Q_DECLARE_METATYPE(AperturaDeCaja)
 
-class AbrirCajaDialog : public DialogCard {
+class AbrirCajaDialog : public FormularioDialog {
     Q_OBJECT
 public:
     // Starts reading the stored counter name at once.

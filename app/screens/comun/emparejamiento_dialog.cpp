@@ -48,7 +48,7 @@ QLabel* textoCentrado(const QString& texto, R rol, QWidget* padre) {
 
 QString payloadDeEmparejamiento(const QString& pairingToken) { return QStringLiteral("quimra-pos:") + pairingToken; }
 
-DialogoDeEmparejamiento::DialogoDeEmparejamiento(const Forma& forma, QWidget* parent)
+EmparejamientoDialog::EmparejamientoDialog(const Forma& forma, QWidget* parent)
     : DialogCard(parent),
       m_prefijoDeError(forma.prefijoDeError),
       m_ref(this),
@@ -77,10 +77,10 @@ DialogoDeEmparejamiento::DialogoDeEmparejamiento(const Forma& forma, QWidget* pa
     render();
 }
 
-DialogoDeEmparejamiento::~DialogoDeEmparejamiento() = default;
+EmparejamientoDialog::~EmparejamientoDialog() = default;
 
 // The stored session was paired again: the phone scans straight away; "Usar otro celular" starts over.
-QWidget* DialogoDeEmparejamiento::construirVistaEmparejado(const Forma& forma) {
+QWidget* EmparejamientoDialog::construirVistaEmparejado(const Forma& forma) {
     m_vistaEmparejado = new QWidget(m_vista);
     m_vistaEmparejado->setObjectName(QStringLiteral("vistaEmparejado"));
     auto* col = columnaSinEspacio(m_vistaEmparejado);
@@ -104,7 +104,7 @@ QWidget* DialogoDeEmparejamiento::construirVistaEmparejado(const Forma& forma) {
 }
 
 // A new session: the code the phone scans first.
-QWidget* DialogoDeEmparejamiento::construirVistaNueva(const Forma& forma) {
+QWidget* EmparejamientoDialog::construirVistaNueva(const Forma& forma) {
     m_vistaNueva = new QWidget(m_vista);
     m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
     auto* col = columnaSinEspacio(m_vistaNueva);
@@ -121,14 +121,14 @@ QWidget* DialogoDeEmparejamiento::construirVistaNueva(const Forma& forma) {
     return m_vistaNueva;
 }
 
-void DialogoDeEmparejamiento::showEvent(QShowEvent* e) {
+void EmparejamientoDialog::showEvent(QShowEvent* e) {
     DialogCard::showEvent(e);
     if (m_iniciado || e->spontaneous()) return;
     m_iniciado = true;
     iniciar();
 }
 
-void DialogoDeEmparejamiento::hideEvent(QHideEvent* e) {
+void EmparejamientoDialog::hideEvent(QHideEvent* e) {
     DialogCard::hideEvent(e);
     // Hidden by its host: closed, whichever way. Codes stop here, the stored session stays.
     if (e->spontaneous() || !m_iniciado || m_cerrado) return;
@@ -136,7 +136,7 @@ void DialogoDeEmparejamiento::hideEvent(QHideEvent* e) {
     lanzar(m_reverb->desconectar(), objectName());
 }
 
-void DialogoDeEmparejamiento::render() {
+void EmparejamientoDialog::render() {
     const bool conError = m_error.has_value();
     m_textoError->setVisible(conError);
     m_textoError->setText(m_error.value_or(QString()));
@@ -147,13 +147,13 @@ void DialogoDeEmparejamiento::render() {
     renderExtra(!conError && m_pairingToken);
 }
 
-void DialogoDeEmparejamiento::mostrarError(const QString& texto) {
+void EmparejamientoDialog::mostrarError(const QString& texto) {
     m_error = m_prefijoDeError + texto;
     render();
 }
 
 // This device's pairing session, then the realtime client connected to it; nothing shows once it closed.
-void DialogoDeEmparejamiento::iniciar() {
+void EmparejamientoDialog::iniciar() {
     const auto fallar = [this](const QString& error) {
         if (!m_cerrado) mostrarError(error);
     };
@@ -173,7 +173,7 @@ void DialogoDeEmparejamiento::iniciar() {
         fallar);
 }
 
-void DialogoDeEmparejamiento::usarOtroCelular() {
+void EmparejamientoDialog::usarOtroCelular() {
     m_botonOtroCelular->setEnabled(false);
     auto volverAlBoton = [this](const QString& error) {
         m_botonOtroCelular->setEnabled(true);

@@ -28,7 +28,7 @@ QString payloadDeEmparejamiento(const QString& pairingToken);
 // celular" forgets the stored session and starts over. Every close disconnects its realtime client; the stored
 // pairing stays for the next opening. A subclass takes the codes the phone sends and may add its own rows under the
 // views (in columna(), shown with render()).
-class DialogoDeEmparejamiento : public DialogCard {
+class EmparejamientoDialog : public DialogCard {
     Q_OBJECT
 public:
     // What one pairing dialog says and how it waits.
@@ -45,14 +45,14 @@ public:
         const char* nombreDeLaAccion;
     };
 
-    ~DialogoDeEmparejamiento() override;
+    ~EmparejamientoDialog() override;
 
     const std::optional<QString>& pairingToken() const { return m_pairingToken; }
     bool emparejado() const { return m_emparejado; }
     const std::optional<QString>& error() const { return m_error; }
 
 protected:
-    DialogoDeEmparejamiento(const Forma& forma, QWidget* parent);
+    EmparejamientoDialog(const Forma& forma, QWidget* parent);
 
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

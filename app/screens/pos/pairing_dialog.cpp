@@ -14,7 +14,7 @@
 #include <optional>
 
 PairingDialog::PairingDialog(QWidget* parent)
-    : DialogoDeEmparejamiento(
+    : EmparejamientoDialog(
           {.nombre = "PairingDialog",
            .titulo = QStringLiteral("Emparejar celular"),
            .prefijoDeError = QStringLiteral("No pudimos iniciar el emparejamiento: "),

@@ -15,7 +15,7 @@
 
 class QListWidget;
 
-class PairingDialog : public DialogoDeEmparejamiento {
+class PairingDialog : public EmparejamientoDialog {
     Q_OBJECT
 public:
     explicit PairingDialog(QWidget* parent = nullptr);

@@ -43,7 +43,7 @@ QCoro::Task<std::optional<ItemCantidadDraft>> RemitoFormScreen::dialogoDeLinea(c
 void RemitoFormScreen::guardar() {
     if (ocupado()) return;
     if (!lineasParaGuardar()) return;
-    alTerminar(DialogoDeConfirmacion::pedir(this, QStringLiteral("Confirmar remito"), kTextoDeConfirmacion),
+    alTerminar(ConfirmacionDialog::pedir(this, QStringLiteral("Confirmar remito"), kTextoDeConfirmacion),
                [this](bool confirmado) {
                    if (confirmado) enviar();
                });

@@ -282,7 +282,7 @@ TEST_F(ArticuloFormTest, ElCodigoDeUnArticuloDelComercio) {
             ASSERT_TRUE(esperarHasta([&] { return !f->buscando(); })) << caso.caso;
             procesarEventos(20);
 
-            auto* pregunta = dialogo<DialogoDeConfirmacion>();
+            auto* pregunta = dialogo<ConfirmacionDialog>();
             ASSERT_EQ(pregunta != nullptr, caso.tras == Tras::pregunta) << caso.caso;
             if (pregunta) {
                 EXPECT_EQ(pregunta->texto()->text(),

@@ -116,7 +116,7 @@ GALLERY_ENTRY("remito-form-confirmar", ventana) {
     new gallery::ContenedorDeEntrada(ventana, marcoDeRemitos());
     auto* form = formularioDeRemito();
     (void)DialogHost::of(ventana)->mostrar(
-        new DialogoDeConfirmacion(QStringLiteral("Confirmar remito"), RemitoFormScreen::kTextoDeConfirmacion));
+        new ConfirmacionDialog(QStringLiteral("Confirmar remito"), RemitoFormScreen::kTextoDeConfirmacion));
     return form;
 }
 
