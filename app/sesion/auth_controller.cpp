@@ -1,8 +1,8 @@
 #include "sesion/auth_controller.h"
 
 #include "core/network/api_error.h"
-#include "providers/auth_providers.h"
-#include "providers/google_auth_providers.h"
+#include "sesion/auth_providers.h"
+#include "sesion/google_auth_providers.h"
 
 #include <exception>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/veterinaria/campos.h"
-#include "screens/veterinaria/form_mascota.h"
+#include "screens/veterinaria/campos_de_mascota.h"
 #include "screens/veterinaria/libreta_sanitaria.h"
 #include "screens/veterinaria/mascota_form_screen.h"
 

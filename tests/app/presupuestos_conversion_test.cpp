@@ -1,6 +1,7 @@
 // The whole application from a quote to a sale, as the owner does it: a quote for a customer with two articles
 // and a discount is in the backend; she opens the quotes section, opens the quote, turns it into a sale paid in
 // cash, lands on the sale, and finds it in the sales list.
+#include "core/navigation/barra_de_pagina.h"
 #include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
 #include "screens/comun/forma_pago_selector.h"
@@ -13,7 +14,6 @@
 #include "screens/ventas/venta_detail_screen.h"
 #include "screens/ventas/ventas_list_screen.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
 
 #include "app/pasos_en_la_app.h"

@@ -1,6 +1,7 @@
 // The whole application writing a quote as a person does: from the quotes page, a customer found by typing, two
 // articles found by typing (the second at a price of its own), a discount; the backend receives the quote and its
 // detail opens; the quote is converted into a sale paid in cash, and the sale is in the sales list.
+#include "core/navigation/barra_de_pagina.h"
 #include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/cliente_selector_field.h"
 #include "screens/comun/marco/sidebar_tile.h"
@@ -11,7 +12,6 @@
 #include "screens/presupuestos/presupuesto_form_screen.h"
 #include "screens/presupuestos/presupuesto_linea_dialog.h"
 #include "screens/presupuestos/presupuestos_list_screen.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
 #include "screens/comun/venta_historial_item.h"
 #include "screens/ventas/venta_detail_screen.h"

@@ -2,10 +2,10 @@
 // section menu to the notes, "+", an article found by typing with its quantity, "Generar remito" and its
 // confirmation, the note in the list, its detail, "Convertir en venta" paid in cash, and the sale's page; and the
 // note and its conversion tried again after their answers were lost, each made once.
+#include "screens/comun/confirmacion_dialog.h"
 #include "screens/comun/marco/app_sidebar.h"
 #include "screens/comun/marco/sidebar_tile.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/remitos/item_cantidad_dialog.h"
@@ -96,8 +96,8 @@ struct BackendDeRemitos {
 // "Generar remito" and its confirmation.
 void generar(AppCompleta& app) {
     app.tocar(QStringLiteral("generar"));
-    DialogoDeConfirmacion* confirmacion = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (confirmacion = app.ventana()->findChild<DialogoDeConfirmacion*>()) != nullptr; }));
+    ConfirmacionDialog* confirmacion = nullptr;
+    ASSERT_TRUE(app.esperar([&] { return (confirmacion = app.ventana()->findChild<ConfirmacionDialog*>()) != nullptr; }));
     QTest::mouseClick(confirmacion->botonConfirmar(), Qt::LeftButton);
 }
 

@@ -3,7 +3,7 @@
 // phone, and the pet's record opened from its row.
 #include "core/async/lanzar.h"
 #include "core/navigation/app_shell.h"
-#include "core/widgets/barra_de_pagina.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/selector_de_fecha.h"
 #include "screens/comun/fila_de_lista.h"

@@ -5,9 +5,9 @@
 
 #include "core/network/api_error.h"
 #include "core/offline/app_database_provider.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/caja_providers.h"
+#include "sesion/auth_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -2,7 +2,8 @@
 // screens/comun/, the section registry (screens/secciones.h) and the layers under the screens; a shared piece
 // includes no area. The application frame, screens/comun/marco/, sits under both: it includes neither the rest of
 // comun nor an area. Only the registry, at the root of app/screens, includes every area. Read from the real
-// source tree, so a new include that crosses areas fails here with its file and line.
+// source tree, so a new include that crosses areas fails here with its file and line. Beneath the screens, two pairs
+// of folders run one way (dosParesDeCarpetasVanEnUnSentido).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -57,9 +58,30 @@ std::optional<QString> destinoDe(const QDir& app, const QString& incluyente, con
     return relativa;
 }
 
+struct Inclusion {
+    int numero;                      // its line
+    QString linea;                   // as written
+    std::optional<QString> destino;  // relative to app/, none for a header outside it
+};
+
+// Every quoted include of `archivo` (relative to app/).
+std::vector<Inclusion> inclusionesDe(const QDir& app, const QString& archivo) {
+    static const QRegularExpression inclusion(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    std::vector<Inclusion> todas;
+    QFile f(app.filePath(archivo));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(archivo);
+    int numero = 0;
+    while (!f.atEnd()) {
+        const QString linea = QString::fromUtf8(f.readLine()).trimmed();
+        ++numero;
+        const auto m = inclusion.match(linea);
+        if (m.hasMatch()) todas.push_back({numero, linea, destinoDe(app, archivo, m.captured(1))});
+    }
+    return todas;
+}
+
 // "app/screens/<area>/<file>:<line>: <the include>" for every include that breaks the rule, by file and line.
 QStringList inclusionesCruzadas(const QDir& app) {
-    static const QRegularExpression inclusion(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
     std::vector<std::tuple<QString, int, QString>> cruzadas;
     QDirIterator it(app.filePath(QStringLiteral("screens")), {"*.h", "*.cpp"}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -71,18 +93,8 @@ QStringList inclusionesCruzadas(const QDir& app) {
                 cruzadas.emplace_back(archivo, 0, QStringLiteral("(the root of app/screens holds only the registry)"));
             continue;
         }
-        QFile f(app.filePath(archivo));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(archivo);
-        int numero = 0;
-        while (!f.atEnd()) {
-            const QString linea = QString::fromUtf8(f.readLine()).trimmed();
-            ++numero;
-            const auto m = inclusion.match(linea);
-            if (!m.hasMatch()) continue;
-            const auto destino = destinoDe(app, archivo, m.captured(1));
-            const bool bien = !destino || permitida(*area, *destino);
-            if (!bien) cruzadas.emplace_back(archivo, numero, linea);
-        }
+        for (const Inclusion& i : inclusionesDe(app, archivo))
+            if (i.destino && !permitida(*area, *i.destino)) cruzadas.emplace_back(archivo, i.numero, i.linea);
     }
     std::sort(cruzadas.begin(), cruzadas.end());
     QStringList lineas;
@@ -135,6 +147,72 @@ TEST(ArbolDeInclusiones, ningunAreaIncluyeOtra) {
                                        "screens/secciones.h, move a piece two areas use to screens/comun/, keep the "
                                        "frame of screens/comun/marco/ off the rest of comun and the areas):\n"
                                     << qPrintable(cruzadas.join(QLatin1Char('\n')));
+}
+
+// Two pairs of folders under the screens run one way. The widgets lie under the navigation: the shell hands the
+// dialog layer and the snack bar what they need, and the page bar that pops its page is the navigation's. The
+// session lies between the app-wide providers of providers/base/, which it reads, and the data providers, which read
+// it: its sign-in providers are its own.
+struct Sentido {
+    const char* desde;  // a folder of app/
+    const char* nunca;  // what it never includes
+    const char* salvo;  // the part of `nunca` it may include
+};
+const Sentido kSentidos[] = {
+    {"core/widgets", "core/navigation", nullptr},
+    {"sesion", "providers", "providers/base"},
+    {"providers/base", "sesion", nullptr},
+};
+
+bool dentro(const QString& ruta, const char* carpeta) {
+    return carpeta && ruta.startsWith(QString::fromLatin1(carpeta) + QLatin1Char('/'));
+}
+
+// The rule that a file's include (both relative to app/) runs against, if any.
+const Sentido* contraElSentido(const QString& archivo, const QString& destino) {
+    for (const Sentido& s : kSentidos)
+        if (dentro(archivo, s.desde) && dentro(destino, s.nunca) && !dentro(destino, s.salvo)) return &s;
+    return nullptr;
+}
+
+TEST(ArbolDeInclusiones, dosParesDeCarpetasVanEnUnSentido) {
+    struct Caso {
+        const char* archivo;
+        const char* destino;
+        bool contra;
+    };
+    const Caso casos[] = {
+        {"core/widgets/snack_host.cpp", "core/navigation/app_shell.h", true},
+        {"core/widgets/dialog_host.h", "core/async/resultado_pendiente.h", false},
+        {"core/navigation/app_shell.cpp", "core/widgets/snack_host.h", false},
+        {"sesion/auth_controller.cpp", "providers/auth_providers.h", true},
+        {"sesion/auth_controller.cpp", "sesion/auth_providers.h", false},
+        {"sesion/auth_providers.h", "providers/base/api_client_provider.h", false},
+        {"providers/caja_providers.h", "sesion/usuario_actual.h", false},
+        {"providers/base/realtime_providers.h", "sesion/usuario_actual.h", true},
+        {"providers/base_de_datos.h", "sesion/usuario_actual.h", false},  // a folder, not a prefix of a name
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(contraElSentido(QString::fromLatin1(c.archivo), QString::fromLatin1(c.destino)) != nullptr, c.contra)
+            << c.archivo << " -> " << c.destino;
+
+    const QDir app(QStringLiteral(MORVANTEL_SOURCE_DIR "/app"));
+    QStringList contra;
+    for (const Sentido& s : kSentidos) {
+        const QString carpeta = app.filePath(QString::fromLatin1(s.desde));
+        ASSERT_TRUE(QFileInfo(carpeta).isDir()) << s.desde;
+        QDirIterator it(carpeta, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString archivo = app.relativeFilePath(it.next());
+            for (const Inclusion& i : inclusionesDe(app, archivo))
+                if (i.destino && contraElSentido(archivo, *i.destino))
+                    contra << QStringLiteral("app/%1:%2: %3").arg(archivo).arg(i.numero).arg(i.linea);
+        }
+    }
+    contra.sort();
+    EXPECT_TRUE(contra.isEmpty()) << "Includes that run back (core/widgets includes nothing of core/navigation; "
+                                     "sesion/ reads only providers/base/, which reads nothing of sesion/):\n"
+                                  << qPrintable(contra.join(QLatin1Char('\n')));
 }
 
 }  // namespace

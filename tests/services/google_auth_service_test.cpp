@@ -3,8 +3,8 @@
 
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/platform/platform_exception.h"
-#include "providers/google_auth_providers.h"
 #include "services/deep_link_service.h"
+#include "sesion/google_auth_providers.h"
 #include "support/async_test.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The session holder over the real repository, the fake backend and a sandboxed secure store: what the
 // session and the pending business choice go through, in which order, and the retry of the first load.
 #include "core/platform/fakes/fake_url_launcher.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
-#include "providers/google_auth_providers.h"
 #include "services/deep_link_service.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
+#include "sesion/google_auth_providers.h"
 #include "sesion/pending_tenant_selection.h"
 
 #include "support/async_test.h"

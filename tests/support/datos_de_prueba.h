@@ -3,8 +3,8 @@
 // temporary folder and, when given, the secure store of a sandbox.
 #include "core/offline/app_database_provider.h"
 #include "core/state/state.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
+#include "sesion/auth_providers.h"
 #include "support/fake_backend.h"
 #include "support/secure_store_fakes.h"
 

@@ -2,9 +2,9 @@
 // The session over the fake backend: the overrides that tests of the sign-in logic and of its screens share.
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/state/state.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
-#include "providers/google_auth_providers.h"
+#include "sesion/auth_providers.h"
+#include "sesion/google_auth_providers.h"
 #include "support/secure_store_fakes.h"
 
 #include <QCoro/QCoroTimer>

@@ -2,7 +2,7 @@
 // The page stack of the window. Pages beneath the top stay alive (hidden, with their timers and
 // subscriptions); a removed page is deleted later. Every push can be awaited for the page's result:
 // it resolves when the page leaves the stack, with the result it was popped with, or none.
-#include "core/navigation/pending_result.h"
+#include "core/async/resultado_pendiente.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -33,6 +33,9 @@ AppShell::AppShell(QWidget* parent) : QWidget(parent) {
     m_contenido = m_area;
     m_snacks = new SnackHost(this);
     m_snacks->setObjectName(QStringLiteral("snacks"));
+    // Every widget of the shell, covers included, reaches both layers.
+    m_dialogos->servirA(this);
+    m_snacks->servirA(this);
     apilar();
 }
 

@@ -1,10 +1,10 @@
 #include "core/widgets/dialog_host.h"
 
-#include "core/navigation/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/capa_de_ventana.h"
 #include "core/widgets/disposicion.h"
 
 #include <QApplication>
@@ -257,7 +257,8 @@ void DialogHost::quitar(size_t indice, const Result& result) {
     e.resultado.completar(result);
 }
 
+void DialogHost::servirA(QWidget* raiz) { capa_de_ventana::servirA(raiz, staticMetaObject.className(), this); }
+
 DialogHost* DialogHost::of(const QWidget* w) {
-    AppShell* shell = AppShell::of(w);
-    return shell ? shell->dialogos() : nullptr;
+    return qobject_cast<DialogHost*>(capa_de_ventana::de(w, staticMetaObject.className()));
 }

@@ -7,7 +7,7 @@
 //   card->addAction("Volver", false);
 //   card->addAction("Generar", true);
 //   const auto r = co_await DialogHost::of(this)->mostrar(card);   // std::optional<QVariant>
-#include "core/navigation/pending_result.h"
+#include "core/async/resultado_pendiente.h"
 #include "core/widgets/overlay_layer.h"
 
 #include <QCoro/QCoroTask>
@@ -87,6 +87,8 @@ public:
     int abiertos() const { return int(m_entradas.size()); }
     DialogCard* superior() const;
 
+    // Serves `raiz` and every widget under it (the window's shell hands it the shell): of() finds it from them.
+    void servirA(QWidget* raiz);
     // The dialog host of the window that holds `w` (nullptr when there is none).
     static DialogHost* of(const QWidget* w);
 

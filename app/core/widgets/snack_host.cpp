@@ -1,10 +1,10 @@
 #include "core/widgets/snack_host.h"
 
 #include "core/json/json.h"
-#include "core/navigation/app_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
+#include "core/widgets/capa_de_ventana.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -95,9 +95,10 @@ void SnackHost::paintEvent(QPaintEvent*) {
     p.fillPath(forma, AppTheme::color(this, AppTheme::Color::panelOscuro));
 }
 
+void SnackHost::servirA(QWidget* raiz) { capa_de_ventana::servirA(raiz, staticMetaObject.className(), this); }
+
 SnackHost* SnackHost::of(const QWidget* w) {
-    AppShell* shell = AppShell::of(w);
-    return shell ? shell->snacks() : nullptr;
+    return qobject_cast<SnackHost*>(capa_de_ventana::de(w, staticMetaObject.className()));
 }
 
 void mostrarSnack(const QWidget* anyWidgetInWindow, const QString& text, int durationMs) {

@@ -37,6 +37,8 @@ public:
     // Places the bar at the bottom of its root for the root's current size.
     void reubicar();
 
+    // Serves `raiz` and every widget under it (the window's shell hands it the shell): of() finds it from them.
+    void servirA(QWidget* raiz);
     // The snack host of the window that holds `w` (nullptr when there is none).
     static SnackHost* of(const QWidget* w);
 

@@ -1,12 +1,12 @@
 #include "screens/arca/arca_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_variante.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/dialog_host.h"

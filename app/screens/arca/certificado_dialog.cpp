@@ -1,6 +1,6 @@
 #include "screens/arca/certificado_dialog.h"
 
-#include "core/navigation/screen.h"
+#include "core/navigation/guardia_de_tareas.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
@@ -8,6 +8,7 @@
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/snack_host.h"
 #include "screens/arca/pedido_dialog.h"
 
 #include <QFontMetrics>
@@ -25,22 +26,22 @@ constexpr int kAncho = 480;
 }  // namespace
 
 CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
-    : DialogCard(parent), m_archivos(archivos) {
+    : DialogCard(parent), m_archivos(archivos), m_guardia(new GuardiaDeTareas(this)) {
     setObjectName(QStringLiteral("CertificadoDialog"));
     setTitle(QStringLiteral("Cargar certificado"));
-    m_contenido = new Screen(this);
-    m_contenido->setObjectName(QStringLiteral("contenido"));
-    m_contenido->setFixedWidth(kAncho);
-    auto* col = columnaSinMargenes(m_contenido);
-    m_elegir = botonDeVariante(QStringLiteral("Elegir archivo .crt"), "contorno", "elegirArchivo", m_contenido);
+    auto* contenido = new QWidget(this);
+    contenido->setObjectName(QStringLiteral("contenido"));
+    contenido->setFixedWidth(kAncho);
+    auto* col = columnaSinMargenes(contenido);
+    m_elegir = botonDeVariante(QStringLiteral("Elegir archivo .crt"), "contorno", "elegirArchivo", contenido);
     m_elegir->setIcon(iconoMaterial(QStringLiteral("folder_open"), AppTheme::color(this, C::primario), 18));
     connect(m_elegir, &QPushButton::clicked, this, [this] { elegirArchivo(); });
     col->addWidget(m_elegir, 0, Qt::AlignLeft);
     col->addSpacing(10);
     col->addWidget(etiquetaDeTema(QStringLiteral("O pegá el texto del certificado"), AppFonts::estilo(Texto::detalle),
-                                  AppTheme::Rol::textoSecundario, m_contenido));
+                                  AppTheme::Rol::textoSecundario, contenido));
     col->addSpacing(Espacio::xs);
-    m_campo = new QPlainTextEdit(m_contenido);
+    m_campo = new QPlainTextEdit(contenido);
     m_campo->setObjectName(QStringLiteral("certificado"));
     m_campo->setAccessibleName(QStringLiteral("O pegá el texto del certificado"));
     m_campo->setPlaceholderText(
@@ -52,7 +53,7 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     m_campo->setMinimumHeight(5 * linea + marco);
     m_campo->setMaximumHeight(8 * linea + marco);
     col->addWidget(m_campo);
-    body()->addWidget(m_contenido);
+    body()->addWidget(contenido);
 
     addAction(QStringLiteral("Cancelar"), std::optional<QVariant>())->setObjectName(QStringLiteral("cancelar"));
     m_cargar = addAction(QStringLiteral("Cargar"), [this] { cerrar(QVariant(m_campo->toPlainText())); });
@@ -60,10 +61,10 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
 }
 
 void CertificadoDialog::elegirArchivo() {
-    m_contenido->alTerminar(m_archivos.openFile(QStringLiteral("Elegir certificado")),
-                            [this](const std::optional<PickedFile>& archivo) {
-                                if (!archivo || archivo->bytes.isEmpty()) return;
-                                m_campo->setPlainText(QString::fromUtf8(archivo->bytes));
-                            },
-                            [this](const QString& error) { m_contenido->mostrarSnack(error); });
+    m_guardia->alTerminar(m_archivos.openFile(QStringLiteral("Elegir certificado")),
+                          [this](const std::optional<PickedFile>& archivo) {
+                              if (!archivo || archivo->bytes.isEmpty()) return;
+                              m_campo->setPlainText(QString::fromUtf8(archivo->bytes));
+                          },
+                          [this](const QString& error) { mostrarSnack(this, error); });
 }

@@ -4,9 +4,9 @@
 #include "core/platform/file_dialogs.h"
 #include "core/widgets/dialog_host.h"
 
+class GuardiaDeTareas;
 class QPlainTextEdit;
 class QPushButton;
-class Screen;
 
 class CertificadoDialog : public DialogCard {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
 
 private:
     FileDialogs& m_archivos;
-    Screen* m_contenido;
+    GuardiaDeTareas* m_guardia;  // brings the file back only while the dialog is open
     QPlainTextEdit* m_campo;
     QPushButton* m_elegir;
     QPushButton* m_cargar;

@@ -1,12 +1,13 @@
 #include "screens/arca/pedido_dialog.h"
 
-#include "core/navigation/screen.h"
+#include "core/async/lanzar.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
+#include "core/widgets/snack_host.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -43,16 +44,16 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
       m_archivos(archivos) {
     setObjectName(QStringLiteral("PedidoDialog"));
     setTitle(QStringLiteral("Pedido de certificado listo"));
-    m_contenido = new Screen(this);
-    m_contenido->setObjectName(QStringLiteral("contenido"));
-    m_contenido->setFixedWidth(kAnchoPedido);
-    auto* col = columnaSinMargenes(m_contenido, Espacio::m);
+    auto* contenido = new QWidget(this);
+    contenido->setObjectName(QStringLiteral("contenido"));
+    contenido->setFixedWidth(kAnchoPedido);
+    auto* col = columnaSinMargenes(contenido, Espacio::m);
     auto* aviso = etiquetaDeTema(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
                                                 "servidor, nunca sale de ahí."),
-                                 AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, m_contenido);
+                                 AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, contenido);
     aviso->setWordWrap(true);
     col->addWidget(aviso);
-    m_texto = new QPlainTextEdit(m_csr, m_contenido);
+    m_texto = new QPlainTextEdit(m_csr, contenido);
     m_texto->setObjectName(QStringLiteral("csr"));
     m_texto->setReadOnly(true);
     m_texto->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -61,7 +62,7 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     m_texto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AppTheme::aplicarRol(m_texto, AppTheme::Rol::cajaDePedido);
     col->addWidget(m_texto);
-    body()->addWidget(m_contenido);
+    body()->addWidget(contenido);
 
     const QColor primario = AppTheme::color(this, C::primario);
     m_copiar = addAction(QStringLiteral("Copiar texto"), [this] { copiar(); });
@@ -83,7 +84,7 @@ QFont PedidoDialog::fuenteMonoespaciada() {
 
 void PedidoDialog::copiar() {
     m_portapapeles.setText(m_csr);
-    if (abierta()) m_contenido->mostrarSnack(QStringLiteral("Pedido copiado"));
+    if (abierta()) mostrarSnack(this, QStringLiteral("Pedido copiado"));
 }
 
 void PedidoDialog::guardar() { lanzar(guardarOCopiar(&m_archivos, &m_portapapeles, m_csr, m_archivo), QStringLiteral("PedidoDialog")); }

@@ -10,7 +10,6 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class Screen;
 
 class PedidoDialog : public DialogCard {
     Q_OBJECT
@@ -34,7 +33,6 @@ private:
     QString m_archivo;
     Clipboard& m_portapapeles;
     FileDialogs& m_archivos;
-    Screen* m_contenido;
     QPlainTextEdit* m_texto;
     QPushButton* m_copiar;
     QPushButton* m_guardar;

@@ -8,7 +8,6 @@
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +40,7 @@ std::optional<qint64> enteroConSigno(const QString& texto) {
 
 }  // namespace
 
-ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : DialogCard(parent) {
+ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : FormularioDialog(parent) {
     setObjectName(QStringLiteral("ActualizarPreciosMasivoDialog"));
     setTitle(QStringLiteral("Actualizar precios masivo"));
 
@@ -53,9 +52,9 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, contenido, "nota");
     nota->setWordWrap(true);
     col->addWidget(nota);
-    m_marca = dialogo_de_caja::campo(QStringLiteral("Marca (opcional)"), "marca", contenido);
+    m_marca = campo(QStringLiteral("Marca (opcional)"), "marca", contenido);
     col->addWidget(m_marca);
-    m_rubro = dialogo_de_caja::campo(QStringLiteral("Rubro (opcional)"), "rubro", contenido);
+    m_rubro = campo(QStringLiteral("Rubro (opcional)"), "rubro", contenido);
     col->addWidget(m_rubro);
     m_campo = new CampoDesplegable(QStringLiteral("Campo"), contenido);
     m_campo->setObjectName(QStringLiteral("campo"));
@@ -67,8 +66,8 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
     m_tipo->addItem(QStringLiteral("Porcentaje (%)"), QStringLiteral("porcentaje"));
     m_tipo->addItem(QStringLiteral("Monto fijo ($)"), QStringLiteral("monto"));
     col->addWidget(m_tipo);
-    m_valor = dialogo_de_caja::campo(QStringLiteral("Valor"), "valor", contenido, AppTextField::KeyboardType::number,
-                                     QStringLiteral("Ej: 10 para +10%, -10 para -10%"));
+    m_valor = campo(QStringLiteral("Valor"), "valor", contenido, AppTextField::KeyboardType::number,
+                    QStringLiteral("Ej: 10 para +10%, -10 para -10%"));
     m_valor->setOnSubmitted([this](const QString&) { confirmar(); });
     col->addWidget(m_valor);
     col->addStretch(1);

@@ -1,7 +1,7 @@
 #pragma once
 // "Actualizar precios masivo": which price, of which brand and category (none: the whole catalogue), by a whole
 // percent or a fixed amount of whole pesos.
-#include "core/widgets/dialog_host.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -23,7 +23,7 @@ struct PreciosMasivos {
 };
 Q_DECLARE_METATYPE(PreciosMasivos)
 
-class ActualizarPreciosMasivoDialog : public DialogCard {
+class ActualizarPreciosMasivoDialog : public FormularioDialog {
     Q_OBJECT
 public:
     explicit ActualizarPreciosMasivoDialog(QWidget* parent = nullptr);

@@ -3,7 +3,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
-#include "screens/comun/dialogo_de_caja.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -28,12 +27,12 @@ QPushButton* segmentoDeAjuste(const QString& texto, const char* nombre, const ch
 
 }  // namespace
 
-AjustarStockDialog::AjustarStockDialog(QWidget* parent) : DialogCard(parent) {
+AjustarStockDialog::AjustarStockDialog(QWidget* parent) : FormularioDialog(parent) {
     setObjectName(QStringLiteral("AjustarStockDialog"));
     setTitle(QStringLiteral("Ajustar stock"));
 
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    QVBoxLayout* col = columna(contenido);
     auto* segmentos = new QHBoxLayout;
     segmentos->setSpacing(0);
     m_entrada = segmentoDeAjuste(QStringLiteral("Entrada"), "entrada", "inicio", contenido);
@@ -48,17 +47,17 @@ AjustarStockDialog::AjustarStockDialog(QWidget* parent) : DialogCard(parent) {
     col->addLayout(segmentos);
     col->addSpacing(Espacio::l);
 
-    m_cantidad = dialogo_de_caja::campo(QStringLiteral("Cantidad"), "cantidad", contenido, AppTextField::KeyboardType::number);
+    m_cantidad = campo(QStringLiteral("Cantidad"), "cantidad", contenido, AppTextField::KeyboardType::number);
     col->addWidget(m_cantidad);
     col->addSpacing(Espacio::l);
-    m_motivo = dialogo_de_caja::campo(QStringLiteral("Motivo (obligatorio)"), "motivo", contenido);
+    m_motivo = campo(QStringLiteral("Motivo (obligatorio)"), "motivo", contenido);
     col->addWidget(m_motivo);
-    m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
+    m_confirmar = acciones(QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
 }
 
 QCoro::Task<std::optional<AjusteDeStock>> AjustarStockDialog::mostrar(QWidget* desde) {
     auto* dialogo = new AjustarStockDialog();
-    co_return co_await dialogo_de_caja::mostrar<AjusteDeStock>(desde, dialogo, dialogo->campoCantidad());
+    co_return co_await mostrarConFoco<AjusteDeStock>(desde, dialogo, dialogo->campoCantidad());
 }
 
 std::optional<qint64> AjustarStockDialog::leerCantidad(const QString& texto) {

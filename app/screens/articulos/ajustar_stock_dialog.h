@@ -1,7 +1,7 @@
 #pragma once
 // A manual stock adjustment: an entry or an exit, a whole quantity above 0 and the reason, which is required.
 // A refused input keeps the dialog open without a word.
-#include "core/widgets/dialog_host.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -21,7 +21,7 @@ struct AjusteDeStock {
 };
 Q_DECLARE_METATYPE(AjusteDeStock)
 
-class AjustarStockDialog : public DialogCard {
+class AjustarStockDialog : public FormularioDialog {
     Q_OBJECT
 public:
     explicit AjustarStockDialog(QWidget* parent = nullptr);

@@ -22,7 +22,7 @@
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/articulos/remote_scan_dialog.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
+#include "screens/comun/confirmacion_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -417,8 +417,8 @@ void ArticuloFormScreen::abrirArticuloPropio(const ArticuloModel& propio) {
     }
     const QString pregunta = QStringLiteral("Ese código es de «%1». ¿Abrirlo? Se pierden los cambios sin guardar.")
                                  .arg(propio.descripcion);
-    alTerminar(DialogoDeConfirmacion::pedir(this, QString(), pregunta, QStringLiteral("Abrir"),
-                                            QStringLiteral("Seguir editando")),
+    alTerminar(ConfirmacionDialog::pedir(this, QString(), pregunta, QStringLiteral("Abrir"),
+                                         QStringLiteral("Seguir editando")),
                [abrir](bool abrirlo) {
                    if (abrirlo) abrir();
                });

@@ -3,7 +3,7 @@
 #include <QVariant>
 
 RemoteScanDialog::RemoteScanDialog(QWidget* parent)
-    : DialogoDeEmparejamiento(
+    : EmparejamientoDialog(
           {.nombre = "RemoteScanDialog",
            .titulo = QStringLiteral("Escanear con el celular"),
            .prefijoDeError = kPrefijoError,

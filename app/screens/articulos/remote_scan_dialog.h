@@ -1,16 +1,16 @@
 #pragma once
 // "Escanear con el celular": takes one barcode from the paired phone. It starts the device's pairing session
-// (the same start as the point of sale's pairing dialog, screens/comun/emparejamiento.h), shows the QR code of a
-// new session or that the stored one was paired again, and closes with the first code that arrives over the
-// session's channel. "Cancelar" or a tap outside closes it with none. Every close disconnects its realtime
+// (the same start as the point of sale's pairing dialog, screens/comun/emparejamiento_dialog.h), shows the QR
+// code of a new session or that the stored one was paired again, and closes with the first code that arrives over
+// the session's channel. "Cancelar" or a tap outside closes it with none. Every close disconnects its realtime
 // client; the stored pairing stays for the next opening.
 //
 //   const auto codigo = co_await DialogHost::of(this)->mostrarPara<QString>(new RemoteScanDialog);
-#include "screens/comun/emparejamiento.h"
+#include "screens/comun/emparejamiento_dialog.h"
 
 #include <QString>
 
-class RemoteScanDialog : public DialogoDeEmparejamiento {
+class RemoteScanDialog : public EmparejamientoDialog {
     Q_OBJECT
 public:
     explicit RemoteScanDialog(QWidget* parent = nullptr);

@@ -2,8 +2,8 @@
 // Opening the register: the opening amount and the name of this counter. The name is remembered on this
 // device (CajaRepository::nombreDelMostrador), so every opening starts with the last name given; the register
 // screen sends only the amount, and the repository reads the name again.
-#include "core/widgets/dialog_host.h"
 #include "repositories/caja_repository.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -12,8 +12,8 @@
 #include <optional>
 
 class AppTextField;
+class GuardiaDeTareas;
 class QPushButton;
-class Screen;
 
 struct AperturaDeCaja {
     qint64 montoInicial = 0;                 // cents, 0 or more
@@ -21,7 +21,7 @@ struct AperturaDeCaja {
 };
 Q_DECLARE_METATYPE(AperturaDeCaja)
 
-class AbrirCajaDialog : public DialogCard {
+class AbrirCajaDialog : public FormularioDialog {
     Q_OBJECT
 public:
     // Starts reading the stored counter name at once.
@@ -39,7 +39,7 @@ public:
 
 private:
     CajaRepository m_caja;
-    Screen* m_contenido;  // brings the store's answers back only while the dialog exists
+    GuardiaDeTareas* m_guardia;  // brings the store's answers back only while the dialog is open
     AppTextField* m_nombre;
     AppTextField* m_monto;
     QPushButton* m_abrir;

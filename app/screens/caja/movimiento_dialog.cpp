@@ -3,7 +3,6 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "models/caja_movimiento_model.h"
-#include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/leer_monto.h"
 
 #include <QButtonGroup>
@@ -26,12 +25,12 @@ QPushButton* segmento(const QString& texto, const char* nombre, QWidget* padre) 
 
 }  // namespace
 
-MovimientoDialog::MovimientoDialog(QWidget* parent) : DialogCard(parent) {
+MovimientoDialog::MovimientoDialog(QWidget* parent) : FormularioDialog(parent) {
     setObjectName(QStringLiteral("MovimientoDialog"));
     setTitle(QStringLiteral("Registrar movimiento"));
 
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    QVBoxLayout* col = columna(contenido);
     auto* segmentos = new QHBoxLayout;
     segmentos->setSpacing(Espacio::s);
     m_ingreso = segmento(QStringLiteral("Ingreso"), "ingreso", contenido);
@@ -45,16 +44,16 @@ MovimientoDialog::MovimientoDialog(QWidget* parent) : DialogCard(parent) {
     segmentos->addWidget(m_retiro);
     col->addLayout(segmentos);
     col->addSpacing(Espacio::l);
-    m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto"), "monto", contenido);
+    m_monto = campoDeMonto(QStringLiteral("Monto"), "monto", contenido);
     col->addWidget(m_monto);
     col->addSpacing(Espacio::l);
-    m_motivo = dialogo_de_caja::campo(QStringLiteral("Motivo (obligatorio)"), "motivo", contenido);
+    m_motivo = campo(QStringLiteral("Motivo (obligatorio)"), "motivo", contenido);
     col->addWidget(m_motivo);
-    m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
+    m_confirmar = acciones(QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
 }
 
 QCoro::Task<std::optional<MovimientoDeCaja>> MovimientoDialog::mostrar(QWidget* desde) {
-    co_return co_await dialogo_de_caja::mostrar<MovimientoDeCaja>(desde, new MovimientoDialog(), nullptr);
+    co_return co_await mostrarConFoco<MovimientoDeCaja>(desde, new MovimientoDialog(), nullptr);
 }
 
 bool MovimientoDialog::esIngreso() const { return m_ingreso->isChecked(); }

@@ -1,6 +1,6 @@
 #pragma once
 // A cash entry or withdrawal: the kind, a positive amount and the reason, which is required.
-#include "core/widgets/dialog_host.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -18,7 +18,7 @@ struct MovimientoDeCaja {
 };
 Q_DECLARE_METATYPE(MovimientoDeCaja)
 
-class MovimientoDialog : public DialogCard {
+class MovimientoDialog : public FormularioDialog {
     Q_OBJECT
 public:
     explicit MovimientoDialog(QWidget* parent = nullptr);

@@ -3,18 +3,17 @@
 #include "core/formato/dinero.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
-#include "screens/comun/dialogo_de_caja.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CompraItemDialog::CompraItemDialog(ArticuloModel articulo, std::optional<CompraItemDraft> item, QWidget* parent)
-    : DialogCard(parent), m_articulo(std::move(articulo)) {
+    : FormularioDialog(parent), m_articulo(std::move(articulo)) {
     setObjectName(QStringLiteral("CompraItemDialog"));
     setTitle(m_articulo.descripcion);
 
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    QVBoxLayout* col = columna(contenido);
     AppTextField::Options cantidad;
     cantidad.label = QStringLiteral("Cantidad");
     cantidad.keyboardType = AppTextField::KeyboardType::number;
@@ -23,16 +22,16 @@ CompraItemDialog::CompraItemDialog(ArticuloModel articulo, std::optional<CompraI
     m_cantidad->setText(QString::number(item ? item->cantidad : 1));
     col->addWidget(m_cantidad);
     col->addSpacing(Espacio::l);
-    m_precio = dialogo_de_caja::campoDeMonto(QStringLiteral("Precio unitario"), "precioUnitario", contenido);
+    m_precio = campoDeMonto(QStringLiteral("Precio unitario"), "precioUnitario", contenido);
     m_precio->setText(montoPlano(item ? item->precioUnitario : m_articulo.precioCosto));
     col->addWidget(m_precio);
-    m_agregar = dialogo_de_caja::acciones(this, QStringLiteral("Agregar"), "agregar", [this] { agregar(); });
+    m_agregar = acciones(QStringLiteral("Agregar"), "agregar", [this] { agregar(); });
 }
 
 QCoro::Task<std::optional<CompraItemDraft>> CompraItemDialog::mostrar(QWidget* desde, ArticuloModel articulo,
                                                                      std::optional<CompraItemDraft> item) {
     auto* dialogo = new CompraItemDialog(std::move(articulo), std::move(item));
-    co_return co_await dialogo_de_caja::mostrar<CompraItemDraft>(desde, dialogo, dialogo->campoCantidad());
+    co_return co_await mostrarConFoco<CompraItemDraft>(desde, dialogo, dialogo->campoCantidad());
 }
 
 std::optional<qint64> CompraItemDialog::leerCantidad(const QString& texto) { return parseCantidad(texto); }

@@ -2,9 +2,9 @@
 // One line of a purchase: how many units of the article and what each cost. A new line starts at 1 and at the
 // article's cost price; an edited one at its own figures, which the answer replaces. A quantity that is not
 // a whole number from 1 to 99.999, or a cost the money reader refuses, keeps the dialog open without a word.
-#include "core/widgets/dialog_host.h"
 #include "models/articulo_model.h"
 #include "models/compra_item_draft.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -18,7 +18,7 @@ class QWidget;
 
 Q_DECLARE_METATYPE(CompraItemDraft)
 
-class CompraItemDialog : public DialogCard {
+class CompraItemDialog : public FormularioDialog {
     Q_OBJECT
 public:
     CompraItemDialog(ArticuloModel articulo, std::optional<CompraItemDraft> item, QWidget* parent = nullptr);

@@ -6,19 +6,18 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/leer_monto.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWidget* parent) : DialogCard(parent) {
+CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWidget* parent) : FormularioDialog(parent) {
     setObjectName(QStringLiteral("CerrarCajaDialog"));
     setTitle(QStringLiteral("Cerrar caja"));
 
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    QVBoxLayout* col = columna(contenido);
     m_esperado = etiquetaDeTema(resumen ? QStringLiteral("Efectivo esperado: ") + pesosPlano(resumen->totalEfectivo)
                                         : QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."),
                                 AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, contenido, "esperado");
@@ -35,16 +34,16 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
         col->addWidget(m_cuentaCorriente);
     }
     col->addSpacing(Espacio::m);
-    m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto final contado"), "monto", contenido);
+    m_monto = campoDeMonto(QStringLiteral("Monto final contado"), "monto", contenido);
     col->addWidget(m_monto);
-    m_cerrar = dialogo_de_caja::acciones(this, QStringLiteral("Cerrar caja"), "cerrar", [this] { confirmar(); });
+    m_cerrar = acciones(QStringLiteral("Cerrar caja"), "cerrar", [this] { confirmar(); });
     // Enter in the amount is "Cerrar caja": it closes when the amount can be read.
     m_monto->setOnSubmitted([this](const QString&) { confirmar(); });
 }
 
 QCoro::Task<std::optional<qint64>> CerrarCajaDialog::mostrar(QWidget* desde, std::optional<CajaResumenModel> resumen) {
     auto* dialogo = new CerrarCajaDialog(std::move(resumen));
-    co_return co_await dialogo_de_caja::mostrar<qint64>(desde, dialogo, dialogo->campoMonto());
+    co_return co_await mostrarConFoco<qint64>(desde, dialogo, dialogo->campoMonto());
 }
 
 void CerrarCajaDialog::confirmar() {

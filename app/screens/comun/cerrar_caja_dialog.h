@@ -2,8 +2,8 @@
 // Closing a register: the cash counted, shown against the cash expected when the register's summary is
 // known. The dialog compares nothing: the backend answers the computed amount and the difference, and
 // each caller shows them (the register screen, the devices list for another device's register).
-#include "core/widgets/dialog_host.h"
 #include "models/caja_resumen_model.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,7 +13,7 @@ class AppTextField;
 class QLabel;
 class QPushButton;
 
-class CerrarCajaDialog : public DialogCard {
+class CerrarCajaDialog : public FormularioDialog {
     Q_OBJECT
 public:
     // `resumen`: the summary of the register being closed, none when it carries none (opened offline,

@@ -1,8 +1,8 @@
 #include "screens/comun/pagina_de_detalle.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_barra.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disposicion.h"

@@ -1,6 +1,6 @@
 #include "screens/comun/pagina_de_formulario.h"
 
-#include "core/widgets/barra_de_pagina.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/columna_centrada.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/primary_button.h"

@@ -1,8 +1,8 @@
 #include "screens/comun/pagina_de_lista.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_flotante.h"
 #include "core/widgets/campo_de_busqueda.h"
 #include "core/widgets/disposicion.h"

@@ -6,7 +6,6 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
 #include "screens/comun/forma_pago_selector.h"
 
 #include <QLabel>
@@ -19,13 +18,13 @@ const QString kEfectivoDelPago = QStringLiteral("efectivo");
 
 }  // namespace
 
-PagoCtaCteDialog::PagoCtaCteDialog(qint64 saldo, QWidget* parent) : DialogCard(parent), m_saldo(saldo) {
+PagoCtaCteDialog::PagoCtaCteDialog(qint64 saldo, QWidget* parent) : FormularioDialog(parent), m_saldo(saldo) {
     setObjectName(QStringLiteral("PagoCtaCteDialog"));
     setTitle(QStringLiteral("Registrar pago"));
 
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
-    m_monto = dialogo_de_caja::campoDeMonto(QStringLiteral("Monto"), "monto", contenido);
+    QVBoxLayout* col = columna(contenido);
+    m_monto = campoDeMonto(QStringLiteral("Monto"), "monto", contenido);
     col->addWidget(m_monto);
     col->addSpacing(Espacio::l);
 
@@ -48,13 +47,13 @@ PagoCtaCteDialog::PagoCtaCteDialog(qint64 saldo, QWidget* parent) : DialogCard(p
     col->addSpacing(Espacio::s);
     col->addWidget(m_error);
 
-    m_registrar = dialogo_de_caja::acciones(this, QStringLiteral("Registrar"), "registrar", [this] { registrar(); });
+    m_registrar = acciones(QStringLiteral("Registrar"), "registrar", [this] { registrar(); });
 }
 
 QCoro::Task<std::optional<PagoCtaCte>> PagoCtaCteDialog::pedir(QWidget* desde, qint64 saldo) {
     auto* dialogo = new PagoCtaCteDialog(saldo);
     if (desde) QObject::connect(desde, &QObject::destroyed, dialogo, [dialogo] { dialogo->cerrar(); });
-    co_return co_await dialogo_de_caja::mostrar<PagoCtaCte>(desde, dialogo, dialogo->campoMonto());
+    co_return co_await mostrarConFoco<PagoCtaCte>(desde, dialogo, dialogo->campoMonto());
 }
 
 std::variant<qint64, QString> PagoCtaCteDialog::leerMonto(const QString& texto, qint64 saldo) {

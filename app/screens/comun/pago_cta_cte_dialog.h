@@ -5,7 +5,7 @@
 // amount keeps the dialog open with its message in red, until another message replaces it.
 //
 //   const std::optional<PagoCtaCte> pago = co_await PagoCtaCteDialog::pedir(this, saldo);
-#include "core/widgets/dialog_host.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -28,7 +28,7 @@ struct PagoCtaCte {
 };
 Q_DECLARE_METATYPE(PagoCtaCte)
 
-class PagoCtaCteDialog : public DialogCard {
+class PagoCtaCteDialog : public FormularioDialog {
     Q_OBJECT
 public:
     inline static const QString kMontoInvalido = QStringLiteral("Ingresá un monto válido.");

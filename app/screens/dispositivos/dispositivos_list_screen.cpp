@@ -16,7 +16,7 @@
 #include "core/widgets/snack_host.h"
 #include "providers/dispositivos_providers.h"
 #include "screens/comun/cerrar_caja_dialog.h"
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 #include "screens/comun/textos_de_fila.h"
 
 #include <QHBoxLayout>
@@ -155,7 +155,7 @@ void DispositivoTile::cerrarCaja() {
     card->addAction(QStringLiteral("Continuar"), QVariant(true));
 
     // Each step runs only while the row is still shown; anything but "Continuar" or an amount ends it.
-    alTerminarEn(this, dialogo_de_caja::mostrar<bool>(this, card, nullptr), [this](std::optional<bool> si) {
+    alTerminarEn(this, FormularioDialog::mostrarConFoco<bool>(this, card, nullptr), [this](std::optional<bool> si) {
         if (!si.value_or(false)) return;
         const std::optional<CajaResumenModel> resumen =
             m_dispositivo.cajaAbierta ? m_dispositivo.cajaAbierta->resumen : std::nullopt;

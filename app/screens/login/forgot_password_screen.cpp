@@ -9,9 +9,9 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/primary_button.h"
-#include "providers/auth_providers.h"
 #include "screens/comun/auth_layout.h"
 #include "screens/login/mensaje_de_login.h"
+#include "sesion/auth_providers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "screens/notas_credito/nota_credito_form_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"

@@ -1,9 +1,9 @@
 #include "screens/notificaciones/marco_de_avisos.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/material_icon.h"

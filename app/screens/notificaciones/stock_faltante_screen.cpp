@@ -1,10 +1,10 @@
 #include "screens/notificaciones/stock_faltante_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_barra.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"

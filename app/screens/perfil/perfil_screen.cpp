@@ -19,13 +19,13 @@
 #include "core/widgets/primary_button.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/spinner.h"
-#include "providers/auth_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/mercado_pago_providers.h"
 #include "screens/comun/marco/app_scaffold.h"
 #include "screens/comun/marco/user_avatar.h"
 #include "screens/secciones.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -7,7 +7,6 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +32,7 @@ public:
 
 }  // namespace
 
-EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCard(parent), m_total(total) {
+EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : FormularioDialog(parent), m_total(total) {
     setObjectName(QStringLiteral("EfectivoPagoDialog"));
     setTitle(QStringLiteral("Pago en efectivo"));
 
@@ -51,7 +50,7 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     col->addLayout(filaTotal);
     col->addSpacing(Espacio::l);
 
-    m_campo = dialogo_de_caja::campoDeMonto(QStringLiteral("¿Con cuánto paga?"), "pagado", contenido);
+    m_campo = campoDeMonto(QStringLiteral("¿Con cuánto paga?"), "pagado", contenido);
     m_campo->lineEdit()->setValidator(new ValidadorDeMonto(m_campo->lineEdit()));
     connect(m_campo->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) { onChanged(texto); });
     m_campo->setOnSubmitted([this](const QString&) { confirmar(); });
@@ -73,7 +72,7 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : DialogCa
     m_noAlcanza->setWordWrap(true);
     col->addWidget(m_noAlcanza);
 
-    m_confirmar = dialogo_de_caja::acciones(this, QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
+    m_confirmar = acciones(QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
     render();
 }
 
@@ -81,7 +80,7 @@ QCoro::Task<std::optional<bool>> EfectivoPagoDialog::mostrar(QWidget* desde, qin
     auto* dialogo = new EfectivoPagoDialog(total);
     QPointer<QLineEdit> edicion = dialogo->campo()->lineEdit();
     // A local, not awaited where made: the focus is asked again once the card shows, before the answer is awaited.
-    auto resultado = dialogo_de_caja::mostrar<bool>(desde, dialogo, edicion);
+    auto resultado = mostrarConFoco<bool>(desde, dialogo, edicion);
     // Asked again after the first frame: the card may take the focus back while it is laid out.
     const TimerHandle foco = timers.singleShot(std::chrono::milliseconds(0), [edicion] {
         if (edicion) edicion->setFocus(Qt::OtherFocusReason);

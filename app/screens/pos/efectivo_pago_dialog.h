@@ -4,7 +4,7 @@
 // outside or "Cancelar" answers nothing. The field reads money as every typed amount is read (parsePrecio:
 // "1.234,56", "1.500") and takes only keys that keep it readable or on the way to it.
 #include "core/platform/timers.h"
-#include "core/widgets/dialog_host.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -16,7 +16,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-class EfectivoPagoDialog : public DialogCard {
+class EfectivoPagoDialog : public FormularioDialog {
     Q_OBJECT
 public:
     static inline const QString kNoAlcanza = QStringLiteral("El monto no alcanza a cubrir el total.");

@@ -1,11 +1,11 @@
 #include "screens/pos/pairing_dialog.h"
 
 #include "controllers/cart_controller.h"
-#include "core/navigation/screen.h"
+#include "core/navigation/guardia_de_tareas.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/disposicion.h"
 #include "providers/articulos_providers.h"
-#include "providers/auth_providers.h"
+#include "sesion/auth_providers.h"
 
 #include <QFrame>
 #include <QListWidget>
@@ -14,7 +14,7 @@
 #include <optional>
 
 PairingDialog::PairingDialog(QWidget* parent)
-    : DialogoDeEmparejamiento(
+    : EmparejamientoDialog(
           {.nombre = "PairingDialog",
            .titulo = QStringLiteral("Emparejar celular"),
            .prefijoDeError = QStringLiteral("No pudimos iniciar el emparejamiento: "),
@@ -60,7 +60,7 @@ void PairingDialog::renderExtra(bool conSesion) {
 void PairingDialog::alRecibirCodigo(const QString& codigo) {
     if (cerrado()) return;
     // Each code on its own: its line and its addition come when its own answer does.
-    vista()->alTerminar(
+    guardia()->alTerminar(
         ref().read(articulosRepositoryProvider).buscarPorCodigo(codigo),
         [this, codigo](const std::optional<ProductoLookupResult>& r) {
             if (cerrado()) return;

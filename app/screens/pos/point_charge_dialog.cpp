@@ -1,6 +1,6 @@
 #include "screens/pos/point_charge_dialog.h"
 
-#include "core/navigation/screen.h"
+#include "core/navigation/guardia_de_tareas.h"
 #include "core/network/validation_errors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -98,7 +98,8 @@ PointChargeDialog::PointChargeDialog(qint64 monto, std::optional<QString> termin
     setTitle(QStringLiteral("Cobrar con Point"));
     setDismissible(false);
 
-    m_vista = new Screen(this);
+    m_guardia = new GuardiaDeTareas(this);
+    m_vista = new QWidget(this);
     m_vista->setFixedWidth(kAnchoContenido);
     auto* col = columnaSinMargenes(m_vista);
     body()->addWidget(m_vista);
@@ -235,7 +236,7 @@ void PointChargeDialog::terminar(std::optional<QString> resultado) {
 
 void PointChargeDialog::cargarDispositivos() {
     auto& repo = m_ref.read(mercadoPagoRepositoryProvider);
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         repo.listarDispositivos(),
         [this](const QList<PointDeviceModel>& integrados) {
             if (m_terminado) return;
@@ -245,7 +246,7 @@ void PointChargeDialog::cargarDispositivos() {
                 llenarTerminales();
                 return irA(Etapa::eligiendoDispositivo);
             }
-            m_vista->alTerminar(
+            m_guardia->alTerminar(
                 m_ref.read(mercadoPagoRepositoryProvider).listarDispositivosNoIntegrados(),
                 [this](const QList<PointDeviceModel>& otros) {
                     if (m_terminado) return;
@@ -266,7 +267,7 @@ void PointChargeDialog::cargarDispositivos() {
 // is waiting; the warning again when that cannot be told.
 void PointChargeDialog::buscarCobroAnterior() {
     const QString terminal = *m_terminalIncierta;
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         cobroEsperando(m_ref.read(mercadoPagoRepositoryProvider), terminal, m_monto),
         [this, terminal](const std::optional<QString>& intentId) {
             if (m_terminado) return;
@@ -288,7 +289,7 @@ void PointChargeDialog::iniciarCobro(const PointDeviceModel& terminal) {
     m_dispositivoId = terminal.id;
     m_intentId.reset();
     irA(Etapa::esperandoPago);
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         m_ref.read(mercadoPagoRepositoryProvider).crearCobro(terminal.id, m_monto),
         [this](const QString& intentId) {
             if (!m_terminado) seguirCobro(intentId);
@@ -303,7 +304,7 @@ void PointChargeDialog::iniciarCobro(const PointDeviceModel& terminal) {
 
 // Still waiting, with "Cancelar" off until the charge is found: polled as if its answer had come.
 void PointChargeDialog::buscarCobroSinRespuesta() {
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         cobroEsperando(m_ref.read(mercadoPagoRepositoryProvider), *m_dispositivoId, m_monto),
         [this](const std::optional<QString>& intentId) {
             if (m_terminado) return;
@@ -339,7 +340,7 @@ void PointChargeDialog::alTick() {
     if (m_consultando || !m_intentId) return;
     m_consultando = true;
     const QString intentId = *m_intentId;
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         m_ref.read(mercadoPagoRepositoryProvider).consultarEstado(intentId),
         [this, intentId](PointPaymentEstado estado) {
             m_consultando = false;
@@ -373,22 +374,22 @@ void PointChargeDialog::cancelarYVerificar() {
     m_timer.cancel();
     render();
     const QString intentId = *m_intentId;
-    m_vista->alTerminar(cancelarYLeer(m_ref.read(mercadoPagoRepositoryProvider), *m_dispositivoId, intentId),
-                        [this, intentId](const std::optional<PointPaymentEstado>& estado) {
-                            if (m_terminado) return;
-                            if (estado == PointPaymentEstado::fallido) return terminar(std::nullopt);
-                            m_cancelando = false;
-                            // The card was charged after all: the sale goes on with this intent.
-                            if (estado == PointPaymentEstado::aprobado) return cerrarAprobado(intentId);
-                            avisarCobroAbierto();
-                        });
+    m_guardia->alTerminar(cancelarYLeer(m_ref.read(mercadoPagoRepositoryProvider), *m_dispositivoId, intentId),
+                          [this, intentId](const std::optional<PointPaymentEstado>& estado) {
+                              if (m_terminado) return;
+                              if (estado == PointPaymentEstado::fallido) return terminar(std::nullopt);
+                              m_cancelando = false;
+                              // The card was charged after all: the sale goes on with this intent.
+                              if (estado == PointPaymentEstado::aprobado) return cerrarAprobado(intentId);
+                              avisarCobroAbierto();
+                          });
 }
 
 void PointChargeDialog::activarModoIntegrado() {
     if (m_activando) return;
     m_activando = true;
     render();
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         activarTodas(m_ref.read(mercadoPagoRepositoryProvider), m_noIntegrados),
         [this] {
             m_activando = false;

@@ -25,10 +25,10 @@
 
 #include <optional>
 
+class GuardiaDeTareas;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class Screen;
 
 class PointChargeDialog : public DialogCard {
     Q_OBJECT
@@ -99,8 +99,8 @@ private:
     bool m_cancelando = false;
     bool m_consultando = false;
 
-    // Holds the content; its guarded continuations bring every answer back only while the dialog exists.
-    Screen* m_vista;
+    GuardiaDeTareas* m_guardia;  // brings every answer back only while the dialog is open
+    QWidget* m_vista;
     QWidget* m_cargando;
     QWidget* m_eligiendo;
     QVBoxLayout* m_filas;

@@ -6,7 +6,6 @@
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/etiqueta_de_tema.h"
-#include "screens/comun/dialogo_de_caja.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +22,12 @@ using R = AppTheme::Rol;
 
 }  // namespace
 
-PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, QWidget* parent) : DialogCard(parent) {
+PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, QWidget* parent) : FormularioDialog(parent) {
     setObjectName(QStringLiteral("PresupuestoLineaDialog"));
     setTitle(linea.descripcion);
 
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    QVBoxLayout* col = columna(contenido);
 
     AppTextField::Options cantidad;
     cantidad.label = QStringLiteral("Cantidad");
@@ -42,7 +41,7 @@ PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, Q
     col->addWidget(m_cantidad);
     col->addSpacing(Espacio::l);
 
-    m_precio = dialogo_de_caja::campoDeMonto(QStringLiteral("Precio unitario"), "precio", contenido);
+    m_precio = campoDeMonto(QStringLiteral("Precio unitario"), "precio", contenido);
     m_precio->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_precio));
     m_precio->setText(numero(linea.precio));
@@ -60,14 +59,14 @@ PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, Q
     m_error->setVisible(false);
     col->addWidget(m_error);
 
-    m_confirmar = dialogo_de_caja::acciones(this, nueva ? QStringLiteral("Agregar") : QStringLiteral("Listo"), "confirmar",
-                                            [this] { confirmar(); });
+    m_confirmar = acciones(nueva ? QStringLiteral("Agregar") : QStringLiteral("Listo"), "confirmar",
+                     [this] { confirmar(); });
 }
 
 QCoro::Task<std::optional<PresupuestoLineaDialog::Resultado>> PresupuestoLineaDialog::mostrar(QWidget* desde, Linea linea,
                                                                                               bool nueva) {
     auto* dialogo = new PresupuestoLineaDialog(linea, nueva);
-    co_return co_await dialogo_de_caja::mostrar<Resultado>(desde, dialogo, dialogo->campoCantidad());
+    co_return co_await mostrarConFoco<Resultado>(desde, dialogo, dialogo->campoCantidad());
 }
 
 QCoro::Task<std::optional<PresupuestoLineaDialog::Linea>> PresupuestoLineaDialog::editarLinea(QWidget* desde, Linea linea,

@@ -3,7 +3,7 @@
 // price under the price. "Agregar" for an article being added, "Listo" for a line the form already has. A
 // refused input keeps the dialog open with its message under the price.
 #include "core/formato/dinero.h"
-#include "core/widgets/dialog_host.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaType>
@@ -16,7 +16,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-class PresupuestoLineaDialog : public DialogCard {
+class PresupuestoLineaDialog : public FormularioDialog {
     Q_OBJECT
 public:
     // One line of the form. It has a special price when `precio` differs from `precioLista`: the article's price

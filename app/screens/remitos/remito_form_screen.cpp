@@ -4,9 +4,9 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/medidas.h"
 #include "providers/remitos_providers.h"
+#include "screens/comun/confirmacion_dialog.h"
 #include "screens/comun/marco/app_scaffold.h"
 #include "screens/comun/cliente_selector_field.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
 #include "screens/comun/pagina_de_formulario.h"
 #include "screens/remitos/item_cantidad_dialog.h"
 
@@ -43,7 +43,7 @@ QCoro::Task<std::optional<ItemCantidadDraft>> RemitoFormScreen::dialogoDeLinea(c
 void RemitoFormScreen::guardar() {
     if (ocupado()) return;
     if (!lineasParaGuardar()) return;
-    alTerminar(DialogoDeConfirmacion::pedir(this, QStringLiteral("Confirmar remito"), kTextoDeConfirmacion),
+    alTerminar(ConfirmacionDialog::pedir(this, QStringLiteral("Confirmar remito"), kTextoDeConfirmacion),
                [this](bool confirmado) {
                    if (confirmado) enviar();
                });

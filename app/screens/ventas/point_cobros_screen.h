@@ -2,8 +2,8 @@
 // "Cobros con Point": the business's charges on its Mercado Pago Point terminals, by state, a page at a time
 // on demand. Only the answer of the newest request counts: a filter change or a refresh drops whatever page
 // was still on its way. A charge that belongs to a sale opens that sale.
+#include "core/async/resultado_pendiente.h"
 #include "core/formato/paginated_response.h"
-#include "core/navigation/pending_result.h"
 #include "core/navigation/screen.h"
 #include "core/state/state.h"
 #include "models/point_cobro_model.h"

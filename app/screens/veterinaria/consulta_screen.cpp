@@ -2,11 +2,11 @@
 
 #include "core/formato/dinero.h"
 #include "core/formato/fechas.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"

@@ -1,6 +1,6 @@
 #include "screens/veterinaria/dueno_form_screen.h"
 
-#include "screens/veterinaria/form_mascota.h"
+#include "screens/veterinaria/campos_de_mascota.h"
 
 #include "core/network/api_error.h"
 #include "core/network/validation_errors.h"

@@ -6,7 +6,7 @@
 #include "core/state/widget_ref.h"
 #include "models/mascota_model.h"
 #include "screens/comun/pagina_de_formulario.h"
-#include "screens/veterinaria/form_mascota.h"
+#include "screens/veterinaria/campos_de_mascota.h"
 
 #include <QString>
 

@@ -1,16 +1,15 @@
 #include "screens/veterinaria/subir_estudio_dialog.h"
 
 #include "core/widgets/app_text_field.h"
-#include "screens/comun/dialogo_de_caja.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SubirEstudioDialog::SubirEstudioDialog(int archivos, QWidget* parent) : DialogCard(parent) {
+SubirEstudioDialog::SubirEstudioDialog(int archivos, QWidget* parent) : FormularioDialog(parent) {
     setObjectName(QStringLiteral("SubirEstudioDialog"));
     setTitle(tituloPara(archivos));
     auto* contenido = new QWidget(this);
-    QVBoxLayout* col = dialogo_de_caja::columna(this, contenido);
+    QVBoxLayout* col = columna(contenido);
     AppTextField::Options o;
     o.label = QStringLiteral("Descripción");
     o.hint = QStringLiteral("Ej.: Radiografía de cadera");
@@ -18,8 +17,7 @@ SubirEstudioDialog::SubirEstudioDialog(int archivos, QWidget* parent) : DialogCa
     m_descripcion = new AppTextField(std::move(o), contenido);
     m_descripcion->setObjectName(QStringLiteral("descripcion"));
     col->addWidget(m_descripcion);
-    m_subir = dialogo_de_caja::acciones(this, QStringLiteral("Subir"), "subir",
-                                        [this] { cerrar(QVariant(m_descripcion->text())); });
+    m_subir = acciones(QStringLiteral("Subir"), "subir", [this] { cerrar(QVariant(m_descripcion->text())); });
 }
 
 QString SubirEstudioDialog::tituloPara(int archivos) {
@@ -28,5 +26,5 @@ QString SubirEstudioDialog::tituloPara(int archivos) {
 
 QCoro::Task<std::optional<QString>> SubirEstudioDialog::mostrar(QWidget* desde, int archivos) {
     auto* dialogo = new SubirEstudioDialog(archivos);
-    co_return co_await dialogo_de_caja::mostrar<QString>(desde, dialogo, dialogo->campoDescripcion());
+    co_return co_await mostrarConFoco<QString>(desde, dialogo, dialogo->campoDescripcion());
 }

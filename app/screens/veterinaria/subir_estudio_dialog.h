@@ -1,7 +1,7 @@
 #pragma once
 // The one description that goes with every file of an upload: "Subir estudio" for one file, "Subir 3 estudios"
 // for three; the field "Descripción" takes the focus.
-#include "core/widgets/dialog_host.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -12,7 +12,7 @@ class AppTextField;
 class QPushButton;
 class QWidget;
 
-class SubirEstudioDialog : public DialogCard {
+class SubirEstudioDialog : public FormularioDialog {
     Q_OBJECT
 public:
     explicit SubirEstudioDialog(int archivos, QWidget* parent = nullptr);

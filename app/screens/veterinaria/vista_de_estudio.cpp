@@ -1,11 +1,11 @@
 #include "screens/veterinaria/vista_de_estudio.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/pdf_printing.h"
 #include "core/platform/visor_del_sistema.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/boton_de_barra.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/estado_vacio.h"

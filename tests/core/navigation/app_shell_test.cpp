@@ -47,9 +47,16 @@ TEST_F(AppShellTest, CualquierWidgetLlegaALosServiciosDeSuVentana) {
         EXPECT_EQ(DialogHost::of(w), shell->dialogos());
         EXPECT_EQ(SnackHost::of(w), shell->snacks());
     }
-    // A widget of the same window outside the shell finds it through the window.
+    // A widget of a cover (outside the page area), and one of the same window outside the shell, through the
+    // window: both reach the shell's layers.
+    auto* cubierta = new QWidget;
+    shell->agregarCubierta(cubierta);
     auto* vecino = new QWidget(&ventana);
-    EXPECT_EQ(AppShell::of(vecino), shell);
+    for (const QWidget* w : {static_cast<const QWidget*>(new QWidget(cubierta)), static_cast<const QWidget*>(vecino)}) {
+        EXPECT_EQ(AppShell::of(w), shell);
+        EXPECT_EQ(DialogHost::of(w), shell->dialogos());
+        EXPECT_EQ(SnackHost::of(w), shell->snacks());
+    }
 }
 
 TEST_F(AppShellTest, ElEnvoltorioDeLosGatesRodeaAlNavegador) {

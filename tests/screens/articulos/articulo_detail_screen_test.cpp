@@ -4,9 +4,9 @@
 #include "support/id_enviado.h"
 #include "support/imagen_de_prueba.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/estado_vacio.h"
 #include "providers/articulos_providers.h"
 #include "screens/articulos/ajustar_stock_dialog.h"

@@ -3,14 +3,14 @@
 #include "screens/articulos/articulo_form_screen.h"
 
 #include "../caja/caja_fixture.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/platform/fakes/fake_clock.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/selector_de_fecha.h"
 #include "providers/articulos_providers.h"
 #include "providers/base/plataforma_providers.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
+#include "screens/comun/confirmacion_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -282,7 +282,7 @@ TEST_F(ArticuloFormTest, ElCodigoDeUnArticuloDelComercio) {
             ASSERT_TRUE(esperarHasta([&] { return !f->buscando(); })) << caso.caso;
             procesarEventos(20);
 
-            auto* pregunta = dialogo<DialogoDeConfirmacion>();
+            auto* pregunta = dialogo<ConfirmacionDialog>();
             ASSERT_EQ(pregunta != nullptr, caso.tras == Tras::pregunta) << caso.caso;
             if (pregunta) {
                 EXPECT_EQ(pregunta->texto()->text(),

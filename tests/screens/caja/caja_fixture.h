@@ -11,9 +11,9 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

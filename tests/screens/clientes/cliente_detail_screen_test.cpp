@@ -4,9 +4,9 @@
 // whether it was taken, whose retry keeps the payment's id.
 #include "screens/clientes/cliente_detail_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/estado_vacio.h"
 #include "providers/clientes_providers.h"
 #include "screens/clientes/cliente_form_screen.h"

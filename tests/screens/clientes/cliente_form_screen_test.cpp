@@ -4,10 +4,10 @@
 
 #include "../comun/registro_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/offline/encolar_operacion.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/interruptor.h"
 #include "core/widgets/primary_button.h"

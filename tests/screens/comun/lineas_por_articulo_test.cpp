@@ -3,7 +3,7 @@
 // dialog answered is not touched.
 #include "screens/comun/lineas_por_articulo.h"
 
-#include "core/navigation/pending_result.h"
+#include "core/async/resultado_pendiente.h"
 #include "core/navigation/screen.h"
 
 #include "support/async_test.h"

@@ -11,7 +11,6 @@
 #include "core/platform/fakes/fake_timers.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/notificaciones_providers.h"
@@ -23,6 +22,7 @@
 #include "screens/pos/pos_screen.h"
 #include "screens/veterinaria/vacunas_screen.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -2,8 +2,8 @@
 // order of its two checks, what it sends, and how it ends.
 #include "screens/notas_credito/nota_credito_form_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/primary_button.h"
 #include "models/venta_model.h"
 #include "providers/notas_credito_providers.h"

@@ -2,9 +2,9 @@
 // empty state, the way to the low-stock report, and the pull that reloads the notices.
 #include "screens/notificaciones/notificaciones_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/area_refrescable.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "screens/notificaciones/avisos_fixture.h"
 #include "screens/notificaciones/stock_faltante_screen.h"
 #include "screens/presupuestos/presupuestos_list_screen.h"

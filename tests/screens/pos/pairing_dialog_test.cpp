@@ -9,11 +9,11 @@
 #include "core/state/state.h"
 #include "core/widgets/qr_code.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/base/realtime_providers.h"
-#include "screens/comun/emparejamiento.h"
+#include "screens/comun/emparejamiento_dialog.h"
+#include "sesion/auth_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -5,12 +5,12 @@
 
 #include "core/navigation/app_navigator.h"
 #include "core/navigation/app_shell.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/platform/fakes/fake_clipboard.h"
 #include "core/platform/fakes/fake_pdf_printing.h"
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/snack_host.h"
 #include "core/widgets/ui_fixture.h"

@@ -3,10 +3,10 @@
 // payment, the signed-out rule).
 #include "screens/proveedores/proveedor_detail_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/estado_vacio.h"
 #include "providers/proveedores_providers.h"
 #include "screens/comun/compra_list_item.h"

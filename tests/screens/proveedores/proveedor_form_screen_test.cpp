@@ -4,8 +4,8 @@
 
 #include "../comun/registro_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/app_text_field.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/interruptor.h"
 #include "providers/proveedores_providers.h"
 

@@ -11,8 +11,8 @@
 #include "core/widgets/primary_button.h"
 #include "providers/remitos_providers.h"
 #include "screens/comun/articulo_search_field.h"
+#include "screens/comun/confirmacion_dialog.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
 #include "screens/comun/fila_de_lista.h"
 #include "screens/comun/forma_pago_selector.h"
 #include "screens/comun/lista_de_lineas.h"
@@ -190,7 +190,7 @@ TEST_F(Remitos, unTotalPorEncimaDelMaximoNoSeGenera) {
     f->botonGenerar()->click();
     procesarEventos();
     EXPECT_EQ(snack(), QStringLiteral("El total supera el máximo permitido."));
-    EXPECT_EQ(dialogo<DialogoDeConfirmacion>(), nullptr);
+    EXPECT_EQ(dialogo<ConfirmacionDialog>(), nullptr);
     EXPECT_TRUE(backend.requestsTo("POST", "/remitos").isEmpty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(Remitos, generarPideLineasYConfirmacionYEnviaSoloIdsYCantidades) {
     f->agregarLinea({articuloDe("a-1", "Alimento balanceado 3 kg", 150000), 3});
     f->botonGenerar()->click();
     procesarEventos();
-    auto* confirmacion = dialogo<DialogoDeConfirmacion>();
+    auto* confirmacion = dialogo<ConfirmacionDialog>();
     ASSERT_NE(confirmacion, nullptr);
     EXPECT_EQ(confirmacion->title(), QStringLiteral("Confirmar remito"));
     EXPECT_EQ(confirmacion->texto()->text(), RemitoFormScreen::kTextoDeConfirmacion);
@@ -217,7 +217,7 @@ TEST_F(Remitos, generarPideLineasYConfirmacionYEnviaSoloIdsYCantidades) {
 
     f->botonGenerar()->click();
     procesarEventos();
-    tocar(dialogo<DialogoDeConfirmacion>()->botonConfirmar());
+    tocar(dialogo<ConfirmacionDialog>()->botonConfirmar());
     ASSERT_TRUE(esperarHasta([&] { return tope<RemitoFormScreen>() == nullptr; }));
     const auto pedidos = backend.requestsTo("POST", "/remitos");
     ASSERT_EQ(pedidos.size(), 1);
@@ -258,7 +258,7 @@ TEST_F(Remitos, unFalloAlGenerarConservaElFormularioYSiPudoQuedarRegistradoRecar
         f->agregarLinea({articuloDe("a-2", "Hueso de cuero", 2550), 2});
         f->botonGenerar()->click();
         procesarEventos();
-        tocar(dialogo<DialogoDeConfirmacion>()->botonConfirmar());
+        tocar(dialogo<ConfirmacionDialog>()->botonConfirmar());
         ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
         EXPECT_EQ(snack(), caso.snack);
         EXPECT_EQ(tope<RemitoFormScreen>(), f);
@@ -269,7 +269,7 @@ TEST_F(Remitos, unFalloAlGenerarConservaElFormularioYSiPudoQuedarRegistradoRecar
         EXPECT_EQ(backend.requestsTo("GET", "/remitos").size(), caso.lecturasDeLaLista);
         f->botonGenerar()->click();
         procesarEventos();
-        tocar(dialogo<DialogoDeConfirmacion>()->botonConfirmar());
+        tocar(dialogo<ConfirmacionDialog>()->botonConfirmar());
         ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", "/remitos").size() == 2 && !f->ocupado(); }));
         const auto pedidos = backend.requestsTo("POST", "/remitos");
         EXPECT_FALSE(testing_support::idEnviado(pedidos[0].json()).isEmpty());

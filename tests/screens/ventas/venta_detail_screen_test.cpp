@@ -2,9 +2,9 @@
 // a reason, and the way back to sign-in.
 #include "screens/ventas/venta_detail_screen.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "providers/ventas_providers.h"
 #include "screens/comun/factura_arca_seccion.h"
 #include "screens/login/login_screen.h"

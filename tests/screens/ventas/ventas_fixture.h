@@ -8,9 +8,9 @@
 #include "core/platform/fakes/fake_url_launcher.h"
 #include "core/state/state.h"
 #include "core/widgets/ui_fixture.h"
-#include "providers/auth_providers.h"
 #include "providers/base/plataforma_providers.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

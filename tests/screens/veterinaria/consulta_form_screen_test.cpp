@@ -4,7 +4,7 @@
 
 #include "veterinaria_fixture.h"
 
-#include "core/widgets/barra_de_pagina.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "providers/veterinaria_providers.h"

@@ -4,9 +4,9 @@
 
 #include "veterinaria_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "screens/veterinaria/acciones_receta.h"
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/consulta_form_screen.h"

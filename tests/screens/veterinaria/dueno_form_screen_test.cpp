@@ -1,12 +1,12 @@
 // The owner form over the fake backend: the bodies of a new owner (the owner's five keys, then the first pet) and
 // of an edit (the five keys alone), what it refuses before sending, a refusal of the backend, and a save that
 // outlives the page.
+#include "screens/veterinaria/campos_de_mascota.h"
 #include "screens/veterinaria/dueno_form_screen.h"
-#include "screens/veterinaria/form_mascota.h"
 
 #include "pacientes_fixture.h"
 
-#include "core/widgets/barra_de_pagina.h"
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "screens/veterinaria/campos.h"

@@ -5,8 +5,8 @@
 
 #include "pacientes_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "screens/clientes/cliente_detail_screen.h"
 #include "screens/veterinaria/campos.h"
 #include "screens/veterinaria/dueno_form_screen.h"

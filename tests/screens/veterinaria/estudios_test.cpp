@@ -6,12 +6,12 @@
 
 #include "../caja/caja_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/platform/fakes/fake_file_dialogs.h"
 #include "core/platform/fakes/fake_pdf_printing.h"
 #include "core/platform/fakes/fake_visor_del_sistema.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/lista_de_filas.h"

@@ -6,12 +6,12 @@
 
 #include "tratamiento_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/primary_button.h"
 #include "screens/veterinaria/campos.h"
-#include "screens/veterinaria/form_mascota.h"
+#include "screens/veterinaria/campos_de_mascota.h"
 
 #include "support/contraste.h"
 

@@ -4,9 +4,9 @@
 
 #include "veterinaria_fixture.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/widgets/area_refrescable.h"
 #include "core/widgets/async_pane.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "core/widgets/estado_vacio.h"
 #include "core/widgets/lista_de_filas.h"
 #include "screens/comun/fila_de_lista.h"

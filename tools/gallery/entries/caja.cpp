@@ -9,13 +9,13 @@
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
-#include "providers/auth_providers.h"
 #include "screens/caja/abrir_caja_dialog.h"
 #include "screens/caja/caja_historial_screen.h"
 #include "screens/caja/caja_screen.h"
 #include "screens/caja/movimiento_dialog.h"
 #include "screens/comun/cerrar_caja_dialog.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include <QMap>
 

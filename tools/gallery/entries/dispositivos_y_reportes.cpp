@@ -6,12 +6,12 @@
 
 #include "core/platform/fakes/fake_clock.h"
 #include "core/state/state.h"
-#include "providers/auth_providers.h"
 #include "providers/dispositivos_providers.h"
 #include "providers/reportes_providers.h"
 #include "screens/dispositivos/dispositivos_list_screen.h"
 #include "screens/reportes/reportes_screen.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include <memory>
 #include <stdexcept>

@@ -10,13 +10,13 @@
 #include "core/state/state.h"
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
-#include "providers/auth_providers.h"
 #include "providers/empleados_providers.h"
 #include "screens/empleados/comisiones_screen.h"
 #include "screens/empleados/empleado_form_screen.h"
 #include "screens/empleados/empleado_permisos_screen.h"
 #include "screens/empleados/empleados_list_screen.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include <stdexcept>
 

@@ -14,7 +14,7 @@
 #include "providers/veterinaria_providers.h"
 #include "screens/veterinaria/aplicacion_dialog.h"
 #include "screens/veterinaria/campos.h"
-#include "screens/veterinaria/form_mascota.h"
+#include "screens/veterinaria/campos_de_mascota.h"
 #include "screens/veterinaria/libreta_sanitaria.h"
 #include "screens/veterinaria/mascota_form_screen.h"
 #include "screens/veterinaria/medicacion_cronica.h"

@@ -12,12 +12,12 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/base/realtime_providers.h"
 #include "screens/pos/pairing_dialog.h"
 #include "screens/pos/point_charge_dialog.h"
+#include "sesion/auth_providers.h"
 
 #include <QApplication>
 #include <QHash>

@@ -11,12 +11,12 @@
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
 #include "providers/arca_providers.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "screens/pos/efectivo_pago_dialog.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/resultado_venta_dialog.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include <QLineEdit>
 

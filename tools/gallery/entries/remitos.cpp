@@ -15,8 +15,8 @@
 #include "providers/remitos_providers.h"
 #include "providers/sync_providers.h"
 #include "screens/comun/cliente_selector_field.h"
+#include "screens/comun/confirmacion_dialog.h"
 #include "screens/comun/convertir_en_venta_dialog.h"
-#include "screens/comun/dialogo_de_confirmacion.h"
 #include "screens/remitos/remito_detail_screen.h"
 #include "screens/remitos/remito_form_screen.h"
 #include "screens/remitos/remitos_list_screen.h"
@@ -116,7 +116,7 @@ GALLERY_ENTRY("remito-form-confirmar", ventana) {
     new gallery::ContenedorDeEntrada(ventana, marcoDeRemitos());
     auto* form = formularioDeRemito();
     (void)DialogHost::of(ventana)->mostrar(
-        new DialogoDeConfirmacion(QStringLiteral("Confirmar remito"), RemitoFormScreen::kTextoDeConfirmacion));
+        new ConfirmacionDialog(QStringLiteral("Confirmar remito"), RemitoFormScreen::kTextoDeConfirmacion));
     return form;
 }
 

@@ -7,7 +7,6 @@
 #include "core/offline/app_database_provider.h"
 #include "core/platform/fakes/fake_teclado_en_pantalla.h"
 #include "core/state/state.h"
-#include "providers/auth_providers.h"
 #include "providers/base/api_client_provider.h"
 #include "providers/base/plataforma_providers.h"
 #include "screens/comun/marco/app_sidebar.h"
@@ -15,6 +14,7 @@
 #include "screens/comun/marco/sidebar_tile.h"
 #include "screens/comun/ventana_fixture.h"
 #include "sesion/auth_controller.h"
+#include "sesion/auth_providers.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -2,8 +2,8 @@
 // foreground) and the page it opens.
 #include "screens/comun/marco/notificaciones_boton.h"
 
+#include "core/navigation/barra_de_pagina.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/barra_de_pagina.h"
 #include "screens/notificaciones/avisos_fixture.h"
 #include "screens/notificaciones/notificaciones_screen.h"
 

@@ -1,7 +1,7 @@
-#include "screens/comun/emparejamiento.h"
+#include "screens/comun/emparejamiento_dialog.h"
 
 #include "core/async/lanzar.h"
-#include "core/navigation/screen.h"
+#include "core/navigation/guardia_de_tareas.h"
 #include "core/realtime/reverb_client.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -48,15 +48,16 @@ QLabel* textoCentrado(const QString& texto, R rol, QWidget* padre) {
 
 QString payloadDeEmparejamiento(const QString& pairingToken) { return QStringLiteral("quimra-pos:") + pairingToken; }
 
-DialogoDeEmparejamiento::DialogoDeEmparejamiento(const Forma& forma, QWidget* parent)
+EmparejamientoDialog::EmparejamientoDialog(const Forma& forma, QWidget* parent)
     : DialogCard(parent),
       m_prefijoDeError(forma.prefijoDeError),
       m_ref(this),
-      m_reverb(m_ref.read(fabricaDeReverbClientProvider)(m_ref.read(temporizadoresProvider))) {
+      m_reverb(m_ref.read(fabricaDeReverbClientProvider)(m_ref.read(temporizadoresProvider))),
+      m_guardia(new GuardiaDeTareas(this)) {
     setObjectName(QString::fromLatin1(forma.nombre));
     setTitle(forma.titulo);
 
-    m_vista = new Screen(this);
+    m_vista = new QWidget(this);
     m_vista->setFixedWidth(kAnchoDelDialogo);
     m_columna = columnaSinEspacio(m_vista);
     body()->addWidget(m_vista);
@@ -76,10 +77,10 @@ DialogoDeEmparejamiento::DialogoDeEmparejamiento(const Forma& forma, QWidget* pa
     render();
 }
 
-DialogoDeEmparejamiento::~DialogoDeEmparejamiento() = default;
+EmparejamientoDialog::~EmparejamientoDialog() = default;
 
 // The stored session was paired again: the phone scans straight away; "Usar otro celular" starts over.
-QWidget* DialogoDeEmparejamiento::construirVistaEmparejado(const Forma& forma) {
+QWidget* EmparejamientoDialog::construirVistaEmparejado(const Forma& forma) {
     m_vistaEmparejado = new QWidget(m_vista);
     m_vistaEmparejado->setObjectName(QStringLiteral("vistaEmparejado"));
     auto* col = columnaSinEspacio(m_vistaEmparejado);
@@ -103,7 +104,7 @@ QWidget* DialogoDeEmparejamiento::construirVistaEmparejado(const Forma& forma) {
 }
 
 // A new session: the code the phone scans first.
-QWidget* DialogoDeEmparejamiento::construirVistaNueva(const Forma& forma) {
+QWidget* EmparejamientoDialog::construirVistaNueva(const Forma& forma) {
     m_vistaNueva = new QWidget(m_vista);
     m_vistaNueva->setObjectName(QStringLiteral("vistaNueva"));
     auto* col = columnaSinEspacio(m_vistaNueva);
@@ -120,14 +121,14 @@ QWidget* DialogoDeEmparejamiento::construirVistaNueva(const Forma& forma) {
     return m_vistaNueva;
 }
 
-void DialogoDeEmparejamiento::showEvent(QShowEvent* e) {
+void EmparejamientoDialog::showEvent(QShowEvent* e) {
     DialogCard::showEvent(e);
     if (m_iniciado || e->spontaneous()) return;
     m_iniciado = true;
     iniciar();
 }
 
-void DialogoDeEmparejamiento::hideEvent(QHideEvent* e) {
+void EmparejamientoDialog::hideEvent(QHideEvent* e) {
     DialogCard::hideEvent(e);
     // Hidden by its host: closed, whichever way. Codes stop here, the stored session stays.
     if (e->spontaneous() || !m_iniciado || m_cerrado) return;
@@ -135,7 +136,7 @@ void DialogoDeEmparejamiento::hideEvent(QHideEvent* e) {
     lanzar(m_reverb->desconectar(), objectName());
 }
 
-void DialogoDeEmparejamiento::render() {
+void EmparejamientoDialog::render() {
     const bool conError = m_error.has_value();
     m_textoError->setVisible(conError);
     m_textoError->setText(m_error.value_or(QString()));
@@ -146,17 +147,17 @@ void DialogoDeEmparejamiento::render() {
     renderExtra(!conError && m_pairingToken);
 }
 
-void DialogoDeEmparejamiento::mostrarError(const QString& texto) {
+void EmparejamientoDialog::mostrarError(const QString& texto) {
     m_error = m_prefijoDeError + texto;
     render();
 }
 
 // This device's pairing session, then the realtime client connected to it; nothing shows once it closed.
-void DialogoDeEmparejamiento::iniciar() {
+void EmparejamientoDialog::iniciar() {
     const auto fallar = [this](const QString& error) {
         if (!m_cerrado) mostrarError(error);
     };
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         m_ref.read(emparejamientoRepositoryProvider).iniciar(),
         [this, fallar](const InicioDeEmparejamiento& inicio) {
             if (m_cerrado) return;  // closed meanwhile: no connection
@@ -165,23 +166,23 @@ void DialogoDeEmparejamiento::iniciar() {
             render();
             // Connection errors after the start are the client's to log and retry; only a failure to start it shows.
             const auto alCodigo = [this](const QString& codigo) { alRecibirCodigo(codigo); };
-            m_vista->alTerminar(
-                m_reverb->conectarASesion(m_vista->mientrasAbierta(alCodigo), inicio.sesionId, inicio.tokenDeUsuario),
+            m_guardia->alTerminar(
+                m_reverb->conectarASesion(m_guardia->mientrasAbierta(alCodigo), inicio.sesionId, inicio.tokenDeUsuario),
                 [] {}, fallar);
         },
         fallar);
 }
 
-void DialogoDeEmparejamiento::usarOtroCelular() {
+void EmparejamientoDialog::usarOtroCelular() {
     m_botonOtroCelular->setEnabled(false);
     auto volverAlBoton = [this](const QString& error) {
         m_botonOtroCelular->setEnabled(true);
         if (!m_cerrado) mostrarError(error);
     };
-    m_vista->alTerminar(
+    m_guardia->alTerminar(
         m_ref.read(emparejamientoRepositoryProvider).olvidar(),
         [this, volverAlBoton] {
-            m_vista->alTerminar(
+            m_guardia->alTerminar(
                 m_reverb->desconectar(),
                 [this] {
                     m_botonOtroCelular->setEnabled(true);

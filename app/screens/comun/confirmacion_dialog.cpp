@@ -1,4 +1,4 @@
-#include "screens/comun/dialogo_de_confirmacion.h"
+#include "screens/comun/confirmacion_dialog.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
@@ -13,10 +13,10 @@ namespace {
 constexpr int kAnchoDelTexto = 380;
 }  // namespace
 
-DialogoDeConfirmacion::DialogoDeConfirmacion(const QString& titulo, const QString& texto, const QString& confirmar,
-                                             QWidget* parent, const QString& cancelar)
+ConfirmacionDialog::ConfirmacionDialog(const QString& titulo, const QString& texto, const QString& confirmar,
+                                       QWidget* parent, const QString& cancelar)
     : DialogCard(parent) {
-    setObjectName(QStringLiteral("DialogoDeConfirmacion"));
+    setObjectName(QStringLiteral("ConfirmacionDialog"));
     setTitle(titulo);
     m_texto = etiquetaDeTema(texto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, this, "texto");
     m_texto->setWordWrap(true);
@@ -31,10 +31,10 @@ DialogoDeConfirmacion::DialogoDeConfirmacion(const QString& titulo, const QStrin
     m_confirmar->style()->polish(m_confirmar);
 }
 
-QCoro::Task<bool> DialogoDeConfirmacion::pedir(QWidget* desde, QString titulo, QString texto, QString confirmar,
-                                               QString cancelar) {
+QCoro::Task<bool> ConfirmacionDialog::pedir(QWidget* desde, QString titulo, QString texto, QString confirmar,
+                                            QString cancelar) {
     DialogHost* host = DialogHost::of(desde);
     if (!host) co_return false;
-    const auto respuesta = co_await host->mostrar(new DialogoDeConfirmacion(titulo, texto, confirmar, nullptr, cancelar));
+    const auto respuesta = co_await host->mostrar(new ConfirmacionDialog(titulo, texto, confirmar, nullptr, cancelar));
     co_return respuesta && respuesta->toBool();
 }

@@ -2,7 +2,7 @@
 // A question before an action that cannot be taken back: a title, the text of what will happen, "Cancelar" (or
 // the page's own words for staying, false) and a filled confirm button (true). A dismissal counts as no.
 //
-//   if (co_await DialogoDeConfirmacion::pedir(this, QStringLiteral("Confirmar remito"), texto)) ...
+//   if (co_await ConfirmacionDialog::pedir(this, QStringLiteral("Confirmar remito"), texto)) ...
 #include "core/widgets/dialog_host.h"
 
 #include <QCoro/QCoroTask>
@@ -11,11 +11,11 @@
 class QLabel;
 class QPushButton;
 
-class DialogoDeConfirmacion : public DialogCard {
+class ConfirmacionDialog : public DialogCard {
     Q_OBJECT
 public:
-    DialogoDeConfirmacion(const QString& titulo, const QString& texto, const QString& confirmar = QStringLiteral("Confirmar"),
-                          QWidget* parent = nullptr, const QString& cancelar = QStringLiteral("Cancelar"));
+    ConfirmacionDialog(const QString& titulo, const QString& texto, const QString& confirmar = QStringLiteral("Confirmar"),
+                       QWidget* parent = nullptr, const QString& cancelar = QStringLiteral("Cancelar"));
 
     QLabel* texto() const { return m_texto; }
     QPushButton* botonCancelar() const { return m_cancelar; }

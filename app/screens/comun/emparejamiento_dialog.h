@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class GuardiaDeTareas;
 class QHideEvent;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,6 @@ class QShowEvent;
 class QVBoxLayout;
 class QrWidget;
 class ReverbClient;
-class Screen;
 
 // What the phone scans: "quimra-pos:" followed directly by the pairing token.
 QString payloadDeEmparejamiento(const QString& pairingToken);
@@ -28,7 +28,7 @@ QString payloadDeEmparejamiento(const QString& pairingToken);
 // celular" forgets the stored session and starts over. Every close disconnects its realtime client; the stored
 // pairing stays for the next opening. A subclass takes the codes the phone sends and may add its own rows under the
 // views (in columna(), shown with render()).
-class DialogoDeEmparejamiento : public DialogCard {
+class EmparejamientoDialog : public DialogCard {
     Q_OBJECT
 public:
     // What one pairing dialog says and how it waits.
@@ -45,14 +45,14 @@ public:
         const char* nombreDeLaAccion;
     };
 
-    ~DialogoDeEmparejamiento() override;
+    ~EmparejamientoDialog() override;
 
     const std::optional<QString>& pairingToken() const { return m_pairingToken; }
     bool emparejado() const { return m_emparejado; }
     const std::optional<QString>& error() const { return m_error; }
 
 protected:
-    DialogoDeEmparejamiento(const Forma& forma, QWidget* parent);
+    EmparejamientoDialog(const Forma& forma, QWidget* parent);
 
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -67,8 +67,10 @@ protected:
     void render();
     bool cerrado() const { return m_cerrado; }
     WidgetRef& ref() { return m_ref; }
-    // Holds the content; its guarded continuations bring every answer back only while the dialog exists.
-    Screen* vista() const { return m_vista; }
+    // Holds the content.
+    QWidget* vista() const { return m_vista; }
+    // Brings every answer back only while the dialog is open.
+    GuardiaDeTareas* guardia() const { return m_guardia; }
     QVBoxLayout* columna() const { return m_columna; }
 
 private:
@@ -88,7 +90,8 @@ private:
     bool m_emparejado = false;
     std::optional<QString> m_error;
 
-    Screen* m_vista;
+    GuardiaDeTareas* m_guardia;
+    QWidget* m_vista;
     QVBoxLayout* m_columna;
     QLabel* m_textoError;
     QWidget* m_cargando;

@@ -1,4 +1,4 @@
-#include "screens/veterinaria/form_mascota.h"
+#include "screens/veterinaria/campos_de_mascota.h"
 
 #include "core/formato/dinero.h"
 #include "core/state/widget_ref.h"

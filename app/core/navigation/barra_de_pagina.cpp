@@ -1,4 +1,4 @@
-#include "core/widgets/barra_de_pagina.h"
+#include "core/navigation/barra_de_pagina.h"
 
 #include "core/navigation/app_navigator.h"
 #include "core/theme/app_fonts.h"

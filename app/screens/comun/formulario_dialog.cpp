@@ -1,4 +1,4 @@
-#include "screens/comun/dialogo_de_caja.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/disposicion.h"
@@ -7,9 +7,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace dialogo_de_caja {
+FormularioDialog::FormularioDialog(QWidget* parent) : DialogCard(parent) {}
 
-AppTextField* campoDeMonto(const QString& etiqueta, const char* nombre, QWidget* padre) {
+AppTextField* FormularioDialog::campoDeMonto(const QString& etiqueta, const char* nombre, QWidget* padre) {
     AppTextField::Options o;
     o.label = etiqueta;
     o.prefix = QStringLiteral("$ ");
@@ -19,8 +19,8 @@ AppTextField* campoDeMonto(const QString& etiqueta, const char* nombre, QWidget*
     return campo;
 }
 
-AppTextField* campo(const QString& etiqueta, const char* nombre, QWidget* padre,
-                    std::optional<AppTextField::KeyboardType> teclado, const QString& pista) {
+AppTextField* FormularioDialog::campo(const QString& etiqueta, const char* nombre, QWidget* padre,
+                                      std::optional<AppTextField::KeyboardType> teclado, const QString& pista) {
     AppTextField::Options o;
     o.label = etiqueta;
     o.keyboardType = teclado;
@@ -30,21 +30,19 @@ AppTextField* campo(const QString& etiqueta, const char* nombre, QWidget* padre,
     return c;
 }
 
-QVBoxLayout* columna(DialogCard* card, QWidget* contenido) {
+QVBoxLayout* FormularioDialog::columna(QWidget* contenido) {
     contenido->setMinimumWidth(340);
     auto* col = columnaSinMargenes(contenido);
-    card->body()->addWidget(contenido);
+    body()->addWidget(contenido);
     return col;
 }
 
-QPushButton* acciones(DialogCard* card, const QString& texto, const char* nombre, std::function<void()> alPresionar) {
-    card->addAction(QStringLiteral("Cancelar"));
-    QPushButton* b = card->addAction(texto, std::move(alPresionar));
+QPushButton* FormularioDialog::acciones(const QString& texto, const char* nombre, std::function<void()> alPresionar) {
+    addAction(QStringLiteral("Cancelar"));
+    QPushButton* b = addAction(texto, std::move(alPresionar));
     b->setObjectName(QString::fromLatin1(nombre));
     b->setProperty("variante", QStringLiteral("relleno"));
     b->style()->unpolish(b);
     b->style()->polish(b);
     return b;
 }
-
-}  // namespace dialogo_de_caja
