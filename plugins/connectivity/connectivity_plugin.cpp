@@ -5,6 +5,8 @@
 #include <engine/plugin_channels.h>
 #include <engine/plugin_registrar.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -40,17 +42,28 @@ QStringList kindsFromInterfaces() {
 
 bool loadDefaultBackend() { return QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend(); }
 
-// The thread the system's network information is loaded on and lives on, for the whole process (the backend is
-// one for the process and delivers its changes on the thread that loaded it). Its backend may block: on Windows
-// it is COM's Network List Manager, which makes this thread a single-threaded apartment that the thread's event
-// loop pumps; a blocked load holds this thread only, never the GUI's. Never ended: a load may never return.
+QThread* g_networkInformationThread = nullptr;
+
+// When the application object goes: a load still running (D-Bus on Linux) would otherwise meet the libraries'
+// statics being torn down at exit and crash the ending program. A load that never returns is left behind.
+void endNetworkInformationThread() {
+    if (!g_networkInformationThread) return;
+    g_networkInformationThread->quit();
+    g_networkInformationThread->wait(QDeadlineTimer(5000));
+}
+
+// The thread the system's network information is loaded on and lives on, for as long as the application object
+// (the backend is one for the process and delivers its changes on the thread that loaded it). Its backend may block:
+// on Windows it is COM's Network List Manager, which makes this thread a single-threaded apartment that the thread's
+// event loop pumps; a blocked load holds this thread only, never the GUI's.
 QObject* networkInformationThread() {
     static QObject* context = [] {
-        auto* thread = new QThread;
-        thread->setObjectName(QStringLiteral("morvantel-network-information"));
+        g_networkInformationThread = new QThread;
+        g_networkInformationThread->setObjectName(QStringLiteral("morvantel-network-information"));
         auto* object = new QObject;
-        object->moveToThread(thread);
-        thread->start();
+        object->moveToThread(g_networkInformationThread);
+        g_networkInformationThread->start();
+        qAddPostRoutine(&endNetworkInformationThread);
         return object;
     }();
     return context;
