@@ -29,7 +29,8 @@ public:
             Qt::BlockingQueuedConnection);
     }
     ~BackendAparte() {
-        QMetaObject::invokeMethod(&m_contexto, [this] { m_backend.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_contexto, [this] { m_backend.reset(); }, Qt::BlockingQueuedConnection);
         m_hilo.quit();
         m_hilo.wait();
     }

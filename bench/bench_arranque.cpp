@@ -29,8 +29,8 @@
 namespace {
 
 struct Medida {
-    double ms = 0;       // start to the first frame on screen
-    double cpuMs = 0;    // CPU time of the process (all threads) up to that frame
+    double ms = 0;         // start to the first frame on screen
+    double cpuMs = 0;      // CPU time of the process (all threads) up to that frame
     double hastaQtMs = 0;  // start to the QApplication (loading and linking the libraries)
     double rssMb = 0;
     int bibliotecas = 0;

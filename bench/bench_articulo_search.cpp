@@ -37,8 +37,8 @@ struct Catalogo {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(bench::conexion(dir.path()));
     // No request is ever sent: the benchmark calls the local search itself.
-    ArticulosRepository repo{ArticulosApiService(std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:9/api"))), db,
-                             [] { return std::optional<QString>(kNegocio); }};
+    ArticulosRepository repo{ArticulosApiService(std::make_shared<ApiClient>(QStringLiteral("http://127.0.0.1:9/api"))),
+                             db, [] { return std::optional<QString>(kNegocio); }};
     std::unique_ptr<bench::RawSqlite> raw;
 
     Catalogo() {
@@ -50,7 +50,8 @@ struct Catalogo {
 
     bench::Ajustes ajustes() {
         const auto leer = [&](const char* pragma) {
-            return fromSqlValue<qint64>(QCoro::waitFor(db->customSelect(QString::fromLatin1(pragma))).value(0).value(0));
+            return fromSqlValue<qint64>(
+                QCoro::waitFor(db->customSelect(QString::fromLatin1(pragma))).value(0).value(0));
         };
         return {leer("PRAGMA cache_size"), leer("PRAGMA mmap_size")};
     }
@@ -153,22 +154,38 @@ void buscar(benchmark::State& state, const char* caso, const QString& texto) {
     state.counters["liberar_ms"] = bench::mediana(liberarMs);
     char linea[200];
     const double msRawLike = bench::mediana(rawMs);
-    std::snprintf(linea, sizeof linea, "buscar %s %d: %.1f ms, raw LIKE %.1f ms, ratio %.2f; UI %.2f ms, %lld artículos%s", caso,
-                  bench::opciones().articulos, mediana, msRawLike, msRawLike > 0 ? mediana / msRawLike : 0.0, bench::mediana(uiMs),
-                  static_cast<long long>(encontrados), bench::opciones().conIndice ? "" : " (sin índice)");
+    std::snprintf(
+        linea, sizeof linea, "buscar %s %d: %.1f ms, raw LIKE %.1f ms, ratio %.2f; UI %.2f ms, %lld artículos%s", caso,
+        bench::opciones().articulos, mediana, msRawLike, msRawLike > 0 ? mediana / msRawLike : 0.0,
+        bench::mediana(uiMs), static_cast<long long>(encontrados), bench::opciones().conIndice ? "" : " (sin índice)");
     bench::resumenes().push_back(linea);
 }
 
 }  // namespace
 
 // The goal's case: a word in the middle of the descriptions (1% of the catalogue).
-BENCHMARK_CAPTURE(buscar, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buscar, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // One article's barcode, whose first digits every barcode of the catalogue shares.
-BENCHMARK_CAPTURE(buscar, codigo_de_barras, "codigo_de_barras", QStringLiteral("7790000031416"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buscar, codigo_de_barras, "codigo_de_barras", QStringLiteral("7790000031416"))
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // A word of every fifth description (a fifth of the catalogue), a text nobody has, and the empty box (every article).
-BENCHMARK_CAPTURE(buscar, palabra_frecuente, "palabra_frecuente", QStringLiteral("gato"))->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(buscar, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(buscar, texto_vacio, "texto_vacio", QString())->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buscar, palabra_frecuente, "palabra_frecuente", QStringLiteral("gato"))
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buscar, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buscar, texto_vacio, "texto_vacio", QString())
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::leerOpciones(argc, argv);

@@ -53,11 +53,12 @@ struct Mostrador {
     FakeTimerSource timers;
     ProviderContainer container{
         ProviderContainerOptions{.retries = false},
-        std::vector<Override>{temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
-         articulosRepositoryProvider.overrideWith([this, url = sinBackend()](Ref&) {
-             return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url)), db,
-                                        [] { return std::optional<QString>(QStringLiteral("t-bench")); });
-         })}};
+        std::vector<Override>{
+            temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
+            articulosRepositoryProvider.overrideWith([this, url = sinBackend()](Ref&) {
+                return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url)), db,
+                                           [] { return std::optional<QString>(QStringLiteral("t-bench")); });
+            })}};
     ProviderContainer* anterior = ProviderContainer::setCurrent(&container);
     std::unique_ptr<AppShell> ventana = std::make_unique<AppShell>();
     ArticuloSearchField* campo = nullptr;
@@ -143,9 +144,9 @@ void escribirEnLaCaja(benchmark::State& state, const char* caso, const QString& 
     state.counters["vuelta_mayor_ms"] = peorVuelta;
     state.counters["articulos"] = double(encontrados);
     char linea[240];
-    std::snprintf(linea, sizeof linea, "pos %s %d: %.1f ms, UI %.2f ms; la vuelta más larga %.1f ms, %lld artículos%s", caso,
-                  bench::opciones().articulos, mediana, bench::mediana(ui), peorVuelta, static_cast<long long>(encontrados),
-                  bench::opciones().conIndice ? "" : " (sin índice)");
+    std::snprintf(linea, sizeof linea, "pos %s %d: %.1f ms, UI %.2f ms; la vuelta más larga %.1f ms, %lld artículos%s",
+                  caso, bench::opciones().articulos, mediana, bench::mediana(ui), peorVuelta,
+                  static_cast<long long>(encontrados), bench::opciones().conIndice ? "" : " (sin índice)");
     bench::resumenes().push_back(linea);
 }
 
@@ -153,10 +154,22 @@ void escribirEnLaCaja(benchmark::State& state, const char* caso, const QString& 
 
 // A word in the middle of the descriptions (1% of the catalogue), a barcode (one article), a text nobody has, and
 // one letter that nearly every description holds (the list shows the first ones).
-BENCHMARK_CAPTURE(escribirEnLaCaja, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(escribirEnLaCaja, codigo_de_barras, "codigo_de_barras", QStringLiteral("7790000012345"))->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(escribirEnLaCaja, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(escribirEnLaCaja, una_letra, "una_letra", QStringLiteral("a"))->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(escribirEnLaCaja, palabra_del_medio, "palabra_del_medio", QStringLiteral("linea042"))
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(escribirEnLaCaja, codigo_de_barras, "codigo_de_barras", QStringLiteral("7790000012345"))
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(escribirEnLaCaja, sin_coincidencias, "sin_coincidencias", QStringLiteral("zzzz"))
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(escribirEnLaCaja, una_letra, "una_letra", QStringLiteral("a"))
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -75,7 +75,8 @@ double residenteMb(const QByteArray& parte = "VmRSS") {
     QFile estado(QStringLiteral("/proc/self/status"));
     if (!estado.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& linea : estado.readAll().split('\n'))
-        if (linea.startsWith(parte + ':')) return linea.mid(parte.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (linea.startsWith(parte + ':'))
+            return linea.mid(parte.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
 
@@ -140,7 +141,8 @@ struct Catalogo {
     };
 
     // One turn of the UI thread, its CPU time counted when `medir`.
-    void vuelta(Medida& m, bool medir, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents) {
+    void vuelta(Medida& m, bool medir,
+                QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents) {
         const double antes = bench::cpuDelHiloMs();
         QCoreApplication::processEvents(flags);
         if (medir) m.anotar(bench::cpuDelHiloMs() - antes);
@@ -232,7 +234,8 @@ struct Catalogo {
             auto inicio = Reloj::now();
             const ListaDeArticulos lista = QCoro::waitFor(repo.listarCatalogo(std::nullopt));
             vacia.push_back(msDesde(inicio));
-            if (lista.size() != bench::opciones().articulos) std::fprintf(stderr, "la búsqueda vacía no dio cada artículo\n");
+            if (lista.size() != bench::opciones().articulos)
+                std::fprintf(stderr, "la búsqueda vacía no dio cada artículo\n");
             inicio = Reloj::now();
             int rc;
             while ((rc = sqlite3_step(todos)) == SQLITE_ROW) suma += bench::leerFila(todos);
@@ -244,7 +247,8 @@ struct Catalogo {
     }
     bench::Ajustes ajustes() {
         const auto leer = [&](const char* pragma) {
-            return fromSqlValue<qint64>(QCoro::waitFor(db->customSelect(QString::fromLatin1(pragma))).value(0).value(0));
+            return fromSqlValue<qint64>(
+                QCoro::waitFor(db->customSelect(QString::fromLatin1(pragma))).value(0).value(0));
         };
         return {leer("PRAGMA cache_size"), leer("PRAGMA mmap_size")};
     }
@@ -290,7 +294,8 @@ void usarElCatalogo(benchmark::State& state) {
     state.counters["MB_sin_pagina"] = c.mbSinPagina;
     state.counters["MB_de_archivos"] = mbArchivos;
     char linea[200];
-    std::snprintf(linea, sizeof linea, "catalogo %d: abrir %.1f ms, tecleo %.1f ms, la vuelta más larga %.1f ms, %.0f MB",
+    std::snprintf(linea, sizeof linea,
+                  "catalogo %d: abrir %.1f ms, tecleo %.1f ms, la vuelta más larga %.1f ms, %.0f MB",
                   bench::opciones().articulos, bench::mediana(abrir), bench::mediana(tecleo), peor, mb);
     bench::resumenes().push_back(linea);
 }

@@ -1,8 +1,9 @@
 // Insert of 50,000 local articles into a fresh file, in batches, through AppDatabase's public API, side by side with
 // the same statements run through SQLite's C API on a fresh file with the same connection settings (goal: within
-// 2x of the raw side, the articles' search index kept up to date on the application's side). The second case is the pull's form: insert or replace. The rows are made before the clock
-// runs on both sides; what is timed is the batches, from filling the first to the commit of the last. The program
-// ends with one summary line per case. Commits of small batches wait for the disk: their figures vary the most.
+// 2x of the raw side, the articles' search index kept up to date on the application's side). The second case is the
+// pull's form: insert or replace. The rows are made before the clock runs on both sides; what is timed is the batches,
+// from filling the first to the commit of the last. The program ends with one summary line per case. Commits of small
+// batches wait for the disk: their figures vary the most.
 #include "core/offline/app_database.h"
 #include "raw_sqlite.h"
 #include "resumenes.h"
@@ -154,9 +155,10 @@ void insertArticulos(benchmark::State& state) {
         state.SetIterationTime(duracion.count() / 1000.0);
     }
     state.counters["raw_ms"] = bench::mediana(rawMs);
-    state.counters["filas/s"] = benchmark::Counter(double(kArticulos) * double(state.iterations()), benchmark::Counter::kIsRate);
-    const std::string caso = std::string(replace ? "insertar_o_reemplazar " : "insertar ") + std::to_string(kArticulos) +
-                             " (lotes de " + std::to_string(porLote) + ")";
+    state.counters["filas/s"] =
+        benchmark::Counter(double(kArticulos) * double(state.iterations()), benchmark::Counter::kIsRate);
+    const std::string caso = std::string(replace ? "insertar_o_reemplazar " : "insertar ") +
+                             std::to_string(kArticulos) + " (lotes de " + std::to_string(porLote) + ")";
     bench::resumenes().push_back(bench::resumen(caso, bench::mediana(ms), bench::mediana(rawMs)));
 }
 

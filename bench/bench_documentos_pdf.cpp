@@ -50,8 +50,9 @@ void medir(benchmark::State& state, const char* caso, const std::function<docume
     state.counters["bytes"] = double(ultimo.size());
     char linea[200];
     // The first build also registers the fonts and fills the glyph caches: it is told apart.
-    std::snprintf(linea, sizeof linea, "%s: %.1f ms (primera %.1f ms, peor %.1f ms, %d páginas, %lld bytes; objetivo < 100 ms)",
-                  caso, m, ms.front(), peor, paginas, static_cast<long long>(ultimo.size()));
+    std::snprintf(linea, sizeof linea,
+                  "%s: %.1f ms (primera %.1f ms, peor %.1f ms, %d páginas, %lld bytes; objetivo < 100 ms)", caso, m,
+                  ms.front(), peor, paginas, static_cast<long long>(ultimo.size()));
     bench::resumenes().push_back(linea);
 }
 
@@ -65,7 +66,8 @@ void receta(benchmark::State& state) {
     const ConsultaModel c = muestra::consultaDeMuestra(20);
     const MascotaModel m = muestra::mascotaDeMuestra();
     const FakeClock reloj(QDateTime(QDate(2025, 3, 5), QTime(15, 0), Qt::UTC));
-    medir(state, "receta 20 lineas", [&] { return documentoDeReceta(c, m, QStringLiteral("Veterinaria San Martín"), reloj); });
+    medir(state, "receta 20 lineas",
+          [&] { return documentoDeReceta(c, m, QStringLiteral("Veterinaria San Martín"), reloj); });
 }
 
 }  // namespace

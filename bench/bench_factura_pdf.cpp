@@ -28,7 +28,8 @@ VentaModel venta(int lineas) {
     for (int i = 0; i < lineas; ++i) {
         VentaItemModel l;
         l.id = QStringLiteral("l-%1").arg(i);
-        l.articuloDescripcion = QStringLiteral("Alimento balanceado para perros adultos raza mediana %1 kg").arg(1 + i % 20);
+        l.articuloDescripcion =
+            QStringLiteral("Alimento balanceado para perros adultos raza mediana %1 kg").arg(1 + i % 20);
         l.cantidad = 1 + i % 3;
         l.precioUnitario = 12100 + 100 * i;
         l.subtotal = l.precioUnitario * l.cantidad;
@@ -86,8 +87,14 @@ void factura(benchmark::State& state, const char* caso, int lineas, bool ticket)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(factura, a4_60_lineas, "factura A4 60 líneas", 60, false)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(factura, rollo_10_lineas, "rollo 80 mm 10 líneas", 10, true)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(factura, a4_60_lineas, "factura A4 60 líneas", 60, false)
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(factura, rollo_10_lineas, "rollo 80 mm 10 líneas", 10, true)
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

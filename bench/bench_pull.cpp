@@ -60,50 +60,55 @@ void lista(QByteArray& out, const char* nombre, int cuantos, void (*entrada)(QBy
 
 void articulo(QByteArray& o, int i) {
     char b[640];
-    std::snprintf(b, sizeof b,
-                  R"({"id":"%s","codigo_barras":"779%010d","codigo_interno":"INT-%d","descripcion":"Alimento balanceado perro adulto %d kg sabor carne","marca":"Marca %d","rubro":"Alimentos","imagen_url":%s,"precio_costo":%d,"precio_venta":%d,"precio_promocional":%s,"promocion_desde":%s,"promocion_hasta":%s,"activo":%s,"version":%d,"stock_actual":%d,"updated_at":"2024-05-01T10:00:00.000000Z"})",
-                  uuid('a', i).c_str(), i, i, i % 25, i % 40,
-                  i % 3 ? "null" : R"("https://cdn.example/img/articulo.jpg")", 100 * (i % 977) + 50, 180 * (i % 977) + 90,
-                  i % 10 ? "null" : "1999.9", i % 10 ? "null" : R"("2024-05-01T00:00:00Z")",
-                  i % 10 ? "null" : R"("2024-05-31T23:59:59Z")", i % 50 ? "true" : "false", 1 + i % 3, i % 100);
+    std::snprintf(
+        b, sizeof b,
+        R"({"id":"%s","codigo_barras":"779%010d","codigo_interno":"INT-%d","descripcion":"Alimento balanceado perro adulto %d kg sabor carne","marca":"Marca %d","rubro":"Alimentos","imagen_url":%s,"precio_costo":%d,"precio_venta":%d,"precio_promocional":%s,"promocion_desde":%s,"promocion_hasta":%s,"activo":%s,"version":%d,"stock_actual":%d,"updated_at":"2024-05-01T10:00:00.000000Z"})",
+        uuid('a', i).c_str(), i, i, i % 25, i % 40, i % 3 ? "null" : R"("https://cdn.example/img/articulo.jpg")",
+        100 * (i % 977) + 50, 180 * (i % 977) + 90, i % 10 ? "null" : "1999.9",
+        i % 10 ? "null" : R"("2024-05-01T00:00:00Z")", i % 10 ? "null" : R"("2024-05-31T23:59:59Z")",
+        i % 50 ? "true" : "false", 1 + i % 3, i % 100);
     o += b;
 }
 
 void cliente(QByteArray& o, int i) {
     char b[512];
-    std::snprintf(b, sizeof b,
-                  R"({"id":"%s","nombre":"Cliente número %d","dni_cuit":"20%08d3","condicion_iva":"%s","direccion":"Av. Siempre Viva %d","telefono":"11%08d","email":"cliente%d@ejemplo.com","zona":"Zona %d","porcentaje_descuento":%d,"activo":true,"limite_cuenta_corriente":%s,"version":1})",
-                  uuid('c', i).c_str(), i, i, i % 4 ? "consumidor_final" : "responsable_inscripto", i, i, i, i % 9, i % 15,
-                  i % 2 ? "null" : "500000");
+    std::snprintf(
+        b, sizeof b,
+        R"({"id":"%s","nombre":"Cliente número %d","dni_cuit":"20%08d3","condicion_iva":"%s","direccion":"Av. Siempre Viva %d","telefono":"11%08d","email":"cliente%d@ejemplo.com","zona":"Zona %d","porcentaje_descuento":%d,"activo":true,"limite_cuenta_corriente":%s,"version":1})",
+        uuid('c', i).c_str(), i, i, i % 4 ? "consumidor_final" : "responsable_inscripto", i, i, i, i % 9, i % 15,
+        i % 2 ? "null" : "500000");
     o += b;
 }
 
 void caja(QByteArray& o, int i) {
     char b[512];
     const bool cerrada = i + 1 < kCajas;
-    std::snprintf(b, sizeof b,
-                  R"({"id":"%s","monto_inicial":%d,"monto_final_declarado":%s,"monto_final_calculado":%s,"diferencia":%s,"estado":"%s","device_id":"%s","nombre_dispositivo":"Caja %d","created_at":"2024-04-%02dT09:00:00.000000Z","cerrada_at":%s})",
-                  uuid('k', i).c_str(), 10000 + i, cerrada ? "150000" : "null", cerrada ? "150500" : "null",
-                  cerrada ? "-500" : "null", cerrada ? "cerrada" : "abierta", uuid('d', i % 5).c_str(), i % 5, 1 + i % 28,
-                  cerrada ? R"("2024-04-01T20:00:00Z")" : "null");
+    std::snprintf(
+        b, sizeof b,
+        R"({"id":"%s","monto_inicial":%d,"monto_final_declarado":%s,"monto_final_calculado":%s,"diferencia":%s,"estado":"%s","device_id":"%s","nombre_dispositivo":"Caja %d","created_at":"2024-04-%02dT09:00:00.000000Z","cerrada_at":%s})",
+        uuid('k', i).c_str(), 10000 + i, cerrada ? "150000" : "null", cerrada ? "150500" : "null",
+        cerrada ? "-500" : "null", cerrada ? "cerrada" : "abierta", uuid('d', i % 5).c_str(), i % 5, 1 + i % 28,
+        cerrada ? R"("2024-04-01T20:00:00Z")" : "null");
     o += b;
 }
 
 void movimiento(QByteArray& o, int i) {
     char b[400];
-    std::snprintf(b, sizeof b,
-                  R"({"id":"%s","caja_id":"%s","tipo":"%s","monto":%d,"nota":%s,"created_at":"2024-04-%02dT12:%02d:00Z"})",
-                  uuid('m', i).c_str(), uuid('k', i % kCajas).c_str(), i % 2 ? "ingreso" : "retiro", 500 + i,
-                  i % 3 ? R"("Cambio para el día")" : "null", 1 + i % 28, i % 60);
+    std::snprintf(
+        b, sizeof b,
+        R"({"id":"%s","caja_id":"%s","tipo":"%s","monto":%d,"nota":%s,"created_at":"2024-04-%02dT12:%02d:00Z"})",
+        uuid('m', i).c_str(), uuid('k', i % kCajas).c_str(), i % 2 ? "ingreso" : "retiro", 500 + i,
+        i % 3 ? R"("Cambio para el día")" : "null", 1 + i % 28, i % 60);
     o += b;
 }
 
 void venta(QByteArray& o, int i) {
     char b[512];
-    std::snprintf(b, sizeof b,
-                  R"({"id":"%s","numero":%d,"cliente_id":%s,"forma_pago":"efectivo","tipo_comprobante":"X","subtotal":%d,"descuento":%d,"total":%d,"device_id":"%s","created_at":"2024-04-%02dT15:%02d:00-03:00"})",
-                  uuid('v', i).c_str(), i + 1, i % 4 ? "null" : ("\"" + uuid('c', i % kClientes) + "\"").c_str(),
-                  3000 + i, i % 5 ? 0 : 300, 3000 + i - (i % 5 ? 0 : 300), uuid('d', i % 5).c_str(), 1 + i % 28, i % 60);
+    std::snprintf(
+        b, sizeof b,
+        R"({"id":"%s","numero":%d,"cliente_id":%s,"forma_pago":"efectivo","tipo_comprobante":"X","subtotal":%d,"descuento":%d,"total":%d,"device_id":"%s","created_at":"2024-04-%02dT15:%02d:00-03:00"})",
+        uuid('v', i).c_str(), i + 1, i % 4 ? "null" : ("\"" + uuid('c', i % kClientes) + "\"").c_str(), 3000 + i,
+        i % 5 ? 0 : 300, 3000 + i - (i % 5 ? 0 : 300), uuid('d', i % 5).c_str(), 1 + i % 28, i % 60);
     o += b;
 }
 
@@ -159,9 +164,8 @@ Medida g_medida;
 
 void pullCompleto(benchmark::State& state) {
     const QByteArray cuerpo = respuestaGrande();
-    bench::BackendAparte backend([&cuerpo](FakeBackend& b) {
-        b.on("GET", "/sync/pull", FakeResponse::bytes(200, cuerpo, "application/json"));
-    });
+    bench::BackendAparte backend(
+        [&cuerpo](FakeBackend& b) { b.on("GET", "/sync/pull", FakeResponse::bytes(200, cuerpo, "application/json")); });
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -169,7 +173,8 @@ void pullCompleto(benchmark::State& state) {
         QCoro::waitFor(db->customSelect(QStringLiteral("SELECT 1")));  // opened and created before the clock runs
         auto api = std::make_shared<ApiClient>(backend.url());
         api->setToken(QStringLiteral("tok-bench"));
-        SyncService servicio(db, api, [] { return std::optional<SyncService::Sesion>(SyncService::Sesion{QStringLiteral("t-1")}); });
+        SyncService servicio(
+            db, api, [] { return std::optional<SyncService::Sesion>(SyncService::Sesion{QStringLiteral("t-1")}); });
 
         state.ResumeTiming();
 

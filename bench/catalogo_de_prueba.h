@@ -51,19 +51,21 @@ inline DatabaseConnection conexion(const QString& carpeta) {
 
 // Descriptions "<tipo> <especie> <linea> <marca> <n> kg": the line is the word in the middle; one of 100
 // lines, so a search for one finds 1% of the articles.
-inline const char* const kTipos[] = {"Alimento", "Snack", "Pipeta", "Shampoo", "Collar", "Correa", "Juguete", "Cama",
-                              "Comedero", "Arena", "Vitaminas", "Antipulgas"};
+inline const char* const kTipos[] = {"Alimento", "Snack", "Pipeta",   "Shampoo", "Collar",    "Correa",
+                                     "Juguete",  "Cama",  "Comedero", "Arena",   "Vitaminas", "Antipulgas"};
 inline const char* const kEspecies[] = {"perro", "gato", "ave", "roedor", "pez"};
-inline const char* const kMarcas[] = {"Nutrican", "Vitalcan", "Felinex", "Petmax", "Agrovet", "Holliday", "Tiernitos", "Ladrido"};
+inline const char* const kMarcas[] = {"Nutrican", "Vitalcan", "Felinex",   "Petmax",
+                                      "Agrovet",  "Holliday", "Tiernitos", "Ladrido"};
 
 inline QString linea(int i) { return QStringLiteral("linea%1").arg(i % 100, 3, 10, QLatin1Char('0')); }
 
 inline LocalArticulosCompanion articulo(int i) {
     const QString descripcion = QStringLiteral("%1 %2 %3 %4 %5 kg")
-                                    .arg(QLatin1String(kTipos[i % 12]), QLatin1String(kEspecies[(i / 12) % 5]), linea(i / 7),
-                                         QLatin1String(kMarcas[i % 8]))
+                                    .arg(QLatin1String(kTipos[i % 12]), QLatin1String(kEspecies[(i / 12) % 5]),
+                                         linea(i / 7), QLatin1String(kMarcas[i % 8]))
                                     .arg(1 + i % 25);
-    auto c = LocalArticulosCompanion::insert(QStringLiteral("art-%1").arg(i), descripcion, 100 * (1 + i % 977), 180 * (1 + i % 977));
+    auto c = LocalArticulosCompanion::insert(QStringLiteral("art-%1").arg(i), descripcion, 100 * (1 + i % 977),
+                                             180 * (1 + i % 977));
     c.codigoBarras = QStringLiteral("779%1").arg(i, 10, 10, QLatin1Char('0'));
     c.codigoInterno = QStringLiteral("INT-%1").arg(i);
     c.marca = QLatin1String(kMarcas[i % 8]);
@@ -82,7 +84,8 @@ inline void llenarCatalogo(AppDatabase& db) {
     const int articulos = opciones().articulos;
     for (int desde = 0; desde < articulos; desde += 5000) {
         SqlBatch lote;
-        for (int i = desde; i < std::min(articulos, desde + 5000); ++i) lote.insertOrReplace(db.localArticulos(), articulo(i));
+        for (int i = desde; i < std::min(articulos, desde + 5000); ++i)
+            lote.insertOrReplace(db.localArticulos(), articulo(i));
         QCoro::waitFor(db.batch(std::move(lote)));
     }
 }

@@ -30,8 +30,8 @@ class RawSqlite {
 public:
     RawSqlite(const QString& path, const Ajustes& ajustes) {
         const QByteArray archivo = path.toUtf8();
-        if (sqlite3_open_v2(archivo.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(archivo.constData(), &m_db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             fallo(m_db, "open");
         exec("PRAGMA cache_size = " + std::to_string(ajustes.cacheSize));
         exec("PRAGMA mmap_size = " + std::to_string(ajustes.mmapSize));
@@ -72,17 +72,17 @@ inline unsigned long long leerFila(sqlite3_stmt* s) {
     const int columnas = sqlite3_column_count(s);
     for (int i = 0; i < columnas; ++i) {
         switch (sqlite3_column_type(s, i)) {
-            case SQLITE_INTEGER:
-                suma += static_cast<unsigned long long>(sqlite3_column_int64(s, i));
-                break;
-            case SQLITE_TEXT: {
-                const unsigned char* t = sqlite3_column_text(s, i);
-                const int n = sqlite3_column_bytes(s, i);
-                suma += n ? t[n - 1] : 0;
-                break;
-            }
-            default:
-                break;
+        case SQLITE_INTEGER:
+            suma += static_cast<unsigned long long>(sqlite3_column_int64(s, i));
+            break;
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_column_text(s, i);
+            const int n = sqlite3_column_bytes(s, i);
+            suma += n ? t[n - 1] : 0;
+            break;
+        }
+        default:
+            break;
         }
     }
     return suma;

@@ -47,5 +47,5 @@ private:
     IdDeAccion m_cierre;
 };
 
-inline const auto cajaControllerProvider = AsyncNotifierProvider<CajaController>().named(QStringLiteral("cajaController"));
-
+inline const auto cajaControllerProvider =
+    AsyncNotifierProvider<CajaController>().named(QStringLiteral("cajaController"));

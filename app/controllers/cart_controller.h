@@ -45,7 +45,8 @@ inline const auto cartProvider = NotifierProvider<CartNotifier>().named(QStringL
 
 // The cart's total in cents: the sum of price in effect x quantity (0 when empty).
 inline const auto cartTotalProvider = Provider<qint64>([](Ref& ref) {
-    qint64 total = 0;
-    for (const CartItem& linea : ref.watch(cartProvider)) total += linea.subtotalCentavos();
-    return total;
-}).named(QStringLiteral("cartTotal"));
+                                          qint64 total = 0;
+                                          for (const CartItem& linea : ref.watch(cartProvider))
+                                              total += linea.subtotalCentavos();
+                                          return total;
+                                      }).named(QStringLiteral("cartTotal"));

@@ -30,20 +30,23 @@ SyncState SyncController::build(Ref& ref) {
         QObject::disconnect(m_apartados);
     });
     // Going offline changes nothing: the state shows it once a trigger finds no connection.
-    m_cambios = QObject::connect(&conectividad, &ConnectivityService::cambios, &conectividad, [disparo](bool conectado) {
-        if (conectado) disparo();
-    });
+    m_cambios =
+        QObject::connect(&conectividad, &ConnectivityService::cambios, &conectividad, [disparo](bool conectado) {
+            if (conectado) disparo();
+        });
     m_periodico = timers.periodic(kIntervalo, disparo);
     m_primero = timers.singleShot(std::chrono::milliseconds(0), disparo);
     AppDatabase& db = ref.read(appDatabaseProvider);
-    m_apartados = QObject::connect(&db, &SqlDatabase::fileSetAside, &db, [debil](const SqlDatabase::SetAsideFile& archivo) {
-        if (auto vivo = debil.lock()) static_cast<SyncController&>(*vivo).alApartarse(archivo);
-    });
+    m_apartados =
+        QObject::connect(&db, &SqlDatabase::fileSetAside, &db, [debil](const SqlDatabase::SetAsideFile& archivo) {
+            if (auto vivo = debil.lock()) static_cast<SyncController&>(*vivo).alApartarse(archivo);
+        });
     // Set aside before there was a controller (a read that opened the file first): the window hears of it too; the
     // first cycle, which follows, tells it in the state.
     if (const auto& previo = db.setAsideFile()) {
         m_avisoPrevio = timers.singleShot(std::chrono::milliseconds(0), [debil, archivo = *previo] {
-            if (auto vivo = debil.lock()) static_cast<SyncController&>(*vivo).ref().read(baseApartadaProvider.notifier()).mostrar(archivo);
+            if (auto vivo = debil.lock())
+                static_cast<SyncController&>(*vivo).ref().read(baseApartadaProvider.notifier()).mostrar(archivo);
         });
     }
     ref.read(syncServiceProvider).setAlEntregar([debil](const QList<SyncService::Entregada>& entregadas) {
@@ -67,8 +70,9 @@ void SyncController::recargarLoEntregado(const QList<SyncService::Entregada>& en
     for (const SyncService::Entregada& e : entregadas) {
         if (e.tipo == TipoOperacionOffline::crearVenta) {
             const Json cliente = e.payload.value("cliente_id", Json());
-            recargarTrasUnaVenta(ref(), cliente.is_string() ? std::optional<QString>(QString::fromStdString(cliente.get<std::string>()))
-                                                            : std::nullopt);
+            recargarTrasUnaVenta(ref(), cliente.is_string()
+                                            ? std::optional<QString>(QString::fromStdString(cliente.get<std::string>()))
+                                            : std::nullopt);
             caja = avisos = true;
         } else if (e.tipo == TipoOperacionOffline::crearCliente) {
             clientes = true;

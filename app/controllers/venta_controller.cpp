@@ -13,7 +13,9 @@
 #include <utility>
 
 namespace {
-QCoro::Task<std::optional<VentaModel>> comoOpcional(QCoro::Task<VentaModel> tarea) { co_return co_await std::move(tarea); }
+QCoro::Task<std::optional<VentaModel>> comoOpcional(QCoro::Task<VentaModel> tarea) {
+    co_return co_await std::move(tarea);
+}
 }  // namespace
 
 QCoro::Task<std::optional<VentaModel>> VentaController::build(Ref&) { co_return std::nullopt; }

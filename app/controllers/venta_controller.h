@@ -36,4 +36,5 @@ void recargarTrasUnaVenta(Destino& destino, const std::optional<QString>& client
     destino.invalidate(ventasEstadisticasProvider);
 }
 
-inline const auto ventaControllerProvider = AsyncNotifierProvider<VentaController>().named(QStringLiteral("ventaController"));
+inline const auto ventaControllerProvider =
+    AsyncNotifierProvider<VentaController>().named(QStringLiteral("ventaController"));

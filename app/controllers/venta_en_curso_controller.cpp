@@ -99,8 +99,10 @@ void VentaEnCursoNotifier::descartar() {
     olvidar();
     if (!orden) return;
     // A registration in flight carries the order: it is said only if that registration fails.
-    if (ref().read(ventaControllerProvider).isLoading()) m_enRegistro = orden;
-    else avisar(*orden);
+    if (ref().read(ventaControllerProvider).isLoading())
+        m_enRegistro = orden;
+    else
+        avisar(*orden);
 }
 
 void VentaEnCursoNotifier::olvidar() {

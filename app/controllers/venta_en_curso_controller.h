@@ -24,8 +24,8 @@ struct VentaEnCurso {
     // What the Point dialog answers when the cashier registers the sale without the terminal.
     static inline const QString kSinPoint = QStringLiteral("manual");
 
-    std::optional<QString> ventaId;    // a random UUID (version 4), made at the first checkout
-    std::optional<QString> mpOrderId;  // an approved payment intent's id, or kSinPoint
+    std::optional<QString> ventaId;        // a random UUID (version 4), made at the first checkout
+    std::optional<QString> mpOrderId;      // an approved payment intent's id, or kSinPoint
     std::optional<QString> cobroIncierto;  // the terminal of the last charge, while it may still be open
 
     // The approved payment intent; none without one or for kSinPoint.

@@ -124,11 +124,11 @@ BloquePtr parrafo(QString contenido, Estilo estilo, Qt::Alignment alineacion = Q
 BloquePtr espacio(qreal alto);
 
 struct Marco {
-    QMarginsF relleno;                  // padding inside the border
+    QMarginsF relleno;  // padding inside the border
     QColor fondo = Qt::transparent;
-    qreal borde = 0;                    // border width on all four sides (0: none)
+    qreal borde = 0;  // border width on all four sides (0: none)
     QColor colorBorde = Qt::black;
-    qreal radio = 0;                    // rounded corners of the background and the border
+    qreal radio = 0;  // rounded corners of the background and the border
 };
 BloquePtr caja(BloquePtr contenido, Marco marco);
 

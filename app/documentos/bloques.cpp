@@ -34,7 +34,9 @@ std::vector<qreal> repartirAncho(const std::vector<Ancho>& anchos, const std::ve
 namespace {
 
 // The metrics of a paint device only depend on its resolution: the one measured with stays valid for painting.
-QFontMetricsF metricas(const QFont& f, const QPaintDevice& d) { return QFontMetricsF(f, const_cast<QPaintDevice*>(&d)); }
+QFontMetricsF metricas(const QFont& f, const QPaintDevice& d) {
+    return QFontMetricsF(f, const_cast<QPaintDevice*>(&d));
+}
 
 QString conSaltosDeLinea(QString texto) { return texto.replace(QLatin1Char('\n'), QChar::LineSeparator); }
 
@@ -68,7 +70,8 @@ qreal altoDeTexto(const QString& texto, const QFont& fuente, const QPaintDevice&
     return std::max(disponer(capa, fm, ancho), fm.height());
 }
 
-void pintarTexto(QPainter& p, const QRectF& area, const QString& texto, const Estilo& estilo, Qt::Alignment alineacion) {
+void pintarTexto(QPainter& p, const QRectF& area, const QString& texto, const Estilo& estilo,
+                 Qt::Alignment alineacion) {
     if (texto.isEmpty()) return;
     QTextLayout capa(conSaltosDeLinea(texto), estilo.fuente, p.device());
     disponer(capa, metricas(estilo.fuente, *p.device()), area.width());
@@ -76,7 +79,9 @@ void pintarTexto(QPainter& p, const QRectF& area, const QString& texto, const Es
     for (int i = 0; i < capa.lineCount(); ++i) {
         const QTextLine linea = capa.lineAt(i);
         const qreal libre = area.width() - linea.naturalTextWidth();
-        const qreal x = alineacion.testFlag(Qt::AlignRight) ? libre : alineacion.testFlag(Qt::AlignHCenter) ? libre / 2 : 0;
+        const qreal x = alineacion.testFlag(Qt::AlignRight)     ? libre
+                        : alineacion.testFlag(Qt::AlignHCenter) ? libre / 2
+                                                                : 0;
         linea.draw(&p, QPointF(area.left() + x, area.top()));
     }
 }
@@ -201,7 +206,9 @@ public:
         for (size_t i = 0; i < m_hijos.size(); ++i) {
             const qreal a = m_hijos[i].bloque->alto(anchos[i], d);
             const qreal libre = area.height() - a;
-            const qreal y = area.top() + (m_vertical == Vertical::centro ? libre / 2 : m_vertical == Vertical::abajo ? libre : 0);
+            const qreal y = area.top() + (m_vertical == Vertical::centro  ? libre / 2
+                                          : m_vertical == Vertical::abajo ? libre
+                                                                          : 0);
             m_hijos[i].bloque->pintar(p, QRectF(x, y, anchos[i], a));
             x += anchos[i];
         }
@@ -338,7 +345,8 @@ public:
                 }
                 int fin = x;
                 while (fin < n && m_qr.oscuro(fin, y)) ++fin;
-                p.fillRect(QRectF(origen.x() + x * modulo, origen.y() + y * modulo, (fin - x) * modulo, modulo), Qt::black);
+                p.fillRect(QRectF(origen.x() + x * modulo, origen.y() + y * modulo, (fin - x) * modulo, modulo),
+                           Qt::black);
                 x = fin;
             }
         }
@@ -365,15 +373,14 @@ public:
         m_texto = conSaltosDeLinea(m_texto);
     }
 
-    qreal alto(qreal ancho, const QPaintDevice& d) const override {
-        return altoDeTexto(m_texto, m_fuente, d, ancho);
-    }
+    qreal alto(qreal ancho, const QPaintDevice& d) const override { return altoDeTexto(m_texto, m_fuente, d, ancho); }
     qreal anchoNatural(const QPaintDevice& d) const override {
         return std::ceil(metricas(m_fuente, d).horizontalAdvance(m_texto)) + 0.5;
     }
     void pintar(QPainter& p, const QRectF& area) const override {
         const std::shared_ptr<QTextLayout> capa = disponerEn(area.width(), *p.device());
-        for (int i = 0; i < capa->lineCount(); ++i) pintarLinea(p, *capa, i, QPointF(area.left(), area.top()), area.width());
+        for (int i = 0; i < capa->lineCount(); ++i)
+            pintarLinea(p, *capa, i, QPointF(area.left(), area.top()), area.width());
     }
     std::vector<Trozo> partir(qreal ancho, const QPaintDevice& d) const override {
         if (m_texto.isEmpty()) return Bloque::partir(ancho, d);
@@ -404,7 +411,9 @@ private:
     void pintarLinea(QPainter& p, const QTextLayout& capa, int i, const QPointF& origen, qreal ancho) const {
         const QTextLine linea = capa.lineAt(i);
         const qreal libre = ancho - linea.naturalTextWidth();
-        const qreal x = m_alineacion.testFlag(Qt::AlignRight) ? libre : m_alineacion.testFlag(Qt::AlignHCenter) ? libre / 2 : 0;
+        const qreal x = m_alineacion.testFlag(Qt::AlignRight)     ? libre
+                        : m_alineacion.testFlag(Qt::AlignHCenter) ? libre / 2
+                                                                  : 0;
         linea.draw(&p, origen + QPointF(x, 0));
     }
 
@@ -429,8 +438,10 @@ public:
     qreal anchoNatural(const QPaintDevice&) const override { return m_ancho; }
     void pintar(QPainter& p, const QRectF& area) const override {
         if (m_imagen.isNull()) return;
-        const QSizeF tamano = QSizeF(m_imagen.size()).scaled(QSizeF(std::min(m_ancho, area.width()), m_alto), Qt::KeepAspectRatio);
-        const QRectF destino(area.left(), area.top() + (area.height() - tamano.height()) / 2, tamano.width(), tamano.height());
+        const QSizeF tamano =
+            QSizeF(m_imagen.size()).scaled(QSizeF(std::min(m_ancho, area.width()), m_alto), Qt::KeepAspectRatio);
+        const QRectF destino(area.left(), area.top() + (area.height() - tamano.height()) / 2, tamano.width(),
+                             tamano.height());
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(destino, m_imagen);
@@ -457,7 +468,9 @@ BloquePtr columna(std::vector<BloquePtr> hijos, qreal separacion) {
 BloquePtr fila(std::vector<Hijo> hijos, bool centrado) {
     return std::make_shared<Fila>(std::move(hijos), centrado ? Vertical::centro : Vertical::arriba);
 }
-BloquePtr fila(std::vector<Hijo> hijos, Vertical vertical) { return std::make_shared<Fila>(std::move(hijos), vertical); }
+BloquePtr fila(std::vector<Hijo> hijos, Vertical vertical) {
+    return std::make_shared<Fila>(std::move(hijos), vertical);
+}
 BloquePtr parrafo(std::vector<Tramo> tramos, QFont fuente, Qt::Alignment alineacion) {
     return std::make_shared<Parrafo>(std::move(tramos), std::move(fuente), alineacion);
 }
@@ -466,7 +479,9 @@ BloquePtr parrafo(QString contenido, Estilo estilo, Qt::Alignment alineacion) {
 }
 BloquePtr imagen(QImage img, qreal ancho, qreal alto) { return std::make_shared<Imagen>(std::move(img), ancho, alto); }
 BloquePtr espacio(qreal alto) { return std::make_shared<Espacio>(alto); }
-BloquePtr caja(BloquePtr contenido, Marco marco) { return std::make_shared<Caja>(std::move(contenido), std::move(marco)); }
+BloquePtr caja(BloquePtr contenido, Marco marco) {
+    return std::make_shared<Caja>(std::move(contenido), std::move(marco));
+}
 BloquePtr conElAnterior(BloquePtr bloque) { return std::make_shared<ConElAnterior>(std::move(bloque)); }
 BloquePtr divisor(QColor color, qreal grosor, qreal margen) {
     return std::make_shared<Divisor>(std::move(color), grosor, margen);

@@ -37,10 +37,14 @@ QString documentoDelReceptor(const ComprobanteArcaModel& c) {
 
 QString condicionReceptor(qint64 codigo) {
     switch (codigo) {
-        case 1: return QStringLiteral("IVA Responsable Inscripto");
-        case 4: return QStringLiteral("IVA Sujeto Exento");
-        case 6: return QStringLiteral("Responsable Monotributo");
-        default: return QStringLiteral("Consumidor Final");
+    case 1:
+        return QStringLiteral("IVA Responsable Inscripto");
+    case 4:
+        return QStringLiteral("IVA Sujeto Exento");
+    case 6:
+        return QStringLiteral("Responsable Monotributo");
+    default:
+        return QStringLiteral("Consumidor Final");
     }
 }
 
@@ -54,8 +58,14 @@ QString condicionEmisor(const std::optional<QString>& condicion) {
 class Factura {
 public:
     Factura(const ComprobanteArcaModel& c, const ArcaEstado& e, const VentaModel& v, bool ticket)
-        : m_c(c), m_e(e), m_v(v), m_ticket(ticket), m_s(ticket ? kEscalaRollo : 1), m_fuentes(cargarFuentesDocumento()),
-          m_esA(c.letra == QStringLiteral("A")), m_esC(c.letra == QStringLiteral("C")) {}
+        : m_c(c),
+          m_e(e),
+          m_v(v),
+          m_ticket(ticket),
+          m_s(ticket ? kEscalaRollo : 1),
+          m_fuentes(cargarFuentesDocumento()),
+          m_esA(c.letra == QStringLiteral("A")),
+          m_esC(c.letra == QStringLiteral("C")) {}
 
     Documento documento() const {
         if (m_ticket) return Documento::enRollo(rollo());
@@ -64,9 +74,10 @@ public:
         doc.encabezado = [this](int pagina, int paginas) { return encabezadoA4(pagina, paginas); };
         doc.pie = [pie](int, int) { return pie; };
         // The totals never open a page alone: a first page would look like a whole invoice without its total.
-        doc.cuerpo = {cliente(), espacio(12), tablaA4(),
-                      conElAnterior(columna({espacio(12), fila({{espacio(0), Ancho::flex()},
-                                                                {totales(), Ancho::fijo(kAnchoTotales)}})}))};
+        doc.cuerpo = {
+            cliente(), espacio(12), tablaA4(),
+            conElAnterior(
+                columna({espacio(12), fila({{espacio(0), Ancho::flex()}, {totales(), Ancho::fijo(kAnchoTotales)}})}))};
         doc.margen = kMargenA4;
         return Documento::enA4(doc);
     }
@@ -128,9 +139,10 @@ private:
         QStringList segunda;
         if (m_c.docTipo != ComprobanteArcaModel::kDocTipoSinIdentificar) segunda << documentoDelReceptor(m_c);
         segunda << condicionReceptor(m_c.condicionIvaReceptor);
-        return caja(columna({t(m_v.clienteNombre.value_or(QStringLiteral("Consumidor final")), estilo(Qt::black, true, 10)),
-                             t(segunda.join(QStringLiteral(" · ")), estilo(Qt::black, false, 9))}),
-                    {.relleno = QMarginsF(6, 6, 6, 6), .borde = 0.5, .colorBorde = kTintaApagada});
+        return caja(
+            columna({t(m_v.clienteNombre.value_or(QStringLiteral("Consumidor final")), estilo(Qt::black, true, 10)),
+                     t(segunda.join(QStringLiteral(" · ")), estilo(Qt::black, false, 9))}),
+            {.relleno = QMarginsF(6, 6, 6, 6), .borde = 0.5, .colorBorde = kTintaApagada});
     }
 
     const QList<VentaItemModel>& lineas() const {
@@ -163,10 +175,11 @@ private:
         std::vector<BloquePtr> b;
         for (const VentaItemModel& l : lineas()) {
             b.push_back(t(l.articuloDescripcion, estilo()));
-            b.push_back(fila({{t(QString::number(l.cantidad) + QStringLiteral(" x ") + pesosDeCentavos(l.precioUnitario),
-                                 estilo(kTintaApagada, false, 9)),
-                               Ancho::flex()},
-                              {t(pesosDeCentavos(l.subtotal), estilo(), Qt::AlignRight), Ancho::natural()}}));
+            b.push_back(
+                fila({{t(QString::number(l.cantidad) + QStringLiteral(" x ") + pesosDeCentavos(l.precioUnitario),
+                         estilo(kTintaApagada, false, 9)),
+                       Ancho::flex()},
+                      {t(pesosDeCentavos(l.subtotal), estilo(), Qt::AlignRight), Ancho::natural()}}));
             b.push_back(espacio(3));
         }
         return columna(std::move(b));
@@ -174,7 +187,8 @@ private:
 
     BloquePtr filaTotal(const QString& etiqueta, qint64 centavos, bool grande = false) const {
         const Estilo e = grande ? estilo(Qt::black, true, 13) : estilo();
-        return fila({{t(etiqueta, e), Ancho::flex()}, {t(pesosDeCentavos(centavos), e, Qt::AlignRight), Ancho::natural()}});
+        return fila(
+            {{t(etiqueta, e), Ancho::flex()}, {t(pesosDeCentavos(centavos), e, Qt::AlignRight), Ancho::natural()}});
     }
 
     BloquePtr totales() const {
@@ -186,15 +200,17 @@ private:
                 b.push_back(filaTotal(QStringLiteral("Bonificación"), m_c.importeNeto - netoDeLineas));
             b.push_back(filaTotal(QStringLiteral("Importe neto gravado"), m_c.importeNeto));
             for (const IvaDetalleArca& iva : m_c.ivaDetalle)
-                b.push_back(filaTotal(QStringLiteral("IVA ") + numeroAr(iva.alicuota) + QStringLiteral("%"), iva.importe));
+                b.push_back(
+                    filaTotal(QStringLiteral("IVA ") + numeroAr(iva.alicuota) + QStringLiteral("%"), iva.importe));
         } else if (m_v.descuento.value_or(0) > 0) {
             b.push_back(filaTotal(QStringLiteral("Descuento"), -*m_v.descuento));
         }
         b.push_back(filaTotal(QStringLiteral("TOTAL"), m_c.importeTotal, true));
         if (!m_esA && !m_esC)
-            b.push_back(t(QStringLiteral("Régimen de Transparencia Fiscal al Consumidor (Ley 27.743) - IVA contenido: ") +
-                              pesosDeCentavos(m_c.importeIva),
-                          estilo(kTintaApagada, false, 8), Qt::AlignRight));
+            b.push_back(
+                t(QStringLiteral("Régimen de Transparencia Fiscal al Consumidor (Ley 27.743) - IVA contenido: ") +
+                      pesosDeCentavos(m_c.importeIva),
+                  estilo(kTintaApagada, false, 8), Qt::AlignRight));
         return columna(std::move(b), 2);
     }
 
@@ -202,10 +218,11 @@ private:
         std::vector<Hijo> h;
         if (m_c.qrUrl) h.push_back({codigoQr(*m_c.qrUrl, 80 * m_s), Ancho::fijo(80 * m_s)});
         h.push_back({espacio(0), Ancho::fijo(10)});
-        h.push_back({columna({t(QStringLiteral("Comprobante autorizado por ARCA"), estilo(Qt::black, true, 9)),
-                              t(QStringLiteral("CAE: ") + m_c.cae.value_or(QString()), estilo(Qt::black, true, 10)),
-                              t(QStringLiteral("Vencimiento del CAE: ") + fecha(m_c.caeVence), estilo(Qt::black, false, 9))}),
-                     Ancho::flex()});
+        h.push_back(
+            {columna({t(QStringLiteral("Comprobante autorizado por ARCA"), estilo(Qt::black, true, 9)),
+                      t(QStringLiteral("CAE: ") + m_c.cae.value_or(QString()), estilo(Qt::black, true, 10)),
+                      t(QStringLiteral("Vencimiento del CAE: ") + fecha(m_c.caeVence), estilo(Qt::black, false, 9))}),
+             Ancho::flex()});
         return fila(std::move(h), true);
     }
 

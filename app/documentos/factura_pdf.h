@@ -12,7 +12,7 @@
 #include <QCoro/QCoroTask>
 
 struct OpcionesFacturaPdf {
-    bool ticket = false;   // the 80 mm roll instead of A4
+    bool ticket = false;  // the 80 mm roll instead of A4
 };
 
 // One PDF document; fails (documentos::FuenteNoDisponible) when a PT Sans asset cannot be loaded.

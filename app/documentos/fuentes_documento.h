@@ -15,8 +15,8 @@ public:
 };
 
 struct FuentesDocumento {
-    QString regular;   // family of the regular face
-    QString negrita;   // family of the bold face
+    QString regular;  // family of the regular face
+    QString negrita;  // family of the bold face
 
     // The face at a size in points (1 unit on the documents' 72 dpi pages).
     QFont fuente(qreal puntos, bool negrita = false) const;

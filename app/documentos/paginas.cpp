@@ -36,17 +36,19 @@ using Paginas = std::vector<std::vector<Colocado>>;
 
 struct Reparto {
     Paginas paginas = Paginas(1);
-    qreal y = 0;   // the body's height on the last page
+    qreal y = 0;  // the body's height on the last page
 };
 
 // Which piece goes on which page and where, with `util` points of body on each page. Pieces that go together
 // (a heading with the row after it, a piece kept with the one before it) move to the next page as one, unless
 // they are taller than a page: then they break where they must.
 Reparto repartir(const std::vector<Trozo>& trozos, qreal util) {
-    std::vector<std::pair<size_t, size_t>> grupos;   // [desde, hasta)
+    std::vector<std::pair<size_t, size_t>> grupos;  // [desde, hasta)
     for (size_t i = 0; i < trozos.size(); ++i) {
-        if (i > 0 && (trozos[i].conElAnterior || trozos[i - 1].esEncabezado)) grupos.back().second = i + 1;
-        else grupos.emplace_back(i, i + 1);
+        if (i > 0 && (trozos[i].conElAnterior || trozos[i - 1].esEncabezado))
+            grupos.back().second = i + 1;
+        else
+            grupos.emplace_back(i, i + 1);
     }
     Reparto r;
     const auto nuevaPagina = [&](const Trozo& primero) {
@@ -101,7 +103,7 @@ private:
 
 // The pages of an A4 document, measured once: its pieces, where each goes, and every page's header and footer.
 struct PaginasA4 {
-    std::vector<BloquePtr> cuerpo;   // the pieces paint through their blocks
+    std::vector<BloquePtr> cuerpo;  // the pieces paint through their blocks
     std::vector<Trozo> trozos;
     Paginas paginas;
     std::vector<BloquePtr> encabezados;
@@ -132,7 +134,8 @@ struct PaginasA4 {
             c.trozo->pintar(p, QRectF(0, 0, ancho, c.trozo->alto));
             p.restore();
         }
-        if (alFondo && n == paginas.size() - 1) alFondo->pintar(p, QRectF(margen, arriba + util - altoFondo, ancho, altoFondo));
+        if (alFondo && n == paginas.size() - 1)
+            alFondo->pintar(p, QRectF(margen, arriba + util - altoFondo, ancho, altoFondo));
         if (pies[n]) pies[n]->pintar(p, QRectF(margen, pagina.height() - margen - altoPie, ancho, altoPie));
     }
 };
@@ -216,7 +219,8 @@ QByteArray Documento::pdf() const {
 
 engine::plugins::PrintablePages Documento::paraImprimir() const {
     const std::shared_ptr<const Maqueta> maqueta = m_maqueta;
-    return {maqueta->paginas, maqueta->tamano.size(QPageSize::Point), [maqueta](QPainter& p, int n) { maqueta->pintar(p, n); }};
+    return {maqueta->paginas, maqueta->tamano.size(QPageSize::Point),
+            [maqueta](QPainter& p, int n) { maqueta->pintar(p, n); }};
 }
 
 }  // namespace documentos

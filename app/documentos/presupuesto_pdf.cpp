@@ -25,12 +25,13 @@ bool conTexto(const std::optional<QString>& s) { return s && !s->isEmpty(); }
 // The flags of one cell of the lines.
 struct OpcionesCelda {
     bool derecha = false;
-    bool titulo = false;   // the heading's look
+    bool titulo = false;  // the heading's look
 };
 
 class Presupuesto {
 public:
-    Presupuesto(const PresupuestoModel& p, const std::optional<QByteArray>& logo) : m_p(p), m_fuentes(cargarFuentesDocumento()) {
+    Presupuesto(const PresupuestoModel& p, const std::optional<QByteArray>& logo)
+        : m_p(p), m_fuentes(cargarFuentesDocumento()) {
         if (logo && !logo->isEmpty()) m_logo = QImage::fromData(*logo);
     }
 
@@ -79,10 +80,11 @@ private:
     BloquePtr filaTotal(const QString& etiqueta, const QString& importe, bool grande = false) const {
         const Estilo rotulo = estilo(grande ? 13 : 11, false, kTintaApagada);
         const Estilo monto = grande ? estilo(18, true) : estilo(11);
-        return columna({espacio(4), fila({{espacio(0), Ancho::flex()},
-                                          {t(etiqueta, rotulo, Qt::AlignRight), Ancho::fijo(120)},
-                                          {textoEnUnaLinea(importe, monto, Qt::AlignRight, kMinimoDeMonto), Ancho::fijo(110)}},
-                                         Vertical::abajo)});
+        return columna(
+            {espacio(4), fila({{espacio(0), Ancho::flex()},
+                               {t(etiqueta, rotulo, Qt::AlignRight), Ancho::fijo(120)},
+                               {textoEnUnaLinea(importe, monto, Qt::AlignRight, kMinimoDeMonto), Ancho::fijo(110)}},
+                              Vertical::abajo)});
     }
 
     BloquePtr comercio() const {
@@ -107,7 +109,8 @@ private:
         };
         if (m_p.createdAt && m_p.createdAt->isValid())
             b.push_back(t(QStringLiteral("Fecha: ") + fechaCorta(*m_p.createdAt), apagado, Qt::AlignRight));
-        if (m_p.validoHasta) b.push_back(t(QStringLiteral("Válido hasta: ") + fechaCorta(*m_p.validoHasta), apagado, Qt::AlignRight));
+        if (m_p.validoHasta)
+            b.push_back(t(QStringLiteral("Válido hasta: ") + fechaCorta(*m_p.validoHasta), apagado, Qt::AlignRight));
         return columna(std::move(b));
     }
 
@@ -131,8 +134,7 @@ private:
         if (conTexto(m_p.clienteDniCuit)) b.push_back(t(QStringLiteral("DNI/CUIT ") + *m_p.clienteDniCuit, linea));
         if (conTexto(m_p.clienteDireccion)) b.push_back(t(*m_p.clienteDireccion, linea));
         if (conTexto(m_p.clienteTelefono)) b.push_back(t(QStringLiteral("Tel. ") + *m_p.clienteTelefono, linea));
-        return caja(columna(std::move(b)),
-                    {.relleno = QMarginsF(10, 10, 10, 10), .fondo = kSombreado, .radio = 6});
+        return caja(columna(std::move(b)), {.relleno = QMarginsF(10, 10, 10, 10), .fondo = kSombreado, .radio = 6});
     }
 
     BloquePtr tabla() const {
@@ -148,13 +150,14 @@ private:
                                  celda(pesosDeCentavos(i.precioUnitario), {.derecha = true}),
                                  celda(pesosDeCentavos(i.subtotal), {.derecha = true})});
         }
-        return std::make_shared<Tabla>(std::vector<Ancho>{Ancho::fijo(48), Ancho::flex(4), Ancho::flex(1.4), Ancho::flex(1.5)},
-                                       std::move(titulos), std::move(filas),
-                                       EstiloTabla{.fondoEncabezado = kSombreado,
-                                                   .relleno = 6,
-                                                   .rellenoVertical = 7,
-                                                   .grosorLinea = 1,
-                                                   .colorLinea = kLineaPresupuesto});
+        return std::make_shared<Tabla>(
+            std::vector<Ancho>{Ancho::fijo(48), Ancho::flex(4), Ancho::flex(1.4), Ancho::flex(1.5)}, std::move(titulos),
+            std::move(filas),
+            EstiloTabla{.fondoEncabezado = kSombreado,
+                        .relleno = 6,
+                        .rellenoVertical = 7,
+                        .grosorLinea = 1,
+                        .colorLinea = kLineaPresupuesto});
     }
 
     BloquePtr totales() const {

@@ -26,6 +26,7 @@ QCoro::Task<std::optional<QByteArray>> logoDelComercio(std::optional<QString> ur
 // be loaded.
 QCoro::Task<QByteArray> presupuestoPdf(PresupuestoModel presupuesto, std::optional<QByteArray> logo);
 // The document itself, at once, to print or to write as a PDF.
-documentos::Documento documentoDePresupuesto(const PresupuestoModel& presupuesto, const std::optional<QByteArray>& logo);
+documentos::Documento documentoDePresupuesto(const PresupuestoModel& presupuesto,
+                                             const std::optional<QByteArray>& logo);
 // The same, at once.
 QByteArray construirPresupuestoPdf(const PresupuestoModel& presupuesto, const std::optional<QByteArray>& logo);

@@ -92,7 +92,8 @@ private:
             b.push_back(i == 0 ? conElAnterior(medicamento) : medicamento);
             if (const QString detalle = r.detalle(); !detalle.isEmpty())
                 b.push_back(conElAnterior(parrafo(detalle, estilo())));
-            if (tieneTexto(r.indicaciones)) b.push_back(conElAnterior(parrafo(*r.indicaciones, estilo(12, false, kTintaApagada))));
+            if (tieneTexto(r.indicaciones))
+                b.push_back(conElAnterior(parrafo(*r.indicaciones, estilo(12, false, kTintaApagada))));
             b.push_back(espacio(10));
         }
         if (tieneTexto(m_c.tratamiento)) {
@@ -109,10 +110,11 @@ private:
 
     // At the right edge, at the bottom of the last page, with some room above it.
     BloquePtr firma() const {
-        const QString veterinario = tieneTexto(m_c.veterinario) ? *m_c.veterinario : QStringLiteral("Médico/a veterinario/a");
-        const BloquePtr bloque = columna({divisor(kTintaApagada, 1, 0), espacio(6),
-                                          texto(veterinario, estilo(), Qt::AlignHCenter),
-                                          texto(QStringLiteral("Firma y matrícula"), estilo(10, false, kTintaApagada), Qt::AlignHCenter)});
+        const QString veterinario =
+            tieneTexto(m_c.veterinario) ? *m_c.veterinario : QStringLiteral("Médico/a veterinario/a");
+        const BloquePtr bloque =
+            columna({divisor(kTintaApagada, 1, 0), espacio(6), texto(veterinario, estilo(), Qt::AlignHCenter),
+                     texto(QStringLiteral("Firma y matrícula"), estilo(10, false, kTintaApagada), Qt::AlignHCenter)});
         return columna({espacio(24), fila({{espacio(0), Ancho::flex()}, {bloque, Ancho::fijo(220)}})});
     }
 

@@ -25,13 +25,18 @@ CeldasDeFila textos(const std::vector<ColumnaTabla>& columnas, const Estilo& est
 }  // namespace
 
 Tabla::Tabla(std::vector<ColumnaTabla> columnas, std::vector<QStringList> filas, EstiloTabla estilo)
-    : m_anchos(anchosDe(columnas)), m_encabezado(textos(columnas, estilo.encabezado, nullptr)), m_estilo(std::move(estilo)) {
+    : m_anchos(anchosDe(columnas)),
+      m_encabezado(textos(columnas, estilo.encabezado, nullptr)),
+      m_estilo(std::move(estilo)) {
     m_filas.reserve(filas.size());
     for (const QStringList& f : filas) m_filas.push_back(textos(columnas, m_estilo.celda, &f));
 }
 
 Tabla::Tabla(std::vector<Ancho> anchos, CeldasDeFila encabezado, std::vector<CeldasDeFila> filas, EstiloTabla estilo)
-    : m_anchos(std::move(anchos)), m_encabezado(std::move(encabezado)), m_filas(std::move(filas)), m_estilo(std::move(estilo)) {}
+    : m_anchos(std::move(anchos)),
+      m_encabezado(std::move(encabezado)),
+      m_filas(std::move(filas)),
+      m_estilo(std::move(estilo)) {}
 
 std::vector<qreal> Tabla::anchos(qreal total) const {
     return repartirAncho(m_anchos, std::vector<qreal>(m_anchos.size(), 0), total);
@@ -48,13 +53,15 @@ qreal Tabla::altoDeFila(int fila, const std::vector<qreal>& anchos, const QPaint
 
 void Tabla::pintarFila(QPainter& p, int fila, const std::vector<qreal>& anchos, const QRectF& area) const {
     const qreal linea = m_estilo.grosorLinea;
-    if (fila < 0 && m_estilo.fondoEncabezado.alpha() > 0) p.fillRect(area.adjusted(0, 0, 0, -linea), m_estilo.fondoEncabezado);
+    if (fila < 0 && m_estilo.fondoEncabezado.alpha() > 0)
+        p.fillRect(area.adjusted(0, 0, 0, -linea), m_estilo.fondoEncabezado);
     const qreal r = m_estilo.relleno;
     const qreal rv = rellenoVertical();
     qreal x = area.left();
     const CeldasDeFila& cs = celdas(fila);
     for (size_t c = 0; c < cs.size() && c < anchos.size(); ++c) {
-        cs[c]->pintar(p, QRectF(x + r, area.top() + rv, std::max<qreal>(0, anchos[c] - 2 * r), area.height() - 2 * rv - linea));
+        cs[c]->pintar(
+            p, QRectF(x + r, area.top() + rv, std::max<qreal>(0, anchos[c] - 2 * r), area.height() - 2 * rv - linea));
         x += anchos[c];
     }
     if (linea > 0) p.fillRect(QRectF(area.left(), area.bottom() - linea, area.width(), linea), m_estilo.colorLinea);

@@ -12,17 +12,17 @@ namespace documentos {
 
 struct ColumnaTabla {
     QString titulo;
-    Ancho ancho = Ancho::flex();        // fixed or flexible
+    Ancho ancho = Ancho::flex();  // fixed or flexible
     Qt::Alignment alineacion = Qt::AlignLeft;
 };
 
 struct EstiloTabla {
-    Estilo encabezado;                  // the heading texts
+    Estilo encabezado;  // the heading texts
     QColor fondoEncabezado = Qt::transparent;
     Estilo celda;
-    qreal relleno = 5;                  // cell padding on every side
-    qreal rellenoVertical = -1;         // the top and bottom padding when 0 or more (else `relleno`)
-    qreal grosorLinea = 0;              // a line under every row, the heading's too (0: none)
+    qreal relleno = 5;           // cell padding on every side
+    qreal rellenoVertical = -1;  // the top and bottom padding when 0 or more (else `relleno`)
+    qreal grosorLinea = 0;       // a line under every row, the heading's too (0: none)
     QColor colorLinea = Qt::transparent;
 };
 
@@ -43,7 +43,9 @@ public:
 private:
     std::vector<qreal> anchos(qreal total) const;
     const CeldasDeFila& celdas(int fila) const { return fila < 0 ? m_encabezado : m_filas[size_t(fila)]; }
-    qreal rellenoVertical() const { return m_estilo.rellenoVertical >= 0 ? m_estilo.rellenoVertical : m_estilo.relleno; }
+    qreal rellenoVertical() const {
+        return m_estilo.rellenoVertical >= 0 ? m_estilo.rellenoVertical : m_estilo.relleno;
+    }
     // Height of the heading (fila < 0) or of a row, and its painting.
     qreal altoDeFila(int fila, const std::vector<qreal>& anchos, const QPaintDevice& d) const;
     void pintarFila(QPainter& p, int fila, const std::vector<qreal>& anchos, const QRectF& area) const;

@@ -14,18 +14,18 @@ struct ArcaConfiguracionModel {
 
     QString cuit;
     QString razonSocial;
-    QString condicionIva;   // "monotributista", "responsable_inscripto" or "exento"
+    QString condicionIva;  // "monotributista", "responsable_inscripto" or "exento"
     qint64 puntoVenta = 0;
-    qint64 concepto = kConceptoProductos;   // 1 products, 2 services, 3 both
+    qint64 concepto = kConceptoProductos;  // 1 products, 2 services, 3 both
     QString ambiente = AmbienteArca::kHomologacion;
     bool activo = false;
     bool tieneClave = false;
     bool tieneCertificado = false;
-    std::optional<QString> inicioActividades;   // year-month-day: the first ten characters sent
-    std::optional<QString> inicioActividadesRecibido;   // the same text whole, as sent: saved back unchanged
+    std::optional<QString> inicioActividades;          // year-month-day: the first ten characters sent
+    std::optional<QString> inicioActividadesRecibido;  // the same text whole, as sent: saved back unchanged
     std::optional<QString> ingresosBrutos;
     std::optional<QString> domicilio;
-    std::optional<QDateTime> certificadoVence;   // in the machine's local time
+    std::optional<QDateTime> certificadoVence;  // in the machine's local time
 
     // Strict: "cuit", "razon_social", "condicion_iva" and "punto_venta" required; the rest fall back to their
     // defaults when absent or null. A "certificado_vence" text that is no ISO-8601 date-time gives none.
@@ -47,7 +47,7 @@ struct ArcaConfiguracionValores {
     QString ambiente = AmbienteArca::kHomologacion;
     std::optional<QString> domicilio;
     std::optional<QString> ingresosBrutos;
-    std::optional<QString> inicioActividades;   // year-month-day
+    std::optional<QString> inicioActividades;  // year-month-day
     std::optional<bool> activo;
 
     // The values of the set-up form as typed: the CUIT's digits only, texts trimmed (an empty one is none),

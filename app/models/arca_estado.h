@@ -16,7 +16,7 @@ struct ArcaEstado {
     std::optional<QString> cuit;
     std::optional<QString> domicilio;
     std::optional<QString> ingresosBrutos;
-    std::optional<QString> inicioActividades;   // as sent
+    std::optional<QString> inicioActividades;  // as sent
 
     // Every key optional (false or none when absent or null); a value of another JSON type throws
     // FormatoInvalido.

@@ -40,7 +40,8 @@ struct ArticuloModel {
     // to 23:59:59 of its last day, a missing limit leaving that side open. The form sends the limits as days; the
     // day a limit names is its date in UTC, as the backend writes a day at its midnight in UTC (read in Argentina
     // that instant is 21:00 of the day before).
-    static bool promocionEnVigor(const std::optional<QDateTime>& desde, const std::optional<QDateTime>& hasta, QDate hoy);
+    static bool promocionEnVigor(const std::optional<QDateTime>& desde, const std::optional<QDateTime>& hasta,
+                                 QDate hoy);
 
     bool operator==(const ArticuloModel&) const = default;
 };

@@ -18,8 +18,8 @@ struct CajaModel {
     std::optional<qint64> montoFinalCalculado;
     std::optional<qint64> diferencia;
     QString estado;
-    std::optional<QDateTime> cerradaAt;        // in the machine's local time
-    std::optional<QString> usuarioNombre;      // "name" of the "usuario" object
+    std::optional<QDateTime> cerradaAt;    // in the machine's local time
+    std::optional<QString> usuarioNombre;  // "name" of the "usuario" object
     std::optional<QString> nombreDispositivo;
     std::optional<CajaResumenModel> resumen;
     // Opened or closed offline and not yet accepted by the backend; never set from JSON.

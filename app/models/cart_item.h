@@ -9,7 +9,9 @@ struct CartItem {
     qint64 cantidad = 1;
 
     // The line's amount in pesos, for display: price in effect x quantity / 100.
-    double subtotalPesos() const { return static_cast<double>(articulo.precio) * static_cast<double>(cantidad) / 100.0; }
+    double subtotalPesos() const {
+        return static_cast<double>(articulo.precio) * static_cast<double>(cantidad) / 100.0;
+    }
     // The same in cents.
     qint64 subtotalCentavos() const { return articulo.precio * cantidad; }
 

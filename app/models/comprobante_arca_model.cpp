@@ -56,6 +56,7 @@ ComprobanteArcaModel ComprobanteArcaModel::fromJson(const Json& json) {
     c.caeVence = fechaDeComprobante(json, "cae_vence");
     c.qrUrl = leer::textoOpcional(json, "qr_url");
     c.error = leer::textoOpcional(json, "error");
-    c.ivaDetalle = leer::listaOpcional(json, "iva_detalle", &IvaDetalleArca::fromJson).value_or(QList<IvaDetalleArca>{});
+    c.ivaDetalle =
+        leer::listaOpcional(json, "iva_detalle", &IvaDetalleArca::fromJson).value_or(QList<IvaDetalleArca>{});
     return c;
 }

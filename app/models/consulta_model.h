@@ -47,7 +47,7 @@ struct ConsultaModel {
     std::optional<QString> tratamiento;
     std::optional<QString> observaciones;
     std::optional<QDateTime> proximoControl;  // the day as written, at local midnight (leer::dia)
-    QList<RecetaItemModel> receta;  // empty when absent or null
+    QList<RecetaItemModel> receta;            // empty when absent or null
 
     // "adjuntos" is checked element by element (each a valid attachment) and not kept.
     static ConsultaModel fromJson(const Json& json);

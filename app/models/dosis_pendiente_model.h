@@ -14,7 +14,7 @@ struct DosisPendienteModel {
     QString mascota;  // the pet's name
     QString tipo;     // an application type code (AplicacionModel)
     QString producto;
-    QDateTime proximaDosis;  // the day as written, at local midnight (leer::dia)
+    QDateTime proximaDosis;              // the day as written, at local midnight (leer::dia)
     std::optional<QString> dueno;        // the owner's name
     std::optional<QString> whatsappUrl;  // a ready reminder link, opened as it comes
 

@@ -26,6 +26,7 @@ DuenoModel DuenoModel::fromJson(const Json& json) {
     d.direccion = leer::textoOpcional(json, "direccion");
     d.email = leer::textoOpcional(json, "email");
     d.dniCuit = leer::textoOpcional(json, "dni_cuit");
-    d.mascotas = leer::listaOpcional(json, "mascotas", &MascotaResumenModel::fromJson).value_or(QList<MascotaResumenModel>{});
+    d.mascotas =
+        leer::listaOpcional(json, "mascotas", &MascotaResumenModel::fromJson).value_or(QList<MascotaResumenModel>{});
     return d;
 }

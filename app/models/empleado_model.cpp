@@ -5,16 +5,20 @@
 namespace {
 
 QList<QString> slugs(const Json& obj, std::string_view clave) {
-    return leer::listaOpcional(obj, clave, [](const Json& o) { return leer::texto(o, "slug"); }).value_or(QList<QString>());
+    return leer::listaOpcional(obj, clave, [](const Json& o) { return leer::texto(o, "slug"); })
+        .value_or(QList<QString>());
 }
 
 }  // namespace
 
 QString textoDeEstadoEmpleado(EstadoEmpleado estado) {
     switch (estado) {
-    case EstadoEmpleado::active: return QStringLiteral("active");
-    case EstadoEmpleado::suspended: return QStringLiteral("suspended");
-    case EstadoEmpleado::otro: break;
+    case EstadoEmpleado::active:
+        return QStringLiteral("active");
+    case EstadoEmpleado::suspended:
+        return QStringLiteral("suspended");
+    case EstadoEmpleado::otro:
+        break;
     }
     return {};
 }

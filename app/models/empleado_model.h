@@ -18,10 +18,10 @@ struct EmpleadoModel {
     QString name;
     QString email;
     EstadoEmpleado status = EstadoEmpleado::active;
-    QString estadoOtro;                       // the "status" text as it came when status is `otro`
-    QList<QString> roles;                     // the "slug" of each role object
+    QString estadoOtro;                        // the "status" text as it came when status is `otro`
+    QList<QString> roles;                      // the "slug" of each role object
     std::optional<qint64> comisionPorcentaje;  // percent of what the employee sells; none: no commission
-    QList<QString> permissions;               // the "slug" of each permission object
+    QList<QString> permissions;                // the "slug" of each permission object
 
     bool activo() const { return status == EstadoEmpleado::active; }
     bool isAdminComercio() const { return roles.contains(QStringLiteral("admin_comercio")); }

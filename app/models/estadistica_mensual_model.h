@@ -6,7 +6,7 @@
 
 struct EstadisticaMensualModel {
     qint64 anio = 0;
-    qint64 mes = 0;  // 1 to 12
+    qint64 mes = 0;    // 1 to 12
     qint64 total = 0;  // cents
     qint64 cantidad = 0;
 

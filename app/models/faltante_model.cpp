@@ -45,12 +45,13 @@ FaltantesModel FaltantesModel::fromJson(const Json& json) {
 
 QString FaltantesModel::aCsv() const {
     static const QString finDeLinea = QStringLiteral("\r\n");
-    QString csv = QString(QChar(0xFEFF)) + QStringLiteral("producto;marca;rubro;codigo_barras;stock_actual;stock_minimo;faltan") +
-                  finDeLinea;
+    QString csv = QString(QChar(0xFEFF)) +
+                  QStringLiteral("producto;marca;rubro;codigo_barras;stock_actual;stock_minimo;faltan") + finDeLinea;
     for (const FaltanteModel& f : data) {
-        const QStringList celdas{celdaDeTexto(f.descripcion), celdaDeTexto(f.marca),      celdaDeTexto(f.rubro),
-                                 celdaDeTexto(f.codigoBarras), QString::number(f.stockActual),
-                                 QString::number(f.stockMinimo), QString::number(f.faltan)};
+        const QStringList celdas{celdaDeTexto(f.descripcion),    celdaDeTexto(f.marca),
+                                 celdaDeTexto(f.rubro),          celdaDeTexto(f.codigoBarras),
+                                 QString::number(f.stockActual), QString::number(f.stockMinimo),
+                                 QString::number(f.faltan)};
         csv += celdas.join(QLatin1Char(';')) + finDeLinea;
     }
     return csv;

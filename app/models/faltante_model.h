@@ -15,7 +15,7 @@ struct FaltanteModel {
     std::optional<QString> codigoBarras;
     qint64 stockActual = 0;
     qint64 stockMinimo = 0;
-    qint64 faltan = 0;   // as the backend computes it
+    qint64 faltan = 0;  // as the backend computes it
 
     // Strict: "id", "descripcion", "stock_actual", "stock_minimo" and "faltan" required. Throws FormatoInvalido.
     static FaltanteModel fromJson(const Json& json);
@@ -24,7 +24,7 @@ struct FaltanteModel {
 };
 
 struct FaltantesModel {
-    QList<FaltanteModel> data;   // in the backend's order
+    QList<FaltanteModel> data;  // in the backend's order
     qint64 sinStock = 0;
 
     // Strict: "data" a list, required; "sin_stock" 0 when absent or null. Throws FormatoInvalido.

@@ -14,9 +14,12 @@ QString edadDe(const QDateTime& nacimiento, const std::optional<QDateTime>& refe
     if (meses >= 12) {
         const int resto = meses % 12;
         if (resto == 0) return QStringLiteral("1 año");
-        return QStringLiteral("1 año y %1 %2").arg(resto).arg(resto == 1 ? QStringLiteral("mes") : QStringLiteral("meses"));
+        return QStringLiteral("1 año y %1 %2")
+            .arg(resto)
+            .arg(resto == 1 ? QStringLiteral("mes") : QStringLiteral("meses"));
     }
-    if (meses >= 1) return QStringLiteral("%1 %2").arg(meses).arg(meses == 1 ? QStringLiteral("mes") : QStringLiteral("meses"));
+    if (meses >= 1)
+        return QStringLiteral("%1 %2").arg(meses).arg(meses == 1 ? QStringLiteral("mes") : QStringLiteral("meses"));
     // Whole days between the two instants, toward zero.
     const qint64 dias = nacimiento.msecsTo(hasta) / (24LL * 60 * 60 * 1000);
     return QStringLiteral("%1 %2").arg(dias).arg(dias == 1 ? QStringLiteral("día") : QStringLiteral("días"));

@@ -22,9 +22,9 @@ NotaCreditoModel NotaCreditoModel::fromJson(const Json& json) {
     nota.total = leer::entero(obj, "total");
     nota.motivo = leer::texto(obj, "motivo");
     nota.createdAt = leer::horaLocalOpcional(obj, "created_at");
-    nota.ventaNumero =
-        leer::objetoOpcional(obj, "venta", [](const Json& v) { return leer::enteroOpcional(v, "numero"); })
-            .value_or(std::nullopt);
+    nota.ventaNumero = leer::objetoOpcional(obj, "venta", [](const Json& v) {
+                           return leer::enteroOpcional(v, "numero");
+                       }).value_or(std::nullopt);
     nota.items = leer::listaOpcional(obj, "items", &NotaCreditoItemModel::fromJson);
     // Read for their types only.
     (void)leer::enteroOpcional(obj, "subtotal");

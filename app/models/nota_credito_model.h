@@ -10,7 +10,7 @@
 #include <optional>
 
 struct NotaCreditoItemModel {
-    QString ventaItemId;  // the sale line it returns
+    QString ventaItemId;          // the sale line it returns
     QString articuloDescripcion;  // "descripcion" of the line's "articulo"
     qint64 cantidad = 0;
     qint64 precioUnitario = 0;

@@ -14,11 +14,11 @@ struct PointCobroModel {
     qint64 monto = 0;
     // The backend's word: "aprobado", "rechazado", "cancelado", "devuelto", "esperando".
     QString estado;
-    QString terminalId;                  // "terminal_id"
-    std::optional<QDateTime> createdAt;  // in the machine's local time
-    std::optional<QString> ventaId;      // "id" of "venta": none when no sale is linked
-    std::optional<qint64> ventaNumero;   // "numero" of "venta"
-    bool ventaAnulada = false;           // "estado" of "venta" is "anulada"
+    QString terminalId;                    // "terminal_id"
+    std::optional<QDateTime> createdAt;    // in the machine's local time
+    std::optional<QString> ventaId;        // "id" of "venta": none when no sale is linked
+    std::optional<qint64> ventaNumero;     // "numero" of "venta"
+    bool ventaAnulada = false;             // "estado" of "venta" is "anulada"
     std::optional<QString> usuarioNombre;  // "name" of "usuario"
     std::optional<QString> mpOrderId;
     std::optional<QString> mpPaymentId;  // Mercado Pago's payment id

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-LineaPresupuesto LineaPresupuesto::deFormulario(QString articuloId, qint64 cantidad, qint64 precioLista,
-                                                qint64 precio, bool edicion) {
+LineaPresupuesto LineaPresupuesto::deFormulario(QString articuloId, qint64 cantidad, qint64 precioLista, qint64 precio,
+                                                bool edicion) {
     LineaPresupuesto linea{std::move(articuloId), cantidad, std::nullopt};
     if (edicion || precio != precioLista) linea.precioUnitario = precio;
     return linea;

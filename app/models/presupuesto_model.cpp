@@ -42,10 +42,9 @@ PresupuestoItemModel PresupuestoItemModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);
     PresupuestoItemModel item;
     item.articuloId = leer::textoOpcional(obj, "articulo_id");
-    item.articuloDescripcion =
-        leer::objetoOpcional(obj, "articulo",
-                             [](const Json& a) { return leer::texto(a, "descripcion", QStringLiteral("Artículo")); })
-            .value_or(QStringLiteral("Artículo"));
+    item.articuloDescripcion = leer::objetoOpcional(obj, "articulo", [](const Json& a) {
+                                   return leer::texto(a, "descripcion", QStringLiteral("Artículo"));
+                               }).value_or(QStringLiteral("Artículo"));
     item.cantidad = leer::entero(obj, "cantidad");
     item.precioUnitario = leer::entero(obj, "precio_unitario");
     item.subtotal = leer::entero(obj, "subtotal");

@@ -63,7 +63,7 @@ struct PresupuestoModel {
     QString estado = kEstadoVigente;
     std::optional<QDateTime> createdAt;  // in the machine's local time
     std::optional<qint64> subtotal;
-    std::optional<qint64> descuento;  // the discount amount
+    std::optional<qint64> descuento;   // the discount amount
     std::optional<QString> clienteId;  // "cliente_id", else "id" of "cliente"
     std::optional<QString> clienteNombre;
     std::optional<QString> clienteTelefono;

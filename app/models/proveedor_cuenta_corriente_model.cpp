@@ -4,10 +4,9 @@
 
 ProveedorCuentaCorrienteModel ProveedorCuentaCorrienteModel::fromJson(const Json& json) {
     const Json& obj = leer::objeto(json);
-    return ProveedorCuentaCorrienteModel{
-        leer::entero(obj, "saldo"),
-        leer::objeto(obj, "movimientos", [](const Json& pagina) {
-            return PaginatedResponse<CuentaCorrienteMovimientoModel>::fromJson(pagina,
-                                                                               &CuentaCorrienteMovimientoModel::fromJson);
-        })};
+    return ProveedorCuentaCorrienteModel{leer::entero(obj, "saldo"),
+                                         leer::objeto(obj, "movimientos", [](const Json& pagina) {
+                                             return PaginatedResponse<CuentaCorrienteMovimientoModel>::fromJson(
+                                                 pagina, &CuentaCorrienteMovimientoModel::fromJson);
+                                         })};
 }

@@ -17,7 +17,7 @@ struct RemitoModel {
     qint64 numero = 0;
     qint64 total = 0;
     QString estado = QString::fromLatin1(kEstadoVigente);
-    std::optional<QDateTime> createdAt;  // in the machine's local time
+    std::optional<QDateTime> createdAt;     // in the machine's local time
     std::optional<QString> clienteNombre;   // "nombre" of "cliente"; none when blank
     std::optional<QString> vendedorNombre;  // "name" of "vendedor"
     std::optional<QString> motivoAnulacion;

@@ -8,10 +8,14 @@ QList<TipoReporte> tiposReporte() {
 
 QString rutaDeTipoReporte(TipoReporte tipo) {
     switch (tipo) {
-    case TipoReporte::rubro: return QStringLiteral("/reportes/ventas-por-rubro");
-    case TipoReporte::marca: return QStringLiteral("/reportes/ventas-por-marca");
-    case TipoReporte::zona: return QStringLiteral("/reportes/ventas-por-zona");
-    case TipoReporte::vendedor: return QStringLiteral("/reportes/ventas-por-vendedor");
+    case TipoReporte::rubro:
+        return QStringLiteral("/reportes/ventas-por-rubro");
+    case TipoReporte::marca:
+        return QStringLiteral("/reportes/ventas-por-marca");
+    case TipoReporte::zona:
+        return QStringLiteral("/reportes/ventas-por-zona");
+    case TipoReporte::vendedor:
+        return QStringLiteral("/reportes/ventas-por-vendedor");
     }
     return QStringLiteral("/reportes/ventas-por-rubro");
 }

@@ -4,9 +4,12 @@
 
 QString codigoCondicionIva(CondicionIva condicion) {
     switch (condicion) {
-    case CondicionIva::monotributista: return QStringLiteral("monotributista");
-    case CondicionIva::responsableInscripto: return QStringLiteral("responsable_inscripto");
-    case CondicionIva::exento: return QStringLiteral("exento");
+    case CondicionIva::monotributista:
+        return QStringLiteral("monotributista");
+    case CondicionIva::responsableInscripto:
+        return QStringLiteral("responsable_inscripto");
+    case CondicionIva::exento:
+        return QStringLiteral("exento");
     }
     return QStringLiteral("monotributista");
 }

@@ -6,7 +6,8 @@
 #include "providers/base/plataforma_providers.h"
 #include "services/actualizacion_service.h"
 
-inline const auto actualizacionServiceProvider = Provider<ActualizacionService>([](Ref& ref) {
-    const ApiClient& client = ref.watch(apiClientProvider);
-    return ActualizacionService(client.baseUrl(), client.options(), ref.watchShared(navegadorWebProvider));
-}).named(QStringLiteral("actualizacionService"));
+inline const auto actualizacionServiceProvider =
+    Provider<ActualizacionService>([](Ref& ref) {
+        const ApiClient& client = ref.watch(apiClientProvider);
+        return ActualizacionService(client.baseUrl(), client.options(), ref.watchShared(navegadorWebProvider));
+    }).named(QStringLiteral("actualizacionService"));

@@ -15,18 +15,21 @@
 
 #include <optional>
 
-inline const auto arcaRepositoryProvider = Provider<ArcaRepository>([](Ref& ref) {
-    return ArcaRepository(ArcaApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("arcaRepository"));
+inline const auto arcaRepositoryProvider =
+    Provider<ArcaRepository>([](Ref& ref) {
+        return ArcaRepository(ArcaApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("arcaRepository"));
 
 // Never an error: a status that cannot be read (no answer, an error answer, a malformed one) is the default,
 // not active, so every sale screen then counts invoicing as off.
-inline const auto arcaEstadoProvider = FutureProvider<ArcaEstado>([](Ref& ref) -> QCoro::Task<ArcaEstado> {
-    co_return co_await valorOSiFalla(
-        [&] { return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::estado); }, ArcaEstado{});
-}).named(QStringLiteral("arcaEstado"));
+inline const auto arcaEstadoProvider =
+    FutureProvider<ArcaEstado>([](Ref& ref) -> QCoro::Task<ArcaEstado> {
+        co_return co_await valorOSiFalla(
+            [&] { return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::estado); }, ArcaEstado{});
+    }).named(QStringLiteral("arcaEstado"));
 
 // None while the business has no configuration; a failure stays as the provider's error.
-inline const auto arcaConfiguracionProvider = FutureProvider<std::optional<ArcaConfiguracionModel>>([](Ref& ref) {
-    return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::configuracion);
-}).named(QStringLiteral("arcaConfiguracion"));
+inline const auto arcaConfiguracionProvider =
+    FutureProvider<std::optional<ArcaConfiguracionModel>>([](Ref& ref) {
+        return delRepositorio(ref, arcaRepositoryProvider, &ArcaRepository::configuracion);
+    }).named(QStringLiteral("arcaConfiguracion"));

@@ -20,10 +20,11 @@
 #include <memory>
 #include <optional>
 
-inline const auto articulosRepositoryProvider = Provider<ArticulosRepository>([](Ref& ref) {
-    return ArticulosRepository(ArticulosApiService(ref.watchShared(apiClientProvider)), ref.watchShared(appDatabaseProvider),
-                               negocioActualMientrasVigente(ref));
-}).named(QStringLiteral("articulosRepository"));
+inline const auto articulosRepositoryProvider =
+    Provider<ArticulosRepository>([](Ref& ref) {
+        return ArticulosRepository(ArticulosApiService(ref.watchShared(apiClientProvider)),
+                                   ref.watchShared(appDatabaseProvider), negocioActualMientrasVigente(ref));
+    }).named(QStringLiteral("articulosRepository"));
 
 // The filter of the article list: the search text, absent at the start.
 struct ArticuloFilters {
@@ -48,17 +49,18 @@ inline const auto articuloFiltersProvider =
 
 // The catalogue page's list of the filter's text (ArticulosRepository::listarCatalogo: the backend's page, or the local
 // search's ids). A local search that the next text replaces stops where it is.
-inline const auto articulosListProvider = FutureProvider<ListaDeArticulos>([](Ref& ref) {
-    return delRepositorio(ref, articulosRepositoryProvider, &ArticulosRepository::listarCatalogo,
-                          ref.watch(articuloFiltersProvider).search, detenidaAlReemplazarse(ref));
-}).named(QStringLiteral("articulosList"));
+inline const auto articulosListProvider =
+    FutureProvider<ListaDeArticulos>([](Ref& ref) {
+        return delRepositorio(ref, articulosRepositoryProvider, &ArticulosRepository::listarCatalogo,
+                              ref.watch(articuloFiltersProvider).search, detenidaAlReemplazarse(ref));
+    }).named(QStringLiteral("articulosList"));
 
-inline const auto articuloDetailProvider = FutureProviderFamily<ArticuloModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto articuloDetailProvider =
+    FutureProviderFamily<ArticuloModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, articulosRepositoryProvider, &ArticulosRepository::ver, id);
     }).named(QStringLiteral("articuloDetail"));
 
-inline const auto articuloMovimientosProvider = FutureProviderFamily<QList<MovimientoStockModel>, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto articuloMovimientosProvider =
+    FutureProviderFamily<QList<MovimientoStockModel>, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, articulosRepositoryProvider, &ArticulosRepository::movimientos, id);
     }).named(QStringLiteral("articuloMovimientos"));

@@ -15,17 +15,19 @@
 
 #include <QCoro/QCoroTask>
 
-inline const auto cajaRepositoryProvider = Provider<CajaRepository>([](Ref& ref) {
-    auto client = ref.watchShared(apiClientProvider);
-    auto db = ref.watchShared(appDatabaseProvider);
-    // An open first sends this device's queued register operations, through the synchroniser's replay.
-    auto sync = ref.watchShared(syncServiceProvider);
-    return CajaRepository(CajaApiService(std::move(client)), ref.read(secureStorageServiceProvider), std::move(db),
-                          negocioActualMientrasVigente(ref), SystemClock::instance(),
-                          [sync](QString deviceId) { return sync->enviarOperacionesDeCaja(std::move(deviceId)); });
-}).named(QStringLiteral("cajaRepository"));
+inline const auto cajaRepositoryProvider =
+    Provider<CajaRepository>([](Ref& ref) {
+        auto client = ref.watchShared(apiClientProvider);
+        auto db = ref.watchShared(appDatabaseProvider);
+        // An open first sends this device's queued register operations, through the synchroniser's replay.
+        auto sync = ref.watchShared(syncServiceProvider);
+        return CajaRepository(CajaApiService(std::move(client)), ref.read(secureStorageServiceProvider), std::move(db),
+                              negocioActualMientrasVigente(ref), SystemClock::instance(),
+                              [sync](QString deviceId) { return sync->enviarOperacionesDeCaja(std::move(deviceId)); });
+    }).named(QStringLiteral("cajaRepository"));
 
 // The backend's first page of registers; kept until invalidated.
-inline const auto cajaHistorialProvider = FutureProvider<PaginatedResponse<CajaModel>>([](Ref& ref) {
-    return delRepositorio(ref, cajaRepositoryProvider, &CajaRepository::historial);
-}).named(QStringLiteral("cajaHistorial"));
+inline const auto cajaHistorialProvider =
+    FutureProvider<PaginatedResponse<CajaModel>>([](Ref& ref) {
+        return delRepositorio(ref, cajaRepositoryProvider, &CajaRepository::historial);
+    }).named(QStringLiteral("cajaHistorial"));

@@ -2,7 +2,9 @@
 
 #include <utility>
 
-ClienteFilters ClienteFilters::copyWith(std::optional<QString> search) const { return ClienteFilters{std::move(search)}; }
+ClienteFilters ClienteFilters::copyWith(std::optional<QString> search) const {
+    return ClienteFilters{std::move(search)};
+}
 
 ClienteFilters ClienteFiltersNotifier::build(Ref&) { return ClienteFilters{}; }
 

@@ -22,11 +22,12 @@
 #include <memory>
 #include <optional>
 
-inline const auto clientesRepositoryProvider = Provider<ClientesRepository>([](Ref& ref) {
-    return ClientesRepository(ClientesApiService(ref.watchShared(apiClientProvider)),
-                              ref.read(secureStorageServiceProvider), ref.watchShared(appDatabaseProvider),
-                              negocioActualMientrasVigente(ref));
-}).named(QStringLiteral("clientesRepository"));
+inline const auto clientesRepositoryProvider =
+    Provider<ClientesRepository>([](Ref& ref) {
+        return ClientesRepository(ClientesApiService(ref.watchShared(apiClientProvider)),
+                                  ref.read(secureStorageServiceProvider), ref.watchShared(appDatabaseProvider),
+                                  negocioActualMientrasVigente(ref));
+    }).named(QStringLiteral("clientesRepository"));
 
 // The filter of the customer list: the search text, absent at the start.
 struct ClienteFilters {
@@ -50,29 +51,30 @@ inline const auto clienteFiltersProvider =
     NotifierProvider<ClienteFiltersNotifier>().named(QStringLiteral("clienteFilters"));
 
 // The list of the filter's text; reloads when the filter changes.
-inline const auto clientesListProvider = FutureProvider<PaginatedResponse<ClienteModel>>([](Ref& ref) {
-    return delRepositorio(ref, clientesRepositoryProvider, &ClientesRepository::listar,
-                          ref.watch(clienteFiltersProvider).search);
-}).named(QStringLiteral("clientesList"));
+inline const auto clientesListProvider =
+    FutureProvider<PaginatedResponse<ClienteModel>>([](Ref& ref) {
+        return delRepositorio(ref, clientesRepositoryProvider, &ClientesRepository::listar,
+                              ref.watch(clienteFiltersProvider).search);
+    }).named(QStringLiteral("clientesList"));
 
 // The families below are keyed by the customer's id.
-inline const auto clienteDetailProvider = FutureProviderFamily<ClienteModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto clienteDetailProvider =
+    FutureProviderFamily<ClienteModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, clientesRepositoryProvider, &ClientesRepository::ver, id);
     }).named(QStringLiteral("clienteDetail"));
 
-inline const auto clienteCuentaCorrienteProvider = FutureProviderFamily<ClienteCuentaCorrienteModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto clienteCuentaCorrienteProvider =
+    FutureProviderFamily<ClienteCuentaCorrienteModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, clientesRepositoryProvider, &ClientesRepository::cuentaCorriente, id);
     }).named(QStringLiteral("clienteCuentaCorriente"));
 
-inline const auto clienteEstadisticasProvider = FutureProviderFamily<ClienteEstadisticasModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto clienteEstadisticasProvider =
+    FutureProviderFamily<ClienteEstadisticasModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, clientesRepositoryProvider, &ClientesRepository::estadisticas, id);
     }).named(QStringLiteral("clienteEstadisticas"));
 
-inline const auto clienteVentasProvider = FutureProviderFamily<PaginatedResponse<VentaModel>, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto clienteVentasProvider =
+    FutureProviderFamily<PaginatedResponse<VentaModel>, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, clientesRepositoryProvider, &ClientesRepository::ventas, id);
     }).named(QStringLiteral("clienteVentas"));
 

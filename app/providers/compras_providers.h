@@ -13,18 +13,19 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-inline const auto comprasRepositoryProvider = Provider<ComprasRepository>([](Ref& ref) {
-    return ComprasRepository(ComprasApiService(ref.watchShared(apiClientProvider)),
-                             ref.read(secureStorageServiceProvider));
-}).named(QStringLiteral("comprasRepository"));
+inline const auto comprasRepositoryProvider =
+    Provider<ComprasRepository>([](Ref& ref) {
+        return ComprasRepository(ComprasApiService(ref.watchShared(apiClientProvider)),
+                                 ref.read(secureStorageServiceProvider));
+    }).named(QStringLiteral("comprasRepository"));
 
-inline const auto comprasListProvider = FutureProvider<PaginatedResponse<CompraModel>>(
-    [](Ref& ref) {
+inline const auto comprasListProvider =
+    FutureProvider<PaginatedResponse<CompraModel>>([](Ref& ref) {
         return delRepositorio(ref, comprasRepositoryProvider, &ComprasRepository::listar);
     }).named(QStringLiteral("comprasList"));
 
 // Keyed by the purchase's id.
-inline const auto compraDetailProvider = FutureProviderFamily<CompraModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto compraDetailProvider =
+    FutureProviderFamily<CompraModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, comprasRepositoryProvider, &ComprasRepository::ver, id);
     }).named(QStringLiteral("compraDetail"));

@@ -1,9 +1,11 @@
 #pragma once
 // The body of every list and detail provider: watches the repository, holds it until the answer lands, and awaits
 // one of its calls with the given arguments (the family's key, what the provider watched: a filter, a period):
-//   [](Ref& ref, const QString& id) { return delRepositorio(ref, comprasRepositoryProvider, &ComprasRepository::ver, id); }
+//   [](Ref& ref, const QString& id) { return delRepositorio(ref, comprasRepositoryProvider, &ComprasRepository::ver,
+//   id); }
 //   [](Ref& ref) {
-//       return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::listar, ref.watch(ventaFiltroEstadoProvider));
+//       return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::listar,
+//       ref.watch(ventaFiltroEstadoProvider));
 //   }
 // The rule: the repository is watched, never only read, so a list or detail loads again whenever its repository is
 // built again (another REST client or local database, an override). The session's business is not part of it:

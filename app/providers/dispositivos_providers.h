@@ -10,9 +10,10 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 
-inline const auto dispositivosRepositoryProvider = Provider<DispositivosRepository>([](Ref& ref) {
-    return DispositivosRepository(DispositivosApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("dispositivosRepository"));
+inline const auto dispositivosRepositoryProvider =
+    Provider<DispositivosRepository>([](Ref& ref) {
+        return DispositivosRepository(DispositivosApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("dispositivosRepository"));
 
 inline const auto dispositivosListProvider =
     FutureProvider<QList<DispositivoModel>>([](Ref& ref) {

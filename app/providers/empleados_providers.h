@@ -13,9 +13,10 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 
-inline const auto empleadosRepositoryProvider = Provider<EmpleadosRepository>([](Ref& ref) {
-    return EmpleadosRepository(EmpleadosApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("empleadosRepository"));
+inline const auto empleadosRepositoryProvider =
+    Provider<EmpleadosRepository>([](Ref& ref) {
+        return EmpleadosRepository(EmpleadosApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("empleadosRepository"));
 
 inline const auto empleadosListProvider =
     FutureProvider<QList<EmpleadoModel>>([](Ref& ref) {
@@ -28,8 +29,9 @@ class ComisionesMesNotifier : public MesNotifier {};
 inline const auto comisionesMesProvider =
     NotifierProvider<ComisionesMesNotifier>().named(QStringLiteral("comisionesMes"));
 
-inline const auto comisionesReporteProvider = FutureProvider<ComisionesReporteModel>([](Ref& ref) {
-    const PeriodoMensual periodo = periodoDelMes(ref.watch(comisionesMesProvider));
-    return delRepositorio(ref, empleadosRepositoryProvider, &EmpleadosRepository::comisiones, periodo.desde,
-                          periodo.hasta);
-}).named(QStringLiteral("comisionesReporte"));
+inline const auto comisionesReporteProvider =
+    FutureProvider<ComisionesReporteModel>([](Ref& ref) {
+        const PeriodoMensual periodo = periodoDelMes(ref.watch(comisionesMesProvider));
+        return delRepositorio(ref, empleadosRepositoryProvider, &EmpleadosRepository::comisiones, periodo.desde,
+                              periodo.hasta);
+    }).named(QStringLiteral("comisionesReporte"));

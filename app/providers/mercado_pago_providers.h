@@ -5,6 +5,7 @@
 #include "repositories/mercado_pago_repository.h"
 #include "services/mercado_pago_api_service.h"
 
-inline const auto mercadoPagoRepositoryProvider = Provider<MercadoPagoRepository>([](Ref& ref) {
-    return MercadoPagoRepository(MercadoPagoApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("mercadoPagoRepository"));
+inline const auto mercadoPagoRepositoryProvider =
+    Provider<MercadoPagoRepository>([](Ref& ref) {
+        return MercadoPagoRepository(MercadoPagoApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("mercadoPagoRepository"));

@@ -13,18 +13,19 @@
 #include <QList>
 #include <QString>
 
-inline const auto notasCreditoRepositoryProvider = Provider<NotasCreditoRepository>([](Ref& ref) {
-    return NotasCreditoRepository(NotasCreditoApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("notasCreditoRepository"));
+inline const auto notasCreditoRepositoryProvider =
+    Provider<NotasCreditoRepository>([](Ref& ref) {
+        return NotasCreditoRepository(NotasCreditoApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("notasCreditoRepository"));
 
 // Keyed by the sale's id.
-inline const auto notasCreditoPorVentaProvider = FutureProviderFamily<QList<NotaCreditoModel>, QString>(
-    [](Ref& ref, const QString& ventaId) {
+inline const auto notasCreditoPorVentaProvider =
+    FutureProviderFamily<QList<NotaCreditoModel>, QString>([](Ref& ref, const QString& ventaId) {
         return delRepositorio(ref, notasCreditoRepositoryProvider, &NotasCreditoRepository::porVenta, ventaId);
     }).named(QStringLiteral("notasCreditoPorVenta"));
 
 // The first page.
-inline const auto notasCreditoListProvider = FutureProvider<PaginatedResponse<NotaCreditoModel>>(
-    [](Ref& ref) {
+inline const auto notasCreditoListProvider =
+    FutureProvider<PaginatedResponse<NotaCreditoModel>>([](Ref& ref) {
         return delRepositorio(ref, notasCreditoRepositoryProvider, &NotasCreditoRepository::listar);
     }).named(QStringLiteral("notasCreditoList"));

@@ -14,19 +14,21 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-inline const auto presupuestosRepositoryProvider = Provider<PresupuestosRepository>([](Ref& ref) {
-    const auto cliente = ref.watchShared(apiClientProvider);
-    return PresupuestosRepository(PresupuestosApiService(cliente), ref.read(secureStorageServiceProvider), VentasApiService(cliente));
-}).named(QStringLiteral("presupuestosRepository"));
+inline const auto presupuestosRepositoryProvider =
+    Provider<PresupuestosRepository>([](Ref& ref) {
+        const auto cliente = ref.watchShared(apiClientProvider);
+        return PresupuestosRepository(PresupuestosApiService(cliente), ref.read(secureStorageServiceProvider),
+                                      VentasApiService(cliente));
+    }).named(QStringLiteral("presupuestosRepository"));
 
 // The first page.
-inline const auto presupuestosListProvider = FutureProvider<PaginatedResponse<PresupuestoModel>>(
-    [](Ref& ref) {
+inline const auto presupuestosListProvider =
+    FutureProvider<PaginatedResponse<PresupuestoModel>>([](Ref& ref) {
         return delRepositorio(ref, presupuestosRepositoryProvider, &PresupuestosRepository::listar);
     }).named(QStringLiteral("presupuestosList"));
 
 // Keyed by the quote's id.
-inline const auto presupuestoDetailProvider = FutureProviderFamily<PresupuestoModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto presupuestoDetailProvider =
+    FutureProviderFamily<PresupuestoModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, presupuestosRepositoryProvider, &PresupuestosRepository::ver, id);
     }).named(QStringLiteral("presupuestoDetail"));

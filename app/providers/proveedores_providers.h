@@ -18,10 +18,11 @@
 
 #include <optional>
 
-inline const auto proveedoresRepositoryProvider = Provider<ProveedoresRepository>([](Ref& ref) {
-    return ProveedoresRepository(ProveedoresApiService(ref.watchShared(apiClientProvider)),
-                                 ref.read(secureStorageServiceProvider));
-}).named(QStringLiteral("proveedoresRepository"));
+inline const auto proveedoresRepositoryProvider =
+    Provider<ProveedoresRepository>([](Ref& ref) {
+        return ProveedoresRepository(ProveedoresApiService(ref.watchShared(apiClientProvider)),
+                                     ref.read(secureStorageServiceProvider));
+    }).named(QStringLiteral("proveedoresRepository"));
 
 // The supplier list's search, without text at the start. The list replaces it as the user types.
 class ProveedorFiltrosNotifier : public Notifier<ProveedorFiltros> {
@@ -34,24 +35,25 @@ public:
 inline const auto proveedorFiltrosProvider =
     NotifierProvider<ProveedorFiltrosNotifier>().named(QStringLiteral("proveedorFiltros"));
 
-inline const auto proveedoresListProvider = FutureProvider<PaginatedResponse<ProveedorModel>>([](Ref& ref) {
-    return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::listar,
-                          ref.watch(proveedorFiltrosProvider).search);
-}).named(QStringLiteral("proveedoresList"));
+inline const auto proveedoresListProvider =
+    FutureProvider<PaginatedResponse<ProveedorModel>>([](Ref& ref) {
+        return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::listar,
+                              ref.watch(proveedorFiltrosProvider).search);
+    }).named(QStringLiteral("proveedoresList"));
 
 // The families below are keyed by the supplier's id.
-inline const auto proveedorDetailProvider = FutureProviderFamily<ProveedorModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto proveedorDetailProvider =
+    FutureProviderFamily<ProveedorModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::ver, id);
     }).named(QStringLiteral("proveedorDetail"));
 
-inline const auto proveedorCuentaCorrienteProvider = FutureProviderFamily<ProveedorCuentaCorrienteModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto proveedorCuentaCorrienteProvider =
+    FutureProviderFamily<ProveedorCuentaCorrienteModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::cuentaCorriente, id);
     }).named(QStringLiteral("proveedorCuentaCorriente"));
 
-inline const auto proveedorComprasProvider = FutureProviderFamily<PaginatedResponse<CompraModel>, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto proveedorComprasProvider =
+    FutureProviderFamily<PaginatedResponse<CompraModel>, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, proveedoresRepositoryProvider, &ProveedoresRepository::compras, id);
     }).named(QStringLiteral("proveedorCompras"));
 

@@ -14,18 +14,20 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-inline const auto remitosRepositoryProvider = Provider<RemitosRepository>([](Ref& ref) {
-    const auto cliente = ref.watchShared(apiClientProvider);
-    return RemitosRepository(RemitosApiService(cliente), ref.read(secureStorageServiceProvider), VentasApiService(cliente));
-}).named(QStringLiteral("remitosRepository"));
+inline const auto remitosRepositoryProvider =
+    Provider<RemitosRepository>([](Ref& ref) {
+        const auto cliente = ref.watchShared(apiClientProvider);
+        return RemitosRepository(RemitosApiService(cliente), ref.read(secureStorageServiceProvider),
+                                 VentasApiService(cliente));
+    }).named(QStringLiteral("remitosRepository"));
 
-inline const auto remitosListProvider = FutureProvider<PaginatedResponse<RemitoModel>>(
-    [](Ref& ref) {
+inline const auto remitosListProvider =
+    FutureProvider<PaginatedResponse<RemitoModel>>([](Ref& ref) {
         return delRepositorio(ref, remitosRepositoryProvider, &RemitosRepository::listar);
     }).named(QStringLiteral("remitosList"));
 
 // Keyed by the note's id.
-inline const auto remitoDetailProvider = FutureProviderFamily<RemitoModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto remitoDetailProvider =
+    FutureProviderFamily<RemitoModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, remitosRepositoryProvider, &RemitosRepository::ver, id);
     }).named(QStringLiteral("remitoDetail"));

@@ -12,9 +12,10 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 
-inline const auto reportesRepositoryProvider = Provider<ReportesRepository>([](Ref& ref) {
-    return ReportesRepository(ReportesApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("reportesRepository"));
+inline const auto reportesRepositoryProvider =
+    Provider<ReportesRepository>([](Ref& ref) {
+        return ReportesRepository(ReportesApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("reportesRepository"));
 
 // The grouping shown, starting at the category; the reports screen sets it.
 class ReporteTipoNotifier : public Notifier<TipoReporte> {
@@ -28,9 +29,10 @@ class ReporteMesNotifier : public MesNotifier {};
 
 inline const auto reporteMesProvider = NotifierProvider<ReporteMesNotifier>().named(QStringLiteral("reporteMes"));
 
-inline const auto reporteDataProvider = FutureProvider<QList<ReporteFilaModel>>([](Ref& ref) {
-    const TipoReporte tipo = ref.watch(reporteTipoProvider);
-    const PeriodoMensual periodo = periodoDelMes(ref.watch(reporteMesProvider));
-    return delRepositorio(ref, reportesRepositoryProvider, &ReportesRepository::ventasPor, tipo, periodo.desde,
-                          periodo.hasta);
-}).named(QStringLiteral("reporteData"));
+inline const auto reporteDataProvider =
+    FutureProvider<QList<ReporteFilaModel>>([](Ref& ref) {
+        const TipoReporte tipo = ref.watch(reporteTipoProvider);
+        const PeriodoMensual periodo = periodoDelMes(ref.watch(reporteMesProvider));
+        return delRepositorio(ref, reportesRepositoryProvider, &ReportesRepository::ventasPor, tipo, periodo.desde,
+                              periodo.hasta);
+    }).named(QStringLiteral("reporteData"));

@@ -8,10 +8,13 @@
 #include "repositories/sesiones_pos_repository.h"
 #include "services/sesiones_pos_api_service.h"
 
-inline const auto sesionesPosRepositoryProvider = Provider<SesionesPosRepository>([](Ref& ref) {
-    return SesionesPosRepository(SesionesPosApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("sesionesPosRepository"));
+inline const auto sesionesPosRepositoryProvider =
+    Provider<SesionesPosRepository>([](Ref& ref) {
+        return SesionesPosRepository(SesionesPosApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("sesionesPosRepository"));
 
-inline const auto emparejamientoRepositoryProvider = Provider<EmparejamientoRepository>([](Ref& ref) {
-    return EmparejamientoRepository(ref.read(secureStorageServiceProvider), ref.watch(sesionesPosRepositoryProvider));
-}).named(QStringLiteral("emparejamientoRepository"));
+inline const auto emparejamientoRepositoryProvider =
+    Provider<EmparejamientoRepository>([](Ref& ref) {
+        return EmparejamientoRepository(ref.read(secureStorageServiceProvider),
+                                        ref.watch(sesionesPosRepositoryProvider));
+    }).named(QStringLiteral("emparejamientoRepository"));

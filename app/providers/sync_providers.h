@@ -20,30 +20,35 @@
 
 #include <memory>
 
-inline const auto syncServiceProvider = Provider<SyncService>([](Ref& ref) {
-    return std::make_shared<SyncService>(
-        ref.watchShared(appDatabaseProvider), ref.watchShared(apiClientProvider), ref.read(secureStorageServiceProvider),
-        [usuario = usuarioActualMientrasVigente(ref)]() -> std::optional<SyncService::Sesion> {
-            const std::optional<UserModel> user = usuario();
-            if (!user) return std::nullopt;
-            return SyncService::Sesion{user->tenantId};
-        });
-}).named(QStringLiteral("syncService"));
+inline const auto syncServiceProvider =
+    Provider<SyncService>([](Ref& ref) {
+        return std::make_shared<SyncService>(
+            ref.watchShared(appDatabaseProvider), ref.watchShared(apiClientProvider),
+            ref.read(secureStorageServiceProvider),
+            [usuario = usuarioActualMientrasVigente(ref)]() -> std::optional<SyncService::Sesion> {
+                const std::optional<UserModel> user = usuario();
+                if (!user) return std::nullopt;
+                return SyncService::Sesion{user->tenantId};
+            });
+    }).named(QStringLiteral("syncService"));
 
-inline const auto syncTimersProvider = Provider<TimerSource>([](Ref&) {
-    return std::shared_ptr<TimerSource>(&SystemTimerSource::instance(), [](TimerSource*) {});
-}).named(QStringLiteral("syncTimers"));
+inline const auto syncTimersProvider =
+    Provider<TimerSource>([](Ref&) {
+        return std::shared_ptr<TimerSource>(&SystemTimerSource::instance(), [](TimerSource*) {});
+    }).named(QStringLiteral("syncTimers"));
 
 inline const auto syncClockProvider = Provider<Clock>([](Ref&) {
-    return std::shared_ptr<Clock>(&SystemClock::instance(), [](Clock*) {});
-}).named(QStringLiteral("syncClock"));
+                                          return std::shared_ptr<Clock>(&SystemClock::instance(), [](Clock*) {});
+                                      }).named(QStringLiteral("syncClock"));
 
-inline const auto connectivityServiceProvider = Provider<ConnectivityService>([](Ref&) {
-    return std::make_shared<ConnectivityService>(std::make_shared<PlatformConnectivityMonitor>());
-}).named(QStringLiteral("connectivityService"));
+inline const auto connectivityServiceProvider =
+    Provider<ConnectivityService>([](Ref&) {
+        return std::make_shared<ConnectivityService>(std::make_shared<PlatformConnectivityMonitor>());
+    }).named(QStringLiteral("connectivityService"));
 
-inline const auto operacionesPendientesCountProvider = StreamProvider<qint64>([](Ref& ref, StreamSink<qint64> sink) {
-    AppDatabase& db = ref.watch(appDatabaseProvider);
-    const SqlFilter pendientes = OperacionesPendientes::estado.equals(QStringLiteral("pendiente"));
-    streamWatch(ref, db.operacionesPendientes().watchCount(pendientes), std::move(sink));
-}).named(QStringLiteral("operacionesPendientesCount"));
+inline const auto operacionesPendientesCountProvider =
+    StreamProvider<qint64>([](Ref& ref, StreamSink<qint64> sink) {
+        AppDatabase& db = ref.watch(appDatabaseProvider);
+        const SqlFilter pendientes = OperacionesPendientes::estado.equals(QStringLiteral("pendiente"));
+        streamWatch(ref, db.operacionesPendientes().watchCount(pendientes), std::move(sink));
+    }).named(QStringLiteral("operacionesPendientesCount"));

@@ -22,12 +22,13 @@
 
 #include <optional>
 
-inline const auto ventasRepositoryProvider = Provider<VentasRepository>([](Ref& ref) {
-    auto client = ref.watchShared(apiClientProvider);
-    auto db = ref.watchShared(appDatabaseProvider);
-    return VentasRepository(VentasApiService(std::move(client)), ref.read(secureStorageServiceProvider), std::move(db),
-                            negocioActualMientrasVigente(ref));
-}).named(QStringLiteral("ventasRepository"));
+inline const auto ventasRepositoryProvider =
+    Provider<VentasRepository>([](Ref& ref) {
+        auto client = ref.watchShared(apiClientProvider);
+        auto db = ref.watchShared(appDatabaseProvider);
+        return VentasRepository(VentasApiService(std::move(client)), ref.read(secureStorageServiceProvider),
+                                std::move(db), negocioActualMientrasVigente(ref));
+    }).named(QStringLiteral("ventasRepository"));
 
 // The status shown by the sales list: "completada", "anulada", or none for all (the start). The list sets
 // the notifier's state.
@@ -49,27 +50,30 @@ inline const auto productoRankingPeriodoProvider =
     NotifierProvider<ProductoRankingPeriodoNotifier>().named(QStringLiteral("productoRankingPeriodo"));
 
 // The first page of the filter's sales.
-inline const auto ventasListProvider = FutureProvider<PaginatedResponse<VentaModel>>([](Ref& ref) {
-    return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::listar, ref.watch(ventaFiltroEstadoProvider));
-}).named(QStringLiteral("ventasList"));
+inline const auto ventasListProvider =
+    FutureProvider<PaginatedResponse<VentaModel>>([](Ref& ref) {
+        return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::listar,
+                              ref.watch(ventaFiltroEstadoProvider));
+    }).named(QStringLiteral("ventasList"));
 
-inline const auto ventaDetailProvider = FutureProviderFamily<VentaModel, QString>(
-    [](Ref& ref, const QString& id) {
+inline const auto ventaDetailProvider =
+    FutureProviderFamily<VentaModel, QString>([](Ref& ref, const QString& id) {
         return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::ver, id);
     }).named(QStringLiteral("ventaDetail"));
 
-inline const auto ventasEstadisticasProvider = FutureProvider<VentasEstadisticasModel>(
-    [](Ref& ref) {
+inline const auto ventasEstadisticasProvider =
+    FutureProvider<VentasEstadisticasModel>([](Ref& ref) {
         return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::estadisticas);
     }).named(QStringLiteral("ventasEstadisticas"));
 
-inline const auto ventasEstadisticasMensualesProvider = FutureProvider<QList<EstadisticaMensualModel>>(
-    [](Ref& ref) {
+inline const auto ventasEstadisticasMensualesProvider =
+    FutureProvider<QList<EstadisticaMensualModel>>([](Ref& ref) {
         return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::estadisticasMensuales);
     }).named(QStringLiteral("ventasEstadisticasMensuales"));
 
 // The best sellers of the chosen period.
-inline const auto productosMasVendidosProvider = FutureProvider<QList<ProductoMasVendidoModel>>([](Ref& ref) {
-    return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::productosMasVendidos,
-                          ref.watch(productoRankingPeriodoProvider));
-}).named(QStringLiteral("productosMasVendidos"));
+inline const auto productosMasVendidosProvider =
+    FutureProvider<QList<ProductoMasVendidoModel>>([](Ref& ref) {
+        return delRepositorio(ref, ventasRepositoryProvider, &VentasRepository::productosMasVendidos,
+                              ref.watch(productoRankingPeriodoProvider));
+    }).named(QStringLiteral("productosMasVendidos"));

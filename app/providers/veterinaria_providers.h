@@ -22,9 +22,10 @@
 
 #include <utility>
 
-inline const auto veterinariaRepositoryProvider = Provider<VeterinariaRepository>([](Ref& ref) {
-    return VeterinariaRepository(VeterinariaApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("veterinariaRepository"));
+inline const auto veterinariaRepositoryProvider =
+    Provider<VeterinariaRepository>([](Ref& ref) {
+        return VeterinariaRepository(VeterinariaApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("veterinariaRepository"));
 
 // The text the owners list is searched with; the patients list sets the notifier's state after the typing
 // pauses. Not cleared when that page closes.
@@ -37,52 +38,74 @@ inline const auto busquedaPacientesProvider =
     NotifierProvider<BusquedaPacientesNotifier>().named(QStringLiteral("busquedaPacientes"));
 
 // The first page of owners for the current search text, loaded again when the text changes.
-inline const auto duenosProvider = FutureProvider<PaginatedResponse<DuenoModel>>([](Ref& ref) {
-    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::duenos,
-                          std::optional<QString>(ref.watch(busquedaPacientesProvider)));
-}).autoDispose().named(QStringLiteral("duenos"));
+inline const auto duenosProvider =
+    FutureProvider<PaginatedResponse<DuenoModel>>([](Ref& ref) {
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::duenos,
+                              std::optional<QString>(ref.watch(busquedaPacientesProvider)));
+    })
+        .autoDispose()
+        .named(QStringLiteral("duenos"));
 
 // Keyed by the owner's id.
-inline const auto duenoProvider = FutureProviderFamily<DuenoModel, QString>([](Ref& ref, const QString& id) {
-    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::dueno, id);
-}).autoDispose().named(QStringLiteral("dueno"));
+inline const auto duenoProvider =
+    FutureProviderFamily<DuenoModel, QString>([](Ref& ref, const QString& id) {
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::dueno, id);
+    })
+        .autoDispose()
+        .named(QStringLiteral("dueno"));
 
 // Keyed by the pet's id.
-inline const auto mascotaProvider = FutureProviderFamily<MascotaModel, QString>([](Ref& ref, const QString& id) {
-    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::mascota, id);
-}).autoDispose().named(QStringLiteral("mascota"));
+inline const auto mascotaProvider =
+    FutureProviderFamily<MascotaModel, QString>([](Ref& ref, const QString& id) {
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::mascota, id);
+    })
+        .autoDispose()
+        .named(QStringLiteral("mascota"));
 
 // Keyed by the pet's id.
 inline const auto consultasProvider =
     FutureProviderFamily<QList<ConsultaModel>, QString>([](Ref& ref, const QString& mascotaId) {
         return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::consultas, mascotaId);
-    }).autoDispose().named(QStringLiteral("consultas"));
+    })
+        .autoDispose()
+        .named(QStringLiteral("consultas"));
 
 // Keyed by the consultation's id.
-inline const auto consultaProvider = FutureProviderFamily<ConsultaModel, QString>([](Ref& ref, const QString& id) {
-    return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::consulta, id);
-}).autoDispose().named(QStringLiteral("consulta"));
+inline const auto consultaProvider =
+    FutureProviderFamily<ConsultaModel, QString>([](Ref& ref, const QString& id) {
+        return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::consulta, id);
+    })
+        .autoDispose()
+        .named(QStringLiteral("consulta"));
 
 // Keyed by the pet's id.
 inline const auto medicacionesProvider =
     FutureProviderFamily<QList<MedicacionModel>, QString>([](Ref& ref, const QString& mascotaId) {
         return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::medicaciones, mascotaId);
-    }).autoDispose().named(QStringLiteral("medicaciones"));
+    })
+        .autoDispose()
+        .named(QStringLiteral("medicaciones"));
 
 // Keyed by the pet's id.
 inline const auto aplicacionesProvider =
     FutureProviderFamily<QList<AplicacionModel>, QString>([](Ref& ref, const QString& mascotaId) {
         return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::aplicaciones, mascotaId);
-    }).autoDispose().named(QStringLiteral("aplicaciones"));
+    })
+        .autoDispose()
+        .named(QStringLiteral("aplicaciones"));
 
 // Keyed by the pet's id.
 inline const auto adjuntosProvider =
     FutureProviderFamily<QList<AdjuntoModel>, QString>([](Ref& ref, const QString& mascotaId) {
         return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::adjuntos, mascotaId);
-    }).autoDispose().named(QStringLiteral("adjuntos"));
+    })
+        .autoDispose()
+        .named(QStringLiteral("adjuntos"));
 
 // Keyed by the list choice: DosisPendientesModel::kPorVencer or kVencidas.
 inline const auto dosisPendientesProvider =
     FutureProviderFamily<DosisPendientesModel, QString>([](Ref& ref, const QString& estado) {
         return delRepositorio(ref, veterinariaRepositoryProvider, &VeterinariaRepository::dosisPendientes, estado);
-    }).autoDispose().named(QStringLiteral("dosisPendientes"));
+    })
+        .autoDispose()
+        .named(QStringLiteral("dosisPendientes"));

@@ -41,19 +41,23 @@ const IdsDeFilas& ListaDeArticulos::ids() const {
     return m_ids ? *m_ids : ninguno;
 }
 
-QCoro::Task<QList<std::optional<ArticuloModel>>> ListaDeArticulos::leer(QList<QString> ids, std::stop_token parar) const {
+QCoro::Task<QList<std::optional<ArticuloModel>>> ListaDeArticulos::leer(QList<QString> ids,
+                                                                        std::stop_token parar) const {
     if (!m_local) co_return QList<std::optional<ArticuloModel>>(ids.size());
     const auto local = m_local;
     const QDate hoy = ArticulosRepository::hoyDe(*local->estado);
     co_return co_await local->estado->db->localArticulos().leerPorIds(
-        std::move(ids), [hoy](const LocalArticulo& fila) { return ArticulosRepository::articuloModelFromLocal(fila, hoy); },
+        std::move(ids),
+        [hoy](const LocalArticulo& fila) { return ArticulosRepository::articuloModelFromLocal(fila, hoy); },
         std::move(parar));
 }
 
-QCoro::Task<ListaDeArticulos> ListaDeArticulos::releer(qsizetype desde, qsizetype cuantas, std::stop_token parar) const {
+QCoro::Task<ListaDeArticulos> ListaDeArticulos::releer(qsizetype desde, qsizetype cuantas,
+                                                       std::stop_token parar) const {
     if (!m_local) co_return *this;
     const auto local = m_local;
-    co_return co_await ArticulosRepository::buscarIdsLocal(local->estado, local->search, desde, cuantas, std::move(parar));
+    co_return co_await ArticulosRepository::buscarIdsLocal(local->estado, local->search, desde, cuantas,
+                                                           std::move(parar));
 }
 
 QMetaObject::Connection ListaDeArticulos::alCambiar(QObject* contexto, std::function<void()> cambio) const {
@@ -76,9 +80,8 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listar(std::o
                                                                           std::optional<qint64> limiteOffline) const {
     const auto estado = m_estado;
     // No answer at all: the search box keeps working on the local copy.
-    co_return co_await primeroEnLinea(
-        [&] { return api().listar(search); },
-        [&] { return buscarLocal(estado, search, limiteOffline); });
+    co_return co_await primeroEnLinea([&] { return api().listar(search); },
+                                      [&] { return buscarLocal(estado, search, limiteOffline); });
 }
 
 QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline(std::optional<QString> search,
@@ -87,8 +90,8 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::listarOffline
 }
 
 QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(std::shared_ptr<const Estado> estado,
-                                                                                std::optional<QString> search,
-                                                                                std::optional<qint64> limite) {
+                                                                               std::optional<QString> search,
+                                                                               std::optional<qint64> limite) {
     AppDatabase& db = *estado->db;
     // The local copy holds one business at a time; a refusal reads as an empty copy.
     const std::optional<QString> negocio = estado->negocioActual ? estado->negocioActual() : std::nullopt;
@@ -98,11 +101,13 @@ QCoro::Task<PaginatedResponse<ArticuloModel>> ArticulosRepository::buscarLocal(s
     // The rows become articles on the worker: this thread only gets the finished list.
     const QDate hoy = hoyDe(*estado);
     QList<ArticuloModel> articulos = co_await db.localArticulos().buscar(
-        patron, limite, [hoy](const LocalArticulo& fila) { return articuloModelFromLocal(fila, hoy); }, estado->resultados);
+        patron, limite, [hoy](const LocalArticulo& fila) { return articuloModelFromLocal(fila, hoy); },
+        estado->resultados);
     co_return PaginatedResponse<ArticuloModel>(std::move(articulos), 1, 1);
 }
 
-QCoro::Task<ListaDeArticulos> ArticulosRepository::listarCatalogo(std::optional<QString> search, std::stop_token parar) const {
+QCoro::Task<ListaDeArticulos> ArticulosRepository::listarCatalogo(std::optional<QString> search,
+                                                                  std::stop_token parar) const {
     const auto estado = m_estado;
     co_return co_await primeroEnLinea([&] { return comoLista(api().listar(search)); },
                                       [&] { return buscarIdsLocal(estado, search, 0, kFilasALaMano, parar); });
@@ -153,8 +158,8 @@ ArticuloModel ArticulosRepository::articuloModelFromLocal(const LocalArticulo& f
     a.stockActual = fila.stockActual;
     a.stockMinimo = std::nullopt;
     a.alicuotaIva = ArticuloModel::kAlicuotaIvaPorDefecto;
-    a.promocionVigente =
-        fila.precioPromocional.has_value() && ArticuloModel::promocionEnVigor(fila.promocionDesde, fila.promocionHasta, hoy);
+    a.promocionVigente = fila.precioPromocional.has_value() &&
+                         ArticuloModel::promocionEnVigor(fila.promocionDesde, fila.promocionHasta, hoy);
     a.precio = a.promocionVigente ? *fila.precioPromocional : fila.precioVenta;
     return a;
 }
@@ -189,6 +194,7 @@ QString ArticulosRepository::soloElNombre(const QString& ruta) {
     return ruta.mid(corte + 1);
 }
 
-QCoro::Task<ImportacionArticulosResultado> ArticulosRepository::importar(QByteArray bytes, QString nombreDeArchivo) const {
+QCoro::Task<ImportacionArticulosResultado> ArticulosRepository::importar(QByteArray bytes,
+                                                                         QString nombreDeArchivo) const {
     return api().importar(std::move(bytes), soloElNombre(nombreDeArchivo));
 }

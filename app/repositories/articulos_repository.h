@@ -63,8 +63,8 @@ public:
 private:
     friend class ArticulosRepository;
     struct Local;
-    ListaDeArticulos(std::shared_ptr<const Local> local, std::shared_ptr<const IdsDeFilas> ids, QList<ArticuloModel> registros,
-                     qsizetype desde)
+    ListaDeArticulos(std::shared_ptr<const Local> local, std::shared_ptr<const IdsDeFilas> ids,
+                     QList<ArticuloModel> registros, qsizetype desde)
         : m_registros(std::move(registros)), m_desde(desde), m_ids(std::move(ids)), m_local(std::move(local)) {}
 
     QList<ArticuloModel> m_registros;
@@ -144,8 +144,9 @@ private:
                                                                      std::optional<QString> search,
                                                                      std::optional<qint64> limite);
     // The local search as a list of ids, with the records of `cuantas` rows from `desde`.
-    static QCoro::Task<ListaDeArticulos> buscarIdsLocal(std::shared_ptr<const Estado> estado, std::optional<QString> search,
-                                                        qsizetype desde, qsizetype cuantas, std::stop_token parar);
+    static QCoro::Task<ListaDeArticulos> buscarIdsLocal(std::shared_ptr<const Estado> estado,
+                                                        std::optional<QString> search, qsizetype desde,
+                                                        qsizetype cuantas, std::stop_token parar);
     // The day in Argentina at the time of the read, on which the local rows' promotions are judged.
     static QDate hoyDe(const Estado& estado);
 

@@ -55,8 +55,12 @@ void diagnosticoDeLectura(const std::exception& e, const QByteArray& crudo) {
 
 CajaRepository::CajaRepository(CajaApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
                                NegocioActual negocioActual, const Clock& clock, EnviarPendientesDeCaja enviarPendientes)
-    : Repositorio(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
-      m_negocioActual(std::move(negocioActual)), m_clock(&clock), m_enviarPendientes(std::move(enviarPendientes)) {}
+    : Repositorio(std::move(api)),
+      m_storage(std::move(storage)),
+      m_db(std::move(db)),
+      m_negocioActual(std::move(negocioActual)),
+      m_clock(&clock),
+      m_enviarPendientes(std::move(enviarPendientes)) {}
 
 // ---- Read --------------------------------------------------------------------------------------
 
@@ -71,7 +75,7 @@ QCoro::Task<std::optional<CajaModel>> CajaRepository::actualEnLinea(QString devi
         // A register that cannot be read is written down with the body that came, then thrown.
         co_return co_await api().actual(deviceId, &diagnosticoDeLectura);
     } catch (const ApiError& e) {
-        if (!e.hasResponse()) throw;  // no answer: the local copy answers
+        if (!e.hasResponse()) throw;                    // no answer: the local copy answers
         if (e.status() == 404) co_return std::nullopt;  // no register is open on this device
         diagnosticoDeRespuesta(e);
         fallo = std::current_exception();
@@ -121,14 +125,15 @@ QCoro::Task<CajaModel> CajaRepository::abrir(IdDeAccion accion, qint64 montoInic
 
     co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), montoInicial, deviceId, nombre),
                                      [&](QString id) -> QCoro::Task<CajaModel> {
-        if (soloOffline) {
-            EnVuelo escritura;
-            co_return co_await abrirOffline(id, deviceId, montoInicial, nombre);
-        }
-        co_return co_await primeroEnLinea([&] { return api().abrir(id, deviceId, montoInicial, nombre); },
-                                          [&] { return abrirOffline(id, deviceId, montoInicial, nombre); },
-                                          Operacion::escritura);
-    });
+                                         if (soloOffline) {
+                                             EnVuelo escritura;
+                                             co_return co_await abrirOffline(id, deviceId, montoInicial, nombre);
+                                         }
+                                         co_return co_await primeroEnLinea(
+                                             [&] { return api().abrir(id, deviceId, montoInicial, nombre); },
+                                             [&] { return abrirOffline(id, deviceId, montoInicial, nombre); },
+                                             Operacion::escritura);
+                                     });
 }
 
 QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId, qint64 montoInicial,
@@ -138,7 +143,8 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
 
     const QDateTime momento = ahora();
 
-    LocalCajasCompanion fila = LocalCajasCompanion::insert(id, montoInicial, CajaModel::kEstadoAbierta, deviceId, momento);
+    LocalCajasCompanion fila =
+        LocalCajasCompanion::insert(id, montoInicial, CajaModel::kEstadoAbierta, deviceId, momento);
     fila.nombreDispositivo = nombreDispositivo;
     fila.pendienteSync = true;
     co_await m_db->localCajas().insert(fila);
@@ -164,15 +170,15 @@ QCoro::Task<CajaModel> CajaRepository::abrirOffline(QString id, QString deviceId
 // ---- Movements ---------------------------------------------------------------------------------
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimiento(IdDeAccion accion, qint64 monto, QString nota,
-                                                                    QString tipo) {
+                                                                     QString tipo) {
     const QString deviceId = co_await m_storage.getOrCreateDeviceId();
 
-    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), tipo, monto, nota, deviceId),
-                                     [&](QString id) {
-        return primeroEnLinea([&] { return api().registrarMovimiento(id, deviceId, monto, nota, tipo); },
-                              [&] { return registrarMovimientoOffline(id, deviceId, monto, nota, tipo); },
-                              Operacion::escritura);
-    });
+    co_return co_await conIdDeAccion(
+        std::move(accion), std::tuple(negocioActual(), tipo, monto, nota, deviceId), [&](QString id) {
+            return primeroEnLinea([&] { return api().registrarMovimiento(id, deviceId, monto, nota, tipo); },
+                                  [&] { return registrarMovimientoOffline(id, deviceId, monto, nota, tipo); },
+                                  Operacion::escritura);
+        });
 }
 
 QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
@@ -182,7 +188,8 @@ QCoro::Task<CajaMovimientoModel> CajaRepository::registrarMovimientoOffline(QStr
     // A register opened online and not pulled yet has no local row: only the queue keeps the movement.
     if (caja) {
         const qint64 montoLocal = tipo == CajaMovimientoModel::kTipoRetiro ? -monto : monto;
-        LocalCajaMovimientosCompanion fila = LocalCajaMovimientosCompanion::insert(id, caja->id, tipo, montoLocal, nota, momento);
+        LocalCajaMovimientosCompanion fila =
+            LocalCajaMovimientosCompanion::insert(id, caja->id, tipo, montoLocal, nota, momento);
         fila.pendienteSync = true;
         co_await m_db->localCajaMovimientos().insert(fila);
     }
@@ -208,39 +215,41 @@ QCoro::Task<CajaModel> CajaRepository::cerrar(IdDeAccion accion, qint64 montoFin
                                               std::optional<QString> cajaId) {
     const QString deviceId = co_await m_storage.getOrCreateDeviceId();
 
-    co_return co_await conIdDeAccion(std::move(accion), std::tuple(negocioActual(), montoFinalDeclarado, deviceId),
-                                     [&](QString id) -> QCoro::Task<CajaModel> {
-        std::exception_ptr fallo;
-        bool repetidoRechazado = false;
-        try {
-            co_return co_await primeroEnLinea([&] { return cerrarEnLinea(id, montoFinalDeclarado, deviceId, cajaId); },
-                                              [&] { return cerrarOffline(id, deviceId, montoFinalDeclarado); },
-                                              Operacion::escritura);
-        } catch (const ApiError& e) {
-            fallo = std::current_exception();
-            repetidoRechazado = e.hasResponse() && e.status() == 422 && *m_cierreIncierto &&
-                                (*m_cierreIncierto)->cajaId == cajaId;
-        }
-        // Refused as a closing the backend had no register for: an earlier closing of this register, with this amount
-        // or another, may have closed it (services/sync/cierre_incierto.h).
-        if (repetidoRechazado) {
-            bool aplicado = false;
+    co_return co_await conIdDeAccion(
+        std::move(accion), std::tuple(negocioActual(), montoFinalDeclarado, deviceId),
+        [&](QString id) -> QCoro::Task<CajaModel> {
+            std::exception_ptr fallo;
+            bool repetidoRechazado = false;
             try {
-                aplicado = co_await sinCajaAbierta(api(), deviceId, &diagnosticoDeLectura, &diagnosticoDeRespuesta);
-            } catch (const std::exception&) {
-                // Unknown: the refusal stands.
+                co_return co_await primeroEnLinea(
+                    [&] { return cerrarEnLinea(id, montoFinalDeclarado, deviceId, cajaId); },
+                    [&] { return cerrarOffline(id, deviceId, montoFinalDeclarado); }, Operacion::escritura);
+            } catch (const ApiError& e) {
+                fallo = std::current_exception();
+                repetidoRechazado =
+                    e.hasResponse() && e.status() == 422 && *m_cierreIncierto && (*m_cierreIncierto)->cajaId == cajaId;
             }
-            if (aplicado) {
-                const qint64 declarado = (*m_cierreIncierto)->montoFinalDeclarado;
-                m_cierreIncierto->reset();
-                qInfo().noquote() << QStringLiteral("CajaRepository.cerrar(): el cierre %1 ya se había aplicado (se envió "
-                                                    "antes sin respuesta legible y no hay caja abierta en el dispositivo).")
-                                         .arg(id);
-                co_return co_await cierreYaHecho(cajaId, declarado);
+            // Refused as a closing the backend had no register for: an earlier closing of this register, with this
+            // amount or another, may have closed it (services/sync/cierre_incierto.h).
+            if (repetidoRechazado) {
+                bool aplicado = false;
+                try {
+                    aplicado = co_await sinCajaAbierta(api(), deviceId, &diagnosticoDeLectura, &diagnosticoDeRespuesta);
+                } catch (const std::exception&) {
+                    // Unknown: the refusal stands.
+                }
+                if (aplicado) {
+                    const qint64 declarado = (*m_cierreIncierto)->montoFinalDeclarado;
+                    m_cierreIncierto->reset();
+                    qInfo().noquote() << QStringLiteral(
+                                             "CajaRepository.cerrar(): el cierre %1 ya se había aplicado (se envió "
+                                             "antes sin respuesta legible y no hay caja abierta en el dispositivo).")
+                                             .arg(id);
+                    co_return co_await cierreYaHecho(cajaId, declarado);
+                }
             }
-        }
-        std::rethrow_exception(fallo);
-    });
+            std::rethrow_exception(fallo);
+        });
 }
 
 QCoro::Task<CajaModel> CajaRepository::cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId,
@@ -319,10 +328,12 @@ QCoro::Task<CajaModel> CajaRepository::cerrarOffline(QString id, QString deviceI
 // ---- Local copy --------------------------------------------------------------------------------
 
 QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaLocal(QString deviceId) {
-    const SqlQuery consulta{.where = LocalCajas::estado.equals(CajaModel::kEstadoAbierta) && LocalCajas::deviceId.equals(deviceId)};
+    const SqlQuery consulta{.where = LocalCajas::estado.equals(CajaModel::kEstadoAbierta) &&
+                                     LocalCajas::deviceId.equals(deviceId)};
     const QList<LocalCaja> filas = co_await m_db->localCajas().select(consulta);
     if (filas.size() > 1)
-        throw DatabaseException(QStringLiteral("Hay más de una caja abierta de este dispositivo en los datos locales."));
+        throw DatabaseException(
+            QStringLiteral("Hay más de una caja abierta de este dispositivo en los datos locales."));
     if (filas.isEmpty()) co_return std::nullopt;
     co_return filas.first();
 }
@@ -333,9 +344,7 @@ QCoro::Task<std::optional<LocalCaja>> CajaRepository::cajaAbiertaParaEscribir(QS
     co_return co_await cajaAbiertaLocal(std::move(deviceId));
 }
 
-QDateTime CajaRepository::ahora() const {
-    return QDateTime::fromSecsSinceEpoch(m_clock->nowUtc().toSecsSinceEpoch());
-}
+QDateTime CajaRepository::ahora() const { return QDateTime::fromSecsSinceEpoch(m_clock->nowUtc().toSecsSinceEpoch()); }
 
 std::optional<QString> CajaRepository::negocioActual() const {
     return m_negocioActual ? m_negocioActual() : std::nullopt;

@@ -76,8 +76,8 @@ private:
     QCoro::Task<std::optional<CajaModel>> actualOffline(QString deviceId);
     QCoro::Task<CajaModel> abrirOffline(QString id, QString deviceId, qint64 montoInicial,
                                         std::optional<QString> nombreDispositivo);
-    QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto, QString nota,
-                                                                QString tipo);
+    QCoro::Task<CajaMovimientoModel> registrarMovimientoOffline(QString id, QString deviceId, qint64 monto,
+                                                                QString nota, QString tipo);
     QCoro::Task<CajaModel> cerrarOffline(QString id, QString deviceId, qint64 montoFinalDeclarado);
     // The online closing of `cajaId`; a send without an answer, or with one that cannot be read, is remembered.
     QCoro::Task<CajaModel> cerrarEnLinea(QString id, qint64 montoFinalDeclarado, QString deviceId,

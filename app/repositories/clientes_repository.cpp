@@ -6,7 +6,6 @@
 #include "core/offline/encolar_operacion.h"
 #include "core/offline/negocio_local.h"
 
-
 #include <tuple>
 #include <utility>
 
@@ -37,10 +36,12 @@ ClienteModel clienteDelCuerpo(QString id, const Json& body) {
 }  // namespace
 
 ClientesRepository::ClientesRepository(ClientesApiService api, SecureStorageService storage,
-                                       std::shared_ptr<AppDatabase> db, NegocioActual negocioActual,
-                                       const Clock& clock)
-    : Repositorio(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
-      m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
+                                       std::shared_ptr<AppDatabase> db, NegocioActual negocioActual, const Clock& clock)
+    : Repositorio(std::move(api)),
+      m_storage(std::move(storage)),
+      m_db(std::move(db)),
+      m_negocioActual(std::move(negocioActual)),
+      m_clock(&clock) {}
 
 // ---- Creating -----------------------------------------------------------------------------------------------
 
@@ -98,9 +99,7 @@ std::optional<QString> ClientesRepository::negocioActual() const {
 QCoro::Task<qint64> ClientesRepository::registrarPago(IdDeAccion accion, QString clienteId, QString formaPago,
                                                       qint64 monto, std::optional<QString> nota) {
     const QString deviceId = co_await m_storage.getOrCreateDeviceId();
-    co_return co_await conIdDeAccion(std::move(accion), std::tuple(clienteId, monto, formaPago, nota, deviceId),
-                                     [&](QString id) {
-        return api().registrarPago(clienteId, id, deviceId, formaPago, monto, nota);
-    });
+    co_return co_await conIdDeAccion(
+        std::move(accion), std::tuple(clienteId, monto, formaPago, nota, deviceId),
+        [&](QString id) { return api().registrarPago(clienteId, id, deviceId, formaPago, monto, nota); });
 }
-

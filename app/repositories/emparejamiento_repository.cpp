@@ -31,6 +31,8 @@ QCoro::Task<InicioDeEmparejamiento> iniciarCon(SecureStorageService almacen, Ses
 EmparejamientoRepository::EmparejamientoRepository(SecureStorageService almacen, SesionesPosRepository sesiones)
     : m_almacen(std::move(almacen)), m_sesiones(std::move(sesiones)) {}
 
-QCoro::Task<InicioDeEmparejamiento> EmparejamientoRepository::iniciar() const { return iniciarCon(m_almacen, m_sesiones); }
+QCoro::Task<InicioDeEmparejamiento> EmparejamientoRepository::iniciar() const {
+    return iniciarCon(m_almacen, m_sesiones);
+}
 
 QCoro::Task<void> EmparejamientoRepository::olvidar() const { return m_almacen.deletePairingSession(); }

@@ -18,7 +18,8 @@
 #include <utility>
 
 template <typename Llamada>
-std::invoke_result_t<Llamada&, const QString&> conIdDelDispositivo(const SecureStorageService& storage, Llamada llamada) {
+std::invoke_result_t<Llamada&, const QString&> conIdDelDispositivo(const SecureStorageService& storage,
+                                                                   Llamada llamada) {
     const QString deviceId = co_await storage.getOrCreateDeviceId();
     co_return co_await llamada(deviceId);
 }

@@ -24,13 +24,11 @@ public:
     QCoro::Task<PresupuestoModel> crear(IdDeAccion accion, std::optional<QString> clienteId,
                                         std::optional<qint64> diasValidez, QList<LineaPresupuesto> lineas,
                                         QString observaciones, double descuentoPorcentaje) {
-        return conIdDeAccion(std::move(accion),
-                             std::tuple(clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje),
-                             [servicio = api(), clienteId, diasValidez, lineas, observaciones,
-                              descuentoPorcentaje](QString id) {
-                                 return servicio.crear(id, clienteId, diasValidez, lineas, observaciones,
-                                                       descuentoPorcentaje);
-                             });
+        return conIdDeAccion(
+            std::move(accion), std::tuple(clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje),
+            [servicio = api(), clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje](QString id) {
+                return servicio.crear(id, clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje);
+            });
     }
     // The copy of the quote `id`.
     QCoro::Task<PresupuestoModel> duplicar(IdDeAccion accion, QString id) {

@@ -9,8 +9,7 @@ ProveedoresRepository::ProveedoresRepository(ProveedoresApiService api, SecureSt
 QCoro::Task<qint64> ProveedoresRepository::registrarPago(IdDeAccion accion, QString id, QString formaPago, qint64 monto,
                                                          std::optional<QString> nota) {
     const QString deviceId = co_await m_storage.getOrCreateDeviceId();
-    co_return co_await conIdDeAccion(std::move(accion), std::tuple(id, monto, formaPago, nota, deviceId),
-                                     [&](QString accionId) {
-        return api().registrarPago(id, accionId, deviceId, formaPago, monto, nota);
-    });
+    co_return co_await conIdDeAccion(
+        std::move(accion), std::tuple(id, monto, formaPago, nota, deviceId),
+        [&](QString accionId) { return api().registrarPago(id, accionId, deviceId, formaPago, monto, nota); });
 }

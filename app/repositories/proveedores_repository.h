@@ -2,9 +2,9 @@
 // Suppliers: the register, each supplier's current account, payments to it and its purchases. Online only: no
 // local copy, no queue, no retry; every failure reaches the caller. A payment sends this device's id, read
 // first (a failure to read it fails the payment before any request), and the "id" of the person's action: kept
-// by a retry of the same payment to the same supplier after a failure, new for another payment. `listar` (none or an empty text lists them
-// all), `ver`, `crear` and `actualizar` (the supplier form's map, sent unchanged), `cuentaCorriente` and `compras`
-// are ProveedoresApiService's (the shape of repositories/repositorio.h).
+// by a retry of the same payment to the same supplier after a failure, new for another payment. `listar` (none or an
+// empty text lists them all), `ver`, `crear` and `actualizar` (the supplier form's map, sent unchanged),
+// `cuentaCorriente` and `compras` are ProveedoresApiService's (the shape of repositories/repositorio.h).
 //
 // The repository must outlive the calls made through it (its provider does; callers hold it while awaiting).
 #include "core/formato/paginated_response.h"

@@ -21,8 +21,10 @@ class RemitosRepository : public RepositorioConVenta<RemitosApiService> {
 public:
     using RepositorioConVenta::RepositorioConVenta;
 
-    QCoro::Task<RemitoModel> crear(IdDeAccion accion, std::optional<QString> clienteId, QList<ItemCantidadDraft> items) {
-        return conIdDeAccion(std::move(accion), std::tuple(clienteId, items),
-                             [servicio = api(), clienteId, items](QString id) { return servicio.crear(id, clienteId, items); });
+    QCoro::Task<RemitoModel> crear(IdDeAccion accion, std::optional<QString> clienteId,
+                                   QList<ItemCantidadDraft> items) {
+        return conIdDeAccion(
+            std::move(accion), std::tuple(clienteId, items),
+            [servicio = api(), clienteId, items](QString id) { return servicio.crear(id, clienteId, items); });
     }
 };

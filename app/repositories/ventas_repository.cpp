@@ -28,7 +28,8 @@ Json cuerpoDeVenta(const NuevaVenta& venta, const QString& deviceId) {
     if (venta.clienteId) body["cliente_id"] = *venta.clienteId;
     if (venta.mpOrderId) body["mp_order_id"] = *venta.mpOrderId;
     Json items = Json::array();
-    for (const CartItem& linea : venta.items) items.push_back(Json{{"articulo_id", linea.articulo.id}, {"cantidad", linea.cantidad}});
+    for (const CartItem& linea : venta.items)
+        items.push_back(Json{{"articulo_id", linea.articulo.id}, {"cantidad", linea.cantidad}});
     body["items"] = std::move(items);
     return body;
 }
@@ -37,8 +38,11 @@ Json cuerpoDeVenta(const NuevaVenta& venta, const QString& deviceId) {
 
 VentasRepository::VentasRepository(VentasApiService api, SecureStorageService storage, std::shared_ptr<AppDatabase> db,
                                    NegocioActual negocioActual, const Clock& clock)
-    : Repositorio(std::move(api)), m_storage(std::move(storage)), m_db(std::move(db)),
-      m_negocioActual(std::move(negocioActual)), m_clock(&clock) {}
+    : Repositorio(std::move(api)),
+      m_storage(std::move(storage)),
+      m_db(std::move(db)),
+      m_negocioActual(std::move(negocioActual)),
+      m_clock(&clock) {}
 
 // ---- Registering ---------------------------------------------------------------------------------
 

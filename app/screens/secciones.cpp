@@ -44,21 +44,36 @@ namespace {
 
 QWidget* paginaDeSeccion(AppSection seccion) {
     switch (seccion) {
-    case AppSection::nuevaVenta: return new PosScreen;
-    case AppSection::pacientes: return new PacientesScreen;
-    case AppSection::vacunas: return new VacunasScreen;
-    case AppSection::articulos: return new ArticulosListScreen;
-    case AppSection::clientes: return new ClientesListScreen;
-    case AppSection::ventas: return new VentasListScreen;
-    case AppSection::caja: return new CajaScreen;
-    case AppSection::perfil: return new PerfilScreen;
-    case AppSection::empleados: return new EmpleadosListScreen;
-    case AppSection::proveedores: return new ProveedoresListScreen;
-    case AppSection::compras: return new ComprasListScreen;
-    case AppSection::reportes: return new ReportesScreen;
-    case AppSection::presupuestos: return new PresupuestosListScreen;
-    case AppSection::remitos: return new RemitosListScreen;
-    case AppSection::notasCredito: return new NotasCreditoListScreen;
+    case AppSection::nuevaVenta:
+        return new PosScreen;
+    case AppSection::pacientes:
+        return new PacientesScreen;
+    case AppSection::vacunas:
+        return new VacunasScreen;
+    case AppSection::articulos:
+        return new ArticulosListScreen;
+    case AppSection::clientes:
+        return new ClientesListScreen;
+    case AppSection::ventas:
+        return new VentasListScreen;
+    case AppSection::caja:
+        return new CajaScreen;
+    case AppSection::perfil:
+        return new PerfilScreen;
+    case AppSection::empleados:
+        return new EmpleadosListScreen;
+    case AppSection::proveedores:
+        return new ProveedoresListScreen;
+    case AppSection::compras:
+        return new ComprasListScreen;
+    case AppSection::reportes:
+        return new ReportesScreen;
+    case AppSection::presupuestos:
+        return new PresupuestosListScreen;
+    case AppSection::remitos:
+        return new RemitosListScreen;
+    case AppSection::notasCredito:
+        return new NotasCreditoListScreen;
     }
     Q_UNREACHABLE();
     return nullptr;
@@ -66,14 +81,22 @@ QWidget* paginaDeSeccion(AppSection seccion) {
 
 QWidget* paginaDePantalla(Pantalla pantalla) {
     switch (pantalla) {
-    case Pantalla::inicio: return new HomeScreen;
-    case Pantalla::ingreso: return new LoginScreen;
-    case Pantalla::registro: return new RegisterScreen;
-    case Pantalla::notificaciones: return new NotificacionesScreen;
-    case Pantalla::stockFaltante: return new StockFaltanteScreen;
-    case Pantalla::cobrosPoint: return new PointCobrosScreen;
-    case Pantalla::dispositivos: return new DispositivosListScreen;
-    case Pantalla::arca: return new ArcaScreen;
+    case Pantalla::inicio:
+        return new HomeScreen;
+    case Pantalla::ingreso:
+        return new LoginScreen;
+    case Pantalla::registro:
+        return new RegisterScreen;
+    case Pantalla::notificaciones:
+        return new NotificacionesScreen;
+    case Pantalla::stockFaltante:
+        return new StockFaltanteScreen;
+    case Pantalla::cobrosPoint:
+        return new PointCobrosScreen;
+    case Pantalla::dispositivos:
+        return new DispositivosListScreen;
+    case Pantalla::arca:
+        return new ArcaScreen;
     }
     Q_UNREACHABLE();
     return nullptr;
@@ -105,33 +128,31 @@ bool esPaginaDeIngreso(const QWidget* pagina) { return qobject_cast<const LoginS
 QList<AppSectionEntry> buildAppSections(const std::optional<UserModel>& user) {
     const bool duenio = user && user->hasRole(UserModel::kRolAdminComercio);
     return {
-        {C::primario, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"),
-         AppSection::nuevaVenta, puede(user, Permiso::ingresarVentas)},
+        {C::primario, QStringLiteral("point_of_sale"), QStringLiteral("Nueva Venta"), AppSection::nuevaVenta,
+         puede(user, Permiso::ingresarVentas)},
         {C::seccionPacientes, QStringLiteral("pets"), QStringLiteral("Pacientes"), AppSection::pacientes, true},
-        {C::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"),
-         AppSection::vacunas, puede(user, Permiso::verHistoriaClinica)},
-        {C::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"),
-         AppSection::articulos, true},
+        {C::seccionVacunas, QStringLiteral("vaccines"), QStringLiteral("Vacunas"), AppSection::vacunas,
+         puede(user, Permiso::verHistoriaClinica)},
+        {C::seccionArticulos, QStringLiteral("inventory_2"), QStringLiteral("Artículos"), AppSection::articulos, true},
         {C::seccionPacientes, QStringLiteral("groups"), QStringLiteral("Clientes"), AppSection::clientes, true},
-        {C::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"),
-         AppSection::ventas, puede(user, Permiso::consultarVentas)},
+        {C::ventas, QStringLiteral("receipt_long"), QStringLiteral("Ventas"), AppSection::ventas,
+         puede(user, Permiso::consultarVentas)},
         // The icon font has no outlined variants: the register shares the terminal glyph in its own colour.
         {C::seccionCaja, QStringLiteral("point_of_sale"), QStringLiteral("Caja"), AppSection::caja, true},
         {C::seccionPerfil, QStringLiteral("person"), QStringLiteral("Perfil"), AppSection::perfil, duenio},
-        {C::seccionEmpleados, QStringLiteral("badge"), QStringLiteral("Empleados"), AppSection::empleados,
-         duenio},
+        {C::seccionEmpleados, QStringLiteral("badge"), QStringLiteral("Empleados"), AppSection::empleados, duenio},
         {C::seccionProveedores, QStringLiteral("local_shipping"), QStringLiteral("Proveedores"),
          AppSection::proveedores, true},
-        {C::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"),
-         AppSection::compras, puede(user, Permiso::ingresarCompras)},
-        {C::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"),
-         AppSection::reportes, puede(user, Permiso::verReportes)},
+        {C::seccionCompras, QStringLiteral("shopping_cart"), QStringLiteral("Compras"), AppSection::compras,
+         puede(user, Permiso::ingresarCompras)},
+        {C::seccionReportes, QStringLiteral("bar_chart"), QStringLiteral("Reportes"), AppSection::reportes,
+         puede(user, Permiso::verReportes)},
         {C::seccionPresupuestos, QStringLiteral("request_quote"), QStringLiteral("Presupuestos"),
          AppSection::presupuestos, puede(user, Permiso::consultarVentas)},
-        {C::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"),
-         AppSection::remitos, puede(user, Permiso::consultarVentas)},
-        {C::seccionNotasCredito, QStringLiteral("assignment_return"),
-         QStringLiteral("Notas de crédito"), AppSection::notasCredito, puede(user, Permiso::consultarVentas)},
+        {C::seccionRemitos, QStringLiteral("local_shipping"), QStringLiteral("Remitos"), AppSection::remitos,
+         puede(user, Permiso::consultarVentas)},
+        {C::seccionNotasCredito, QStringLiteral("assignment_return"), QStringLiteral("Notas de crédito"),
+         AppSection::notasCredito, puede(user, Permiso::consultarVentas)},
     };
 }
 

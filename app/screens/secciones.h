@@ -56,14 +56,14 @@ QList<AppSectionEntry> seccionesDeAcceso(const QList<AppSectionEntry>& entradas)
 
 // The pages outside the section table that more than one area opens, or that the frame opens.
 enum class Pantalla {
-    inicio,          // the home page
-    ingreso,         // the sign-in page
-    registro,        // registering a business
+    inicio,    // the home page
+    ingreso,   // the sign-in page
+    registro,  // registering a business
     notificaciones,
-    stockFaltante,   // the low-stock report
-    cobrosPoint,     // the card terminal's charges
-    dispositivos,    // the devices that opened a register
-    arca,            // the electronic invoicing set-up
+    stockFaltante,  // the low-stock report
+    cobrosPoint,    // the card terminal's charges
+    dispositivos,   // the devices that opened a register
+    arca,           // the electronic invoicing set-up
 };
 
 struct DetalleDeVenta {

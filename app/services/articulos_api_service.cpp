@@ -66,8 +66,11 @@ QCoro::Task<ImportacionArticulosResultado> ArticulosApiService::importar(QByteAr
 QCoro::Task<qint64> ArticulosApiService::actualizarPreciosMasivo(QString campo, std::optional<QString> marca,
                                                                  std::optional<QString> rubro, QString tipo,
                                                                  qint64 valor) const {
-    return rest::leido(m_client->post(QStringLiteral("/articulos/actualizar-precios-masivo"),
-                                      Json{{"marca", rest::oNulo(marca)}, {"rubro", rest::oNulo(rubro)},
-                                           {"campo", campo}, {"tipo", tipo}, {"valor", valor}}),
-                       &actualizadosDe);
+    return rest::leido(
+        m_client->post(QStringLiteral("/articulos/actualizar-precios-masivo"), Json{{"marca", rest::oNulo(marca)},
+                                                                                    {"rubro", rest::oNulo(rubro)},
+                                                                                    {"campo", campo},
+                                                                                    {"tipo", tipo},
+                                                                                    {"valor", valor}}),
+        &actualizadosDe);
 }

@@ -13,29 +13,27 @@ QCoro::Task<CajaModel> CajaApiService::actual(QString deviceId, rest::SiIlegible
 
 QCoro::Task<CajaModel> CajaApiService::abrir(QString id, QString deviceId, qint64 montoInicial,
                                              std::optional<QString> nombreDispositivo) const {
-    return rest::leido(m_client->post(QStringLiteral("/caja/abrir"),
-                                      Json{{"id", id},
-                                           {"monto_inicial", montoInicial},
-                                           {"device_id", deviceId},
-                                           {"nombre_dispositivo", rest::oNulo(nombreDispositivo)}}),
-                       &CajaModel::fromJson);
+    return rest::leido(
+        m_client->post(QStringLiteral("/caja/abrir"), Json{{"id", id},
+                                                           {"monto_inicial", montoInicial},
+                                                           {"device_id", deviceId},
+                                                           {"nombre_dispositivo", rest::oNulo(nombreDispositivo)}}),
+        &CajaModel::fromJson);
 }
 
 QCoro::Task<CajaMovimientoModel> CajaApiService::registrarMovimiento(QString id, QString deviceId, qint64 monto,
                                                                      QString nota, QString tipo) const {
-    return rest::leido(m_client->post(QStringLiteral("/caja/movimiento"), Json{{"id", id},
-                                                                             {"tipo", tipo},
-                                                                             {"monto", monto},
-                                                                             {"nota", nota},
-                                                                             {"device_id", deviceId}}),
-                       &CajaMovimientoModel::fromJson);
+    return rest::leido(
+        m_client->post(QStringLiteral("/caja/movimiento"),
+                       Json{{"id", id}, {"tipo", tipo}, {"monto", monto}, {"nota", nota}, {"device_id", deviceId}}),
+        &CajaMovimientoModel::fromJson);
 }
 
 QCoro::Task<CajaModel> CajaApiService::cerrar(QString id, qint64 montoFinalDeclarado, QString deviceId) const {
-    return rest::leido(m_client->post(QStringLiteral("/caja/cerrar"), Json{{"id", id},
-                                                                          {"monto_final_declarado", montoFinalDeclarado},
-                                                                          {"device_id", deviceId}}),
-                       &CajaModel::fromJson);
+    return rest::leido(
+        m_client->post(QStringLiteral("/caja/cerrar"),
+                       Json{{"id", id}, {"monto_final_declarado", montoFinalDeclarado}, {"device_id", deviceId}}),
+        &CajaModel::fromJson);
 }
 
 QCoro::Task<PaginatedResponse<CajaModel>> CajaApiService::historial() const {

@@ -33,9 +33,11 @@ QCoro::Task<ClienteModel> ClientesApiService::actualizar(QString id, Json body) 
 
 QCoro::Task<qint64> ClientesApiService::registrarPago(QString id, QString accionId, QString deviceId, QString formaPago,
                                                       qint64 monto, std::optional<QString> nota) const {
-    return rest::leido(m_client->post(ApiEndpoints::clientePagos(id),
-                                      Json{{"id", accionId}, {"monto", monto}, {"forma_pago", formaPago},
-                                           {"nota", rest::oNulo(nota)}, {"device_id", deviceId}}),
+    return rest::leido(m_client->post(ApiEndpoints::clientePagos(id), Json{{"id", accionId},
+                                                                           {"monto", monto},
+                                                                           {"forma_pago", formaPago},
+                                                                           {"nota", rest::oNulo(nota)},
+                                                                           {"device_id", deviceId}}),
                        &saldoDe);
 }
 

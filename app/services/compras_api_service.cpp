@@ -20,7 +20,8 @@ QCoro::Task<CompraModel> ComprasApiService::ver(QString id) const {
 QCoro::Task<CompraModel> ComprasApiService::crear(QString id, QString deviceId, bool actualizaCosto, QString formaPago,
                                                   QList<CompraItemDraft> items, QString numeroFactura,
                                                   QString proveedorId) const {
-    Json body{{"id", id}, {"proveedor_id", proveedorId}, {"forma_pago", formaPago}, {"actualiza_costo", actualizaCosto}};
+    Json body{
+        {"id", id}, {"proveedor_id", proveedorId}, {"forma_pago", formaPago}, {"actualiza_costo", actualizaCosto}};
     if (!numeroFactura.isEmpty()) body["numero_factura"] = numeroFactura;
     body["device_id"] = deviceId;
     Json lineas = Json::array();

@@ -147,8 +147,7 @@ Consulta leerConsulta(const QByteArray& consulta) {
 bool igualesEnTiempoConstante(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
     unsigned char diferencia = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diferencia |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (qsizetype i = 0; i < a.size(); ++i) diferencia |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diferencia == 0;
 }
 
@@ -262,17 +261,19 @@ QByteArray pagina(bool exito, const QString& mensaje) {
             "</html>\n")
             .arg(QStringLiteral(MORVANTEL_PRODUCT_NAME).toHtmlEscaped(), titulo.toHtmlEscaped(), texto.toHtmlEscaped());
     const QByteArray cuerpo = html.toUtf8();
-    return QByteArrayLiteral("HTTP/1.1 200 OK\r\n"
-                             "Content-Type: text/html; charset=utf-8\r\n"
-                             "Content-Length: ") +
+    return QByteArrayLiteral(
+               "HTTP/1.1 200 OK\r\n"
+               "Content-Type: text/html; charset=utf-8\r\n"
+               "Content-Length: ") +
            QByteArray::number(cuerpo.size()) +
-           QByteArrayLiteral("\r\n"
-                             "Cache-Control: no-store\r\n"
-                             "Referrer-Policy: no-referrer\r\n"
-                             "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\n"
-                             "X-Content-Type-Options: nosniff\r\n"
-                             "Connection: close\r\n"
-                             "\r\n") +
+           QByteArrayLiteral(
+               "\r\n"
+               "Cache-Control: no-store\r\n"
+               "Referrer-Policy: no-referrer\r\n"
+               "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\n"
+               "X-Content-Type-Options: nosniff\r\n"
+               "Connection: close\r\n"
+               "\r\n") +
            cuerpo;
 }
 
@@ -371,7 +372,7 @@ void atender(QTcpSocket* socket, const DeepLinkOptions& opciones) {
 // The browser may send "localhost" to either loopback address, [::1] first: both are held, so that no
 // other local program can take the one left free. Never a wildcard or another interface.
 const std::array<QHostAddress, 2> kLoopbacks{QHostAddress(QHostAddress::LocalHost),
-                                              QHostAddress(QHostAddress::LocalHostIPv6)};
+                                             QHostAddress(QHostAddress::LocalHostIPv6)};
 
 QString direccionConPuerto(const QHostAddress& direccion, quint16 puerto) {
     const bool ipv6 = direccion.protocol() == QAbstractSocket::IPv6Protocol;
@@ -395,9 +396,8 @@ qsizetype conexionesAbiertas() {
     for (const QPointer<QTcpServer>& s : estado().servidores) {
         if (!s) continue;
         const auto hijos = s->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly);
-        abiertas += std::count_if(hijos.cbegin(), hijos.cend(), [](const QTcpSocket* h) {
-            return h->state() != QAbstractSocket::UnconnectedState;
-        });
+        abiertas += std::count_if(hijos.cbegin(), hijos.cend(),
+                                  [](const QTcpSocket* h) { return h->state() != QAbstractSocket::UnconnectedState; });
     }
     return abiertas;
 }
@@ -485,23 +485,18 @@ bool DeepLinkService::isListening() {
                        [](const QPointer<QTcpServer>& s) { return s && s->isListening(); });
 }
 
-quint16 DeepLinkService::port() {
-    return isListening() ? estado().puerto : 0;
-}
+quint16 DeepLinkService::port() { return isListening() ? estado().puerto : 0; }
 
 QString DeepLinkService::startAttempt() {
     std::array<quint32, 8> aleatorio{};
     QRandomGenerator::system()->fillRange(aleatorio.data(), aleatorio.size());
-    const QByteArray bytes(reinterpret_cast<const char*>(aleatorio.data()),
-                           static_cast<qsizetype>(sizeof(aleatorio)));
+    const QByteArray bytes(reinterpret_cast<const char*>(aleatorio.data()), static_cast<qsizetype>(sizeof(aleatorio)));
     const QByteArray valor = bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     estado().intento = valor;
     return QString::fromLatin1(valor);
 }
 
-bool DeepLinkService::attemptInProgress() {
-    return estado().intento.has_value();
-}
+bool DeepLinkService::attemptInProgress() { return estado().intento.has_value(); }
 
 void DeepLinkService::instalarCallbacks(const void* owner, Callbacks callbacks) {
     limpiarCallbacks(owner);
@@ -513,9 +508,7 @@ void DeepLinkService::limpiarCallbacks(const void* owner) {
     std::erase_if(instalaciones, [owner](const Instalacion& i) { return i.owner == owner; });
 }
 
-bool DeepLinkService::hasCallbacks() {
-    return !estado().instalaciones.empty();
-}
+bool DeepLinkService::hasCallbacks() { return !estado().instalaciones.empty(); }
 
 void DeepLinkService::reset() {
     Estado& e = estado();

@@ -21,7 +21,7 @@ QCoro::Task<void> DispositivosApiService::reactivar(QString id) const {
 }
 
 QCoro::Task<CajaModel> DispositivosApiService::cerrarCaja(QString id, qint64 montoFinalDeclarado) const {
-    return rest::leido(m_client->post(ApiEndpoints::dispositivoCerrarCaja(id),
-                                      Json{{"monto_final_declarado", montoFinalDeclarado}}),
-                       &CajaModel::fromJson);
+    return rest::leido(
+        m_client->post(ApiEndpoints::dispositivoCerrarCaja(id), Json{{"monto_final_declarado", montoFinalDeclarado}}),
+        &CajaModel::fromJson);
 }

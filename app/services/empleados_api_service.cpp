@@ -14,10 +14,13 @@ QCoro::Task<QList<EmpleadoModel>> EmpleadosApiService::listar() const {
 
 QCoro::Task<EmpleadoModel> EmpleadosApiService::crear(QString name, QString email, QString password, QString role,
                                                       std::optional<qint64> comisionPorcentaje) const {
-    return rest::leido(m_client->post(QStringLiteral("/empleados"),
-                                      Json{{"name", name}, {"email", email}, {"password", password}, {"role", role},
-                                           {"comision_porcentaje", rest::oNulo(comisionPorcentaje)}}),
-                       &EmpleadoModel::fromJson);
+    return rest::leido(
+        m_client->post(QStringLiteral("/empleados"), Json{{"name", name},
+                                                          {"email", email},
+                                                          {"password", password},
+                                                          {"role", role},
+                                                          {"comision_porcentaje", rest::oNulo(comisionPorcentaje)}}),
+        &EmpleadoModel::fromJson);
 }
 
 QCoro::Task<EmpleadoModel> EmpleadosApiService::cambiarPermisos(QString id, QList<QString> permisos) const {
@@ -28,8 +31,9 @@ QCoro::Task<EmpleadoModel> EmpleadosApiService::cambiarPermisos(QString id, QLis
 }
 
 QCoro::Task<EmpleadoModel> EmpleadosApiService::cambiarComision(QString id, std::optional<qint64> porcentaje) const {
-    return rest::leido(m_client->put(ApiEndpoints::empleado(id), Json{{"comision_porcentaje", rest::oNulo(porcentaje)}}),
-                       &EmpleadoModel::fromJson);
+    return rest::leido(
+        m_client->put(ApiEndpoints::empleado(id), Json{{"comision_porcentaje", rest::oNulo(porcentaje)}}),
+        &EmpleadoModel::fromJson);
 }
 
 QCoro::Task<EmpleadoModel> EmpleadosApiService::cambiarEstado(QString id, EstadoEmpleado estado) const {
@@ -42,7 +46,7 @@ QCoro::Task<EmpleadoModel> EmpleadosApiService::cambiarRole(QString id, QString 
 }
 
 QCoro::Task<ComisionesReporteModel> EmpleadosApiService::comisiones(QDate desde, QDate hasta) const {
-    return rest::leido(m_client->get(QStringLiteral("/empleados/comisiones"),
-                                     rest::consulta({{"desde", desde}, {"hasta", hasta}})),
-                       &ComisionesReporteModel::fromJson);
+    return rest::leido(
+        m_client->get(QStringLiteral("/empleados/comisiones"), rest::consulta({{"desde", desde}, {"hasta", hasta}})),
+        &ComisionesReporteModel::fromJson);
 }

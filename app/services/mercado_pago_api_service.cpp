@@ -46,10 +46,9 @@ QCoro::Task<QString> MercadoPagoApiService::crearCobro(QString deviceId, qint64 
 }
 
 QCoro::Task<PointPaymentEstado> MercadoPagoApiService::consultarEstado(QString paymentIntentId) const {
-    return rest::leido(m_client->get(ApiEndpoints::mercadoPagoPaymentIntentStatus(paymentIntentId)),
-                       [](const Json& r) {
-                           return pointPaymentEstadoDeStatus(leer::textoOpcional(leer::objeto(r), "status"));
-                       });
+    return rest::leido(m_client->get(ApiEndpoints::mercadoPagoPaymentIntentStatus(paymentIntentId)), [](const Json& r) {
+        return pointPaymentEstadoDeStatus(leer::textoOpcional(leer::objeto(r), "status"));
+    });
 }
 
 QCoro::Task<void> MercadoPagoApiService::cancelarCobro(QString deviceId, QString paymentIntentId) const {

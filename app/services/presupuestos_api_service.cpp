@@ -45,8 +45,7 @@ QCoro::Task<PresupuestoModel> PresupuestosApiService::crear(QString id, std::opt
 
 QCoro::Task<PresupuestoModel> PresupuestosApiService::actualizar(QString id, std::optional<QString> clienteId,
                                                                  std::optional<qint64> diasValidez,
-                                                                 QList<LineaPresupuesto> lineas,
-                                                                 QString observaciones,
+                                                                 QList<LineaPresupuesto> lineas, QString observaciones,
                                                                  double descuentoPorcentaje) const {
     return rest::leido(m_client->put(ApiEndpoints::presupuesto(id),
                                      cuerpo(clienteId, diasValidez, lineas, observaciones, descuentoPorcentaje)),
@@ -69,8 +68,9 @@ QCoro::Task<EnlacePresupuesto> PresupuestosApiService::enlace(QString id) const 
 
 QCoro::Task<VentaModel> PresupuestosApiService::convertirAVenta(QString id, QString accionId, QString formaPago,
                                                                 QString deviceId) const {
-    return rest::leido(m_client->post(ApiEndpoints::presupuestoConvertirVenta(id),
-                                      Json{{"id", accionId}, {"tipo_comprobante", "X"}, {"forma_pago", formaPago},
-                                           {"device_id", deviceId}}),
-                       &VentaModel::fromJson);
+    return rest::leido(
+        m_client->post(
+            ApiEndpoints::presupuestoConvertirVenta(id),
+            Json{{"id", accionId}, {"tipo_comprobante", "X"}, {"forma_pago", formaPago}, {"device_id", deviceId}}),
+        &VentaModel::fromJson);
 }

@@ -9,8 +9,9 @@
 ProveedoresApiService::ProveedoresApiService(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
 QCoro::Task<PaginatedResponse<ProveedorModel>> ProveedoresApiService::listar(std::optional<QString> search) const {
-    return rest::leido(m_client->get(QStringLiteral("/proveedores"), rest::consulta({{"search", rest::noVacio(search)}})),
-                       rest::pagina(&ProveedorModel::fromJson));
+    return rest::leido(
+        m_client->get(QStringLiteral("/proveedores"), rest::consulta({{"search", rest::noVacio(search)}})),
+        rest::pagina(&ProveedorModel::fromJson));
 }
 
 QCoro::Task<ProveedorModel> ProveedoresApiService::ver(QString id) const {
@@ -33,9 +34,11 @@ QCoro::Task<ProveedorCuentaCorrienteModel> ProveedoresApiService::cuentaCorrient
 QCoro::Task<qint64> ProveedoresApiService::registrarPago(QString id, QString accionId, QString deviceId,
                                                          QString formaPago, qint64 monto,
                                                          std::optional<QString> nota) const {
-    return rest::leido(m_client->post(ApiEndpoints::proveedorPagos(id),
-                                      Json{{"id", accionId}, {"monto", monto}, {"forma_pago", formaPago},
-                                           {"nota", rest::oNulo(nota)}, {"device_id", deviceId}}),
+    return rest::leido(m_client->post(ApiEndpoints::proveedorPagos(id), Json{{"id", accionId},
+                                                                             {"monto", monto},
+                                                                             {"forma_pago", formaPago},
+                                                                             {"nota", rest::oNulo(nota)},
+                                                                             {"device_id", deviceId}}),
                        [](const Json& json) { return leer::entero(leer::objeto(json), "saldo"); });
 }
 

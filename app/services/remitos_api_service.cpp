@@ -36,8 +36,9 @@ QCoro::Task<RemitoModel> RemitosApiService::anular(QString id, QString motivo) c
 
 QCoro::Task<VentaModel> RemitosApiService::convertirAVenta(QString id, QString accionId, QString formaPago,
                                                            QString deviceId) const {
-    return rest::leido(m_client->post(ApiEndpoints::remitoConvertirVenta(id),
-                                      Json{{"id", accionId}, {"tipo_comprobante", "X"}, {"forma_pago", formaPago},
-                                           {"device_id", deviceId}}),
-                       &VentaModel::fromJson);
+    return rest::leido(
+        m_client->post(
+            ApiEndpoints::remitoConvertirVenta(id),
+            Json{{"id", accionId}, {"tipo_comprobante", "X"}, {"forma_pago", formaPago}, {"device_id", deviceId}}),
+        &VentaModel::fromJson);
 }

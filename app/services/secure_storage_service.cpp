@@ -106,8 +106,8 @@ QCoro::Task<QString> SecureStorageService::getOrCreateDeviceId() const {
     co_return id;
 }
 
-QCoro::Task<QString> SecureStorageService::leerOCrearDeviceId(std::shared_ptr<secure_store::SecureStore> store,
-                                                              std::shared_ptr<secure_store::MachineIdSource> machineId) {
+QCoro::Task<QString> SecureStorageService::leerOCrearDeviceId(
+    std::shared_ptr<secure_store::SecureStore> store, std::shared_ptr<secure_store::MachineIdSource> machineId) {
     const std::optional<QString> guardado = co_await store->read(kDeviceId);
     if (guardado) co_return *guardado;
     std::optional<QString> id = idEstableDelSistema(machineId.get());
@@ -138,7 +138,8 @@ QCoro::Task<void> SecureStorageService::saveDeviceNombre(QString nombre) const {
 }
 
 QCoro::Task<void> SecureStorageService::savePairingSession(QString sessionId, QString pairingToken) const {
-    return guardarClaves(m_store, {{kSesionPosId, std::move(sessionId)}, {kSesionPosPairingToken, std::move(pairingToken)}});
+    return guardarClaves(m_store,
+                         {{kSesionPosId, std::move(sessionId)}, {kSesionPosPairingToken, std::move(pairingToken)}});
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::getPairingSessionId() const {

@@ -14,11 +14,11 @@ QCoro::Task<void> TenantApiService::actualizarNombre(QString nombreComercio) con
 QCoro::Task<void> TenantApiService::actualizarImpresoraFiscal(QString nombreComercio, std::optional<QString> marca,
                                                               std::optional<QString> puerto,
                                                               std::optional<qint64> baudRate) const {
-    return rest::sinCuerpo(m_client->put(QStringLiteral("/tenant"),
-                                         Json{{"nombre_comercio", nombreComercio},
-                                              {"impresora_fiscal_marca", rest::oNulo(marca)},
-                                              {"impresora_fiscal_puerto", rest::oNulo(puerto)},
-                                              {"impresora_fiscal_baud_rate", rest::oNulo(baudRate)}}));
+    return rest::sinCuerpo(
+        m_client->put(QStringLiteral("/tenant"), Json{{"nombre_comercio", nombreComercio},
+                                                      {"impresora_fiscal_marca", rest::oNulo(marca)},
+                                                      {"impresora_fiscal_puerto", rest::oNulo(puerto)},
+                                                      {"impresora_fiscal_baud_rate", rest::oNulo(baudRate)}}));
 }
 
 QCoro::Task<QString> TenantApiService::actualizarLogo(QByteArray bytes, QString fileName) const {

@@ -34,7 +34,7 @@ QCoro::Task<QList<EstadisticaMensualModel>> VentasApiService::estadisticasMensua
 }
 
 QCoro::Task<QList<ProductoMasVendidoModel>> VentasApiService::productosMasVendidos(QString periodo) const {
-    return rest::leido(m_client->get(QStringLiteral("/ventas/productos-mas-vendidos"),
-                                     rest::consulta({{"periodo", periodo}})),
-                       rest::listaEn("productos", &ProductoMasVendidoModel::fromJson));
+    return rest::leido(
+        m_client->get(QStringLiteral("/ventas/productos-mas-vendidos"), rest::consulta({{"periodo", periodo}})),
+        rest::listaEn("productos", &ProductoMasVendidoModel::fromJson));
 }

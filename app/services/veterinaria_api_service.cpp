@@ -32,8 +32,7 @@ QCoro::Task<DuenoModel> VeterinariaApiService::dueno(QString id) const {
 QCoro::Task<DuenoModel> VeterinariaApiService::crearDueno(const Json& dueno, const Json& mascota) const {
     Json cuerpo = dueno;  // a copy: the form keeps its own map
     cuerpo["mascota"] = mascota;
-    return rest::leido(m_client->post(QStringLiteral("/veterinaria/duenos"), std::move(cuerpo)),
-                       &DuenoModel::fromJson);
+    return rest::leido(m_client->post(QStringLiteral("/veterinaria/duenos"), std::move(cuerpo)), &DuenoModel::fromJson);
 }
 
 QCoro::Task<DuenoModel> VeterinariaApiService::actualizarDueno(QString id, Json dueno) const {
@@ -120,8 +119,7 @@ QCoro::Task<AdjuntoModel> VeterinariaApiService::subirAdjunto(QString mascotaId,
     form.addFile(QStringLiteral("archivo"), std::move(nombreArchivo), QByteArray(), std::move(bytes));
     if (consultaId) form.addField(QStringLiteral("consulta_id"), *consultaId);
     if (descripcion && !descripcion->isEmpty()) form.addField(QStringLiteral("descripcion"), *descripcion);
-    return rest::leido(m_client->post(ApiEndpoints::vetAdjuntos(mascotaId), std::move(form)),
-                       &AdjuntoModel::fromJson);
+    return rest::leido(m_client->post(ApiEndpoints::vetAdjuntos(mascotaId), std::move(form)), &AdjuntoModel::fromJson);
 }
 
 QCoro::Task<QByteArray> VeterinariaApiService::bajarAdjunto(QString id) const {

@@ -54,20 +54,19 @@ QCoro::Task<void> AuthController::loginWithGoogleDesktop() {
 }
 
 void AuthController::pendingGoogleTenantSelectionDesktop(QString ticket, QList<TenantOption> tenants) {
-    ref().read(pendingTenantSelectionProvider.notifier())
+    ref()
+        .read(pendingTenantSelectionProvider.notifier())
         .set(PendingGoogleDesktopSelection{std::move(ticket), std::move(tenants)});
 }
 
 QCoro::Task<void> AuthController::completeGoogleLoginDesktop(QString token) {
-    return ingresarSinEleccion([token = std::move(token)](AuthRepository& repo) mutable {
-        return repo.loginWithToken(std::move(token));
-    });
+    return ingresarSinEleccion(
+        [token = std::move(token)](AuthRepository& repo) mutable { return repo.loginWithToken(std::move(token)); });
 }
 
 QCoro::Task<void> AuthController::registrar(TenantRegistrationData datos) {
-    return ingresarSinEleccion([datos = std::move(datos)](AuthRepository& repo) mutable {
-        return repo.registrar(std::move(datos));
-    });
+    return ingresarSinEleccion(
+        [datos = std::move(datos)](AuthRepository& repo) mutable { return repo.registrar(std::move(datos)); });
 }
 
 QCoro::Task<void> AuthController::ingresarSinEleccion(std::function<QCoro::Task<UserModel>(AuthRepository&)> pedido) {

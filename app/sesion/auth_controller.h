@@ -1,8 +1,8 @@
 #pragma once
 // The one holder of the session: loading, data with the signed-in user or none, or error. The pages that act on
 // the session (sign-in, business choice, registration, splash) watch it; every other reader takes the user from
-// usuarioActualProvider (sesion/usuario_actual.h). It restores the session at start, signs in (password, business choice, Google token),
-// registers a business, refreshes the user, records the contract's acceptance and signs out.
+// usuarioActualProvider (sesion/usuario_actual.h). It restores the session at start, signs in (password, business
+// choice, Google token), registers a business, refreshes the user, records the contract's acceptance and signs out.
 //
 // Sign-in, business choice, Google token and registration never throw: their failures become the error
 // state. refrescarUsuario swallows every failure. actualizarPerfil and aceptarContrato throw to the

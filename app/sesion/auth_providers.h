@@ -8,11 +8,13 @@
 #include "services/auth_api_service.h"
 #include "services/tenant_api_service.h"
 
-inline const auto authRepositoryProvider = Provider<AuthRepository>([](Ref& ref) {
-    auto client = ref.watchShared(apiClientProvider);
-    return AuthRepository(AuthApiService(client), client, ref.read(secureStorageServiceProvider));
-}).named(QStringLiteral("authRepository"));
+inline const auto authRepositoryProvider =
+    Provider<AuthRepository>([](Ref& ref) {
+        auto client = ref.watchShared(apiClientProvider);
+        return AuthRepository(AuthApiService(client), client, ref.read(secureStorageServiceProvider));
+    }).named(QStringLiteral("authRepository"));
 
-inline const auto tenantRepositoryProvider = Provider<TenantRepository>([](Ref& ref) {
-    return TenantRepository(TenantApiService(ref.watchShared(apiClientProvider)));
-}).named(QStringLiteral("tenantRepository"));
+inline const auto tenantRepositoryProvider =
+    Provider<TenantRepository>([](Ref& ref) {
+        return TenantRepository(TenantApiService(ref.watchShared(apiClientProvider)));
+    }).named(QStringLiteral("tenantRepository"));

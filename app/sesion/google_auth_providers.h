@@ -5,6 +5,7 @@
 #include "providers/base/plataforma_providers.h"
 #include "services/google_auth_service.h"
 
-inline const auto googleAuthServiceProvider = Provider<GoogleAuthService>([](Ref& ref) {
-    return GoogleAuthService(ref.watch(apiClientProvider).baseUrl(), ref.watchShared(navegadorWebProvider));
-}).named(QStringLiteral("googleAuthService"));
+inline const auto googleAuthServiceProvider =
+    Provider<GoogleAuthService>([](Ref& ref) {
+        return GoogleAuthService(ref.watch(apiClientProvider).baseUrl(), ref.watchShared(navegadorWebProvider));
+    }).named(QStringLiteral("googleAuthService"));

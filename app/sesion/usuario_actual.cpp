@@ -21,17 +21,28 @@ std::optional<UserModel> UsuarioActualNotifier::build(Ref& ref) {
 
 QString slugDe(Permiso permiso) {
     switch (permiso) {
-    case Permiso::ingresarVentas: return QStringLiteral("ingresar_ventas");
-    case Permiso::consultarVentas: return QStringLiteral("consultar_ventas");
-    case Permiso::ingresarDevoluciones: return QStringLiteral("ingresar_devoluciones");
-    case Permiso::ingresarCompras: return QStringLiteral("ingresar_compras");
-    case Permiso::modificarArticulos: return QStringLiteral("modificar_articulos");
-    case Permiso::verReportes: return QStringLiteral("ver_reportes");
-    case Permiso::verHistoriaClinica: return QStringLiteral("ver_historia_clinica");
-    case Permiso::abrirCaja: return QStringLiteral("abrir_caja");
-    case Permiso::actualizarCaja: return QStringLiteral("actualizar_caja");
-    case Permiso::modificarClientes: return QStringLiteral("modificar_clientes");
-    case Permiso::modificarProveedores: return QStringLiteral("modificar_proveedores");
+    case Permiso::ingresarVentas:
+        return QStringLiteral("ingresar_ventas");
+    case Permiso::consultarVentas:
+        return QStringLiteral("consultar_ventas");
+    case Permiso::ingresarDevoluciones:
+        return QStringLiteral("ingresar_devoluciones");
+    case Permiso::ingresarCompras:
+        return QStringLiteral("ingresar_compras");
+    case Permiso::modificarArticulos:
+        return QStringLiteral("modificar_articulos");
+    case Permiso::verReportes:
+        return QStringLiteral("ver_reportes");
+    case Permiso::verHistoriaClinica:
+        return QStringLiteral("ver_historia_clinica");
+    case Permiso::abrirCaja:
+        return QStringLiteral("abrir_caja");
+    case Permiso::actualizarCaja:
+        return QStringLiteral("actualizar_caja");
+    case Permiso::modificarClientes:
+        return QStringLiteral("modificar_clientes");
+    case Permiso::modificarProveedores:
+        return QStringLiteral("modificar_proveedores");
     }
     return {};
 }

@@ -16,7 +16,7 @@ public:
 };
 
 struct Opciones {
-    QString rutaEnv;          // empty: the asset ".env" of the engine's asset folder
+    QString rutaEnv;  // empty: the asset ".env" of the engine's asset folder
     quint16 puertoGoogle = 8888;
 };
 

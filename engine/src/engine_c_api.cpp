@@ -45,8 +45,8 @@ void ensureApplication() {
     // Qt writes its messages to stderr only when a console is attached, else to the debugger: a parent that
     // redirected this program's stderr (a pipe, a file) would not learn why its start-up failed.
     const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
-    const DWORD kind = standardError && standardError != INVALID_HANDLE_VALUE ? GetFileType(standardError)
-                                                                               : FILE_TYPE_UNKNOWN;
+    const DWORD kind =
+        standardError && standardError != INVALID_HANDLE_VALUE ? GetFileType(standardError) : FILE_TYPE_UNKNOWN;
     if ((kind == FILE_TYPE_PIPE || kind == FILE_TYPE_DISK) && !qEnvironmentVariableIsSet("QT_FORCE_STDERR_LOGGING"))
         qputenv("QT_FORCE_STDERR_LOGGING", "1");
 #endif
@@ -104,8 +104,8 @@ void morvantel_view_controller_force_redraw(MorvantelViewControllerRef controlle
     if (engine::Engine* e = controller ? controller->controller->engine() : nullptr) e->forceRedraw();
 }
 
-bool morvantel_view_controller_handle_top_level_window_proc(MorvantelViewControllerRef, uintptr_t, uint32_t,
-                                                            uintptr_t, intptr_t, intptr_t*) {
+bool morvantel_view_controller_handle_top_level_window_proc(MorvantelViewControllerRef, uintptr_t, uint32_t, uintptr_t,
+                                                            intptr_t, intptr_t*) {
     // The embedded view is a window of Qt's own: it gets its size, its focus and its input as messages of its
     // own (the host moves it and gives it the focus); nothing of the host's window is needed.
     return false;
@@ -121,8 +121,7 @@ uintptr_t morvantel_view_get_native_window(MorvantelViewRef view) {
     return widget ? static_cast<uintptr_t>(widget->winId()) : 0;
 }
 
-void morvantel_engine_set_next_frame_callback(MorvantelEngineRef engine, MorvantelCallback callback,
-                                              void* user_data) {
+void morvantel_engine_set_next_frame_callback(MorvantelEngineRef engine, MorvantelCallback callback, void* user_data) {
     if (engine::Engine* e = toEngine(engine))
         e->setNextFrameCallback(callback ? std::function<void()>([callback, user_data] { callback(user_data); })
                                          : std::function<void()>());
@@ -145,8 +144,7 @@ void morvantel_engine_reload_system_fonts(MorvantelEngineRef) {
     // The application draws only with the fonts of its own assets: a change of the system's fonts changes nothing.
 }
 
-MorvantelPluginRegistrarRef morvantel_engine_get_plugin_registrar(MorvantelEngineRef engine,
-                                                                  const char* plugin_name) {
+MorvantelPluginRegistrarRef morvantel_engine_get_plugin_registrar(MorvantelEngineRef engine, const char* plugin_name) {
     engine::Engine* e = toEngine(engine);
     if (!e || !plugin_name) return nullptr;
     return reinterpret_cast<MorvantelPluginRegistrarRef>(e->registrarForPlugin(text(plugin_name)));

@@ -75,9 +75,9 @@ struct ReplyState {
 
     ~ReplyState() {
         if (!answered.load())
-            deliver(MethodResult::error(QStringLiteral("NoReply"),
-                                        QStringLiteral("The handler of %1 dropped the call %2 without an answer")
-                                            .arg(channel, method)));
+            deliver(MethodResult::error(
+                QStringLiteral("NoReply"),
+                QStringLiteral("The handler of %1 dropped the call %2 without an answer").arg(channel, method)));
     }
 };
 

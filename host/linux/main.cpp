@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
     controller->engine()->setNextFrameCallback([shown] { shown->show(); });
     QObject::connect(window.get(), &HostWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // No first frame will come: end instead of running on with a hidden window.
-    QObject::connect(controller->engine(), &engine::Engine::startupFailed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        controller->engine(), &engine::Engine::startupFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
 
     const int code = app.exec();
     // The engine (plug-ins, view, application root) goes before the window and the QApplication.

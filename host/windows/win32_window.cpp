@@ -88,8 +88,8 @@ void Win32Window::attachContent(HWND content) {
     m_childContent = content;
     // A window made as a top-level keeps its caption and frame inside this one, and its focus and input go
     // astray, unless it becomes a child: its styles change before its parent does, as SetParent asks.
-    constexpr LONG_PTR kTopLevelStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
-                                         WS_MAXIMIZEBOX;
+    constexpr LONG_PTR kTopLevelStyles =
+        WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     constexpr LONG_PTR kTopLevelExStyles = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME;
     const LONG_PTR style = GetWindowLongPtrW(content, GWL_STYLE);
     const LONG_PTR exStyle = GetWindowLongPtrW(content, GWL_EXSTYLE);
@@ -148,31 +148,30 @@ LRESULT CALLBACK Win32Window::windowProcedure(HWND window, UINT message, WPARAM 
 
 LRESULT Win32Window::handleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
     switch (message) {
-        case WM_DESTROY:
-            m_window = nullptr;
-            closeWindow();
-            if (m_quitWhenClosed) PostQuitMessage(0);
-            return 0;
-        case WM_DPICHANGED: {
-            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
+    case WM_DESTROY:
+        m_window = nullptr;
+        closeWindow();
+        if (m_quitWhenClosed) PostQuitMessage(0);
+        return 0;
+    case WM_DPICHANGED: {
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_SIZE:
+        if (m_childContent) {
+            const RECT frame = clientAreaRect();
+            MoveWindow(m_childContent, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
         }
-        case WM_SIZE:
-            if (m_childContent) {
-                const RECT frame = clientAreaRect();
-                MoveWindow(m_childContent, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                           TRUE);
-            }
-            return 0;
-        case WM_ACTIVATE:
-            if (m_childContent) SetFocus(m_childContent);
-            return 0;
-        case WM_DWMCOLORIZATIONCOLORCHANGED:
-            applyTitleBarTheme(window);
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wparam, lparam);
+        return 0;
+    case WM_ACTIVATE:
+        if (m_childContent) SetFocus(m_childContent);
+        return 0;
+    case WM_DWMCOLORIZATIONCOLORCHANGED:
+        applyTitleBarTheme(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
     }
 }

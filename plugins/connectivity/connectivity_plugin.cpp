@@ -27,9 +27,15 @@ QStringList kindsFromInterfaces() {
             flags.testFlag(QNetworkInterface::IsLoopBack) || i.addressEntries().isEmpty())
             continue;
         switch (i.type()) {
-        case QNetworkInterface::Ethernet: ethernet = true; break;
-        case QNetworkInterface::Wifi: wifi = true; break;
-        default: other = true; break;
+        case QNetworkInterface::Ethernet:
+            ethernet = true;
+            break;
+        case QNetworkInterface::Wifi:
+            wifi = true;
+            break;
+        default:
+            other = true;
+            break;
         }
     }
     QStringList kinds;
@@ -81,8 +87,10 @@ public:
         m_poll.setInterval(5000);
         connect(&m_poll, &QTimer::timeout, this, &ConnectivityPlugin::publishIfChanged);
         // The system's network information (its backends load D-Bus and GIO) is not needed for the first frame.
-        if (Engine* engine = registrar->engine()) engine->afterFirstFrame(this, [this] { start(); });
-        else start();
+        if (Engine* engine = registrar->engine())
+            engine->afterFirstFrame(this, [this] { start(); });
+        else
+            start();
 
         PlatformChannel(QString::fromLatin1(plugins::kConnectivityChannel), registrar->messenger())
             .setMethodCallHandler(
@@ -135,17 +143,24 @@ private:
 
     QStringList currentKinds() {
         // Poll only while the system cannot tell us about changes.
-        if (backendKnows()) m_poll.stop();
-        else if (!m_poll.isActive()) m_poll.start();
+        if (backendKnows())
+            m_poll.stop();
+        else if (!m_poll.isActive())
+            m_poll.start();
 
         if (!backendKnows()) return kindsFromInterfaces();
         if (m_reachability == QNetworkInformation::Reachability::Disconnected) return {QStringLiteral("none")};
         switch (m_medium) {
-        case QNetworkInformation::TransportMedium::Ethernet: return {QStringLiteral("ethernet")};
-        case QNetworkInformation::TransportMedium::WiFi: return {QStringLiteral("wifi")};
-        case QNetworkInformation::TransportMedium::Cellular: return {QStringLiteral("mobile")};
-        case QNetworkInformation::TransportMedium::Bluetooth: return {QStringLiteral("bluetooth")};
-        case QNetworkInformation::TransportMedium::Unknown: break;
+        case QNetworkInformation::TransportMedium::Ethernet:
+            return {QStringLiteral("ethernet")};
+        case QNetworkInformation::TransportMedium::WiFi:
+            return {QStringLiteral("wifi")};
+        case QNetworkInformation::TransportMedium::Cellular:
+            return {QStringLiteral("mobile")};
+        case QNetworkInformation::TransportMedium::Bluetooth:
+            return {QStringLiteral("bluetooth")};
+        case QNetworkInformation::TransportMedium::Unknown:
+            break;
         }
         // Connected, medium unknown: the interfaces tell which.
         QStringList kinds = kindsFromInterfaces();
@@ -176,6 +191,6 @@ extern "C" void morvantel_connectivity_register(engine::PluginRegistrar* registr
 }
 
 extern "C" void morvantel_connectivity_register_with_backend(engine::PluginRegistrar* registrar,
-                                                            bool (*loadBackend)()) {
+                                                             bool (*loadBackend)()) {
     if (registrar && loadBackend) new ConnectivityPlugin(registrar, loadBackend);
 }

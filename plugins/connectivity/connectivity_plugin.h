@@ -11,5 +11,5 @@ MORVANTEL_PLUGIN_EXPORT void morvantel_connectivity_register(engine::PluginRegis
 // backend that blocks or fails with it). It runs on the plug-in's own thread, never on the caller's, and answers
 // whether QNetworkInformation::instance() is now set.
 MORVANTEL_PLUGIN_EXPORT void morvantel_connectivity_register_with_backend(engine::PluginRegistrar* registrar,
-                                                                        bool (*loadBackend)());
+                                                                          bool (*loadBackend)());
 }

@@ -18,8 +18,7 @@ bool allowed(const QUrl& url) {
     if (!url.isValid() || url.isRelative()) return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return !url.host().isEmpty();
-    return scheme == QLatin1String("mailto") || scheme == QLatin1String("tel") ||
-           scheme == QLatin1String("whatsapp");
+    return scheme == QLatin1String("mailto") || scheme == QLatin1String("tel") || scheme == QLatin1String("whatsapp");
 }
 
 void handle(const MethodCall& call, const MethodReply& reply) {

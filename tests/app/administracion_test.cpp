@@ -73,8 +73,9 @@ void rutasDeAdministracion(AppCompleta& app) {
                                                                    {"cantidad_ventas", 3},
                                                                    {"total_vendido", 150000},
                                                                    {"comision_calculada", 7500}}})}}));
-    app.backend().on("GET", QStringLiteral("/reportes/ventas-por-rubro"),
-                     responde(Json::array({Json{{"etiqueta", "Alimentos"}, {"cantidad", 4}, {"total_vendido", 820000}}})));
+    app.backend().on(
+        "GET", QStringLiteral("/reportes/ventas-por-rubro"),
+        responde(Json::array({Json{{"etiqueta", "Alimentos"}, {"cantidad", 4}, {"total_vendido", 820000}}})));
     app.backend().on("GET", QStringLiteral("/dispositivos"),
                      responde(Json::array({Json{{"id", "d-2"},
                                                 {"nombre", "Consultorio"},
@@ -92,11 +93,16 @@ TEST(AppAdministracion, unNegocioNuevoSeRegistraDesdeElIngresoYEntraAlInicio) {
     auto* registro = app.esperarPagina<RegisterScreen>();
     ASSERT_NE(registro, nullptr);
 
-    const std::pair<const char*, const char*> datos[] = {
-        {"nombre_comercio", "Veterinaria Sur"}, {"titular", "Martín Ríos"},    {"rubro", "veterinaria"},
-        {"direccion", "Belgrano 455"},          {"cuit", "20301234569"},       {"telefono_contacto", "11 4444 5555"},
-        {"name", "Martín"},                     {"email", "martin@vetsur.com.ar"}, {"password", "Clave-Segura-1"},
-        {"password_confirmation", "Clave-Segura-1"}};
+    const std::pair<const char*, const char*> datos[] = {{"nombre_comercio", "Veterinaria Sur"},
+                                                         {"titular", "Martín Ríos"},
+                                                         {"rubro", "veterinaria"},
+                                                         {"direccion", "Belgrano 455"},
+                                                         {"cuit", "20301234569"},
+                                                         {"telefono_contacto", "11 4444 5555"},
+                                                         {"name", "Martín"},
+                                                         {"email", "martin@vetsur.com.ar"},
+                                                         {"password", "Clave-Segura-1"},
+                                                         {"password_confirmation", "Clave-Segura-1"}};
     for (const auto& [campo, texto] : datos) app.escribir(QString::fromLatin1(campo), QString::fromUtf8(texto));
     auto* condicion = registro->findChild<QComboBox*>(QStringLiteral("condicion_iva"));
     ASSERT_NE(condicion, nullptr);

@@ -109,7 +109,8 @@ TEST(AppCaja, sinBackendLaCajaSeTrabajaYSeEntregaUnaVezEnOrden) {
     app.backend().setAlcanzable(true);
     app.setConexionDelEquipo(false);
     app.setConexionDelEquipo(true);
-    ASSERT_TRUE(app.esperar([&] { return app.backend().operacionesA(QStringLiteral("/caja/cerrar")).size() == 1; }, 15000));
+    ASSERT_TRUE(
+        app.esperar([&] { return app.backend().operacionesA(QStringLiteral("/caja/cerrar")).size() == 1; }, 15000));
     app.procesar();
 
     QStringList rutas;
@@ -173,10 +174,12 @@ TEST(AppCaja, lasRespuestasPerdidasNoDuplicanNadaYLaColaQuedaVacia) {
     for (SyncStatusIndicator* i : app.ventana()->findChildren<SyncStatusIndicator*>())
         if (i->isVisible()) indicador = i;
     ASSERT_NE(indicador, nullptr);
-    ASSERT_TRUE(app.esperar([&] {
-        return app.servidor().requestsTo("POST", QStringLiteral("/caja/cerrar")).size() == 2 &&
-               indicador->estado().estado != SyncEstado::sincronizando && indicador->pendientes() == 0;
-    }, 15000));
+    ASSERT_TRUE(app.esperar(
+        [&] {
+            return app.servidor().requestsTo("POST", QStringLiteral("/caja/cerrar")).size() == 2 &&
+                   indicador->estado().estado != SyncEstado::sincronizando && indicador->pendientes() == 0;
+        },
+        15000));
     app.procesar();
 
     // Nothing waits or failed on the device, and the indicator tells no error.

@@ -82,11 +82,13 @@ private:
         m_app.backend().on("GET", ruta + QStringLiteral("/movimientos"), [this, id](const FakeRequest&) {
             return FakeResponse::json(200, Json{{"data", movimientos(id)}});
         });
-        m_app.backend().on("POST", ruta + QStringLiteral("/ajustar-stock"), testing_support::unaVezPorId([this, id](const FakeRequest& r) {
-            if (!m_articulos.count(id)) return FakeResponse::json(404, Json{{"message", "No encontrado"}});
-            m_ajustes[id].push_back(r.json());
-            return FakeResponse::json(200, Json{{"ok", true}});
-        }));
+        m_app.backend().on("POST", ruta + QStringLiteral("/ajustar-stock"),
+                           testing_support::unaVezPorId([this, id](const FakeRequest& r) {
+                               if (!m_articulos.count(id))
+                                   return FakeResponse::json(404, Json{{"message", "No encontrado"}});
+                               m_ajustes[id].push_back(r.json());
+                               return FakeResponse::json(200, Json{{"ok", true}});
+                           }));
     }
 
     FakeResponse registro(const QString& id) {
@@ -130,7 +132,8 @@ private:
         for (const auto& [id, a] : m_articulos)
             if (textoDelCatalogo(a, "descripcion").toLower().contains(busca)) data.push_back(conStock(id));
         const auto n = data.size();
-        return FakeResponse::json(200, Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}});
+        return FakeResponse::json(200,
+                                  Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}});
     }
 
     // The stored article of the form's body; the sale prices come from the backend's catalogue, so it goes there too.
@@ -144,7 +147,8 @@ private:
         a["stock_actual"] = cuerpo.value("stock_inicial", Json(0));
         a["activo"] = true;
         const QString codigo = textoDelCatalogo(cuerpo, "codigo_barras");
-        m_app.backend().agregarArticulo(kNuevo, textoDelCatalogo(cuerpo, "descripcion"), cuerpo["precio_venta"].get<qint64>(),
+        m_app.backend().agregarArticulo(kNuevo, textoDelCatalogo(cuerpo, "descripcion"),
+                                        cuerpo["precio_venta"].get<qint64>(),
                                         codigo.isEmpty() ? std::nullopt : std::optional<QString>(codigo));
         guardar(kNuevo, a);
         return FakeResponse::json(201, a);
@@ -162,9 +166,7 @@ void clicEnCatalogo(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-void entrarAlCatalogo(AppCompleta& app) {
-    ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
-}
+void entrarAlCatalogo(AppCompleta& app) { ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app)); }
 
 void irALaSeccionDelCatalogo(AppCompleta& app, const QString& seccion) {
     auto* menu = app.tope()->findChild<AppSidebar*>();
@@ -279,19 +281,20 @@ TEST(CatalogoCompleto, AjustarElStockEnElDetalleMuestraElMovimiento) {
     ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Stock ajustado"); }));
     ASSERT_EQ(catalogo.ajustes(QStringLiteral("art-1")).size(), 1u);
     EXPECT_TRUE(testing_support::conIdPrimero(catalogo.ajustes(QStringLiteral("art-1"))[0]));
-    EXPECT_EQ(testing_support::sinId(catalogo.ajustes(QStringLiteral("art-1"))[0]), (Json{{"cantidad", -3}, {"nota", "Bolsa rota"}}).dump());
+    EXPECT_EQ(testing_support::sinId(catalogo.ajustes(QStringLiteral("art-1"))[0]),
+              (Json{{"cantidad", -3}, {"nota", "Bolsa rota"}}).dump());
     // The page shows the new stock and the movement at the top of the history.
     EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Stock actual: 5")); }));
-    EXPECT_TRUE(app.esperar([&] { return titulosDeMovimientosDelDetalle(detalle) == QStringList{QStringLiteral("-3 · Ajuste manual")}; }))
-        << titulosDeMovimientosDelDetalle(detalle).join(u'|').toStdString();
+    EXPECT_TRUE(app.esperar([&] {
+        return titulosDeMovimientosDelDetalle(detalle) == QStringList{QStringLiteral("-3 · Ajuste manual")};
+    })) << titulosDeMovimientosDelDetalle(detalle).join(u'|').toStdString();
 
     // Back on the catalogue, the list shows the new stock too.
     clicEnCatalogo(app.tope()->findChild<QAbstractButton*>(QStringLiteral("volver")));
     lista = app.esperarPagina<ArticulosListScreen>();
     ASSERT_NE(lista, nullptr);
-    EXPECT_TRUE(app.esperar([&] {
-        return lista->modelo()->rowCount() == 1 && lista->modelo()->articulos()[0].stockActual == 5;
-    }));
+    EXPECT_TRUE(app.esperar(
+        [&] { return lista->modelo()->rowCount() == 1 && lista->modelo()->articulos()[0].stockActual == 5; }));
 }
 
 // The backend takes the adjustment and its answer is lost, and the movements cannot be read again either: the page
@@ -308,14 +311,19 @@ TEST(CatalogoCompleto, UnAjusteSinRespuestaReintentadoSinVerLosMovimientosCuenta
     // The movements do not read from the lost adjustment until the next one is sent.
     auto ilegibles = std::make_shared<bool>(true);
     app.servidor().onMatch(
-        [ilegibles](const FakeRequest& r) { return *ilegibles && r.path == QStringLiteral("/articulos/art-1/movimientos"); },
+        [ilegibles](const FakeRequest& r) {
+            return *ilegibles && r.path == QStringLiteral("/articulos/art-1/movimientos");
+        },
         [](const FakeRequest&) { return FakeResponse::drop(); });
     app.backend().perderRespuestaDe(ajuste);
     ASSERT_NO_FATAL_FAILURE(sacarTres(app, QStringLiteral("Bolsa rota")));
     ASSERT_TRUE(app.esperar([&] {
-        return app.snack() == QStringLiteral("No sabemos si el ajuste quedó registrado: revisá los movimientos antes de intentar de nuevo.");
+        return app.snack() ==
+               QStringLiteral(
+                   "No sabemos si el ajuste quedó registrado: revisá los movimientos antes de intentar de nuevo.");
     }));
-    ASSERT_TRUE(app.esperar([&] { return detalle->findChild<QWidget*>(QStringLiteral("errorMovimientos")) != nullptr; }));
+    ASSERT_TRUE(
+        app.esperar([&] { return detalle->findChild<QWidget*>(QStringLiteral("errorMovimientos")) != nullptr; }));
     ASSERT_EQ(catalogo.ajustes(QStringLiteral("art-1")).size(), 1u);
 
     app.servidor().onMatch(
@@ -328,7 +336,8 @@ TEST(CatalogoCompleto, UnAjusteSinRespuestaReintentadoSinVerLosMovimientosCuenta
     ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Stock ajustado"); }));
     EXPECT_EQ(catalogo.ajustes(QStringLiteral("art-1")).size(), 1u);
     EXPECT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Stock actual: 5")); }));
-    EXPECT_TRUE(app.esperar([&] { return titulosDeMovimientosDelDetalle(detalle) == QStringList{QStringLiteral("-3 · Ajuste manual")}; }));
+    EXPECT_TRUE(app.esperar(
+        [&] { return titulosDeMovimientosDelDetalle(detalle) == QStringList{QStringLiteral("-3 · Ajuste manual")}; }));
     const auto enviados = app.servidor().requestsTo("POST", ajuste);
     ASSERT_EQ(enviados.size(), 2);
     EXPECT_EQ(enviados[1].json()["id"], enviados[0].json()["id"]);
@@ -339,8 +348,11 @@ TEST(CatalogoCompleto, ElAccesoDelInicioYElAvisoDeStockLlevanAlCatalogoYAlArticu
     AppCompleta app({.iniciar = false});
     CatalogoDePrueba catalogo(app);
     catalogo.agregar(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 3 kg"), 1250000, 2);
-    app.backend().notificaciones().push_back(
-        Json{{"tipo", "stock"}, {"nivel", "aviso"}, {"titulo", "Stock bajo"}, {"detalle", "Quedan 2 de Alimento"}, {"cantidad", 1}});
+    app.backend().notificaciones().push_back(Json{{"tipo", "stock"},
+                                                  {"nivel", "aviso"},
+                                                  {"titulo", "Stock bajo"},
+                                                  {"detalle", "Quedan 2 de Alimento"},
+                                                  {"cantidad", 1}});
     app.backend().on("GET", QStringLiteral("/articulos/stock-bajo"), [](const FakeRequest&) {
         return FakeResponse::json(200, Json{{"data", Json::array({Json{{"id", "art-1"},
                                                                        {"descripcion", "Alimento balanceado 3 kg"},

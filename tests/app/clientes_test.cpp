@@ -51,7 +51,8 @@ struct Proveedores {
             for (const Json& p : registrados)
                 if (QString::fromStdString(p["nombre"].get<std::string>()).toLower().contains(busca)) data.push_back(p);
             const auto total = data.size();
-            return FakeResponse::json(200, Json{{"data", data}, {"current_page", 1}, {"last_page", 1}, {"total", total}});
+            return FakeResponse::json(200,
+                                      Json{{"data", data}, {"current_page", 1}, {"last_page", 1}, {"total", total}});
         });
     }
     Json registrados = Json::array();
@@ -82,8 +83,10 @@ TEST(ClientesCompleto, RegistraUnClienteYLoEncuentraEnLaLista) {
     // Found by its CUIT too.
     app.escribir(QStringLiteral("busqueda"), QStringLiteral("27-3011"));
     ASSERT_TRUE(app.esperar([&] {
-        return app.servidor().requestsTo("GET", QStringLiteral("/clientes")).last().queryValue(QStringLiteral("search")) ==
-               QStringLiteral("27-3011");
+        return app.servidor()
+                   .requestsTo("GET", QStringLiteral("/clientes"))
+                   .last()
+                   .queryValue(QStringLiteral("search")) == QStringLiteral("27-3011");
     }));
     ASSERT_TRUE(app.esperar([&] { return nombres(lista) == QStringList{"Lucía Pérez"}; }));
 }
@@ -107,8 +110,9 @@ TEST(ClientesCompleto, RegistraUnProveedorYLoEncuentraEnLaLista) {
     ASSERT_TRUE(app.esperar([&] { return nombres(lista) == QStringList{"Distribuidora Norte"}; }));
     EXPECT_EQ(lista->filas()[0]->subtitulo(), "30-71234567-8 · 351 422 1100");
     ASSERT_EQ(proveedores.registrados.size(), 1u);
-    EXPECT_EQ(proveedores.registrados[0].dump(),
-              R"({"nombre":"Distribuidora Norte","cuit":"30-71234567-8","telefono":"351 422 1100","id":"prov-1","activo":true})");
+    EXPECT_EQ(
+        proveedores.registrados[0].dump(),
+        R"({"nombre":"Distribuidora Norte","cuit":"30-71234567-8","telefono":"351 422 1100","id":"prov-1","activo":true})");
 }
 
 }  // namespace

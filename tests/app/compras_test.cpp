@@ -47,30 +47,34 @@ std::shared_ptr<Json> prepararCompras(AppCompleta& app) {
         return FakeResponse::json(200, paginaDeCompras(app.backend().articulos()));
     });
     app.backend().on("GET", QStringLiteral("/proveedores"), [](const FakeRequest&) {
-        return FakeResponse::json(200, paginaDeCompras(Json::parse(
-            R"([{"id": "prov-3", "nombre": "Distribuidora Patagonia", "cuit": "30-71234567-8"}])")));
+        return FakeResponse::json(
+            200, paginaDeCompras(Json::parse(
+                     R"([{"id": "prov-3", "nombre": "Distribuidora Patagonia", "cuit": "30-71234567-8"}])")));
     });
     auto compras = std::make_shared<Json>(Json::array());
-    app.backend().on("GET", QStringLiteral("/compras"), [compras](const FakeRequest&) {
-        return FakeResponse::json(200, paginaDeCompras(*compras));
-    });
+    app.backend().on("GET", QStringLiteral("/compras"),
+                     [compras](const FakeRequest&) { return FakeResponse::json(200, paginaDeCompras(*compras)); });
     app.backend().on("POST", QStringLiteral("/compras"), testing_support::unaVezPorId([compras](const FakeRequest& r) {
-        const Json cuerpo = r.json();
-        Json items = Json::array();
-        qint64 total = 0;
-        for (const Json& i : cuerpo["items"]) {
-            const qint64 subtotal = i["cantidad"].get<qint64>() * i["precio_unitario"].get<qint64>();
-            total += subtotal;
-            items.push_back(Json{{"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}},
-                                 {"cantidad", i["cantidad"]}, {"precio_unitario", i["precio_unitario"]},
-                                 {"subtotal", subtotal}});
-        }
-        Json compra{{"id", QStringLiteral("co-%1").arg(compras->size() + 1)}, {"total", total},
-                    {"forma_pago", cuerpo["forma_pago"]}, {"estado", "completada"},
-                    {"proveedor", Json{{"nombre", "Distribuidora Patagonia"}}}, {"items", items}};
-        compras->push_back(compra);
-        return FakeResponse::json(201, compra);
-    }));
+                         const Json cuerpo = r.json();
+                         Json items = Json::array();
+                         qint64 total = 0;
+                         for (const Json& i : cuerpo["items"]) {
+                             const qint64 subtotal = i["cantidad"].get<qint64>() * i["precio_unitario"].get<qint64>();
+                             total += subtotal;
+                             items.push_back(Json{{"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}},
+                                                  {"cantidad", i["cantidad"]},
+                                                  {"precio_unitario", i["precio_unitario"]},
+                                                  {"subtotal", subtotal}});
+                         }
+                         Json compra{{"id", QStringLiteral("co-%1").arg(compras->size() + 1)},
+                                     {"total", total},
+                                     {"forma_pago", cuerpo["forma_pago"]},
+                                     {"estado", "completada"},
+                                     {"proveedor", Json{{"nombre", "Distribuidora Patagonia"}}},
+                                     {"items", items}};
+                         compras->push_back(compra);
+                         return FakeResponse::json(201, compra);
+                     }));
     return compras;
 }
 
@@ -109,13 +113,15 @@ TEST_F(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
     EXPECT_TRUE(app.muestra(QStringLiteral("$96006.00")));
 
     app.tocar(QStringLiteral("registrar"));
-    ASSERT_TRUE(app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+    ASSERT_TRUE(
+        app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
     EXPECT_EQ(lista->filas().first()->titulo(), QStringLiteral("Distribuidora Patagonia"));
     const auto enviadas = app.servidor().requestsTo("POST", QStringLiteral("/compras"));
     ASSERT_EQ(enviadas.size(), 1);
     const Json cuerpo = enviadas[0].json();
     EXPECT_EQ(cuerpo["proveedor_id"], "prov-3");
-    EXPECT_EQ(cuerpo["items"], Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 12}, {"precio_unitario", 800050}}}));
+    EXPECT_EQ(cuerpo["items"],
+              Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 12}, {"precio_unitario", 800050}}}));
     EXPECT_TRUE(cuerpo.contains("device_id"));
 }
 
@@ -123,17 +129,18 @@ TEST_F(ComprasCompleto, RegistrarUnaCompraAUnProveedor) {
 // Registering again from the same form is the same purchase: the backend answers the one it made, and the list
 // shows one purchase.
 TEST_F(ComprasCompleto, UnaCompraCuyaRespuestaSePierdeRegistradaDeNuevoQuedaUnaSola) {
-
     app.backend().perderRespuestaDe(QStringLiteral("/compras"));
     app.tocar(QStringLiteral("registrar"));
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
-    EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si la compra quedó registrada: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(app.snack(),
+              QStringLiteral("No sabemos si la compra quedó registrada: revisá la lista antes de intentar de nuevo."));
     EXPECT_EQ(app.tope<CompraFormScreen>(), form);
     ASSERT_EQ(compras->size(), 1u);
 
     ASSERT_TRUE(app.esperar([&] { return !form->ocupado(); }));
     app.tocar(QStringLiteral("registrar"));
-    ASSERT_TRUE(app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+    ASSERT_TRUE(
+        app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
     EXPECT_EQ(compras->size(), 1u);
     const auto enviadas = app.servidor().requestsTo("POST", QStringLiteral("/compras"));
     ASSERT_EQ(enviadas.size(), 2);

@@ -42,7 +42,8 @@ public:
                     if (llamada.method == QString::fromLatin1(engine::plugins::kPrintingPrintPages)) {
                         const QVariantMap argumentos = llamada.argument.toMap();
                         trabajos << argumentos.value(QStringLiteral("name")).toString();
-                        hojas << argumentos.value(QStringLiteral("pages")).value<engine::plugins::PrintablePages>().count;
+                        hojas
+                            << argumentos.value(QStringLiteral("pages")).value<engine::plugins::PrintablePages>().count;
                     }
                     respuesta.success(true);
                 },
@@ -112,8 +113,8 @@ TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
         auto* acciones = vista->findChild<AccionesReceta*>();
         return acciones && acciones->isVisible() && app.muestra(QStringLiteral("Otomax"));
     }));
-    for (const char* t : {"Otitis", "Otomax", "5 gotas", "Meloxicam", "Con comida", "12,4 kg",
-                          "04/03/2025 22:30 · Atendió Ana Gómez"})
+    for (const char* t :
+         {"Otitis", "Otomax", "5 gotas", "Meloxicam", "Con comida", "12,4 kg", "04/03/2025 22:30 · Atendió Ana Gómez"})
         EXPECT_TRUE(app.muestra(QString::fromUtf8(t))) << t;
 
     app.tocar(QStringLiteral("Imprimir o guardar PDF"));
@@ -122,7 +123,8 @@ TEST(ConsultaCompleta, UnaConsultaConRecetaSeGuardaSeVeYSeImprime) {
     EXPECT_EQ(impresora.hojas, QList<int>{1});
 
     // The pet record's list shows it too.
-    const QList<ConsultaModel> deLuna = testing_support::esperar(app.contenedor().read(veterinariaRepositoryProvider).consultas("m-1"));
+    const QList<ConsultaModel> deLuna =
+        testing_support::esperar(app.contenedor().read(veterinariaRepositoryProvider).consultas("m-1"));
     ASSERT_EQ(deLuna.size(), 1);
     EXPECT_EQ(deLuna[0].receta.size(), 2);
 }

@@ -69,8 +69,11 @@ public:
             const Json cuerpo = r.json();
             const qint64 monto = cuerpo["monto"].get<qint64>();
             if (monto <= 0 || monto > saldo()) return FakeResponse::json(422, Json{{"message", "Monto inválido"}});
-            m_pagos.push_back(Json{{"id", "pago-" + std::to_string(m_pagos.size() + 1)}, {"tipo", "pago"}, {"monto", -monto},
-                                   {"created_at", "2025-03-14T15:00:00Z"}, {"nota", cuerpo["nota"]}});
+            m_pagos.push_back(Json{{"id", "pago-" + std::to_string(m_pagos.size() + 1)},
+                                   {"tipo", "pago"},
+                                   {"monto", -monto},
+                                   {"created_at", "2025-03-14T15:00:00Z"},
+                                   {"nota", cuerpo["nota"]}});
             return FakeResponse::json(201, Json{{"saldo", saldo()}});
         });
     }
@@ -107,9 +110,12 @@ public:
         Json movimientos = Json::array();
         for (auto it = m_pagos.rbegin(); it != m_pagos.rend(); ++it) movimientos.push_back(*it);
         for (const Json& v : ventas())
-            movimientos.push_back(Json{{"id", "mov-" + v["id"].get<std::string>()}, {"tipo", "venta"}, {"monto", v["total"]},
+            movimientos.push_back(Json{{"id", "mov-" + v["id"].get<std::string>()},
+                                       {"tipo", "venta"},
+                                       {"monto", v["total"]},
                                        {"created_at", v["created_at"]}});
-        return Json{{"saldo", saldo()}, {"limite", cliente()["limite_cuenta_corriente"]},
+        return Json{{"saldo", saldo()},
+                    {"limite", cliente()["limite_cuenta_corriente"]},
                     {"movimientos", paginaDeCuenta(std::move(movimientos))}};
     }
     const Json& pagos() const { return m_pagos; }
@@ -201,7 +207,8 @@ TEST(CuentaCorrienteCompleta, unClienteRegistradoCompraACuentaYUnPagoBajaElSaldo
     EXPECT_TRUE(app.muestra(QStringLiteral("$-10000.50")));
     ASSERT_EQ(cuenta.pagos().size(), 1u);
     EXPECT_EQ(cuenta.pagos()[0]["nota"], "Pago en mostrador");
-    const auto pagos = app.servidor().requestsTo("POST", QStringLiteral("/clientes/") + cuenta.id() + QStringLiteral("/pagos"));
+    const auto pagos =
+        app.servidor().requestsTo("POST", QStringLiteral("/clientes/") + cuenta.id() + QStringLiteral("/pagos"));
     ASSERT_EQ(pagos.size(), 1);
     const Json cuerpo = pagos[0].json();
     EXPECT_EQ(cuerpo["monto"], 1000050);
@@ -219,7 +226,8 @@ ClienteDetailScreen* abrirCliente(AppCompleta& app) {
     QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
     auto* detalle = app.esperarPagina<ClienteDetailScreen>();
     EXPECT_NE(detalle, nullptr);
-    if (detalle) EXPECT_TRUE(app.esperar([&] { return textoDe(detalle, "saldo").startsWith(QStringLiteral("Saldo: ")); }));
+    if (detalle)
+        EXPECT_TRUE(app.esperar([&] { return textoDe(detalle, "saldo").startsWith(QStringLiteral("Saldo: ")); }));
     return detalle;
 }
 

@@ -60,9 +60,8 @@ Json pagina(Json data) {
 // An article of $25.000, a customer with a limit of $50.000 and a supplier; the person signed in.
 void empezar(AppCompleta& app) {
     app.backend().agregarArticulo(QStringLiteral("art-1"), QStringLiteral("Alimento balanceado 15 kg"), 2500000);
-    app.backend().on("GET", QStringLiteral("/articulos"), [&app](const FakeRequest&) {
-        return FakeResponse::json(200, pagina(app.backend().articulos()));
-    });
+    app.backend().on("GET", QStringLiteral("/articulos"),
+                     [&app](const FakeRequest&) { return FakeResponse::json(200, pagina(app.backend().articulos())); });
     app.backend().agregarCliente(kCliente, QStringLiteral("Laura Benítez"), 5000000);
     app.iniciar();
     ASSERT_NO_FATAL_FAILURE(ingresarTrasElPrimerCiclo(app));
@@ -112,11 +111,13 @@ void comprarACuenta(AppCompleta& app) {
     auto* form = app.esperarPagina<CompraFormScreen>();
     ASSERT_NE(form, nullptr);
     ASSERT_NO_FATAL_FAILURE(elegirProveedor(app, form, QStringLiteral("patagonia")));
-    ASSERT_NO_FATAL_FAILURE(agregarLineaDeCompra(app, form, QStringLiteral("alimento"), QStringLiteral("1"), QStringLiteral("25000")));
+    ASSERT_NO_FATAL_FAILURE(
+        agregarLineaDeCompra(app, form, QStringLiteral("alimento"), QStringLiteral("1"), QStringLiteral("25000")));
     app.tocar(QStringLiteral("Cuenta corriente"));
     ASSERT_EQ(form->formaPago(), QStringLiteral("cuenta_corriente"));
     app.tocar(QStringLiteral("registrar"));
-    ASSERT_TRUE(app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+    ASSERT_TRUE(
+        app.esperar([&] { return app.tope<ComprasListScreen>() == lista && lista->filas().size() == 1; }, 8000));
 }
 
 // "Registrar pago", `monto` typed, "Registrar".
@@ -170,7 +171,8 @@ TEST(CuentasAlDia, elDetalleDelProveedorMuestraLaCompraACuentaHechaDespuesYAcept
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $25000.00")); }));
     // The account and the purchases are two answers: either may come first.
     EXPECT_TRUE(app.esperar([&] {
-        return !detalle->findChildren<CompraListItem*>().isEmpty() && !app.muestra(QStringLiteral("Todavía no tiene compras."));
+        return !detalle->findChildren<CompraListItem*>().isEmpty() &&
+               !app.muestra(QStringLiteral("Todavía no tiene compras."));
     }));
     pagar(app, QStringLiteral("10000"));
     ASSERT_TRUE(app.esperar([&] { return app.snack() == QStringLiteral("Pago registrado"); }));
@@ -196,7 +198,8 @@ TEST(CuentasAlDia, unPagoSinRespuestaQueElSaldoReleidoMuestraHechoNoSeReintentaC
     app.backend().perderRespuestaDe(kPagosDelCliente);
     pagar(app, QStringLiteral("10000"));
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
-    EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
+    EXPECT_EQ(app.snack(),
+              QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Saldo: $15000.00")); }));
     ASSERT_EQ(cuentas.pagos().size(), 1u);
 
@@ -220,7 +223,9 @@ TEST(CuentasAlDia, unPagoSinRespuestaConElSaldoIlegibleSeReintentaConElMismoIdYC
 
     auto cuentaIlegible = std::make_shared<bool>(true);
     app.servidor().onMatch(
-        [cuentaIlegible](const FakeRequest& r) { return *cuentaIlegible && r.path == QStringLiteral("/clientes/cli-1/cuenta-corriente"); },
+        [cuentaIlegible](const FakeRequest& r) {
+            return *cuentaIlegible && r.path == QStringLiteral("/clientes/cli-1/cuenta-corriente");
+        },
         [](const FakeRequest&) { return FakeResponse::drop(); });
     app.backend().perderRespuestaDe(kPagosDelCliente);
     pagar(app, QStringLiteral("10000"));

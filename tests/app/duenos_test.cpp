@@ -58,7 +58,8 @@ TEST(DuenosCompleto, UnDuenoNuevoSeRegistraSeAbreYMuestraSuCuenta) {
     QTest::mouseClick(fila, Qt::LeftButton, {}, QPoint(fila->width() / 2, 12));
     auto* dueno = app.esperarPagina<DuenoScreen>();
     ASSERT_NE(dueno, nullptr);
-    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Laura Méndez")) && app.muestra(QStringLiteral("Luna")); }));
+    ASSERT_TRUE(app.esperar(
+        [&] { return app.muestra(QStringLiteral("Laura Méndez")) && app.muestra(QStringLiteral("Luna")); }));
 
     app.tocar(QStringLiteral("Compras y cuenta corriente"));
     auto* cuenta = app.esperarPagina<ClienteDetailScreen>();

@@ -63,7 +63,8 @@ TEST(EstudiosCompleto, AdjuntarUnEstudioAUnaMascota) {
     EXPECT_EQ(archivo->archivo, QStringLiteral("hemograma.pdf"));
     EXPECT_EQ(archivo->bytes, pdf);
     ASSERT_TRUE(parteLlamada(partes, QStringLiteral("descripcion")));
-    EXPECT_EQ(parteLlamada(partes, QStringLiteral("descripcion"))->bytes, QStringLiteral("Hemograma completo").toUtf8());
+    EXPECT_EQ(parteLlamada(partes, QStringLiteral("descripcion"))->bytes,
+              QStringLiteral("Hemograma completo").toUtf8());
     EXPECT_FALSE(parteLlamada(partes, QStringLiteral("consulta_id")));
 
     ASSERT_TRUE(app.esperar([&] { return estudios->mostrados().size() == 2; }));

@@ -27,7 +27,8 @@ const QString kLibretaDeFirulais = QStringLiteral("/veterinaria/mascotas/m-7/apl
 // The pet's applications with memory: what is recorded is listed after.
 struct LibretaDePrueba {
     explicit LibretaDePrueba(testing_support::FakeBackend& servidor) {
-        servidor.on("GET", kLibretaDeFirulais, [this](const FakeRequest&) { return FakeResponse::json(200, aplicaciones); });
+        servidor.on("GET", kLibretaDeFirulais,
+                    [this](const FakeRequest&) { return FakeResponse::json(200, aplicaciones); });
         servidor.on("POST", kLibretaDeFirulais, [this](const FakeRequest& pedido) {
             Json a = pedido.json();
             a["id"] = "ap-" + std::to_string(aplicaciones.size() + 1);
@@ -53,7 +54,8 @@ TEST(MascotaCompleta, RegistrarUnaVacunaEnLaLibreta) {
     auto* pagina = new LibretaSanitaria(QStringLiteral("m-7"));
     lanzar(app.navegador()->push(pagina), QStringLiteral("prueba"));
     ASSERT_EQ(app.esperarPagina<LibretaSanitaria>(), pagina);
-    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Todavía no hay vacunas ni desparasitaciones registradas.")); }));
+    ASSERT_TRUE(app.esperar(
+        [&] { return app.muestra(QStringLiteral("Todavía no hay vacunas ni desparasitaciones registradas.")); }));
 
     app.tocar(QStringLiteral("Registrar"));
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Registrar aplicación")); }));
@@ -82,7 +84,8 @@ TEST(MascotaCompleta, EditarLosDatosDeUnaMascota) {
     testing_support::OpcionesDeAppCompleta opciones;
     opciones.iniciar = false;
     AppCompleta app(opciones);
-    const Json firulais{{"id", "m-7"}, {"cliente_id", "d-3"}, {"nombre", "Firulais"}, {"especie", "perro"}, {"peso_kg", 12.5}};
+    const Json firulais{
+        {"id", "m-7"}, {"cliente_id", "d-3"}, {"nombre", "Firulais"}, {"especie", "perro"}, {"peso_kg", 12.5}};
     app.servidor().on("PUT", QStringLiteral("/veterinaria/mascotas/m-7"), [firulais](const FakeRequest& pedido) {
         Json guardada = firulais;
         const Json cambios = pedido.json();

@@ -22,11 +22,11 @@ namespace {
 using testing_support::AppCompleta;
 
 const QStringList kSeccionesDelDueno = {
-    QStringLiteral("Nueva Venta"),  QStringLiteral("Pacientes"),    QStringLiteral("Vacunas"),
-    QStringLiteral("Artículos"),    QStringLiteral("Clientes"),     QStringLiteral("Ventas"),
-    QStringLiteral("Caja"),         QStringLiteral("Perfil"),       QStringLiteral("Empleados"),
-    QStringLiteral("Proveedores"),  QStringLiteral("Compras"),      QStringLiteral("Reportes"),
-    QStringLiteral("Presupuestos"), QStringLiteral("Remitos"),      QStringLiteral("Notas de crédito"),
+    QStringLiteral("Nueva Venta"),  QStringLiteral("Pacientes"), QStringLiteral("Vacunas"),
+    QStringLiteral("Artículos"),    QStringLiteral("Clientes"),  QStringLiteral("Ventas"),
+    QStringLiteral("Caja"),         QStringLiteral("Perfil"),    QStringLiteral("Empleados"),
+    QStringLiteral("Proveedores"),  QStringLiteral("Compras"),   QStringLiteral("Reportes"),
+    QStringLiteral("Presupuestos"), QStringLiteral("Remitos"),   QStringLiteral("Notas de crédito"),
 };
 const QStringList kSeccionesDelCajero = {QStringLiteral("Pacientes"), QStringLiteral("Artículos"),
                                          QStringLiteral("Clientes"), QStringLiteral("Caja"),
@@ -131,7 +131,8 @@ TEST(AppNavegacion, unCajeroSinPermisosVeCincoSecciones) {
     app.backend().cuenta().usuario["roles"] = Json::parse(R"([{"slug": "cajero", "name": "Cajero"}])");
     app.iniciar();
     entrar(app);
-    EXPECT_EQ(etiquetas(en<AppSidebar>(app.tope())->filas()), QStringList{QStringLiteral("Inicio")} + kSeccionesDelCajero);
+    EXPECT_EQ(etiquetas(en<AppSidebar>(app.tope())->filas()),
+              QStringList{QStringLiteral("Inicio")} + kSeccionesDelCajero);
     EXPECT_EQ(accesos(app.tope()), kSeccionesDelCajero);
     EXPECT_FALSE(app.muestra(QStringLiteral("Vendido hoy")));  // no "consultar_ventas"
 }

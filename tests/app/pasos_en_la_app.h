@@ -68,10 +68,12 @@ inline void elegirCliente(testing_support::AppCompleta& app, const QString& busq
     ASSERT_TRUE(app.esperar([&] { return hayDialogo(app); }));
     app.escribir(QStringLiteral("buscarCliente"), busqueda);
     ClienteBuscadorDialog* buscador = nullptr;
-    ASSERT_TRUE(app.esperar([&] {
-        buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
-        return buscador && !buscador->filas().isEmpty();
-    }, 8000));
+    ASSERT_TRUE(app.esperar(
+        [&] {
+            buscador = app.ventana()->findChild<ClienteBuscadorDialog*>();
+            return buscador && !buscador->filas().isEmpty();
+        },
+        8000));
     QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);
     ASSERT_TRUE(app.esperar([&] { return !hayDialogo(app); }));
 }
@@ -80,7 +82,8 @@ inline void elegirCliente(testing_support::AppCompleta& app, const QString& busq
 inline void elegirProveedor(testing_support::AppCompleta& app, CompraFormScreen* form, const QString& busqueda) {
     QTest::mouseClick(form->campoProveedor()->campo()->lineEdit(), Qt::LeftButton);
     ProveedorBuscadorDialog* buscador = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (buscador = app.ventana()->findChild<ProveedorBuscadorDialog*>()) != nullptr; }));
+    ASSERT_TRUE(
+        app.esperar([&] { return (buscador = app.ventana()->findChild<ProveedorBuscadorDialog*>()) != nullptr; }));
     app.escribir(QStringLiteral("buscarProveedor"), busqueda);
     ASSERT_TRUE(app.esperar([&] { return !buscador->filas().isEmpty(); }, 8000));
     QTest::mouseClick(buscador->filas().first(), Qt::LeftButton);

@@ -69,15 +69,21 @@ struct PresupuestosParaConvertir {
             conversiones << cuerpo;
             Json items = Json::array();
             for (const Json& linea : presupuesto["items"])
-                items.push_back(Json{{"id", "item-" + linea["articulo_id"].get<std::string>()},
-                                     {"articulo", {{"id", linea["articulo_id"]}, {"descripcion", linea["articulo"]["descripcion"]}}},
-                                     {"cantidad", linea["cantidad"]},
-                                     {"precio_unitario", linea["precio_unitario"]},
-                                     {"subtotal", linea["subtotal"]}});
-            Json venta{{"id", "venta-31"}, {"numero", 31}, {"subtotal", presupuesto["subtotal"]},
-                       {"descuento", presupuesto["descuento"]}, {"total", presupuesto["total"]},
-                       {"forma_pago", cuerpo["forma_pago"]}, {"tipo_comprobante", cuerpo["tipo_comprobante"]},
-                       {"estado", "completada"}, {"device_id", cuerpo["device_id"]},
+                items.push_back(Json{
+                    {"id", "item-" + linea["articulo_id"].get<std::string>()},
+                    {"articulo", {{"id", linea["articulo_id"]}, {"descripcion", linea["articulo"]["descripcion"]}}},
+                    {"cantidad", linea["cantidad"]},
+                    {"precio_unitario", linea["precio_unitario"]},
+                    {"subtotal", linea["subtotal"]}});
+            Json venta{{"id", "venta-31"},
+                       {"numero", 31},
+                       {"subtotal", presupuesto["subtotal"]},
+                       {"descuento", presupuesto["descuento"]},
+                       {"total", presupuesto["total"]},
+                       {"forma_pago", cuerpo["forma_pago"]},
+                       {"tipo_comprobante", cuerpo["tipo_comprobante"]},
+                       {"estado", "completada"},
+                       {"device_id", cuerpo["device_id"]},
                        {"cliente", {{"id", "cli-7"}, {"nombre", "Laura Benítez"}}},
                        {"created_at", app.backend().ahora().toString(Qt::ISODate).toStdString()},
                        {"items", items}};

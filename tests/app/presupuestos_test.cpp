@@ -61,91 +61,121 @@ struct PresupuestosDelBackend {
     void instalar(AppCompleta& app) {
         app.backend().on("GET", QStringLiteral("/presupuestos"),
                          [this](const FakeRequest&) { return FakeResponse::json(200, paginaCompleta(guardados)); });
-        app.backend().on("POST", QStringLiteral("/presupuestos"), testing_support::unaVezPorId([this, &app](const FakeRequest& r) {
-            const Json cuerpo = r.json();
-            cuerpos.append(cuerpo);
-            const qint64 numero = qint64(guardados.size()) + 1;
-            Json items = Json::array();
-            qint64 subtotal = 0;
-            for (const Json& l : cuerpo["items"]) {
-                const std::string id = l["articulo_id"].get<std::string>();
-                Json articulo;
-                for (const Json& a : app.backend().articulos())
-                    if (a["id"] == id) articulo = a;
-                const qint64 precio = l.contains("precio_unitario") ? l["precio_unitario"].get<qint64>()
-                                                                    : articulo["precio_venta"].get<qint64>();
-                const qint64 linea = precio * l["cantidad"].get<qint64>();
-                subtotal += linea;
-                items.push_back(Json{{"articulo_id", id}, {"cantidad", l["cantidad"]}, {"precio_unitario", precio},
-                                     {"subtotal", linea}, {"articulo", {{"descripcion", articulo["descripcion"]}}}});
-            }
-            const qint64 descuento = qint64(std::llround(subtotal * cuerpo["descuento_porcentaje"].get<double>() / 100.0));
-            Json p{{"id", "pr-" + std::to_string(numero)}, {"numero", numero}, {"estado", "vigente"},
-                   {"subtotal", subtotal}, {"descuento", descuento}, {"total", subtotal - descuento},
-                   {"created_at", "2025-03-04T15:05:00Z"}, {"cliente", {{"id", "cli-7"}, {"nombre", "Laura Benítez"}}},
-                   {"items", items}};
-            guardados.push_back(p);
-            return FakeResponse::json(201, p);
-        }));
+        app.backend().on(
+            "POST", QStringLiteral("/presupuestos"), testing_support::unaVezPorId([this, &app](const FakeRequest& r) {
+                const Json cuerpo = r.json();
+                cuerpos.append(cuerpo);
+                const qint64 numero = qint64(guardados.size()) + 1;
+                Json items = Json::array();
+                qint64 subtotal = 0;
+                for (const Json& l : cuerpo["items"]) {
+                    const std::string id = l["articulo_id"].get<std::string>();
+                    Json articulo;
+                    for (const Json& a : app.backend().articulos())
+                        if (a["id"] == id) articulo = a;
+                    const qint64 precio = l.contains("precio_unitario") ? l["precio_unitario"].get<qint64>()
+                                                                        : articulo["precio_venta"].get<qint64>();
+                    const qint64 linea = precio * l["cantidad"].get<qint64>();
+                    subtotal += linea;
+                    items.push_back(Json{{"articulo_id", id},
+                                         {"cantidad", l["cantidad"]},
+                                         {"precio_unitario", precio},
+                                         {"subtotal", linea},
+                                         {"articulo", {{"descripcion", articulo["descripcion"]}}}});
+                }
+                const qint64 descuento =
+                    qint64(std::llround(subtotal * cuerpo["descuento_porcentaje"].get<double>() / 100.0));
+                Json p{{"id", "pr-" + std::to_string(numero)},
+                       {"numero", numero},
+                       {"estado", "vigente"},
+                       {"subtotal", subtotal},
+                       {"descuento", descuento},
+                       {"total", subtotal - descuento},
+                       {"created_at", "2025-03-04T15:05:00Z"},
+                       {"cliente", {{"id", "cli-7"}, {"nombre", "Laura Benítez"}}},
+                       {"items", items}};
+                guardados.push_back(p);
+                return FakeResponse::json(201, p);
+            }));
         app.backend().onPrefix("GET", QStringLiteral("/presupuestos/pr-"), [this](const FakeRequest& r) {
             for (const Json& p : guardados)
                 if (r.path == QStringLiteral("/presupuestos/") + QString::fromStdString(p["id"].get<std::string>()))
                     return FakeResponse::json(200, p);
             return FakeResponse::json(404, Json{{"message", "No existe"}});
         });
-        app.backend().on("POST", QStringLiteral("/presupuestos/pr-1/duplicar"), testing_support::unaVezPorId([this](const FakeRequest&) {
-            const qint64 numero = qint64(guardados.size()) + 1;
-            Json copia = guardados[0];
-            copia["id"] = "pr-" + std::to_string(numero);
-            copia["numero"] = numero;
-            copia["estado"] = "vigente";
-            guardados.push_back(copia);
-            return FakeResponse::json(201, copia);
-        }));
-        app.backend().on("POST", QStringLiteral("/presupuestos/pr-1/convertir-venta"), testing_support::unaVezPorId([this](const FakeRequest& r) {
-            const Json cuerpo = r.json();
-            conversiones << cuerpo;
-            const Json& p = guardados[0];
-            Json items = Json::array();
-            for (const Json& l : p["items"])
-                items.push_back(Json{{"id", "item-" + l["articulo_id"].get<std::string>()},
-                                     {"articulo", {{"id", l["articulo_id"]}, {"descripcion", l["articulo"]["descripcion"]}}},
-                                     {"cantidad", l["cantidad"]}, {"precio_unitario", l["precio_unitario"]},
-                                     {"subtotal", l["subtotal"]}});
-            Json venta{{"id", "venta-1"}, {"numero", 1}, {"subtotal", p["subtotal"]}, {"descuento", p["descuento"]},
-                       {"total", p["total"]}, {"forma_pago", cuerpo["forma_pago"]},
-                       {"tipo_comprobante", cuerpo["tipo_comprobante"]}, {"estado", "completada"},
-                       {"cliente", p["cliente"]}, {"created_at", "2025-03-04T15:30:00Z"}, {"items", items}};
-            ventas.push_back(venta);
-            guardados[0]["estado"] = "convertido";
-            guardados[0]["venta_id"] = "venta-1";
-            return FakeResponse::json(201, venta);
-        }));
+        app.backend().on("POST", QStringLiteral("/presupuestos/pr-1/duplicar"),
+                         testing_support::unaVezPorId([this](const FakeRequest&) {
+                             const qint64 numero = qint64(guardados.size()) + 1;
+                             Json copia = guardados[0];
+                             copia["id"] = "pr-" + std::to_string(numero);
+                             copia["numero"] = numero;
+                             copia["estado"] = "vigente";
+                             guardados.push_back(copia);
+                             return FakeResponse::json(201, copia);
+                         }));
+        app.backend().on(
+            "POST", QStringLiteral("/presupuestos/pr-1/convertir-venta"),
+            testing_support::unaVezPorId([this](const FakeRequest& r) {
+                const Json cuerpo = r.json();
+                conversiones << cuerpo;
+                const Json& p = guardados[0];
+                Json items = Json::array();
+                for (const Json& l : p["items"])
+                    items.push_back(
+                        Json{{"id", "item-" + l["articulo_id"].get<std::string>()},
+                             {"articulo", {{"id", l["articulo_id"]}, {"descripcion", l["articulo"]["descripcion"]}}},
+                             {"cantidad", l["cantidad"]},
+                             {"precio_unitario", l["precio_unitario"]},
+                             {"subtotal", l["subtotal"]}});
+                Json venta{{"id", "venta-1"},
+                           {"numero", 1},
+                           {"subtotal", p["subtotal"]},
+                           {"descuento", p["descuento"]},
+                           {"total", p["total"]},
+                           {"forma_pago", cuerpo["forma_pago"]},
+                           {"tipo_comprobante", cuerpo["tipo_comprobante"]},
+                           {"estado", "completada"},
+                           {"cliente", p["cliente"]},
+                           {"created_at", "2025-03-04T15:30:00Z"},
+                           {"items", items}};
+                ventas.push_back(venta);
+                guardados[0]["estado"] = "convertido";
+                guardados[0]["venta_id"] = "venta-1";
+                return FakeResponse::json(201, venta);
+            }));
         app.backend().on("GET", QStringLiteral("/ventas"),
                          [this](const FakeRequest&) { return FakeResponse::json(200, paginaCompleta(ventas)); });
         app.backend().on("GET", QStringLiteral("/ventas/venta-1"), [this](const FakeRequest&) {
-            return ventas.empty() ? FakeResponse::json(404, Json{{"message", "No existe"}}) : FakeResponse::json(200, ventas[0]);
+            return ventas.empty() ? FakeResponse::json(404, Json{{"message", "No existe"}})
+                                  : FakeResponse::json(200, ventas[0]);
         });
         app.backend().on("GET", QStringLiteral("/ventas/venta-1/notas-credito"),
                          [this](const FakeRequest&) { return FakeResponse::json(200, notas); });
-        app.backend().on("POST", QStringLiteral("/ventas/venta-1/notas-credito"), testing_support::unaVezPorId([this](const FakeRequest& r) {
-            const Json cuerpo = r.json();
-            Json items = Json::array();
-            qint64 total = 0;
-            for (const Json& l : cuerpo["items"]) {
-                const qint64 cantidad = l["cantidad"].get<qint64>();
-                total += cantidad * 1250000;
-                items.push_back(Json{{"venta_item_id", l["venta_item_id"]}, {"cantidad", cantidad},
-                                     {"precio_unitario", 1250000}, {"subtotal", cantidad * 1250000},
-                                     {"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}}});
-            }
-            const qint64 numero = qint64(notas.size()) + 1;
-            Json nota{{"id", "nc-" + std::to_string(numero)}, {"numero", numero}, {"total", total},
-                      {"motivo", cuerpo["motivo"]}, {"created_at", "2025-03-04T16:00:00Z"},
-                      {"venta", Json{{"numero", 1}}}, {"items", items}};
-            notas.push_back(nota);
-            return FakeResponse::json(201, nota);
-        }));
+        app.backend().on("POST", QStringLiteral("/ventas/venta-1/notas-credito"),
+                         testing_support::unaVezPorId([this](const FakeRequest& r) {
+                             const Json cuerpo = r.json();
+                             Json items = Json::array();
+                             qint64 total = 0;
+                             for (const Json& l : cuerpo["items"]) {
+                                 const qint64 cantidad = l["cantidad"].get<qint64>();
+                                 total += cantidad * 1250000;
+                                 items.push_back(Json{{"venta_item_id", l["venta_item_id"]},
+                                                      {"cantidad", cantidad},
+                                                      {"precio_unitario", 1250000},
+                                                      {"subtotal", cantidad * 1250000},
+                                                      {"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}}});
+                             }
+                             const qint64 numero = qint64(notas.size()) + 1;
+                             Json nota{{"id", "nc-" + std::to_string(numero)},
+                                       {"numero", numero},
+                                       {"total", total},
+                                       {"motivo", cuerpo["motivo"]},
+                                       {"created_at", "2025-03-04T16:00:00Z"},
+                                       {"venta", Json{{"numero", 1}}},
+                                       {"items", items}};
+                             notas.push_back(nota);
+                             return FakeResponse::json(201, nota);
+                         }));
     }
 };
 
@@ -156,7 +186,8 @@ void prepararCatalogoYClientes(AppCompleta& app) {
         const QString busca = r.queryValue(QStringLiteral("search")).value_or(QString()).toLower();
         Json data = Json::array();
         for (const Json& a : app.backend().articulos())
-            if (QString::fromStdString(a["descripcion"].get<std::string>()).toLower().contains(busca)) data.push_back(a);
+            if (QString::fromStdString(a["descripcion"].get<std::string>()).toLower().contains(busca))
+                data.push_back(a);
         return FakeResponse::json(200, paginaCompleta(std::move(data)));
     });
     app.backend().on("GET", QStringLiteral("/clientes"), [](const FakeRequest&) {
@@ -169,7 +200,8 @@ void prepararCatalogoYClientes(AppCompleta& app) {
 void agregarArticulo(AppCompleta& app, const QString& texto, const QString& cantidad, std::optional<QString> precio) {
     app.escribir(QStringLiteral("buscarArticulo"), texto);
     app.enter(QStringLiteral("buscarArticulo"));
-    ASSERT_TRUE(app.esperar([&] { return app.ventana()->findChild<PresupuestoLineaDialog*>() != nullptr && hayDialogo(app); }));
+    ASSERT_TRUE(
+        app.esperar([&] { return app.ventana()->findChild<PresupuestoLineaDialog*>() != nullptr && hayDialogo(app); }));
     app.escribir(QStringLiteral("cantidad"), cantidad);
     if (precio) app.escribir(QStringLiteral("precio"), *precio);
     app.tocar(QStringLiteral("confirmar"));
@@ -225,12 +257,15 @@ TEST_F(PresupuestosCompleto, unPresupuestoConClienteDosArticulosYDescuentoTermin
     ASSERT_NE(app.esperarPagina<PresupuestoDetailScreen>(8000), nullptr);
     ASSERT_EQ(presupuestos.cuerpos.size(), 1);
     EXPECT_TRUE(testing_support::conIdPrimero(presupuestos.cuerpos[0]));
-    EXPECT_EQ(testing_support::sinId(presupuestos.cuerpos[0]), Json::parse(R"({"cliente_id": "cli-7", "dias_validez": 15, "observaciones": null,
+    EXPECT_EQ(testing_support::sinId(presupuestos.cuerpos[0]),
+              Json::parse(R"({"cliente_id": "cli-7", "dias_validez": 15, "observaciones": null,
         "descuento_porcentaje": 10.0, "items": [{"articulo_id": "art-1", "cantidad": 2},
-        {"articulo_id": "art-2", "cantidad": 1, "precio_unitario": 950000}]})").dump());
+        {"articulo_id": "art-2", "cantidad": 1, "precio_unitario": 950000}]})")
+                  .dump());
     // The detail shows what the backend priced; converted in cash, it gives way to the sale.
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Presupuesto #1")); }));
-    for (const char* t : {"Cliente: Laura Benítez", "Alimento balanceado 3 kg", "Pipeta antipulgas", "$ 34.500", "$ 31.050"})
+    for (const char* t :
+         {"Cliente: Laura Benítez", "Alimento balanceado 3 kg", "Pipeta antipulgas", "$ 34.500", "$ 31.050"})
         EXPECT_TRUE(app.muestra(QString::fromUtf8(t))) << t;
     auto* venta = convertirEnEfectivo();
     ASSERT_NE(venta, nullptr);
@@ -259,7 +294,9 @@ TEST_F(PresupuestosCompleto, unPresupuestoYSuCopiaCuyasRespuestasSePierdenQuedan
     app.backend().perderRespuestaDe(QStringLiteral("/presupuestos"));
     app.tocar(QStringLiteral("guardar"));
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
-    EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si el presupuesto quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(
+        app.snack(),
+        QStringLiteral("No sabemos si el presupuesto quedó registrado: revisá la lista antes de intentar de nuevo."));
     ASSERT_TRUE(app.esperar([&] { return app.tope<PresupuestoFormScreen>() == form && !form->ocupado(); }));
     app.tocar(QStringLiteral("guardar"));
     auto* detalle = app.esperarPagina<PresupuestoDetailScreen>(8000);
@@ -277,10 +314,12 @@ TEST_F(PresupuestosCompleto, unPresupuestoYSuCopiaCuyasRespuestasSePierdenQuedan
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 2; }));
     ASSERT_TRUE(app.esperar([&] { return app.tope<PresupuestoDetailScreen>() == detalle && !detalle->ocupado(); }));
     app.tocar(QStringLiteral("accionDuplicar"));
-    ASSERT_TRUE(app.esperar([&] {
-        auto* copia = app.tope<PresupuestoDetailScreen>();
-        return copia && copia->presupuestoId() == QStringLiteral("pr-2");
-    }, 8000));
+    ASSERT_TRUE(app.esperar(
+        [&] {
+            auto* copia = app.tope<PresupuestoDetailScreen>();
+            return copia && copia->presupuestoId() == QStringLiteral("pr-2");
+        },
+        8000));
     EXPECT_EQ(presupuestos.guardados.size(), 2u);
     const auto copias = app.servidor().requestsTo("POST", duplicado);
     ASSERT_EQ(copias.size(), 2);
@@ -308,7 +347,8 @@ TEST_F(PresupuestosCompleto, unaNotaDeCreditoCuyaRespuestaSePierdeGeneradaDeNuev
     auto* form = app.esperarPagina<NotaCreditoFormScreen>();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(app.esperar([&] { return form->fila(QStringLiteral("item-art-1")) != nullptr; }));
-    QTest::mouseClick(form->fila(QStringLiteral("item-art-1"))->findChild<QToolButton*>(QStringLiteral("mas")), Qt::LeftButton);
+    QTest::mouseClick(form->fila(QStringLiteral("item-art-1"))->findChild<QToolButton*>(QStringLiteral("mas")),
+                      Qt::LeftButton);
     app.escribir(QStringLiteral("motivo"), QStringLiteral("Bolsa rota"));
     app.procesar();
     const auto lecturas = app.servidor().requestsTo("GET", notasDeLaVenta).size();
@@ -316,7 +356,9 @@ TEST_F(PresupuestosCompleto, unaNotaDeCreditoCuyaRespuestaSePierdeGeneradaDeNuev
     app.backend().perderRespuestaDe(notasDeLaVenta);
     app.tocar(QStringLiteral("generar"));
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
-    EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si la nota de crédito quedó registrada: revisá la venta antes de intentar de nuevo."));
+    EXPECT_EQ(app.snack(),
+              QStringLiteral(
+                  "No sabemos si la nota de crédito quedó registrada: revisá la venta antes de intentar de nuevo."));
     EXPECT_EQ(app.tope<NotaCreditoFormScreen>(), form);
     EXPECT_TRUE(app.esperar([&] { return app.servidor().requestsTo("GET", notasDeLaVenta).size() > lecturas; }));
     ASSERT_TRUE(app.esperar([&] { return !form->ocupado(); }));

@@ -49,32 +49,38 @@ struct BackendDeRemitos {
         });
         auto remitos = this->remitos;
         auto ventas = this->ventas;
-        app.backend().on("GET", QStringLiteral("/remitos"), [remitos](const FakeRequest&) {
-            return FakeResponse::json(200, paginaDeRemitos(*remitos));
-        });
-        app.backend().on("POST", QStringLiteral("/remitos"), testing_support::unaVezPorId([remitos](const FakeRequest& r) {
-            const qint64 cantidad = r.json()["items"][0]["cantidad"].get<qint64>();
-            const auto n = remitos->size() + 1;
-            Json remito{{"id", QStringLiteral("r-%1").arg(n)}, {"numero", n}, {"total", cantidad * 1250000},
-                        {"estado", "vigente"},
-                        {"items", Json::array({Json{{"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}},
-                                                    {"cantidad", cantidad}, {"precio_unitario", 1250000},
-                                                    {"subtotal", cantidad * 1250000}}})}};
-            remitos->push_back(remito);
-            return FakeResponse::json(201, remito);
-        }));
-        app.backend().on("GET", QStringLiteral("/remitos/r-1"), [remitos](const FakeRequest&) {
-            return FakeResponse::json(200, remitos->at(0));
-        });
+        app.backend().on("GET", QStringLiteral("/remitos"),
+                         [remitos](const FakeRequest&) { return FakeResponse::json(200, paginaDeRemitos(*remitos)); });
+        app.backend().on(
+            "POST", QStringLiteral("/remitos"), testing_support::unaVezPorId([remitos](const FakeRequest& r) {
+                const qint64 cantidad = r.json()["items"][0]["cantidad"].get<qint64>();
+                const auto n = remitos->size() + 1;
+                Json remito{{"id", QStringLiteral("r-%1").arg(n)},
+                            {"numero", n},
+                            {"total", cantidad * 1250000},
+                            {"estado", "vigente"},
+                            {"items", Json::array({Json{{"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}},
+                                                        {"cantidad", cantidad},
+                                                        {"precio_unitario", 1250000},
+                                                        {"subtotal", cantidad * 1250000}}})}};
+                remitos->push_back(remito);
+                return FakeResponse::json(201, remito);
+            }));
+        app.backend().on("GET", QStringLiteral("/remitos/r-1"),
+                         [remitos](const FakeRequest&) { return FakeResponse::json(200, remitos->at(0)); });
         app.backend().on("POST", QStringLiteral("/remitos/r-1/convertir-venta"),
                          testing_support::unaVezPorId([remitos, ventas](const FakeRequest& r) {
                              Json& remito = (*remitos)[0];
                              if (remito["estado"] != "vigente")
                                  return FakeResponse::json(422, Json{{"message", "El remito ya fue convertido."}});
                              const auto n = ventas->size() + 40;
-                             Json venta{{"id", QStringLiteral("v-%1").arg(n)}, {"numero", n}, {"total", remito["total"]},
-                                        {"forma_pago", r.json()["forma_pago"]}, {"tipo_comprobante", "X"},
-                                        {"estado", "completada"}, {"created_at", "2025-03-06T12:00:00Z"},
+                             Json venta{{"id", QStringLiteral("v-%1").arg(n)},
+                                        {"numero", n},
+                                        {"total", remito["total"]},
+                                        {"forma_pago", r.json()["forma_pago"]},
+                                        {"tipo_comprobante", "X"},
+                                        {"estado", "completada"},
+                                        {"created_at", "2025-03-06T12:00:00Z"},
                                         {"items", Json::array()}};
                              ventas->push_back(venta);
                              remito["estado"] = "convertido";
@@ -97,7 +103,8 @@ struct BackendDeRemitos {
 void generar(AppCompleta& app) {
     app.tocar(QStringLiteral("generar"));
     ConfirmacionDialog* confirmacion = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (confirmacion = app.ventana()->findChild<ConfirmacionDialog*>()) != nullptr; }));
+    ASSERT_TRUE(
+        app.esperar([&] { return (confirmacion = app.ventana()->findChild<ConfirmacionDialog*>()) != nullptr; }));
     QTest::mouseClick(confirmacion->botonConfirmar(), Qt::LeftButton);
 }
 
@@ -106,7 +113,8 @@ void convertir(AppCompleta& app, RemitoDetailScreen* detalle, const QString& cod
     ASSERT_TRUE(app.esperar([&] { return detalle->botonConvertir() != nullptr && !detalle->ocupado(); }));
     QTest::mouseClick(detalle->botonConvertir(), Qt::LeftButton);
     ConvertirEnVentaDialog* conversion = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (conversion = app.ventana()->findChild<ConvertirEnVentaDialog*>()) != nullptr; }));
+    ASSERT_TRUE(
+        app.esperar([&] { return (conversion = app.ventana()->findChild<ConvertirEnVentaDialog*>()) != nullptr; }));
     for (QAbstractButton* b : conversion->selector()->botones())
         if (b->property("codigo").toString() == codigo) QTest::mouseClick(b, Qt::LeftButton);
     QTest::mouseClick(conversion->botonConfirmar(), Qt::LeftButton);
@@ -128,7 +136,8 @@ void unRemitoDeDosUnidades(AppCompleta& app, RemitosListScreen*& lista, RemitoFo
     app.escribir(QStringLiteral("buscarArticulo"), QStringLiteral("alimento"));
     app.enter(QStringLiteral("buscarArticulo"));
     ItemCantidadDialog* cantidad = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (cantidad = app.ventana()->findChild<ItemCantidadDialog*>()) != nullptr; }, 8000));
+    ASSERT_TRUE(
+        app.esperar([&] { return (cantidad = app.ventana()->findChild<ItemCantidadDialog*>()) != nullptr; }, 8000));
     cantidad->campoCantidad()->setText(QStringLiteral("2"));
     QTest::mouseClick(cantidad->botonAgregar(), Qt::LeftButton);
     ASSERT_TRUE(app.esperar([&] { return form->lineas().size() == 1; }));
@@ -149,10 +158,12 @@ TEST_F(RemitosCompleto, GenerarUnRemitoYConvertirloEnVenta) {
     EXPECT_TRUE(app.muestra(QStringLiteral("$25000.00")));
 
     ASSERT_NO_FATAL_FAILURE(generar(app));
-    ASSERT_TRUE(app.esperar([&] { return app.tope<RemitosListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+    ASSERT_TRUE(
+        app.esperar([&] { return app.tope<RemitosListScreen>() == lista && lista->filas().size() == 1; }, 8000));
     const Json enviado = app.servidor().requestsTo("POST", QStringLiteral("/remitos")).at(0).json();
     EXPECT_TRUE(testing_support::conIdPrimero(enviado));
-    EXPECT_EQ(testing_support::sinId(enviado), Json({{"items", Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 2}}})}}).dump());
+    EXPECT_EQ(testing_support::sinId(enviado),
+              Json({{"items", Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 2}}})}}).dump());
 
     QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
     auto* detalle = app.esperarPagina<RemitoDetailScreen>();
@@ -167,23 +178,26 @@ TEST_F(RemitosCompleto, GenerarUnRemitoYConvertirloEnVenta) {
 
     // Back from the sale, the list shows the note converted.
     app.navegador()->pop();
-    ASSERT_TRUE(app.esperar([&] {
-        return app.tope<RemitosListScreen>() == lista && lista->filas().size() == 1 &&
-               lista->filas().first()->estado()->text() == QStringLiteral("Convertido");
-    }, 8000));
+    ASSERT_TRUE(app.esperar(
+        [&] {
+            return app.tope<RemitosListScreen>() == lista && lista->filas().size() == 1 &&
+                   lista->filas().first()->estado()->text() == QStringLiteral("Convertido");
+        },
+        8000));
 }
 
 // A note whose answer is lost, generated again from the same form, is one note. Its conversion's answer is lost
 // too: the note is read again, shows the conversion, and offers no second one.
 TEST_F(RemitosCompleto, LoQueSeReintentaTrasUnaRespuestaPerdidaQuedaUnaSolaVez) {
-
     app.backend().perderRespuestaDe(QStringLiteral("/remitos"));
     ASSERT_NO_FATAL_FAILURE(generar(app));
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 1 && !app.snack().isEmpty(); }));
-    EXPECT_EQ(app.snack(), QStringLiteral("No sabemos si el remito quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(app.snack(),
+              QStringLiteral("No sabemos si el remito quedó registrado: revisá la lista antes de intentar de nuevo."));
     ASSERT_TRUE(app.esperar([&] { return app.tope<RemitoFormScreen>() == form && !form->ocupado(); }));
     ASSERT_NO_FATAL_FAILURE(generar(app));
-    ASSERT_TRUE(app.esperar([&] { return app.tope<RemitosListScreen>() == lista && lista->filas().size() == 1; }, 8000));
+    ASSERT_TRUE(
+        app.esperar([&] { return app.tope<RemitosListScreen>() == lista && lista->filas().size() == 1; }, 8000));
     EXPECT_EQ(backend.remitos->size(), 1u);
 
     QTest::mouseClick(lista->filas().first(), Qt::LeftButton);
@@ -191,7 +205,8 @@ TEST_F(RemitosCompleto, LoQueSeReintentaTrasUnaRespuestaPerdidaQuedaUnaSolaVez) 
     ASSERT_NE(detalle, nullptr);
     app.backend().perderRespuestaDe(QStringLiteral("/remitos/r-1/convertir-venta"));
     ASSERT_NO_FATAL_FAILURE(convertir(app, detalle, QStringLiteral("efectivo")));
-    const QString incierta = QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo.");
+    const QString incierta =
+        QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo.");
     ASSERT_TRUE(app.esperar([&] { return app.backend().respuestasPerdidas() == 2 && app.snack() == incierta; }));
     EXPECT_EQ(app.tope<RemitoDetailScreen>(), detalle);
     // The note read again shows the conversion: the person does not convert it again.

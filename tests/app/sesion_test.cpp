@@ -63,8 +63,8 @@ TEST(AppSesion, laPrimeraSincronizacionLlegaAlBackend) {
     EXPECT_FALSE(pull.queryValue(QStringLiteral("since")));  // a new database has no marker yet
     // The local copy lives in the user's Documents folder.
     EXPECT_TRUE(app.esperar([&] { return QFileInfo::exists(app.archivoDeBaseDeDatos()); }));
-    EXPECT_TRUE(app.esperar(
-        [&] { return app.contenedor().read(syncControllerProvider).estado == SyncEstado::sincronizado; }));
+    EXPECT_TRUE(
+        app.esperar([&] { return app.contenedor().read(syncControllerProvider).estado == SyncEstado::sincronizado; }));
 }
 
 // A local database replaced by garbage: the program sets it aside, starts a new one, fills it with a full pull and
@@ -92,10 +92,11 @@ TEST(AppSesion, unaBaseLocalDanadaSeGuardaAparteYLaNuevaSeLlenaConLaPrimeraSincr
     ASSERT_TRUE(app.esperar([&] { return indicador() && indicador()->estado().estado == SyncEstado::error; }));
     ASSERT_EQ(apartados().size(), 1);
     // Nothing of the garbage can be read, not even how many operations it held.
-    EXPECT_EQ(indicador()->toolTip(),
-              QStringLiteral("Error al sincronizar: La base de datos local estaba dañada. Se guardó aparte y se empezó una "
-                             "nueva. No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
-                  .arg(QDir::toNativeSeparators(QDir(carpeta).filePath(apartados().first()))));
+    EXPECT_EQ(
+        indicador()->toolTip(),
+        QStringLiteral("Error al sincronizar: La base de datos local estaba dañada. Se guardó aparte y se empezó una "
+                       "nueva. No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
+            .arg(QDir::toNativeSeparators(QDir(carpeta).filePath(apartados().first()))));
     const auto pulls = app.servidor().requestsTo("GET", QStringLiteral("/sync/pull"));
     ASSERT_EQ(pulls.size(), 1);
     EXPECT_FALSE(pulls.first().queryValue(QStringLiteral("since")));

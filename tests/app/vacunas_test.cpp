@@ -38,14 +38,16 @@ using testing_support::FakeResponse;
 TEST(VacunasCompleto, AvisarUnaDosisYAbrirLaFicha) {
     AppCompleta app({.iniciar = false});
     BackendVeterinaria clinica(app.backend());
-    clinica.agregarMascota(Json{{"id", "m-1"},
-                                {"cliente_id", "d-1"},
-                                {"nombre", "Luna"},
-                                {"especie", "perro"},
-                                {"raza", "Caniche"},
-                                {"dueno", Json{{"id", "d-1"}, {"nombre", "Marta Gómez"}, {"telefono", "011 15-1234-5678"}}}});
+    clinica.agregarMascota(
+        Json{{"id", "m-1"},
+             {"cliente_id", "d-1"},
+             {"nombre", "Luna"},
+             {"especie", "perro"},
+             {"raza", "Caniche"},
+             {"dueno", Json{{"id", "d-1"}, {"nombre", "Marta Gómez"}, {"telefono", "011 15-1234-5678"}}}});
     BackendDeVacunas vacunas(app.backend());
-    const std::string recordatorio = "https://wa.me/5491112345678?text=Hola%20Marta%2C%20a%20Luna%20le%20toca%20la%20S%C3%A9xtuple";
+    const std::string recordatorio =
+        "https://wa.me/5491112345678?text=Hola%20Marta%2C%20a%20Luna%20le%20toca%20la%20S%C3%A9xtuple";
     vacunas.agregar(Json{{"mascota_id", "m-1"},
                          {"mascota", "Luna"},
                          {"tipo", "vacuna"},
@@ -88,7 +90,8 @@ TEST(VacunasCompleto, AvisarUnaDosisYAbrirLaFicha) {
     EXPECT_NE(pagina->filas()[0]->findChild<QWidget*>(QStringLiteral("sinTelefono")), nullptr);
 
     app.tocar(QStringLiteral("Por aplicar (1)"));
-    ASSERT_TRUE(app.esperar([&] { return pagina->filas().size() == 1 && app.muestra(QStringLiteral("Luna · Séxtuple")); }));
+    ASSERT_TRUE(
+        app.esperar([&] { return pagina->filas().size() == 1 && app.muestra(QStringLiteral("Luna · Séxtuple")); }));
     QTest::mouseClick(pagina->filas()[0], Qt::LeftButton);
     auto* ficha = app.esperarPagina<MascotaScreen>();
     ASSERT_NE(ficha, nullptr);
@@ -102,19 +105,24 @@ TEST(VacunasCompleto, AvisarUnaDosisYAbrirLaFicha) {
 TEST(VacunasCompleto, DesdeElResumenDelInicio) {
     AppCompleta app({.iniciar = false});
     BackendDeVacunas vacunas(app.backend());
-    vacunas.agregar(Json{{"mascota_id", "m-1"}, {"mascota", "Luna"}, {"tipo", "vacuna"}, {"producto", "Séxtuple"},
+    vacunas.agregar(Json{{"mascota_id", "m-1"},
+                         {"mascota", "Luna"},
+                         {"tipo", "vacuna"},
+                         {"producto", "Séxtuple"},
                          {"proxima_dosis", vacunas.dia(0).toStdString()}});
     app.iniciar();
     app.ingresar();
     auto* inicio = app.esperarPagina<HomeScreen>();
     ASSERT_NE(inicio, nullptr);
     QWidget* tarjeta = nullptr;
-    ASSERT_TRUE(app.esperar([&] { return (tarjeta = inicio->findChild<QWidget*>(QStringLiteral("tarjetaVacunas"))) != nullptr; }));
+    ASSERT_TRUE(app.esperar(
+        [&] { return (tarjeta = inicio->findChild<QWidget*>(QStringLiteral("tarjetaVacunas"))) != nullptr; }));
     QTest::mouseClick(tarjeta, Qt::LeftButton, {}, tarjeta->rect().center());
     auto* pagina = app.esperarPagina<VacunasScreen>();
     ASSERT_NE(pagina, nullptr);
     ASSERT_TRUE(app.esperar([&] { return pagina->filas().size() == 1; }));
-    EXPECT_TRUE(app.muestra(QStringLiteral("Toca el ") + QDate::fromString(vacunas.dia(0), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(app.muestra(QStringLiteral("Toca el ") +
+                            QDate::fromString(vacunas.dia(0), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))));
     EXPECT_NE(pagina->filas()[0]->findChild<QWidget*>(QStringLiteral("sinTelefono")), nullptr);
 }
 
@@ -123,11 +131,12 @@ TEST(VacunasCompleto, DesdeElResumenDelInicio) {
 TEST(VacunasCompleto, LaDosisRegistradaEnLaFichaQuedaPorAplicar) {
     AppCompleta app({.iniciar = false});
     BackendVeterinaria clinica(app.backend());
-    clinica.agregarMascota(Json{{"id", "m-1"},
-                                {"cliente_id", "d-1"},
-                                {"nombre", "Luna"},
-                                {"especie", "perro"},
-                                {"dueno", Json{{"id", "d-1"}, {"nombre", "Marta Gómez"}, {"telefono", "011 15-1234-5678"}}}});
+    clinica.agregarMascota(
+        Json{{"id", "m-1"},
+             {"cliente_id", "d-1"},
+             {"nombre", "Luna"},
+             {"especie", "perro"},
+             {"dueno", Json{{"id", "d-1"}, {"nombre", "Marta Gómez"}, {"telefono", "011 15-1234-5678"}}}});
     BackendDeVacunas vacunas(app.backend());
     // The book with memory; a next dose recorded is due for the backend, with the owner's reminder.
     Json libreta = Json::array();
@@ -139,8 +148,13 @@ TEST(VacunasCompleto, LaDosisRegistradaEnLaFichaQuedaPorAplicar) {
         a["id"] = "ap-" + std::to_string(libreta.size() + 1);
         libreta.push_back(a);
         if (a["proxima_dosis"].is_string())
-            vacunas.agregar(Json{{"mascota_id", "m-1"}, {"mascota", "Luna"}, {"tipo", a["tipo"]}, {"producto", a["producto"]},
-                                 {"proxima_dosis", a["proxima_dosis"]}, {"dueno", "Marta Gómez"}, {"whatsapp_url", recordatorio}});
+            vacunas.agregar(Json{{"mascota_id", "m-1"},
+                                 {"mascota", "Luna"},
+                                 {"tipo", a["tipo"]},
+                                 {"producto", a["producto"]},
+                                 {"proxima_dosis", a["proxima_dosis"]},
+                                 {"dueno", "Marta Gómez"},
+                                 {"whatsapp_url", recordatorio}});
         return FakeResponse::json(201, a);
     });
     app.iniciar();
@@ -154,7 +168,8 @@ TEST(VacunasCompleto, LaDosisRegistradaEnLaFichaQuedaPorAplicar) {
     QTabBar* pestanas = ficha->pestanas();
     QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(3).center());
     ASSERT_EQ(pestanas->tabText(pestanas->currentIndex()), QStringLiteral("Vacunas"));
-    ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Todavía no hay vacunas ni desparasitaciones registradas.")); }));
+    ASSERT_TRUE(app.esperar(
+        [&] { return app.muestra(QStringLiteral("Todavía no hay vacunas ni desparasitaciones registradas.")); }));
     app.tocar(QStringLiteral("Registrar"));
     ASSERT_TRUE(app.esperar([&] { return app.muestra(QStringLiteral("Registrar aplicación")); }));
     app.escribir(QStringLiteral("producto"), QStringLiteral("Antirrábica"));

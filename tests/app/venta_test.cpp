@@ -1,6 +1,6 @@
 // The whole application at the counter, as a cashier sells: the article found by typing, twice, a customer
-// picked from the search (online), cash with change, the result dialog; then the same sale with the backend unreachable,
-// saved on the device and delivered once, with its lines, when the backend answers again.
+// picked from the search (online), cash with change, the result dialog; then the same sale with the backend
+// unreachable, saved on the device and delivered once, with its lines, when the backend answers again.
 #include "providers/sync_providers.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
@@ -45,7 +45,8 @@ void prepararBackend(AppCompleta& app) {
         const QString busca = r.queryValue(QStringLiteral("search")).value_or(QString()).toLower();
         Json data = Json::array();
         for (const Json& a : app.backend().articulos())
-            if (QString::fromStdString(a["descripcion"].get<std::string>()).toLower().contains(busca)) data.push_back(a);
+            if (QString::fromStdString(a["descripcion"].get<std::string>()).toLower().contains(busca))
+                data.push_back(a);
         return FakeResponse::json(200, pagina(std::move(data)));
     });
     app.backend().on("GET", QStringLiteral("/clientes"), [](const FakeRequest&) {
@@ -113,10 +114,12 @@ TEST(AppVenta, sinBackendLaVentaQuedaEnElEquipoYSeEntregaUnaVez) {
     app.setConexionDelEquipo(true);
     ASSERT_TRUE(app.esperar([&] { return app.backend().operacionesA(QStringLiteral("/ventas")).size() == 1; }, 15000));
     // Nothing is left pending on the device, and nothing is sent again.
-    ASSERT_TRUE(app.esperar([&] {
-        const auto pendientes = app.contenedor().read(operacionesPendientesCountProvider);
-        return pendientes.hasValue() && *pendientes.valueOrNull() == 0;
-    }, 15000));
+    ASSERT_TRUE(app.esperar(
+        [&] {
+            const auto pendientes = app.contenedor().read(operacionesPendientesCountProvider);
+            return pendientes.hasValue() && *pendientes.valueOrNull() == 0;
+        },
+        15000));
     app.procesar();
     const auto ventas = app.backend().operacionesA(QStringLiteral("/ventas"));
     ASSERT_EQ(ventas.size(), 1);
@@ -133,8 +136,9 @@ TEST(AppVenta, sinBackendLaVentaQuedaEnElEquipoYSeEntregaUnaVez) {
 TEST(AppVenta, cerrarSesionDescartaUnCobroAprobadoQueNoQuedoEnUnaVenta) {
     AppCompleta app({.iniciar = false});
     prepararBackend(app);
-    app.backend().on("GET", QStringLiteral("/tenant/mercadopago/status"),
-                     [](const FakeRequest&) { return FakeResponse::json(200, Json{{"connected", true}}); });
+    app.backend().on("GET", QStringLiteral("/tenant/mercadopago/status"), [](const FakeRequest&) {
+        return FakeResponse::json(200, Json{{"connected", true}});
+    });
     app.backend().on("POST", QStringLiteral("/ventas"),
                      [](const FakeRequest&) { return FakeResponse::json(500, Json::object()); });
     app.iniciar();
@@ -152,7 +156,8 @@ TEST(AppVenta, cerrarSesionDescartaUnCobroAprobadoQueNoQuedoEnUnaVenta) {
 
     app.tocar(QStringLiteral("cerrarSesion"));
     ASSERT_NE(app.esperarPagina<LoginScreen>(), nullptr);
-    EXPECT_EQ(app.snack(), QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9"));
+    EXPECT_EQ(app.snack(),
+              QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9"));
 
     app.ingresar();
     ASSERT_NE(app.esperarPagina<HomeScreen>(), nullptr);

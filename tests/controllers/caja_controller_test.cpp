@@ -74,8 +74,9 @@ protected:
     ProviderContainer c{
         ProviderContainerOptions{.retries = false},
         {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
-         appDatabaseProvider.overrideWith(
-             [carpeta = dir.path()](Ref&) { return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(carpeta)); }),
+         appDatabaseProvider.overrideWith([carpeta = dir.path()](Ref&) {
+             return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(carpeta));
+         }),
          secureStorageServiceProvider.overrideWithValue(sandbox.service())}};
     ProviderSubscription sub;
     QStringList log;
@@ -108,7 +109,8 @@ TEST_F(CajaControllerTest, AFailedOpenOrCloseReachesTheCallerAndKeepsTheState) {
 
 TEST_F(CajaControllerTest, AMovementReloadsAndAFailedOneDoesNot) {
     cargado(FakeResponse::json(200, caja("c-1")));
-    backend.on("POST", "/caja/movimiento", FakeResponse::json(201, Json::parse(R"({"id": "m-1", "tipo": "ingreso", "monto": 5})")));
+    backend.on("POST", "/caja/movimiento",
+               FakeResponse::json(201, Json::parse(R"({"id": "m-1", "tipo": "ingreso", "monto": 5})")));
     esperar(controller().registrarMovimiento(5, "", CajaMovimientoModel::kTipoIngreso));
     EXPECT_EQ(log, QStringList({"cargando", "caja:c-1"}));
 
@@ -177,8 +179,10 @@ TEST_F(CajaControllerTest, AFailedMovementKeepsItsIdUntilTheRegisterIsReadAgain)
     cargado(FakeResponse::json(200, caja("c-1")));
     backend.on("POST", "/caja/movimiento", FakeResponse::json(500, Json::object()));
     const auto mover = [&] {
-        EXPECT_THROW(esperar(controller().registrarMovimiento(5, "Cambio", CajaMovimientoModel::kTipoIngreso)), ApiError);
-        return QString::fromStdString(backend.requestsTo("POST", "/caja/movimiento").last().json()["id"].get<std::string>());
+        EXPECT_THROW(esperar(controller().registrarMovimiento(5, "Cambio", CajaMovimientoModel::kTipoIngreso)),
+                     ApiError);
+        return QString::fromStdString(
+            backend.requestsTo("POST", "/caja/movimiento").last().json()["id"].get<std::string>());
     };
     const QString primero = mover();
     EXPECT_FALSE(primero.isEmpty());

@@ -56,26 +56,75 @@ TEST_F(CartTest, TheOperationsKeepOneLinePerArticleInTheOrderOfFirstAddition) {
         QStringList esperado;
     };
     const std::vector<Caso> casos = {
-        {"the same article three times", [&](CartNotifier& n) { n.agregar(a); n.agregar(a); n.agregar(a); },
+        {"the same article three times",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(a);
+             n.agregar(a);
+         },
          {"A x3 @1000"}},
-        {"A, B, then A again", [&](CartNotifier& n) { n.agregar(a); n.agregar(b); n.agregar(a); },
+        {"A, B, then A again",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(b);
+             n.agregar(a);
+         },
          {"A x2 @1000", "B x1 @500"}},
-        {"a quantity set in place", [&](CartNotifier& n) { n.agregar(a); n.agregar(b); n.actualizarCantidad("A", 7); },
+        {"a quantity set in place",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(b);
+             n.actualizarCantidad("A", 7);
+         },
          {"A x7 @1000", "B x1 @500"}},
-        {"a quantity of 0 removes the line", [&](CartNotifier& n) { n.agregar(a); n.agregar(b); n.actualizarCantidad("A", 0); },
+        {"a quantity of 0 removes the line",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(b);
+             n.actualizarCantidad("A", 0);
+         },
          {"B x1 @500"}},
-        {"a negative quantity removes the line", [&](CartNotifier& n) { n.agregar(a); n.agregar(b); n.actualizarCantidad("B", -2); },
+        {"a negative quantity removes the line",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(b);
+             n.actualizarCantidad("B", -2);
+         },
          {"A x1 @1000"}},
-        {"a quantity for an absent article", [&](CartNotifier& n) { n.agregar(a); n.actualizarCantidad("Z", 4); },
+        {"a quantity for an absent article",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.actualizarCantidad("Z", 4);
+         },
          {"A x1 @1000"}},
-        {"removing an absent article", [&](CartNotifier& n) { n.agregar(a); n.agregar(b); n.quitar("Z"); },
+        {"removing an absent article",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(b);
+             n.quitar("Z");
+         },
          {"A x1 @1000", "B x1 @500"}},
         {"removing keeps the order of the rest",
-         [&](CartNotifier& n) { n.agregar(a); n.agregar(b); n.agregar(articulo("C", 1)); n.quitar("B"); },
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(b);
+             n.agregar(articulo("C", 1));
+             n.quitar("B");
+         },
          {"A x1 @1000", "C x1 @1"}},
-        {"a new price on a later addition", [&](CartNotifier& n) { n.agregar(a); n.agregar(articulo("A", 1999)); },
+        {"a new price on a later addition",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(articulo("A", 1999));
+         },
          {"A x2 @1000"}},
-        {"emptying", [&](CartNotifier& n) { n.agregar(a); n.agregar(b); n.vaciar(); }, {}},
+        {"emptying",
+         [&](CartNotifier& n) {
+             n.agregar(a);
+             n.agregar(b);
+             n.vaciar();
+         },
+         {}},
     };
     for (const Caso& caso : casos) {
         cart().vaciar();

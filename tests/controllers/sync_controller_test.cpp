@@ -59,12 +59,13 @@ protected:
         if (!m_contenedor) {
             m_contenedor = std::make_unique<ProviderContainer>(
                 ProviderContainerOptions{.retries = false, .timers = &timers},
-                std::vector<Override>{appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
-                                      authControllerProvider.overrideWithValue(usuario()),
-                                      secureStorageServiceProvider.overrideWithValue(sandbox.service()),
-                                      connectivityServiceProvider.overrideWithValue(conectividad),
-                                      syncTimersProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
-                                      syncClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {}))});
+                std::vector<Override>{
+                    appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                    authControllerProvider.overrideWithValue(usuario()),
+                    secureStorageServiceProvider.overrideWithValue(sandbox.service()),
+                    connectivityServiceProvider.overrideWithValue(conectividad),
+                    syncTimersProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
+                    syncClockProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {}))});
             (void)m_contenedor->read(authControllerProvider);
         }
         return *m_contenedor;
@@ -91,7 +92,8 @@ protected:
     QTemporaryDir dir;
     FakeBackend backend;
     SecureStoreSandbox sandbox;
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
+    std::shared_ptr<AppDatabase> db =
+        std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
     std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
     std::shared_ptr<FakeConnectivityMonitor> monitor = std::make_shared<FakeConnectivityMonitor>();
     std::shared_ptr<ConnectivityService> conectividad = std::make_shared<ConnectivityService>(monitor);
@@ -111,7 +113,8 @@ TEST_F(SyncControllerTest, TheFirstCycleRunsRightAfterTheBuildThenEvery120Second
 
     avanzar(0ms);
 
-    EXPECT_EQ(recorrido(), QList<SyncEstado>({SyncEstado::desconocido, SyncEstado::sincronizando, SyncEstado::sincronizado}));
+    EXPECT_EQ(recorrido(),
+              QList<SyncEstado>({SyncEstado::desconocido, SyncEstado::sincronizando, SyncEstado::sincronizado}));
     EXPECT_EQ(estado().ultimaSincronizacion, reloj.nowLocal());
     EXPECT_EQ(estado().error, std::nullopt);
     EXPECT_EQ(ciclos(), 1);
@@ -135,7 +138,8 @@ TEST_F(SyncControllerTest, TriggersThatArriveWhileOneRunsAreDropped) {
     avanzar(0ms);
 
     EXPECT_EQ(ciclos(), 1);
-    EXPECT_EQ(recorrido(), QList<SyncEstado>({SyncEstado::desconocido, SyncEstado::sincronizando, SyncEstado::sincronizado}));
+    EXPECT_EQ(recorrido(),
+              QList<SyncEstado>({SyncEstado::desconocido, SyncEstado::sincronizando, SyncEstado::sincronizado}));
 }
 
 TEST_F(SyncControllerTest, WithoutAConnectionTheStateSaysSoKeepsTheLastSuccessAndNothingIsSent) {
@@ -238,9 +242,10 @@ TEST_F(SyncControllerTest, AnOperationHeldBackByAnAnswerShowsAnErrorWhileTheRest
     });
     esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, "v1", Json{{"id", "v1"}}, reloj.nowLocal()));
     esperar(encolarOperacion(*db, TipoOperacionOffline::cerrarCaja, "k1", Json{{"id", "k1"}}, reloj.nowLocal()));
-    esperar(db->customStatement(QStringLiteral("INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES (?, ?, ?)"),
-                                {QStringLiteral("articulos"), QStringLiteral("a1"), QStringLiteral(R"({"id": "a1"})")},
-                                {QStringLiteral("sync_queue_items")}));
+    esperar(db->customStatement(
+        QStringLiteral("INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES (?, ?, ?)"),
+        {QStringLiteral("articulos"), QStringLiteral("a1"), QStringLiteral(R"({"id": "a1"})")},
+        {QStringLiteral("sync_queue_items")}));
     backend.on("POST", "/sync/push", FakeResponse::empty(200));
     backend.on("POST", "/ventas", FakeResponse::text(500, "Server Error"));
     backend.on("POST", "/caja/cerrar", FakeResponse::empty(201));
@@ -275,8 +280,13 @@ TEST_F(SyncControllerTest, AnOperationHeldBackByAnAnswerShowsAnErrorWhileTheRest
 // a sale its customer's account, sales and totals, the day's totals, the register and the notices; for a customer the
 // customers list; for an operation of the register the register. Nothing is read for a write that did not go.
 TEST_F(SyncControllerTest, WhatShowsTheRecordsOfTheDeliveredOperationsReloads) {
-    const QStringList lecturas = {"/clientes/c-1/cuenta-corriente", "/clientes/c-1/estadisticas", "/clientes/c-1/ventas",
-                                  "/ventas/estadisticas", "/caja/actual", "/notificaciones", "/clientes"};
+    const QStringList lecturas = {"/clientes/c-1/cuenta-corriente",
+                                  "/clientes/c-1/estadisticas",
+                                  "/clientes/c-1/ventas",
+                                  "/ventas/estadisticas",
+                                  "/caja/actual",
+                                  "/notificaciones",
+                                  "/clientes"};
     for (const QString& ruta : lecturas) backend.on("GET", ruta, FakeResponse::json(404, Json::object()));
     std::vector<ProviderSubscription> pantallas;
     pantallas.push_back(contenedor().listen(clienteCuentaCorrienteProvider("c-1"), [](const auto&) {}));
@@ -343,9 +353,12 @@ protected:
     // What the state says of it: nothing of the garbage could be read, not even how many operations it held.
     QString aviso() const {
         const QStringList aparte = QDir(carpeta()).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
-        const QString ruta = aparte.isEmpty() ? QString() : QDir::toNativeSeparators(QDir(carpeta()).filePath(aparte.first()));
+        const QString ruta =
+            aparte.isEmpty() ? QString() : QDir::toNativeSeparators(QDir(carpeta()).filePath(aparte.first()));
         return kMensajeBaseLocalApartada +
-               QStringLiteral(" No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).").arg(ruta);
+               QStringLiteral(
+                   " No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
+                   .arg(ruta);
     }
     // The garbage, kept aside with its bytes.
     bool guardadaAparte() const {
@@ -442,7 +455,9 @@ protected:
             esperar(previa.syncMeta().insert(SyncMetaCompanion::insert(kClaveNegocioLocal, "t-1")));
             esperar(previa.syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "2024-05-01T10:00:00Z")));
             raiz = fromSqlValue<qint64>(
-                esperar(previa.customSelect("SELECT rootpage FROM sqlite_master WHERE name = 'local_articulos'")).first().value(0));
+                esperar(previa.customSelect("SELECT rootpage FROM sqlite_master WHERE name = 'local_articulos'"))
+                    .first()
+                    .value(0));
         }
         QFile f(archivo);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -467,7 +482,8 @@ TEST_F(DamagedLaterDatabaseTest, TheCycleRunsAgainOnTheNewFileWithTheRecoveredQu
     EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(),
                                    kMensajeBaseLocalApartada + " Se recuperaron 2 operaciones de la base dañada."}));
     QStringList enviadas;
-    for (const auto& r : backend.requestsTo("POST", "/ventas")) enviadas << QString::fromStdString(r.json()["id"].get<std::string>());
+    for (const auto& r : backend.requestsTo("POST", "/ventas"))
+        enviadas << QString::fromStdString(r.json()["id"].get<std::string>());
     EXPECT_EQ(enviadas, QStringList({"v1", "v1", "v2"}));
     const auto pulls = backend.requestsTo("GET", "/sync/pull");
     ASSERT_EQ(pulls.size(), 2);
@@ -500,10 +516,13 @@ TEST_F(DamagedLaterDatabaseTest, AReadOutsideACycleThatSetsTheFileAsideIsToldAtO
     reloj.advance(1min);
     EXPECT_THROW(esperar(db->localArticulos().select()), SqliteException);
     ASSERT_TRUE(esperarHasta([&] { return ciclos() == 2 && estado().estado != SyncEstado::sincronizando; }));
-    const QStringList aparte = QDir(dir.filePath("Documentos")).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
+    const QStringList aparte =
+        QDir(dir.filePath("Documentos")).entryList({QStringLiteral("quelvora.sqlite.danado-*")}, QDir::Files);
     ASSERT_EQ(aparte.size(), 1);
     // Its queue had been sent: nothing to recover.
-    EXPECT_EQ(avisos, (QList<SqlDatabase::SetAsideFile>{{QDir(dir.filePath("Documentos")).filePath(aparte.first()), QString()}}));
+    EXPECT_EQ(
+        avisos,
+        (QList<SqlDatabase::SetAsideFile>{{QDir(dir.filePath("Documentos")).filePath(aparte.first()), QString()}}));
     EXPECT_EQ(estado(), (SyncState{SyncEstado::error, reloj.nowLocal(), kMensajeBaseLocalApartada}));
     EXPECT_FALSE(backend.requestsTo("GET", "/sync/pull").last().queryValue(QStringLiteral("since")));
 }

@@ -30,7 +30,8 @@ namespace {
 using Estado = AsyncValue<std::optional<VentaModel>>;
 
 QString describir(const Estado& v) {
-    if (v.isLoading()) return v.hasValue() || v.hasError() ? QStringLiteral("cargando con previo") : QStringLiteral("cargando");
+    if (v.isLoading())
+        return v.hasValue() || v.hasError() ? QStringLiteral("cargando con previo") : QStringLiteral("cargando");
     if (v.hasError()) return QStringLiteral("error");
     const auto& venta = v.value();
     if (!venta) return QStringLiteral("ninguna");
@@ -100,8 +101,9 @@ TEST_F(VentaControllerTest, ASaleReloadsTheRegisterAndThenTheNotices) {
 // or kept offline.
 TEST_F(VentaControllerTest, ASaleReloadsTheDayTotals) {
     const Json periodo{{"total", 0}, {"cantidad", 0}, {"efectivo", 0}, {"tarjeta", 0}, {"cuenta_corriente", 0}};
-    backend.on("GET", "/ventas/estadisticas",
-               FakeResponse::json(200, Json{{"hoy", periodo}, {"semana", periodo}, {"mes", periodo}, {"anio", periodo}}));
+    backend.on(
+        "GET", "/ventas/estadisticas",
+        FakeResponse::json(200, Json{{"hoy", periodo}, {"semana", periodo}, {"mes", periodo}, {"anio", periodo}}));
     auto subTotales = c.listen(ventasEstadisticasProvider, [](const AsyncValue<VentasEstadisticasModel>&) {});
     const auto lecturas = [this] { return backend.requestsTo("GET", "/ventas/estadisticas").size(); };
     ASSERT_TRUE(esperarHasta([&] { return lecturas() == 1; }));
@@ -126,7 +128,8 @@ TEST_F(VentaControllerTest, ASaleKeptOfflineIsASaleAndReloadsToo) {
     ASSERT_TRUE(esperarHasta([this] { return backend.requestsTo("GET", "/notificaciones").size() == 1; }));
     const QStringList vistos = pedidos();
     EXPECT_EQ(vistos.first(), "POST /ventas");
-    EXPECT_LT(vistos.indexOf("GET /caja/actual"), vistos.indexOf("GET /notificaciones")) << vistos.join(", ").toStdString();
+    EXPECT_LT(vistos.indexOf("GET /caja/actual"), vistos.indexOf("GET /notificaciones"))
+        << vistos.join(", ").toStdString();
     EXPECT_GT(vistos.indexOf("GET /caja/actual"), 0);
 }
 

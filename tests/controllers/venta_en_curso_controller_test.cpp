@@ -25,7 +25,6 @@ using testing_support::RegistroCapturado;
 
 namespace {
 
-
 ArticuloModel articulo(const char* id) {
     ArticuloModel a;
     a.id = id;
@@ -81,21 +80,48 @@ TEST_F(VentaEnCursoTest, LosIdsSonDelCarritoTalComoEraAlHacerlos) {
         {"an absent article removed", [&] { carrito().quitar("Z"); }, false, false},
         {"leaving the point of sale and coming back",
          [&] {
-             { auto pantalla = c.listen(cartProvider, [](const QList<CartItem>&) {}); }
+             {
+                 auto pantalla = c.listen(cartProvider, [](const QList<CartItem>&) {});
+             }
              procesarEventos();
              auto otraApertura = c.listen(cartProvider, [](const QList<CartItem>&) {});
              procesarEventos();
          },
          false, false},
-        {"a failed registration", [&] { venta().setLoading(); venta().setError(fallo); }, false, false},
-        {"a registered sale", [&] { venta().setLoading(); venta().setData(registrada); }, true, true, true},
+        {"a failed registration",
+         [&] {
+             venta().setLoading();
+             venta().setError(fallo);
+         },
+         false, false},
+        {"a registered sale",
+         [&] {
+             venta().setLoading();
+             venta().setData(registrada);
+         },
+         true, true, true},
         {"a line changed while the registration that then succeeds runs",
-         [&] { venta().setLoading(); carrito().quitar("A"); venta().setData(registrada); }, true, true, true},
+         [&] {
+             venta().setLoading();
+             carrito().quitar("A");
+             venta().setData(registrada);
+         },
+         true, true, true},
         {"a line changed while the registration that then fails runs",
-         [&] { venta().setLoading(); carrito().quitar("A"); venta().setError(fallo); }, true, false},
+         [&] {
+             venta().setLoading();
+             carrito().quitar("A");
+             venta().setError(fallo);
+         },
+         true, false},
         {"the session refreshed", [&] { sesion().setData(usuario("u-1", "t-1")); }, false, false},
         {"sign-out", [&] { sesion().setData(std::nullopt); }, true, true},
-        {"another business", [&] { sesion().setLoading(); sesion().setData(usuario("u-1", "t-2")); }, true, true},
+        {"another business",
+         [&] {
+             sesion().setLoading();
+             sesion().setData(usuario("u-1", "t-2"));
+         },
+         true, true},
         {"another user", [&] { sesion().setData(usuario("u-2", "t-1")); }, true, true},
     };
     // What the sale holds beside its id: an approved order, "manual", or a charge that may be open on a terminal.
@@ -103,7 +129,8 @@ TEST_F(VentaEnCursoTest, LosIdsSonDelCarritoTalComoEraAlHacerlos) {
         const char* orden;
         const char* terminalIncierta;
     };
-    for (const auto& [orden, terminalIncierta] : {Retenido{"pi-9", nullptr}, Retenido{"manual", nullptr}, Retenido{nullptr, "T1"}}) {
+    for (const auto& [orden, terminalIncierta] :
+         {Retenido{"pi-9", nullptr}, Retenido{"manual", nullptr}, Retenido{nullptr, "T1"}}) {
         for (const Caso& caso : casos) {
             SCOPED_TRACE(testing::Message() << caso.nombre << " / " << (orden ? orden : terminalIncierta));
             // A fresh start: signed in, and whatever an earlier case left taken by a registered sale.
@@ -128,12 +155,14 @@ TEST_F(VentaEnCursoTest, LosIdsSonDelCarritoTalComoEraAlHacerlos) {
             } else {
                 EXPECT_EQ(v.ventaId, id);
                 EXPECT_EQ(v.mpOrderId, orden ? std::optional<QString>(QString::fromLatin1(orden)) : std::nullopt);
-                EXPECT_EQ(v.cobroIncierto,
-                          terminalIncierta ? std::optional<QString>(QString::fromLatin1(terminalIncierta)) : std::nullopt);
+                EXPECT_EQ(v.cobroIncierto, terminalIncierta
+                                               ? std::optional<QString>(QString::fromLatin1(terminalIncierta))
+                                               : std::nullopt);
             }
             EXPECT_EQ(c.read(cartProvider).isEmpty(), caso.vacia);
             // Only an approved order that no sale took is said, once on screen and once in the log.
-            const bool avisa = caso.olvida && !caso.registrada && orden && QString::fromLatin1(orden) == QStringLiteral("pi-9");
+            const bool avisa =
+                caso.olvida && !caso.registrada && orden && QString::fromLatin1(orden) == QStringLiteral("pi-9");
             const QString aviso =
                 QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9");
             EXPECT_EQ(mensajes, avisa ? QStringList{aviso} : QStringList{});

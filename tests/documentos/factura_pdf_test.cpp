@@ -43,7 +43,8 @@ qsizetype posicion(const QString& texto, const char* buscado) { return texto.ind
 std::string fueraDeLugar(const PdfLeido& pdf, qreal margen) {
     QStringList r;
     for (int p = 0; p < pdf.paginas; ++p) {
-        const QRectF util = QRectF(QPointF(0, 0), pdf.tamanos[p]).adjusted(margen - 1, margen - 1, 1 - margen, 1 - margen);
+        const QRectF util =
+            QRectF(QPointF(0, 0), pdf.tamanos[p]).adjusted(margen - 1, margen - 1, 1 - margen, 1 - margen);
         const QList<Palabra>& ps = pdf.palabras[p];
         for (qsizetype i = 0; i < ps.size(); ++i) {
             if (!util.contains(ps[i].caja)) r << QStringLiteral("%1 fuera de la página %2").arg(ps[i].texto).arg(p + 1);
@@ -58,14 +59,15 @@ std::string fueraDeLugar(const PdfLeido& pdf, qreal margen) {
 }
 
 TEST_F(FacturaPdfTest, LetraAMuestraLosNetosDeCadaLinea) {
-    const PdfLeido pdf = leer(comprobanteDeMuestra("A"), ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado 3 kg"), 2, 12100)}));
+    const PdfLeido pdf =
+        leer(comprobanteDeMuestra("A"), ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado 3 kg"), 2, 12100)}));
     ASSERT_EQ(pdf.paginas, 1);
     const QString t = pdf.todo();
     EXPECT_GE(posicion(t, "P. UNIT. S/IVA"), 0);
     EXPECT_GE(posicion(t, "SUBTOTAL S/IVA"), 0);
     EXPECT_GE(posicion(t, "$ 100"), 0);
     EXPECT_GE(posicion(t, "$ 200"), 0);
-    EXPECT_LT(posicion(t, "$ 121"), 0);   // no gross price on the A4 letter A
+    EXPECT_LT(posicion(t, "$ 121"), 0);  // no gross price on the A4 letter A
     EXPECT_LT(posicion(t, "Bonificación"), 0);
     EXPECT_GE(posicion(t, "Importe neto gravado"), 0);
     EXPECT_GE(posicion(t, "IVA 21%"), 0);
@@ -99,7 +101,7 @@ TEST_F(FacturaPdfTest, LetrasByCConDescuento) {
     EXPECT_LT(posicion(b, "Descuento"), posicion(b, "\nTOTAL $ 242"));
     EXPECT_LT(posicion(b, "\nTOTAL"), posicion(b, "Régimen de Transparencia"));
     EXPECT_GE(posicion(b, "Régimen de Transparencia Fiscal al Consumidor (Ley 27.743)"), 0);
-    EXPECT_GE(posicion(b, "$ 247"), 0);   // gross amounts
+    EXPECT_GE(posicion(b, "$ 247"), 0);  // gross amounts
     EXPECT_LT(posicion(b, "IVA 21%"), 0);
     EXPECT_LT(posicion(b, "Importe neto gravado"), 0);
     EXPECT_GE(posicion(b, "P. UNIT."), 0);
@@ -121,39 +123,52 @@ TEST_F(FacturaPdfTest, TextosQueDependenDelComprobante) {
     };
     const std::vector<Caso> casos = {
         {"tipo 6", [](ComprobanteArcaModel& c) { c.tipo = 6; }, {"COD. 006"}, {}},
-        {"sin documento", [](ComprobanteArcaModel& c) { c.docTipo = 99; }, {"Consumidor Final"}, {"Consumidor final ·"}},
+        {"sin documento",
+         [](ComprobanteArcaModel& c) { c.docTipo = 99; },
+         {"Consumidor Final"},
+         {"Consumidor final ·"}},
         {"documento 86",
          [](ComprobanteArcaModel& c) {
              c.docTipo = 86;
              c.condicionIvaReceptor = 6;
          },
-         {"Consumidor final · Responsable Monotributo"}, {}},
+         {"Consumidor final · Responsable Monotributo"},
+         {}},
         {"CUIT",
          [](ComprobanteArcaModel& c) {
              c.docTipo = 80;
              c.docNro = QStringLiteral("20123456789");
              c.condicionIvaReceptor = 1;
          },
-         {"CUIT 20123456789 · IVA Responsable Inscripto"}, {}},
-        {"DNI", [](ComprobanteArcaModel& c) {
+         {"CUIT 20123456789 · IVA Responsable Inscripto"},
+         {}},
+        {"DNI",
+         [](ComprobanteArcaModel& c) {
              c.docTipo = 96;
              c.docNro = QStringLiteral("30111222");
              c.condicionIvaReceptor = 4;
          },
-         {"DNI 30111222 · IVA Sujeto Exento"}, {}},
+         {"DNI 30111222 · IVA Sujeto Exento"},
+         {}},
         {"produccion", [](ComprobanteArcaModel&) {}, {}, {"COMPROBANTE DE PRUEBA"}},
-        {"homologacion", [](ComprobanteArcaModel& c) { c.ambiente = QStringLiteral("homologacion"); },
-         {"COMPROBANTE DE PRUEBA (homologación) - SIN VALIDEZ FISCAL"}, {}},
+        {"homologacion",
+         [](ComprobanteArcaModel& c) { c.ambiente = QStringLiteral("homologacion"); },
+         {"COMPROBANTE DE PRUEBA (homologación) - SIN VALIDEZ FISCAL"},
+         {}},
         {"sin numero ni QR",
          [](ComprobanteArcaModel& c) {
              c.numeroCompleto.reset();
              c.qrUrl.reset();
              c.cae.reset();
          },
-         {"N° -", "Comprobante autorizado por ARCA", "CAE:", "Vencimiento del CAE:"}, {}},
+         {"N° -", "Comprobante autorizado por ARCA", "CAE:", "Vencimiento del CAE:"},
+         {}},
         {"alicuotas",
-         [](ComprobanteArcaModel& c) { c.ivaDetalle = {{10.5, 10000, 1050}, {21, 10000, 2100}, {27, 1000, 270}}; },
-         {"IVA 10,5%", "IVA 21%", "IVA 27%", "$ 10,50", "$ 2,70"}, {}},
+         [](ComprobanteArcaModel& c) {
+             c.ivaDetalle = {{10.5, 10000, 1050}, {21, 10000, 2100}, {27, 1000, 270}};
+         },
+         {"IVA 10,5%", "IVA 21%", "IVA 27%", "$ 10,50", "$ 2,70"},
+         {}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -174,7 +189,7 @@ TEST_F(FacturaPdfTest, EmisorYClienteAusentes) {
     EXPECT_GE(posicion(t, "Consumidor final"), 0);
     EXPECT_LT(posicion(t, "Ingresos Brutos"), 0);
     EXPECT_LT(posicion(t, "Inicio de actividades"), 0);
-    EXPECT_GE(posicion(t, "DESCRIPCIÓN"), 0);   // the heading of an empty table
+    EXPECT_GE(posicion(t, "DESCRIPCIÓN"), 0);  // the heading of an empty table
 }
 
 TEST_F(FacturaPdfTest, UnaVentaLargaSigueEnOtrasPaginasConEncabezadoYPie) {
@@ -237,7 +252,8 @@ TEST_F(FacturaPdfTest, ElTextoNoTieneLigaduras) {
         for (const char* letra : {"A", "B", "C"}) {
             SCOPED_TRACE(std::string(letra) + (ticket ? " rollo" : " A4"));
             const ComprobanteArcaModel c = QByteArray(letra) == "A" ? a : comprobanteDeMuestra(letra);
-            const QString t = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Shampoo flores y fijador"), 2, 12100)}), ticket).todo();
+            const QString t =
+                leer(c, ventaCon({lineaDeVenta(QStringLiteral("Shampoo flores y fijador"), 2, 12100)}), ticket).todo();
             EXPECT_FALSE(t.contains(QChar(0xFB01)) || t.contains(QChar(0xFB02)));
             EXPECT_GE(posicion(t, "Consumidor final"), 0);
             EXPECT_GE(posicion(t, "Shampoo flores y fijador"), 0);
@@ -257,7 +273,8 @@ TEST_F(FacturaPdfTest, UnMontoGrandeQuedaEnUnaLineaEnCadaColumna) {
             c.importeTotal = c.importeNeto = 99999999999;  // at 0 % the net of letter A is the whole amount
             c.importeIva = 0;
             c.ivaDetalle = {{0, 99999999999, 0}};
-            const PdfLeido pdf = leer(c, ventaCon({lineaDeVenta(QStringLiteral("Tractor"), 1, 99999999999, 0)}), ticket);
+            const PdfLeido pdf =
+                leer(c, ventaCon({lineaDeVenta(QStringLiteral("Tractor"), 1, 99999999999, 0)}), ticket);
             ASSERT_EQ(pdf.paginas, 1);
             int enteros = 0;
             int todos = 0;
@@ -267,7 +284,8 @@ TEST_F(FacturaPdfTest, UnMontoGrandeQuedaEnUnaLineaEnCadaColumna) {
                 ++todos;
                 if (w.texto != cifra) continue;
                 for (const Palabra& signo : pdf.palabras[0])
-                    if (signo.texto == QStringLiteral("$") && std::abs(signo.caja.center().y() - w.caja.center().y()) < w.caja.height() / 2 &&
+                    if (signo.texto == QStringLiteral("$") &&
+                        std::abs(signo.caja.center().y() - w.caja.center().y()) < w.caja.height() / 2 &&
                         signo.caja.right() <= w.caja.left() + 0.5 && w.caja.left() - signo.caja.right() < 10) {
                         ++enteros;
                         break;
@@ -281,11 +299,13 @@ TEST_F(FacturaPdfTest, UnMontoGrandeQuedaEnUnaLineaEnCadaColumna) {
 }
 
 TEST_F(FacturaPdfTest, UnaPalabraMasAnchaQueSuColumnaSeParteSinCortarse) {
-    const QString larga = QStringLiteral("ALIMENTOBALANCEADOPARAPERROSPEQUEÑOSYMEDIANOSDEMASDEDIEZAÑOSSABORCARNEYARROZ");
+    const QString larga =
+        QStringLiteral("ALIMENTOBALANCEADOPARAPERROSPEQUEÑOSYMEDIANOSDEMASDEDIEZAÑOSSABORCARNEYARROZ");
     for (const bool ticket : {false, true}) {
         SCOPED_TRACE(ticket ? "rollo" : "A4");
-        const PdfLeido pdf = leer(comprobanteDeMuestra("B"),
-                                  ventaCon({lineaDeVenta(larga, 1, 24200), lineaDeVenta(QStringLiteral("Collar"), 1, 1000)}), ticket);
+        const PdfLeido pdf =
+            leer(comprobanteDeMuestra("B"),
+                 ventaCon({lineaDeVenta(larga, 1, 24200), lineaDeVenta(QStringLiteral("Collar"), 1, 1000)}), ticket);
         EXPECT_EQ(fueraDeLugar(pdf, ticket ? 8 : 32), "");
         // The word, in pieces on consecutive lines, whole.
         QString unida;
@@ -351,12 +371,14 @@ TEST_F(FacturaPdfTest, ElQrImpresoEsElDelComprobanteConCorreccionL) {
 }
 
 TEST_F(FacturaPdfTest, SinFuenteNoHayDocumento) {
-    EXPECT_THROW(documentos::cargarFuentesDocumento(QDir::temp().filePath(QStringLiteral("no-existe.ttf")),
-                                                    engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Bold.ttf"))),
-                 documentos::FuenteNoDisponible);
+    EXPECT_THROW(
+        documentos::cargarFuentesDocumento(QDir::temp().filePath(QStringLiteral("no-existe.ttf")),
+                                           engine::assetPath(QStringLiteral("assets/fonts/PT_Sans-Web-Bold.ttf"))),
+        documentos::FuenteNoDisponible);
     const QString antes = engine::assetsFolder();
     engine::setAssetsFolder(QDir::temp().filePath(QStringLiteral("sin-assets")));
-    EXPECT_THROW(esperar(facturaPdf(comprobanteDeMuestra("B"), emisorDeMuestra(), ventaCon({}))), documentos::FuenteNoDisponible);
+    EXPECT_THROW(esperar(facturaPdf(comprobanteDeMuestra("B"), emisorDeMuestra(), ventaCon({}))),
+                 documentos::FuenteNoDisponible);
     engine::setAssetsFolder(antes);
 }
 

@@ -43,17 +43,19 @@ struct Muestra {
 // One of each form: A4 of one page, the roll, and A4 documents that go on over several pages.
 std::vector<Muestra> muestras() {
     using namespace muestra;
-    const VentaModel venta = ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado perro adulto 15 kg"), 1, 4830000),
-                                       lineaDeVenta(QStringLiteral("Pipeta antipulgas gato 4-8 kg"), 3, 685000)});
+    const VentaModel venta =
+        ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado perro adulto 15 kg"), 1, 4830000),
+                  lineaDeVenta(QStringLiteral("Pipeta antipulgas gato 4-8 kg"), 3, 685000)});
     return {
         {"factura A4", [=] { return documentoDeFactura(comprobanteDeMuestra("A"), emisorDeMuestra(), venta); }, 1},
         {"factura en rollo",
          [=] { return documentoDeFactura(comprobanteDeMuestra("B"), emisorDeMuestra(), venta, {.ticket = true}); }, 1},
-        {"presupuesto de 60 líneas", [] { return documentoDePresupuesto(presupuestoDeMuestra(60), logoDeMuestra()); }, 4},
+        {"presupuesto de 60 líneas", [] { return documentoDePresupuesto(presupuestoDeMuestra(60), logoDeMuestra()); },
+         4},
         {"receta de 16 medicamentos",
          [] {
-             return documentoDeReceta(consultaDeMuestra(16), mascotaDeMuestra(), QStringLiteral("Veterinaria San Martín"),
-                                      kDiaDeLaConsulta);
+             return documentoDeReceta(consultaDeMuestra(16), mascotaDeMuestra(),
+                                      QStringLiteral("Veterinaria San Martín"), kDiaDeLaConsulta);
          },
          2},
     };
@@ -88,8 +90,10 @@ std::string desplazadas(const QList<Palabra>& pdf, const QList<Palabra>& impresa
         const QRectF esperada(origen + pdf[i].caja.topLeft() * escala, pdf[i].caja.size() * escala);
         const QRectF c = impresas[i].caja;
         const bool cerca = std::abs(c.left() - esperada.left()) < 0.5 && std::abs(c.top() - esperada.top()) < 0.5 &&
-                           std::abs(c.width() - esperada.width()) < 0.5 && std::abs(c.height() - esperada.height()) < 0.5;
-        if (impresas[i].texto != pdf[i].texto || !cerca) r << impresas[i].texto + QStringLiteral(" en vez de ") + pdf[i].texto;
+                           std::abs(c.width() - esperada.width()) < 0.5 &&
+                           std::abs(c.height() - esperada.height()) < 0.5;
+        if (impresas[i].texto != pdf[i].texto || !cerca)
+            r << impresas[i].texto + QStringLiteral(" en vez de ") + pdf[i].texto;
     }
     return r.join(QStringLiteral(", ")).toStdString();
 }
@@ -122,13 +126,13 @@ TEST_F(ImpresionTest, CadaHojaSeAjustaAlPapelQueSeEligioSinDeformarse) {
         const char* nombre;
         const Muestra& muestra;
         QPageSize papel;
-        QMarginsF margenes;   // mm
+        QMarginsF margenes;  // mm
     } casos[] = {
         {"A4 en carta con márgenes", todas[0], QPageSize(QPageSize::Letter), QMarginsF(10, 12, 10, 12)},
         {"A4 en A5", todas[3], QPageSize(QPageSize::A5), QMarginsF(5, 5, 5, 5)},
         {"rollo en A4", todas[1], QPageSize(QPageSize::A4), QMarginsF(6, 6, 6, 6)},
-        {"rollo en un rollo de 72 mm", todas[1], QPageSize(QSizeF(72, 400), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-         QMarginsF(3, 3, 3, 3)},
+        {"rollo en un rollo de 72 mm", todas[1],
+         QPageSize(QSizeF(72, 400), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), QMarginsF(3, 3, 3, 3)},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -173,7 +177,7 @@ TEST_F(ImpresionTest, SoloSeImprimenLasHojasDelRangoElegido) {
         p->setPageRanges(QPageRanges::fromString(QString::fromLatin1(caso.rango)));
         ASSERT_TRUE(printing::printPages(*p, documento.paraImprimir()));
         if (caso.hojas.isEmpty()) {
-            EXPECT_FALSE(QFile::exists(p->outputFileName()));   // nothing sent to the printer
+            EXPECT_FALSE(QFile::exists(p->outputFileName()));  // nothing sent to the printer
             continue;
         }
         const PdfLeido impreso = leerImpreso(*p);

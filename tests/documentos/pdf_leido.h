@@ -20,14 +20,14 @@ namespace documentos_test {
 
 struct Palabra {
     QString texto;
-    QRectF caja;   // in points, from the page's top left corner
+    QRectF caja;  // in points, from the page's top left corner
 };
 
 struct PdfLeido {
     int paginas = 0;
-    QList<QSizeF> tamanos;   // in points
-    QList<QString> textos;   // per page, line by line as laid out, each run of spaces as one
-    QList<QList<Palabra>> palabras;   // per page
+    QList<QSizeF> tamanos;           // in points
+    QList<QString> textos;           // per page, line by line as laid out, each run of spaces as one
+    QList<QList<Palabra>> palabras;  // per page
     QByteArray bytes;
 
     // Every page's text, its lines ended by "\n".

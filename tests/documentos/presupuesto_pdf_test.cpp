@@ -88,7 +88,8 @@ qreal izquierdaDe(const PdfLeido& pdf, const QString& texto, int pagina = 0) {
 std::string palabrasFueraDeLugar(const PdfLeido& pdf, qreal margen) {
     QStringList r;
     for (int p = 0; p < pdf.paginas; ++p) {
-        const QRectF util = QRectF(QPointF(0, 0), pdf.tamanos[p]).adjusted(margen - 1, margen - 1, 1 - margen, 1 - margen);
+        const QRectF util =
+            QRectF(QPointF(0, 0), pdf.tamanos[p]).adjusted(margen - 1, margen - 1, 1 - margen, 1 - margen);
         const QList<Palabra>& ps = pdf.palabras[p];
         const auto medio = [](const QRectF& c) { return c.adjusted(0.5, c.height() / 4, -0.5, -c.height() / 4); };
         for (qsizetype i = 0; i < ps.size(); ++i) {
@@ -117,7 +118,8 @@ std::pair<int, int> montosEnUnaLinea(const PdfLeido& pdf, const QString& cifra) 
             if (w.texto != cifra) continue;
             ++todos;
             for (const Palabra& signo : pagina)
-                if (esSigno(signo.texto) && std::abs(signo.caja.center().y() - w.caja.center().y()) < w.caja.height() / 2 &&
+                if (esSigno(signo.texto) &&
+                    std::abs(signo.caja.center().y() - w.caja.center().y()) < w.caja.height() / 2 &&
                     signo.caja.right() <= w.caja.left() + 0.5 && w.caja.left() - signo.caja.right() < 10) {
                     ++enteros;
                     break;
@@ -141,17 +143,18 @@ TEST_F(PresupuestoPdfTest, UnPresupuestoCompletoEnUnaPagina) {
     EXPECT_NEAR(pdf.tamanos[0].height(), 841.9, 1);
     const QString t = pdf.todo();
     // The header's two blocks side by side, accents and all.
-    for (const char* s : {"Forrajería Sur", "PRESUPUESTO", "CUIT 30-71234567-8", "N° 000042", "San Martín 55, Río Cuarto",
-                          "Fecha: 05/03/2025", "358 444-0000 · ventas@forrajeria.com.ar", "Válido hasta: 20/03/2025"})
+    for (const char* s :
+         {"Forrajería Sur", "PRESUPUESTO", "CUIT 30-71234567-8", "N° 000042", "San Martín 55, Río Cuarto",
+          "Fecha: 05/03/2025", "358 444-0000 · ventas@forrajeria.com.ar", "Válido hasta: 20/03/2025"})
         EXPECT_GE(en(t, s), 0) << s;
     // Then the body in reading order.
     qsizetype anterior = en(t, "Válido hasta: 20/03/2025");
-    for (const char* s : {"Cliente", "María José Ñandú", "DNI/CUIT 27-30111222-4", "Av. Belgrano 1234, Córdoba",
-                          "Tel. 351 555-1234", "CANT. DESCRIPCIÓN PRECIO UNIT. SUBTOTAL",
-                          "2 Alimento balanceado 15 kg $ 100 $ 200", "1 Pipeta antipulgas $ 25 $ 25", "Subtotal $ 225",
-                          "Descuento", "TOTAL $ 220", "Observaciones", "Entrega a domicilio sin cargo.",
-                          "Precios válidos hasta el 20/03/2025. Pasada esa fecha pueden cambiar.",
-                          "Documento no válido como factura."}) {
+    for (const char* s :
+         {"Cliente", "María José Ñandú", "DNI/CUIT 27-30111222-4", "Av. Belgrano 1234, Córdoba", "Tel. 351 555-1234",
+          "CANT. DESCRIPCIÓN PRECIO UNIT. SUBTOTAL", "2 Alimento balanceado 15 kg $ 100 $ 200",
+          "1 Pipeta antipulgas $ 25 $ 25", "Subtotal $ 225", "Descuento", "TOTAL $ 220", "Observaciones",
+          "Entrega a domicilio sin cargo.", "Precios válidos hasta el 20/03/2025. Pasada esa fecha pueden cambiar.",
+          "Documento no válido como factura."}) {
         const qsizetype aqui = en(t, s);
         EXPECT_GT(aqui, anterior) << s;
         if (aqui >= 0) anterior = aqui;
@@ -184,8 +187,8 @@ TEST_F(PresupuestoPdfTest, UnMontoGrandeQuedaEnUnaLinea) {
     const qreal chico = altoDe(leer(completo()), QStringLiteral("220"));
     const qreal grande = altoDe(pdf, QStringLiteral("999.999.999,99"));
     EXPECT_GT(grande, 0);
-    EXPECT_LT(grande, chico);                // stepped down
-    EXPECT_GT(grande, chico * 11 / 18);      // and still above the lines' size
+    EXPECT_LT(grande, chico);            // stepped down
+    EXPECT_GT(grande, chico * 11 / 18);  // and still above the lines' size
 }
 
 TEST_F(PresupuestoPdfTest, LoQueFaltaNoSeMuestra) {
@@ -202,24 +205,32 @@ TEST_F(PresupuestoPdfTest, LoQueFaltaNoSeMuestra) {
              p.descuento = 0;
              p.total = 22500;
          },
-         {"TOTAL $ 225"}, {"Subtotal", "Descuento"}},
-        {"descuento ausente", [](PresupuestoModel& p) { p.descuento.reset(); }, {"TOTAL $ 220"}, {"Subtotal", "Descuento"}},
-        {"descuento sin subtotal", [](PresupuestoModel& p) { p.subtotal.reset(); },
-         {"Subtotal $ 220", "Descuento", "TOTAL $ 220"}, {"$ 225"}},
-        {"sin cliente",
-         [](PresupuestoModel& p) {
-             p.clienteNombre.reset();
-         },
-         {}, {"Cliente", "DNI/CUIT", "Tel."}},
-        {"cliente de nombre vacío", [](PresupuestoModel& p) { p.clienteNombre = QString(); }, {}, {"Cliente", "DNI/CUIT"}},
+         {"TOTAL $ 225"},
+         {"Subtotal", "Descuento"}},
+        {"descuento ausente",
+         [](PresupuestoModel& p) { p.descuento.reset(); },
+         {"TOTAL $ 220"},
+         {"Subtotal", "Descuento"}},
+        {"descuento sin subtotal",
+         [](PresupuestoModel& p) { p.subtotal.reset(); },
+         {"Subtotal $ 220", "Descuento", "TOTAL $ 220"},
+         {"$ 225"}},
+        {"sin cliente", [](PresupuestoModel& p) { p.clienteNombre.reset(); }, {}, {"Cliente", "DNI/CUIT", "Tel."}},
+        {"cliente de nombre vacío",
+         [](PresupuestoModel& p) { p.clienteNombre = QString(); },
+         {},
+         {"Cliente", "DNI/CUIT"}},
         {"cliente solo con nombre",
          [](PresupuestoModel& p) {
              p.clienteDniCuit.reset();
              p.clienteDireccion = QString();
              p.clienteTelefono.reset();
          },
-         {"Cliente", "María José Ñandú"}, {"DNI/CUIT", "Belgrano", "Tel."}},
-        {"observaciones en blanco", [](PresupuestoModel& p) { p.observaciones = QStringLiteral("   \n  "); }, {},
+         {"Cliente", "María José Ñandú"},
+         {"DNI/CUIT", "Belgrano", "Tel."}},
+        {"observaciones en blanco",
+         [](PresupuestoModel& p) { p.observaciones = QStringLiteral("   \n  "); },
+         {},
          {"Observaciones"}},
         {"sin observaciones", [](PresupuestoModel& p) { p.observaciones.reset(); }, {}, {"Observaciones"}},
         {"sin fechas",
@@ -227,8 +238,11 @@ TEST_F(PresupuestoPdfTest, LoQueFaltaNoSeMuestra) {
              p.createdAt.reset();
              p.validoHasta.reset();
          },
-         {"PRESUPUESTO", "N° 000042"}, {"Fecha:", "Válido hasta", "Precios válidos"}},
-        {"sin comercio", [](PresupuestoModel& p) { p.comercio.reset(); }, {"PRESUPUESTO", "N° 000042", "Fecha: 05/03/2025"},
+         {"PRESUPUESTO", "N° 000042"},
+         {"Fecha:", "Válido hasta", "Precios válidos"}},
+        {"sin comercio",
+         [](PresupuestoModel& p) { p.comercio.reset(); },
+         {"PRESUPUESTO", "N° 000042", "Fecha: 05/03/2025"},
          {"Forrajería", "CUIT 30", "San Martín", "ventas@"}},
         {"comercio solo con correo",
          [](PresupuestoModel& p) {
@@ -236,8 +250,11 @@ TEST_F(PresupuestoPdfTest, LoQueFaltaNoSeMuestra) {
              p.comercio->direccion = QString();
              p.comercio->telefonoContacto.reset();
          },
-         {"Forrajería Sur", "ventas@forrajeria.com.ar"}, {"CUIT 30", "·"}},
-        {"sin líneas", [](PresupuestoModel& p) { p.items.reset(); }, {"CANT. DESCRIPCIÓN PRECIO UNIT. SUBTOTAL", "TOTAL"},
+         {"Forrajería Sur", "ventas@forrajeria.com.ar"},
+         {"CUIT 30", "·"}},
+        {"sin líneas",
+         [](PresupuestoModel& p) { p.items.reset(); },
+         {"CANT. DESCRIPCIÓN PRECIO UNIT. SUBTOTAL", "TOTAL"},
          {"Alimento"}},
     };
     for (const Caso& caso : casos) {
@@ -323,7 +340,8 @@ TEST_F(PresupuestoPdfTest, LosTotalesNuncaAbrenUnaPaginaSolos) {
         ASSERT_GE(conTotal, 0);
         EXPECT_GE(pdf.textos[conTotal].indexOf(QStringLiteral("\n1 Artículo número %1 $ 10 $ 10\n").arg(n)), 0);
         for (int k = 0; k < pdf.paginas; ++k)
-            EXPECT_EQ(pdf.textos[k].contains(QStringLiteral("Página %1 de %2").arg(k + 1).arg(pdf.paginas)), pdf.paginas > 1);
+            EXPECT_EQ(pdf.textos[k].contains(QStringLiteral("Página %1 de %2").arg(k + 1).arg(pdf.paginas)),
+                      pdf.paginas > 1);
     }
 }
 
@@ -336,7 +354,8 @@ TEST_F(PresupuestoPdfTest, UnasObservacionesLargasSiguenEnLaPaginaSiguienteSinCo
     ASSERT_GT(pdf.paginas, 1);
     EXPECT_EQ(palabrasFueraDeLugar(pdf, 36), "");
     const QString plano = pdf.plano();
-    for (int i = 1; i <= 90; ++i) EXPECT_TRUE(plano.contains(QStringLiteral("Condición número %1 del presupuesto.").arg(i))) << i;
+    for (int i = 1; i <= 90; ++i)
+        EXPECT_TRUE(plano.contains(QStringLiteral("Condición número %1 del presupuesto.").arg(i))) << i;
 }
 
 TEST_F(PresupuestoPdfTest, UnaLineaMasAltaQueUnaPaginaSeAchicaSinCortarse) {
@@ -439,7 +458,8 @@ TEST(LogoDelComercio, PorLaRedSinTokenYConLimiteDeEspera) {
     using namespace std::chrono_literals;
     {
         SCOPED_TRACE("responde");
-        ServidorDeLogo servidor("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4\r\nConnection: close\r\n\r\nLOGO");
+        ServidorDeLogo servidor(
+            "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4\r\nConnection: close\r\n\r\nLOGO");
         EXPECT_EQ(esperar(logoDelComercio(servidor.direccion())), QByteArray("LOGO"));
         EXPECT_TRUE(servidor.pedido.startsWith("GET /logo.png"));
         EXPECT_FALSE(servidor.pedido.toLower().contains("authorization"));

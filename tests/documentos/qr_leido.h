@@ -44,9 +44,8 @@ inline char nivel(const QImage& gris, const QRect& aprox) {
     if (finder < 7) return '?';
     const int modulos = int(std::lround(7.0 * r.width() / finder));
     const double paso = double(r.width()) / modulos;
-    return testing_support::nivelDeCorreccionQr([&](int x, int y) {
-        return oscuro(gris, r.left() + int((x + 0.5) * paso), r.top() + int((y + 0.5) * paso));
-    });
+    return testing_support::nivelDeCorreccionQr(
+        [&](int x, int y) { return oscuro(gris, r.left() + int((x + 0.5) * paso), r.top() + int((y + 0.5) * paso)); });
 }
 
 }  // namespace detalle_qr
@@ -55,7 +54,8 @@ inline QList<QrLeido> leerQr(const QImage& imagen) {
     const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
     const int w = gris.width(), h = gris.height();
     std::vector<unsigned char> datos(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y) std::memcpy(datos.data() + std::size_t(y) * std::size_t(w), gris.constScanLine(y), std::size_t(w));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(datos.data() + std::size_t(y) * std::size_t(w), gris.constScanLine(y), std::size_t(w));
 
     zbar::zbar_image_scanner_t* lector = zbar::zbar_image_scanner_create();
     zbar::zbar_image_scanner_set_config(lector, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);

@@ -34,7 +34,7 @@ ConsultaModel minima() {
     ConsultaModel c;
     c.id = QStringLiteral("c-1");
     c.mascotaId = QStringLiteral("m-1");
-    c.atendidaAt = QDateTime(QDate(2025, 3, 5), QTime(1, 30), Qt::UTC);   // 04/03/2025 22:30 in Argentina
+    c.atendidaAt = QDateTime(QDate(2025, 3, 5), QTime(1, 30), Qt::UTC);  // 04/03/2025 22:30 in Argentina
     c.motivo = QStringLiteral("Control anual");
     c.receta = {linea(QStringLiteral("Amoxicilina 500 mg"))};
     return c;
@@ -64,7 +64,8 @@ qsizetype en(const QString& texto, const char* buscado) { return texto.indexOf(Q
 std::string palabrasMalPuestas(const PdfLeido& pdf, qreal margen) {
     QStringList r;
     for (int p = 0; p < pdf.paginas; ++p) {
-        const QRectF util = QRectF(QPointF(0, 0), pdf.tamanos[p]).adjusted(margen - 1, margen - 1, 1 - margen, 1 - margen);
+        const QRectF util =
+            QRectF(QPointF(0, 0), pdf.tamanos[p]).adjusted(margen - 1, margen - 1, 1 - margen, 1 - margen);
         const QList<Palabra>& ps = pdf.palabras[p];
         const auto medio = [](const QRectF& c) { return c.adjusted(0.5, c.height() / 4, -0.5, -c.height() / 4); };
         for (qsizetype i = 0; i < ps.size(); ++i) {
@@ -99,7 +100,8 @@ TEST_F(RecetaPdfTest, UnaConsultaMinimaEsUnaPaginaConEncabezadoPacienteRecetaYFi
         EXPECT_GT(aqui, anterior) << s;
         if (aqui >= 0) anterior = aqui;
     }
-    for (const char* s : {"Diagnóstico", "Indicaciones", "Próximo control", "Edad", "Peso", "Dueño", "Página", "Control anual"})
+    for (const char* s :
+         {"Diagnóstico", "Indicaciones", "Próximo control", "Edad", "Peso", "Dueño", "Página", "Control anual"})
         EXPECT_LT(en(t, s), 0) << s;
     // The signature at the foot of the page.
     for (const Palabra& p : pdf.palabras[0])
@@ -117,10 +119,11 @@ TEST_F(RecetaPdfTest, UnaConsultaCompleta) {
     c.anamnesis = QStringLiteral("Se rasca hace una semana.");
     c.examen = QStringLiteral("Eritema en ambos pabellones.");
     c.temperatura = 38.5;
-    c.receta = {linea(QStringLiteral("Amoxicilina 500 mg"), QStringLiteral("1 comprimido"), QStringLiteral("cada 12 horas"),
-                      QStringLiteral("7 días"), QStringLiteral("Dar con comida.")),
+    c.receta = {linea(QStringLiteral("Amoxicilina 500 mg"), QStringLiteral("1 comprimido"),
+                      QStringLiteral("cada 12 horas"), QStringLiteral("7 días"), QStringLiteral("Dar con comida.")),
                 linea(QStringLiteral("Otomax gotas"), QStringLiteral("5 gotas"), QString(), QStringLiteral("10 días")),
-                linea(QStringLiteral("Meloxicam"), std::nullopt, std::nullopt, std::nullopt, QStringLiteral("Solo si hay dolor."))};
+                linea(QStringLiteral("Meloxicam"), std::nullopt, std::nullopt, std::nullopt,
+                      QStringLiteral("Solo si hay dolor."))};
     MascotaModel m = luna();
     m.fechaNacimiento = QDateTime(QDate(2022, 1, 10), QTime(0, 0));
     m.pesoKg = 5;
@@ -129,15 +132,15 @@ TEST_F(RecetaPdfTest, UnaConsultaCompleta) {
     ASSERT_EQ(pdf.paginas, 1);
     const QString t = pdf.todo();
     qsizetype anterior = -1;
-    for (const std::string& s : {std::string("Edad: ") + m.edad(kHoy)->toStdString(), std::string("Peso: 4,5 kg"),
-                                std::string("Dueño: Ana Pérez · 11 5555-1234"), std::string("Diagnóstico"),
-                                std::string("Otitis externa bilateral."), std::string("Rp/"), std::string("1. Amoxicilina 500 mg"),
-                                std::string("1 comprimido · cada 12 horas · 7 días"), std::string("Dar con comida."),
-                                std::string("2. Otomax gotas"), std::string("5 gotas · 10 días"), std::string("3. Meloxicam"),
-                                std::string("Solo si hay dolor."), std::string("Indicaciones"),
-                                std::string("Limpiar los oídos antes de cada aplicación."),
-                                std::string("Próximo control: 19/03/2025"), std::string("Dra. Sofía Giménez"),
-                                std::string("Firma y matrícula")}) {
+    for (const std::string& s :
+         {std::string("Edad: ") + m.edad(kHoy)->toStdString(), std::string("Peso: 4,5 kg"),
+          std::string("Dueño: Ana Pérez · 11 5555-1234"), std::string("Diagnóstico"),
+          std::string("Otitis externa bilateral."), std::string("Rp/"), std::string("1. Amoxicilina 500 mg"),
+          std::string("1 comprimido · cada 12 horas · 7 días"), std::string("Dar con comida."),
+          std::string("2. Otomax gotas"), std::string("5 gotas · 10 días"), std::string("3. Meloxicam"),
+          std::string("Solo si hay dolor."), std::string("Indicaciones"),
+          std::string("Limpiar los oídos antes de cada aplicación."), std::string("Próximo control: 19/03/2025"),
+          std::string("Dra. Sofía Giménez"), std::string("Firma y matrícula")}) {
         const qsizetype aqui = en(t, s.c_str());
         EXPECT_GT(aqui, anterior) << s;
         if (aqui >= 0) anterior = aqui;
@@ -145,7 +148,8 @@ TEST_F(RecetaPdfTest, UnaConsultaCompleta) {
     // A medicine with instructions only: no empty detail line between them.
     EXPECT_GE(en(t, "3. Meloxicam\nSolo si hay dolor."), 0);
     // What the prescription does not carry.
-    for (const char* s : {"Control anual", "Se rasca", "Eritema", "38,5", "Médico/a veterinario/a"}) EXPECT_LT(en(t, s), 0) << s;
+    for (const char* s : {"Control anual", "Se rasca", "Eritema", "38,5", "Médico/a veterinario/a"})
+        EXPECT_LT(en(t, s), 0) << s;
     EXPECT_EQ(palabrasMalPuestas(pdf, 40), "");
 }
 
@@ -157,23 +161,37 @@ TEST_F(RecetaPdfTest, PesoEdadYDueno) {
         std::vector<const char*> noEsta;
     };
     const std::vector<Caso> casos = {
-        {"peso de la consulta", [](ConsultaModel& c, MascotaModel& m) { c.pesoKg = 4.5; m.pesoKg = 12.5; }, {"Peso: 4,5 kg"},
+        {"peso de la consulta",
+         [](ConsultaModel& c, MascotaModel& m) {
+             c.pesoKg = 4.5;
+             m.pesoKg = 12.5;
+         },
+         {"Peso: 4,5 kg"},
          {"12,5"}},
         {"peso de la ficha", [](ConsultaModel&, MascotaModel& m) { m.pesoKg = 12.5; }, {"Peso: 12,5 kg"}, {}},
         {"sin peso", [](ConsultaModel&, MascotaModel&) {}, {}, {"Peso"}},
-        {"dueño sin teléfono", [](ConsultaModel&, MascotaModel& m) { m.dueno = ana(std::nullopt); }, {"Dueño: Ana Pérez\n"},
+        {"dueño sin teléfono",
+         [](ConsultaModel&, MascotaModel& m) { m.dueno = ana(std::nullopt); },
+         {"Dueño: Ana Pérez\n"},
          {"Pérez ·"}},
-        {"dueño de teléfono vacío", [](ConsultaModel&, MascotaModel& m) { m.dueno = ana(QString()); }, {"Dueño: Ana Pérez\n"},
+        {"dueño de teléfono vacío",
+         [](ConsultaModel&, MascotaModel& m) { m.dueno = ana(QString()); },
+         {"Dueño: Ana Pérez\n"},
          {"Pérez ·"}},
         {"nacimiento aproximado",
          [](ConsultaModel&, MascotaModel& m) {
              m.fechaNacimiento = QDateTime(QDate(2020, 6, 1), QTime(0, 0));
              m.nacimientoAproximado = true;
          },
-         {"Edad: aprox. "}, {}},
-        {"sin veterinario nombrado", [](ConsultaModel& c, MascotaModel&) { c.veterinario = QString(); },
-         {"Médico/a veterinario/a\nFirma y matrícula"}, {}},
-        {"diagnóstico en blanco", [](ConsultaModel& c, MascotaModel&) { c.diagnostico = QStringLiteral("  "); }, {},
+         {"Edad: aprox. "},
+         {}},
+        {"sin veterinario nombrado",
+         [](ConsultaModel& c, MascotaModel&) { c.veterinario = QString(); },
+         {"Médico/a veterinario/a\nFirma y matrícula"},
+         {}},
+        {"diagnóstico en blanco",
+         [](ConsultaModel& c, MascotaModel&) { c.diagnostico = QStringLiteral("  "); },
+         {},
          {"Diagnóstico"}},
         {"receta vacía", [](ConsultaModel& c, MascotaModel&) { c.receta.clear(); }, {"Rp/"}, {"1."}},
     };
@@ -198,8 +216,9 @@ TEST_F(RecetaPdfTest, UnaRecetaLargaSigueEnOtrasPaginasConSuEncabezadoYNadaSeCor
     c.diagnostico = frases.join(QLatin1Char(' '));
     c.receta.clear();
     for (int i = 1; i <= 45; ++i)
-        c.receta << linea(QStringLiteral("Medicamento %1").arg(i), QStringLiteral("%1 ml").arg(i), QStringLiteral("cada 8 horas"),
-                          QStringLiteral("5 días"), QStringLiteral("Indicación %1").arg(i));
+        c.receta << linea(QStringLiteral("Medicamento %1").arg(i), QStringLiteral("%1 ml").arg(i),
+                          QStringLiteral("cada 8 horas"), QStringLiteral("5 días"),
+                          QStringLiteral("Indicación %1").arg(i));
     c.tratamiento = QStringLiteral("Reposo y control de la temperatura.");
     const PdfLeido pdf = leer(c);
     ASSERT_GT(pdf.paginas, 2);
@@ -215,7 +234,8 @@ TEST_F(RecetaPdfTest, UnaRecetaLargaSigueEnOtrasPaginasConSuEncabezadoYNadaSeCor
     const QString qt = documentos_test::textosConQtPdf(pdf.bytes).join(QLatin1Char('\n')).simplified();
     qsizetype anterior = -1;
     for (int i = 1; i <= 45; ++i) {
-        const QString bloque = QStringLiteral("\n%1. Medicamento %1\n%1 ml · cada 8 horas · 5 días\nIndicación %1\n").arg(i);
+        const QString bloque =
+            QStringLiteral("\n%1. Medicamento %1\n%1 ml · cada 8 horas · 5 días\nIndicación %1\n").arg(i);
         const qsizetype aqui = todo.indexOf(bloque);
         ASSERT_GT(aqui, anterior) << i;
         EXPECT_EQ(todo.count(bloque), 1) << i;
@@ -223,7 +243,8 @@ TEST_F(RecetaPdfTest, UnaRecetaLargaSigueEnOtrasPaginasConSuEncabezadoYNadaSeCor
         EXPECT_TRUE(qt.contains(QStringLiteral("%1. Medicamento %1").arg(i))) << i;
     }
     const QString plano = pdf.plano();
-    for (int i = 1; i <= 40; ++i) EXPECT_TRUE(plano.contains(QStringLiteral("Hallazgo número %1 del diagnóstico.").arg(i))) << i;
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_TRUE(plano.contains(QStringLiteral("Hallazgo número %1 del diagnóstico.").arg(i))) << i;
     EXPECT_GT(todo.indexOf(QStringLiteral("Reposo y control de la temperatura.")), anterior);
     EXPECT_GT(en(pdf.textos.last(), "Dr. Martín Núñez"), 0);
 }
@@ -234,7 +255,8 @@ TEST_F(RecetaPdfTest, LaFirmaQueNoEntraBajoElCuerpoVaALaPaginaSiguiente) {
         SCOPED_TRACE(n);
         ConsultaModel c = minima();
         c.receta.clear();
-        for (int i = 1; i <= n; ++i) c.receta << linea(QStringLiteral("Medicamento %1").arg(i), QStringLiteral("1 comprimido"));
+        for (int i = 1; i <= n; ++i)
+            c.receta << linea(QStringLiteral("Medicamento %1").arg(i), QStringLiteral("1 comprimido"));
         const PdfLeido pdf = leer(c);
         EXPECT_EQ(palabrasMalPuestas(pdf, 40), "");
         EXPECT_EQ(pdf.todo().count(QStringLiteral("Firma y matrícula")), 1);

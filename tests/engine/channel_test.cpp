@@ -151,7 +151,8 @@ TEST_F(ChannelTest, TheAnswerIsDroppedOnceTheContextIsGone) {
     });
     bool delivered = false;
     auto context = std::make_unique<QObject>();
-    channel.invokeMethod(QStringLiteral("m"), {}, [&delivered](const MethodResult&) { delivered = true; }, context.get());
+    channel.invokeMethod(
+        QStringLiteral("m"), {}, [&delivered](const MethodResult&) { delivered = true; }, context.get());
     context.reset();
     ASSERT_TRUE(esperarHasta([&] { return answered; }));
     procesarEventos(20);

@@ -139,8 +139,7 @@ TEST_F(EmbeddedViewTest, KeysTypedOnceTheHostFocusedTheViewReachTheApplicationsF
         }
     }
     ASSERT_EQ(SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
-    EXPECT_TRUE(esperarHasta([&] { return field->text() == QStringLiteral("añ1"); }))
-        << field->text().toStdString();
+    EXPECT_TRUE(esperarHasta([&] { return field->text() == QStringLiteral("añ1"); })) << field->text().toStdString();
 }
 #endif
 

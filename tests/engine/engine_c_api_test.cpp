@@ -95,7 +95,8 @@ TEST_F(EngineCApiTest, StartsTheApplicationOnTheProjectAndHandsOutTheEnginesObje
     EXPECT_EQ(morvantel_plugin_registrar_get_view(audio), viewRef);
 
     int frames = 0;
-    morvantel_engine_set_next_frame_callback(engineRef, [](void* n) { ++*static_cast<int*>(n); }, &frames);
+    morvantel_engine_set_next_frame_callback(
+        engineRef, [](void* n) { ++*static_cast<int*>(n); }, &frames);
     morvantel_view_controller_force_redraw(controller);
     EXPECT_TRUE(esperarHasta([&] { return frames == 1; }));
 
@@ -122,12 +123,14 @@ TEST_F(EngineCApiTest, AGivenUpStartUpIsToldOnTheLoopAlsoToACallbackSetAfterIt) 
     MorvantelEngineRef engineRef = morvantel_view_controller_get_engine(controller);
     ASSERT_NE(engineRef, nullptr);
     int before = 0;
-    morvantel_engine_set_startup_failed_callback(engineRef, [](void* n) { ++*static_cast<int*>(n); }, &before);
+    morvantel_engine_set_startup_failed_callback(
+        engineRef, [](void* n) { ++*static_cast<int*>(n); }, &before);
     EXPECT_EQ(before, 0);  // never inside the call
     EXPECT_TRUE(esperarHasta([&] { return before == 1; }));
 
     int after = 0;
-    morvantel_engine_set_startup_failed_callback(engineRef, [](void* n) { ++*static_cast<int*>(n); }, &after);
+    morvantel_engine_set_startup_failed_callback(
+        engineRef, [](void* n) { ++*static_cast<int*>(n); }, &after);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(esperarHasta([&] { return after == 1; }));
     procesarEventos();

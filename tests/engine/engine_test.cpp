@@ -53,7 +53,8 @@ TEST_F(EngineTest, OneRegistrarPerPluginNameOwnedByTheEngine) {
     EXPECT_EQ(audio->messenger(), &engine::BinaryMessenger::instance());
     EXPECT_EQ(engine->messenger(), &engine::BinaryMessenger::instance());
     EXPECT_EQ(audio->view(), engine->view());
-    EXPECT_EQ(engine->registeredPlugins(), (QStringList{QStringLiteral("audio_player"), QStringLiteral("url_launcher")}));
+    EXPECT_EQ(engine->registeredPlugins(),
+              (QStringList{QStringLiteral("audio_player"), QStringLiteral("url_launcher")}));
 
     // A handler owned by a registrar goes with the engine.
     engine::PlatformChannel channel(QStringLiteral("test/engine/owned"));

@@ -111,8 +111,9 @@ TEST_F(HostTest, AFailingEntryPointOrStartUpEndsWithCodeOne) {
 
 TEST_F(HostTest, ShowsTheWindowAtTheFirstFrameAndEndsWithZeroWhenItIsClosed) {
     installApp();
-    const QStringList arguments{QStringLiteral("año"), QStringLiteral("日本"), QStringLiteral("😀"), QString(),
-                                QStringLiteral("-platform"), QStringLiteral("nada"), QStringLiteral("-reverse")};
+    const QStringList arguments{
+        QStringLiteral("año"),       QStringLiteral("日本"), QStringLiteral("😀"),       QString(),
+        QStringLiteral("-platform"), QStringLiteral("nada"), QStringLiteral("-reverse")};
     ASSERT_EQ(run(arguments), 0) << errors.constData();
 
     const QJsonObject r = report();

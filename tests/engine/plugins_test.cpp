@@ -117,8 +117,8 @@ void expectConnectionKinds(const MethodResult& result) {
     if (kinds.contains(QStringLiteral("none"))) {
         EXPECT_EQ(kinds, QStringList{QStringLiteral("none")});
     } else {
-        const QStringList known{QStringLiteral("ethernet"), QStringLiteral("wifi"), QStringLiteral("mobile"),
-                                QStringLiteral("vpn"), QStringLiteral("bluetooth"), QStringLiteral("other")};
+        const QStringList known{QStringLiteral("ethernet"), QStringLiteral("wifi"),      QStringLiteral("mobile"),
+                                QStringLiteral("vpn"),      QStringLiteral("bluetooth"), QStringLiteral("other")};
         for (const QString& kind : kinds) EXPECT_TRUE(known.contains(kind)) << kind.toStdString();
     }
 }
@@ -179,7 +179,8 @@ TEST_F(PluginsTest, TheSecureStoreIsRegisteredButKeepsNothing) {
     morvantel_secure_store_register(registrar(channels::kSecureStorePlugin));
     const QString channel = latin(channels::kSecureStoreChannel);
     EXPECT_TRUE(engine::BinaryMessenger::instance().hasMethodCallHandler(channel));
-    EXPECT_TRUE(callAndWait(channel, QStringLiteral("write"), QVariantMap{{QStringLiteral("key"), 1}}).isNotImplemented());
+    EXPECT_TRUE(
+        callAndWait(channel, QStringLiteral("write"), QVariantMap{{QStringLiteral("key"), 1}}).isNotImplemented());
     EXPECT_TRUE(callAndWait(channel, QStringLiteral("read")).isNotImplemented());
 }
 
@@ -188,8 +189,8 @@ TEST_F(PluginsTest, PrintingRasterisesEveryPageAndRefusesWhatIsNotAPdf) {
     morvantel_printing_register(registrar(channels::kPrintingPlugin));
     const QString channel = latin(channels::kPrintingChannel);
 
-    const MethodResult raster = callAndWait(channel, latin(channels::kPrintingRaster),
-                                            pdfArguments(twoPagePdf(), QStringLiteral("dpi"), 72));
+    const MethodResult raster =
+        callAndWait(channel, latin(channels::kPrintingRaster), pdfArguments(twoPagePdf(), QStringLiteral("dpi"), 72));
     ASSERT_TRUE(raster.isSuccess()) << raster.errorMessage().toStdString();
     const QVariantList pages = raster.value().toList();
     ASSERT_EQ(pages.size(), 2);
@@ -208,7 +209,8 @@ TEST_F(PluginsTest, PrintingRasterisesEveryPageAndRefusesWhatIsNotAPdf) {
 TEST_F(PluginsTest, WhereNoPdfIsReadTheBytesOfOneAreNeitherPrintedNorRasterised) {
     morvantel_printing_register(registrar(channels::kPrintingPlugin));
     for (const char* method : {channels::kPrintingRaster, channels::kPrintingPrint}) {
-        const MethodResult answer = callAndWait(latin(channels::kPrintingChannel), latin(method), pdfArguments(twoPagePdf()));
+        const MethodResult answer =
+            callAndWait(latin(channels::kPrintingChannel), latin(method), pdfArguments(twoPagePdf()));
         EXPECT_TRUE(answer.isNotImplemented()) << method;
     }
 }
@@ -224,7 +226,8 @@ TEST_F(PluginsTest, SharingSavesTheBytesWhereTheUserChoosesAndCancellingSavesNot
         const QString target = dir.filePath(QStringLiteral("factura.pdf"));
         std::optional<MethodResult> saved;
         engine::PlatformChannel(channel).invokeMethod(
-            latin(channels::kPrintingShare), pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("../x/factura.pdf")),
+            latin(channels::kPrintingShare),
+            pdfArguments(pdf, QStringLiteral("filename"), QStringLiteral("../x/factura.pdf")),
             [&saved](const MethodResult& r) { saved = r; });
         auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
         ASSERT_NE(dialog, nullptr);
@@ -247,9 +250,10 @@ TEST_F(PluginsTest, SharingSavesTheBytesWhereTheUserChoosesAndCancellingSavesNot
     }
 
     std::optional<MethodResult> cancelled;
-    engine::PlatformChannel(channel).invokeMethod(latin(channels::kPrintingShare),
-                                                  pdfArguments(twoPagePdf(), QStringLiteral("filename"), QStringLiteral("b.pdf")),
-                                                  [&cancelled](const MethodResult& r) { cancelled = r; });
+    engine::PlatformChannel(channel).invokeMethod(
+        latin(channels::kPrintingShare),
+        pdfArguments(twoPagePdf(), QStringLiteral("filename"), QStringLiteral("b.pdf")),
+        [&cancelled](const MethodResult& r) { cancelled = r; });
     auto* dialog = findDialog<QFileDialog>(QStringLiteral("printingShareDialog"));
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
@@ -263,7 +267,8 @@ TEST_F(PluginsTest, ACancelledPrintDialogAnswersFalse) {
     morvantel_printing_register(registrar(channels::kPrintingPlugin));
     std::optional<MethodResult> result;
     engine::PlatformChannel(latin(channels::kPrintingChannel))
-        .invokeMethod(latin(channels::kPrintingPrint), pdfArguments(twoPagePdf(), QStringLiteral("name"), QStringLiteral("Receta")),
+        .invokeMethod(latin(channels::kPrintingPrint),
+                      pdfArguments(twoPagePdf(), QStringLiteral("name"), QStringLiteral("Receta")),
                       [&result](const MethodResult& r) { result = r; });
     auto* dialog = findDialog<QPrintDialog>(QStringLiteral("printingPrintDialog"));
     ASSERT_NE(dialog, nullptr);
@@ -301,7 +306,8 @@ TEST_F(PluginsTest, TheApplicationsPagesArePaintedOntoThePrinterTheDialogChoseOn
     PaginasDePrueba paginas;
     std::optional<MethodResult> result;
     engine::PlatformChannel(latin(channels::kPrintingChannel))
-        .invokeMethod(latin(channels::kPrintingPrintPages), pagesArguments(paginas.paginas(), QStringLiteral("Presupuesto 12")),
+        .invokeMethod(latin(channels::kPrintingPrintPages),
+                      pagesArguments(paginas.paginas(), QStringLiteral("Presupuesto 12")),
                       [&result](const MethodResult& r) { result = r; });
     auto* dialog = findDialog<QPrintDialog>(QStringLiteral("printingPrintDialog"));
     ASSERT_NE(dialog, nullptr);

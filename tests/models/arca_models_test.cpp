@@ -44,9 +44,9 @@ TEST(ComprobanteArcaModelTest, AMinimalVoucherTakesEveryDefault) {
 
     // null stands for absent everywhere.
     Json nulos = Json::parse(kComprobanteMinimo);
-    for (const char* clave : {"estado", "nombre_tipo", "numero", "numero_completo", "importe_iva", "doc_tipo", "doc_nro",
-                              "condicion_iva_receptor", "ambiente", "fecha", "cae", "cae_vence", "qr_url", "error",
-                              "iva_detalle"})
+    for (const char* clave :
+         {"estado", "nombre_tipo", "numero", "numero_completo", "importe_iva", "doc_tipo", "doc_nro",
+          "condicion_iva_receptor", "ambiente", "fecha", "cae", "cae_vence", "qr_url", "error", "iva_detalle"})
         nulos[clave] = nullptr;
     EXPECT_EQ(ComprobanteArcaModel::fromJson(nulos), c);
 }
@@ -88,9 +88,9 @@ TEST(ComprobanteArcaModelTest, StatesEnvironmentsDatesAndDocumentNumbers) {
     EXPECT_TRUE(comprobanteCon("ambiente", "").esPrueba());
 
     const std::pair<Json, std::optional<QDate>> fechas[] = {
-        {"2024-03-05T10:00:00-03:00", QDate(2024, 3, 5)},   // the first ten characters, no change of zone
-        {"2024-3-5", std::nullopt},                          // written without leading zeros: under ten
-        {"2024-3-05 10:00", std::nullopt},                   // ten characters that are no date
+        {"2024-03-05T10:00:00-03:00", QDate(2024, 3, 5)},  // the first ten characters, no change of zone
+        {"2024-3-5", std::nullopt},                        // written without leading zeros: under ten
+        {"2024-3-05 10:00", std::nullopt},                 // ten characters that are no date
         {"2024-02-30", std::nullopt},
         {"", std::nullopt},
     };
@@ -100,7 +100,7 @@ TEST(ComprobanteArcaModelTest, StatesEnvironmentsDatesAndDocumentNumbers) {
     }
 
     const std::pair<Json, QString> documentos[] = {
-        {20123456789LL, "20123456789"},   // a number keeps its decimal text
+        {20123456789LL, "20123456789"},  // a number keeps its decimal text
         {"30-71234567-9", "30-71234567-9"},
         {0, "0"},
     };
@@ -216,22 +216,23 @@ TEST(ArcaConfiguracionValoresTest, TheFormBecomesTheBodyInItsOrder) {
     const std::pair<const char*, std::optional<QString>> fechas[] = {
         {"05/03/2024", QStringLiteral("2024-03-05")},
         {" 31/12/1999 ", QStringLiteral("1999-12-31")},
-        {"45/13/2024", QStringLiteral("2024-13-45")},   // as typed: no range test
+        {"45/13/2024", QStringLiteral("2024-13-45")},  // as typed: no range test
         {"5-3-2024", std::nullopt},
         {"5/3/24", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& [texto, esperada] : fechas) EXPECT_EQ(ArcaConfiguracionValores::fechaIso(texto), esperada) << texto;
+    for (const auto& [texto, esperada] : fechas)
+        EXPECT_EQ(ArcaConfiguracionValores::fechaIso(texto), esperada) << texto;
 }
 
 TEST(ArcaResultadosTest, APassedTestKeepsItsNumbersInOrder) {
     const ArcaPruebaResultado r =
         ArcaPruebaResultado::fromJson(Json::parse(R"({"message": "Conexión OK.", "ultimos": {"B": 122, "A": 15}})"));
-    const ArcaPruebaResultado esperado{QStringLiteral("Conexión OK."), true,
-                                       {{QStringLiteral("B"), 122}, {QStringLiteral("A"), 15}}};
+    const ArcaPruebaResultado esperado{
+        QStringLiteral("Conexión OK."), true, {{QStringLiteral("B"), 122}, {QStringLiteral("A"), 15}}};
     EXPECT_EQ(r, esperado);
-    for (const char* malo : {R"({"message": "x", "ultimos": {"A": "5"}})", R"({"message": "x"})",
-                             R"({"ultimos": {}})", R"({"message": "x", "ultimos": []})"})
+    for (const char* malo : {R"({"message": "x", "ultimos": {"A": "5"}})", R"({"message": "x"})", R"({"ultimos": {}})",
+                             R"({"message": "x", "ultimos": []})"})
         EXPECT_THROW(ArcaPruebaResultado::fromJson(Json::parse(malo)), FormatoInvalido) << malo;
 }
 

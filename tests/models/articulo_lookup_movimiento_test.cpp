@@ -37,11 +37,11 @@ TEST(ProductoLookupResultTest, AnyOtherOriginIsASuggestion) {
 
 TEST(ProductoLookupResultTest, MalformedAnswersFail) {
     const char* const casos[] = {
-        R"({"articulo": {}})",                                        // no origin
-        R"({"origen": "comercio"})",                                  // own article missing
+        R"({"articulo": {}})",        // no origin
+        R"({"origen": "comercio"})",  // own article missing
         R"({"origen": "comercio", "articulo": null})",
-        R"({"origen": "comercio", "articulo": {"id": "a-1"}})",        // the article itself is malformed
-        R"({"origen": "externo"})",                                   // suggestion missing
+        R"({"origen": "comercio", "articulo": {"id": "a-1"}})",  // the article itself is malformed
+        R"({"origen": "externo"})",                              // suggestion missing
         R"({"origen": "externo", "sugerencia": "Alimento"})",
         R"({"origen": "externo", "sugerencia": {"marca": 3}})",
         R"({"origen": 1, "sugerencia": {}})",
@@ -66,8 +66,8 @@ TEST(MovimientoStockModelTest, ReadsTheMovementWithItsTimeInLocalTime) {
 
 TEST(MovimientoStockModelTest, UserNameIsNullWithoutAUser) {
     for (const char* usuario : {R"("usuario": null,)", ""}) {
-        const auto j = Json::parse(std::string(R"({"id": "m-2", "cantidad": 5, "motivo": "compra", "nota": null,)") + usuario +
-                                   R"("created_at": "2025-03-01T12:00:00Z"})");
+        const auto j = Json::parse(std::string(R"({"id": "m-2", "cantidad": 5, "motivo": "compra", "nota": null,)") +
+                                   usuario + R"("created_at": "2025-03-01T12:00:00Z"})");
         const auto m = MovimientoStockModel::fromJson(j);
         EXPECT_EQ(m.usuarioNombre, std::nullopt);
         EXPECT_EQ(m.nota, std::nullopt);

@@ -55,7 +55,8 @@ TEST(ArticuloModelTest, ReadsEveryField) {
 }
 
 TEST(ArticuloModelTest, OptionalKeysFallBackToTheirDefaults) {
-    const Json minimo = Json::parse(R"({"id": "a-2", "descripcion": "Collar", "precio_costo": 100, "precio_venta": 250})");
+    const Json minimo =
+        Json::parse(R"({"id": "a-2", "descripcion": "Collar", "precio_costo": 100, "precio_venta": 250})");
     const ArticuloModel a = ArticuloModel::fromJson(minimo);
     EXPECT_EQ(a.codigoBarras, std::nullopt);
     EXPECT_EQ(a.precioPromocional, std::nullopt);
@@ -93,18 +94,12 @@ TEST(ArticuloModelTest, VatRateIsReadFromAnyNumberOrNumericText) {
         double esperado;
     };
     const Caso casos[] = {
-        {"numero decimal", Json(10.5), 10.5},
-        {"numero entero", Json(27), 27.0},
-        {"texto numerico", Json("10.5"), 10.5},
-        {"texto con blancos", Json(" 10.5 "), 10.5},
-        {"texto no numerico", Json("abc"), 21.0},
-        {"texto con coma", Json("10,5"), 21.0},
-        {"texto vacio", Json(""), 21.0},
-        {"nulo", Json(nullptr), 21.0},
-        {"ausente", std::nullopt, 21.0},
-        {"booleano", Json(true), 21.0},
-        {"objeto", Json::object(), 21.0},
-        {"no finito", Json("nan"), 21.0},
+        {"numero decimal", Json(10.5), 10.5},     {"numero entero", Json(27), 27.0},
+        {"texto numerico", Json("10.5"), 10.5},   {"texto con blancos", Json(" 10.5 "), 10.5},
+        {"texto no numerico", Json("abc"), 21.0}, {"texto con coma", Json("10,5"), 21.0},
+        {"texto vacio", Json(""), 21.0},          {"nulo", Json(nullptr), 21.0},
+        {"ausente", std::nullopt, 21.0},          {"booleano", Json(true), 21.0},
+        {"objeto", Json::object(), 21.0},         {"no finito", Json("nan"), 21.0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

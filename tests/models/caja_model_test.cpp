@@ -63,12 +63,12 @@ TEST(CajaModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheRecord) {
         EXPECT_THROW(CajaModel::fromJson(json), FormatoInvalido) << clave;
     }
     const std::pair<const char*, Json> casos[] = {
-        {"id", 7},                                            // text only
-        {"monto_inicial", 1.5},                               // whole numbers only
+        {"id", 7},               // text only
+        {"monto_inicial", 1.5},  // whole numbers only
         {"monto_inicial", "100"},
         {"diferencia", "3"},
-        {"cerrada_at", "ayer"},                               // not ISO-8601
-        {"usuario", "Ana"},                                   // an object or null
+        {"cerrada_at", "ayer"},  // not ISO-8601
+        {"usuario", "Ana"},      // an object or null
         {"usuario", Json::parse(R"({"name": 5})")},
         {"nombre_dispositivo", false},
         {"resumen", Json::array()},                           // an object when present

@@ -13,14 +13,20 @@ const char* const kMovimiento = R"({"id": "m-1", "tipo": "retiro", "monto": 5000
 TEST(CajaMovimientoModelTest, KeepsTheIdAndAcceptsNullOrAbsentOptionalKeys) {
     EXPECT_EQ(CajaMovimientoModel::fromJson(Json::parse(kMovimiento)).id, "m-1");
     EXPECT_EQ(CajaMovimientoModel::fromJson(Json::parse(R"({"id": "m-2", "tipo": "ingreso", "monto": 1,
-                                                            "forma_pago": null, "nota": null})")).id,
+                                                            "forma_pago": null, "nota": null})"))
+                  .id,
               "m-2");
 }
 
 TEST(CajaMovimientoModelTest, AWrongShapeFailsTheRecord) {
     const std::pair<const char*, Json> casos[] = {
-        {"id", 1}, {"tipo", nullptr}, {"monto", "5000"}, {"monto", 50.5},
-        {"forma_pago", 3}, {"nota", Json::array()}, {"created_at", "15/01/2025"},
+        {"id", 1},
+        {"tipo", nullptr},
+        {"monto", "5000"},
+        {"monto", 50.5},
+        {"forma_pago", 3},
+        {"nota", Json::array()},
+        {"created_at", "15/01/2025"},
     };
     for (const auto& [clave, valor] : casos) {
         Json json = Json::parse(kMovimiento);

@@ -130,8 +130,14 @@ TEST(ClienteCuentaCorrienteModelTest, ABadAccountOrABadMovementFailsTheAccount) 
 
     // One movement spoilt at a time.
     const std::vector<std::pair<const char*, Json>> movimientos = {
-        {"id", nullptr},         {"tipo", 1},           {"monto", 1500.5},       {"created_at", "ayer"},
-        {"created_at", nullptr}, {"usuario", "Ana"},    {"usuario", Json{{"name", 4}}}, {"nota", 3},
+        {"id", nullptr},
+        {"tipo", 1},
+        {"monto", 1500.5},
+        {"created_at", "ayer"},
+        {"created_at", nullptr},
+        {"usuario", "Ana"},
+        {"usuario", Json{{"name", 4}}},
+        {"nota", 3},
     };
     for (const auto& [clave, valor] : movimientos) {
         Json json = Json::parse(kCuenta);

@@ -111,12 +111,9 @@ TEST(CompraModelTest, ALineWithoutItsArticleOrAmountsFailsTheWholeRecord) {
         const char* clave;
         Json valor;
     };
-    const std::vector<Caso> casos{{"articulo", nullptr},
-                                  {"articulo", "Collar"},
-                                  {"articulo", Json{{"id", "a-1"}}},
-                                  {"cantidad", 1.5},
-                                  {"precio_unitario", nullptr},
-                                  {"subtotal", "100"}};
+    const std::vector<Caso> casos{
+        {"articulo", nullptr}, {"articulo", "Collar"},       {"articulo", Json{{"id", "a-1"}}},
+        {"cantidad", 1.5},     {"precio_unitario", nullptr}, {"subtotal", "100"}};
     for (const Caso& caso : casos) {
         const Json linea = con(kLinea, caso.clave, caso.valor);
         EXPECT_THROW(CompraModel::fromJson(con(kCompraMinima, "items", Json::array({linea}))), FormatoInvalido)
@@ -179,9 +176,8 @@ TEST(RemitoModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheNote) {
         Json valor;
     };
     const std::vector<Caso> casos{
-        {"numero", "31"},     {"total", 900.5},       {"created_at", "31/12"}, {"anulado_at", "mañana"},
-        {"descuento", "10"},  {"venta_id", 9},        {"cliente", "Luis"},     {"vendedor", 3},
-        {"items", "ninguno"},
+        {"numero", "31"}, {"total", 900.5},    {"created_at", "31/12"}, {"anulado_at", "mañana"}, {"descuento", "10"},
+        {"venta_id", 9},  {"cliente", "Luis"}, {"vendedor", 3},         {"items", "ninguno"},
     };
     for (const Caso& caso : casos) {
         EXPECT_THROW(RemitoModel::fromJson(con(kRemito, caso.clave, caso.valor)), FormatoInvalido)

@@ -64,14 +64,20 @@ TEST(DiasDeLaClinica, CadaCampoDeFechaEsElDiaEscrito) {
     } campos[] = {
         {"fecha_nacimiento",
          [](const char* d) {
-             return MascotaModel::fromJson(Json{{"id", "m-1"}, {"cliente_id", "c-1"}, {"nombre", "Luna"},
-                                                {"especie", "gato"}, {"fecha_nacimiento", d}})
+             return MascotaModel::fromJson(Json{{"id", "m-1"},
+                                                {"cliente_id", "c-1"},
+                                                {"nombre", "Luna"},
+                                                {"especie", "gato"},
+                                                {"fecha_nacimiento", d}})
                  .fechaNacimiento;
          }},
         {"fallecida_at",
          [](const char* d) {
-             return MascotaModel::fromJson(Json{{"id", "m-1"}, {"cliente_id", "c-1"}, {"nombre", "Luna"},
-                                                {"especie", "gato"}, {"fallecida_at", d}})
+             return MascotaModel::fromJson(Json{{"id", "m-1"},
+                                                {"cliente_id", "c-1"},
+                                                {"nombre", "Luna"},
+                                                {"especie", "gato"},
+                                                {"fallecida_at", d}})
                  .fallecidaAt;
          }},
         {"proximo_control",
@@ -81,24 +87,35 @@ TEST(DiasDeLaClinica, CadaCampoDeFechaEsElDiaEscrito) {
              return ConsultaModel::fromJson(c).proximoControl;
          }},
         {"desde",
-         [](const char* d) { return MedicacionModel::fromJson(Json{{"id", "md-1"}, {"medicamento", "X"}, {"desde", d}}).desde; }},
+         [](const char* d) {
+             return MedicacionModel::fromJson(Json{{"id", "md-1"}, {"medicamento", "X"}, {"desde", d}}).desde;
+         }},
         {"hasta",
-         [](const char* d) { return MedicacionModel::fromJson(Json{{"id", "md-1"}, {"medicamento", "X"}, {"hasta", d}}).hasta; }},
+         [](const char* d) {
+             return MedicacionModel::fromJson(Json{{"id", "md-1"}, {"medicamento", "X"}, {"hasta", d}}).hasta;
+         }},
         {"aplicada_el",
          [](const char* d) -> std::optional<QDateTime> {
-             return AplicacionModel::fromJson(Json{{"id", "a"}, {"tipo", "vacuna"}, {"producto", "X"}, {"aplicada_el", d}})
+             return AplicacionModel::fromJson(
+                        Json{{"id", "a"}, {"tipo", "vacuna"}, {"producto", "X"}, {"aplicada_el", d}})
                  .aplicadaEl;
          }},
         {"proxima_dosis de una aplicación",
          [](const char* d) {
-             return AplicacionModel::fromJson(Json{{"id", "a"}, {"tipo", "vacuna"}, {"producto", "X"},
-                                                   {"aplicada_el", "2025-01-10"}, {"proxima_dosis", d}})
+             return AplicacionModel::fromJson(Json{{"id", "a"},
+                                                   {"tipo", "vacuna"},
+                                                   {"producto", "X"},
+                                                   {"aplicada_el", "2025-01-10"},
+                                                   {"proxima_dosis", d}})
                  .proximaDosis;
          }},
         {"proxima_dosis de una dosis pendiente",
          [](const char* d) -> std::optional<QDateTime> {
-             return DosisPendienteModel::fromJson(Json{{"mascota_id", "m-1"}, {"mascota", "Luna"}, {"tipo", "vacuna"},
-                                                       {"producto", "X"}, {"proxima_dosis", d}})
+             return DosisPendienteModel::fromJson(Json{{"mascota_id", "m-1"},
+                                                       {"mascota", "Luna"},
+                                                       {"tipo", "vacuna"},
+                                                       {"producto", "X"},
+                                                       {"proxima_dosis", d}})
                  .proximaDosis;
          }},
     };
@@ -135,10 +152,11 @@ TEST(ConsultaModelTest, ReadsAFullConsultationKeepingTheZoneItCameWith) {
     EXPECT_FALSE(c.observaciones);
     EXPECT_EQ(c.proximoControl, QDateTime(QDate(2025, 5, 10), QTime(0, 0), Qt::LocalTime));
     ASSERT_EQ(c.receta.size(), 2);
-    EXPECT_EQ(c.receta[0], (RecetaItemModel{QStringLiteral("Amoxicilina 500 mg"), QStringLiteral("1 comprimido"),
-                                            QStringLiteral("cada 12 h"), QStringLiteral("7 días"),
-                                            QStringLiteral("con comida")}));
-    EXPECT_EQ(c.receta[1], (RecetaItemModel{QStringLiteral("Meloxicam"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(c.receta[0],
+              (RecetaItemModel{QStringLiteral("Amoxicilina 500 mg"), QStringLiteral("1 comprimido"),
+                               QStringLiteral("cada 12 h"), QStringLiteral("7 días"), QStringLiteral("con comida")}));
+    EXPECT_EQ(c.receta[1],
+              (RecetaItemModel{QStringLiteral("Meloxicam"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
 
     const ConsultaModel minima = ConsultaModel::fromJson(Json::parse(kConsultaMinima));
     EXPECT_EQ(minima.atendidaAt.timeSpec(), Qt::LocalTime);  // no zone in the text: local wall-clock time
@@ -184,8 +202,9 @@ TEST(ConsultaModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheConsultation) {
 TEST(RecetaItemModelTest, SendsTheFiveKeysInOrderWithNullsAndJoinsTheDetail) {
     const RecetaItemModel completa{QStringLiteral("Amoxicilina"), QStringLiteral("1 comprimido"),
                                    QStringLiteral("cada 12 h"), QStringLiteral("7 días"), QStringLiteral("con comida")};
-    EXPECT_EQ(completa.toJson().dump(),
-              R"({"medicamento":"Amoxicilina","dosis":"1 comprimido","frecuencia":"cada 12 h","duracion":"7 días","indicaciones":"con comida"})");
+    EXPECT_EQ(
+        completa.toJson().dump(),
+        R"({"medicamento":"Amoxicilina","dosis":"1 comprimido","frecuencia":"cada 12 h","duracion":"7 días","indicaciones":"con comida"})");
     const RecetaItemModel sola{QStringLiteral("Meloxicam"), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     EXPECT_EQ(sola.toJson().dump(),
               R"({"medicamento":"Meloxicam","dosis":null,"frecuencia":null,"duracion":null,"indicaciones":null})");
@@ -224,8 +243,13 @@ TEST(AdjuntoModelTest, ReadsAnAttachmentAndRefusesABadOne) {
     const auto leerAdjunto = [](const Json& j) { return AdjuntoModel::fromJson(j); };
     cadaFaltanteFalla(base, {"id", "nombre_original", "mime", "created_at"}, leerAdjunto);
     cadaCasoFalla(base,
-                  {{"created_at", nullptr}, {"created_at", "hoy"}, {"mime", nullptr}, {"descripcion", 1},
-                   {"consulta_id", 7}, {"tamano", "52 KB"}, {"tamano", 1.5}},
+                  {{"created_at", nullptr},
+                   {"created_at", "hoy"},
+                   {"mime", nullptr},
+                   {"descripcion", 1},
+                   {"consulta_id", 7},
+                   {"tamano", "52 KB"},
+                   {"tamano", 1.5}},
                   leerAdjunto);
 }
 
@@ -273,8 +297,12 @@ TEST(AplicacionModelTest, ReadsAnApplicationAndLabelsItsType) {
     const auto leerAplicacion = [](const Json& j) { return AplicacionModel::fromJson(j); };
     cadaFaltanteFalla(base, {"id", "tipo", "producto", "aplicada_el"}, leerAplicacion);
     cadaCasoFalla(base,
-                  {{"aplicada_el", nullptr}, {"aplicada_el", "02/04/2024"}, {"proxima_dosis", "en un año"},
-                   {"lote", 2291}, {"observaciones", true}, {"tipo", 1}},
+                  {{"aplicada_el", nullptr},
+                   {"aplicada_el", "02/04/2024"},
+                   {"proxima_dosis", "en un año"},
+                   {"lote", 2291},
+                   {"observaciones", true},
+                   {"tipo", 1}},
                   leerAplicacion);
 
     const std::pair<const char*, const char*> etiquetas[] = {

@@ -47,7 +47,8 @@ TEST(EmpleadoModelTest, ReadsTheSlugsAndTheGetters) {
     EXPECT_EQ(s.status, EstadoEmpleado::suspended);
     EXPECT_EQ(s.comisionPorcentaje, std::nullopt);
 
-    const EmpleadoModel cajero = EmpleadoModel::fromJson(con(kEmpleado, "roles", Json::parse(R"([{"slug": "cajero"}])")));
+    const EmpleadoModel cajero =
+        EmpleadoModel::fromJson(con(kEmpleado, "roles", Json::parse(R"([{"slug": "cajero"}])")));
     EXPECT_FALSE(cajero.isAdminComercio());
 }
 
@@ -128,7 +129,8 @@ TEST(ComisionesReporteModelTest, BadPeriodOrRowFailsTheReport) {
         {"hasta", 20240229},
         {"empleados", nullptr},
         {"empleados", Json::object()},
-        {"empleados", Json::parse(R"([{"user_id": "u-7", "name": "Lucía", "cantidad_ventas": 1, "total_vendido": 10}])")},
+        {"empleados",
+         Json::parse(R"([{"user_id": "u-7", "name": "Lucía", "cantidad_ventas": 1, "total_vendido": 10}])")},
         {"empleados", Json::parse(R"([{"user_id": "u-7", "name": "Lucía", "cantidad_ventas": "1", "total_vendido": 10,
                                        "comision_calculada": 0}])")},
         {"empleados", Json::parse(R"([{"name": "Lucía", "cantidad_ventas": 1, "total_vendido": 10,

@@ -42,14 +42,14 @@ TEST(InfoVersionTest, ReadsAValidAnswer) {
 
 TEST(InfoVersionTest, RefusesMalformedOrUnsafeAnswers) {
     const std::pair<const char*, Json> casos[] = {
-        {"url_descarga", "http://descargas.example/app.exe"},   // not https
-        {"url_descarga", "https:///app.exe"},                   // no host
+        {"url_descarga", "http://descargas.example/app.exe"},  // not https
+        {"url_descarga", "https:///app.exe"},                  // no host
         {"url_descarga", "https://"},
         {"url_descarga", "javascript:alert(1)"},
         {"url_descarga", "descargas.example/app.exe"},
         {"url_descarga", "https://exa mple.com/x"},
         {"url_descarga", 1},
-        {"ultima_build", "4"},                                  // text
+        {"ultima_build", "4"},  // text
         {"ultima_build", 4.0},
         {"ultima_build", nullptr},
         {"minima_build", "4"},
@@ -68,10 +68,10 @@ TEST(EstadoActualizacionTest, FromTheLastInformationAndThisBuild) {
     };
     const std::pair<std::optional<InfoVersion>, EstadoActualizacion> casos[] = {
         {std::nullopt, EstadoActualizacion::alDia},
-        {info(3, 4), EstadoActualizacion::obligatoria},   // the minimum alone forces it
-        {info(5, 3), EstadoActualizacion::disponible},    // a minimum equal to this build does not
+        {info(3, 4), EstadoActualizacion::obligatoria},  // the minimum alone forces it
+        {info(5, 3), EstadoActualizacion::disponible},   // a minimum equal to this build does not
         {info(5, std::nullopt), EstadoActualizacion::disponible},
-        {info(3, std::nullopt), EstadoActualizacion::alDia},   // the same build is no update
+        {info(3, std::nullopt), EstadoActualizacion::alDia},  // the same build is no update
         {info(2, 1), EstadoActualizacion::alDia},
     };
     for (const auto& [valor, esperado] : casos)

@@ -84,16 +84,16 @@ TEST(MascotaModelTest, AbsentAndNullOptionalKeysTakeTheirDefaults) {
     const MascotaModel minima = mascota(kMascotaMinima);
     EXPECT_FALSE(minima.raza || minima.sexo || minima.pelaje || minima.fechaNacimiento || minima.pesoKg ||
                  minima.alturaCm || minima.castrado || minima.microchip || minima.senasParticulares ||
-                 minima.alimentacion || minima.observaciones || minima.fallecidaAt || minima.dueno ||
-                 minima.alergias || minima.enfermedadesCronicas);
+                 minima.alimentacion || minima.observaciones || minima.fallecidaAt || minima.dueno || minima.alergias ||
+                 minima.enfermedadesCronicas);
     EXPECT_FALSE(minima.nacimientoAproximado);
     EXPECT_FALSE(minima.tieneClinica);
     EXPECT_FALSE(minima.edad());
 
     Json nulos = Json::parse(kMascotaMinima);
-    for (const char* clave : {"raza", "sexo", "pelaje", "fecha_nacimiento", "nacimiento_aproximado", "peso_kg",
-                              "altura_cm", "castrado", "microchip", "senas_particulares", "alimentacion",
-                              "observaciones", "fallecida_at", "dueno", "clinica"})
+    for (const char* clave :
+         {"raza", "sexo", "pelaje", "fecha_nacimiento", "nacimiento_aproximado", "peso_kg", "altura_cm", "castrado",
+          "microchip", "senas_particulares", "alimentacion", "observaciones", "fallecida_at", "dueno", "clinica"})
         nulos[clave] = nullptr;
     EXPECT_EQ(MascotaModel::fromJson(nulos), minima);
 

@@ -32,7 +32,8 @@ TEST(NotaCreditoModelTest, ReadsEveryKeptFieldAndConvertsTheCreationTimeToLocalT
     EXPECT_EQ(n.motivo, "Talle equivocado");
     ASSERT_TRUE(n.createdAt);
     // In local time: written without the "Z" of a UTC time.
-    EXPECT_EQ(n.createdAt->toString(Qt::ISODate), QDateTime(QDate(2025, 3, 10), QTime(13, 45), Qt::UTC).toLocalTime().toString(Qt::ISODate));
+    EXPECT_EQ(n.createdAt->toString(Qt::ISODate),
+              QDateTime(QDate(2025, 3, 10), QTime(13, 45), Qt::UTC).toLocalTime().toString(Qt::ISODate));
     EXPECT_EQ(*n.createdAt, QDateTime(QDate(2025, 3, 10), QTime(13, 45), Qt::UTC));
     EXPECT_EQ(n.ventaNumero, 42);
     ASSERT_TRUE(n.items);
@@ -46,10 +47,12 @@ TEST(NotaCreditoModelTest, WithoutSaleOrLinesTheyAreNoneAndAnEmptyListStaysAList
     EXPECT_EQ(minima.createdAt, std::nullopt);
 
     Json nulos = Json::parse(kNotaMinima);
-    for (const char* clave : {"created_at", "venta", "items", "subtotal", "cliente", "vendedor"}) nulos[clave] = nullptr;
+    for (const char* clave : {"created_at", "venta", "items", "subtotal", "cliente", "vendedor"})
+        nulos[clave] = nullptr;
     EXPECT_EQ(NotaCreditoModel::fromJson(nulos), minima);
 
-    EXPECT_EQ(NotaCreditoModel::fromJson(con(kNotaMinima, "items", Json::array())).items, QList<NotaCreditoItemModel>());
+    EXPECT_EQ(NotaCreditoModel::fromJson(con(kNotaMinima, "items", Json::array())).items,
+              QList<NotaCreditoItemModel>());
     EXPECT_EQ(NotaCreditoModel::fromJson(con(kNotaMinima, "venta", Json{{"id", "v-1"}})).ventaNumero, std::nullopt);
 }
 
@@ -66,7 +69,7 @@ TEST(NotaCreditoModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheCreditNote) {
         {"created_at", "ayer"},
         {"venta", "v-1"},
         {"venta", Json{{"numero", "42"}}},
-        {"subtotal", "150000"},               // read only to be checked
+        {"subtotal", "150000"},  // read only to be checked
         {"cliente", Json{{"nombre", 3}}},
         {"vendedor", Json{{"name", false}}},
         {"items", Json::object()},

@@ -26,13 +26,13 @@ TEST(NotificacionModelTest, DefaultsOfANoticeAndItsLevel) {
     EXPECT_TRUE(m.data[1].esAlerta());
     EXPECT_EQ(m.data[1].detalle, "Terminal 2");
     EXPECT_EQ(m.data[1].cantidad, 3);
-    EXPECT_FALSE(m.data[2].esAlerta());   // any level but "alerta" is a plain notice
+    EXPECT_FALSE(m.data[2].esAlerta());  // any level but "alerta" is a plain notice
     EXPECT_EQ(m.data[2].tipo, "otro");
 
     EXPECT_EQ(NotificacionesModel::fromJson(Json::parse(R"({"total": 7, "data": []})")).total, 7);
-    for (const char* malo : {R"({"total": 1})", R"({"data": {}})", R"({"total": "1", "data": []})",
-                             R"({"data": [{"titulo": "x"}]})", R"({"data": [{"tipo": "stock"}]})",
-                             R"({"data": [{"tipo": "stock", "titulo": "x", "cantidad": 1.5}]})"})
+    for (const char* malo :
+         {R"({"total": 1})", R"({"data": {}})", R"({"total": "1", "data": []})", R"({"data": [{"titulo": "x"}]})",
+          R"({"data": [{"tipo": "stock"}]})", R"({"data": [{"tipo": "stock", "titulo": "x", "cantidad": 1.5}]})"})
         EXPECT_THROW(NotificacionesModel::fromJson(Json::parse(malo)), FormatoInvalido) << malo;
 }
 
@@ -61,8 +61,14 @@ TEST(FaltanteModelTest, ReadsTheListInOrder) {
 FaltanteModel fila(QString descripcion, std::optional<QString> marca = std::nullopt,
                    std::optional<QString> rubro = std::nullopt, std::optional<QString> codigo = std::nullopt,
                    qint64 actual = 1, qint64 minimo = 2, qint64 faltan = 1) {
-    return {QStringLiteral("id"), std::move(descripcion), std::move(marca), std::move(rubro), std::move(codigo),
-            actual, minimo, faltan};
+    return {QStringLiteral("id"),
+            std::move(descripcion),
+            std::move(marca),
+            std::move(rubro),
+            std::move(codigo),
+            actual,
+            minimo,
+            faltan};
 }
 
 TEST(FaltantesCsvTest, TheBytesOfTheFile) {
@@ -75,18 +81,22 @@ TEST(FaltantesCsvTest, TheBytesOfTheFile) {
     };
     const Caso casos[] = {
         {"empty list: the header and one CR LF", {}, cabecera},
-        {"every cell", {fila("Collar", "Pup", "Accesorios", "779123", 0, 5, 5)},
+        {"every cell",
+         {fila("Collar", "Pup", "Accesorios", "779123", 0, 5, 5)},
          cabecera + "Collar;Pup;Accesorios;779123;0;5;5\r\n"},
         {"missing cells are empty", {fila("Pipeta")}, cabecera + "Pipeta;;;;1;2;1\r\n"},
         {"negative numbers", {fila("x", {}, {}, {}, -3, 2, 5)}, cabecera + "x;;;;-3;2;5\r\n"},
-        {"formula starts get an apostrophe", {fila("=SUM(A1)", "+54", "-5", "@x")},
+        {"formula starts get an apostrophe",
+         {fila("=SUM(A1)", "+54", "-5", "@x")},
          cabecera + "'=SUM(A1);'+54;'-5;'@x;1;2;1\r\n"},
         {"only at the start", {fila("a=b", "1-2")}, cabecera + "a=b;1-2;;;1;2;1\r\n"},
         {"a semicolon is quoted", {fila("a;b")}, cabecera + "\"a;b\";;;;1;2;1\r\n"},
-        {"double quotes are doubled and enclosed", {fila("x", "Dr. \"Pet\"")},
+        {"double quotes are doubled and enclosed",
+         {fila("x", "Dr. \"Pet\"")},
          cabecera + "x;\"Dr. \"\"Pet\"\"\";;;1;2;1\r\n"},
         {"apostrophe first, then quotes", {fila("=a;\"b\"")}, cabecera + "\"'=a;\"\"b\"\"\";;;;1;2;1\r\n"},
-        {"a line break is quoted, not split", {fila("dos\nlineas", "cr\rsolo", "crlf\r\nfin")},
+        {"a line break is quoted, not split",
+         {fila("dos\nlineas", "cr\rsolo", "crlf\r\nfin")},
          cabecera + "\"dos\nlineas\";\"cr\rsolo\";\"crlf\r\nfin\";;1;2;1\r\n"},
         {"other characters unchanged", {fila("Ñandú, 'x' \t", "", " ")}, cabecera + "Ñandú, 'x' \t;; ;;1;2;1\r\n"},
         {"rows in list order", {fila("b"), fila("a")}, cabecera + "b;;;;1;2;1\r\na;;;;1;2;1\r\n"},

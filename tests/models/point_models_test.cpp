@@ -32,7 +32,8 @@ TEST(PointCobroModelTest, ReadsEveryField) {
     EXPECT_EQ(c.terminalId, "PAX_A910__SMARTPOS1");
     ASSERT_TRUE(c.createdAt);
     // In local time: written without the "Z" of a UTC time.
-    EXPECT_EQ(c.createdAt->toString(Qt::ISODate), QDateTime(QDate(2025, 5, 2), QTime(18, 0), Qt::UTC).toLocalTime().toString(Qt::ISODate));
+    EXPECT_EQ(c.createdAt->toString(Qt::ISODate),
+              QDateTime(QDate(2025, 5, 2), QTime(18, 0), Qt::UTC).toLocalTime().toString(Qt::ISODate));
     EXPECT_EQ(*c.createdAt, QDateTime(QDate(2025, 5, 2), QTime(18, 0), Qt::UTC));
     EXPECT_EQ(c.ventaId, QStringLiteral("v-9"));
     EXPECT_EQ(c.ventaNumero, 31);
@@ -58,7 +59,8 @@ TEST(PointCobroModelTest, ChargedWithoutSaleOnlyWhenApprovedAndNoSaleIsLinked) {
     };
     const Caso casos[] = {
         {"aprobado", nullptr, true, false},
-        {"aprobado", Json{{"id", "v-1"}, {"numero", 3}, {"estado", "anulada"}}, false, true},  // a voided sale is a sale
+        {"aprobado", Json{{"id", "v-1"}, {"numero", 3}, {"estado", "anulada"}}, false,
+         true},  // a voided sale is a sale
         {"aprobado", Json{{"id", "v-1"}, {"estado", "Anulada"}}, false, false},
         {"aprobado", Json{{"id", "v-1"}}, false, false},
         {"rechazado", nullptr, false, false},
@@ -99,8 +101,8 @@ TEST(PointCobroModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheCharge) {
 TEST(PointDeviceModelTest, TheIdIsRequiredTextAndTheModeIsOnlyChecked) {
     EXPECT_EQ(PointDeviceModel::fromJson(Json{{"id", "T 1/a"}, {"operating_mode", "PDV"}}).id, "T 1/a");
     EXPECT_EQ(PointDeviceModel::fromJson(Json{{"id", "T-1"}, {"operating_mode", nullptr}}).id, "T-1");
-    for (const Json& malo : {Json::object(), Json{{"id", 5}}, Json{{"id", nullptr}}, Json{{"id", "T"}, {"operating_mode", 1}},
-                             Json("T-1")})
+    for (const Json& malo : {Json::object(), Json{{"id", 5}}, Json{{"id", nullptr}},
+                             Json{{"id", "T"}, {"operating_mode", 1}}, Json("T-1")})
         EXPECT_THROW(PointDeviceModel::fromJson(malo), FormatoInvalido) << malo.dump();
 }
 

@@ -34,8 +34,8 @@ TEST(LineaPresupuestoTest, ANewQuoteSendsOnlySpecialPricesAndAnEditedOneSendsEve
 
 TEST(LineaPresupuestoTest, TheTypedDiscountIsReadWithACommaAndClamped) {
     const std::vector<std::pair<const char*, double>> casos = {
-        {"10", 10.0},  {"12,5", 12.5}, {" 7.25 ", 7.25}, {"", 0.0},   {"diez", 0.0},
-        {"-5", 0.0},   {"150", 100.0}, {"100", 100.0},   {"nan", 0.0}, {"inf", 0.0},
+        {"10", 10.0}, {"12,5", 12.5}, {" 7.25 ", 7.25}, {"", 0.0},    {"diez", 0.0},
+        {"-5", 0.0},  {"150", 100.0}, {"100", 100.0},   {"nan", 0.0}, {"inf", 0.0},
     };
     for (const auto& [tipeado, porcentaje] : casos) {
         SCOPED_TRACE(tipeado);

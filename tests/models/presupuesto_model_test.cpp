@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <string>
 #include <vector>
 
@@ -160,10 +159,14 @@ TEST(PresupuestoModelTest, AHeaderThatIsNoObjectIsLeftOutButTheCustomerMustBeAnO
 
 TEST(PresupuestoModelTest, AMissingOrMistypedKeyFailsTheQuote) {
     const std::vector<std::pair<const char*, Json>> casos = {
-        {"id", nullptr},          {"id", 31},           {"numero", "31"},        {"numero", nullptr},
-        {"total", 1710.5},        {"total", nullptr},   {"estado", 1},           {"subtotal", "190000"},
-        {"vencido", 1},           {"items", Json::object()}, {"respuesta", true}, {"enlace", Json::array()},
-        {"vendedor", "Ana"},      {"venta_id", 5},      {"cliente_id", 7},
+        {"id", nullptr},     {"id", 31},
+        {"numero", "31"},    {"numero", nullptr},
+        {"total", 1710.5},   {"total", nullptr},
+        {"estado", 1},       {"subtotal", "190000"},
+        {"vencido", 1},      {"items", Json::object()},
+        {"respuesta", true}, {"enlace", Json::array()},
+        {"vendedor", "Ana"}, {"venta_id", 5},
+        {"cliente_id", 7},
     };
     for (const auto& [clave, valor] : casos) {
         SCOPED_TRACE(std::string(clave) + " = " + valor.dump());

@@ -44,7 +44,8 @@ TEST(ProveedorModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheSupplier) {
         const char* clave;
         Json valor;
     };
-    const std::vector<Caso> casos{{"id", 1}, {"cuit", 30712345678}, {"email", false}, {"activo", 0}, {"activo", "true"}};
+    const std::vector<Caso> casos{
+        {"id", 1}, {"cuit", 30712345678}, {"email", false}, {"activo", 0}, {"activo", "true"}};
     for (const Caso& caso : casos) {
         EXPECT_THROW(ProveedorModel::fromJson(con(kProveedor, caso.clave, caso.valor)), FormatoInvalido) << caso.clave;
     }
@@ -87,9 +88,9 @@ TEST(ProveedorCuentaCorrienteModelTest, AMissingKeyOrOneBadMovementFailsTheAccou
         const char* clave;
         Json valor;
     };
-    const std::vector<Caso> casos{{"id", nullptr},        {"tipo", 1},           {"monto", 25000.5},
-                                  {"created_at", nullptr}, {"created_at", "hoy"}, {"usuario", "Marta"},
-                                  {"nota", 3}};
+    const std::vector<Caso> casos{
+        {"id", nullptr},       {"tipo", 1},          {"monto", 25000.5}, {"created_at", nullptr},
+        {"created_at", "hoy"}, {"usuario", "Marta"}, {"nota", 3}};
     for (const Caso& caso : casos) {
         Json json = Json::parse(kCuenta);
         json["movimientos"]["data"][1][caso.clave] = caso.valor;

@@ -33,8 +33,8 @@ TEST(ReporteFilaModelTest, ReadsTheRowAndAnAbsentProfitIsNone) {
         const char* clave;
         Json valor;
     };
-    const Caso malos[] = {{"etiqueta", nullptr}, {"cantidad", nullptr}, {"cantidad", "34"},
-                          {"total_vendido", nullptr}, {"costo", "6000000"}, {"ganancia", 29.5}};
+    const Caso malos[] = {{"etiqueta", nullptr},      {"cantidad", nullptr}, {"cantidad", "34"},
+                          {"total_vendido", nullptr}, {"costo", "6000000"},  {"ganancia", 29.5}};
     for (const Caso& caso : malos) {
         EXPECT_THROW(ReporteFilaModel::fromJson(con(kFila, caso.clave, caso.valor)), FormatoInvalido)
             << caso.clave << " = " << caso.valor.dump();
@@ -62,15 +62,16 @@ TEST(PeriodoMensualTest, FromTheFirstToTheLastDayOfTheMonth) {
         QDate hasta;
     };
     const Caso casos[] = {
-        {QDate(2024, 2, 1), QDate(2024, 2, 1), QDate(2024, 2, 29)},    // leap February
+        {QDate(2024, 2, 1), QDate(2024, 2, 1), QDate(2024, 2, 29)},  // leap February
         {QDate(2023, 2, 14), QDate(2023, 2, 1), QDate(2023, 2, 28)},
-        {QDate(2100, 2, 10), QDate(2100, 2, 1), QDate(2100, 2, 28)},   // a century that is not leap
+        {QDate(2100, 2, 10), QDate(2100, 2, 1), QDate(2100, 2, 28)},     // a century that is not leap
         {QDate(2024, 12, 31), QDate(2024, 12, 1), QDate(2024, 12, 31)},  // December: not into the next year
         {QDate(2024, 4, 30), QDate(2024, 4, 1), QDate(2024, 4, 30)},
         {QDate(2025, 1, 15), QDate(2025, 1, 1), QDate(2025, 1, 31)},
     };
     for (const Caso& caso : casos) {
-        EXPECT_EQ(periodoDelMes(caso.dia), (PeriodoMensual{caso.desde, caso.hasta})) << caso.dia.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(periodoDelMes(caso.dia), (PeriodoMensual{caso.desde, caso.hasta}))
+            << caso.dia.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(primerDiaDelMes(caso.dia), caso.desde);
     }
 }

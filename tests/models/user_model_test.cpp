@@ -80,11 +80,11 @@ TEST(UserModelTest, AbsentOrNullOptionalKeysGiveDefaults) {
 
 TEST(UserModelTest, AnyKeyOfAnotherTypeFailsTheRecord) {
     const char* const casos[] = {
-        R"({"name": "N", "email": "e"})",                                   // id missing
-        R"({"id": null, "name": "N", "email": "e"})",                       // id null
-        R"({"id": 5, "name": "N", "email": "e"})",                          // numeric id
-        R"({"id": "u", "email": "e"})",                                     // name missing
-        R"({"id": "u", "name": "N"})",                                      // email missing
+        R"({"name": "N", "email": "e"})",              // id missing
+        R"({"id": null, "name": "N", "email": "e"})",  // id null
+        R"({"id": 5, "name": "N", "email": "e"})",     // numeric id
+        R"({"id": "u", "email": "e"})",                // name missing
+        R"({"id": "u", "name": "N"})",                 // email missing
         R"({"id": "u", "name": "N", "email": "e", "avatar_url": 3})",
         R"({"id": "u", "name": "N", "email": "e", "roles": {"slug": "cajero"}})",
         R"({"id": "u", "name": "N", "email": "e", "roles": ["cajero"]})",
@@ -131,7 +131,8 @@ TEST(UserModelTest, TheBusinessIdIsTextOrAWholeNumberAndAnythingElseIsNone) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tenant ? caso.tenant : "sin tenant");
-        Json json = parse(R"({"id": "u-1", "name": "N", "email": "e", "roles": [{"slug": "cajero", "name": "Empleado"}]})");
+        Json json =
+            parse(R"({"id": "u-1", "name": "N", "email": "e", "roles": [{"slug": "cajero", "name": "Empleado"}]})");
         if (caso.tenant) json["tenant"] = parse(caso.tenant);
         const UserModel u = UserModel::fromJson(json);
         EXPECT_EQ(u.tenantId, caso.id);

@@ -79,7 +79,8 @@ TEST(VentaModelTest, AbsentOrNullOptionalKeysTakeTheirDefaults) {
         EXPECT_FALSE(VentaModel::fromJson(con(kVentaMinima, "comprobante_arca", comprobante)).comprobanteArca);
     EXPECT_EQ(VentaModel::fromJson(con(kVentaMinima, "items", Json::array())).items, QList<VentaItemModel>());
     for (const Json& cobro : {Json::object(), Json{{"estado", "pendiente"}}, Json{{"estado", nullptr}}})
-        EXPECT_FALSE(VentaModel::fromJson(con(kVentaMinima, "point_cobro", cobro)).cobradaConMercadoPago) << cobro.dump();
+        EXPECT_FALSE(VentaModel::fromJson(con(kVentaMinima, "point_cobro", cobro)).cobradaConMercadoPago)
+            << cobro.dump();
     EXPECT_FALSE(VentaModel::fromJson(con(kVentaMinima, "vendedor", Json::object())).vendedorNombre);
 }
 
@@ -115,21 +116,23 @@ TEST(VentaModelTest, AMissingRequiredKeyOrAWrongTypeFailsTheRecord) {
     const std::vector<std::pair<const char*, Json>> casos = {
         {"numero", "15"},
         {"total", 1234.5},
-        {"tipo_comprobante", nullptr},          // required although not kept
+        {"tipo_comprobante", nullptr},  // required although not kept
         {"tipo_comprobante", 1},
         {"estado", false},
         {"created_at", "ayer"},
-        {"anulada_at", "garbage"},              // read only to be checked
-        {"vendedor", "Ana"},                    // an object or null
+        {"anulada_at", "garbage"},  // read only to be checked
+        {"vendedor", "Ana"},        // an object or null
         {"cliente", Json{{"nombre", 7}}},
         {"point_cobro", Json::array()},
         {"point_cobro", Json{{"estado", true}}},
         {"items", Json::object()},
-        {"items", Json::parse(R"([{"id": "i-1", "cantidad": 1, "precio_unitario": 1, "subtotal": 1}])")},  // no articulo
+        {"items",
+         Json::parse(R"([{"id": "i-1", "cantidad": 1, "precio_unitario": 1, "subtotal": 1}])")},  // no articulo
         {"comprobante_arca", Json{{"id", "f-1"}}},  // an object is read strictly
     };
     for (const auto& [clave, valor] : casos)
-        EXPECT_THROW(VentaModel::fromJson(con(kVentaCompleta, clave, valor)), FormatoInvalido) << clave << " = " << valor.dump();
+        EXPECT_THROW(VentaModel::fromJson(con(kVentaCompleta, clave, valor)), FormatoInvalido)
+            << clave << " = " << valor.dump();
     EXPECT_THROW(VentaModel::fromJson(Json::array()), FormatoInvalido);
 }
 
@@ -138,11 +141,13 @@ TEST(VentaItemModelTest, TheRateIsTheTextFormOfTheArticlesValueOr21) {
         {10.5, 10.5}, {"10.5", 10.5}, {27, 27.0}, {" 0 ", 0.0}, {"abc", 21.0}, {nullptr, 21.0}, {true, 21.0},
     };
     for (const auto& [valor, esperado] : casos) {
-        Json json = Json::parse(R"({"id": "i", "articulo": {"descripcion": "X"}, "cantidad": 1, "precio_unitario": 1, "subtotal": 1})");
+        Json json = Json::parse(
+            R"({"id": "i", "articulo": {"descripcion": "X"}, "cantidad": 1, "precio_unitario": 1, "subtotal": 1})");
         json["articulo"]["alicuota_iva"] = valor;
         EXPECT_DOUBLE_EQ(VentaItemModel::fromJson(json).alicuotaIva, esperado) << valor.dump();
     }
-    const Json sinTasa = Json::parse(R"({"id": "i", "articulo": {"descripcion": "X"}, "cantidad": 1, "precio_unitario": 1, "subtotal": 1})");
+    const Json sinTasa = Json::parse(
+        R"({"id": "i", "articulo": {"descripcion": "X"}, "cantidad": 1, "precio_unitario": 1, "subtotal": 1})");
     EXPECT_DOUBLE_EQ(VentaItemModel::fromJson(sinTasa).alicuotaIva, 21.0);
     for (const char* clave : {"id", "articulo", "cantidad", "precio_unitario", "subtotal"}) {
         Json json = sinTasa;
@@ -159,7 +164,8 @@ TEST(VentasEstadisticasModelTest, FourRequiredPeriodsWithTheirLastFiveAmountsDef
                                          "transferencia": null, "mercado_pago_sin_registrar_cantidad": 9})");
     const Json json{{"hoy", periodo}, {"semana", periodo}, {"mes", periodo}, {"anio", periodo}};
     const VentaResumenPeriodo esperado{1, 2, 3, 4, 5, 0, 0, 0, 0, 9};
-    EXPECT_EQ(VentasEstadisticasModel::fromJson(json), (VentasEstadisticasModel{esperado, esperado, esperado, esperado}));
+    EXPECT_EQ(VentasEstadisticasModel::fromJson(json),
+              (VentasEstadisticasModel{esperado, esperado, esperado, esperado}));
 
     for (const char* clave : {"hoy", "semana", "mes", "anio"}) {
         Json sinPeriodo = json;
@@ -179,7 +185,8 @@ TEST(VentasEstadisticasModelTest, FourRequiredPeriodsWithTheirLastFiveAmountsDef
 TEST(VentasRankingModelsTest, MonthsAndBestSellersRequireEveryKey) {
     const Json mes = Json::parse(R"({"anio": 2025, "mes": 1, "total": 500, "cantidad": 3})");
     EXPECT_EQ(EstadisticaMensualModel::fromJson(mes), (EstadisticaMensualModel{2025, 1, 500, 3}));
-    const Json producto = Json::parse(R"({"articulo_id": "a-1", "descripcion": "Collar", "cantidad_vendida": 4, "total_vendido": 800})");
+    const Json producto =
+        Json::parse(R"({"articulo_id": "a-1", "descripcion": "Collar", "cantidad_vendida": 4, "total_vendido": 800})");
     EXPECT_EQ(ProductoMasVendidoModel::fromJson(producto), (ProductoMasVendidoModel{"a-1", "Collar", 4, 800}));
 
     for (const auto& [clave, _] : mes.items()) {
@@ -192,7 +199,8 @@ TEST(VentasRankingModelsTest, MonthsAndBestSellersRequireEveryKey) {
         j.erase(clave);
         EXPECT_THROW(ProductoMasVendidoModel::fromJson(j), FormatoInvalido) << clave;
     }
-    EXPECT_THROW(ProductoMasVendidoModel::fromJson(Json::parse(R"({"articulo_id": 1, "descripcion": "C", "cantidad_vendida": 4, "total_vendido": 8})")),
+    EXPECT_THROW(ProductoMasVendidoModel::fromJson(Json::parse(
+                     R"({"articulo_id": 1, "descripcion": "C", "cantidad_vendida": 4, "total_vendido": 8})")),
                  FormatoInvalido);
 }
 

@@ -42,7 +42,7 @@ TEST(ArcaProvidersTest, AStatusThatCannotBeReadIsTheDefaultNeverAnError) {
         const AsyncValue<ArcaEstado> valor = c.read(arcaEstadoProvider);
         EXPECT_FALSE(valor.hasError()) << caso.nombre;
         EXPECT_FALSE(valor.value().activo) << caso.nombre;
-        EXPECT_EQ(timers.pendientes(), 0u) << caso.nombre;   // no retry scheduled
+        EXPECT_EQ(timers.pendientes(), 0u) << caso.nombre;  // no retry scheduled
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ArcaProvidersTest, TheStatusIsKeptUntilInvalidated) {
     EXPECT_TRUE(esperar(c.read(arcaEstadoProvider.future())).activo);
 
     backend.on("GET", "/arca/estado", FakeResponse::json(200, Json::object()));
-    EXPECT_TRUE(esperar(c.read(arcaEstadoProvider.future())).activo);   // not asked again
+    EXPECT_TRUE(esperar(c.read(arcaEstadoProvider.future())).activo);  // not asked again
     c.invalidate(arcaEstadoProvider);
     EXPECT_FALSE(esperar(c.read(arcaEstadoProvider.future())).activo);
 }

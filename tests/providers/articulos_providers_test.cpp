@@ -88,8 +88,12 @@ TEST_F(ArticulosControllerTest, TheListFollowsTheFilter) {
 TEST_F(ArticulosControllerTest, DetailAndMovementsAreFamiliesById) {
     ProviderContainer c({.retries = false}, overrides(backend.baseUrl()));
     backend.on("GET", "/articulos/a-1", FakeResponse::json(200, pagina("a-1")["data"][0]));
-    backend.on("GET", "/articulos/a-1/movimientos", FakeResponse::json(200, Json::parse(
-        R"({"data": [{"id": "m1", "cantidad": 2, "motivo": "compra", "created_at": "2025-03-01T10:00:00Z"}]})")));
+    backend.on(
+        "GET", "/articulos/a-1/movimientos",
+        FakeResponse::json(
+            200,
+            Json::parse(
+                R"({"data": [{"id": "m1", "cantidad": 2, "motivo": "compra", "created_at": "2025-03-01T10:00:00Z"}]})")));
 
     EXPECT_EQ(esperar(c.read(articuloDetailProvider("a-1").future())).id, "a-1");
     const auto movimientos = esperar(c.read(articuloMovimientosProvider("a-1").future()));
@@ -105,7 +109,9 @@ TEST_F(ArticulosControllerTest, DetailAndMovementsAreFamiliesById) {
 TEST_F(ArticulosControllerTest, TheOfflineListHoldsEveryMatch) {
     esperar(db->batch([&](SqlBatch& b) {
         for (int i = 0; i < 150; ++i)
-            b.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("l-%1").arg(i), QStringLiteral("Collar %1").arg(i), 100, 200));
+            b.insert(db->localArticulos(),
+                     LocalArticulosCompanion::insert(QStringLiteral("l-%1").arg(i), QStringLiteral("Collar %1").arg(i),
+                                                     100, 200));
     }));
     ProviderContainer c({.retries = false}, overrides(FakeBackend::closedBaseUrl()));
     auto subLista = c.listen(articulosListProvider, [](const auto&) {});

@@ -41,7 +41,9 @@ protected:
         return {apiClientProvider.overrideWith([url](Ref&) { return std::make_unique<ApiClient>(url); }),
                 appDatabaseProvider.overrideWithValue(db)};
     }
-    PaginatedResponse<ClienteModel> lista(ProviderContainer& c) { return esperar(c.read(clientesListProvider.future())); }
+    PaginatedResponse<ClienteModel> lista(ProviderContainer& c) {
+        return esperar(c.read(clientesListProvider.future()));
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.path()));
@@ -75,8 +77,9 @@ TEST_F(ClientesControllerTest, TheListFollowsTheFilter) {
 TEST_F(ClientesControllerTest, TheFamiliesAreKeyedByCustomerId) {
     ProviderContainer c({.retries = false}, overrides(backend.baseUrl()));
     backend.on("GET", "/clientes/c-1", FakeResponse::json(200, cliente("c-1")));
-    backend.on("GET", "/clientes/c-1/cuenta-corriente",
-               FakeResponse::json(200, Json{{"saldo", -300}, {"limite", 1000}, {"movimientos", pagina(Json::array())}}));
+    backend.on(
+        "GET", "/clientes/c-1/cuenta-corriente",
+        FakeResponse::json(200, Json{{"saldo", -300}, {"limite", 1000}, {"movimientos", pagina(Json::array())}}));
     backend.on("GET", "/clientes/c-1/estadisticas",
                FakeResponse::json(200, Json{{"hoy", {{"total", 1}, {"cantidad", 1}}},
                                             {"mes", {{"total", 2}, {"cantidad", 2}}},

@@ -42,12 +42,14 @@ protected:
             const QString id = r.path.section('/', 2, 2);
             const QString veces = QString::number(++pedidos);
             if (r.path.endsWith("/cuenta-corriente")) {
-                Json cuenta = Json::parse(R"({"movimientos": {"current_page": 1, "last_page": 1, "total": 0, "data": []}})");
+                Json cuenta =
+                    Json::parse(R"({"movimientos": {"current_page": 1, "last_page": 1, "total": 0, "data": []}})");
                 cuenta["saldo"] = pedidos;
                 return FakeResponse::json(200, cuenta);
             }
             if (r.path.endsWith("/compras")) {
-                return FakeResponse::json(200, paginaDe(Json{{"id", id + "#" + veces}, {"total", 1}, {"forma_pago", "efectivo"}}));
+                return FakeResponse::json(
+                    200, paginaDe(Json{{"id", id + "#" + veces}, {"total", 1}, {"forma_pago", "efectivo"}}));
             }
             return FakeResponse::json(200, proveedor(id + "#" + veces));
         });
@@ -87,11 +89,14 @@ TEST_F(ComprasProveedoresRemitosProvidersTest, EachSupplierHasItsEntriesKeptUnti
 }
 
 TEST_F(ComprasProveedoresRemitosProvidersTest, PurchasesAndNotesHaveTheirListAndOneEntryPerId) {
-    backend.on("GET", "/compras", FakeResponse::json(200, paginaDe(Json::parse(R"({"id": "c-1", "total": 1, "forma_pago": "efectivo"})"))));
+    backend.on(
+        "GET", "/compras",
+        FakeResponse::json(200, paginaDe(Json::parse(R"({"id": "c-1", "total": 1, "forma_pago": "efectivo"})"))));
     backend.onPrefix("GET", "/compras/", [](const FakeRequest& r) {
         return FakeResponse::json(200, Json{{"id", r.path.mid(9)}, {"total", 1}, {"forma_pago", "efectivo"}});
     });
-    backend.on("GET", "/remitos", FakeResponse::json(200, paginaDe(Json::parse(R"({"id": "r-1", "numero": 1, "total": 1})"))));
+    backend.on("GET", "/remitos",
+               FakeResponse::json(200, paginaDe(Json::parse(R"({"id": "r-1", "numero": 1, "total": 1})"))));
     backend.onPrefix("GET", "/remitos/", [](const FakeRequest& r) {
         return FakeResponse::json(200, Json{{"id", r.path.mid(9)}, {"numero", 2}, {"total", 1}});
     });
@@ -106,16 +111,21 @@ TEST_F(ComprasProveedoresRemitosProvidersTest, PurchasesAndNotesHaveTheirListAnd
 TEST_F(ComprasProveedoresRemitosProvidersTest, TheRepositoriesSendThisDevicesId) {
     backend.on("POST", "/proveedores/p-1/pagos", FakeResponse::json(201, Json{{"saldo", 0}}));
     ProveedoresRepository& proveedores = c.read(proveedoresRepositoryProvider);
-    esperar(proveedores.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt));
+    esperar(
+        proveedores.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt));
     EXPECT_EQ(Json::parse(backend.lastRequest().body.toStdString())["device_id"], "dev-1");
 
-    backend.on("POST", "/compras", FakeResponse::json(201, Json::parse(R"({"id": "c-1", "total": 1, "forma_pago": "efectivo"})")));
+    backend.on("POST", "/compras",
+               FakeResponse::json(201, Json::parse(R"({"id": "c-1", "total": 1, "forma_pago": "efectivo"})")));
     ComprasRepository& compras = c.read(comprasRepositoryProvider);
     esperar(compras.crear(IdDeAccion(), false, QStringLiteral("efectivo"), {}, QString(), QStringLiteral("p-1")));
     EXPECT_EQ(Json::parse(backend.lastRequest().body.toStdString())["device_id"], "dev-1");
 
-    backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(201, Json::parse(
-        R"({"id": "v-1", "numero": 1, "total": 1, "forma_pago": "efectivo", "tipo_comprobante": "X"})")));
+    backend.on(
+        "POST", "/remitos/r-1/convertir-venta",
+        FakeResponse::json(
+            201, Json::parse(
+                     R"({"id": "v-1", "numero": 1, "total": 1, "forma_pago": "efectivo", "tipo_comprobante": "X"})")));
     RemitosRepository& remitos = c.read(remitosRepositoryProvider);
     esperar(remitos.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QStringLiteral("efectivo")));
     EXPECT_EQ(Json::parse(backend.lastRequest().body.toStdString())["device_id"], "dev-1");

@@ -38,7 +38,9 @@ protected:
         });
     }
 
-    QString primera(const QString& venta) { return esperar(c.read(notasCreditoPorVentaProvider(venta).future())).at(0).motivo; }
+    QString primera(const QString& venta) {
+        return esperar(c.read(notasCreditoPorVentaProvider(venta).future())).at(0).motivo;
+    }
 
     int pedidos = 0;
     FakeBackend backend;

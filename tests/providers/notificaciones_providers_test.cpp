@@ -45,11 +45,12 @@ TEST_F(NotificacionesProvidersTest, AnyFailureOfTheNoticesStaysAnErrorAndIsNotRe
         ProviderContainer c({.timers = &timers}, sobre());
         EXPECT_ANY_THROW(esperar(c.read(notificacionesProvider.future())));
         EXPECT_TRUE(c.read(notificacionesProvider).hasError());
-        EXPECT_EQ(timers.pendientes(), 0u);   // no retry scheduled
+        EXPECT_EQ(timers.pendientes(), 0u);  // no retry scheduled
     }
 
-    backend.on("GET", "/notificaciones",
-               FakeResponse::json(200, Json::parse(R"({"total": 2, "data": [{"tipo": "stock", "titulo": "Stock bajo"}]})")));
+    backend.on(
+        "GET", "/notificaciones",
+        FakeResponse::json(200, Json::parse(R"({"total": 2, "data": [{"tipo": "stock", "titulo": "Stock bajo"}]})")));
     ProviderContainer c({.retries = false}, sobre());
     const NotificacionesModel m = esperar(c.read(notificacionesProvider.future()));
     EXPECT_EQ(m.total, 2);
@@ -82,7 +83,7 @@ TEST_F(NotificacionesProvidersTest, TheUpdateCheckUsesTheSharedAddressButNotItsT
     ASSERT_TRUE(info);
     EXPECT_EQ(estadoActualizacion(info), EstadoActualizacion::alDia);
     EXPECT_FALSE(backend.lastRequest().hasHeader("Authorization"));
-    EXPECT_TRUE(c.read(apiClientProvider).hasToken());   // the shared client keeps the session's
+    EXPECT_TRUE(c.read(apiClientProvider).hasToken());  // the shared client keeps the session's
 }
 
 }  // namespace

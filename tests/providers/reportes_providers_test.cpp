@@ -34,7 +34,8 @@ protected:
         backend.onPrefix("GET", "/reportes/", [](const FakeRequest& r) {
             const QString etiqueta = r.path.section('/', 2) + " " + r.queryValue("desde").value_or("?") + " " +
                                      r.queryValue("hasta").value_or("?");
-            return FakeResponse::json(200, Json::array({Json{{"etiqueta", etiqueta}, {"cantidad", 1}, {"total_vendido", 1}}}));
+            return FakeResponse::json(
+                200, Json::array({Json{{"etiqueta", etiqueta}, {"cantidad", 1}, {"total_vendido", 1}}}));
         });
         backend.on("GET", "/empleados/comisiones", [](const FakeRequest& r) {
             return FakeResponse::json(200, Json{{"desde", r.queryValue("desde").value_or("?")},
@@ -42,8 +43,10 @@ protected:
                                                 {"empleados", Json::array()}});
         });
         backend.on("GET", "/empleados", [this](const FakeRequest&) {
-            return FakeResponse::json(200, Json::array({Json{{"id", QString::number(++pedidos)}, {"name", "Ana"},
-                                                             {"email", "ana@negocio.com.ar"}, {"status", "active"}}}));
+            return FakeResponse::json(200, Json::array({Json{{"id", QString::number(++pedidos)},
+                                                             {"name", "Ana"},
+                                                             {"email", "ana@negocio.com.ar"},
+                                                             {"status", "active"}}}));
         });
         backend.on("GET", "/dispositivos", [this](const FakeRequest&) {
             return FakeResponse::json(200, Json::array({Json{{"id", QString::number(++pedidos)},
@@ -59,7 +62,8 @@ protected:
     FakeBackend backend;
     QTemporaryDir dir;
     FakeClock reloj{QDateTime(QDate(2024, 2, 15), QTime(12, 0), Qt::UTC)};
-    ProviderContainer c{ProviderContainerOptions{.retries = false}, conReloj(overridesDeDatos(backend, dir.path()), reloj)};
+    ProviderContainer c{ProviderContainerOptions{.retries = false},
+                        conReloj(overridesDeDatos(backend, dir.path()), reloj)};
 };
 
 TEST_F(PersonalProvidersTest, TheReportFollowsTheGroupingAndTheMonth) {

@@ -33,11 +33,14 @@ protected:
             return FakeResponse::json(200, p);
         });
         backend.on("GET", "/ventas/productos-mas-vendidos", [](const FakeRequest& r) {
-            Json fila{{"articulo_id", "a"}, {"descripcion", r.queryValue("periodo").value_or("?")}, {"cantidad_vendida", 1},
+            Json fila{{"articulo_id", "a"},
+                      {"descripcion", r.queryValue("periodo").value_or("?")},
+                      {"cantidad_vendida", 1},
                       {"total_vendido", 1}};
             return FakeResponse::json(200, Json{{"productos", Json::array({fila})}});
         });
-        backend.onPrefix("GET", "/ventas/v-", [](const FakeRequest& r) { return FakeResponse::json(200, venta(r.path.mid(8))); });
+        backend.onPrefix("GET", "/ventas/v-",
+                         [](const FakeRequest& r) { return FakeResponse::json(200, venta(r.path.mid(8))); });
     }
 
     QString primeraVenta() { return esperar(c.read(ventasListProvider.future())).data().at(0).id; }

@@ -26,14 +26,15 @@ protected:
         // The owner's name tells what was asked and how many requests came before.
         backend.on("GET", "/veterinaria/duenos", [this](const FakeRequest& r) {
             Json p = Json::parse(R"({"current_page": 1, "last_page": 1, "total": 1})");
-            p["data"] = Json::array({Json{{"id", "cl-1"},
-                                          {"nombre", r.queryValue("search").value_or("todos") + "#" +
-                                                         QString::number(++pedidos)}}});
+            p["data"] = Json::array(
+                {Json{{"id", "cl-1"},
+                      {"nombre", r.queryValue("search").value_or("todos") + "#" + QString::number(++pedidos)}}});
             return FakeResponse::json(200, p);
         });
         backend.onPrefix("GET", "/veterinaria/mascotas/", [this](const FakeRequest& r) {
             const QString id = r.path.section('/', 3, 3);
-            return FakeResponse::json(200, Json{{"id", id}, {"cliente_id", "cl-1"},
+            return FakeResponse::json(200, Json{{"id", id},
+                                                {"cliente_id", "cl-1"},
                                                 {"nombre", id + "#" + QString::number(++pedidos)},
                                                 {"especie", "perro"}});
         });

@@ -31,15 +31,18 @@ protected:
 };
 
 TEST_F(ArcaRepositoryTest, EachOperationSendsItsRequest) {
-    backend.on("GET", "/arca/estado", FakeResponse::json(200, Json::parse(R"({"activo": true, "ambiente": "produccion"})")));
+    backend.on("GET", "/arca/estado",
+               FakeResponse::json(200, Json::parse(R"({"activo": true, "ambiente": "produccion"})")));
     backend.on("GET", "/arca/configuracion", FakeResponse::json(200, Json::parse(kConfiguracion)));
     backend.on("PUT", "/arca/configuracion", FakeResponse::json(200, Json::parse(kConfiguracion)));
     backend.on("POST", "/arca/certificado", FakeResponse::json(200, Json::parse(kConfiguracion)));
     backend.on("POST", "/arca/pedido-certificado",
-               FakeResponse::json(200, Json::parse(R"({"archivo": "pedido.csr", "csr": "-----BEGIN CERTIFICATE REQUEST-----"})")));
+               FakeResponse::json(
+                   200, Json::parse(R"({"archivo": "pedido.csr", "csr": "-----BEGIN CERTIFICATE REQUEST-----"})")));
     backend.on("POST", "/ventas/v-7/facturar", FakeResponse::json(200, Json::parse(kComprobanteRechazado)));
     backend.on("POST", "/ventas/v-7/factura/enlace",
-               FakeResponse::json(200, Json::parse(R"({"enlace": "https://f.example/x", "whatsapp": "https://wa.me/?text=x"})")));
+               FakeResponse::json(
+                   200, Json::parse(R"({"enlace": "https://f.example/x", "whatsapp": "https://wa.me/?text=x"})")));
 
     const ArcaEstado estado = esperar(repo.estado());
     EXPECT_TRUE(estado.activo);
@@ -61,7 +64,7 @@ TEST_F(ArcaRepositoryTest, EachOperationSendsItsRequest) {
 
     const QString certificado = QStringLiteral("  -----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n");
     esperar(repo.subirCertificado(certificado));
-    EXPECT_EQ(backend.lastRequest().json(), (Json{{"certificado", certificado}}));   // as pasted, untrimmed
+    EXPECT_EQ(backend.lastRequest().json(), (Json{{"certificado", certificado}}));  // as pasted, untrimmed
 
     EXPECT_EQ(esperar(repo.pedidoCertificado()),
               (ArcaPedidoCertificado{"pedido.csr", "-----BEGIN CERTIFICATE REQUEST-----"}));
@@ -88,8 +91,8 @@ TEST_F(ArcaRepositoryTest, SaleIdsGoIntoThePathUnchangedAndDotSegmentsAreRefused
 }
 
 TEST_F(ArcaRepositoryTest, AnAnswerThatIsNotAnObjectMeansNoConfigurationYet) {
-    for (const FakeResponse& respuesta : {FakeResponse::json(200, nullptr), FakeResponse::json(200, Json::array()),
-                                          FakeResponse::empty(204)}) {
+    for (const FakeResponse& respuesta :
+         {FakeResponse::json(200, nullptr), FakeResponse::json(200, Json::array()), FakeResponse::empty(204)}) {
         backend.on("GET", "/arca/configuracion", respuesta);
         EXPECT_EQ(esperar(repo.configuracion()), std::nullopt);
     }
@@ -101,15 +104,17 @@ TEST_F(ArcaRepositoryTest, AnAnswerThatIsNotAnObjectMeansNoConfigurationYet) {
 }
 
 TEST_F(ArcaRepositoryTest, TheConnectionTestAnswersExpectedRefusalsAndRaisesTheRest) {
-    backend.on("POST", "/arca/probar",
-               FakeResponse::json(200, Json::parse(R"({"message": "Conexión correcta.", "ultimos": {"A": 15, "B": 122}})")));
+    backend.on(
+        "POST", "/arca/probar",
+        FakeResponse::json(200, Json::parse(R"({"message": "Conexión correcta.", "ultimos": {"A": 15, "B": 122}})")));
     const ArcaPruebaResultado ok = esperar(repo.probar());
     EXPECT_TRUE(ok.ok);
     EXPECT_EQ(ok.mensaje, "Conexión correcta.");
     EXPECT_EQ(ok.ultimos, (QList<std::pair<QString, qint64>>{{"A", 15}, {"B", 122}}));
 
     for (const int status : {422, 500}) {
-        backend.on("POST", "/arca/probar", FakeResponse::json(status, Json{{"message", "El certificado no es válido"}}));
+        backend.on("POST", "/arca/probar",
+                   FakeResponse::json(status, Json{{"message", "El certificado no es válido"}}));
         EXPECT_EQ(esperar(repo.probar()), (ArcaPruebaResultado{"El certificado no es válido", false, {}})) << status;
     }
 
@@ -135,7 +140,8 @@ TEST_F(ArcaRepositoryTest, TheConnectionTestAnswersExpectedRefusalsAndRaisesTheR
         }
     }
     // A passed test with a number that is not an integer is malformed, not a refusal.
-    backend.on("POST", "/arca/probar", FakeResponse::json(200, Json::parse(R"({"message": "x", "ultimos": {"A": "5"}})")));
+    backend.on("POST", "/arca/probar",
+               FakeResponse::json(200, Json::parse(R"({"message": "x", "ultimos": {"A": "5"}})")));
     EXPECT_THROW(esperar(repo.probar()), FormatoInvalido);
 }
 

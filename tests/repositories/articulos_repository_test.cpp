@@ -54,11 +54,13 @@ protected:
 
     // A repository whose backend is `url` (the fake backend, or a closed port: no answer at all).
     ArticulosRepository repoSobre(const QString& url) {
-        return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url)), db, [this] { return negocio; }, clock);
+        return ArticulosRepository(
+            ArticulosApiService(std::make_shared<ApiClient>(url)), db, [this] { return negocio; }, clock);
     }
 
     void insertar(LocalArticulosCompanion fila) { esperar(db->localArticulos().insert(fila)); }
-    LocalArticulosCompanion fila(const char* id, const char* descripcion, std::optional<QString> codigoBarras = std::nullopt,
+    LocalArticulosCompanion fila(const char* id, const char* descripcion,
+                                 std::optional<QString> codigoBarras = std::nullopt,
                                  std::optional<QString> codigoInterno = std::nullopt) {
         auto c = LocalArticulosCompanion::insert(id, descripcion, 500, 1000);
         c.codigoBarras = codigoBarras;
@@ -95,20 +97,20 @@ TEST_F(ArticulosRepositoryTest, WithoutAnAnswerTheLocalCopyIsSearched) {
     };
     const QStringList todos{"a1", "a2", "a3", "a4", "a5"};
     const Caso casos[] = {
-        {"perro", {"a1", "a2"}},            // PERRO in capitals, and an internal code
-        {"  perro  ", {"a1", "a2"}},        // trimmed
+        {"perro", {"a1", "a2"}},      // PERRO in capitals, and an internal code
+        {"  perro  ", {"a1", "a2"}},  // trimmed
         {std::nullopt, todos},
         {"", todos},
         {"   ", todos},
-        {"gato", {"a4"}},                   // inactive articles are not left out
-        {"ñandú", {}},                      // outside ASCII only the same case matches
+        {"gato", {"a4"}},  // inactive articles are not left out
+        {"ñandú", {}},     // outside ASCII only the same case matches
         {"Ñandú", {"a3"}},
-        {"7790003", {"a3"}},                // barcode
-        {"%", todos},                       // the user's wildcards stay wildcards
+        {"7790003", {"a3"}},  // barcode
+        {"%", todos},         // the user's wildcards stay wildcards
         {"_", todos},
         {"7790_0", {"a1", "a3", "a5"}},
         {"50%", {"a5"}},
-        {"l'orig", {"a5"}},                 // quotes are plain characters of a bound value
+        {"l'orig", {"a5"}},  // quotes are plain characters of a bound value
         {"'", {"a5"}},
         {"\"grande\"", {"a5"}},
         {"x' OR 1=1 --", {}},
@@ -142,7 +144,8 @@ TEST_F(ArticulosRepositoryTest, FallsBackOnlyWhenThereIsNoAnswer) {
     // So do an unreadable body and a malformed record.
     backend.on("GET", "/articulos", FakeResponse::bytes(200, "{no es json", "application/json"));
     EXPECT_THROW(esperar(online.listar(std::nullopt)), ApiError);
-    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDe({articuloJson("b1"), Json::parse(R"({"id": "b2"})")})));
+    backend.on("GET", "/articulos",
+               FakeResponse::json(200, paginaDe({articuloJson("b1"), Json::parse(R"({"id": "b2"})")})));
     EXPECT_THROW(esperar(online.listar(std::nullopt)), FormatoInvalido);
 }
 
@@ -179,7 +182,8 @@ TEST_F(ArticulosRepositoryTest, ARefusedLocalCopyReadsAsEmpty) {
 TEST_F(ArticulosRepositoryTest, TheLocalSearchIsLimitedOnlyWhenTheCallerAsks) {
     esperar(db->batch([&](SqlBatch& b) {
         for (int i = 0; i < 150; ++i)
-            b.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("p%1").arg(i), QStringLiteral("Perro"), 1, 2));
+            b.insert(db->localArticulos(),
+                     LocalArticulosCompanion::insert(QStringLiteral("p%1").arg(i), QStringLiteral("Perro"), 1, 2));
     }));
     const auto todos = esperar(sinBackend.listar(QStringLiteral("perro")));
     ASSERT_EQ(todos.data().size(), 150);
@@ -254,7 +258,8 @@ TEST_F(ArticulosRepositoryTest, APromotionHoldsFromItsFirstDayToTheEndOfItsLast)
             insertar(companionArticuloFromServerJson(a));
         }
         for (const Momento& m : momentos) {
-            clock->set(QDateTime::fromString(QString::fromLatin1(m.enArgentina) + QStringLiteral("-03:00"), Qt::ISODate));
+            clock->set(
+                QDateTime::fromString(QString::fromLatin1(m.enArgentina) + QStringLiteral("-03:00"), Qt::ISODate));
             const auto pagina = esperar(sinBackend.listarOffline(std::nullopt));
             ASSERT_EQ(pagina.data().size(), std::size(formas));
             for (const ArticuloModel& a : pagina.data()) {
@@ -348,7 +353,8 @@ TEST_F(ArticulosRepositoryTest, BarcodeLookup) {
     EXPECT_TRUE(propio->esArticuloPropio());
 
     // Unknown code: the backend's 404 is a result.
-    backend.on("GET", "/articulos/buscar-codigo/000", FakeResponse::json(404, Json::parse(R"({"message": "No encontrado"})")));
+    backend.on("GET", "/articulos/buscar-codigo/000",
+               FakeResponse::json(404, Json::parse(R"({"message": "No encontrado"})")));
     EXPECT_EQ(esperar(online.buscarPorCodigo("000")), std::nullopt);
 
     // Any other failure reaches the caller, a missing answer included (there is no offline lookup).
@@ -360,7 +366,8 @@ TEST_F(ArticulosRepositoryTest, BarcodeLookup) {
     } catch (const ApiError& e) {
         EXPECT_FALSE(e.hasResponse());
     }
-    backend.on("GET", "/articulos/buscar-codigo/mal", FakeResponse::json(200, Json::parse(R"({"origen": "comercio"})")));
+    backend.on("GET", "/articulos/buscar-codigo/mal",
+               FakeResponse::json(200, Json::parse(R"({"origen": "comercio"})")));
     EXPECT_THROW(esperar(online.buscarPorCodigo("mal")), FormatoInvalido);
 }
 
@@ -396,9 +403,11 @@ TEST_F(ArticulosRepositoryTest, RecordsFromTheOtherAnswers) {
     EXPECT_EQ(movimientos[0].id, "m2");
     EXPECT_EQ(movimientos[1].id, "m1");
 
-    backend.on("POST", "/articulos/importar", FakeResponse::json(200, Json::parse(R"({"actualizados": 7, "no_encontrados": ["x1", "x2"]})")));
+    backend.on("POST", "/articulos/importar",
+               FakeResponse::json(200, Json::parse(R"({"actualizados": 7, "no_encontrados": ["x1", "x2"]})")));
     EXPECT_EQ(esperar(online.importar("csv", "a.csv")), (ImportacionArticulosResultado{7, {"x1", "x2"}}));
-    backend.on("POST", "/articulos/importar", FakeResponse::json(200, Json::parse(R"({"actualizados": 7, "no_encontrados": [1]})")));
+    backend.on("POST", "/articulos/importar",
+               FakeResponse::json(200, Json::parse(R"({"actualizados": 7, "no_encontrados": [1]})")));
     EXPECT_THROW(esperar(online.importar("csv", "a.csv")), FormatoInvalido);
 
     backend.on("GET", "/articulos/exportar", FakeResponse::empty(200));
@@ -408,18 +417,22 @@ TEST_F(ArticulosRepositoryTest, RecordsFromTheOtherAnswers) {
 }
 
 TEST_F(ArticulosRepositoryTest, BulkPriceUpdateSendsNullsForAWholeCatalogueChange) {
-    backend.on("POST", "/articulos/actualizar-precios-masivo", FakeResponse::json(200, Json::parse(R"({"actualizados": 120})")));
-    EXPECT_EQ(esperar(online.actualizarPreciosMasivo("precio_venta", std::nullopt, std::nullopt, "porcentaje", -10)), 120);
+    backend.on("POST", "/articulos/actualizar-precios-masivo",
+               FakeResponse::json(200, Json::parse(R"({"actualizados": 120})")));
+    EXPECT_EQ(esperar(online.actualizarPreciosMasivo("precio_venta", std::nullopt, std::nullopt, "porcentaje", -10)),
+              120);
     EXPECT_EQ(backend.lastRequest().json().dump(),
               R"({"marca":null,"rubro":null,"campo":"precio_venta","tipo":"porcentaje","valor":-10})");
 
-    esperar(online.actualizarPreciosMasivo("precio_costo", QStringLiteral("Nutrican"), QStringLiteral("Alimentos"), "monto", 50000));
+    esperar(online.actualizarPreciosMasivo("precio_costo", QStringLiteral("Nutrican"), QStringLiteral("Alimentos"),
+                                           "monto", 50000));
     EXPECT_EQ(backend.lastRequest().json().dump(),
               R"({"marca":"Nutrican","rubro":"Alimentos","campo":"precio_costo","tipo":"monto","valor":50000})");
 }
 
 TEST_F(ArticulosRepositoryTest, WritesReachTheCallerAndAFormBodyMustBeAnObject) {
-    backend.on("POST", "/articulos/a1/ajustar-stock", FakeResponse::json(422, Json::parse(R"({"message": "Stock insuficiente"})")));
+    backend.on("POST", "/articulos/a1/ajustar-stock",
+               FakeResponse::json(422, Json::parse(R"({"message": "Stock insuficiente"})")));
     EXPECT_THROW(esperar(online.ajustarStock(IdDeAccion(), "a1", -99, "")), ApiError);
 
     backend.clearRequests();

@@ -112,7 +112,8 @@ TEST_F(AuthRepositoryTest, OnlyJsonTrueAsksForAChoice) {
         {R"({"requires_tenant_selection": "1", "tenants": []})", false},
         {R"({"requires_tenant_selection": 1, "tenants": []})", false},
         {R"({"requires_tenant_selection": false, "tenants": []})", false},
-        {R"({"requires_tenant_selection": "1", "token": "tok-t", "user": {"id": "u", "name": "N", "email": "e"}})", true},
+        {R"({"requires_tenant_selection": "1", "token": "tok-t", "user": {"id": "u", "name": "N", "email": "e"}})",
+         true},
         {R"({"requires_tenant_selection": 1, "token": "tok-t", "user": {"id": "u", "name": "N", "email": "e"}})", true},
     };
     for (const auto& caso : casos) {
@@ -130,9 +131,10 @@ TEST_F(AuthRepositoryTest, OnlyJsonTrueAsksForAChoice) {
 }
 
 TEST_F(AuthRepositoryTest, BadSignInAnswersFailAndABadUserLeavesTheTokenStored) {
-    for (const char* respuesta : {R"({"requires_tenant_selection": true})",
-                                  R"({"requires_tenant_selection": true, "tenants": [{"id": 7, "nombre_comercio": "X"}]})",
-                                  R"({"token": 12, "user": {"id": "u", "name": "N", "email": "e"}})"}) {
+    for (const char* respuesta :
+         {R"({"requires_tenant_selection": true})",
+          R"({"requires_tenant_selection": true, "tenants": [{"id": 7, "nombre_comercio": "X"}]})",
+          R"({"token": 12, "user": {"id": "u", "name": "N", "email": "e"}})"}) {
         SCOPED_TRACE(respuesta);
         backend.clearRoutes();
         backend.on("POST", "/login", FakeResponse::json(200, Json::parse(respuesta)));
@@ -371,7 +373,8 @@ TEST_F(TenantRepositoryTest, LogoIsOneFilePartAndAnswersItsAddress) {
     const auto partes = testing_support::partesMultipart(req);
     ASSERT_EQ(partes.size(), 1) << req.body.constData();
     // The disposition alone: no explicit content type.
-    EXPECT_EQ(partes[0].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="logo"; filename="logo.png")"});
+    EXPECT_EQ(partes[0].cabeceras,
+              QList<QByteArray>{R"(Content-Disposition: form-data; name="logo"; filename="logo.png")"});
     EXPECT_EQ(partes[0].bytes, "\x89PNG-bytes");
 
     backend.on("POST", "/tenant/logo", FakeResponse::json(200, Json::object()));

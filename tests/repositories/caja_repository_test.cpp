@@ -27,11 +27,11 @@
 #include <optional>
 
 using testing_support::esperar;
-using testing_support::idEnviado;
-using testing_support::sinId;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
+using testing_support::idEnviado;
 using testing_support::SecureStoreSandbox;
+using testing_support::sinId;
 
 namespace {
 
@@ -197,7 +197,8 @@ TEST_F(CajaRepositoryTest, TwoOpenLocalRegistersOfThisDeviceFailTheOfflineReadMo
     insertarCaja("b", "abierta", kDevice);
     sinRespuesta();
     EXPECT_THROW(esperar(repo.actual()), DatabaseException);
-    EXPECT_THROW(esperar(repo.registrarMovimiento(accion, 100, "", CajaMovimientoModel::kTipoIngreso)), DatabaseException);
+    EXPECT_THROW(esperar(repo.registrarMovimiento(accion, 100, "", CajaMovimientoModel::kTipoIngreso)),
+                 DatabaseException);
     EXPECT_THROW(esperar(repo.cerrar(accion, 100)), DatabaseException);
     EXPECT_TRUE(movimientos().isEmpty());
     EXPECT_TRUE(cola().isEmpty());
@@ -210,12 +211,14 @@ TEST_F(CajaRepositoryTest, OpensOnlineWithTheTrimmedDeviceNameOrNullForABlankOne
     backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
     nombreDelDispositivo("  Caja 1 ");
     EXPECT_EQ(esperar(repo.abrir(accion, 100000)).id, "c-9");
-    EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":"Caja 1"})");
+    EXPECT_EQ(sinId(backend.lastRequest().json()),
+              R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":"Caja 1"})");
     EXPECT_FALSE(idEnviado(backend.lastRequest().json()).isEmpty());
 
     nombreDelDispositivo("   ");
     esperar(repo.abrir(accion, 100000));
-    EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":null})");
+    EXPECT_EQ(sinId(backend.lastRequest().json()),
+              R"({"monto_inicial":100000,"device_id":"dev-1","nombre_dispositivo":null})");
     EXPECT_TRUE(cola().isEmpty());
     EXPECT_TRUE(cajas().isEmpty());
 }
@@ -236,8 +239,9 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerWritesTheRowQueuesThePayloadAnd
     esperada.pendienteSync = true;
     EXPECT_EQ(abierta, esperada);
 
-    const LocalCaja fila{abierta.id, 5000, std::nullopt, std::nullopt, std::nullopt, "abierta", kDevice,
-                         QStringLiteral("Caja 1"), kAhora, std::nullopt, true};
+    const LocalCaja fila{abierta.id,   5000,         std::nullopt, std::nullopt,
+                         std::nullopt, "abierta",    kDevice,      QStringLiteral("Caja 1"),
+                         kAhora,       std::nullopt, true};
     EXPECT_EQ(cajas(), QList<LocalCaja>{fila});
 
     const auto operaciones = cola();
@@ -245,9 +249,10 @@ TEST_F(CajaRepositoryTest, OpeningWithoutAnAnswerWritesTheRowQueuesThePayloadAnd
     EXPECT_EQ(operaciones[0].tipoOperacion, TipoOperacionOffline::abrirCaja);
     EXPECT_EQ(operaciones[0].entidadLocalId, abierta.id);
     EXPECT_EQ(operaciones[0].ocurridaEn, kAhora);
-    EXPECT_EQ(operaciones[0].payload, QStringLiteral(R"({"id":"%1","monto_inicial":5000,"device_id":"dev-1",)"
-                                                     R"("nombre_dispositivo":"Caja 1","ocurrida_en":"2025-01-15T12:00:00Z"})")
-                                          .arg(abierta.id));
+    EXPECT_EQ(operaciones[0].payload,
+              QStringLiteral(R"({"id":"%1","monto_inicial":5000,"device_id":"dev-1",)"
+                             R"("nombre_dispositivo":"Caja 1","ocurrida_en":"2025-01-15T12:00:00Z"})")
+                  .arg(abierta.id));
 }
 
 TEST_F(CajaRepositoryTest, ABlankDeviceNameIsLeftOutOfTheOfflinePayloadAndStoredAsNull) {
@@ -264,10 +269,12 @@ TEST_F(CajaRepositoryTest, ABlankDeviceNameIsLeftOutOfTheOfflinePayloadAndStored
 // ---- Movements ----------------------------------------------------------------------------------
 
 TEST_F(CajaRepositoryTest, RegistersAMovementOnline) {
-    backend.on("POST", "/caja/movimiento",
-               FakeResponse::json(201, Json::parse(R"({"id": "m-1", "tipo": "retiro", "monto": 5000, "nota": "Cambio"})")));
+    backend.on(
+        "POST", "/caja/movimiento",
+        FakeResponse::json(201, Json::parse(R"({"id": "m-1", "tipo": "retiro", "monto": 5000, "nota": "Cambio"})")));
     EXPECT_EQ(esperar(repo.registrarMovimiento(accion, 5000, "Cambio", CajaMovimientoModel::kTipoRetiro)).id, "m-1");
-    EXPECT_EQ(sinId(backend.lastRequest().json()), R"({"tipo":"retiro","monto":5000,"nota":"Cambio","device_id":"dev-1"})");
+    EXPECT_EQ(sinId(backend.lastRequest().json()),
+              R"({"tipo":"retiro","monto":5000,"nota":"Cambio","device_id":"dev-1"})");
     EXPECT_FALSE(idEnviado(backend.lastRequest().json()).isEmpty());
     EXPECT_TRUE(cola().isEmpty());
 }
@@ -278,8 +285,10 @@ TEST_F(CajaRepositoryTest, AnOfflineWithdrawalIsStoredNegativeAndQueuedAsPassedI
     clock.advance(std::chrono::minutes(5));
     const QDateTime despues = kAhora.addSecs(300);
 
-    const CajaMovimientoModel retiro = esperar(repo.registrarMovimiento(accion, 5000, "Cambio", CajaMovimientoModel::kTipoRetiro));
-    const CajaMovimientoModel ingreso = esperar(repo.registrarMovimiento(accion, 300, "", CajaMovimientoModel::kTipoIngreso));
+    const CajaMovimientoModel retiro =
+        esperar(repo.registrarMovimiento(accion, 5000, "Cambio", CajaMovimientoModel::kTipoRetiro));
+    const CajaMovimientoModel ingreso =
+        esperar(repo.registrarMovimiento(accion, 300, "", CajaMovimientoModel::kTipoIngreso));
 
     EXPECT_EQ(QUuid::fromString(retiro.id).version(), QUuid::Random);
     const QList<LocalCajaMovimiento> esperados{{retiro.id, caja.id, "retiro", -5000, "Cambio", despues, true},
@@ -300,7 +309,8 @@ TEST_F(CajaRepositoryTest, AnOfflineWithdrawalIsStoredNegativeAndQueuedAsPassedI
 TEST_F(CajaRepositoryTest, AnOfflineMovementWithoutAnOpenLocalRegisterIsOnlyQueued) {
     insertarCaja("otra", "abierta", "dev-2");  // another device's register takes no movement of this one
     sinRespuesta();
-    const CajaMovimientoModel movimiento = esperar(repo.registrarMovimiento(accion, 700, "Fondo", CajaMovimientoModel::kTipoIngreso));
+    const CajaMovimientoModel movimiento =
+        esperar(repo.registrarMovimiento(accion, 700, "Fondo", CajaMovimientoModel::kTipoIngreso));
     EXPECT_TRUE(movimientos().isEmpty());
     const auto operaciones = cola();
     ASSERT_EQ(operaciones.size(), 1);
@@ -342,8 +352,9 @@ TEST_F(CajaRepositoryTest, ClosingOfflineUpdatesTheOpenLocalRegisterAndQueuesOnl
     ASSERT_TRUE(cerrada.cerradaAt);
     EXPECT_EQ(cerrada.cerradaAt->timeSpec(), Qt::LocalTime);
 
-    const LocalCaja fila{abierta.id, 10000, 42000, std::nullopt, std::nullopt, "cerrada", kDevice,
-                         QStringLiteral("Caja 1"), kAhora, cierre, true};
+    const LocalCaja fila{abierta.id,   10000,     42000,   std::nullopt,
+                         std::nullopt, "cerrada", kDevice, QStringLiteral("Caja 1"),
+                         kAhora,       cierre,    true};
     EXPECT_EQ(cajas(), QList<LocalCaja>{fila});
 
     const auto operaciones = cola();
@@ -353,7 +364,8 @@ TEST_F(CajaRepositoryTest, ClosingOfflineUpdatesTheOpenLocalRegisterAndQueuesOnl
     EXPECT_EQ(operaciones[1].ocurridaEn, cierre);
     // The payload names no register, only the device; its "id" is the operation's.
     const Json payload = Json::parse(operaciones[1].payload.toStdString());
-    EXPECT_EQ(sinId(payload), R"({"monto_final_declarado":42000,"device_id":"dev-1","ocurrida_en":"2025-01-15T20:00:00Z"})");
+    EXPECT_EQ(sinId(payload),
+              R"({"monto_final_declarado":42000,"device_id":"dev-1","ocurrida_en":"2025-01-15T20:00:00Z"})");
     EXPECT_FALSE(idEnviado(payload).isEmpty());
     EXPECT_NE(idEnviado(payload), abierta.id);
     // Closed: nothing is open on this device any more.
@@ -535,9 +547,9 @@ TEST_F(CajaRepositoryTest, ARetryOfTheSameBodyKeepsItsIdAndAnythingElseGetsANewO
 
         backend.on("POST", ruta, FakeResponse::json(201, bueno));
         esperar(e.hacer(repo, accion, 160000));
-        EXPECT_EQ(idDe(), otroMonto);   // the retry that got through
+        EXPECT_EQ(idDe(), otroMonto);  // the retry that got through
         esperar(e.hacer(repo, accion, 160000));
-        EXPECT_NE(idDe(), otroMonto);   // done: the same amount again is another action
+        EXPECT_NE(idDe(), otroMonto);  // done: the same amount again is another action
         EXPECT_TRUE(cola().isEmpty());
     }
 }
@@ -574,7 +586,10 @@ TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenN
     const Caso casos[] = {
         {"an answer whose JSON does not parse",
          [&] { backend.on("POST", "/caja/cerrar", FakeResponse::text(200, "{\"id\": ", "application/json")); }},
-        {"a register that cannot be read", [&] { backend.on("POST", "/caja/cerrar", FakeResponse::json(200, Json{{"id", "c-9"}})); }},
+        {"a register that cannot be read",
+         [&] {
+             backend.on("POST", "/caja/cerrar", FakeResponse::json(200, Json{{"id", "c-9"}}));
+         }},
         {"no answer, and the local copy cannot keep it",
          [&] {
              insertarCaja("a", "abierta", kDevice);
@@ -582,32 +597,34 @@ TEST_F(CajaRepositoryTest, ARetriedClosingRefusedAfterAnUncertainSendIsDoneWhenN
              backend.on("POST", "/caja/cerrar", FakeResponse::drop());
          }},
     };
-    for (const Caso& c : casos) for (const qint64 reintento : {qint64(42000), qint64(43000)}) {
-        SCOPED_TRACE(c.nombre);
-        SCOPED_TRACE(reintento);
-        backend.clearRoutes();
-        backend.clearRequests();
-        esperar(db->customStatement("DELETE FROM local_cajas", {}, {"local_cajas"}));
-        c.primerEnvio();
-        EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))));
+    for (const Caso& c : casos)
+        for (const qint64 reintento : {qint64(42000), qint64(43000)}) {
+            SCOPED_TRACE(c.nombre);
+            SCOPED_TRACE(reintento);
+            backend.clearRoutes();
+            backend.clearRequests();
+            esperar(db->customStatement("DELETE FROM local_cajas", {}, {"local_cajas"}));
+            c.primerEnvio();
+            EXPECT_ANY_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))));
 
-        backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
-        backend.on("GET", "/caja/actual", FakeResponse::json(404, kNingunaAbierta));
-        backend.on("GET", "/caja/historial", FakeResponse::json(200, cajaCerradaEnElHistorial()));
-        const CajaModel cerrada = esperar(repo.cerrar(accion, reintento, QStringLiteral("c-9")));
-        EXPECT_EQ(cerrada, CajaModel::fromJson(cajaCerradaEnElHistorial()["data"][1]));
-        EXPECT_FALSE(cerrada.pendienteSync);
-        const auto cierres = backend.requestsTo("POST", "/caja/cerrar");
-        ASSERT_EQ(cierres.size(), 2);
-        // The same amount is the same action; another amount another one, refused all the same.
-        EXPECT_EQ(idEnviado(cierres[1].json()) == idEnviado(cierres[0].json()), reintento == 42000);
-        EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").last().queryValue("device_id"), kDevice);
-        EXPECT_TRUE(cola().isEmpty());
+            backend.on("POST", "/caja/cerrar", FakeResponse::json(422, kNingunaAbierta));
+            backend.on("GET", "/caja/actual", FakeResponse::json(404, kNingunaAbierta));
+            backend.on("GET", "/caja/historial", FakeResponse::json(200, cajaCerradaEnElHistorial()));
+            const CajaModel cerrada = esperar(repo.cerrar(accion, reintento, QStringLiteral("c-9")));
+            EXPECT_EQ(cerrada, CajaModel::fromJson(cajaCerradaEnElHistorial()["data"][1]));
+            EXPECT_FALSE(cerrada.pendienteSync);
+            const auto cierres = backend.requestsTo("POST", "/caja/cerrar");
+            ASSERT_EQ(cierres.size(), 2);
+            // The same amount is the same action; another amount another one, refused all the same.
+            EXPECT_EQ(idEnviado(cierres[1].json()) == idEnviado(cierres[0].json()), reintento == 42000);
+            EXPECT_EQ(backend.requestsTo("GET", "/caja/actual").last().queryValue("device_id"), kDevice);
+            EXPECT_TRUE(cola().isEmpty());
 
-        // Done: the next closing is another action, and a refusal of it is a refusal.
-        EXPECT_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))), ApiError);
-        EXPECT_NE(idEnviado(backend.requestsTo("POST", "/caja/cerrar").last().json()), idEnviado(cierres[0].json()));
-    }
+            // Done: the next closing is another action, and a refusal of it is a refusal.
+            EXPECT_THROW(esperar(repo.cerrar(accion, 42000, QStringLiteral("c-9"))), ApiError);
+            EXPECT_NE(idEnviado(backend.requestsTo("POST", "/caja/cerrar").last().json()),
+                      idEnviado(cierres[0].json()));
+        }
 }
 
 // The refusal stands when nothing says the earlier send closed: it was answered, a register is open, the state of
@@ -671,7 +688,11 @@ TEST_F(CajaRepositoryTest, AnOnlineOpenFirstSendsThisDevicesPendingRegisterOpera
     auto api = std::make_shared<ApiClient>(backend.baseUrl());
     api->setToken(QStringLiteral("tok"));
     auto sync = std::make_shared<SyncService>(db, api, [this] { return std::optional(SyncService::Sesion{negocio}); });
-    CajaRepository conCola{CajaApiService(api), sandbox.service(), db, [this] { return negocio; }, clock,
+    CajaRepository conCola{CajaApiService(api),
+                           sandbox.service(),
+                           db,
+                           [this] { return negocio; },
+                           clock,
                            [sync](QString deviceId) { return sync->enviarOperacionesDeCaja(std::move(deviceId)); }};
 
     sinRespuesta();
@@ -694,10 +715,12 @@ TEST_F(CajaRepositoryTest, AnOnlineOpenFirstSendsThisDevicesPendingRegisterOpera
 
 TEST_F(CajaRepositoryTest, AnOpenWaitsForAnEarlierRegisterTheBackendStillRefusesAndGoesOfflineWithoutAnswer) {
     SyncService::PendientesDeCaja quedan{1, false};
-    CajaRepository conCola{CajaApiService(std::make_shared<ApiClient>(backend.baseUrl())), sandbox.service(), db,
-                           [this] { return negocio; }, clock, [&quedan](QString) -> QCoro::Task<SyncService::PendientesDeCaja> {
-                               co_return quedan;
-                           }};
+    CajaRepository conCola{CajaApiService(std::make_shared<ApiClient>(backend.baseUrl())),
+                           sandbox.service(),
+                           db,
+                           [this] { return negocio; },
+                           clock,
+                           [&quedan](QString) -> QCoro::Task<SyncService::PendientesDeCaja> { co_return quedan; }};
     backend.on("POST", "/caja/abrir", FakeResponse::json(201, Json::parse(kCajaAbierta)));
 
     try {

@@ -22,11 +22,11 @@
 #include <vector>
 
 using testing_support::esperar;
-using testing_support::idEnviado;
-using testing_support::sinId;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
+using testing_support::idEnviado;
 using testing_support::SecureStoreSandbox;
+using testing_support::sinId;
 
 namespace {
 
@@ -84,15 +84,17 @@ TEST_F(ClientesRepositoryTest, TheListSendsTheSearchOnlyWhenThereIsText) {
 
 TEST_F(ClientesRepositoryTest, EachReadCallsItsPathAndReadsItsRecord) {
     backend.on("GET", "/clientes/c-1", FakeResponse::json(200, clienteDelBackend("c-1")));
-    backend.on("GET", "/clientes/c-1/cuenta-corriente",
-               FakeResponse::json(200, Json{{"saldo", 4500}, {"limite", nullptr}, {"movimientos", pagina(Json::array())}}));
+    backend.on(
+        "GET", "/clientes/c-1/cuenta-corriente",
+        FakeResponse::json(200, Json{{"saldo", 4500}, {"limite", nullptr}, {"movimientos", pagina(Json::array())}}));
     backend.on("GET", "/clientes/c-1/estadisticas",
                FakeResponse::json(200, Json{{"hoy", {{"total", 0}, {"cantidad", 0}}},
                                             {"mes", {{"total", 4500}, {"cantidad", 1}}},
                                             {"anio", {{"total", 9000}, {"cantidad", 2}}}}));
-    backend.on("GET", "/clientes/c-1/ventas",
-               FakeResponse::json(200, pagina(Json::array({Json::parse(
-                                           R"({"id": "v-1", "numero": 15, "total": 4500, "forma_pago": "cuenta_corriente",
+    backend.on(
+        "GET", "/clientes/c-1/ventas",
+        FakeResponse::json(200, pagina(Json::array({Json::parse(
+                                    R"({"id": "v-1", "numero": 15, "total": 4500, "forma_pago": "cuenta_corriente",
                                                "tipo_comprobante": "X"})")}))));
 
     EXPECT_EQ(esperar(repo.ver("c-1")).nombre, "Lucía");
@@ -125,7 +127,8 @@ TEST_F(ClientesRepositoryTest, CreatingAndUpdatingSendTheBodyAsBuiltAndReadTheAn
 }
 
 TEST_F(ClientesRepositoryTest, APaymentSendsItsKeysInOrderWithTheDeviceIdAndANullNote) {
-    backend.on("POST", "/clientes/c-1/pagos", FakeResponse::json(201, Json{{"saldo", -2500}, {"pago", {{"id", "p-1"}}}}));
+    backend.on("POST", "/clientes/c-1/pagos",
+               FakeResponse::json(201, Json{{"saldo", -2500}, {"pago", {{"id", "p-1"}}}}));
     EXPECT_EQ(esperar(repo.registrarPago(IdDeAccion(), "c-1", "efectivo", 10000, std::nullopt)), -2500);
     // The action's "id" first.
     const Json enviado = backend.lastRequest().json();
@@ -172,10 +175,10 @@ TEST_F(ClientesRepositoryTest, AnAnsweredFailureReachesTheCallerAndStoresNothing
         const char* nombre;
         FakeResponse respuesta;
     };
-    for (const Caso& caso : std::vector<Caso>{
-             {"422", FakeResponse::json(422, Json{{"message", "El nombre es obligatorio"}})},
-             {"500", FakeResponse::json(500, Json{{"message", "Server Error"}})},
-             {"registro ilegible", FakeResponse::json(201, Json{{"id", "c-9"}})}}) {
+    for (const Caso& caso :
+         std::vector<Caso>{{"422", FakeResponse::json(422, Json{{"message", "El nombre es obligatorio"}})},
+                           {"500", FakeResponse::json(500, Json{{"message", "Server Error"}})},
+                           {"registro ilegible", FakeResponse::json(201, Json{{"id", "c-9"}})}}) {
         backend.on("POST", "/clientes", caso.respuesta);
         EXPECT_ANY_THROW(esperar(repo.crear(IdDeAccion(), Json{{"nombre", "Lucía"}}))) << caso.nombre;
     }
@@ -196,8 +199,8 @@ TEST_F(ClientesRepositoryTest, ReadsAndPaymentsHaveNoOfflineFallback) {
 
 TEST_F(ClientesRepositoryTest, WithoutAnAnswerTheQuickCustomerIsStoredPendingAndQueuedWithItsBodyAsIs) {
     sinRespuesta();
-    const ClienteModel creado = esperar(
-        repo.crear(IdDeAccion(), Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"telefono", "351 555 1234"}}));
+    const ClienteModel creado = esperar(repo.crear(
+        IdDeAccion(), Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"telefono", "351 555 1234"}}));
 
     const QUuid uuid = QUuid::fromString(creado.id);
     EXPECT_FALSE(uuid.isNull());
@@ -224,21 +227,22 @@ TEST_F(ClientesRepositoryTest, WithoutAnAnswerTheQuickCustomerIsStoredPendingAnd
     ASSERT_EQ(ops.size(), 1);
     EXPECT_EQ(ops[0].tipoOperacion, TipoOperacionOffline::crearCliente);
     EXPECT_EQ(ops[0].entidadLocalId, creado.id);
-    EXPECT_EQ(ops[0].payload.toStdString(),
-              Json({{"nombre", "Lucía"},
-                    {"condicion_iva", "consumidor_final"},
-                    {"telefono", "351 555 1234"},
-                    {"id", creado.id.toStdString()},
-                    {"ocurrida_en", "2025-01-15T12:00:00.123Z"}})
-                  .dump());
+    EXPECT_EQ(ops[0].payload.toStdString(), Json({{"nombre", "Lucía"},
+                                                  {"condicion_iva", "consumidor_final"},
+                                                  {"telefono", "351 555 1234"},
+                                                  {"id", creado.id.toStdString()},
+                                                  {"ocurrida_en", "2025-01-15T12:00:00.123Z"}})
+                                                .dump());
 }
 
 TEST_F(ClientesRepositoryTest, TheLocalRowTakesTheDefaultsWhileThePayloadKeepsTheBodyAsSent) {
     sinRespuesta();
     // No VAT condition and "activo" false.
-    const ClienteModel creado = esperar(repo.crear(IdDeAccion(), 
-        Json{{"nombre", "Taller Sur"}, {"porcentaje_descuento", 15}, {"limite_cuenta_corriente", 2000000},
-             {"dni_cuit", nullptr}, {"activo", false}}));
+    const ClienteModel creado = esperar(repo.crear(IdDeAccion(), Json{{"nombre", "Taller Sur"},
+                                                                      {"porcentaje_descuento", 15},
+                                                                      {"limite_cuenta_corriente", 2000000},
+                                                                      {"dni_cuit", nullptr},
+                                                                      {"activo", false}}));
     EXPECT_EQ(creado.condicionIva, "consumidor_final");
     EXPECT_TRUE(creado.activo);
     EXPECT_EQ(creado.porcentajeDescuento, 15);
@@ -268,7 +272,8 @@ TEST_F(ClientesRepositoryTest, ABodyOfTheWrongTypesFailsBeforeAnythingIsWritten)
         Json{{"telefono", "351"}},
         Json::array(),
     };
-    for (const Json& cuerpo : cuerpos) EXPECT_THROW(esperar(repo.crear(IdDeAccion(), cuerpo)), FormatoInvalido) << cuerpo.dump();
+    for (const Json& cuerpo : cuerpos)
+        EXPECT_THROW(esperar(repo.crear(IdDeAccion(), cuerpo)), FormatoInvalido) << cuerpo.dump();
     EXPECT_TRUE(locales().isEmpty());
     EXPECT_TRUE(cola().isEmpty());
 }
@@ -294,7 +299,7 @@ TEST_F(ClientesRepositoryTest, ACustomerKeepsOneIdOnlineOfflineAndInEveryRetryOf
     backend.on("POST", "/clientes", FakeResponse::text(201, "<html>", "application/json"));
     EXPECT_ANY_THROW(esperar(repo.crear(alta, body)));
     const QString primero = idEnviado(backend.lastRequest().json());
-    EXPECT_NE(primero, enviado);   // the first one was done (kept offline): another customer
+    EXPECT_NE(primero, enviado);  // the first one was done (kept offline): another customer
     EXPECT_ANY_THROW(esperar(repo.crear(alta, body)));
     EXPECT_EQ(idEnviado(backend.lastRequest().json()), primero);
     Json otro = body;

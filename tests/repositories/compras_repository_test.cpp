@@ -66,7 +66,8 @@ TEST_F(ComprasRepositoryTest, CrearSendsTheKeysInOrderWithTheDeviceIdAndTheLines
 
 TEST_F(ComprasRepositoryTest, CrearWithoutInvoiceNumberLeavesOnlyThatKeyOut) {
     backend.on("POST", "/compras", FakeResponse::json(201, Json::parse(kCompra)));
-    esperar(repo.crear(IdDeAccion(), false, QStringLiteral("efectivo"), {linea("a-1", 1, 0)}, QString(), QStringLiteral("p-1")));
+    esperar(repo.crear(IdDeAccion(), false, QStringLiteral("efectivo"), {linea("a-1", 1, 0)}, QString(),
+                       QStringLiteral("p-1")));
     EXPECT_EQ(testing_support::sinId(backend.lastRequest().json()),
               R"({"proveedor_id":"p-1","forma_pago":"efectivo","actualiza_costo":false,"device_id":"dev-1",)"
               R"("items":[{"articulo_id":"a-1","cantidad":1,"precio_unitario":0}]})");

@@ -51,8 +51,8 @@ TEST_F(EmpleadosRepositoryTest, ListarReadsAPlainListInOrder) {
 
 TEST_F(EmpleadosRepositoryTest, CrearSendsTheKeysInOrderAndNullWithoutCommission) {
     backend.on("POST", "/empleados", FakeResponse::json(201, Json::parse(kEmpleado)));
-    const EmpleadoModel creado = esperar(
-        repo.crear("Lucía Ferreyra", "lucia@negocio.com.ar", "secreto1", "cajero", std::nullopt));
+    const EmpleadoModel creado =
+        esperar(repo.crear("Lucía Ferreyra", "lucia@negocio.com.ar", "secreto1", "cajero", std::nullopt));
     EXPECT_EQ(creado.id, "u-7");
     EXPECT_EQ(backend.lastRequest().method, "POST");
     EXPECT_EQ(backend.lastRequest().rawTarget, "/api/empleados");
@@ -72,7 +72,10 @@ TEST_F(EmpleadosRepositoryTest, EachChangeIsAPutOfItsOneKey) {
         QByteArray cuerpo;
     };
     const Caso casos[] = {
-        {"permisos", [](EmpleadosRepository& r) { return r.cambiarPermisos("u-7", {"ver_reportes", "abrir_caja"}); },
+        {"permisos",
+         [](EmpleadosRepository& r) {
+             return r.cambiarPermisos("u-7", {"ver_reportes", "abrir_caja"});
+         },
          R"({"permisos":["ver_reportes","abrir_caja"]})"},
         {"sin permisos", [](EmpleadosRepository& r) { return r.cambiarPermisos("u-7", {}); }, R"({"permisos":[]})"},
         {"comision", [](EmpleadosRepository& r) { return r.cambiarComision("u-7", 12); },
@@ -108,7 +111,8 @@ TEST_F(EmpleadosRepositoryTest, ComisionesAsksForThePeriodAsDates) {
 
 TEST_F(EmpleadosRepositoryTest, FailuresReachTheCaller) {
     backend.on("POST", "/empleados",
-               FakeResponse::json(422, Json::parse(R"({"message": "El email ya existe", "errors": {"email": ["Ya existe"]}})")));
+               FakeResponse::json(
+                   422, Json::parse(R"({"message": "El email ya existe", "errors": {"email": ["Ya existe"]}})")));
     try {
         esperar(repo.crear("Lucía", "lucia@negocio.com.ar", "secreto1", "cajero", std::nullopt));
         FAIL() << "se esperaba un error";

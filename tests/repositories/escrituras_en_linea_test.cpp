@@ -94,8 +94,8 @@ const QList<Escritura>& escrituras() {
     static const QList<Escritura> lista{
         {"compra", "/compras", kCompraHecha,
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
-             return sinValor(t.compras.crear(a, false, QStringLiteral("efectivo"), {{articuloDeLinea("a-1"), v, 500}}, QString(),
-                                             QStringLiteral("p-1")));
+             return sinValor(t.compras.crear(a, false, QStringLiteral("efectivo"), {{articuloDeLinea("a-1"), v, 500}},
+                                             QString(), QStringLiteral("p-1")));
          }},
         {"remito", "/remitos", kRemitoHecho,
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
@@ -103,9 +103,8 @@ const QList<Escritura>& escrituras() {
          }},
         {"presupuesto", "/presupuestos", kPresupuestoHecho,
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
-             return sinValor(t.presupuestos.crear(a, std::nullopt, 15,
-                                                  {LineaPresupuesto::deFormulario("a-1", v, 1000, 1000, false)}, QString(),
-                                                  0.0));
+             return sinValor(t.presupuestos.crear(
+                 a, std::nullopt, 15, {LineaPresupuesto::deFormulario("a-1", v, 1000, 1000, false)}, QString(), 0.0));
          }},
         {"copia de presupuesto", "/presupuestos/pr-", kPresupuestoHecho,
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
@@ -113,7 +112,8 @@ const QList<Escritura>& escrituras() {
          }},
         {"nota de crédito", "/ventas/v-1/notas-credito", kNotaHecha,
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
-             return sinValor(t.notas.crear(a, QStringLiteral("v-1"), {{QStringLiteral("vi-1"), v}}, QStringLiteral("Roto")));
+             return sinValor(
+                 t.notas.crear(a, QStringLiteral("v-1"), {{QStringLiteral("vi-1"), v}}, QStringLiteral("Roto")));
          }},
         {"ajuste de stock", "/articulos/a-1/ajustar-stock", Json{{"ok", true}},
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
@@ -121,13 +121,13 @@ const QList<Escritura>& escrituras() {
          }},
         {"presupuesto en venta", "/presupuestos/pr-1/convertir-venta", kVentaDelDocumento,
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
-             return sinValor(t.presupuestos.convertirAVenta(a, QStringLiteral("pr-1"),
-                                                            v == 1 ? QStringLiteral("efectivo") : QStringLiteral("tarjeta")));
+             return sinValor(t.presupuestos.convertirAVenta(
+                 a, QStringLiteral("pr-1"), v == 1 ? QStringLiteral("efectivo") : QStringLiteral("tarjeta")));
          }},
         {"remito en venta", "/remitos/r-1/convertir-venta", kVentaDelDocumento,
          [](EscriturasEnLineaTest& t, IdDeAccion a, int v) {
-             return sinValor(t.remitos.convertirAVenta(a, QStringLiteral("r-1"),
-                                                       v == 1 ? QStringLiteral("efectivo") : QStringLiteral("tarjeta")));
+             return sinValor(t.remitos.convertirAVenta(
+                 a, QStringLiteral("r-1"), v == 1 ? QStringLiteral("efectivo") : QStringLiteral("tarjeta")));
          }},
     };
     return lista;
@@ -151,7 +151,7 @@ TEST_F(EscriturasEnLineaTest, TheRetryOfTheSameValuesKeepsTheActionsIdAndAnythin
         const QString primero = intentar(formulario, 1);
         EXPECT_TRUE(conIdPrimero(backend.lastRequest().json()));
         backend.onPrefix("POST", ruta, FakeResponse::headersThenDrop(201));
-        EXPECT_EQ(intentar(formulario, 1), primero);   // the same values, retried: the same action
+        EXPECT_EQ(intentar(formulario, 1), primero);    // the same values, retried: the same action
         EXPECT_NE(intentar(IdDeAccion(), 1), primero);  // another form: another action
         const QString otroValor = intentar(formulario, 2);
         EXPECT_NE(otroValor, primero);
@@ -196,7 +196,9 @@ TEST_F(EscriturasEnLineaTest, AConversionRefusedAfterALostAnswerGivesTheSaleTheD
     };
     const Documento documentos[] = {
         {"presupuesto", "/presupuestos/pr-1",
-         [](EscriturasEnLineaTest& t, IdDeAccion a, QString f) { return t.presupuestos.convertirAVenta(a, "pr-1", f); }},
+         [](EscriturasEnLineaTest& t, IdDeAccion a, QString f) {
+             return t.presupuestos.convertirAVenta(a, "pr-1", f);
+         }},
         {"remito", "/remitos/r-1",
          [](EscriturasEnLineaTest& t, IdDeAccion a, QString f) { return t.remitos.convertirAVenta(a, "r-1", f); }},
     };
@@ -221,14 +223,15 @@ TEST_F(EscriturasEnLineaTest, AConversionRefusedAfterALostAnswerGivesTheSaleTheD
             backend.on("POST", conversion, FakeResponse::drop());
             EXPECT_THROW(esperar(d.convertir(*this, pagina, QStringLiteral("efectivo"))), ApiError);
             backend.on("POST", conversion, yaConvertido);
-            EXPECT_EQ(esperar(d.convertir(*this, pagina, QString::fromLatin1(forma))), VentaModel::fromJson(kVentaDelDocumento));
+            EXPECT_EQ(esperar(d.convertir(*this, pagina, QString::fromLatin1(forma))),
+                      VentaModel::fromJson(kVentaDelDocumento));
             // Found done: a later refusal is a refusal.
             EXPECT_THROW(esperar(d.convertir(*this, pagina, QString::fromLatin1(forma))), ApiError);
         }
 
         // Lost, then refused, but the document is still in force, or cannot be read: the refusal stands.
-        for (const FakeResponse& lectura :
-             {FakeResponse::json(200, documentoConVenta("x", "vigente", nullptr)), FakeResponse::json(500, Json::object())}) {
+        for (const FakeResponse& lectura : {FakeResponse::json(200, documentoConVenta("x", "vigente", nullptr)),
+                                            FakeResponse::json(500, Json::object())}) {
             backend.on("GET", ruta, lectura);
             backend.on("POST", conversion, FakeResponse::text(201, "{\"id\": ", "application/json"));
             EXPECT_ANY_THROW(esperar(d.convertir(*this, IdDeAccion(), QStringLiteral("efectivo"))));

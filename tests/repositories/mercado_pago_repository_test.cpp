@@ -57,18 +57,20 @@ TEST_F(MercadoPagoRepositoryTest, EachOperationSendsExactlyItsRequest) {
     };
     const std::vector<Caso> casos = {
         {"estaConectado", [&] { esperar(repo.estaConectado()); }, "GET", "/api/tenant/mercadopago/status", ""},
-        {"obtenerUrlDeConexion", [&] { esperar(repo.obtenerUrlDeConexion()); }, "POST", "/api/tenant/mercadopago/connect", ""},
+        {"obtenerUrlDeConexion", [&] { esperar(repo.obtenerUrlDeConexion()); }, "POST",
+         "/api/tenant/mercadopago/connect", ""},
         {"desconectar", [&] { esperar(repo.desconectar()); }, "POST", "/api/tenant/mercadopago/disconnect", ""},
-        {"listarDispositivos", [&] { esperar(repo.listarDispositivos()); }, "GET", "/api/tenant/mercadopago/devices", ""},
+        {"listarDispositivos", [&] { esperar(repo.listarDispositivos()); }, "GET", "/api/tenant/mercadopago/devices",
+         ""},
         {"listarDispositivosNoIntegrados", [&] { esperar(repo.listarDispositivosNoIntegrados()); }, "GET",
          "/api/tenant/mercadopago/devices", ""},
         {"activarModoIntegrado", [&] { esperar(repo.activarModoIntegrado("PAX_A910__SMARTPOS1")); }, "POST",
          "/api/tenant/mercadopago/devices/PAX_A910__SMARTPOS1/modo-integrado", ""},
         // A terminal id cannot change which path is called.
-        {"activarModoIntegrado con / y espacio", [&] { esperar(repo.api().activarModoIntegrado("T 1/../x?y")); }, "POST",
-         "/api/tenant/mercadopago/devices/T%201%2F..%2Fx%3Fy/modo-integrado", ""},
-        {"crearCobro", [&] { esperar(repo.crearCobro("T-1", 250000)); }, "POST", "/api/tenant/mercadopago/payment-intent",
-         R"({"device_id":"T-1","monto":250000})"},
+        {"activarModoIntegrado con / y espacio", [&] { esperar(repo.api().activarModoIntegrado("T 1/../x?y")); },
+         "POST", "/api/tenant/mercadopago/devices/T%201%2F..%2Fx%3Fy/modo-integrado", ""},
+        {"crearCobro", [&] { esperar(repo.crearCobro("T-1", 250000)); }, "POST",
+         "/api/tenant/mercadopago/payment-intent", R"({"device_id":"T-1","monto":250000})"},
         // The backend's intent id goes in as given.
         {"consultarEstado", [&] { esperar(repo.consultarEstado("pi-abc_1")); }, "GET",
          "/api/tenant/mercadopago/payment-intent/pi-abc_1", ""},
@@ -97,7 +99,8 @@ TEST_F(MercadoPagoRepositoryTest, EachOperationSendsExactlyItsRequest) {
 TEST_F(MercadoPagoRepositoryTest, ReadsTheLinkAndTheTerminals) {
     responder("GET", "/tenant/mercadopago/status", Json{{"connected", false}});
     EXPECT_FALSE(esperar(repo.estaConectado()));
-    responder("POST", "/tenant/mercadopago/connect", Json{{"authorization_url", "https://auth.mercadopago.com.ar/x?y=1"}});
+    responder("POST", "/tenant/mercadopago/connect",
+              Json{{"authorization_url", "https://auth.mercadopago.com.ar/x?y=1"}});
     EXPECT_EQ(esperar(repo.obtenerUrlDeConexion()), "https://auth.mercadopago.com.ar/x?y=1");
     responder("POST", "/tenant/mercadopago/disconnect", Json("no es un objeto"));  // never read
     esperar(repo.desconectar());
@@ -155,17 +158,21 @@ TEST_F(MercadoPagoRepositoryTest, AMalformedAnswerFailsItsOperation) {
     Json cobroSinMonto = Json::parse(kPaginaCobros);
     cobroSinMonto["data"][1].erase("monto");
     const std::vector<Caso> casos = {
-        {"connected no booleano", "GET", "/tenant/mercadopago/status", Json{{"connected", 1}}, [&] { esperar(repo.estaConectado()); }},
-        {"connected ausente", "GET", "/tenant/mercadopago/status", Json::object(), [&] { esperar(repo.estaConectado()); }},
+        {"connected no booleano", "GET", "/tenant/mercadopago/status", Json{{"connected", 1}},
+         [&] { esperar(repo.estaConectado()); }},
+        {"connected ausente", "GET", "/tenant/mercadopago/status", Json::object(),
+         [&] { esperar(repo.estaConectado()); }},
         {"url no texto", "POST", "/tenant/mercadopago/connect", Json{{"authorization_url", nullptr}},
          [&] { esperar(repo.obtenerUrlDeConexion()); }},
         {"sin devices", "GET", "/tenant/mercadopago/devices", Json{{"otros_dispositivos", Json::array()}},
          [&] { esperar(repo.listarDispositivos()); }},
         {"devices no lista", "GET", "/tenant/mercadopago/devices", Json{{"devices", Json::object()}},
          [&] { esperar(repo.listarDispositivos()); }},
-        {"terminal sin id", "GET", "/tenant/mercadopago/devices", Json::parse(R"({"devices": [{"id": "T-1"}, {"operating_mode": "PDV"}]})"),
+        {"terminal sin id", "GET", "/tenant/mercadopago/devices",
+         Json::parse(R"({"devices": [{"id": "T-1"}, {"operating_mode": "PDV"}]})"),
          [&] { esperar(repo.listarDispositivos()); }},
-        {"otro no objeto", "GET", "/tenant/mercadopago/devices", Json::parse(R"({"devices": [], "otros_dispositivos": ["T-2"]})"),
+        {"otro no objeto", "GET", "/tenant/mercadopago/devices",
+         Json::parse(R"({"devices": [], "otros_dispositivos": ["T-2"]})"),
          [&] { esperar(repo.listarDispositivosNoIntegrados()); }},
         {"intent id no texto", "POST", "/tenant/mercadopago/payment-intent", Json{{"payment_intent_id", 77}},
          [&] { esperar(repo.crearCobro("T-1", 1)); }},
@@ -182,7 +189,8 @@ TEST_F(MercadoPagoRepositoryTest, AMalformedAnswerFailsItsOperation) {
 }
 
 TEST_F(MercadoPagoRepositoryTest, HttpErrorsAndMissingAnswersReachTheCaller) {
-    backend.on("DELETE", "/tenant/mercadopago/payment-intent/pi-1", FakeResponse::json(409, Json{{"message", "Ya cobrado"}}));
+    backend.on("DELETE", "/tenant/mercadopago/payment-intent/pi-1",
+               FakeResponse::json(409, Json{{"message", "Ya cobrado"}}));
     try {
         esperar(repo.cancelarCobro("T-1", "pi-1"));
         FAIL() << "se esperaba un error";

@@ -48,8 +48,9 @@ TEST_F(NotasCreditoRepositoryTest, CrearSendsTheReasonThenTheLinesInOrderAndRead
     EXPECT_EQ(r.rawTarget, "/api/ventas/v-1/notas-credito");
     // Exactly these keys after the person's action's "id": no price, no device id.
     EXPECT_TRUE(testing_support::conIdPrimero(r.json()));
-    EXPECT_EQ(testing_support::sinId(r.json()), R"({"motivo":"Talle equivocado","items":[{"venta_item_id":"vi-2","cantidad":1},)"
-                      R"({"venta_item_id":"vi-1","cantidad":2}]})");
+    EXPECT_EQ(testing_support::sinId(r.json()),
+              R"({"motivo":"Talle equivocado","items":[{"venta_item_id":"vi-2","cantidad":1},)"
+              R"({"venta_item_id":"vi-1","cantidad":2}]})");
 }
 
 TEST_F(NotasCreditoRepositoryTest, PorVentaReadsAPlainListAndAnObjectFails) {
@@ -86,8 +87,11 @@ TEST_F(NotasCreditoRepositoryTest, ListarAsksForTheFirstPage) {
 }
 
 TEST_F(NotasCreditoRepositoryTest, FailuresReachTheCaller) {
-    backend.on("POST", "/ventas/v-1/notas-credito",
-               FakeResponse::json(422, Json::parse(R"({"message": "Cantidad inválida", "errors": {"items.0.cantidad": ["Excede lo vendido"]}})")));
+    backend.on(
+        "POST", "/ventas/v-1/notas-credito",
+        FakeResponse::json(
+            422,
+            Json::parse(R"({"message": "Cantidad inválida", "errors": {"items.0.cantidad": ["Excede lo vendido"]}})")));
     try {
         esperar(repo.crear(IdDeAccion(), "v-1", {{"vi-1", 9}}, QStringLiteral("Falla")));
         FAIL() << "se esperaba un error";

@@ -74,15 +74,17 @@ TEST_F(PresupuestosRepositoryTest, ANewQuoteKeepingListPricesSendsNoPriceAndItsN
     backend.on("POST", "/presupuestos", FakeResponse::json(201, presupuesto("pr-9", 32)));
     const QList<LineaPresupuesto> lineas = {LineaPresupuesto::deFormulario("a-1", 2, 80000, 80000, false),
                                             LineaPresupuesto::deFormulario("a-2", 1, 30000, 30000, false)};
-    const PresupuestoModel p = esperar(repo.crear(IdDeAccion(), std::nullopt, std::nullopt, lineas, QStringLiteral("   \n "), 0.0));
+    const PresupuestoModel p =
+        esperar(repo.crear(IdDeAccion(), std::nullopt, std::nullopt, lineas, QStringLiteral("   \n "), 0.0));
     EXPECT_EQ(p.id, "pr-9");
     ASSERT_EQ(backend.requests().size(), 1);
     const FakeRequest& r = backend.lastRequest();
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.rawTarget, "/api/presupuestos");
     EXPECT_TRUE(testing_support::conIdPrimero(r.json()));
-    EXPECT_EQ(testing_support::sinId(r.json()), R"({"cliente_id":null,"dias_validez":null,"observaciones":null,"descuento_porcentaje":0.0,)"
-                      R"("items":[{"articulo_id":"a-1","cantidad":2},{"articulo_id":"a-2","cantidad":1}]})");
+    EXPECT_EQ(testing_support::sinId(r.json()),
+              R"({"cliente_id":null,"dias_validez":null,"observaciones":null,"descuento_porcentaje":0.0,)"
+              R"("items":[{"articulo_id":"a-1","cantidad":2},{"articulo_id":"a-2","cantidad":1}]})");
 }
 
 TEST_F(PresupuestosRepositoryTest, TheSameQuoteSavedAgainSendsEveryPriceWithPut) {
@@ -138,12 +140,12 @@ TEST_F(PresupuestosRepositoryTest, ConvertingSendsReceiptXThePaymentAndTheDevice
     const FakeRequest& r = backend.lastRequest();
     EXPECT_EQ(r.rawTarget, "/api/presupuestos/pr-1/convertir-venta");
     EXPECT_TRUE(testing_support::conIdPrimero(r.json()));
-    EXPECT_EQ(testing_support::sinId(r.json()), R"({"tipo_comprobante":"X","forma_pago":"transferencia","device_id":"dev-1"})");
+    EXPECT_EQ(testing_support::sinId(r.json()),
+              R"({"tipo_comprobante":"X","forma_pago":"transferencia","device_id":"dev-1"})");
 }
 
 TEST_F(PresupuestosRepositoryTest, FailuresReachTheCaller) {
-    backend.on("POST", "/presupuestos",
-               FakeResponse::json(422, Json::parse(R"({"message": "Datos inválidos",
+    backend.on("POST", "/presupuestos", FakeResponse::json(422, Json::parse(R"({"message": "Datos inválidos",
                    "errors": {"items": ["Agregá al menos un artículo"]}})")));
     try {
         esperar(repo.crear(IdDeAccion(), std::nullopt, 15, {}, QString(), 0.0));

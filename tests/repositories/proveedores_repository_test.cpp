@@ -88,10 +88,12 @@ TEST_F(ProveedoresRepositoryTest, RegistrarPagoSendsTheKeysInOrderWithANullNoteA
     };
     const Caso casos[] = {
         {std::nullopt, R"({"monto":50000,"forma_pago":"efectivo","nota":null,"device_id":"dev-1"})"},
-        {QStringLiteral("Cheque 123"), R"({"monto":50000,"forma_pago":"efectivo","nota":"Cheque 123","device_id":"dev-1"})"},
+        {QStringLiteral("Cheque 123"),
+         R"({"monto":50000,"forma_pago":"efectivo","nota":"Cheque 123","device_id":"dev-1"})"},
     };
     for (const Caso& caso : casos) {
-        EXPECT_EQ(esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 50000, caso.nota)),
+        EXPECT_EQ(esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 50000,
+                                             caso.nota)),
                   75000);
         EXPECT_EQ(backend.lastRequest().rawTarget, "/api/proveedores/p-1/pagos");
         const Json enviado = backend.lastRequest().json();
@@ -101,11 +103,13 @@ TEST_F(ProveedoresRepositoryTest, RegistrarPagoSendsTheKeysInOrderWithANullNoteA
     }
 
     backend.on("POST", "/proveedores/p-2/pagos", FakeResponse::json(201, Json::parse(R"({"saldo": "75000"})")));
-    EXPECT_THROW(esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-2"), QStringLiteral("efectivo"), 1, std::nullopt)),
-                 FormatoInvalido);
+    EXPECT_THROW(
+        esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-2"), QStringLiteral("efectivo"), 1, std::nullopt)),
+        FormatoInvalido);
     backend.on("POST", "/proveedores/p-3/pagos", FakeResponse::json(201, Json::object()));
-    EXPECT_THROW(esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-3"), QStringLiteral("efectivo"), 1, std::nullopt)),
-                 FormatoInvalido);
+    EXPECT_THROW(
+        esperar(repo.registrarPago(IdDeAccion(), QStringLiteral("p-3"), QStringLiteral("efectivo"), 1, std::nullopt)),
+        FormatoInvalido);
 }
 
 // Kept by a retry of the same payment after a failure; new for another one or once answered.
@@ -131,9 +135,9 @@ TEST_F(ProveedoresRepositoryTest, APaymentKeepsItsActionIdForARetryOfTheSamePaym
 TEST_F(ProveedoresRepositoryTest, APaymentWithoutADeviceIdSendsNothing) {
     SecureStoreSandbox vacio;
     vacio.cipherFake->failEncrypt = true;
-    ProveedoresRepository sinId(ProveedoresApiService(std::make_shared<ApiClient>(backend.baseUrl())),
-                                vacio.service());
-    EXPECT_THROW(esperar(sinId.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 100, std::nullopt)),
+    ProveedoresRepository sinId(ProveedoresApiService(std::make_shared<ApiClient>(backend.baseUrl())), vacio.service());
+    EXPECT_THROW(esperar(sinId.registrarPago(IdDeAccion(), QStringLiteral("p-1"), QStringLiteral("efectivo"), 100,
+                                             std::nullopt)),
                  secure_store::SecureStoreError);
     EXPECT_TRUE(backend.requests().isEmpty());
 }
@@ -151,8 +155,9 @@ TEST_F(ProveedoresRepositoryTest, VerCuentaCorrienteAndComprasCallTheirPaths) {
     ASSERT_EQ(cuenta.movimientos.data().size(), 1);
     EXPECT_EQ(cuenta.movimientos.data()[0].usuarioNombre, "Marta");
 
-    backend.on("GET", "/proveedores/p-1/compras", FakeResponse::json(200, pagina(Json::parse(
-        R"({"id": "c-1", "total": 100, "forma_pago": "efectivo"})"))));
+    backend.on(
+        "GET", "/proveedores/p-1/compras",
+        FakeResponse::json(200, pagina(Json::parse(R"({"id": "c-1", "total": 100, "forma_pago": "efectivo"})"))));
     const PaginatedResponse<CompraModel> compras = esperar(repo.compras(QStringLiteral("p-1")));
     EXPECT_EQ(backend.lastRequest().rawTarget, "/api/proveedores/p-1/compras");
     ASSERT_EQ(compras.data().size(), 1);
@@ -160,8 +165,9 @@ TEST_F(ProveedoresRepositoryTest, VerCuentaCorrienteAndComprasCallTheirPaths) {
 }
 
 TEST_F(ProveedoresRepositoryTest, FailuresAndMalformedAnswersReachTheCaller) {
-    backend.on("POST", "/proveedores",
-               FakeResponse::json(422, Json::parse(R"({"message": "Datos inválidos", "errors": {"nombre": ["Requerido"]}})")));
+    backend.on(
+        "POST", "/proveedores",
+        FakeResponse::json(422, Json::parse(R"({"message": "Datos inválidos", "errors": {"nombre": ["Requerido"]}})")));
     try {
         esperar(repo.crear(Json::object()));
         FAIL() << "se esperaba un error";

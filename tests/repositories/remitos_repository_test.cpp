@@ -67,10 +67,15 @@ TEST_F(RemitosRepositoryTest, CrearSendsNoPricesAndTheCustomerOnlyWhenGiven) {
 }
 
 TEST_F(RemitosRepositoryTest, ConvertirAVentaAlwaysAsksForAReceiptXWithTheDeviceIdAndReadsTheSale) {
-    backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(201, Json::parse(
-        R"({"id": "v-9", "numero": 120, "total": 90000, "forma_pago": "debito", "tipo_comprobante": "X"})")));
+    backend.on(
+        "POST", "/remitos/r-1/convertir-venta",
+        FakeResponse::json(
+            201,
+            Json::parse(
+                R"({"id": "v-9", "numero": 120, "total": 90000, "forma_pago": "debito", "tipo_comprobante": "X"})")));
     for (const char* forma : {"efectivo", "debito"}) {
-        const VentaModel venta = esperar(repo.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QString::fromLatin1(forma)));
+        const VentaModel venta =
+            esperar(repo.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QString::fromLatin1(forma)));
         EXPECT_EQ(venta.id, "v-9");
         EXPECT_EQ(backend.lastRequest().rawTarget, "/api/remitos/r-1/convertir-venta");
         EXPECT_TRUE(testing_support::conIdPrimero(backend.lastRequest().json()));
@@ -110,7 +115,8 @@ TEST_F(RemitosRepositoryTest, ListarVerAndAnularCallTheirPaths) {
 
 TEST_F(RemitosRepositoryTest, FailuresAndMalformedAnswersReachTheCaller) {
     backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(409, Json{{"message", "Ya convertido"}}));
-    EXPECT_THROW(esperar(repo.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QStringLiteral("efectivo"))), ApiError);
+    EXPECT_THROW(esperar(repo.convertirAVenta(IdDeAccion(), QStringLiteral("r-1"), QStringLiteral("efectivo"))),
+                 ApiError);
     backend.on("POST", "/remitos", FakeResponse::drop());
     EXPECT_THROW(esperar(repo.crear(IdDeAccion(), std::nullopt, {linea("a-1", 1)})), ApiError);
 

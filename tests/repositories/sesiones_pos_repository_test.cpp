@@ -23,8 +23,9 @@ protected:
     SesionesPosRepository& repo() { return c.read(sesionesPosRepositoryProvider); }
 
     FakeBackend backend;
-    ProviderContainer c{ProviderContainerOptions{.retries = false},
-                        {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); })}};
+    ProviderContainer c{
+        ProviderContainerOptions{.retries = false},
+        {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); })}};
 };
 
 TEST_F(SesionesPosRepositoryTest, CreatesASessionWithoutABody) {

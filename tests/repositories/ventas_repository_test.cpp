@@ -26,9 +26,9 @@
 
 using testing_support::esperar;
 using testing_support::esperarHasta;
-using testing_support::procesarEventos;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
+using testing_support::procesarEventos;
 using testing_support::SecureStoreSandbox;
 using namespace std::chrono_literals;
 
@@ -66,8 +66,9 @@ protected:
     }
 
     VentasRepository nuevoRepo(ApiClientOptions opciones = {}) {
-        return VentasRepository(VentasApiService(std::make_shared<ApiClient>(backend.baseUrl(), opciones)), sandbox.service(),
-                                db, [this] { return negocio; }, clock);
+        return VentasRepository(
+            VentasApiService(std::make_shared<ApiClient>(backend.baseUrl(), opciones)), sandbox.service(), db,
+            [this] { return negocio; }, clock);
     }
     void sinRespuesta() { backend.on("POST", "/ventas", FakeResponse::drop()); }
     void clienteLocal(const char* id, qint64 porcentaje) {
@@ -116,9 +117,11 @@ TEST_F(VentasRepositoryTest, TheBodyCarriesTheSaleWithoutAmountsInItsKeyOrder) {
     NuevaVenta minima = venta(std::nullopt);
     minima.items = {CartItem{articulo("a-1", 1050), 3}};
     const std::vector<Caso> casos = {
-        {completa, R"({"id":"v-9","tipo_comprobante":"F","forma_pago":"tarjeta","device_id":"dev-1","cliente_id":"c-1",)"
-                   R"("mp_order_id":"ORD-7","items":[{"articulo_id":"a-1","cantidad":2},{"articulo_id":"a-2","cantidad":1}]})"},
-        {minima, R"({"tipo_comprobante":"X","forma_pago":"efectivo","device_id":"dev-1","items":[{"articulo_id":"a-1","cantidad":3}]})"},
+        {completa,
+         R"({"id":"v-9","tipo_comprobante":"F","forma_pago":"tarjeta","device_id":"dev-1","cliente_id":"c-1",)"
+         R"("mp_order_id":"ORD-7","items":[{"articulo_id":"a-1","cantidad":2},{"articulo_id":"a-2","cantidad":1}]})"},
+        {minima,
+         R"({"tipo_comprobante":"X","forma_pago":"efectivo","device_id":"dev-1","items":[{"articulo_id":"a-1","cantidad":3}]})"},
     };
     for (const Caso& caso : casos) {
         const VentaModel registrada = esperar(repo.crear(caso.venta));
@@ -181,7 +184,8 @@ TEST_F(VentasRepositoryTest, WithoutAnAnswerTheSaleItsLinesAndItsOperationAreSto
     EXPECT_EQ(guardada.numero, std::nullopt);
 
     const QDateTime segundo = QDateTime::fromSecsSinceEpoch(kAhora.toSecsSinceEpoch());
-    const LocalVenta fila{"v-local", std::nullopt, QStringLiteral("c-1"), "efectivo", "X", 3099, 310, 2789, kDevice, segundo, true};
+    const LocalVenta fila{"v-local", std::nullopt, QStringLiteral("c-1"), "efectivo", "X", 3099, 310, 2789, kDevice,
+                          segundo,   true};
     EXPECT_EQ(ventas(), QList<LocalVenta>{fila});
 
     const auto lineas = items();
@@ -233,7 +237,7 @@ TEST_F(VentasRepositoryTest, TheOfflineDiscountIsTheLocalCustomersRoundedHalfAwa
         qint64 total;
     };
     const std::vector<Caso> casos = {
-        {std::nullopt, 1005, 0, 1005},             // final consumer: no lookup
+        {std::nullopt, 1005, 0, 1005},               // final consumer: no lookup
         {QStringLiteral("c-nuevo"), 1005, 0, 1005},  // not stored locally
         {QStringLiteral("c-10"), 1005, 101, 904},    // 100.5 rounds away from zero
         {QStringLiteral("c-10"), 1004, 100, 904},    // 100.4 rounds down
@@ -279,9 +283,9 @@ TEST_F(VentasRepositoryTest, AReceiveTimeoutKeepsTheSaleOfflineWithTheSameId) {
 
 TEST_F(VentasRepositoryTest, AFailingLineLeavesNoSaleAndNoOperationSoTheSameIdCanBeKeptLater) {
     sinRespuesta();
-    esperar(db->customStatement(
-        QStringLiteral("CREATE TRIGGER sin_lineas BEFORE INSERT ON local_venta_items BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"),
-        {}, {}));
+    esperar(db->customStatement(QStringLiteral("CREATE TRIGGER sin_lineas BEFORE INSERT ON local_venta_items BEGIN "
+                                               "SELECT RAISE(ABORT, 'disco lleno'); END"),
+                                {}, {}));
     EXPECT_THROW(esperar(repo.crear(venta("v-1"))), DatabaseException);
     EXPECT_TRUE(ventas().isEmpty());
     EXPECT_TRUE(items().isEmpty());

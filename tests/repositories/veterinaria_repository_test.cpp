@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <functional>
 #include <memory>
 
@@ -77,7 +76,8 @@ TEST_F(VeterinariaRepositoryTest, DuenosAsksForTheFirstPageAndSearchesOnlyWithTh
     };
     for (const auto& c : casos) {
         const PaginatedResponse<DuenoModel> pagina = esperar(repo.duenos(c.busqueda));
-        EXPECT_EQ(backend.lastRequest().rawTarget, c.target) << c.busqueda.value_or(QStringLiteral("<nulo>")).toStdString();
+        EXPECT_EQ(backend.lastRequest().rawTarget, c.target)
+            << c.busqueda.value_or(QStringLiteral("<nulo>")).toStdString();
         ASSERT_EQ(pagina.data().size(), 1);
         EXPECT_EQ(pagina.data()[0].nombre, "Laura Gómez");
         EXPECT_EQ(pagina.lastPage(), 3);
@@ -118,41 +118,50 @@ TEST_F(VeterinariaRepositoryTest, EachOperationSendsItsRequestAndReadsItsAnswer)
         {"GET", "/veterinaria/duenos/cl-9", Json::parse(kDueno),
          [](VeterinariaRepository& r, const Json&) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.dueno("cl-9")).telefono, "+54 9 351 555-1234");
-         }, false},
+         },
+         false},
         {"PUT", "/veterinaria/duenos/cl-9", Json::parse(kDueno),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.actualizarDueno("cl-9", b)).nombre, "Laura Gómez");
-         }, true},
+         },
+         true},
         {"POST", "/veterinaria/duenos/cl-9/mascotas", Json::parse(kMascota),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.crearMascota("cl-9", b)).id, "m-1");
-         }, true},
+         },
+         true},
         {"GET", "/veterinaria/mascotas/m-1", Json::parse(kMascota),
          [](VeterinariaRepository& r, const Json&) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.mascota("m-1")).nombre, "Toby");
-         }, false},
+         },
+         false},
         {"PUT", "/veterinaria/mascotas/m-1", Json::parse(kMascota),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.actualizarMascota("m-1", b)).especie, "perro");
-         }, true},
+         },
+         true},
         {"GET", "/veterinaria/mascotas/m-1/consultas", paginaCon(kConsulta),
          [](VeterinariaRepository& r, const Json&) -> QCoro::Task<void> {
              const QList<ConsultaModel> lista = co_await r.consultas("m-1");
              EXPECT_EQ(lista.size(), 1);
              if (!lista.isEmpty()) EXPECT_EQ(lista[0].motivo, "Control anual");
-         }, false},
+         },
+         false},
         {"POST", "/veterinaria/mascotas/m-1/consultas", Json::parse(kConsulta),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.crearConsulta("m-1", b)).id, "co-1");
-         }, true},
+         },
+         true},
         {"GET", "/veterinaria/consultas/co-1", Json::parse(kConsulta),
          [](VeterinariaRepository& r, const Json&) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.consulta("co-1")).receta.size(), 1);
-         }, false},
+         },
+         false},
         {"PUT", "/veterinaria/consultas/co-1", Json::parse(kConsulta),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> {
              EXPECT_EQ((co_await r.actualizarConsulta("co-1", b)).mascotaId, "m-1");
-         }, true},
+         },
+         true},
         {"DELETE", "/veterinaria/consultas/co-1/enlace", Json::object(),
          [](VeterinariaRepository& r, const Json&) -> QCoro::Task<void> { co_await r.anularEnlaceReceta("co-1"); },
          false},
@@ -161,20 +170,23 @@ TEST_F(VeterinariaRepositoryTest, EachOperationSendsItsRequestAndReadsItsAnswer)
              const QList<MedicacionModel> lista = co_await r.medicaciones("m-1");
              EXPECT_EQ(lista.size(), 1);
              if (!lista.isEmpty()) EXPECT_EQ(lista[0].medicamento, "Fenobarbital");
-         }, false},
+         },
+         false},
         {"POST", "/veterinaria/mascotas/m-1/medicaciones", Json::object(),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> { co_await r.crearMedicacion("m-1", b); },
          true},
         {"PUT", "/veterinaria/medicaciones/md-1", Json::object(),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> {
              co_await r.actualizarMedicacion("md-1", b);
-         }, true},
+         },
+         true},
         {"GET", "/veterinaria/mascotas/m-1/aplicaciones", Json::array({Json::parse(kAplicacion)}),
          [](VeterinariaRepository& r, const Json&) -> QCoro::Task<void> {
              const QList<AplicacionModel> lista = co_await r.aplicaciones("m-1");
              EXPECT_EQ(lista.size(), 1);
              if (!lista.isEmpty()) EXPECT_EQ(lista[0].lote, "L-2291");
-         }, false},
+         },
+         false},
         {"POST", "/veterinaria/mascotas/m-1/aplicaciones", Json::object(),
          [](VeterinariaRepository& r, const Json& b) -> QCoro::Task<void> { co_await r.crearAplicacion("m-1", b); },
          true},
@@ -186,7 +198,8 @@ TEST_F(VeterinariaRepositoryTest, EachOperationSendsItsRequestAndReadsItsAnswer)
              const QList<AdjuntoModel> lista = co_await r.adjuntos("m-1");
              EXPECT_EQ(lista.size(), 1);
              if (!lista.isEmpty()) EXPECT_EQ(lista[0].nombreOriginal, "placa.jpg");
-         }, false},
+         },
+         false},
         {"DELETE", "/veterinaria/adjuntos/a-1", Json::object(),
          [](VeterinariaRepository& r, const Json&) -> QCoro::Task<void> { co_await r.borrarAdjunto("a-1"); }, false},
     };
@@ -199,7 +212,8 @@ TEST_F(VeterinariaRepositoryTest, EachOperationSendsItsRequestAndReadsItsAnswer)
         const FakeRequest& r = backend.lastRequest();
         EXPECT_EQ(r.method, c.metodo);
         EXPECT_EQ(r.rawTarget, QStringLiteral("/api") + QString::fromUtf8(c.ruta));
-        EXPECT_EQ(r.body, c.conCuerpo ? QByteArray(R"({"motivo":"Control","peso_kg":null,"receta":[]})") : QByteArray());
+        EXPECT_EQ(r.body,
+                  c.conCuerpo ? QByteArray(R"({"motivo":"Control","peso_kg":null,"receta":[]})") : QByteArray());
     }
 }
 
@@ -259,7 +273,8 @@ TEST_F(VeterinariaRepositoryTest, SubirAdjuntoSendsTheFileAndOnlyTheFieldsGiven)
     // The file first, with no media type, then the consultation and the description.
     const auto partes = testing_support::partesMultipart(backend.lastRequest());
     ASSERT_EQ(partes.size(), 3) << backend.lastRequest().body.constData();
-    EXPECT_EQ(partes[0].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="archivo"; filename="placa.jpg")"});
+    EXPECT_EQ(partes[0].cabeceras,
+              QList<QByteArray>{R"(Content-Disposition: form-data; name="archivo"; filename="placa.jpg")"});
     EXPECT_EQ(partes[0].bytes, contenido);
     EXPECT_EQ(partes[1].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="consulta_id")"});
     EXPECT_EQ(partes[1].bytes, "co-1");
@@ -302,7 +317,8 @@ TEST_F(VeterinariaRepositoryTest, DosisPendientesAsksWithTheStateAloneAndReadsBo
 
 TEST_F(VeterinariaRepositoryTest, MalformedAnswersAndFailedRequestsReachTheCaller) {
     // Lists: consultations only under "data"; the others plain lists; one bad element fails all.
-    backend.on("GET", "/veterinaria/mascotas/m-1/consultas", FakeResponse::json(200, Json::array({Json::parse(kConsulta)})));
+    backend.on("GET", "/veterinaria/mascotas/m-1/consultas",
+               FakeResponse::json(200, Json::array({Json::parse(kConsulta)})));
     EXPECT_THROW(esperar(repo.consultas("m-1")), FormatoInvalido);
     backend.on("GET", "/veterinaria/mascotas/m-2/consultas",
                FakeResponse::json(200, Json{{"data", Json::array({Json::parse(kConsulta), Json{{"id", "co-9"}}})}}));

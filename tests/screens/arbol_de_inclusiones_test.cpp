@@ -21,8 +21,8 @@
 namespace {
 
 // The layers a screen may include, besides screens/comun/ (the frame included) and the registry.
-const QStringList kCapasPermitidas = {"core", "models", "services", "repositories", "providers", "sesion",
-                                      "controllers", "documentos"};
+const QStringList kCapasPermitidas = {"core",      "models", "services",    "repositories",
+                                      "providers", "sesion", "controllers", "documentos"};
 const QString kRegistro = QStringLiteral("screens/secciones.h");
 const QString kComun = QStringLiteral("comun");
 const QString kMarco = QStringLiteral("comun/marco");

@@ -16,9 +16,9 @@ QStringList visibles(const QList<AppSectionEntry>& entradas) {
 }
 
 const QStringList kSiempre = {"Pacientes", "Artículos", "Clientes", "Caja", "Proveedores"};
-const QStringList kTodas = {"Nueva Venta", "Pacientes", "Vacunas",   "Artículos", "Clientes",
-                            "Ventas",      "Caja",      "Perfil",    "Empleados", "Proveedores",
-                            "Compras",     "Reportes",  "Presupuestos", "Remitos", "Notas de crédito"};
+const QStringList kTodas = {"Nueva Venta", "Pacientes", "Vacunas",      "Artículos", "Clientes",
+                            "Ventas",      "Caja",      "Perfil",       "Empleados", "Proveedores",
+                            "Compras",     "Reportes",  "Presupuestos", "Remitos",   "Notas de crédito"};
 const QStringList kPermisos = {"ingresar_ventas", "ver_historia_clinica", "consultar_ventas", "ingresar_compras",
                                "ver_reportes"};
 
@@ -36,7 +36,8 @@ TEST(AppSection, cadaUsuarioVeLasSeccionesDeSuRolYSusPermisos) {
         {"cajero sin permisos", cajero(), kSiempre},
         {"dueño con la lista vacía", duenio(), kTodas},
         {"todos los permisos sin ser dueño", cajero(kPermisos), sinDuenio},
-        {"solo consultar ventas", cajero({"consultar_ventas"}),
+        {"solo consultar ventas",
+         cajero({"consultar_ventas"}),
          {"Pacientes", "Artículos", "Clientes", "Ventas", "Caja", "Proveedores", "Presupuestos", "Remitos",
           "Notas de crédito"}},
     };

@@ -55,7 +55,8 @@ TEST_F(ActualizacionServiceTest, AsksForThisProductWithoutAToken) {
 
     const auto& pedido = backend.lastRequest();
     EXPECT_EQ(pedido.method, "GET");
-    EXPECT_EQ(pedido.query, (QList<std::pair<QString, QString>>{{"producto", "veterinaria"}, {"plataforma", "windows"}}));
+    EXPECT_EQ(pedido.query,
+              (QList<std::pair<QString, QString>>{{"producto", "veterinaria"}, {"plataforma", "windows"}}));
     EXPECT_EQ(pedido.header("Accept"), "application/json");
     EXPECT_FALSE(pedido.hasHeader("Authorization"));
 }
@@ -70,7 +71,8 @@ TEST_F(ActualizacionServiceTest, NeverThrowsAndLogsWhatFailed) {
         {"an error status", FakeResponse::json(500, Json{{"message", "caído"}}), true},
         {"a body that is not JSON", FakeResponse::text(200, "<html>portal</html>", "text/html"), true},
         {"an unsafe address", FakeResponse::json(200, Json::parse(R"({"version": "1", "ultima_build": 9,
-                                                                      "url_descarga": "http://x.example/a"})")), false},
+                                                                      "url_descarga": "http://x.example/a"})")),
+         false},
         {"no answer", FakeResponse::drop(), true},
     };
     for (const Caso& caso : casos) {
@@ -114,8 +116,9 @@ TEST_F(ActualizacionServiceTest, OpensTheDownloadPageAndAnswersWhetherItOpened) 
         EXPECT_FALSE(esperar(s.abrirDescarga(mala))) << mala;
     EXPECT_TRUE(launcher->launched.isEmpty());
 
-    for (const std::shared_ptr<UrlLauncher>& roto : {std::shared_ptr<UrlLauncher>(std::make_shared<LauncherQueFalla>()),
-                                                      std::shared_ptr<UrlLauncher>(std::make_shared<LauncherQueFallaAlLlamar>())}) {
+    for (const std::shared_ptr<UrlLauncher>& roto :
+         {std::shared_ptr<UrlLauncher>(std::make_shared<LauncherQueFalla>()),
+          std::shared_ptr<UrlLauncher>(std::make_shared<LauncherQueFallaAlLlamar>())}) {
         const ActualizacionService sinPlugin(backend.baseUrl(), {}, roto);
         EXPECT_FALSE(esperar(sinPlugin.abrirDescarga("https://descargas.example/x.exe")));
     }

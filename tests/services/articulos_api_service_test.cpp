@@ -56,7 +56,8 @@ TEST_F(ArticulosApiServiceTest, PathsAndMethods) {
         {"crear", [&] { correr(api.crear(Json::object())); }, "POST", "/articulos"},
         {"actualizar", [&] { correr(api.actualizar("a-1", Json::object())); }, "PUT", "/articulos/a-1"},
         {"buscarPorCodigo", [&] { correr(api.buscarPorCodigo("7790001")); }, "GET", "/articulos/buscar-codigo/7790001"},
-        {"ajustarStock", [&] { correr(api.ajustarStock("a-1", "acc-1", 1, "")); }, "POST", "/articulos/a-1/ajustar-stock"},
+        {"ajustarStock", [&] { correr(api.ajustarStock("a-1", "acc-1", 1, "")); }, "POST",
+         "/articulos/a-1/ajustar-stock"},
         {"movimientos", [&] { correr(api.movimientos("a-1")); }, "GET", "/articulos/a-1/movimientos"},
         {"exportar", [&] { correr(api.exportar()); }, "GET", "/articulos/exportar"},
         {"importar", [&] { correr(api.importar("x", "a.csv")); }, "POST", "/articulos/importar"},
@@ -104,7 +105,8 @@ TEST_F(ArticulosApiServiceTest, ImportSendsOneFilePartNamedArchivo) {
     const auto partes = testing_support::partesMultipart(r);
     ASSERT_EQ(partes.size(), 1) << r.body.constData();
     // The disposition alone: no media type of ours.
-    EXPECT_EQ(partes[0].cabeceras, QList<QByteArray>{R"(Content-Disposition: form-data; name="archivo"; filename="precios.csv")"});
+    EXPECT_EQ(partes[0].cabeceras,
+              QList<QByteArray>{R"(Content-Disposition: form-data; name="archivo"; filename="precios.csv")"});
     EXPECT_EQ(partes[0].bytes, "codigo;precio\n7790001;2500\n");
 }
 

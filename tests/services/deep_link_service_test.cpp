@@ -293,23 +293,23 @@ TEST_P(RespuestaAceptada, muestraSuPaginaYLlamaASuCallback) {
     EXPECT_FALSE(DeepLinkService::attemptInProgress()) << "an accepted answer uses the attempt up";
 
     switch (caso.llamada) {
-        case Llamada::Ninguna:
-            EXPECT_EQ(registro.total(), 0);
-            break;
-        case Llamada::Token:
-            EXPECT_EQ(registro.tokens, QStringList{caso.valor});
-            EXPECT_EQ(registro.total(), 1);
-            break;
-        case Llamada::Eleccion:
-            ASSERT_EQ(registro.elecciones.size(), 1);
-            EXPECT_EQ(registro.elecciones[0].first, caso.valor);
-            EXPECT_EQ(registro.elecciones[0].second, kTenants);
-            EXPECT_EQ(registro.total(), 1);
-            break;
-        case Llamada::Error:
-            EXPECT_EQ(registro.errores, QStringList{caso.valor});
-            EXPECT_EQ(registro.total(), 1);
-            break;
+    case Llamada::Ninguna:
+        EXPECT_EQ(registro.total(), 0);
+        break;
+    case Llamada::Token:
+        EXPECT_EQ(registro.tokens, QStringList{caso.valor});
+        EXPECT_EQ(registro.total(), 1);
+        break;
+    case Llamada::Eleccion:
+        ASSERT_EQ(registro.elecciones.size(), 1);
+        EXPECT_EQ(registro.elecciones[0].first, caso.valor);
+        EXPECT_EQ(registro.elecciones[0].second, kTenants);
+        EXPECT_EQ(registro.total(), 1);
+        break;
+    case Llamada::Error:
+        EXPECT_EQ(registro.errores, QStringList{caso.valor});
+        EXPECT_EQ(registro.total(), 1);
+        break;
     }
 }
 
@@ -838,10 +838,9 @@ TEST_P(UnaDireccionOcupada, seEscuchaEnLaOtraYElFalloSeRegistra) {
     EXPECT_TRUE(esperarHasta([&] { return ocupante.hasPendingConnections(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loopbacks, UnaDireccionOcupada,
-    ::testing::Values(CasoOcupada{"ipv6Ocupada", kIpv6, kIpv4, QStringLiteral("[::1]")},
-                      CasoOcupada{"ipv4Ocupada", kIpv4, kIpv6, QStringLiteral("127.0.0.1")}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Loopbacks, UnaDireccionOcupada,
+                         ::testing::Values(CasoOcupada{"ipv6Ocupada", kIpv6, kIpv4, QStringLiteral("[::1]")},
+                                           CasoOcupada{"ipv4Ocupada", kIpv4, kIpv6, QStringLiteral("127.0.0.1")}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

@@ -142,8 +142,8 @@ class ArchivoDanado : public StoreEnDisco, public ::testing::WithParamInterface<
 protected:
     SecureStorageService servicioDeLaMaquina() const {
         const bool conMaquina = std::get<1>(GetParam());
-        return SecureStorageService(
-            abrir(), std::make_shared<testing_support::FakeMachineIdSource>(conMaquina ? QString::fromLatin1(kMaquina) : QString()));
+        return SecureStorageService(abrir(), std::make_shared<testing_support::FakeMachineIdSource>(
+                                                 conMaquina ? QString::fromLatin1(kMaquina) : QString()));
     }
 };
 
@@ -192,12 +192,14 @@ std::vector<CasoDanado> casosDanados() {
     std::vector<CasoDanado> casos = {
         CasoDanado{"basura", [](const QString& a, const QString&) { escribirArchivo(a, "\x01\x02 no es json"); }},
         CasoDanado{"vacio", [](const QString& a, const QString&) { escribirArchivo(a, ""); }},
-        CasoDanado{"otraVersion", [](const QString& a, const QString&) { escribirArchivo(a, R"({"v":2,"entries":{}})"); }},
+        CasoDanado{"otraVersion",
+                   [](const QString& a, const QString&) { escribirArchivo(a, R"({"v":2,"entries":{}})"); }},
         CasoDanado{"sinEntradas", [](const QString& a, const QString&) { escribirArchivo(a, R"({"v":1})"); }},
         CasoDanado{"entradaNoTexto",
                    [](const QString& a, const QString&) { escribirArchivo(a, conEntradas(R"({"auth_token":5})")); }},
-        CasoDanado{"entradaNoBase64",
-                   [](const QString& a, const QString&) { escribirArchivo(a, conEntradas(R"({"auth_token":"%%%"})")); }},
+        CasoDanado{
+            "entradaNoBase64",
+            [](const QString& a, const QString&) { escribirArchivo(a, conEntradas(R"({"auth_token":"%%%"})")); }},
         CasoDanado{"cifradoAlterado",
                    [](const QString& a, const QString&) {
                        QByteArray json = contenido(a);
@@ -207,8 +209,7 @@ std::vector<CasoDanado> casosDanados() {
                        alterado[alterado.size() - 1] = char(alterado.back() ^ 1);
                        escribirArchivo(a, json.replace(valor.toBase64(), alterado.toBase64()));
                    }},
-        CasoDanado{"valorDeOtraClave",
-                   [](const QString& a, const QString&) {
+        CasoDanado{"valorDeOtraClave", [](const QString& a, const QString&) {
                        // The name's sealed value copied under the token's key.
                        const Json raiz = Json::parse(contenido(a).toStdString());
                        Json cambiado = raiz;
@@ -225,11 +226,12 @@ std::vector<CasoDanado> casosDanados() {
     return casos;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ArchivoDanado, ::testing::Combine(::testing::ValuesIn(casosDanados()), ::testing::Bool()),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).nombre) + (std::get<1>(info.param) ? "_conMachineId" : "_sinMachineId");
-    });
+INSTANTIATE_TEST_SUITE_P(Casos, ArchivoDanado,
+                         ::testing::Combine(::testing::ValuesIn(casosDanados()), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).nombre) +
+                                    (std::get<1>(info.param) ? "_conMachineId" : "_sinMachineId");
+                         });
 
 // Signing in starts with a read: the first operation of any kind sets the damaged file aside.
 TEST_F(StoreEnDisco, leerOBorrarTambienApartanElArchivoDanado) {
@@ -276,7 +278,8 @@ TEST_P(FalloPasajero, noApartaNadaYLuegoTodoSigue) {
 
 // The key only where there is a key file.
 INSTANTIATE_TEST_SUITE_P(Casos, FalloPasajero,
-                         ::testing::ValuesIn(kConArchivoDeClave ? std::vector<bool>{false, true} : std::vector<bool>{false}),
+                         ::testing::ValuesIn(kConArchivoDeClave ? std::vector<bool>{false, true}
+                                                                : std::vector<bool>{false}),
                          [](const auto& info) { return std::string(info.param ? "laClave" : "elArchivo"); });
 
 struct CasoRegistro {
@@ -312,23 +315,22 @@ TEST_P(FalloEnElRegistro, diceQueYDondeSinNingunValor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, FalloEnElRegistro,
-    ::testing::Values(CasoRegistro{"ilegible",
-                                   [](const QString& a) {
-                                       QFile::remove(a);
-                                       QDir().mkdir(a);
-                                   },
-                                   "no disponible"},
-                      CasoRegistro{"danado",
-                                   [](const QString& a) {
-                                       // Every value still there, one of them altered.
-                                       QByteArray json = contenido(a);
-                                       json.replace("\"auth_token\":\"", "\"auth_token\":\"AAAA");
-                                       escribirArchivo(a, json);
-                                   },
-                                   "dañado"}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, FalloEnElRegistro,
+                         ::testing::Values(CasoRegistro{"ilegible",
+                                                        [](const QString& a) {
+                                                            QFile::remove(a);
+                                                            QDir().mkdir(a);
+                                                        },
+                                                        "no disponible"},
+                                           CasoRegistro{"danado",
+                                                        [](const QString& a) {
+                                                            // Every value still there, one of them altered.
+                                                            QByteArray json = contenido(a);
+                                                            json.replace("\"auth_token\":\"", "\"auth_token\":\"AAAA");
+                                                            escribirArchivo(a, json);
+                                                        },
+                                                        "dañado"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoCarpeta {
     const char* empresa;
@@ -343,8 +345,8 @@ class CarpetaDelStore : public ::testing::TestWithParam<CasoCarpeta> {};
 
 TEST_P(CarpetaDelStore, seArmaConNombresSeguros) {
     const auto c = GetParam();
-    EXPECT_EQ(FileSecureStore::folderFor(QStringLiteral("/base"), QString::fromUtf8(c.empresa), QString::fromUtf8(c.producto),
-                                         QString::fromUtf8(c.ejecutable)),
+    EXPECT_EQ(FileSecureStore::folderFor(QStringLiteral("/base"), QString::fromUtf8(c.empresa),
+                                         QString::fromUtf8(c.producto), QString::fromUtf8(c.ejecutable)),
               QString::fromUtf8(c.esperada));
 }
 
@@ -356,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, CarpetaDelStore,
                                            CasoCarpeta{"..", "Morvantel", "x", "/base/Morvantel"}));
 
 TEST(CarpetaDelStore, porDefectoEsLaDeLaEmpresaYElProducto) {
-    EXPECT_TRUE(FileSecureStore::defaultFolder().endsWith(QString::fromUtf8("/" MORVANTEL_COMPANY_NAME "/" MORVANTEL_PRODUCT_NAME)))
+    EXPECT_TRUE(FileSecureStore::defaultFolder().endsWith(
+        QString::fromUtf8("/" MORVANTEL_COMPANY_NAME "/" MORVANTEL_PRODUCT_NAME)))
         << FileSecureStore::defaultFolder().toStdString();
 }
 
@@ -377,13 +380,14 @@ TEST_P(ArchivoMachineId, daElIdentificadorSinElFinDeLinea) {
     EXPECT_EQ(secure_store::MachineIdFile(ruta).machineId(), QString::fromLatin1(GetParam().esperado));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ArchivoMachineId,
-    ::testing::Values(CasoMachineId{"conFinDeLinea", QByteArray("0123456789abcdef0123456789abcdef\n"), "0123456789abcdef0123456789abcdef"},
-                      CasoMachineId{"sinFinDeLinea", QByteArray("ABCdef"), "ABCdef"},
-                      CasoMachineId{"vacio", QByteArray(""), ""},
-                      CasoMachineId{"sinDefinir", QByteArray("uninitialized\n"), ""},
-                      CasoMachineId{"sinArchivo", std::nullopt, ""}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, ArchivoMachineId,
+                         ::testing::Values(CasoMachineId{"conFinDeLinea",
+                                                         QByteArray("0123456789abcdef0123456789abcdef\n"),
+                                                         "0123456789abcdef0123456789abcdef"},
+                                           CasoMachineId{"sinFinDeLinea", QByteArray("ABCdef"), "ABCdef"},
+                                           CasoMachineId{"vacio", QByteArray(""), ""},
+                                           CasoMachineId{"sinDefinir", QByteArray("uninitialized\n"), ""},
+                                           CasoMachineId{"sinArchivo", std::nullopt, ""}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

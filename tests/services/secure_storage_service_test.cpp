@@ -15,9 +15,7 @@ namespace {
 
 int versionDe(const QString& id) { return QUuid(id).version(); }
 
-bool esTextoDeUuid(const QString& id) {
-    return id.size() == 36 && id == id.toLower() && !QUuid(id).isNull();
-}
+bool esTextoDeUuid(const QString& id) { return id.size() == 36 && id == id.toLower() && !QUuid(id).isNull(); }
 
 // ---- The device id ----
 
@@ -79,13 +77,15 @@ TEST_P(DeviceIdSinIdentificador, esAleatorioYSeConservaTrasReiniciar) {
     EXPECT_EQ(esperarTarea(servicio.getOrCreateDeviceId()), id);
 
     // After a restart (a new store over the same folder) the id stays, even if the machine now has one.
-    auto ahoraConIdentificador = std::make_shared<FakeMachineIdSource>(QStringLiteral("{6F3D9A2C-1B4E-4C8D-9F2A-7E5B3C1D0A9F}"));
+    auto ahoraConIdentificador =
+        std::make_shared<FakeMachineIdSource>(QStringLiteral("{6F3D9A2C-1B4E-4C8D-9F2A-7E5B3C1D0A9F}"));
     EXPECT_EQ(esperarTarea(SecureStorageService(abrirStore(), ahoraConIdentificador).getOrCreateDeviceId()), id);
     EXPECT_EQ(ahoraConIdentificador->calls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DeviceIdSinIdentificador,
-                         ::testing::Values(SinIdentificador::Vacio, SinIdentificador::Falla, SinIdentificador::SinFuente));
+                         ::testing::Values(SinIdentificador::Vacio, SinIdentificador::Falla,
+                                           SinIdentificador::SinFuente));
 
 TEST(DeviceId, unIdGuardadoSeDevuelveSinLeerLaMaquinaNiReescribirlo) {
     SecureStoreSandbox sandbox;
@@ -93,7 +93,8 @@ TEST(DeviceId, unIdGuardadoSeDevuelveSinLeerLaMaquinaNiReescribirlo) {
     sandbox.machineId->value = QStringLiteral("{6F3D9A2C-1B4E-4C8D-9F2A-7E5B3C1D0A9F}");
     auto contado = std::make_shared<testing_support::DelayedSecureStore>(sandbox.store);
 
-    EXPECT_EQ(esperarTarea(SecureStorageService(contado, sandbox.machineId).getOrCreateDeviceId()), QStringLiteral("guardado-antes"));
+    EXPECT_EQ(esperarTarea(SecureStorageService(contado, sandbox.machineId).getOrCreateDeviceId()),
+              QStringLiteral("guardado-antes"));
     EXPECT_EQ(sandbox.machineId->calls, 0);
     EXPECT_EQ(contado->writes.value(QStringLiteral("device_id")), 0);
 }

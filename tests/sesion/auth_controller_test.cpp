@@ -35,7 +35,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-
 Json usuario(const char* email = "ana@ejemplo.com", const char* negocio = "t-1") {
     Json u = Json::parse(R"({"id": "u-1", "name": "Ana", "roles": [{"slug": "cajero", "name": "Empleado"}]})");
     u["email"] = email;
@@ -53,7 +52,6 @@ Json sesion(const char* token, Json user = usuario()) {
 const char* const kEleccion = R"({"requires_tenant_selection": true, "tenants": [
     {"id": "t-2", "nombre_comercio": "Sucursal Norte"}, {"id": "t-1", "nombre_comercio": "Casa Central"}]})";
 const QList<TenantOption> kNegocios{{"t-2", "Sucursal Norte"}, {"t-1", "Casa Central"}};
-
 
 QString describir(const Sesion& v) {
     if (v.isLoading()) return QStringLiteral("sesion:cargando");
@@ -111,14 +109,13 @@ protected:
     std::shared_ptr<StoreControlado> store = std::make_shared<StoreControlado>(sandbox.store);
     std::shared_ptr<FakeUrlLauncher> launcher = std::make_shared<FakeUrlLauncher>();
     std::vector<std::chrono::milliseconds> esperasPedidas;
-    ProviderContainer c{
-        ProviderContainerOptions{.retries = true,
-                                 .retryDelay =
-                                     [this](std::chrono::milliseconds espera) {
-                                         esperasPedidas.push_back(espera);
-                                         return 1ms;
-                                     }},
-        testing_support::overridesDeSesion(backend.baseUrl(), store, sandbox.machineId, launcher)};
+    ProviderContainer c{ProviderContainerOptions{.retries = true,
+                                                 .retryDelay =
+                                                     [this](std::chrono::milliseconds espera) {
+                                                         esperasPedidas.push_back(espera);
+                                                         return 1ms;
+                                                     }},
+                        testing_support::overridesDeSesion(backend.baseUrl(), store, sandbox.machineId, launcher)};
     ProviderSubscription subSesion;
     ProviderSubscription subPendiente;
     QStringList log;
@@ -139,14 +136,16 @@ TEST_F(AuthControllerTest, RestoresTheStoredSession) {
 TEST_F(AuthControllerTest, RequestErrorsOfTheRestoreEndSignedOutWithoutRetry) {
     for (int status : {401, 500}) {
         SCOPED_TRACE(status);
-        ProviderContainer propio({.retries = true, .retryDelay = [this](std::chrono::milliseconds e) {
-                                      esperasPedidas.push_back(e);
-                                      return 1ms;
-                                  }},
-                                 {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) {
-                                      return std::make_unique<ApiClient>(url);
-                                  }),
-                                  secureStorageServiceProvider.overrideWithValue(SecureStorageService(store, sandbox.machineId))});
+        ProviderContainer propio(
+            {.retries = true,
+             .retryDelay =
+                 [this](std::chrono::milliseconds e) {
+                     esperasPedidas.push_back(e);
+                     return 1ms;
+                 }},
+            {apiClientProvider.overrideWith(
+                 [url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+             secureStorageServiceProvider.overrideWithValue(SecureStorageService(store, sandbox.machineId))});
         guardarToken("tok-0");
         backend.clearRoutes();
         backend.clearRequests();
@@ -239,8 +238,9 @@ TEST_F(AuthControllerTest, ASignInClearsThePendingChoiceBeforeTheUserAppears) {
 TEST_F(AuthControllerTest, AChoiceSignsOutBeforeItIsOfferedAndTheChosenBusinessIsSent) {
     sinSesion();
     backend.on("POST", "/login", [](const FakeRequest& r) {
-        return r.json().contains("tenant_id") ? FakeResponse::json(200, sesion("tok-2", usuario("ana@ejemplo.com", "t-2")))
-                                              : FakeResponse::json(200, Json::parse(kEleccion));
+        return r.json().contains("tenant_id")
+                   ? FakeResponse::json(200, sesion("tok-2", usuario("ana@ejemplo.com", "t-2")))
+                   : FakeResponse::json(200, Json::parse(kEleccion));
     });
 
     esperar(controller().login("ana@ejemplo.com", "cl@ve"));
@@ -448,8 +448,8 @@ TEST_F(AuthControllerTest, AFailedGoogleTokenOrRegistrationKeepsTheOpenChoice) {
 
 TEST_F(AuthControllerTest, AFailingRefreshKeepsTheUserAndReportsNothing) {
     conSesion();
-    for (auto respuesta : {FakeResponse::json(500, Json::object()), FakeResponse::drop(),
-                           FakeResponse::json(200, Json{{"id", 1}})}) {
+    for (auto respuesta :
+         {FakeResponse::json(500, Json::object()), FakeResponse::drop(), FakeResponse::json(200, Json{{"id", 1}})}) {
         backend.on("GET", "/me", respuesta);
         esperar(controller().refrescarUsuario());
     }

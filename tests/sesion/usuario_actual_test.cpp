@@ -27,7 +27,8 @@ UserModel usuarioCon(QStringList roles, QStringList permisos) {
 
 TEST(UsuarioActual, sigueALaSesionEnLaMismaLlamada) {
     const UserModel ana = usuarioCon({UserModel::kRolCajero}, {});
-    ScopedContainer c(ProviderContainerOptions{.retries = false}, {authControllerProvider.overrideWithValue(Sesion::loading())});
+    ScopedContainer c(ProviderContainerOptions{.retries = false},
+                      {authControllerProvider.overrideWithValue(Sesion::loading())});
     QList<std::optional<QString>> vistos;
     auto sub = c->listen(usuarioActualProvider, [&](const std::optional<UserModel>& u) {
         vistos << (u ? std::optional<QString>(u->id) : std::nullopt);
@@ -43,7 +44,8 @@ TEST(UsuarioActual, sigueALaSesionEnLaMismaLlamada) {
     const Paso pasos[] = {
         {"signed in", Sesion::data(ana), ana.id},
         {"reloading keeps the user", Sesion::loading().copyWithPrevious(Sesion::data(ana)), ana.id},
-        {"a failed reload keeps it too", Sesion::error(std::runtime_error("x")).copyWithPrevious(Sesion::data(ana)), ana.id},
+        {"a failed reload keeps it too", Sesion::error(std::runtime_error("x")).copyWithPrevious(Sesion::data(ana)),
+         ana.id},
         {"a sign-in in progress has none", Sesion::loading(), std::nullopt},
         {"signed out", Sesion::data(std::nullopt), std::nullopt},
     };
@@ -62,12 +64,17 @@ TEST(UsuarioActual, puedeConElPermisoDelBackend) {
         const char* slug;
     };
     const Caso casos[] = {
-        {Permiso::ingresarVentas, "ingresar_ventas"},     {Permiso::consultarVentas, "consultar_ventas"},
-        {Permiso::ingresarDevoluciones, "ingresar_devoluciones"}, {Permiso::ingresarCompras, "ingresar_compras"},
-        {Permiso::modificarArticulos, "modificar_articulos"}, {Permiso::verReportes, "ver_reportes"},
-        {Permiso::verHistoriaClinica, "ver_historia_clinica"}, {Permiso::abrirCaja, "abrir_caja"},
+        {Permiso::ingresarVentas, "ingresar_ventas"},
+        {Permiso::consultarVentas, "consultar_ventas"},
+        {Permiso::ingresarDevoluciones, "ingresar_devoluciones"},
+        {Permiso::ingresarCompras, "ingresar_compras"},
+        {Permiso::modificarArticulos, "modificar_articulos"},
+        {Permiso::verReportes, "ver_reportes"},
+        {Permiso::verHistoriaClinica, "ver_historia_clinica"},
+        {Permiso::abrirCaja, "abrir_caja"},
         {Permiso::actualizarCaja, "actualizar_caja"},
-        {Permiso::modificarClientes, "modificar_clientes"}, {Permiso::modificarProveedores, "modificar_proveedores"},
+        {Permiso::modificarClientes, "modificar_clientes"},
+        {Permiso::modificarProveedores, "modificar_proveedores"},
     };
     const std::optional<UserModel> duenio = usuarioCon({UserModel::kRolAdminComercio}, {});
     const std::optional<UserModel> sinPermisos = usuarioCon({UserModel::kRolCajero}, {});

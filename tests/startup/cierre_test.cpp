@@ -71,10 +71,9 @@ const auto basePrueba = Provider<AppDatabase>(
 const auto consultaPrueba =
     Provider<Consulta>([](Ref& ref) { return std::make_unique<Consulta>(ref.watchShared(clientePrueba)); });
 const auto cajaPrueba = Provider<CajaRepository>([](Ref& ref) {
-    return std::make_unique<CajaRepository>(CajaApiService(ref.watchShared(clientePrueba)), g_entorno->sandbox.service(),
-                                            ref.watchShared(basePrueba),
-                                            [] { return std::optional<QString>(QStringLiteral("t-1")); },
-                                            g_entorno->clock);
+    return std::make_unique<CajaRepository>(
+        CajaApiService(ref.watchShared(clientePrueba)), g_entorno->sandbox.service(), ref.watchShared(basePrueba),
+        [] { return std::optional<QString>(QStringLiteral("t-1")); }, g_entorno->clock);
 });
 
 class CierreTest : public ::testing::Test {

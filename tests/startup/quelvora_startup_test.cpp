@@ -181,9 +181,12 @@ TEST(QuelvoraStartup, SinPtSansEnElSistemaDibujaConLasFuentesIncluidas) {
     EXPECT_EQ(informe.value(QStringLiteral("familiaDeLaPagina")).toString(), QStringLiteral("PT Sans"));
 #else
     QStringList fuentes;
-    for (const auto& f : informe.value(QStringLiteral("fuentes")).toArray()) fuentes << QFileInfo(f.toString()).fileName();
-    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Regular.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Bold.ttf"))) << fuentes.join(QLatin1Char(' ')).toStdString();
+    for (const auto& f : informe.value(QStringLiteral("fuentes")).toArray())
+        fuentes << QFileInfo(f.toString()).fileName();
+    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Regular.ttf")))
+        << fuentes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(fuentes.contains(QStringLiteral("PT_Sans-Web-Bold.ttf")))
+        << fuentes.join(QLatin1Char(' ')).toStdString();
 #endif
 }
 
@@ -192,12 +195,11 @@ TEST(QuelvoraStartup, AlPrimerCuadroNoEstanLasBibliotecasPesadas) {
     const QJsonObject informe = primerCuadroDelIngreso();
     const QJsonArray bibliotecas = informe.value(QStringLiteral("bibliotecas")).toArray();
     ASSERT_FALSE(bibliotecas.isEmpty());
-    const QStringList pesadas{QStringLiteral("Qt6Multimedia"), QStringLiteral("Qt6Pdf"),
+    const QStringList pesadas{QStringLiteral("Qt6Multimedia"),   QStringLiteral("Qt6Pdf"),
                               QStringLiteral("Qt6PrintSupport"), QStringLiteral("libssl."),
-                              QStringLiteral("/tls/"), QStringLiteral("qschannelbackend")};
+                              QStringLiteral("/tls/"),           QStringLiteral("qschannelbackend")};
     for (const auto& b : bibliotecas)
-        for (const QString& pesada : pesadas)
-            EXPECT_FALSE(b.toString().contains(pesada)) << b.toString().toStdString();
+        for (const QString& pesada : pesadas) EXPECT_FALSE(b.toString().contains(pesada)) << b.toString().toStdString();
 }
 
 TEST(QuelvoraStartup, EnvVacioOAusenteTerminaConCodigoUno) {

@@ -48,13 +48,16 @@ std::shared_ptr<T> sinDueno(T* objeto) {
 
 QString sinAtajo(QString texto) { return texto.remove(QLatin1Char('&')); }
 
-bool visibleEn(const QWidget* w, const QWidget* raiz) { return w == raiz ? w->isVisible() : w->isVisibleTo(raiz) && raiz->isVisible(); }
+bool visibleEn(const QWidget* w, const QWidget* raiz) {
+    return w == raiz ? w->isVisible() : w->isVisibleTo(raiz) && raiz->isVisible();
+}
 
 // What a person reads on a widget, when it is text.
 QString textoDe(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return sinAtajo(b->text());
-    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
     if (const auto* t = qobject_cast<const TextoRecortado*>(w)) return t->text();
     return {};
 }
@@ -93,8 +96,10 @@ AppCompleta::~AppCompleta() {
     cerrar();
     quitarPlugins();
     for (int i = 0; i < 3; ++i) {
-        if (m_entornoHabiaValor[i]) qputenv(kVariables[i], m_entornoPrevio[i]);
-        else qunsetenv(kVariables[i]);
+        if (m_entornoHabiaValor[i])
+            qputenv(kVariables[i], m_entornoPrevio[i]);
+        else
+            qunsetenv(kVariables[i]);
     }
 #ifdef _WIN32
     carpetas::redirigirParaPruebas(m_carpetasPrevias);
@@ -116,9 +121,10 @@ void AppCompleta::iniciar() {
     std::vector<Override> overrides{
         apiClientProvider.overrideWith([baseUrl](Ref&) { return std::make_unique<ApiClient>(baseUrl); }),
         // The real store and cipher in this home (the process-wide store is fixed at its first use).
-        secureStorageServiceProvider.overrideWithValue(SecureStorageService(
-            std::make_shared<secure_store::FileSecureStore>(carpetaSegura, secure_store::makePlatformCipher(carpetaSegura)),
-            secure_store::systemMachineIdSource()))};
+        secureStorageServiceProvider.overrideWithValue(
+            SecureStorageService(std::make_shared<secure_store::FileSecureStore>(
+                                     carpetaSegura, secure_store::makePlatformCipher(carpetaSegura)),
+                                 secure_store::systemMachineIdSource()))};
     if (FakeTimerSource* t = m_opciones.temporizadores) {
         overrides.push_back(temporizadoresProvider.overrideWithValue(sinDueno<TimerSource>(t)));
         overrides.push_back(syncTimersProvider.overrideWithValue(sinDueno<TimerSource>(t)));
@@ -177,8 +183,9 @@ void AppCompleta::registrarPlugins() {
     namespace canales = engine::plugins;
     m_plugins = std::make_unique<QObject>();
     engine::PlatformChannel(QString::fromLatin1(canales::kConnectivityChannel))
-        .setMethodCallHandler([this](const engine::MethodCall&, engine::MethodReply reply) { reply.success(m_conexion); },
-                              m_plugins.get());
+        .setMethodCallHandler(
+            [this](const engine::MethodCall&, engine::MethodReply reply) { reply.success(m_conexion); },
+            m_plugins.get());
     engine::PlatformChannel(QString::fromLatin1(canales::kUrlLauncherChannel))
         .setMethodCallHandler(
             [this](const engine::MethodCall& call, engine::MethodReply reply) {

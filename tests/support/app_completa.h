@@ -141,7 +141,7 @@ private:
     QTemporaryDir m_home;
     QByteArray m_entornoPrevio[3];
     bool m_entornoHabiaValor[3] = {};
-    QString m_carpetasPrevias;   // Windows: the user's folders before this home
+    QString m_carpetasPrevias;  // Windows: the user's folders before this home
     FakeBackend m_servidor;
     BackendDePrueba m_backend{m_servidor};
     std::unique_ptr<ProviderContainer> m_contenedor;

@@ -57,7 +57,9 @@ std::optional<ParteMultipart> parteLlamada(const QList<ParteMultipart>& partes, 
 
 BackendDeAdjuntos::BackendDeAdjuntos(FakeBackend& servidor) : ParteDelBackend(servidor) {
     onMatch(
-        [](const FakeRequest& r) { return r.path.startsWith(kMascotas) && r.path.endsWith(QStringLiteral("/adjuntos")); },
+        [](const FakeRequest& r) {
+            return r.path.startsWith(kMascotas) && r.path.endsWith(QStringLiteral("/adjuntos"));
+        },
         [this](const FakeRequest& r) {
             const QString mascotaId = r.path.mid(kMascotas.size()).chopped(QStringLiteral("/adjuntos").size());
             if (r.method == "GET") return FakeResponse::json(200, deLaMascota(mascotaId));
@@ -122,8 +124,10 @@ FakeResponse BackendDeAdjuntos::subir(const QString& mascotaId, const FakeReques
     const auto consulta = parteLlamada(partes, QStringLiteral("consulta_id"));
     const QString id = QStringLiteral("adj-%1").arg(m_siguienteId++);
     QString mime = QStringLiteral("image/jpeg");
-    if (archivo->archivo->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) mime = QStringLiteral("application/pdf");
-    else if (archivo->archivo->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) mime = QStringLiteral("image/png");
+    if (archivo->archivo->endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        mime = QStringLiteral("application/pdf");
+    else if (archivo->archivo->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        mime = QStringLiteral("image/png");
     Json nuevo = adjunto(id, *archivo->archivo, mime,
                          descripcion ? std::optional(QString::fromUtf8(descripcion->bytes)) : std::nullopt,
                          consulta ? std::optional(QString::fromUtf8(consulta->bytes)) : std::nullopt);

@@ -22,11 +22,11 @@ namespace testing_support {
 
 // One part of a "multipart/form-data" body.
 struct ParteMultipart {
-    QByteArray disposicion;           // the Content-Disposition line as sent, without the line break
-    QList<QByteArray> cabeceras;      // every header line of the part, in order
-    QString nombre;                   // its "name" parameter
-    std::optional<QString> archivo;   // its "filename" parameter, when it has one
-    QByteArray bytes;                 // its content
+    QByteArray disposicion;          // the Content-Disposition line as sent, without the line break
+    QList<QByteArray> cabeceras;     // every header line of the part, in order
+    QString nombre;                  // its "name" parameter
+    std::optional<QString> archivo;  // its "filename" parameter, when it has one
+    QByteArray bytes;                // its content
 };
 
 // The parts of `pedido`'s body in order; none when it is not a multipart form with a boundary.

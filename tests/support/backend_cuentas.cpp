@@ -53,16 +53,20 @@ BackendCuentas::BackendCuentas(BackendDePrueba& backend) : ParteDelBackend(backe
         if (que != QLatin1String("pagos") || !proveedor(id)) return noExiste();
         return pagar(p, id, saldoDeProveedor(id));
     });
-    on("GET", QStringLiteral("/compras"), [this](const FakeRequest&) {
-        return FakeResponse::json(200, paginaDe(m_compras));
-    });
+    on("GET", QStringLiteral("/compras"),
+       [this](const FakeRequest&) { return FakeResponse::json(200, paginaDe(m_compras)); });
     on("POST", QStringLiteral("/compras"), unaVezPorId([this](const FakeRequest& p) { return comprar(p); }));
 }
 
 void BackendCuentas::agregarProveedor(const QString& id, const QString& nombre) {
-    m_proveedores.push_back(Json{{"id", id.toStdString()}, {"nombre", nombre.toStdString()}, {"cuit", nullptr},
-                                 {"contacto", nullptr}, {"direccion", nullptr}, {"telefono", nullptr},
-                                 {"email", nullptr}, {"activo", true}});
+    m_proveedores.push_back(Json{{"id", id.toStdString()},
+                                 {"nombre", nombre.toStdString()},
+                                 {"cuit", nullptr},
+                                 {"contacto", nullptr},
+                                 {"direccion", nullptr},
+                                 {"telefono", nullptr},
+                                 {"email", nullptr},
+                                 {"activo", true}});
 }
 
 const Json* BackendCuentas::proveedor(const QString& id) const {
@@ -101,13 +105,19 @@ Json BackendCuentas::movimientosDe(const QString& de, Json cargos) const {
     Json movimientos = Json::array();
     for (auto it = m_pagos.rbegin(); it != m_pagos.rend(); ++it) {
         if (textoDe(*it, "de") != de) continue;
-        movimientos.push_back(Json{{"id", (*it)["id"]}, {"tipo", "pago"}, {"monto", -enteroDe(*it, "monto")},
-                                   {"created_at", (*it)["created_at"]}, {"nota", (*it)["nota"]}});
+        movimientos.push_back(Json{{"id", (*it)["id"]},
+                                   {"tipo", "pago"},
+                                   {"monto", -enteroDe(*it, "monto")},
+                                   {"created_at", (*it)["created_at"]},
+                                   {"nota", (*it)["nota"]}});
     }
     for (const Json& c : cargos) {
         if (!aCuenta(c)) continue;
-        movimientos.push_back(Json{{"id", "mov-" + c["id"].get<std::string>()}, {"tipo", "venta"}, {"monto", c["total"]},
-                                   {"created_at", c["created_at"]}, {"nota", nullptr}});
+        movimientos.push_back(Json{{"id", "mov-" + c["id"].get<std::string>()},
+                                   {"tipo", "venta"},
+                                   {"monto", c["total"]},
+                                   {"created_at", c["created_at"]},
+                                   {"nota", nullptr}});
     }
     return paginaDe(std::move(movimientos));
 }
@@ -145,7 +155,8 @@ FakeResponse BackendCuentas::deProveedor(const FakeRequest& pedido) const {
         if (textoDe(c, "proveedor_id") == id) compras.push_back(c);
     if (que == QLatin1String("compras")) return FakeResponse::json(200, paginaDe(std::move(compras)));
     if (que == QLatin1String("cuenta-corriente"))
-        return FakeResponse::json(200, Json{{"saldo", saldoDeProveedor(id)}, {"movimientos", movimientosDe(id, compras)}});
+        return FakeResponse::json(200,
+                                  Json{{"saldo", saldoDeProveedor(id)}, {"movimientos", movimientosDe(id, compras)}});
     return noExiste();
 }
 
@@ -159,12 +170,13 @@ FakeResponse BackendCuentas::pagar(const FakeRequest& pedido, const QString& de,
     if (monto <= 0 || monto > saldo)
         return FakeResponse::json(422, Json{{"message", "El monto no puede superar el saldo adeudado."},
                                             {"errors", {{"monto", {"El monto no puede superar el saldo adeudado."}}}}});
-    m_pagos.push_back(Json{{"id", (id.isEmpty() ? QStringLiteral("pago-%1").arg(m_pagos.size() + 1) : id).toStdString()},
-                           {"de", de.toStdString()},
-                           {"monto", monto},
-                           {"forma_pago", cuerpo.value("forma_pago", Json(nullptr))},
-                           {"nota", cuerpo.value("nota", Json(nullptr))},
-                           {"created_at", servidor().ahora().toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+    m_pagos.push_back(
+        Json{{"id", (id.isEmpty() ? QStringLiteral("pago-%1").arg(m_pagos.size() + 1) : id).toStdString()},
+             {"de", de.toStdString()},
+             {"monto", monto},
+             {"forma_pago", cuerpo.value("forma_pago", Json(nullptr))},
+             {"nota", cuerpo.value("nota", Json(nullptr))},
+             {"created_at", servidor().ahora().toUTC().toString(Qt::ISODateWithMs).toStdString()}});
     return FakeResponse::json(201, Json{{"saldo", saldo - monto}});
 }
 

@@ -12,7 +12,8 @@ FakeResponse error(int status, const char* mensaje) { return FakeResponse::json(
 // One page holding every match, as the backend's lists answer.
 FakeResponse paginaUnica(Json data) {
     const auto total = data.size();
-    return FakeResponse::json(200, Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", total}});
+    return FakeResponse::json(200,
+                              Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", total}});
 }
 
 // The record of `lista` whose "id" is `id`; none for an empty id.
@@ -44,7 +45,8 @@ BackendDePrueba::BackendDePrueba(FakeBackend& servidor) : m_servidor(servidor) {
     ruta("POST", QStringLiteral("/login"), false, [this](const FakeRequest& p) { return ingresar(p); });
     ruta("POST", QStringLiteral("/register"), false, [this](const FakeRequest& p) { return registrar(p); });
     ruta("POST", QStringLiteral("/logout"), true, [this](const FakeRequest& p) { return salir(p); });
-    ruta("GET", QStringLiteral("/me"), true, [this](const FakeRequest&) { return FakeResponse::json(200, m_cuenta.usuario); });
+    ruta("GET", QStringLiteral("/me"), true,
+         [this](const FakeRequest&) { return FakeResponse::json(200, m_cuenta.usuario); });
     ruta("GET", QStringLiteral("/app-version"), false, [](const FakeRequest&) {
         return FakeResponse::json(200, Json{{"version", "0.1.2"},
                                             {"ultima_build", 3},
@@ -139,8 +141,9 @@ void BackendDePrueba::agregarArticulo(const QString& id, const QString& descripc
 FakeResponse BackendDePrueba::ingresar(const FakeRequest& pedido) {
     const Json cuerpo = cuerpoDe(pedido);
     if (textoDe(cuerpo, "email") != m_cuenta.email || textoDe(cuerpo, "password") != m_cuenta.password) {
-        return FakeResponse::json(422, Json{{"message", "Las credenciales no coinciden con nuestros registros."},
-                                            {"errors", {{"email", {"Las credenciales no coinciden con nuestros registros."}}}}});
+        return FakeResponse::json(
+            422, Json{{"message", "Las credenciales no coinciden con nuestros registros."},
+                      {"errors", {{"email", {"Las credenciales no coinciden con nuestros registros."}}}}});
     }
     const QString token = QStringLiteral("tok-%1").arg(++m_emitidos);
     m_tokens.append(token);
@@ -158,12 +161,13 @@ FakeResponse BackendDePrueba::registrar(const FakeRequest& pedido) {
     // The new business's owner becomes the account that signs in.
     m_cuenta.email = email;
     m_cuenta.password = textoDe(cuerpo, "password");
-    m_cuenta.usuario = Json{{"id", "u-2"},
-                            {"name", cuerpo.value("name", Json(""))},
-                            {"email", email.toStdString()},
-                            {"roles", Json::array({Json{{"slug", "admin_comercio"}, {"name", "Administrador"}}})},
-                            {"permissions", Json::array()},
-                            {"tenant", Json{{"id", "t-2"}, {"nombre_comercio", cuerpo.value("nombre_comercio", Json(""))}}}};
+    m_cuenta.usuario =
+        Json{{"id", "u-2"},
+             {"name", cuerpo.value("name", Json(""))},
+             {"email", email.toStdString()},
+             {"roles", Json::array({Json{{"slug", "admin_comercio"}, {"name", "Administrador"}}})},
+             {"permissions", Json::array()},
+             {"tenant", Json{{"id", "t-2"}, {"nombre_comercio", cuerpo.value("nombre_comercio", Json(""))}}}};
     const QString token = QStringLiteral("tok-%1").arg(++m_emitidos);
     m_tokens.append(token);
     return FakeResponse::json(201, Json{{"token", token.toStdString()}, {"user", m_cuenta.usuario}});
@@ -202,11 +206,16 @@ Json BackendDePrueba::conResumen(const Json& caja) const {
         if (textoDe(v, "caja_id") != id) continue;
         const QString forma = textoDe(v, "forma_pago");
         const qint64 total = enteroDe(v, "total");
-        if (forma == QLatin1String("efectivo")) efectivo += total;
-        else if (forma == QLatin1String("tarjeta")) tarjeta += total;
-        else if (forma == QLatin1String("transferencia")) transferencia += total;
-        else if (forma == QLatin1String("mercado_pago")) mercadoPago += total;
-        else if (forma == QLatin1String("cuenta_corriente")) cuentaCorriente += total;
+        if (forma == QLatin1String("efectivo"))
+            efectivo += total;
+        else if (forma == QLatin1String("tarjeta"))
+            tarjeta += total;
+        else if (forma == QLatin1String("transferencia"))
+            transferencia += total;
+        else if (forma == QLatin1String("mercado_pago"))
+            mercadoPago += total;
+        else if (forma == QLatin1String("cuenta_corriente"))
+            cuentaCorriente += total;
     }
     const qint64 inicial = enteroDe(caja, "monto_inicial");
     Json r = caja;
@@ -306,11 +315,12 @@ FakeResponse BackendDePrueba::crearVenta(const FakeRequest& pedido) {
         const qint64 cantidad = enteroDe(linea, "cantidad");
         const qint64 precio = enteroDe(*articulo, "precio_venta");
         total += precio * cantidad;
-        items.push_back(Json{{"id", QStringLiteral("item-%1-%2").arg(m_ventas.size() + 1).arg(items.size() + 1).toStdString()},
-                             {"articulo", {{"id", articuloId.toStdString()}, {"descripcion", (*articulo)["descripcion"]}}},
-                             {"cantidad", cantidad},
-                             {"precio_unitario", precio},
-                             {"subtotal", precio * cantidad}});
+        items.push_back(
+            Json{{"id", QStringLiteral("item-%1-%2").arg(m_ventas.size() + 1).arg(items.size() + 1).toStdString()},
+                 {"articulo", {{"id", articuloId.toStdString()}, {"descripcion", (*articulo)["descripcion"]}}},
+                 {"cantidad", cantidad},
+                 {"precio_unitario", precio},
+                 {"subtotal", precio * cantidad}});
     }
     anotar(pedido);
     const QString deviceId = textoDe(cuerpo, "device_id");
@@ -395,7 +405,7 @@ FakeResponse BackendDePrueba::buscarArticulos(const FakeRequest& pedido) const {
 
 FakeResponse BackendDePrueba::estadisticas() const {
     // Every sale counts in every period: the tests' sales are all of today.
-    Json periodo{{"total", 0}, {"cantidad", 0}, {"efectivo", 0}, {"tarjeta", 0}, {"cuenta_corriente", 0},
+    Json periodo{{"total", 0},         {"cantidad", 0},    {"efectivo", 0}, {"tarjeta", 0}, {"cuenta_corriente", 0},
                  {"transferencia", 0}, {"mercado_pago", 0}};
     for (const Json& v : m_ventas) {
         const qint64 total = enteroDe(v, "total");

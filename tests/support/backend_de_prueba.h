@@ -151,7 +151,7 @@ private:
     QList<Operacion> m_operaciones;
     bool m_alcanzable = true;
     int m_sinRespuesta = 0;
-    QHash<QString, int> m_porPerder;  // path -> answers still to lose
+    QHash<QString, int> m_porPerder;          // path -> answers still to lose
     QHash<QString, int> m_porVolverIlegible;  // path -> answers still to make unreadable
     int m_respuestasPerdidas = 0;
 };

@@ -56,14 +56,15 @@ BackendDuenos::BackendDuenos(BackendDePrueba& backend) : ParteDelBackend(backend
                                                 {"telefono", d->value("telefono", Json(nullptr))}});
         });
         on("GET", cliente + QStringLiteral("/cuenta-corriente"), [](const FakeRequest&) {
-            return FakeResponse::json(200, Json{{"saldo", 0}, {"limite", nullptr}, {"movimientos", paginaDeDuenos(Json::array())}});
+            return FakeResponse::json(
+                200, Json{{"saldo", 0}, {"limite", nullptr}, {"movimientos", paginaDeDuenos(Json::array())}});
         });
         on("GET", cliente + QStringLiteral("/estadisticas"), [](const FakeRequest&) {
             const Json periodo{{"total", 0}, {"cantidad", 0}};
             return FakeResponse::json(200, Json{{"hoy", periodo}, {"mes", periodo}, {"anio", periodo}});
         });
         on("GET", cliente + QStringLiteral("/ventas"),
-                     [](const FakeRequest&) { return FakeResponse::json(200, paginaDeDuenos(Json::array())); });
+           [](const FakeRequest&) { return FakeResponse::json(200, paginaDeDuenos(Json::array())); });
     }
 }
 

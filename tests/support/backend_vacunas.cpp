@@ -20,13 +20,16 @@ FakeResponse BackendDeVacunas::responder(const FakeRequest& pedido) const {
     Json porVencer = Json::array();
     Json vencidas = Json::array();
     for (const Json& d : m_dosis) {
-        const QDate fecha = QDate::fromString(QString::fromStdString(d.at("proxima_dosis").get<std::string>()), Qt::ISODate);
-        if (fecha < hoy) vencidas.push_back(d);
-        else if (fecha <= hoy.addDays(kDiasPorVencer)) porVencer.push_back(d);
+        const QDate fecha =
+            QDate::fromString(QString::fromStdString(d.at("proxima_dosis").get<std::string>()), Qt::ISODate);
+        if (fecha < hoy)
+            vencidas.push_back(d);
+        else if (fecha <= hoy.addDays(kDiasPorVencer))
+            porVencer.push_back(d);
     }
     const Json resumen{{"por_vencer", porVencer.size()}, {"vencidas", vencidas.size()}};
-    return FakeResponse::json(200, Json{{"resumen", resumen},
-                                        {"data", estado == QStringLiteral("vencidas") ? vencidas : porVencer}});
+    return FakeResponse::json(
+        200, Json{{"resumen", resumen}, {"data", estado == QStringLiteral("vencidas") ? vencidas : porVencer}});
 }
 
 }  // namespace testing_support

@@ -5,7 +5,8 @@
 //
 //   BackendDeVacunas vacunas(app.backend());
 //   vacunas.agregar(Json{{"mascota_id", "m-1"}, {"mascota", "Luna"}, {"tipo", "vacuna"}, {"producto", "Séxtuple"},
-//                        {"proxima_dosis", "2025-03-12"}, {"dueno", "Marta Gómez"}, {"whatsapp_url", "https://wa.me/549..."}});
+//                        {"proxima_dosis", "2025-03-12"}, {"dueno", "Marta Gómez"}, {"whatsapp_url",
+//                        "https://wa.me/549..."}});
 #include "core/json/json.h"
 #include "support/backend_de_prueba.h"
 #include "support/parte_del_backend.h"

@@ -27,9 +27,10 @@ BackendVeterinaria::BackendVeterinaria(BackendDePrueba& backend) : ParteDelBacke
         on("POST", ruta + QStringLiteral("/enlace"), [this, id](const FakeRequest&) {
             if (!buscar(id)) return noEncontrada();
             const QString enlace = enlaceDe(id);
-            return FakeResponse::json(200, Json{{"enlace", enlace.toStdString()},
-                                                {"vence", nullptr},
-                                                {"whatsapp", ("https://wa.me/?text=" + QUrl::toPercentEncoding(enlace)).toStdString()}});
+            return FakeResponse::json(
+                200, Json{{"enlace", enlace.toStdString()},
+                          {"vence", nullptr},
+                          {"whatsapp", ("https://wa.me/?text=" + QUrl::toPercentEncoding(enlace)).toStdString()}});
         });
     }
 }
@@ -38,7 +39,8 @@ void BackendVeterinaria::agregarMascota(const Json& mascota) {
     const QString id = QString::fromStdString(mascota.at("id").get<std::string>());
     const QString base = QStringLiteral("/veterinaria/mascotas/") + id;
     on("GET", base, [mascota](const FakeRequest&) { return FakeResponse::json(200, mascota); });
-    on("GET", base + QStringLiteral("/adjuntos"), [](const FakeRequest&) { return FakeResponse::json(200, Json::array()); });
+    on("GET", base + QStringLiteral("/adjuntos"),
+       [](const FakeRequest&) { return FakeResponse::json(200, Json::array()); });
     on("GET", base + QStringLiteral("/consultas"), [this, id](const FakeRequest&) {
         Json lista = Json::array();
         for (const Json& c : m_consultas)
@@ -49,7 +51,8 @@ void BackendVeterinaria::agregarMascota(const Json& mascota) {
 }
 
 FakeResponse BackendVeterinaria::crearConsulta(const QString& mascotaId, const FakeRequest& pedido) {
-    if (m_consultas.size() >= size_t(kConsultasPosibles)) return FakeResponse::json(500, Json{{"message", "Sin lugar."}});
+    if (m_consultas.size() >= size_t(kConsultasPosibles))
+        return FakeResponse::json(500, Json{{"message", "Sin lugar."}});
     Json c = pedido.json();
     c["id"] = QStringLiteral("c-%1").arg(m_consultas.size() + 1).toStdString();
     c["mascota_id"] = mascotaId.toStdString();

@@ -76,7 +76,8 @@ inline PresupuestoModel presupuestoDeMuestra(int lineas) {
     p.subtotal = subtotal;
     p.descuento = subtotal / 20;
     p.total = subtotal - *p.descuento;
-    p.observaciones = QStringLiteral("Entrega sin cargo dentro del ejido urbano. Forma de pago: transferencia o efectivo.");
+    p.observaciones =
+        QStringLiteral("Entrega sin cargo dentro del ejido urbano. Forma de pago: transferencia o efectivo.");
     ComercioPresupuesto c;
     c.nombreComercio = QStringLiteral("Forrajería y Veterinaria San Martín");
     c.cuit = QStringLiteral("20-28765432-1");
@@ -110,8 +111,8 @@ inline ConsultaModel consultaDeMuestra(int medicamentos) {
     static const QList<RecetaItemModel> base = {
         {QStringLiteral("Amoxicilina + ácido clavulánico 250 mg"), QStringLiteral("1 comprimido"),
          QStringLiteral("cada 12 horas"), QStringLiteral("10 días"), QStringLiteral("Dar con la comida.")},
-        {QStringLiteral("Meloxicam 1,5 mg/ml suspensión oral"), QStringLiteral("1,2 ml"), QStringLiteral("cada 24 horas"),
-         QStringLiteral("5 días"), std::nullopt},
+        {QStringLiteral("Meloxicam 1,5 mg/ml suspensión oral"), QStringLiteral("1,2 ml"),
+         QStringLiteral("cada 24 horas"), QStringLiteral("5 días"), std::nullopt},
         {QStringLiteral("Otomax gotas óticas"), QStringLiteral("5 gotas en cada oído"), QStringLiteral("cada 12 horas"),
          QStringLiteral("7 días"), QStringLiteral("Limpiar el conducto antes de aplicar.")},
         {QStringLiteral("Omeprazol 20 mg"), std::nullopt, QStringLiteral("en ayunas"), std::nullopt,
@@ -124,7 +125,8 @@ inline ConsultaModel consultaDeMuestra(int medicamentos) {
     c.motivo = QStringLiteral("Se rasca las orejas");
     c.veterinario = QStringLiteral("Dra. Sofía Giménez");
     c.pesoKg = 18.5;
-    c.diagnostico = QStringLiteral("Otitis externa bilateral con sobreinfección bacteriana. Dermatitis leve en pabellones.");
+    c.diagnostico =
+        QStringLiteral("Otitis externa bilateral con sobreinfección bacteriana. Dermatitis leve en pabellones.");
     c.tratamiento = QStringLiteral("Evitar baños y piletas durante el tratamiento. Usar collar isabelino si se rasca.");
     c.proximoControl = QDateTime(QDate(2025, 3, 19), QTime(0, 0));
     for (int i = 0; i < medicamentos; ++i) {

@@ -21,26 +21,46 @@ constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 411: return "Length Required";
-    case 419: return "Page Expired";
-    case 422: return "Unprocessable Content";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 411:
+        return "Length Required";
+    case 419:
+        return "Page Expired";
+    case 422:
+        return "Unprocessable Content";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -50,9 +70,7 @@ QString decodeQueryComponent(QByteArray part) {
     return QUrl::fromPercentEncoding(part);
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -76,9 +94,7 @@ std::optional<QString> FakeRequest::queryValue(const QString& key) const {
     return std::nullopt;
 }
 
-Json FakeRequest::json() const {
-    return Json::parse(body.constBegin(), body.constEnd());
-}
+Json FakeRequest::json() const { return Json::parse(body.constBegin(), body.constEnd()); }
 
 // ---- FakeResponse ------------------------------------------------------------------------------
 
@@ -157,8 +173,8 @@ FakeResponse& FakeResponse::withDelay(std::chrono::milliseconds wait) {
 
 struct FakeBackend::Connection {
     QByteArray buffer;
-    bool busy = false;      // a request is being answered (delayed or hung): later bytes wait
-    bool closing = false;   // no more requests are read on this connection
+    bool busy = false;     // a request is being answered (delayed or hung): later bytes wait
+    bool closing = false;  // no more requests are read on this connection
 };
 
 FakeBackend::FakeBackend(QObject* parent) : FakeBackend(0, parent) {}
@@ -170,9 +186,7 @@ FakeBackend::FakeBackend(quint16 port, QObject* parent) : QObject(parent), m_ser
     m_port = m_server->serverPort();
 }
 
-FakeBackend::~FakeBackend() {
-    closeAllConnections();
-}
+FakeBackend::~FakeBackend() { closeAllConnections(); }
 
 QString FakeBackend::rootUrl() const {
     if (!m_server->isListening()) return {};
@@ -210,8 +224,7 @@ void FakeBackend::onPrefix(const QByteArray& method, const QString& prefix, Fake
 }
 
 void FakeBackend::onPrefix(const QByteArray& method, const QString& prefix, Handler handler) {
-    m_routes.append(
-        {method, [prefix](const FakeRequest& r) { return r.path.startsWith(prefix); }, std::move(handler)});
+    m_routes.append({method, [prefix](const FakeRequest& r) { return r.path.startsWith(prefix); }, std::move(handler)});
 }
 
 void FakeBackend::onMatch(Predicate matches, Handler handler) {
@@ -259,9 +272,7 @@ quint16 FakeBackend::closedPort() {
     return port;
 }
 
-QString FakeBackend::closedBaseUrl() {
-    return QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort());
-}
+QString FakeBackend::closedBaseUrl() { return QStringLiteral("http://127.0.0.1:%1/api").arg(closedPort()); }
 
 void FakeBackend::onNewConnection() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -331,7 +342,7 @@ void FakeBackend::processBuffer(QTcpSocket* socket) {
         return;
     }
     const qsizetype total = headerEnd + 4 + length;
-    if (buffer.size() < total) return;   // the rest of the body is still on its way
+    if (buffer.size() < total) return;  // the rest of the body is still on its way
     request.body = buffer.mid(headerEnd + 4, length);
     buffer.remove(0, total);
 
@@ -351,7 +362,7 @@ void FakeBackend::processBuffer(QTcpSocket* socket) {
                 request.query.emplaceBack(decodeQueryComponent(pair), QString());
             else
                 request.query.emplaceBack(decodeQueryComponent(pair.left(equals)),
-                                           decodeQueryComponent(pair.mid(equals + 1)));
+                                          decodeQueryComponent(pair.mid(equals + 1)));
         }
     }
 
@@ -381,8 +392,8 @@ FakeResponse FakeBackend::answerFor(const FakeRequest& request) const {
             return FakeResponse::json(500, Json{{"message", e.what()}});
         }
     }
-    return FakeResponse::json(404, Json{{"message", "FakeBackend: no route for " + request.method.toStdString() +
-                                                        " " + request.path.toStdString()}});
+    return FakeResponse::json(404, Json{{"message", "FakeBackend: no route for " + request.method.toStdString() + " " +
+                                                        request.path.toStdString()}});
 }
 
 void FakeBackend::act(QTcpSocket* socket, const FakeRequest& request, const FakeResponse& response) {
@@ -392,7 +403,7 @@ void FakeBackend::act(QTcpSocket* socket, const FakeRequest& request, const Fake
 
     switch (response.behaviour) {
     case FakeResponse::Behaviour::Hang:
-        return;   // stays busy until the client gives up or the backend is destroyed
+        return;  // stays busy until the client gives up or the backend is destroyed
     case FakeResponse::Behaviour::Drop:
         connection->closing = true;
         socket->disconnectFromHost();
@@ -404,7 +415,8 @@ void FakeBackend::act(QTcpSocket* socket, const FakeRequest& request, const Fake
         return;
     case FakeResponse::Behaviour::HeadersThenDrop: {
         connection->closing = true;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
         for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
         head += "Content-Length: " + QByteArray::number(response.body.size() + 1000) + "\r\n\r\n";
         socket->write(head + response.body.left(response.body.size() / 2));
@@ -413,7 +425,8 @@ void FakeBackend::act(QTcpSocket* socket, const FakeRequest& request, const Fake
     }
     case FakeResponse::Behaviour::Trickle: {
         connection->closing = true;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
         for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head);
@@ -457,8 +470,7 @@ void FakeBackend::act(QTcpSocket* socket, const FakeRequest& request, const Fake
     }
     connection->busy = false;
     // A request that arrived while this one was being answered is served next.
-    if (!connection->buffer.isEmpty())
-        QTimer::singleShot(0, socket, [this, socket] { processBuffer(socket); });
+    if (!connection->buffer.isEmpty()) QTimer::singleShot(0, socket, [this, socket] { processBuffer(socket); });
 }
 
 }  // namespace testing_support

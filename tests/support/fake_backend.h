@@ -37,19 +37,19 @@ using FakeHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
 // One request as it reached the server.
 struct FakeRequest {
-    QByteArray method;                                  // "GET", "POST", ...
-    QByteArray rawTarget;                               // the request line's target, exactly as sent
-    QByteArray rawPath;                                 // target without query, "/api" stripped, still encoded
-    QString path;                                       // rawPath percent-decoded (what routes match)
-    bool underApi = true;                               // the target started with "/api"
-    QList<std::pair<QString, QString>> query;           // decoded as a PHP backend does ("+" is a space), in order
-    FakeHeaders headers;                                // as received, in order
-    QByteArray body;                                    // raw (multipart included)
+    QByteArray method;                         // "GET", "POST", ...
+    QByteArray rawTarget;                      // the request line's target, exactly as sent
+    QByteArray rawPath;                        // target without query, "/api" stripped, still encoded
+    QString path;                              // rawPath percent-decoded (what routes match)
+    bool underApi = true;                      // the target started with "/api"
+    QList<std::pair<QString, QString>> query;  // decoded as a PHP backend does ("+" is a space), in order
+    FakeHeaders headers;                       // as received, in order
+    QByteArray body;                           // raw (multipart included)
 
-    bool hasHeader(const QByteArray& name) const;        // case-insensitive
-    QByteArray header(const QByteArray& name) const;     // first value, empty when absent
+    bool hasHeader(const QByteArray& name) const;                 // case-insensitive
+    QByteArray header(const QByteArray& name) const;              // first value, empty when absent
     std::optional<QString> queryValue(const QString& key) const;  // first value of the key
-    Json json() const;                                   // the body parsed; throws when it is not JSON
+    Json json() const;                                            // the body parsed; throws when it is not JSON
 };
 
 // What a route answers.
@@ -64,10 +64,10 @@ struct FakeResponse {
     };
 
     int status = 200;
-    FakeHeaders headers;                   // Content-Length is added by the server
+    FakeHeaders headers;  // Content-Length is added by the server
     QByteArray body;
-    std::chrono::milliseconds delay{0};    // wait this long before acting (any behaviour)
-    std::chrono::milliseconds pace{0};     // Trickle: the time between two bytes of the body
+    std::chrono::milliseconds delay{0};  // wait this long before acting (any behaviour)
+    std::chrono::milliseconds pace{0};   // Trickle: the time between two bytes of the body
     Behaviour behaviour = Behaviour::Answer;
 
     static FakeResponse json(int status, const Json& body);
@@ -99,9 +99,9 @@ public:
     explicit FakeBackend(quint16 port, QObject* parent = nullptr);
     ~FakeBackend() override;
 
-    QString baseUrl() const;     // "http://127.0.0.1:<port>/api"
-    QString rootUrl() const;     // "http://127.0.0.1:<port>"
-    quint16 port() const;        // also while not listening
+    QString baseUrl() const;  // "http://127.0.0.1:<port>/api"
+    QString rootUrl() const;  // "http://127.0.0.1:<port>"
+    quint16 port() const;     // also while not listening
     bool isListening() const;
 
     // Routes. An empty method matches any method. `path` is compared after "/api" is stripped and
@@ -116,7 +116,7 @@ public:
     // The log of every request received, oldest first.
     const QList<FakeRequest>& requests() const { return m_requests; }
     QList<FakeRequest> requestsTo(const QByteArray& method, const QString& path) const;
-    const FakeRequest& lastRequest() const;   // fails the test (and throws) when there is none
+    const FakeRequest& lastRequest() const;  // fails the test (and throws) when there is none
     void clearRequests() { m_requests.clear(); }
     // Processes events until `count` requests have been logged; tells whether they were.
     bool waitForRequests(int count, int milliseconds = 5000) const;
@@ -134,7 +134,7 @@ public:
 
     // A port on 127.0.0.1 that nothing listens on right now ("connection refused").
     static quint16 closedPort();
-    static QString closedBaseUrl();   // "http://127.0.0.1:<closed port>/api"
+    static QString closedBaseUrl();  // "http://127.0.0.1:<closed port>/api"
 
 signals:
     void requestReceived(const testing_support::FakeRequest& request);

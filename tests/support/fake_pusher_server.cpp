@@ -43,9 +43,7 @@ QString textoDe(const Json& objeto, const char* clave) {
     return it != objeto.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-std::string utf8(const QString& texto) {
-    return texto.toStdString();
-}
+std::string utf8(const QString& texto) { return texto.toStdString(); }
 
 }  // namespace
 
@@ -57,9 +55,7 @@ struct FakePusherServer::Conexion {
 };
 
 FakePusherServer::FakePusherServer(QString appKey, QObject* parent)
-    : QObject(parent),
-      m_appKey(std::move(appKey)),
-      m_server(new FakeWebSocketServer(this)) {
+    : QObject(parent), m_appKey(std::move(appKey)), m_server(new FakeWebSocketServer(this)) {
     connect(m_server, &FakeWebSocketServer::newConnection, this, &FakePusherServer::alConectar);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         ADD_FAILURE() << "FakePusherServer could not listen: " << m_server->errorString().toStdString();
@@ -80,19 +76,16 @@ QString FakePusherServer::firma(const QString& socketId, const QString& channel)
 }
 
 void FakePusherServer::servirAutorizacion(FakeBackend& backend, const QString& token) const {
-    backend.on("POST", QStringLiteral("/broadcasting/auth"),
-               [appKey = m_appKey, token](const FakeRequest& request) {
-                   if (request.header("Authorization") != "Bearer " + token.toUtf8())
-                       return FakeResponse::json(403, Json{{"message", "This action is unauthorized."}});
-                   const QString socketId = campoDeFormulario(request.body, "socket_id");
-                   const QString channel = campoDeFormulario(request.body, "channel_name");
-                   return FakeResponse::json(200, Json{{"auth", utf8(firmaCon(appKey, socketId, channel))}});
-               });
+    backend.on("POST", QStringLiteral("/broadcasting/auth"), [appKey = m_appKey, token](const FakeRequest& request) {
+        if (request.header("Authorization") != "Bearer " + token.toUtf8())
+            return FakeResponse::json(403, Json{{"message", "This action is unauthorized."}});
+        const QString socketId = campoDeFormulario(request.body, "socket_id");
+        const QString channel = campoDeFormulario(request.body, "channel_name");
+        return FakeResponse::json(200, Json{{"auth", utf8(firmaCon(appKey, socketId, channel))}});
+    });
 }
 
-int FakePusherServer::conexionesAbiertas() const {
-    return int(m_conexiones.size());
-}
+int FakePusherServer::conexionesAbiertas() const { return int(m_conexiones.size()); }
 
 bool FakePusherServer::suscripto(const QString& channel) const {
     for (const auto& conexion : m_conexiones)
@@ -129,9 +122,7 @@ void FakePusherServer::enviarATodos(const Json& frame) {
     for (const auto& conexion : std::as_const(m_conexiones)) enviar(*conexion->socket, frame);
 }
 
-void FakePusherServer::ping() {
-    enviarATodos(Json{{"event", "pusher:ping"}, {"data", Json::object()}});
-}
+void FakePusherServer::ping() { enviarATodos(Json{{"event", "pusher:ping"}, {"data", Json::object()}}); }
 
 void FakePusherServer::cortarTodas() {
     // abort() emits disconnected, whose handler takes the connection out of the list.
@@ -147,20 +138,17 @@ void FakePusherServer::cerrarTodas(int codigo, const QString& motivo, bool avisa
     }
 }
 
-void FakePusherServer::dejarDeEscuchar() {
-    m_server->close();
-}
+void FakePusherServer::dejarDeEscuchar() { m_server->close(); }
 
-bool FakePusherServer::volverAEscuchar() {
-    return m_server->listen(QHostAddress::LocalHost, m_port);
-}
+bool FakePusherServer::volverAEscuchar() { return m_server->listen(QHostAddress::LocalHost, m_port); }
 
 void FakePusherServer::alConectar() {
     while (WebSocketDelServidor* socket = m_server->nextPendingConnection()) {
         auto conexion = std::make_shared<Conexion>();
         conexion->numero = int(m_socketIds.size()) + 1;
         conexion->socket = socket;
-        conexion->socketId = QStringLiteral("%1.%2").arg(conexion->numero * 1000 + QRandomGenerator::global()->bounded(1000))
+        conexion->socketId = QStringLiteral("%1.%2")
+                                 .arg(conexion->numero * 1000 + QRandomGenerator::global()->bounded(1000))
                                  .arg(QRandomGenerator::global()->bounded(1000000));
         m_socketIds.append(conexion->socketId);
         m_urls.append(socket->requestUrl());
@@ -213,9 +201,8 @@ void FakePusherServer::alRecibir(Conexion& conexion, const QString& mensaje) {
             return;
         }
         conexion.canales.insert(channel);
-        enviar(*conexion.socket, Json{{"event", "pusher_internal:subscription_succeeded"},
-                                      {"channel", utf8(channel)},
-                                      {"data", "{}"}});
+        enviar(*conexion.socket,
+               Json{{"event", "pusher_internal:subscription_succeeded"}, {"channel", utf8(channel)}, {"data", "{}"}});
     } else if (registro.event == QLatin1String("pusher:unsubscribe")) {
         conexion.canales.remove(textoDe(registro.data, "channel"));
     }

@@ -29,11 +29,11 @@ class WebSocketDelServidor;
 
 // One frame a client sent.
 struct PusherFrame {
-    int conexion = 0;   // which connection sent it: 1 for the first accepted, 2 for the next...
+    int conexion = 0;  // which connection sent it: 1 for the first accepted, 2 for the next...
     QString event;
-    QString channel;    // empty when the frame has none
-    Json data;          // decoded when it came as JSON text
-    QString raw;        // the frame as received
+    QString channel;  // empty when the frame has none
+    Json data;        // decoded when it came as JSON text
+    QString raw;      // the frame as received
 };
 
 class FakePusherServer : public QObject {

@@ -21,7 +21,8 @@ constexpr qint64 kMensajeMaximo = 64 * 1024 * 1024;
 // The key of a valid opening request, else none.
 std::optional<QByteArray> claveDe(const websocket::Cabeceras& pedido) {
     const QList<QByteArray> linea = pedido.primeraLinea.split(' ');
-    if (linea.size() != 3 || linea[0] != "GET" || !linea[1].startsWith('/') || linea[2] != "HTTP/1.1") return std::nullopt;
+    if (linea.size() != 3 || linea[0] != "GET" || !linea[1].startsWith('/') || linea[2] != "HTTP/1.1")
+        return std::nullopt;
     if (pedido.valor("Host").isEmpty() || !pedido.tieneToken("Upgrade", "websocket") ||
         !pedido.tieneToken("Connection", "upgrade") || pedido.valor("Sec-WebSocket-Version") != "13")
         return std::nullopt;
@@ -43,12 +44,11 @@ WebSocketDelServidor::WebSocketDelServidor(QTcpSocket* socket, QUrl url, websock
     connect(m_socket, &QIODevice::readyRead, this, [this] { leer(m_socket->readAll()); });
     connect(m_socket, &QAbstractSocket::disconnected, this, &WebSocketDelServidor::alDesconectarse);
     // Frames that came with the opening are read once the taker has connected its handlers.
-    QMetaObject::invokeMethod(this, [this] { leer(m_socket->readAll()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { leer(m_socket->readAll()); }, Qt::QueuedConnection);
 }
 
-WebSocketDelServidor::~WebSocketDelServidor() {
-    m_socket->disconnect(this);
-}
+WebSocketDelServidor::~WebSocketDelServidor() { m_socket->disconnect(this); }
 
 void WebSocketDelServidor::sendTextMessage(const QString& mensaje) {
     if (abierto() && !m_cierreEnviado) m_socket->write(websocket::trama(Opcode::texto, mensaje.toUtf8(), std::nullopt));
@@ -102,8 +102,8 @@ void WebSocketDelServidor::leer(QByteArrayView bytes) {
             break;
         case Mensaje::Tipo::falla:
             if (!m_cierreEnviado)
-                m_socket->write(websocket::trama(Opcode::cierre, websocket::datosDeCierre(mensaje->codigo, mensaje->motivo),
-                                                 std::nullopt));
+                m_socket->write(websocket::trama(
+                    Opcode::cierre, websocket::datosDeCierre(mensaje->codigo, mensaje->motivo), std::nullopt));
             m_cierreEnviado = true;
             terminarTcp();
             break;
@@ -115,9 +115,7 @@ void WebSocketDelServidor::leer(QByteArrayView bytes) {
 }
 
 // The server ends the TCP connection first, once what was written has left.
-void WebSocketDelServidor::terminarTcp() {
-    m_socket->disconnectFromHost();
-}
+void WebSocketDelServidor::terminarTcp() { m_socket->disconnectFromHost(); }
 
 void WebSocketDelServidor::alDesconectarse() {
     if (m_desconectado) return;
@@ -144,17 +142,11 @@ bool FakeWebSocketServer::listen(const QHostAddress& direccion, quint16 puerto) 
     return m_servidor->listen(direccion, puerto);
 }
 
-void FakeWebSocketServer::close() {
-    m_servidor->close();
-}
+void FakeWebSocketServer::close() { m_servidor->close(); }
 
-quint16 FakeWebSocketServer::serverPort() const {
-    return m_servidor->serverPort();
-}
+quint16 FakeWebSocketServer::serverPort() const { return m_servidor->serverPort(); }
 
-QString FakeWebSocketServer::errorString() const {
-    return m_servidor->errorString();
-}
+QString FakeWebSocketServer::errorString() const { return m_servidor->errorString(); }
 
 WebSocketDelServidor* FakeWebSocketServer::nextPendingConnection() {
     return m_pendientes.isEmpty() ? nullptr : m_pendientes.takeFirst();
@@ -170,10 +162,11 @@ void FakeWebSocketServer::alAceptar() {
 void FakeWebSocketServer::leerPedido(QTcpSocket* socket) {
     const QByteArray visto = socket->peek(websocket::kCabecerasMaximas + 4);
     const qsizetype fin = visto.indexOf("\r\n\r\n");
-    if (fin < 0 && visto.size() <= websocket::kCabecerasMaximas) return;   // more is coming
+    if (fin < 0 && visto.size() <= websocket::kCabecerasMaximas) return;  // more is coming
     socket->disconnect(this);
     if (fin >= 0) socket->read(fin + 4);
-    const std::optional<websocket::Cabeceras> pedido = websocket::leerCabeceras(visto.left(std::max<qsizetype>(fin, 0)));
+    const std::optional<websocket::Cabeceras> pedido =
+        websocket::leerCabeceras(visto.left(std::max<qsizetype>(fin, 0)));
     m_pedidos.append(pedido.value_or(websocket::Cabeceras{visto.left(200), {}}));
     const std::optional<QByteArray> clave = fin >= 0 && pedido ? claveDe(*pedido) : std::nullopt;
     if (!clave) {
@@ -183,15 +176,18 @@ void FakeWebSocketServer::leerPedido(QTcpSocket* socket) {
     }
     const QByteArray aceptacion = websocket::aceptacionDe(*clave);
     if (m_respuesta) {
-        socket->write(m_respuesta(aceptacion));   // the socket stays until the client leaves
+        socket->write(m_respuesta(aceptacion));  // the socket stays until the client leaves
         return;
     }
-    socket->write("HTTP/1.1 101 Switching Protocols\r\n"
-                  "Upgrade: websocket\r\n"
-                  "Connection: Upgrade\r\n"
-                  "Sec-WebSocket-Accept: " + aceptacion + "\r\n\r\n");
+    socket->write(
+        "HTTP/1.1 101 Switching Protocols\r\n"
+        "Upgrade: websocket\r\n"
+        "Connection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: " +
+        aceptacion + "\r\n\r\n");
     QObject::disconnect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    const QUrl url(QStringLiteral("ws://") + QString::fromLatin1(pedido->valor("Host") + pedido->primeraLinea.split(' ')[1]));
+    const QUrl url(QStringLiteral("ws://") +
+                   QString::fromLatin1(pedido->valor("Host") + pedido->primeraLinea.split(' ')[1]));
     m_pendientes.append(new WebSocketDelServidor(socket, url, *pedido, this));
     emit newConnection();
 }

@@ -48,8 +48,8 @@ inline FakeBackend::Handler unaVezPorId(FakeBackend::Handler manejar) {
         const QString id = idEnviado(cuerpo);
         if (const auto hecha = respondidas->constFind(id); !id.isEmpty() && hecha != respondidas->cend()) return *hecha;
         FakeResponse respuesta = manejar(pedido);
-        const bool hecho = respuesta.behaviour == FakeResponse::Behaviour::Answer && respuesta.status >= 200 &&
-                           respuesta.status < 300;
+        const bool hecho =
+            respuesta.behaviour == FakeResponse::Behaviour::Answer && respuesta.status >= 200 && respuesta.status < 300;
         if (!id.isEmpty() && hecho) respondidas->insert(id, respuesta);
         return respuesta;
     };

@@ -35,7 +35,9 @@ public:
         }
         co_return co_await m_inner->read(std::move(key));
     }
-    QCoro::Task<void> write(QString key, QString value) override { co_await m_inner->write(std::move(key), std::move(value)); }
+    QCoro::Task<void> write(QString key, QString value) override {
+        co_await m_inner->write(std::move(key), std::move(value));
+    }
     QCoro::Task<void> remove(QString key) override { co_await m_inner->remove(std::move(key)); }
 
 private:
@@ -46,11 +48,12 @@ private:
 inline std::vector<Override> overridesDeSesion(const QString& baseUrl, std::shared_ptr<secure_store::SecureStore> store,
                                                std::shared_ptr<secure_store::MachineIdSource> machineId,
                                                std::shared_ptr<FakeUrlLauncher> launcher) {
-    return {apiClientProvider.overrideWith([baseUrl](Ref&) { return std::make_unique<ApiClient>(baseUrl); }),
-            secureStorageServiceProvider.overrideWithValue(SecureStorageService(std::move(store), std::move(machineId))),
-            googleAuthServiceProvider.overrideWith([l = std::move(launcher)](Ref& ref) {
-                return GoogleAuthService(ref.watch(apiClientProvider).baseUrl(), l);
-            })};
+    return {
+        apiClientProvider.overrideWith([baseUrl](Ref&) { return std::make_unique<ApiClient>(baseUrl); }),
+        secureStorageServiceProvider.overrideWithValue(SecureStorageService(std::move(store), std::move(machineId))),
+        googleAuthServiceProvider.overrideWith([l = std::move(launcher)](Ref& ref) {
+            return GoogleAuthService(ref.watch(apiClientProvider).baseUrl(), l);
+        })};
 }
 
 }  // namespace testing_support

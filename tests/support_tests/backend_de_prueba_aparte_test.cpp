@@ -21,8 +21,9 @@ using testing_support::esperar;
 class BackendDePruebaAparte : public ::testing::Test {
 protected:
     void SetUp() override {
-        programa.start(QStringLiteral(MORVANTEL_BACKEND_DE_PRUEBA),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"), QStringLiteral("0")});
+        programa.start(
+            QStringLiteral(MORVANTEL_BACKEND_DE_PRUEBA),
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"), QStringLiteral("0")});
         ASSERT_TRUE(programa.waitForStarted(5000));
         ASSERT_TRUE(programa.waitForReadyRead(10000)) << "the backend did not say where it listens";
         const QString linea = QString::fromUtf8(programa.readLine()).trimmed();
@@ -48,12 +49,13 @@ protected:
 };
 
 TEST_F(BackendDePruebaAparte, ingresaSeDetieneVuelveConLoQueTeniaYTerminaLimpio) {
-    const ApiResponse ingreso = esperar(api->post(
-        QStringLiteral("/login"),
-        Json{{"email", BackendDePrueba::kEmail.toStdString()}, {"password", BackendDePrueba::kPassword.toStdString()}}));
+    const ApiResponse ingreso =
+        esperar(api->post(QStringLiteral("/login"), Json{{"email", BackendDePrueba::kEmail.toStdString()},
+                                                         {"password", BackendDePrueba::kPassword.toStdString()}}));
     api->setToken(QString::fromStdString(ingreso.json()["token"].get<std::string>()));
     EXPECT_EQ(esperar(api->get(QStringLiteral("/me"))).json()["email"], BackendDePrueba::kEmail.toStdString());
-    const Json articulos = esperar(api->get(QStringLiteral("/articulos"), {{QStringLiteral("search"), QStringLiteral("pipeta")}})).json();
+    const Json articulos =
+        esperar(api->get(QStringLiteral("/articulos"), {{QStringLiteral("search"), QStringLiteral("pipeta")}})).json();
     ASSERT_EQ(articulos["data"].size(), 1u);
     EXPECT_EQ(articulos["data"][0]["id"], "art-2");
 
@@ -77,13 +79,15 @@ TEST_F(BackendDePruebaAparte, ingresaSeDetieneVuelveConLoQueTeniaYTerminaLimpio)
 
 // A sale sent twice is taken once; its state still shows both requests, so a test sees a sale delivered again.
 TEST_F(BackendDePruebaAparte, cuentaCadaPedidoDeVentaAunqueLaVentaSeTomeUnaVez) {
-    const ApiResponse ingreso = esperar(api->post(
-        QStringLiteral("/login"),
-        Json{{"email", BackendDePrueba::kEmail.toStdString()}, {"password", BackendDePrueba::kPassword.toStdString()}}));
+    const ApiResponse ingreso =
+        esperar(api->post(QStringLiteral("/login"), Json{{"email", BackendDePrueba::kEmail.toStdString()},
+                                                         {"password", BackendDePrueba::kPassword.toStdString()}}));
     api->setToken(QString::fromStdString(ingreso.json()["token"].get<std::string>()));
-    const Json venta{{"id", "venta-del-equipo-1"}, {"forma_pago", "efectivo"},
+    const Json venta{{"id", "venta-del-equipo-1"},
+                     {"forma_pago", "efectivo"},
                      {"items", Json::array({Json{{"articulo_id", "art-1"}, {"cantidad", 1}}})}};
-    for (int vez = 0; vez < 2; ++vez) ASSERT_EQ(esperar(api->post(QStringLiteral("/ventas"), venta)).status(), vez ? 200 : 201);
+    for (int vez = 0; vez < 2; ++vez)
+        ASSERT_EQ(esperar(api->post(QStringLiteral("/ventas"), venta)).status(), vez ? 200 : 201);
 
     const Json estado = esperar(control->get(QStringLiteral("/estado"))).json();
     EXPECT_EQ(estado["ventas"].size(), 1u);

@@ -33,14 +33,18 @@ public:
     explicit RawClient(quint16 port) {
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
         QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] { m_closed = true; });
-        QObject::connect(&m_socket, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError e) { m_error = e; });
+        QObject::connect(&m_socket, &QTcpSocket::errorOccurred,
+                         [this](QAbstractSocket::SocketError e) { m_error = e; });
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         esperarHasta([this] { return m_socket.state() == QAbstractSocket::ConnectedState || m_error.has_value(); });
     }
     bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     std::optional<QAbstractSocket::SocketError> error() const { return m_error; }
 
-    void send(const QByteArray& bytes) { m_socket.write(bytes); m_socket.flush(); }
+    void send(const QByteArray& bytes) {
+        m_socket.write(bytes);
+        m_socket.flush();
+    }
     void get(const QByteArray& target, const QByteArray& extraHeaders = {}) {
         send("GET " + target + " HTTP/1.1\r\nHost: x\r\n" + extraHeaders + "\r\n");
     }
@@ -52,7 +56,9 @@ public:
         if (!r) r = take();
         return r;
     }
-    bool waitForClose(int ms = 3000) { return esperarHasta([this] { return m_closed; }, ms); }
+    bool waitForClose(int ms = 3000) {
+        return esperarHasta([this] { return m_closed; }, ms);
+    }
     bool closed() const { return m_closed; }
     const QByteArray& received() const { return m_received; }
 
@@ -114,7 +120,12 @@ TEST_F(FakeBackendTest, RoutesMatchNewestFirstByMethodAndPath) {
     backend.onMatch([](const FakeRequest& r) { return r.queryValue("modo") == QStringLiteral("especial"); },
                     [](const FakeRequest& r) { return FakeResponse::text(200, "predicado " + r.method); });
 
-    struct Caso { QByteArray method; QByteArray target; int status; QByteArray body; };
+    struct Caso {
+        QByteArray method;
+        QByteArray target;
+        int status;
+        QByteArray body;
+    };
     const Caso casos[] = {
         {"GET", "/api/ventas/7", 200, "exacta"},
         {"POST", "/api/ventas/7", 200, "prefijo"},
@@ -143,9 +154,10 @@ TEST_F(FakeBackendTest, LogsEveryPartOfTheRequest) {
     backend.on("POST", "/ventas/a/b", FakeResponse::json(201, Json::object()));
     RawClient client(backend.port());
     const QByteArray body = R"({"z":1,"a":[1,2]})";
-    client.send("POST /api/ventas/a%2Fb?since=2024-05-01T12%3A00%3A00%2B00%3A00&q=dos+palabras&vacio=&solo HTTP/1.1\r\n"
-                "Host: x\r\nAuthorization: Bearer t\r\nContent-Type: application/json\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    client.send(
+        "POST /api/ventas/a%2Fb?since=2024-05-01T12%3A00%3A00%2B00%3A00&q=dos+palabras&vacio=&solo HTTP/1.1\r\n"
+        "Host: x\r\nAuthorization: Bearer t\r\nContent-Type: application/json\r\nContent-Length: " +
+        QByteArray::number(body.size()) + "\r\n\r\n" + body);
     ASSERT_TRUE(client.response());
 
     const FakeRequest& r = backend.lastRequest();
@@ -173,7 +185,8 @@ TEST_F(FakeBackendTest, KeepAliveServesRequestsInOrderAndSplitBodies) {
 
     // Two requests in one write, the first one delayed: answers keep the order.
     backend.on("GET", "/lenta", FakeResponse::text(200, "lenta").withDelay(50ms));
-    client.send("GET /api/lenta HTTP/1.1\r\nHost: x\r\n\r\nPOST /api/eco HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nuno");
+    client.send(
+        "GET /api/lenta HTTP/1.1\r\nHost: x\r\n\r\nPOST /api/eco HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nuno");
     auto primera = client.response();
     auto segunda = client.response();
     ASSERT_TRUE(primera && segunda);
@@ -196,7 +209,8 @@ TEST_F(FakeBackendTest, KeepAliveServesRequestsInOrderAndSplitBodies) {
 TEST_F(FakeBackendTest, HandlerCanScriptASequence) {
     int n = 0;
     backend.on("GET", "/sync", [&n](const FakeRequest&) {
-        return ++n == 1 ? FakeResponse::json(500, Json{{"message", "caído"}}) : FakeResponse::json(200, Json{{"ok", true}});
+        return ++n == 1 ? FakeResponse::json(500, Json{{"message", "caído"}})
+                        : FakeResponse::json(200, Json{{"ok", true}});
     });
     RawClient client(backend.port());
     client.get("/api/sync");

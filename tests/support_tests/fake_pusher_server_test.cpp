@@ -46,11 +46,14 @@ public:
         return d.is_string() ? Json::parse(d.get<std::string>()) : d;
     }
     void enviar(const Json& frame) { m_socket.sendTextMessage(QString::fromStdString(frame.dump())); }
-    bool esperarCierre() { return esperarHasta([this] { return m_cerrado; }); }
+    bool esperarCierre() {
+        return esperarHasta([this] { return m_cerrado; });
+    }
     const WebSocketClient& socket() const { return m_socket; }
     // How many frames with that event came so far.
     int recibidos(const std::string& event) const {
-        return int(std::count_if(m_frames.begin(), m_frames.end(), [&](const Json& f) { return f.value("event", "") == event; }));
+        return int(std::count_if(m_frames.begin(), m_frames.end(),
+                                 [&](const Json& f) { return f.value("event", "") == event; }));
     }
 
 private:
@@ -66,13 +69,15 @@ TEST(FakePusherServer, estableceSuscribeConLaFirmaDelBackendYEmite) {
     server.servirAutorizacion(backend, QStringLiteral("tok"));
 
     Cliente cliente(server);
-    const QString socketId = QString::fromStdString(Cliente::datos(cliente.siguiente("pusher:connection_established")).at("socket_id"));
+    const QString socketId =
+        QString::fromStdString(Cliente::datos(cliente.siguiente("pusher:connection_established")).at("socket_id"));
     ASSERT_EQ(server.socketIds(), QStringList{socketId});
     const QString canal = QStringLiteral("private-sesion-pos.1");
 
     // The fake backend signs only for the right token.
     ApiClient api(backend.baseUrl());
-    const RawBody cuerpo{"socket_id=" + socketId.toUtf8() + "&channel_name=" + canal.toUtf8(), "application/x-www-form-urlencoded"};
+    const RawBody cuerpo{"socket_id=" + socketId.toUtf8() + "&channel_name=" + canal.toUtf8(),
+                         "application/x-www-form-urlencoded"};
     api.setToken(QStringLiteral("otro"));
     EXPECT_THROW(esperar(api.post(QStringLiteral("/broadcasting/auth"), cuerpo)), ApiError);
     api.setToken(QStringLiteral("tok"));
@@ -83,7 +88,8 @@ TEST(FakePusherServer, estableceSuscribeConLaFirmaDelBackendYEmite) {
     cliente.enviar(Json{{"event", "pusher:subscribe"}, {"data", {{"channel", canal.toStdString()}, {"auth", "x:y"}}}});
     EXPECT_EQ(Cliente::datos(cliente.siguiente("pusher:error")).at("code"), 4009);
     EXPECT_FALSE(server.suscripto(canal));
-    cliente.enviar(Json{{"event", "pusher:subscribe"}, {"data", {{"channel", canal.toStdString()}, {"auth", firmada.json().at("auth")}}}});
+    cliente.enviar(Json{{"event", "pusher:subscribe"},
+                        {"data", {{"channel", canal.toStdString()}, {"auth", firmada.json().at("auth")}}}});
     EXPECT_EQ(cliente.siguiente("pusher_internal:subscription_succeeded").at("channel"), canal.toStdString());
     EXPECT_TRUE(server.suscripto(canal));
     ASSERT_EQ(server.framesDe(QStringLiteral("pusher:subscribe")).size(), 2);
@@ -91,7 +97,7 @@ TEST(FakePusherServer, estableceSuscribeConLaFirmaDelBackendYEmite) {
 
     server.emitir(canal, QStringLiteral("codigo.escaneado"), Json{{"codigo", "123"}});
     const Json evento = cliente.siguiente("codigo.escaneado");
-    EXPECT_TRUE(evento.at("data").is_string());   // JSON text inside the frame, as the real server sends it
+    EXPECT_TRUE(evento.at("data").is_string());  // JSON text inside the frame, as the real server sends it
     EXPECT_EQ(Cliente::datos(evento), (Json{{"codigo", "123"}}));
 
     cliente.enviar(Json{{"event", "pusher:ping"}, {"data", Json::object()}});
@@ -133,7 +139,8 @@ TEST(FakePusherServer, cerrarConUnCodigoAvisaConElErrorYCierraConEseCodigo) {
         EXPECT_EQ(cliente.socket().closeReason(), QStringLiteral("Over capacity"));
         EXPECT_EQ(cliente.recibidos("pusher:error"), avisar ? 1 : 0);
         if (avisar)
-            EXPECT_EQ(Cliente::datos(cliente.siguiente("pusher:error")), (Json{{"code", 4004}, {"message", "Over capacity"}}));
+            EXPECT_EQ(Cliente::datos(cliente.siguiente("pusher:error")),
+                      (Json{{"code", 4004}, {"message", "Over capacity"}}));
         EXPECT_EQ(server.conexionesAbiertas(), 0);
     }
 }

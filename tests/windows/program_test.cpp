@@ -24,8 +24,14 @@ using windows_test::wide;
 constexpr DWORD kDllNotFound = 0xC0000135;  // STATUS_DLL_NOT_FOUND: the loader refused the program
 
 const wchar_t* const kTreeFiles[] = {
-    L"quelvora.exe",         L"engine.dll",           L"audio_player_plugin.dll", L"connectivity_plugin.dll",
-    L"secure_store_plugin.dll", L"printing_plugin.dll", L"sqlite_carrier_plugin.dll", L"url_launcher_plugin.dll",
+    L"quelvora.exe",
+    L"engine.dll",
+    L"audio_player_plugin.dll",
+    L"connectivity_plugin.dll",
+    L"secure_store_plugin.dll",
+    L"printing_plugin.dll",
+    L"sqlite_carrier_plugin.dll",
+    L"url_launcher_plugin.dll",
 };
 
 // One argument as CommandLineToArgvW reads it back: quoted, with its quotes and the backslashes before them escaped.
@@ -102,18 +108,18 @@ protected:
         while (WaitForDebugEvent(&event, 60000)) {
             DWORD status = DBG_CONTINUE;
             switch (event.dwDebugEventCode) {
-                case EXCEPTION_DEBUG_EVENT:
-                    if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
-                        status = DBG_EXCEPTION_NOT_HANDLED;
-                    break;
-                case CREATE_PROCESS_DEBUG_EVENT:
-                    CloseHandle(event.u.CreateProcessInfo.hFile);
-                    break;
-                case LOAD_DLL_DEBUG_EVENT:
-                    CloseHandle(event.u.LoadDll.hFile);
-                    break;
-                default:
-                    break;
+            case EXCEPTION_DEBUG_EVENT:
+                if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                    status = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            case CREATE_PROCESS_DEBUG_EVENT:
+                CloseHandle(event.u.CreateProcessInfo.hFile);
+                break;
+            case LOAD_DLL_DEBUG_EVENT:
+                CloseHandle(event.u.LoadDll.hFile);
+                break;
+            default:
+                break;
             }
             ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
             if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) return;
@@ -253,7 +259,7 @@ TEST_F(ProgramTest, EndsWithOneWhenTheViewCannotBeMadeOrTheStartUpIsGivenUp) {
     for (const auto& c : cases) {
         DeleteFileW(reportPath.c_str());
         EXPECT_EQ(run({}, c.mode), 1u) << c.what;
-        EXPECT_TRUE(values("shown").empty()) << c.what;  // nothing was ever shown
+        EXPECT_TRUE(values("shown").empty()) << c.what;   // nothing was ever shown
         EXPECT_EQ(keys().back(), "destroyed") << c.what;  // and the engine was released
     }
     EXPECT_EQ(value("startup"), "failed");

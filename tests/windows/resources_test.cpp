@@ -54,9 +54,12 @@ TEST(ResourcesTest, TheVersionBlockCarriesTheBuildSettingsTheApplicationReads) {
         const wchar_t* name;
         std::string expected;
     } strings[] = {
-        {L"CompanyName", MORVANTEL_COMPANY_NAME}, {L"ProductName", MORVANTEL_PRODUCT_NAME},
-        {L"FileDescription", MORVANTEL_PRODUCT_NAME}, {L"FileVersion", version},
-        {L"ProductVersion", version},             {L"InternalName", "quelvora"},
+        {L"CompanyName", MORVANTEL_COMPANY_NAME},
+        {L"ProductName", MORVANTEL_PRODUCT_NAME},
+        {L"FileDescription", MORVANTEL_PRODUCT_NAME},
+        {L"FileVersion", version},
+        {L"ProductVersion", version},
+        {L"InternalName", "quelvora"},
         {L"OriginalFilename", "quelvora.exe"},
     };
     for (const auto& s : strings) EXPECT_EQ(block.text(s.name), s.expected) << utf8(s.name);
@@ -101,7 +104,7 @@ TEST_F(ResourcesFromModuleTest, OneManifestRunsAsInvokerPerMonitorAwareOnWindows
     EXPECT_EQ(names, std::vector<ULONG_PTR>{1});
     const std::string manifest = bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     for (const char* expected : {"level=\"asInvoker\"", "uiAccess=\"false\"", ">PerMonitorV2</dpiAwareness>",
-                             "supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\""})
+                                 "supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\""})
         EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
 }
 

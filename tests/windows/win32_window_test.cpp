@@ -84,7 +84,7 @@ TEST(TitleBarThemeTest, DarkOnlyForTheValueZeroAndNothingWhenTheSettingCannotBeR
         int value;  // -1: no value, -2: a text instead of a DWORD
         std::vector<bool> calls;
     } cases[] = {
-        {"dark mode", 0, {true}}, {"light mode", 1, {false}},  {"another value", 2, {false}},
+        {"dark mode", 0, {true}}, {"light mode", 1, {false}}, {"another value", 2, {false}},
         {"no value", -1, {}},     {"not a DWORD", -2, {}},
     };
     for (const auto& c : cases) {

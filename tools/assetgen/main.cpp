@@ -73,13 +73,13 @@ QImage icon() {
         e.addEllipse(c, rx, ry);
         return e;
     };
-    const QPainterPath pad = ellipse({256, 336}, 118, 92)
-                                 .united(ellipse({198, 304}, 70, 62))
-                                 .united(ellipse({314, 304}, 70, 62));
+    const QPainterPath pad =
+        ellipse({256, 336}, 118, 92).united(ellipse({198, 304}, 70, 62)).united(ellipse({314, 304}, 70, 62));
     p.drawPath(pad);
     // Four toes in an arc.
-    const struct { qreal x, y, rx, ry, angle; } toes[] = {
-        {128, 214, 40, 54, -25}, {204, 150, 42, 58, -8}, {308, 150, 42, 58, 8}, {384, 214, 40, 54, 25}};
+    const struct {
+        qreal x, y, rx, ry, angle;
+    } toes[] = {{128, 214, 40, 54, -25}, {204, 150, 42, 58, -8}, {308, 150, 42, 58, 8}, {384, 214, 40, 54, 25}};
     for (const auto& t : toes) {
         p.save();
         p.translate(t.x, t.y);
@@ -109,8 +109,16 @@ QByteArray beep() {
         qToLittleEndian(value, pcm.data() + 2 * i);
     }
     QByteArray wav;
-    auto u32 = [&wav](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    auto u16 = [&wav](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    auto u32 = [&wav](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&wav](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
     wav.append("RIFF");
     u32(36 + pcm.size());
     wav.append("WAVEfmt ");

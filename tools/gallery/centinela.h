@@ -34,7 +34,8 @@ public:
 
     // Makes it the proxy of every connection the application opens to a host that is not loopback.
     void instalar() {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), puerto()));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), puerto()));
     }
 
     quint16 puerto() const { return m_servidor.serverPort(); }
@@ -48,7 +49,8 @@ public:
     QStringList tomar() {
         QStringList l;
         for (const auto& p : std::as_const(m_pedidos))
-            l << (p->contains('\n') ? QString::fromUtf8(p->left(p->indexOf('\n')).trimmed()) : QStringLiteral("(sin pedido)"));
+            l << (p->contains('\n') ? QString::fromUtf8(p->left(p->indexOf('\n')).trimmed())
+                                    : QStringLiteral("(sin pedido)"));
         m_pedidos.clear();
         return l;
     }

@@ -47,7 +47,8 @@ public:
     static std::vector<Override> conValoresComunes(std::vector<Override> propios) {
         const QDateTime haceUnMinuto = kAhora.addSecs(-60);
         std::vector<Override> todos{
-            apiClientProvider.overrideWith([](Ref&) { return std::make_unique<ApiClient>(Centinela::instancia().baseUrl()); }),
+            apiClientProvider.overrideWith(
+                [](Ref&) { return std::make_unique<ApiClient>(Centinela::instancia().baseUrl()); }),
             relojProvider.overrideWithValue(std::shared_ptr<Clock>(std::make_shared<FakeClock>(kAhora))),
             syncControllerProvider.overrideWithValue(SyncState{SyncEstado::sincronizado, haceUnMinuto, std::nullopt}),
             operacionesPendientesCountProvider.overrideWithValue(qint64(0)),

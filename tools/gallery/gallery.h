@@ -17,9 +17,9 @@
 namespace gallery {
 
 struct GalleryEntry {
-    QString name;                                    // file name stem: lowercase, digits, '-'
+    QString name;  // file name stem: lowercase, digits, '-'
     std::function<QWidget*(QWidget* window)> builder;
-    std::function<bool(QWidget* page)> ready = {};   // optional: the capture waits until it holds (at most 5 s)
+    std::function<bool(QWidget* page)> ready = {};  // optional: the capture waits until it holds (at most 5 s)
 };
 
 void registrar(GalleryEntry entrada);
@@ -33,9 +33,9 @@ struct Registro {
 
 #define GALLERY_CONCAT_(a, b) a##b
 #define GALLERY_CONCAT(a, b) GALLERY_CONCAT_(a, b)
-#define GALLERY_ENTRY_(nombre, ventana, id)                                                          \
-    static QWidget* GALLERY_CONCAT(galeria_construir_, id)(QWidget * ventana);                     \
-    static const ::gallery::Registro GALLERY_CONCAT(galeria_registro_, id)(                         \
+#define GALLERY_ENTRY_(nombre, ventana, id)                                                            \
+    static QWidget* GALLERY_CONCAT(galeria_construir_, id)(QWidget * ventana);                         \
+    static const ::gallery::Registro GALLERY_CONCAT(galeria_registro_, id)(                            \
         ::gallery::GalleryEntry{QStringLiteral(nombre), &GALLERY_CONCAT(galeria_construir_, id), {}}); \
     static QWidget* GALLERY_CONCAT(galeria_construir_, id)([[maybe_unused]] QWidget * ventana)
 #define GALLERY_ENTRY(nombre, ventana) GALLERY_ENTRY_(nombre, ventana, __LINE__)

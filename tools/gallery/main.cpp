@@ -66,8 +66,8 @@ bool renderizar(const gallery::GalleryEntry& e, QSize tamano, const QString& car
         // answer that came a moment later would give another picture. A request to the sentinel is never
         // answered, and fails the entry anyway.
         const auto listo = [&] {
-            return (!e.ready || e.ready(pagina)) &&
-                   (ApiClient::enCurso() == gallery::RespuestasFijas::retenidos() || gallery::Centinela::instancia().alguna());
+            return (!e.ready || e.ready(pagina)) && (ApiClient::enCurso() == gallery::RespuestasFijas::retenidos() ||
+                                                     gallery::Centinela::instancia().alguna());
         };
         QDeadlineTimer limite(5000);
         for (lista = listo(); !lista && !limite.hasExpired(); lista = listo()) esperar(10);
@@ -102,13 +102,17 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--only") && i + 1 < args.size()) solo = args[++i];
-        else if (a == QLatin1String("--assets") && i + 1 < args.size()) assets = args[++i];
-        else if (a == QLatin1String("--list")) listar = true;
+        if (a == QLatin1String("--only") && i + 1 < args.size())
+            solo = args[++i];
+        else if (a == QLatin1String("--assets") && i + 1 < args.size())
+            assets = args[++i];
+        else if (a == QLatin1String("--list"))
+            listar = true;
         else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             std::printf("gallery [out-folder] [--only TEXT] [--list] [--assets FOLDER]\n");
             return 0;
-        } else salida = a;
+        } else
+            salida = a;
     }
 
     std::vector<gallery::GalleryEntry> lista = gallery::entradas();

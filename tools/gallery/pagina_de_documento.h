@@ -13,7 +13,8 @@
 
 namespace gallery {
 
-inline QWidget* paginaDeDocumento(const documentos::Documento& documento, QWidget* ventana, bool rollo, int numero = 0) {
+inline QWidget* paginaDeDocumento(const documentos::Documento& documento, QWidget* ventana, bool rollo,
+                                  int numero = 0) {
     QImage imagen;
     if (numero < documento.paginas()) {
         const QSizeF puntos = documento.tamanoDePagina().size(QPageSize::Point);

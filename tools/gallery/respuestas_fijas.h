@@ -79,9 +79,11 @@ private:
             });
             return;
         }
-        const Ruta r = it != m_rutas.constEnd() ? **it : Ruta{404, QByteArrayLiteral("{\"message\":\"No encontrado\"}")};
-        s->write("HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                 QByteArray::number(r.cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + r.cuerpo);
+        const Ruta r =
+            it != m_rutas.constEnd() ? **it : Ruta{404, QByteArrayLiteral("{\"message\":\"No encontrado\"}")};
+        s->write("HTTP/1.1 " + QByteArray::number(r.status) +
+                 " X\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(r.cuerpo.size()) +
+                 "\r\nConnection: close\r\n\r\n" + r.cuerpo);
         s->disconnectFromHost();
     }
 

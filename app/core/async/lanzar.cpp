@@ -47,6 +47,4 @@ QString mensajeDeExcepcion(const std::exception_ptr& error) {
     }
 }
 
-QCoro::Task<void> dormir(std::chrono::milliseconds espera) {
-    co_await QCoro::sleepFor(espera);
-}
+QCoro::Task<void> dormir(std::chrono::milliseconds espera) { co_await QCoro::sleepFor(espera); }

@@ -4,12 +4,12 @@ class QWidget;
 
 namespace anchos {
 
-inline constexpr int kEscritorio = 900;              // esEscritorio: at least this; esAncho: more than this
-inline constexpr int kMaxCuerpoSeccion = 1400;       // body of a section page
-inline constexpr int kMaxHome = 1200;                // home page
-inline constexpr int kMaxFormularioIngreso = 400;    // form column of the sign-in frame
-inline constexpr int kMenuLateral = 236;             // side menu
-inline constexpr int kCorteGrillaHome = 520;         // the home access grid switches here
+inline constexpr int kEscritorio = 900;            // esEscritorio: at least this; esAncho: more than this
+inline constexpr int kMaxCuerpoSeccion = 1400;     // body of a section page
+inline constexpr int kMaxHome = 1200;              // home page
+inline constexpr int kMaxFormularioIngreso = 400;  // form column of the sign-in frame
+inline constexpr int kMenuLateral = 236;           // side menu
+inline constexpr int kCorteGrillaHome = 520;       // the home access grid switches here
 
 }  // namespace anchos
 

@@ -6,8 +6,9 @@ namespace {
 
 QString textoNoImplementado(const QString& etiqueta) {
     return QStringLiteral("Todavía no hay soporte para imprimir en ") + etiqueta +
-           QStringLiteral(". La venta se registró igual, pero el ticket fiscal hay que emitirlo por fuera de la app "
-                          "por ahora.");
+           QStringLiteral(
+               ". La venta se registró igual, pero el ticket fiscal hay que emitirlo por fuera de la app "
+               "por ahora.");
 }
 
 // The only driver there is: it touches no port and always refuses.

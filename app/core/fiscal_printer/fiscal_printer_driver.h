@@ -10,7 +10,7 @@
 
 // What a driver needs to reach the device, as the business stored it under its tenant.
 struct FiscalPrinterConfig {
-    QString marca;                       // model code of the registry
+    QString marca;  // model code of the registry
     QString puerto;
     std::optional<qint64> baudRate;
 };

@@ -8,10 +8,10 @@ constexpr qint64 desfaseArgentina = -3 * 3600;
 
 QString dosCifras(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-const char16_t* const diasDeSemana[] = {u"lunes", u"martes", u"miércoles", u"jueves",
+const char16_t* const diasDeSemana[] = {u"lunes",   u"martes", u"miércoles", u"jueves",
                                         u"viernes", u"sábado", u"domingo"};
-const char16_t* const meses[] = {u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio",
-                                 u"julio", u"agosto", u"septiembre", u"octubre", u"noviembre", u"diciembre"};
+const char16_t* const meses[] = {u"enero", u"febrero", u"marzo",      u"abril",   u"mayo",      u"junio",
+                                 u"julio", u"agosto",  u"septiembre", u"octubre", u"noviembre", u"diciembre"};
 
 }  // namespace
 

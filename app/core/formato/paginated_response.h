@@ -29,9 +29,8 @@ public:
         static_assert(std::is_convertible_v<std::invoke_result_t<Fabrica&, const Json&>, T>,
                       "the factory must make a T from a JSON object");
         const Json& obj = leer::objeto(json);
-        QList<T> items = leer::lista(obj, "data", [&](const Json& elemento) -> T {
-            return std::invoke(fabrica, leer::objeto(elemento));
-        });
+        QList<T> items = leer::lista(
+            obj, "data", [&](const Json& elemento) -> T { return std::invoke(fabrica, leer::objeto(elemento)); });
         const qint64 actual = leer::entero(obj, "current_page");
         const qint64 ultima = leer::entero(obj, "last_page");
         (void)leer::entero(obj, "total");

@@ -81,9 +81,12 @@ std::optional<QDateTime> parsearFechaIso(QStringView texto) {
         // UTC itself
     } else {
         int signo = 0;
-        if (l.caracter(u'+')) signo = 1;
-        else if (l.caracter(u'-')) signo = -1;
-        else return std::nullopt;
+        if (l.caracter(u'+'))
+            signo = 1;
+        else if (l.caracter(u'-'))
+            signo = -1;
+        else
+            return std::nullopt;
         int zonaHoras = 0, zonaMinutos = 0;
         if (!l.digitos(2, zonaHoras)) return std::nullopt;
         if (l.caracter(u':')) {

@@ -14,9 +14,12 @@ bool fueraDeLimite(std::string_view texto, int limite) {
     for (const char c : texto) {
         if (c == '\0') return true;
         if (enTexto) {
-            if (escapado) escapado = false;
-            else if (c == '\\') escapado = true;
-            else if (c == '"') enTexto = false;
+            if (escapado)
+                escapado = false;
+            else if (c == '\\')
+                escapado = true;
+            else if (c == '"')
+                enTexto = false;
         } else if (c == '"') {
             enTexto = true;
         } else if (c == '[' || c == '{') {
@@ -68,8 +71,12 @@ void escribir(const Json& valor, std::size_t largo, std::string& salida) {
         salida += '}';
         return;
     }
-    case Json::value_t::string: texto(valor.get_ref<const std::string&>()); return;
-    default: salida += valor.dump(-1, ' ', false, Json::error_handler_t::replace); return;
+    case Json::value_t::string:
+        texto(valor.get_ref<const std::string&>());
+        return;
+    default:
+        salida += valor.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
     }
 }
 

@@ -12,15 +12,23 @@ namespace detalle {
 namespace {
 const char* nombreDeTipo(const Json& valor) {
     switch (valor.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "un objeto";
-    case Json::value_t::array: return "una lista";
-    case Json::value_t::string: return "texto";
-    case Json::value_t::boolean: return "un booleano";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::object:
+        return "un objeto";
+    case Json::value_t::array:
+        return "una lista";
+    case Json::value_t::string:
+        return "texto";
+    case Json::value_t::boolean:
+        return "un booleano";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "un número entero";
-    case Json::value_t::number_float: return "un número con decimales";
-    default: return "otro tipo";
+    case Json::value_t::number_unsigned:
+        return "un número entero";
+    case Json::value_t::number_float:
+        return "un número con decimales";
+    default:
+        return "otro tipo";
     }
 }
 }  // namespace
@@ -216,7 +224,8 @@ const Json* objetoOpcional(const Json& obj, std::string_view clave) {
 }
 
 std::optional<QString> textoOpcionalEn(const Json& obj, std::string_view registro, std::string_view clave) {
-    return objetoOpcional(obj, registro, [clave](const Json& o) { return textoOpcional(o, clave); }).value_or(std::nullopt);
+    return objetoOpcional(obj, registro, [clave](const Json& o) { return textoOpcional(o, clave); })
+        .value_or(std::nullopt);
 }
 
 }  // namespace leer

@@ -136,8 +136,8 @@ QList<detalle::Resultado<F>> lista(const Json& valor, F&& lector) {
     elementos.reserve(static_cast<qsizetype>(valor.size()));
     std::size_t indice = 0;
     for (const Json& elemento : valor) {
-        elementos.append(detalle::enRuta(detalle::rutaDeElemento(indice),
-                                         [&] { return std::invoke(lector, elemento); }));
+        elementos.append(
+            detalle::enRuta(detalle::rutaDeElemento(indice), [&] { return std::invoke(lector, elemento); }));
         ++indice;
     }
     return elementos;

@@ -90,8 +90,10 @@ void AppNavigator::mostrarTope(QWidget* anterior, bool moverFoco) {
     tope->show();
     if (!moverFoco || anterior == tope) return;
     Entrada& e = m_entradas.back();
-    if (e.foco && tope->isAncestorOf(e.foco) && e.foco->isVisible()) e.foco->setFocus(Qt::OtherFocusReason);
-    else tope->setFocus(Qt::OtherFocusReason);
+    if (e.foco && tope->isAncestorOf(e.foco) && e.foco->isVisible())
+        e.foco->setFocus(Qt::OtherFocusReason);
+    else
+        tope->setFocus(Qt::OtherFocusReason);
 }
 
 ResultadoPendiente<AppNavigator::Result> AppNavigator::agregar(QWidget* page) {

@@ -56,8 +56,8 @@ signals:
 
 private:
     struct Entrada {
-        QWidget* pagina;                 // identity only; the page may already be gone
-        QPointer<QWidget> foco;          // focus inside the page when it was covered
+        QWidget* pagina;         // identity only; the page may already be gone
+        QPointer<QWidget> foco;  // focus inside the page when it was covered
         ResultadoPendiente<Result> resultado;
     };
 

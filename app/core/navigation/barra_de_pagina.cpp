@@ -20,7 +20,8 @@ BarraDePagina::BarraDePagina(QWidget* pagina, const QString& titulo) : QWidget(p
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(4, 0, 8, 1);  // the bottom pixel is the border
     fila->setSpacing(Espacio::xs);
-    m_volver = botonDeBarra(QStringLiteral("arrow_back"), QStringLiteral("Volver"), "volver", AppTheme::Color::titulo, this, this);
+    m_volver = botonDeBarra(QStringLiteral("arrow_back"), QStringLiteral("Volver"), "volver", AppTheme::Color::titulo,
+                            this, this);
     fila->addWidget(m_volver);
     fila->addSpacing(Espacio::xs);
     m_titulo = new QLabel(titulo, this);

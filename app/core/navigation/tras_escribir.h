@@ -18,7 +18,8 @@
 #include <utility>
 
 // `recargar` as a callback that may outlive its caller: it does nothing once the container is gone.
-inline std::function<void()> recargaSegura(ProviderContainer& contenedor, std::function<void(ProviderContainer&)> recargar) {
+inline std::function<void()> recargaSegura(ProviderContainer& contenedor,
+                                           std::function<void(ProviderContainer&)> recargar) {
     // Taken now: it tells later whether the container still lives.
     auto ref = std::make_shared<WidgetRef>(nullptr, contenedor);
     return [ref, recargar = std::move(recargar)] {

@@ -64,8 +64,10 @@ QCoro::Task<void> continuar(A sigueAbierta, QCoro::Task<T> tarea, V alValor, E a
         std::rethrow_exception(fallo);  // lanzar logs it: nobody loses it, nothing is shown
     }
     if (!abierta) co_return;
-    if constexpr (std::is_void_v<T>) alValor();
-    else alValor(std::move(*valor));
+    if constexpr (std::is_void_v<T>)
+        alValor();
+    else
+        alValor(std::move(*valor));
 }
 
 }  // namespace detalle_guardia

@@ -124,8 +124,10 @@ private:
 class Plazos : public QObject {
 public:
     Plazos(QNetworkReply* reply, const ApiClientOptions& options)
-        : QObject(reply), m_reply(reply),
-          m_timers(options.timers ? *options.timers : SystemTimerSource::instance()), m_options(options) {}
+        : QObject(reply),
+          m_reply(reply),
+          m_timers(options.timers ? *options.timers : SystemTimerSource::instance()),
+          m_options(options) {}
 
     std::optional<ApiError::Reason> expired;
 
@@ -186,7 +188,8 @@ struct Cuerpo {
         tramos.clear();
         tamano = 0;
         // Not from inside the reply's own signal: the awaiting coroutine resumes on a later turn.
-        QMetaObject::invokeMethod(&r, [reply = &r] { reply->abort(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &r, [reply = &r] { reply->abort(); }, Qt::QueuedConnection);
     }
     // Moves at most one slice of what the reply holds into `tramos`; tells whether more is left.
     bool tomarTramo(QNetworkReply& r) {
@@ -220,7 +223,8 @@ struct Cuerpo {
         c->programado = false;
         if (c->tomarTramo(*r)) {
             c->programado = true;
-            QMetaObject::invokeMethod(r, [r, c] { seguir(r, c); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                r, [r, c] { seguir(r, c); }, Qt::QueuedConnection);
         }
     }
 };
@@ -229,7 +233,8 @@ struct Cuerpo {
 struct OtroTurno {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     }
     void await_resume() const noexcept {}
 };
@@ -261,11 +266,14 @@ QByteArray buildMultipart(const MultipartForm& form, QByteArray& contentType) {
 ApiError::Reason reasonWithoutAnswer(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError:   // closed before a status line, and we refuse to resend
+    case QNetworkReply::ContentReSendError:  // closed before a status line, and we refuse to resend
         return ApiError::Reason::Dropped;
-    case QNetworkReply::TimeoutError: return ApiError::Reason::ConnectTimeout;
-    case QNetworkReply::OperationCanceledError: return ApiError::Reason::Cancelled;
-    case QNetworkReply::NoError: return ApiError::Reason::Dropped;
+    case QNetworkReply::TimeoutError:
+        return ApiError::Reason::ConnectTimeout;
+    case QNetworkReply::OperationCanceledError:
+        return ApiError::Reason::Cancelled;
+    case QNetworkReply::NoError:
+        return ApiError::Reason::Dropped;
     default:
         // Refused, host not found, TLS, network session, proxy and protocol failures.
         return error >= QNetworkReply::ProtocolUnknownError ? ApiError::Reason::Dropped
@@ -302,7 +310,7 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, cuerpo] {
         if (!cuerpo->programado) Cuerpo::seguir(r, cuerpo);
     });
-    plazos->recibiendo();   // also bounds name resolution and waiting for a free connection
+    plazos->recibiendo();  // also bounds name resolution and waiting for a free connection
 
     co_await r;
 
@@ -331,7 +339,8 @@ QCoro::Task<ApiResponse> awaitReply(ReplyPtr reply, ApiClientOptions options, Re
     while (cuerpo->tomarTramo(*r)) {
         OtroTurno turno;  // named: GCC 12 destroys a braced temporary awaiter twice
         co_await turno;
-        if (!reply.get()) throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
+        if (!reply.get())
+            throw ApiError::sinRespuesta(ApiError::Reason::Cancelled, QStringLiteral("cliente destruido"));
     }
     if (cuerpo->excedido) throw demasiadoGrande();
     const qint64 recibidos = cuerpo->tamano;
@@ -409,9 +418,7 @@ MultipartForm& MultipartForm::addFile(QString name, QString filename, QByteArray
 
 ApiClient::ApiClient() : ApiClient(defaultBaseUrl()) {}
 
-QString ApiClient::defaultBaseUrl() {
-    return QStringLiteral(MORVANTEL_API_BASE_URL);
-}
+QString ApiClient::defaultBaseUrl() { return QStringLiteral(MORVANTEL_API_BASE_URL); }
 
 ApiClient::ApiClient(QString baseUrl, ApiClientOptions options)
     : m_baseUrl(std::move(baseUrl)), m_options(options), m_manager(std::make_unique<QNetworkAccessManager>()) {
@@ -461,9 +468,7 @@ void ApiClient::setToken(std::optional<QString> token) {
     m_headers.emplaceBack("Authorization", "Bearer " + bytes);
 }
 
-bool ApiClient::hasToken() const {
-    return !headerValue(m_headers, "Authorization").isEmpty();
-}
+bool ApiClient::hasToken() const { return !headerValue(m_headers, "Authorization").isEmpty(); }
 
 QUrl ApiClient::urlFor(const QString& path, const QueryParams& query) const {
     QByteArray text = m_baseUrl.toUtf8();
@@ -513,7 +518,7 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) {
     http.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    http.setTransferTimeout(0);   // our own timers decide
+    http.setTransferTimeout(0);  // our own timers decide
     // HTTP/1.1 only: that is the protocol whose resends and failures the handling here is built on.
     http.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
@@ -547,8 +552,8 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request) {
     }
     // A write whose answer is only asked as bytes (to be ignored) is no download.
     const bool descarga = request.format == ResponseFormat::Bytes && method == "GET";
-    const bool largo =
-        descarga || std::holds_alternative<MultipartForm>(request.body) || std::holds_alternative<RawBody>(request.body);
+    const bool largo = descarga || std::holds_alternative<MultipartForm>(request.body) ||
+                       std::holds_alternative<RawBody>(request.body);
     // Nothing of `this` is used past this point.
     co_return co_await awaitReply(ReplyPtr(reply), m_options, request.format,
                                   largo ? m_options.longDeadline : m_options.deadline);

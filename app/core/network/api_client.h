@@ -50,8 +50,8 @@ public:
 };
 
 struct ApiClientOptions {
-    std::chrono::milliseconds connectTimeout{8000};    // to establish the connection
-    std::chrono::milliseconds receiveTimeout{15000};   // of waiting for answer data (first byte and between parts)
+    std::chrono::milliseconds connectTimeout{8000};   // to establish the connection
+    std::chrono::milliseconds receiveTimeout{15000};  // of waiting for answer data (first byte and between parts)
     // Of the whole request, from its start to the last byte of the answer: an answer that trickles in never
     // resets it. An upload (a multipart form or raw bytes) and a download (a GET whose answer is asked as raw
     // bytes: the pull, exports, documents) have the long one, so that a large file that is slow but moving still
@@ -100,8 +100,8 @@ using ApiBody = std::variant<std::monostate, Json, MultipartForm, RawBody>;
 enum class ResponseFormat { Decoded, Bytes };
 
 struct ApiRequest {
-    QByteArray method = "GET";   // GET, POST, PUT, DELETE (any verb is sent as given)
-    QString path;                // relative to the base URL, beginning with "/"
+    QByteArray method = "GET";  // GET, POST, PUT, DELETE (any verb is sent as given)
+    QString path;               // relative to the base URL, beginning with "/"
     QueryParams query;
     ApiBody body;
     ResponseFormat format = ResponseFormat::Decoded;
@@ -129,8 +129,7 @@ public:
     // The headers the next request starts with.
     const HttpHeaders& defaultHeaders() const noexcept { return m_headers; }
 
-    QCoro::Task<ApiResponse> get(QString path, QueryParams query = {},
-                                 ResponseFormat format = ResponseFormat::Decoded);
+    QCoro::Task<ApiResponse> get(QString path, QueryParams query = {}, ResponseFormat format = ResponseFormat::Decoded);
     QCoro::Task<ApiResponse> post(QString path, ApiBody body = {}, QueryParams query = {});
     QCoro::Task<ApiResponse> put(QString path, ApiBody body = {}, QueryParams query = {});
     QCoro::Task<ApiResponse> del(QString path, ApiBody body = {}, QueryParams query = {});

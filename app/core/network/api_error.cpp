@@ -4,15 +4,22 @@ namespace {
 
 QString mensajeDe(ApiError::Reason reason, int status, const ApiError::Body& body) {
     switch (reason) {
-    case ApiError::Reason::ConnectionFailed: return QStringLiteral("No se pudo conectar con el servidor.");
+    case ApiError::Reason::ConnectionFailed:
+        return QStringLiteral("No se pudo conectar con el servidor.");
     case ApiError::Reason::ConnectTimeout:
         return QStringLiteral("No se pudo conectar con el servidor: se agotó el tiempo de espera.");
-    case ApiError::Reason::ReceiveTimeout: return QStringLiteral("El servidor no respondió a tiempo.");
-    case ApiError::Reason::DeadlinePassed: return QStringLiteral("El servidor tardó demasiado en responder.");
-    case ApiError::Reason::Dropped: return QStringLiteral("Se cortó la conexión con el servidor.");
-    case ApiError::Reason::Cancelled: return QStringLiteral("Se canceló la solicitud al servidor.");
-    case ApiError::Reason::Unreadable: return QStringLiteral("No se pudo leer la respuesta del servidor.");
-    case ApiError::Reason::Answered: break;
+    case ApiError::Reason::ReceiveTimeout:
+        return QStringLiteral("El servidor no respondió a tiempo.");
+    case ApiError::Reason::DeadlinePassed:
+        return QStringLiteral("El servidor tardó demasiado en responder.");
+    case ApiError::Reason::Dropped:
+        return QStringLiteral("Se cortó la conexión con el servidor.");
+    case ApiError::Reason::Cancelled:
+        return QStringLiteral("Se canceló la solicitud al servidor.");
+    case ApiError::Reason::Unreadable:
+        return QStringLiteral("No se pudo leer la respuesta del servidor.");
+    case ApiError::Reason::Answered:
+        break;
     }
     QString texto = QStringLiteral("El servidor respondió con el estado %1").arg(status);
     if (const Json* json = std::get_if<Json>(&body); json && json->is_object()) {
@@ -26,8 +33,13 @@ QString mensajeDe(ApiError::Reason reason, int status, const ApiError::Body& bod
 }  // namespace
 
 ApiError::ApiError(Reason reason, int status, HttpHeaders headers, QByteArray rawBody, Body body, QString detail)
-    : m_reason(reason), m_status(status), m_headers(std::move(headers)), m_rawBody(std::move(rawBody)),
-      m_body(std::move(body)), m_detail(std::move(detail)), m_message(mensajeDe(m_reason, m_status, m_body)),
+    : m_reason(reason),
+      m_status(status),
+      m_headers(std::move(headers)),
+      m_rawBody(std::move(rawBody)),
+      m_body(std::move(body)),
+      m_detail(std::move(detail)),
+      m_message(mensajeDe(m_reason, m_status, m_body)),
       m_what(m_message.toStdString()) {}
 
 ApiError ApiError::sinRespuesta(Reason reason, QString detail) {

@@ -16,8 +16,8 @@ class ApiError : public std::exception {
 public:
     enum class Reason {
         // With an answer.
-        Answered,          // status outside 200–299
-        Unreadable,        // a 2xx answer that said JSON but did not parse
+        Answered,    // status outside 200–299
+        Unreadable,  // a 2xx answer that said JSON but did not parse
         // Without an answer.
         ConnectionFailed,  // refused, host name not resolved, TLS failure, network down
         ConnectTimeout,    // the connection was not established in time
@@ -33,16 +33,15 @@ public:
     // A failure without an answer; `detail` is the network library's own text (not shown to users).
     static ApiError sinRespuesta(Reason reason, QString detail = {});
     // A failure with an answer; the body is decoded from `rawBody` as described above.
-    static ApiError conRespuesta(int status, HttpHeaders headers, QByteArray rawBody,
-                                 Reason reason = Reason::Answered);
+    static ApiError conRespuesta(int status, HttpHeaders headers, QByteArray rawBody, Reason reason = Reason::Answered);
 
     bool hasResponse() const noexcept { return m_reason == Reason::Answered || m_reason == Reason::Unreadable; }
     Reason reason() const noexcept { return m_reason; }
-    int status() const noexcept { return m_status; }            // 0 without an answer
+    int status() const noexcept { return m_status; }  // 0 without an answer
     const HttpHeaders& headers() const noexcept { return m_headers; }
     const QByteArray& rawBody() const noexcept { return m_rawBody; }
     const Body& body() const noexcept { return m_body; }
-    const Json* jsonBody() const noexcept { return std::get_if<Json>(&m_body); }   // nullptr when text
+    const Json* jsonBody() const noexcept { return std::get_if<Json>(&m_body); }  // nullptr when text
     const QString& detail() const noexcept { return m_detail; }
 
     // A readable Spanish text of the failure.

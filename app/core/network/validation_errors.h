@@ -14,8 +14,8 @@ public:
     // Field name and its first message, in the order the answer's "errors" object gave them.
     using FieldErrors = QList<std::pair<QString, QString>>;
 
-    static const QString& mensajeGenerico();          // "Ocurrió un error. Intentá de nuevo."
-    static const QString& mensajeRevisarDatos();      // "Revisá los datos ingresados."
+    static const QString& mensajeGenerico();      // "Ocurrió un error. Intentá de nuevo."
+    static const QString& mensajeRevisarDatos();  // "Revisá los datos ingresados."
 
     ValidationErrors(FieldErrors errors, QString message);
 

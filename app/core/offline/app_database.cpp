@@ -29,9 +29,11 @@ QList<const SqlTableBase*> AppDatabase::allTables() {
 }
 
 QList<const SqlTableInfo*> AppDatabase::allTableInfos() {
-    return {&LocalArticulos::schema().info(),       &LocalClientes::schema().info(),         &LocalCajas::schema().info(),
-            &LocalCajaMovimientos::schema().info(), &LocalVentas::schema().info(),           &LocalVentaItems::schema().info(),
-            &SyncQueueItems::schema().info(),       &OperacionesPendientes::schema().info(), &SyncMeta::schema().info()};
+    return {&LocalArticulos::schema().info(), &LocalClientes::schema().info(),
+            &LocalCajas::schema().info(),     &LocalCajaMovimientos::schema().info(),
+            &LocalVentas::schema().info(),    &LocalVentaItems::schema().info(),
+            &SyncQueueItems::schema().info(), &OperacionesPendientes::schema().info(),
+            &SyncMeta::schema().info()};
 }
 
 const MigrationStrategy& AppDatabase::migration() const {

@@ -18,7 +18,8 @@ bool algunoExiste(const QString& destino) {
 }
 
 [[noreturn]] void noSePudo(const QString& path, const QString& motivo) {
-    throw DatabaseException(QStringLiteral("No se pudo guardar aparte %1: %2").arg(QDir::toNativeSeparators(path), motivo));
+    throw DatabaseException(
+        QStringLiteral("No se pudo guardar aparte %1: %2").arg(QDir::toNativeSeparators(path), motivo));
 }
 }  // namespace
 

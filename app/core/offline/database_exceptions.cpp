@@ -21,23 +21,32 @@ QString invalidText(const QString& table, const QList<InvalidDataException::Fail
 
 QString textoDeErrorSqlite(int code) {
     switch (code & 0xff) {
-        case sqlite::kCorrupt:
-        case sqlite::kNotADb: return QStringLiteral("El archivo de la base de datos local está dañado.");
-        case sqlite::kReadOnly: return QStringLiteral("La base de datos local es de solo lectura: no se guardó el cambio.");
-        case sqlite::kFull:
-            return QStringLiteral("No queda espacio en el disco: no se guardó el cambio en la base de datos local.");
-        case sqlite::kCantOpen: return QStringLiteral("No se pudo abrir el archivo de la base de datos local.");
-        case sqlite::kIoErr: return QStringLiteral("No se pudo leer o escribir el archivo de la base de datos local.");
-        case sqlite::kPerm:
-        case sqlite::kAuth: return QStringLiteral("No hay permiso para usar la base de datos local.");
-        case sqlite::kBusy:
-        case sqlite::kLocked:
-            return QStringLiteral("La base de datos local está ocupada por otro programa. Probá de nuevo en un momento.");
-        case sqlite::kNoMem: return QStringLiteral("No hay memoria suficiente para la base de datos local.");
-        case sqlite::kAbort:
-        case sqlite::kInterrupt: return QStringLiteral("Se interrumpió la operación en la base de datos local.");
-        case sqlite::kConstraint: return QStringLiteral("La base de datos local rechazó un dato repetido o inválido.");
-        default: return QStringLiteral("Falló la base de datos local.");
+    case sqlite::kCorrupt:
+    case sqlite::kNotADb:
+        return QStringLiteral("El archivo de la base de datos local está dañado.");
+    case sqlite::kReadOnly:
+        return QStringLiteral("La base de datos local es de solo lectura: no se guardó el cambio.");
+    case sqlite::kFull:
+        return QStringLiteral("No queda espacio en el disco: no se guardó el cambio en la base de datos local.");
+    case sqlite::kCantOpen:
+        return QStringLiteral("No se pudo abrir el archivo de la base de datos local.");
+    case sqlite::kIoErr:
+        return QStringLiteral("No se pudo leer o escribir el archivo de la base de datos local.");
+    case sqlite::kPerm:
+    case sqlite::kAuth:
+        return QStringLiteral("No hay permiso para usar la base de datos local.");
+    case sqlite::kBusy:
+    case sqlite::kLocked:
+        return QStringLiteral("La base de datos local está ocupada por otro programa. Probá de nuevo en un momento.");
+    case sqlite::kNoMem:
+        return QStringLiteral("No hay memoria suficiente para la base de datos local.");
+    case sqlite::kAbort:
+    case sqlite::kInterrupt:
+        return QStringLiteral("Se interrumpió la operación en la base de datos local.");
+    case sqlite::kConstraint:
+        return QStringLiteral("La base de datos local rechazó un dato repetido o inválido.");
+    default:
+        return QStringLiteral("Falló la base de datos local.");
     }
 }
 

@@ -102,7 +102,8 @@ void DatabaseWorker::loop() {
 
 void DatabaseWorker::open() {
     if (!QDir().mkpath(m_folder)) {
-        throw DatabaseException(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(m_folder)));
+        throw DatabaseException(
+            QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(m_folder)));
     }
     if (noEsBaseDeDatos(m_path)) {
         const QString reason = QStringLiteral("no empieza como una base de datos SQLite");
@@ -148,7 +149,8 @@ void DatabaseWorker::startAgain(const QString& reason, std::exception_ptr refusa
             } catch (const DatabaseException&) {
                 readable = false;
             }
-            damaged.notice = m_migration.onSetAside(*m_connection, readable ? &kept : nullptr, damaged.setAsidePath, ahora);
+            damaged.notice =
+                m_migration.onSetAside(*m_connection, readable ? &kept : nullptr, damaged.setAsidePath, ahora);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -159,7 +161,8 @@ void DatabaseWorker::startAgain(const QString& reason, std::exception_ptr refusa
     if (m_announce) {
         QSet<QString> tables;
         try {
-            for (const SqlRow& row : m_connection->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            for (const SqlRow& row :
+                 m_connection->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
                 tables.insert(fromSqlValue<QString>(row.value(0)));
         } catch (const DatabaseException&) {
             // Nothing to announce: the next write tells its own tables.

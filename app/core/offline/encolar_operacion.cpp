@@ -8,8 +8,8 @@
 namespace {
 
 // The queue row after the checks that keep every queued operation replayable.
-OperacionesPendientesCompanion filaDeCola(const QString& tipoOperacion, const QString& entidadLocalId, const Json& payload,
-                                          const QDateTime& ocurridaEn) {
+OperacionesPendientesCompanion filaDeCola(const QString& tipoOperacion, const QString& entidadLocalId,
+                                          const Json& payload, const QDateTime& ocurridaEn) {
     if (!esTipoOperacionOffline(tipoOperacion)) {
         throw std::invalid_argument("Tipo de operación offline desconocido: " + tipoOperacion.toStdString());
     }

@@ -20,8 +20,9 @@ const QString kColumnas = QStringLiteral("descripcion, codigo_barras, codigo_int
 // Whether the library has FTS5 with the trigram tokenizer: a throwaway table of the connection's own temp schema.
 bool tieneFts5(SqliteConnection& c) {
     try {
-        c.execute(QStringLiteral("CREATE VIRTUAL TABLE temp.local_articulos_busqueda_prueba USING fts5(t, tokenize = 'trigram', "
-                                 "detail = 'none')"));
+        c.execute(QStringLiteral(
+            "CREATE VIRTUAL TABLE temp.local_articulos_busqueda_prueba USING fts5(t, tokenize = 'trigram', "
+            "detail = 'none')"));
         c.execute(QStringLiteral("DROP TABLE temp.local_articulos_busqueda_prueba"));
         return true;
     } catch (const SqliteException&) {
@@ -30,7 +31,8 @@ bool tieneFts5(SqliteConnection& c) {
 }
 
 bool existe(SqliteConnection& c, const QString& tabla) {
-    const auto filas = c.select(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {tabla});
+    const auto filas =
+        c.select(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {tabla});
     return !filas.isEmpty() && fromSqlValue<qint64>(filas.first().value(0)) > 0;
 }
 
@@ -80,7 +82,8 @@ void IndiceArticulos::sinIndice(SqliteConnection& c) {
         if (existe(c, kIndice) && !existe(c, kVencida))
             c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (x INTEGER)").arg(kVencida));
     } catch (const DatabaseException& e) {
-        qWarning().noquote() << QStringLiteral("Base de datos local: no se pudo marcar el índice de búsqueda como vencido: %1")
+        qWarning().noquote() << QStringLiteral(
+                                    "Base de datos local: no se pudo marcar el índice de búsqueda como vencido: %1")
                                     .arg(e.message());
     }
 }
@@ -88,9 +91,11 @@ void IndiceArticulos::sinIndice(SqliteConnection& c) {
 void IndiceArticulos::crear(SqliteConnection& c) {
     // detail=none and no column sizes: the smallest index, the cheapest to write; the trigrams of a text are asked
     // for one by one, and LIKE checks the rest.
-    c.execute(QStringLiteral("CREATE VIRTUAL TABLE \"%1\" USING fts5(%2, tokenize = 'trigram', detail = 'none', columnsize = 0)")
+    c.execute(QStringLiteral(
+                  "CREATE VIRTUAL TABLE \"%1\" USING fts5(%2, tokenize = 'trigram', detail = 'none', columnsize = 0)")
                   .arg(kIndice, kColumnas));
-    c.execute(QStringLiteral("INSERT INTO \"%1\" (rowid, %2) SELECT rowid, %2 FROM local_articulos").arg(kIndice, kColumnas));
+    c.execute(
+        QStringLiteral("INSERT INTO \"%1\" (rowid, %2) SELECT rowid, %2 FROM local_articulos").arg(kIndice, kColumnas));
 }
 
 void IndiceArticulos::ponerAlDia(SqliteConnection& c) {
@@ -114,7 +119,8 @@ void IndiceArticulos::tomarFilas(SqliteConnection& c, std::vector<qint64> filas)
     const qint64 mayor = entero(c, QStringLiteral("SELECT max(rowid) FROM \"%1\"").arg(kIndice));
     const QString borrar = QStringLiteral("DELETE FROM \"%1\" WHERE rowid BETWEEN ? AND ?").arg(kIndice);
     const QString copiarTramo =
-        QStringLiteral("INSERT INTO \"%1\" (rowid, %2) SELECT rowid, %2 FROM local_articulos WHERE rowid BETWEEN ? AND ?")
+        QStringLiteral(
+            "INSERT INTO \"%1\" (rowid, %2) SELECT rowid, %2 FROM local_articulos WHERE rowid BETWEEN ? AND ?")
             .arg(kIndice, kColumnas);
     const QString leer = QStringLiteral("SELECT rowid, %1 FROM local_articulos WHERE rowid = ?").arg(kColumnas);
     const QString poner = QStringLiteral("INSERT INTO \"%1\" (rowid, %2) VALUES (?, ?, ?, ?)").arg(kIndice, kColumnas);
@@ -144,7 +150,8 @@ void IndiceArticulos::tomarFilas(SqliteConnection& c, std::vector<qint64> filas)
     const qint64 entradas = entero(c, QStringLiteral("SELECT count(*) FROM \"%1_content\"").arg(kIndice));
     if (entradas <= articulos) return;
     QList<qint64> sobrantes;
-    c.forEachRow(QStringLiteral("SELECT id FROM \"%1_content\" WHERE id NOT IN (SELECT rowid FROM local_articulos)").arg(kIndice),
+    c.forEachRow(QStringLiteral("SELECT id FROM \"%1_content\" WHERE id NOT IN (SELECT rowid FROM local_articulos)")
+                     .arg(kIndice),
                  {}, [&](const QList<SqlValue>& v) { sobrantes << fromSqlValue<qint64>(v.at(0)); });
     for (const qint64 fila : sobrantes) c.execute(borrar, {fila, fila});
 }
@@ -153,8 +160,9 @@ void IndiceArticulos::dejar(SqliteConnection& c, const char* motivo, const QStri
     m_disponible = false;
     m_tocadas.clear();
     c.observeRows(nullptr);
-    qWarning().noquote() << QStringLiteral("Base de datos local: el índice de búsqueda de artículos %1 (%2); las búsquedas "
-                                           "siguen sin él")
+    qWarning().noquote() << QStringLiteral(
+                                "Base de datos local: el índice de búsqueda de artículos %1 (%2); las búsquedas "
+                                "siguen sin él")
                                 .arg(QString::fromLatin1(motivo), detalle);
     // Not to be trusted any more: gone, or marked, so that the next opening makes it again.
     try {
@@ -216,8 +224,9 @@ std::optional<QString> IndiceArticulos::consulta(SqliteConnection& c, const QStr
         for (qsizetype i = 0; i < kSondeos; ++i) algunos << trigramas.at(i * trigramas.size() / kSondeos);
         trigramas = algunos;
     }
-    static const SqlText kRango(QStringLiteral("SELECT (SELECT min(rowid) FROM local_articulos), (SELECT max(rowid) FROM "
-                                               "local_articulos)"));
+    static const SqlText kRango(
+        QStringLiteral("SELECT (SELECT min(rowid) FROM local_articulos), (SELECT max(rowid) FROM "
+                       "local_articulos)"));
     static const SqlText kMuestreo(
         QStringLiteral("SELECT count(*), max(rowid) FROM (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT %2)")
             .arg(kIndice)
@@ -247,8 +256,9 @@ std::optional<QString> IndiceArticulos::consulta(SqliteConnection& c, const QStr
         }
         return consulta(std::move(frecuencias));
     } catch (const DatabaseException& e) {
-        qWarning().noquote() << QStringLiteral("Base de datos local: el índice de búsqueda de artículos no respondió (%1); la "
-                                               "búsqueda sigue sin él")
+        qWarning().noquote() << QStringLiteral(
+                                    "Base de datos local: el índice de búsqueda de artículos no respondió (%1); la "
+                                    "búsqueda sigue sin él")
                                     .arg(e.message());
         return std::nullopt;
     }

@@ -65,7 +65,8 @@ class LocalArticulos : public SqlTable<LocalArticulos, LocalArticulo, LocalArtic
 public:
     using SqlTable::SqlTable;
     // `indice`: the search index of the database's connection (AppDatabase's); without one every search is a LIKE.
-    LocalArticulos(SqlDatabase& db, std::shared_ptr<IndiceArticulos> indice) : SqlTable(db), m_indice(std::move(indice)) {}
+    LocalArticulos(SqlDatabase& db, std::shared_ptr<IndiceArticulos> indice)
+        : SqlTable(db), m_indice(std::move(indice)) {}
     static const Schema& schema();
 
     // The rows whose descripcion, codigo_barras or codigo_interno is LIKE `patron` ("%" and "_" its wildcards, no
@@ -75,12 +76,12 @@ public:
     // selectMapped.
     template <typename Map>
     auto buscar(const std::optional<QString>& patron, std::optional<qint64> limite, Map map,
-                std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool = nullptr) const -> QCoro::Task<QList<MappedOf<Map>>> {
+                std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool = nullptr) const
+        -> QCoro::Task<QList<MappedOf<Map>>> {
         auto sentencias = std::make_shared<const Busqueda>(busqueda(patron, limite));
         return runMapped(
-            [sentencias, indice = m_indice, elegida = std::optional<Statement>()](SqliteConnection& c) mutable -> const Statement& {
-                return sentencia(c, *sentencias, indice.get(), elegida);
-            },
+            [sentencias, indice = m_indice, elegida = std::optional<Statement>()](SqliteConnection& c) mutable
+            -> const Statement& { return sentencia(c, *sentencias, indice.get(), elegida); },
             std::move(map), std::move(pool));
     }
 
@@ -131,15 +132,17 @@ public:
     auto leerPorIds(QList<QString> ids, Map map, std::stop_token parar = {}) const
         -> QCoro::Task<QList<std::optional<MappedOf<Map>>>> {
         using T = MappedOf<Map>;
-        return m_db->run<QList<std::optional<T>>>([ids = std::move(ids), map = std::move(map), parar](SqliteConnection& c) mutable {
-            if (parar.stop_requested()) throw StoppedException();
-            QList<std::optional<LocalArticulo>> filas = leerFilas(c, ids, parar);
-            if (parar.stop_requested()) throw StoppedException();
-            QList<std::optional<T>> r;
-            r.reserve(filas.size());
-            for (auto& fila : filas) r.append(fila ? std::optional<T>(std::invoke(map, std::move(*fila))) : std::nullopt);
-            return r;
-        });
+        return m_db->run<QList<std::optional<T>>>(
+            [ids = std::move(ids), map = std::move(map), parar](SqliteConnection& c) mutable {
+                if (parar.stop_requested()) throw StoppedException();
+                QList<std::optional<LocalArticulo>> filas = leerFilas(c, ids, parar);
+                if (parar.stop_requested()) throw StoppedException();
+                QList<std::optional<T>> r;
+                r.reserve(filas.size());
+                for (auto& fila : filas)
+                    r.append(fila ? std::optional<T>(std::invoke(map, std::move(*fila))) : std::nullopt);
+                return r;
+            });
     }
 
     static constexpr SqlColumn<QString> id{"id"};

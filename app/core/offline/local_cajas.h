@@ -38,7 +38,8 @@ struct LocalCajasCompanion {
     Value<qint64> rowid{};
 
     // The insert form: the required columns; every other slot stays absent until set.
-    static LocalCajasCompanion insert(QString id, qint64 montoInicial, QString estado, QString deviceId, QDateTime ocurridaEn);
+    static LocalCajasCompanion insert(QString id, qint64 montoInicial, QString estado, QString deviceId,
+                                      QDateTime ocurridaEn);
 
     bool operator==(const LocalCajasCompanion&) const = default;
 };

@@ -7,7 +7,8 @@ const LocalClientes::Schema& LocalClientes::schema() {
             Col<QString>(id, &Row::id, &Companion::id).primaryKey(),
             Col<QString>(nombre, &Row::nombre, &Companion::nombre),
             Col<QString>(dniCuit, &Row::dniCuit, &Companion::dniCuit),
-            Col<QString>(condicionIva, &Row::condicionIva, &Companion::condicionIva).defaultsTo(QStringLiteral("consumidor_final")),
+            Col<QString>(condicionIva, &Row::condicionIva, &Companion::condicionIva)
+                .defaultsTo(QStringLiteral("consumidor_final")),
             Col<QString>(direccion, &Row::direccion, &Companion::direccion),
             Col<QString>(telefono, &Row::telefono, &Companion::telefono),
             Col<QString>(email, &Row::email, &Companion::email),

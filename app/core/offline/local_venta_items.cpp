@@ -14,8 +14,8 @@ const LocalVentaItems::Schema& LocalVentaItems::schema() {
     return schema;
 }
 
-LocalVentaItemsCompanion LocalVentaItemsCompanion::insert(QString id, QString ventaId, QString articuloId, qint64 cantidad,
-                                                          qint64 precioUnitario, qint64 subtotal) {
+LocalVentaItemsCompanion LocalVentaItemsCompanion::insert(QString id, QString ventaId, QString articuloId,
+                                                          qint64 cantidad, qint64 precioUnitario, qint64 subtotal) {
     LocalVentaItemsCompanion c;
     c.id = std::move(id);
     c.ventaId = std::move(ventaId);

@@ -38,8 +38,8 @@ struct LocalVentasCompanion {
     Value<qint64> rowid{};
 
     // The insert form: the required columns; every other slot stays absent until set.
-    static LocalVentasCompanion insert(QString id, QString formaPago, QString tipoComprobante, qint64 subtotal, qint64 descuento,
-                                       qint64 total, QDateTime ocurridaEn);
+    static LocalVentasCompanion insert(QString id, QString formaPago, QString tipoComprobante, qint64 subtotal,
+                                       qint64 descuento, qint64 total, QDateTime ocurridaEn);
 
     bool operator==(const LocalVentasCompanion&) const = default;
 };

@@ -20,14 +20,15 @@ using Sentencia = std::pair<QString, QList<SqlValue>>;
 struct Sentencias {
     Sentencia leerNegocio;
     Sentencia contarPendientes;
-    QList<SqlWrite> vaciar;     // the six entity tables and the pull marker
-    SqlWrite registrar;         // the new business
+    QList<SqlWrite> vaciar;  // the six entity tables and the pull marker
+    SqlWrite registrar;      // the new business
 };
 
 Sentencias sentenciasPara(const QString& negocio) {
     Sentencias s;
     s.leerNegocio = SyncMeta::schema().info().selectSql({.where = SyncMeta::clave.equals(kClaveNegocioLocal)});
-    s.contarPendientes = OperacionesPendientes::schema().info().countSql(OperacionesPendientes::estado.equals(kPendiente));
+    s.contarPendientes =
+        OperacionesPendientes::schema().info().countSql(OperacionesPendientes::estado.equals(kPendiente));
     for (const SqlTableInfo* tabla :
          {&LocalArticulos::schema().info(), &LocalClientes::schema().info(), &LocalCajas::schema().info(),
           &LocalCajaMovimientos::schema().info(), &LocalVentas::schema().info(), &LocalVentaItems::schema().info()}) {
@@ -41,7 +42,8 @@ Sentencias sentenciasPara(const QString& negocio) {
 
 std::optional<QString> negocioRegistrado(SqliteConnection& c, const Sentencia& leer) {
     std::optional<QString> valor;
-    c.forEachRow(leer.first, leer.second, [&](const QList<SqlValue>& v) { valor = SyncMeta::schema().readValues(v).valor; });
+    c.forEachRow(leer.first, leer.second,
+                 [&](const QList<SqlValue>& v) { valor = SyncMeta::schema().readValues(v).valor; });
     return valor;
 }
 
@@ -52,9 +54,9 @@ qint64 pendientes(SqliteConnection& c, const Sentencia& contar) {
 }
 
 QSet<QString> tablasVaciadas() {
-    return {LocalArticulos::schema().info().name(),     LocalClientes::schema().info().name(),
-            LocalCajas::schema().info().name(),         LocalCajaMovimientos::schema().info().name(),
-            LocalVentas::schema().info().name(),        LocalVentaItems::schema().info().name(),
+    return {LocalArticulos::schema().info().name(), LocalClientes::schema().info().name(),
+            LocalCajas::schema().info().name(),     LocalCajaMovimientos::schema().info().name(),
+            LocalVentas::schema().info().name(),    LocalVentaItems::schema().info().name(),
             SyncMeta::schema().info().name()};
 }
 

@@ -40,7 +40,8 @@ struct OperacionesPendientesCompanion {
     bool operator==(const OperacionesPendientesCompanion&) const = default;
 };
 
-class OperacionesPendientes : public SqlTable<OperacionesPendientes, OperacionesPendiente, OperacionesPendientesCompanion> {
+class OperacionesPendientes
+    : public SqlTable<OperacionesPendientes, OperacionesPendiente, OperacionesPendientesCompanion> {
 public:
     using SqlTable::SqlTable;
     static const Schema& schema();

@@ -46,9 +46,10 @@ std::optional<QList<SqlValue>> fila(SqliteConnection& c, qint64 id) {
     QStringList columnas;
     for (const SqlColumnInfo& col : cola().columns()) columnas << QLatin1Char('"') + col.name + QLatin1Char('"');
     try {
-        const auto filas = c.select(QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" = ?")
-                                        .arg(columnas.join(QStringLiteral(", ")), cola().name(), cola().keyColumn().name),
-                                    {id});
+        const auto filas =
+            c.select(QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" = ?")
+                         .arg(columnas.join(QStringLiteral(", ")), cola().name(), cola().keyColumn().name),
+                     {id});
         if (filas.size() != 1) return std::nullopt;
         QList<SqlValue> valores;
         for (int i = 0; i < columnas.size(); ++i) valores << filas.first().value(i);
@@ -70,8 +71,10 @@ QList<std::pair<QString, QString>> marcasDeLaCola(SqliteConnection& c, const QHa
                          const QString valor = fromSqlValue<QString>(f.value(1));
                          if (clave == kClaveNegocioLocal) out.append({clave, valor});
                          if (!clave.startsWith(kPrefijoMarcaSinRespuesta)) return;
-                         const auto id = recuperadas.constFind(clave.mid(kPrefijoMarcaSinRespuesta.size()).toLongLong());
-                         if (id != recuperadas.constEnd()) out.append({kPrefijoMarcaSinRespuesta + QString::number(*id), valor});
+                         const auto id =
+                             recuperadas.constFind(clave.mid(kPrefijoMarcaSinRespuesta.size()).toLongLong());
+                         if (id != recuperadas.constEnd())
+                             out.append({kPrefijoMarcaSinRespuesta + QString::number(*id), valor});
                      });
     } catch (const DatabaseException&) {
         // Without them the rows still go: the first replay records the business signed in then.
@@ -163,21 +166,25 @@ QList<FilaNueva> ordenar(const QList<QList<SqlValue>>& legibles, const QList<Ope
 }  // namespace
 
 QString huellaDeOperacion(const QString& tipoOperacion, const QString& entidadLocalId, const QDateTime& ocurridaEn) {
-    return claveDeOperacion(tipoOperacion, entidadLocalId) + QLatin1Char(' ') + ocurridaEn.toUTC().toString(Qt::ISODate);
+    return claveDeOperacion(tipoOperacion, entidadLocalId) + QLatin1Char(' ') +
+           ocurridaEn.toUTC().toString(Qt::ISODate);
 }
 
 QString recuperarCola(SqliteConnection& nuevo, SqliteConnection* apartado, const QString& apartadoPath,
                       const QDateTime& ahora) {
     const QString guardada = QDir::toNativeSeparators(apartadoPath);
     const QString sinCuenta =
-        QStringLiteral("No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).").arg(guardada);
+        QStringLiteral("No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
+            .arg(guardada);
     if (!apartado) return sinCuenta;
-    const auto tablas = entero(*apartado, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                               {cola().name()});
+    const auto tablas =
+        entero(*apartado, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+               {cola().name()});
     if (!tablas) return sinCuenta;
     if (*tablas == 0) return {};  // a file from before the queue
 
-    const std::optional<qint64> total = entero(*apartado, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(cola().name()));
+    const std::optional<qint64> total =
+        entero(*apartado, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(cola().name()));
     QList<QList<SqlValue>> legibles;
     const QList<qint64> ids = idsLegibles(*apartado);
     for (const qint64 id : ids)
@@ -194,10 +201,10 @@ QString recuperarCola(SqliteConnection& nuevo, SqliteConnection* apartado, const
     }
 
     // The ids the kept file gave out are never given out again, not even those of rows left behind.
-    const qint64 ultimo = std::max(entero(*apartado, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"),
-                                          {cola().name()})
-                                       .value_or(0),
-                                   ids.isEmpty() ? 0 : ids.last());
+    const qint64 ultimo =
+        std::max(entero(*apartado, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {cola().name()})
+                     .value_or(0),
+                 ids.isEmpty() ? 0 : ids.last());
     const QList<FilaNueva> filas = ordenar(legibles, rehechas.operaciones, ultimo, ahora);
 
     QStringList todas;
@@ -223,18 +230,21 @@ QString recuperarCola(SqliteConnection& nuevo, SqliteConnection* apartado, const
                 } else {
                     ++rehechasEscritas;
                     // Its send may have been applied: a refusal because no register is open is then its success.
-                    if (f.quizaAplicada) nuevo.execute(marca, {kPrefijoMarcaSinRespuesta + QString::number(id), f.huella});
+                    if (f.quizaAplicada)
+                        nuevo.execute(marca, {kPrefijoMarcaSinRespuesta + QString::number(id), f.huella});
                 }
             }
             if (ultimo > 0 &&
                 nuevo.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
                               {ultimo, cola().name()}) == 0)
-                nuevo.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {cola().name(), ultimo});
+                nuevo.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                              {cola().name(), ultimo});
             if (recuperadas.isEmpty() && rehechasEscritas == 0) return;
             for (auto [clave, valor] : marcasDeLaCola(*apartado, recuperadas)) nuevo.execute(marca, {clave, valor});
         });
     } catch (const DatabaseException& e) {
-        qWarning().noquote() << QStringLiteral("Base de datos local: no se pudo escribir la cola recuperada: %1").arg(e.message());
+        qWarning().noquote()
+            << QStringLiteral("Base de datos local: no se pudo escribir la cola recuperada: %1").arg(e.message());
         recuperadas.clear();
         rehechasEscritas = 0;
     }
@@ -247,7 +257,8 @@ QString recuperarCola(SqliteConnection& nuevo, SqliteConnection* apartado, const
     if (rehechasEscritas > 0)
         aviso << (rehechasEscritas == 1
                       ? QStringLiteral("Se rehízo 1 operación pendiente con los registros locales de la base dañada.")
-                      : QStringLiteral("Se rehicieron %1 operaciones pendientes con los registros locales de la base dañada.")
+                      : QStringLiteral(
+                            "Se rehicieron %1 operaciones pendientes con los registros locales de la base dañada.")
                             .arg(rehechasEscritas));
     const qint64 incompletas = rehechas.incompletas;
     if (incompletas > 0)
@@ -265,7 +276,8 @@ QString recuperarCola(SqliteConnection& nuevo, SqliteConnection* apartado, const
             falta = true;
         }
     } else if (const qint64 m = *total - n - rehechasEscritas - incompletas; m > 0) {
-        aviso << (m == 1 ? QStringLiteral("No se pudo recuperar 1 operación de la base dañada (guardada en %1).").arg(guardada)
+        aviso << (m == 1 ? QStringLiteral("No se pudo recuperar 1 operación de la base dañada (guardada en %1).")
+                               .arg(guardada)
                          : QStringLiteral("No se pudieron recuperar %1 operaciones de la base dañada (guardada en %2).")
                                .arg(m)
                                .arg(guardada));

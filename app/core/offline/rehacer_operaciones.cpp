@@ -61,7 +61,8 @@ auto pendientesDe(SqliteConnection& c, int& incompletas) {
     try {
         const auto cuenta =
             c.select(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(conComillas(info.name()), kSoloPendientes));
-        if (!cuenta.isEmpty()) incompletas += std::max<qint64>(0, fromSqlValue<qint64>(cuenta.first().value(0)) - leidas.size());
+        if (!cuenta.isEmpty())
+            incompletas += std::max<qint64>(0, fromSqlValue<qint64>(cuenta.first().value(0)) - leidas.size());
     } catch (const DatabaseException&) {
         // Not even counted: what could not be read stays untold.
     }
@@ -79,10 +80,10 @@ std::optional<Rehecha> venta(SqliteConnection& c, const LocalVenta& v) {
     const SqlTableInfo& info = LocalVentaItems::schema().info();
     QList<LocalVentaItem> lineas;
     try {
-        for (const SqlRow& fila :
-             c.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                          .arg(columnasCitadas(info), conComillas(info.name()), conComillas(LocalVentaItems::ventaId.name())),
-                      {toSqlValue(v.id)})) {
+        for (const SqlRow& fila : c.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                                               .arg(columnasCitadas(info), conComillas(info.name()),
+                                                    conComillas(LocalVentaItems::ventaId.name())),
+                                           {toSqlValue(v.id)})) {
             QList<SqlValue> valores;
             for (int i = 0; i < info.columns().size(); ++i) valores << fila.value(i);
             lineas << LocalVentaItems::schema().readValues(valores);
@@ -102,7 +103,8 @@ std::optional<Rehecha> venta(SqliteConnection& c, const LocalVenta& v) {
     ponerSiHay(payload, "device_id", v.deviceId);
     ponerSiHay(payload, "cliente_id", v.clienteId);
     Json items = Json::array();
-    for (const LocalVentaItem& l : lineas) items.push_back(Json{{"articulo_id", l.articuloId}, {"cantidad", l.cantidad}});
+    for (const LocalVentaItem& l : lineas)
+        items.push_back(Json{{"articulo_id", l.articuloId}, {"cantidad", l.cantidad}});
     payload["items"] = std::move(items);
     payload["ocurrida_en"] = instanteConMilisegundos(v.ocurridaEn);
     return Rehecha{{TipoOperacionOffline::crearVenta, v.id, std::move(payload), v.ocurridaEn}, Orden::venta};
@@ -157,17 +159,20 @@ Rehecha movimiento(const LocalCajaMovimiento& m, const QString& deviceId) {
     payload["nota"] = m.nota;
     payload["device_id"] = deviceId;
     payload["ocurrida_en"] = fechaIsoUtc(m.ocurridaEn);
-    return Rehecha{{TipoOperacionOffline::registrarMovimiento, m.id, std::move(payload), m.ocurridaEn}, Orden::movimiento};
+    return Rehecha{{TipoOperacionOffline::registrarMovimiento, m.id, std::move(payload), m.ocurridaEn},
+                   Orden::movimiento};
 }
 
 // The device of a register, from the pending ones read or its own row.
-std::optional<QString> dispositivoDe(SqliteConnection& c, const QHash<QString, QString>& conocidos, const QString& cajaId) {
+std::optional<QString> dispositivoDe(SqliteConnection& c, const QHash<QString, QString>& conocidos,
+                                     const QString& cajaId) {
     if (const auto it = conocidos.constFind(cajaId); it != conocidos.constEnd()) return *it;
     try {
-        const auto filas = c.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                        .arg(conComillas(LocalCajas::deviceId.name()),
-                                             conComillas(LocalCajas::schema().info().name()), conComillas(LocalCajas::id.name())),
-                                    {toSqlValue(cajaId)});
+        const auto filas =
+            c.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(conComillas(LocalCajas::deviceId.name()), conComillas(LocalCajas::schema().info().name()),
+                              conComillas(LocalCajas::id.name())),
+                     {toSqlValue(cajaId)});
         if (filas.size() == 1) return fromSqlValue<QString>(filas.first().value(0));
     } catch (const std::exception&) {
     }
@@ -186,7 +191,8 @@ QList<QList<SqlValue>> filasLegibles(SqliteConnection& c, const QString& tabla, 
         QStringList condiciones;
         if (!donde.isEmpty()) condiciones << QLatin1Char('(') + donde + QLatin1Char(')');
         if (!mas.isEmpty()) condiciones << mas;
-        return condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+        return condiciones.isEmpty() ? QString()
+                                     : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     };
     QList<QList<SqlValue>> filas;
     const auto anotar = [](QList<QList<SqlValue>>& en) { return [&en](const QList<SqlValue>& fila) { en << fila; }; };
@@ -212,7 +218,8 @@ QString claveDeOperacion(const QString& tipoOperacion, const QString& entidadLoc
     return tipoOperacion + QLatin1Char(' ') + entidadLocalId;
 }
 
-OperacionesRehechas rehacerOperaciones(SqliteConnection& apartado, const QSet<QString>& hechas, const QDateTime& ahora) {
+OperacionesRehechas rehacerOperaciones(SqliteConnection& apartado, const QSet<QString>& hechas,
+                                       const QDateTime& ahora) {
     OperacionesRehechas out;
     QList<Rehecha> rehechas;
     const auto agregar = [&](Rehecha r) {

@@ -44,7 +44,10 @@ void SqlSubscription::cancel() {
 bool SqlSubscription::isActive() const { return m_state && m_state->active; }
 
 SqlDatabase::SqlDatabase(DatabaseConnection connection, QString fileName, int schemaVersion, QObject* parent)
-    : QObject(parent), m_connection(std::move(connection)), m_fileName(std::move(fileName)), m_schemaVersion(schemaVersion) {
+    : QObject(parent),
+      m_connection(std::move(connection)),
+      m_fileName(std::move(fileName)),
+      m_schemaVersion(schemaVersion) {
     m_worker = std::make_unique<DatabaseWorker>(
         [this](const QSet<QString>& tables) {
             // On the worker: hand the announcement to the database's thread. The worker ends before the database
@@ -61,7 +64,8 @@ SqlDatabase::SqlDatabase(DatabaseConnection connection, QString fileName, int sc
             QMetaObject::invokeMethod(
                 this,
                 [this, damaged] {
-                    reportDamagedFile(damaged.path, damaged.reason, damaged.setAsidePath, damaged.failure, damaged.notice);
+                    reportDamagedFile(damaged.path, damaged.reason, damaged.setAsidePath, damaged.failure,
+                                      damaged.notice);
                 },
                 Qt::QueuedConnection);
         });
@@ -76,7 +80,8 @@ void SqlDatabase::prepare() {
     m_prepared = true;
     try {
         const QString folder = m_connection.documentsFolder ? m_connection.documentsFolder() : QString();
-        if (folder.isEmpty()) throw DatabaseException(QStringLiteral("No se pudo ubicar la carpeta Documentos del usuario"));
+        if (folder.isEmpty())
+            throw DatabaseException(QStringLiteral("No se pudo ubicar la carpeta Documentos del usuario"));
         m_filePath = QDir(folder).filePath(m_fileName);
         // Loading the library takes a while on a busy machine: the worker does it as it starts, not this thread.
         const QStringList names =
@@ -97,7 +102,8 @@ void SqlDatabase::reportDamagedFile(const QString& path, const QString& reason, 
                                     const QString& failure, const QString& notice) {
     const QString file = QDir::toNativeSeparators(path);
     if (setAsidePath.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Base de datos local: %1 está dañada (%2) y no se pudo guardar aparte: %3")
+        qWarning().noquote() << QStringLiteral(
+                                    "Base de datos local: %1 está dañada (%2) y no se pudo guardar aparte: %3")
                                     .arg(file, reason, failure);
         return;
     }
@@ -184,7 +190,8 @@ SqlWatch<QList<SqlRow>> SqlDatabase::watchCustomSelect(const QString& sql, const
     });
 }
 
-QCoro::Task<qint64> SqlDatabase::customStatement(const QString& sql, const QList<SqlValue>& args, const QSet<QString>& writesTo) {
+QCoro::Task<qint64> SqlDatabase::customStatement(const QString& sql, const QList<SqlValue>& args,
+                                                 const QSet<QString>& writesTo) {
     const SqlWrite w = SqlWrite::custom(sql, args, writesTo);
     return run<qint64>([w](SqliteConnection& c) { return w.run(c).changes; }, w.tables());
 }

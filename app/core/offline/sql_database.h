@@ -77,7 +77,8 @@ public:
     // Escape hatches for joins and aggregates: constant SQL text with "?" placeholders and bound values.
     QCoro::Task<QList<SqlRow>> customSelect(const QString& sql);
     QCoro::Task<QList<SqlRow>> customSelect(const QString& sql, const QList<SqlValue>& args);
-    SqlWatch<QList<SqlRow>> watchCustomSelect(const QString& sql, const QList<SqlValue>& args, const QSet<QString>& readsFrom);
+    SqlWatch<QList<SqlRow>> watchCustomSelect(const QString& sql, const QList<SqlValue>& args,
+                                              const QSet<QString>& readsFrom);
     // Gives the number of rows changed; writesTo names the tables announced after it.
     QCoro::Task<qint64> customStatement(const QString& sql, const QList<SqlValue>& args, const QSet<QString>& writesTo);
 
@@ -122,8 +123,8 @@ private:
     static void logRefusal(const SqliteException& e);
     void prepare();
     // On the database's thread: logs what became of a damaged file, and keeps where it was moved.
-    void reportDamagedFile(const QString& path, const QString& reason, const QString& setAsidePath, const QString& failure,
-                           const QString& notice);
+    void reportDamagedFile(const QString& path, const QString& reason, const QString& setAsidePath,
+                           const QString& failure, const QString& notice);
     void submit(std::shared_ptr<DatabaseJob> job);
 
     DatabaseConnection m_connection;
@@ -134,5 +135,5 @@ private:
     bool m_closed = false;
     std::optional<SetAsideFile> m_setAsideFile;
     std::unique_ptr<DatabaseWorker> m_worker;
-    TimerHandle m_preparacion;   // the preparation put off to the next turn
+    TimerHandle m_preparacion;  // the preparation put off to the next turn
 };

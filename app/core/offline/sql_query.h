@@ -60,8 +60,9 @@ public:
             args << toSqlValue(v);
             marks << QStringLiteral("?");
         }
-        return SqlFilter::raw(quoted() + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                              std::move(args));
+        return SqlFilter::raw(
+            quoted() + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+            std::move(args));
     }
     // SQL LIKE with a bound pattern ("%" any run, "_" one character; ASCII letters match in either case).
     SqlFilter like(const QString& pattern) const requires std::is_same_v<T, QString> {

@@ -69,7 +69,8 @@ public:
     // captures by value); an exception it throws fails the task. With `pool` (one per repeated select) the lists are
     // reused from run to run and freed on the worker (core/offline/sql_result_pool.h).
     template <typename Map>
-    auto selectMapped(const SqlQuery& query, Map map, std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool = nullptr) const
+    auto selectMapped(const SqlQuery& query, Map map,
+                      std::shared_ptr<SqlResultPool<MappedOf<Map>>> pool = nullptr) const
         -> QCoro::Task<QList<MappedOf<Map>>> {
         Statement statement;
         try {
@@ -77,8 +78,9 @@ public:
         } catch (...) {
             return sqlFailedTask<QList<MappedOf<Map>>>(std::current_exception());
         }
-        return runMapped([statement = std::move(statement)](SqliteConnection&) -> const Statement& { return statement; },
-                         std::move(map), std::move(pool));
+        return runMapped(
+            [statement = std::move(statement)](SqliteConnection&) -> const Statement& { return statement; },
+            std::move(map), std::move(pool));
     }
 
     // The one matching row, or none; more than one fails with DatabaseException.
@@ -98,8 +100,9 @@ public:
                 if (!row) row = schema->readRow(r);
             });
             if (found > 1) {
-                throw DatabaseException(
-                    QStringLiteral("Se esperaba a lo sumo una fila de %1 y hubo %2").arg(schema->info().name()).arg(found));
+                throw DatabaseException(QStringLiteral("Se esperaba a lo sumo una fila de %1 y hubo %2")
+                                            .arg(schema->info().name())
+                                            .arg(found));
             }
             return row;
         });
@@ -140,26 +143,32 @@ public:
     // A row with the same key is deleted first, so every absent slot takes its default. Gives the rowid.
     QCoro::Task<qint64> insertOrReplace(const Companion& values) const requires hasCompanion {
         return checkedWrite(
-            values, true, [this](const SqlColumnMap& columns) { return SqlWrite::insertOrReplace(info(), columns); }, &rowid);
+            values, true, [this](const SqlColumnMap& columns) { return SqlWrite::insertOrReplace(info(), columns); },
+            &rowid);
     }
     // A new row, or the row with the same key with the present slots written into it. Gives the rows changed (1).
     QCoro::Task<qint64> insertOrUpdate(const Companion& values) const requires hasCompanion {
         return checkedWrite(
-            values, true, [this](const SqlColumnMap& columns) { return SqlWrite::insertOrUpdate(info(), columns); }, &changes);
+            values, true, [this](const SqlColumnMap& columns) { return SqlWrite::insertOrUpdate(info(), columns); },
+            &changes);
     }
     // The present slots written into every matching row; gives the number of rows changed. A value set without a
     // present slot writes nothing. SqlFilter::all() updates every row.
     QCoro::Task<qint64> update(const Companion& values, const SqlFilter& where) const requires hasCompanion {
         return checkedWrite(
-            values, false, [this, where](const SqlColumnMap& columns) { return SqlWrite::update(info(), columns, where); },
-            &changes);
+            values, false,
+            [this, where](const SqlColumnMap& columns) { return SqlWrite::update(info(), columns, where); }, &changes);
     }
     // Removes the matching rows; gives how many. SqlFilter::all() removes every row.
-    QCoro::Task<qint64> deleteWhere(const SqlFilter& where) const { return runWrite(SqlWrite::remove(info(), where), &changes); }
+    QCoro::Task<qint64> deleteWhere(const SqlFilter& where) const {
+        return runWrite(SqlWrite::remove(info(), where), &changes);
+    }
 
 protected:
     using Statement = std::pair<SqlText, QList<SqlValue>>;
-    static std::span<const SqlValue> argsOf(const QList<SqlValue>& args) { return {args.constData(), size_t(args.size())}; }
+    static std::span<const SqlValue> argsOf(const QList<SqlValue>& args) {
+        return {args.constData(), size_t(args.size())};
+    }
     static Statement statementOf(std::pair<QString, QList<SqlValue>> built) {
         return {SqlText(std::move(built.first)), std::move(built.second)};
     }
@@ -171,35 +180,36 @@ protected:
         -> QCoro::Task<QList<MappedOf<Map>>> {
         using T = MappedOf<Map>;
         const Schema* schema = &Self::schema();
-        return m_db->run<QList<T>>([schema, choose = std::move(choose), map = std::move(map), pool](SqliteConnection& c) mutable {
-            const Statement& statement = choose(c);
-            // As many as the statement gave last time: a search usually follows one of about the same size.
-            const qsizetype expected = c.lastRowCount(statement.first);
-            QList<T> rows;
-            if (pool)
-                rows = pool->take(expected);
-            else
-                rows.reserve(expected);
-            c.readRows(statement.first, argsOf(statement.second),
-                       [&](const SqliteRow& r) { rows.append(std::invoke(map, schema->readRow(r))); });
-            // A much smaller result gives the room back rather than keep it for as long as the list lives.
-            if (rows.capacity() > 2 * rows.size() + 64) rows.squeeze();
-            if (pool) pool->keep(rows);
-            return rows;
-        });
+        return m_db->run<QList<T>>(
+            [schema, choose = std::move(choose), map = std::move(map), pool](SqliteConnection& c) mutable {
+                const Statement& statement = choose(c);
+                // As many as the statement gave last time: a search usually follows one of about the same size.
+                const qsizetype expected = c.lastRowCount(statement.first);
+                QList<T> rows;
+                if (pool)
+                    rows = pool->take(expected);
+                else
+                    rows.reserve(expected);
+                c.readRows(statement.first, argsOf(statement.second),
+                           [&](const SqliteRow& r) { rows.append(std::invoke(map, schema->readRow(r))); });
+                // A much smaller result gives the room back rather than keep it for as long as the list lives.
+                if (rows.capacity() > 2 * rows.size() + 64) rows.squeeze();
+                if (pool) pool->keep(rows);
+                return rows;
+            });
     }
 
 private:
     static qint64 rowid(const SqlWriteResult& r) { return r.lastInsertRowid; }
     static qint64 changes(const SqlWriteResult& r) { return r.changes; }
 
-
     QCoro::Task<qint64> countRows(const std::optional<SqlFilter>& where) const {
         auto built = info().countSql(where);
         std::pair<SqlText, QList<SqlValue>> statement{SqlText(std::move(built.first)), std::move(built.second)};
         return m_db->run<qint64>([statement = std::move(statement)](SqliteConnection& c) {
             qint64 n = 0;
-            c.readRows(statement.first, argsOf(statement.second), [&](const SqliteRow& r) { n = r.integer(0).value_or(0); });
+            c.readRows(statement.first, argsOf(statement.second),
+                       [&](const SqliteRow& r) { n = r.integer(0).value_or(0); });
             return n;
         });
     }

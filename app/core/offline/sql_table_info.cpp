@@ -8,7 +8,8 @@ QString quote(const QString& name) { return QLatin1Char('"') + name + QLatin1Cha
 
 QString storage(SqlKind kind) { return kind == SqlKind::Text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER"); }
 
-SqlText insertSql(const SqlTableInfo& table, const SqlColumnMap& columns, SqlTableInfo::InsertVerb verb, QList<SqlValue>& args) {
+SqlText insertSql(const SqlTableInfo& table, const SqlColumnMap& columns, SqlTableInfo::InsertVerb verb,
+                  QList<SqlValue>& args) {
     QStringList names;
     names.reserve(columns.size());
     args.reserve(args.size() + columns.size());
@@ -35,15 +36,16 @@ QString sqlCamelCase(const QString& sqlName) {
 }
 
 QString SqlColumnInfo::definitionSql() const {
-    QString sql =
-        quote(name) + QLatin1Char(' ') + storage(kind) + (nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
+    QString sql = quote(name) + QLatin1Char(' ') + storage(kind) +
+                  (nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
     if (autoIncrement) sql += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
     if (!defaultSql.isEmpty()) sql += QStringLiteral(" DEFAULT ") + defaultSql;
     if (kind == SqlKind::Boolean) sql += QStringLiteral(" CHECK (") + quote(name) + QStringLiteral(" IN (0, 1))");
     return sql;
 }
 
-SqlTableInfo::SqlTableInfo(QString name, QList<SqlColumnInfo> columns) : m_name(std::move(name)), m_columns(std::move(columns)) {
+SqlTableInfo::SqlTableInfo(QString name, QList<SqlColumnInfo> columns)
+    : m_name(std::move(name)), m_columns(std::move(columns)) {
     int keys = 0;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i].primaryKey) {
@@ -56,7 +58,8 @@ SqlTableInfo::SqlTableInfo(QString name, QList<SqlColumnInfo> columns) : m_name(
     QStringList names;
     names.reserve(m_columns.size());
     for (const auto& c : m_columns) names << quote(c.name);
-    m_selectAll = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(m_name);
+    m_selectAll =
+        QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(m_name);
 }
 
 int SqlTableInfo::indexOf(const QString& column) const {
@@ -93,7 +96,8 @@ std::pair<QString, QList<SqlValue>> SqlTableInfo::selectSql(const SqlQuery& quer
     if (!query.orderBy.isEmpty()) {
         QStringList terms;
         for (const auto& o : query.orderBy) {
-            if (indexOf(o.column) < 0) throw DatabaseException(QStringLiteral("%1 no tiene la columna %2").arg(m_name, o.column));
+            if (indexOf(o.column) < 0)
+                throw DatabaseException(QStringLiteral("%1 no tiene la columna %2").arg(m_name, o.column));
             terms << quote(o.column) + (o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
         }
         sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
@@ -195,8 +199,9 @@ SqlWrite SqlWrite::insertOrUpdate(const SqlTableInfo& table, const SqlColumnMap&
     }
     // With only the key present the update still counts the row, so the insert does not run for an existing key.
     if (sets.isEmpty()) sets << quote(key) + QStringLiteral(" = ") + quote(key);
-    w.m_sql = SqlText(QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE ") + quote(key) + QStringLiteral(" = ?"));
+    w.m_sql =
+        SqlText(QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") +
+                sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + quote(key) + QStringLiteral(" = ?"));
     w.m_args << *keyValue;
     w.m_fallbackSql = insertSql(table, columns, SqlTableInfo::InsertVerb::Insert, w.m_fallbackArgs);
     w.m_tables = {table.name()};
@@ -211,8 +216,8 @@ SqlWrite SqlWrite::update(const SqlTableInfo& table, const SqlColumnMap& columns
         sets << quote(name) + QStringLiteral(" = ?");
         w.m_args << value;
     }
-    w.m_sql = SqlText(QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE ") + where.sql());
+    w.m_sql = SqlText(QStringLiteral("UPDATE ") + quote(table.name()) + QStringLiteral(" SET ") +
+                      sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where.sql());
     w.m_args += where.args();
     w.m_tables = {table.name()};
     return w;
@@ -237,9 +242,12 @@ SqlWrite SqlWrite::custom(QString sql, QList<SqlValue> args, QSet<QString> table
 SqlWriteResult SqlWrite::run(SqliteConnection& connection) const {
     SqlWriteResult result;
     if (m_sql.isEmpty()) return result;
-    const auto span = [](const QList<SqlValue>& args) { return std::span<const SqlValue>(args.constData(), size_t(args.size())); };
+    const auto span = [](const QList<SqlValue>& args) {
+        return std::span<const SqlValue>(args.constData(), size_t(args.size()));
+    };
     result.changes = connection.execute(m_sql, span(m_args));
-    if (!m_fallbackSql.isEmpty() && result.changes == 0) result.changes = connection.execute(m_fallbackSql, span(m_fallbackArgs));
+    if (!m_fallbackSql.isEmpty() && result.changes == 0)
+        result.changes = connection.execute(m_fallbackSql, span(m_fallbackArgs));
     result.lastInsertRowid = connection.lastInsertRowid();
     return result;
 }

@@ -75,7 +75,8 @@ public:
 
     // The integrity check of an insert and the column map in one pass: the present slots' values appended to `out`
     // in column order, and their columns as the bits of SqlTableInfo::insertText. On a refusal nothing is appended.
-    quint64 collectInsert(const Companion& values, QList<SqlValue>& out) const requires(!std::is_same_v<Companion, NoCompanion>) {
+    quint64 collectInsert(const Companion& values, QList<SqlValue>& out) const
+        requires(!std::is_same_v<Companion, NoCompanion>) {
         const qsizetype before = out.size();
         quint64 columns = 0;
         QList<InvalidDataException::Failure> failures;
@@ -102,9 +103,13 @@ public:
     }
 
     // Insert: every required column present, and no present null in a NOT NULL column.
-    void checkInsert(const Companion& values) const requires(!std::is_same_v<Companion, NoCompanion>) { check(values, true); }
+    void checkInsert(const Companion& values) const requires(!std::is_same_v<Companion, NoCompanion>) {
+        check(values, true);
+    }
     // Update: no present null in a NOT NULL column.
-    void checkUpdate(const Companion& values) const requires(!std::is_same_v<Companion, NoCompanion>) { check(values, false); }
+    void checkUpdate(const Companion& values) const requires(!std::is_same_v<Companion, NoCompanion>) {
+        check(values, false);
+    }
 
     QString debugText(const Row& row) const {
         QStringList parts;
@@ -142,7 +147,8 @@ private:
         for (const auto& c : m_columns) {
             const auto v = c.slot(values);
             if (!v) {
-                if (insert && c.info.requiredOnInsert()) failures.append({c.info.name, InvalidDataException::Reason::Missing});
+                if (insert && c.info.requiredOnInsert())
+                    failures.append({c.info.name, InvalidDataException::Reason::Missing});
             } else if (!c.info.nullable && isSqlNull(*v)) {
                 failures.append({c.info.name, InvalidDataException::Reason::Null});
             }
@@ -164,7 +170,8 @@ public:
     using Column = typename SqlTableSchema<Row, Companion>::Column;
 
     template <typename Field>
-    SqlColumnDef(const SqlColumn<T>& column, Field Row::*field, Value<T> Companion::*slot) : SqlColumnDef(column, field) {
+    SqlColumnDef(const SqlColumn<T>& column, Field Row::*field, Value<T> Companion::*slot)
+        : SqlColumnDef(column, field) {
         static_assert(!std::is_same_v<Companion, NoCompanion>);
         m_column.slot = [slot](const Companion& c) -> std::optional<SqlValue> {
             const Value<T>& v = c.*slot;

@@ -51,7 +51,8 @@ SqlValue toSqlValue(const QDateTime& v) {
 
 namespace {
 [[noreturn]] void unreadable(const SqlValue& v, const char* kind) {
-    throw DatabaseException(QStringLiteral("Valor guardado ilegible como %1: %2").arg(QLatin1String(kind), sqlValueDebugText(v)));
+    throw DatabaseException(
+        QStringLiteral("Valor guardado ilegible como %1: %2").arg(QLatin1String(kind), sqlValueDebugText(v)));
 }
 
 qint64 readInteger(const SqlValue& v, const char* kind) {
@@ -108,6 +109,7 @@ QString sqlFieldDebugText(const QDateTime& v) { return v.toString(Qt::ISODate); 
 
 const SqlValue& SqlRow::value(const QString& name) const {
     const qsizetype i = m_names ? m_names->indexOf(name) : -1;
-    if (i < 0 || i >= m_values.size()) throw DatabaseException(QStringLiteral("La fila no tiene la columna %1").arg(name));
+    if (i < 0 || i >= m_values.size())
+        throw DatabaseException(QStringLiteral("La fila no tiene la columna %1").arg(name));
     return m_values.at(i);
 }

@@ -25,9 +25,12 @@ enum class SqlKind { Text, Integer, Boolean, DateTime };
 // C++ type of each kind: QString, qint64, bool, QDateTime.
 template <typename T>
 constexpr SqlKind sqlKindOf() {
-    if constexpr (std::is_same_v<T, QString>) return SqlKind::Text;
-    else if constexpr (std::is_same_v<T, qint64>) return SqlKind::Integer;
-    else if constexpr (std::is_same_v<T, bool>) return SqlKind::Boolean;
+    if constexpr (std::is_same_v<T, QString>)
+        return SqlKind::Text;
+    else if constexpr (std::is_same_v<T, qint64>)
+        return SqlKind::Integer;
+    else if constexpr (std::is_same_v<T, bool>)
+        return SqlKind::Boolean;
     else {
         static_assert(std::is_same_v<T, QDateTime>, "a column holds QString, qint64, bool or QDateTime");
         return SqlKind::DateTime;
@@ -55,7 +58,8 @@ public:
 
     // The instant `secs` seconds after the epoch, as a date-time in this zone.
     QDateTime fromSecsSinceEpoch(qint64 secs) const {
-        return m_zone.isValid() ? QDateTime::fromSecsSinceEpoch(secs, m_zone) : QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
+        return m_zone.isValid() ? QDateTime::fromSecsSinceEpoch(secs, m_zone)
+                                : QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
     }
 
 private:

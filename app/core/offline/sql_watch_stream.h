@@ -13,7 +13,7 @@
 
 template <typename T>
 void streamWatch(Ref& ref, const SqlWatch<T>& watch, StreamSink<T> sink) {
-    auto subscription = std::make_shared<SqlSubscription>(
-        watch.listen([sink](const T& value) { sink.add(value); }, [sink](std::exception_ptr error) { sink.addError(error); }));
+    auto subscription = std::make_shared<SqlSubscription>(watch.listen(
+        [sink](const T& value) { sink.add(value); }, [sink](std::exception_ptr error) { sink.addError(error); }));
     ref.onDispose([subscription] { subscription->cancel(); });
 }

@@ -64,7 +64,8 @@ struct SqliteApi {
     int (*busy_timeout)(sqlite::Connection*, int ms) = nullptr;
     const char* (*errmsg)(sqlite::Connection*) = nullptr;
     int (*extended_errcode)(sqlite::Connection*) = nullptr;
-    int (*prepare_v2)(sqlite::Connection*, const char* sql, int bytes, sqlite::Statement** stmt, const char** tail) = nullptr;
+    int (*prepare_v2)(sqlite::Connection*, const char* sql, int bytes, sqlite::Statement** stmt,
+                      const char** tail) = nullptr;
     int (*step)(sqlite::Statement*) = nullptr;
     int (*reset)(sqlite::Statement*) = nullptr;
     int (*clear_bindings)(sqlite::Statement*) = nullptr;
@@ -91,7 +92,8 @@ struct SqliteApi {
     // The global directory for temporary files (a data symbol); may be missing in some builds.
     char** temp_directory = nullptr;
     // Optional: without them the article search index is left out (core/offline/indice_articulos.h).
-    void* (*update_hook)(sqlite::Connection*, void (*)(void*, int op, const char* db, const char* table, long long rowid),
+    void* (*update_hook)(sqlite::Connection*,
+                         void (*)(void*, int op, const char* db, const char* table, long long rowid),
                          void* arg) = nullptr;
     int (*get_autocommit)(sqlite::Connection*) = nullptr;
 

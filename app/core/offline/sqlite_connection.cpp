@@ -151,7 +151,8 @@ SqliteConnection::Cached& SqliteConnection::prepare(const SqlText& sql) {
 void SqliteConnection::bind(sqlite::Statement* stmt, std::span<const SqlValue> args) {
     const int expected = m_api->bind_parameter_count(stmt);
     if (expected != qsizetype(args.size())) {
-        throw DatabaseException(QStringLiteral("La sentencia espera %1 valores y recibió %2").arg(expected).arg(args.size()));
+        throw DatabaseException(
+            QStringLiteral("La sentencia espera %1 valores y recibió %2").arg(expected).arg(args.size()));
     }
     // Room for every text first: the buffer must not move once a text in it is bound.
     qsizetype room = 0;
@@ -197,20 +198,20 @@ void SqliteConnection::bind(sqlite::Statement* stmt, std::span<const SqlValue> a
 
 SqlValue SqliteConnection::column(sqlite::Statement* stmt, int index) const {
     switch (m_api->column_type(stmt, index)) {
-        case sqlite::kInteger:
-            return qint64(m_api->column_int64(stmt, index));
-        case sqlite::kFloat:
-            return m_api->column_double(stmt, index);
-        case sqlite::kText: {
-            const auto* text = reinterpret_cast<const char*>(m_api->column_text(stmt, index));
-            return QString::fromUtf8(text, m_api->column_bytes(stmt, index));
-        }
-        case sqlite::kBlob: {
-            const void* data = m_api->column_blob(stmt, index);
-            return QByteArray(static_cast<const char*>(data), m_api->column_bytes(stmt, index));
-        }
-        default:
-            return {};
+    case sqlite::kInteger:
+        return qint64(m_api->column_int64(stmt, index));
+    case sqlite::kFloat:
+        return m_api->column_double(stmt, index);
+    case sqlite::kText: {
+        const auto* text = reinterpret_cast<const char*>(m_api->column_text(stmt, index));
+        return QString::fromUtf8(text, m_api->column_bytes(stmt, index));
+    }
+    case sqlite::kBlob: {
+        const void* data = m_api->column_blob(stmt, index);
+        return QByteArray(static_cast<const char*>(data), m_api->column_bytes(stmt, index));
+    }
+    default:
+        return {};
     }
 }
 
@@ -301,7 +302,9 @@ void SqliteConnection::setUserVersion(int version) {
     execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
-bool SqliteConnection::inTransaction() const { return m_db && m_api->get_autocommit && m_api->get_autocommit(m_db) == 0; }
+bool SqliteConnection::inTransaction() const {
+    return m_db && m_api->get_autocommit && m_api->get_autocommit(m_db) == 0;
+}
 
 void SqliteConnection::commit() {
     if (m_beforeCommit) m_beforeCommit(*this);
@@ -326,49 +329,49 @@ SqlValue SqliteRow::value(int column) const { return m_connection.column(m_stmt,
 std::optional<QString> SqliteRow::text(int column) const {
     const SqliteApi& api = *m_connection.m_api;
     switch (api.column_type(m_stmt, column)) {
-        case sqlite::kNull:
-            return std::nullopt;
-        case sqlite::kText:
-            return QString::fromUtf8(reinterpret_cast<const char*>(api.column_text(m_stmt, column)),
-                                     api.column_bytes(m_stmt, column));
-        default:
-            return fromSqlValue<QString>(value(column));
+    case sqlite::kNull:
+        return std::nullopt;
+    case sqlite::kText:
+        return QString::fromUtf8(reinterpret_cast<const char*>(api.column_text(m_stmt, column)),
+                                 api.column_bytes(m_stmt, column));
+    default:
+        return fromSqlValue<QString>(value(column));
     }
 }
 
 std::optional<QByteArray> SqliteRow::utf8(int column) const {
     const SqliteApi& api = *m_connection.m_api;
     switch (api.column_type(m_stmt, column)) {
-        case sqlite::kNull:
-            return std::nullopt;
-        case sqlite::kText:
-            return QByteArray::fromRawData(reinterpret_cast<const char*>(api.column_text(m_stmt, column)),
-                                           api.column_bytes(m_stmt, column));
-        default:
-            return text(column)->toUtf8();
+    case sqlite::kNull:
+        return std::nullopt;
+    case sqlite::kText:
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(api.column_text(m_stmt, column)),
+                                       api.column_bytes(m_stmt, column));
+    default:
+        return text(column)->toUtf8();
     }
 }
 
 std::optional<qint64> SqliteRow::integer(int column) const {
     const SqliteApi& api = *m_connection.m_api;
     switch (api.column_type(m_stmt, column)) {
-        case sqlite::kNull:
-            return std::nullopt;
-        case sqlite::kInteger:
-            return api.column_int64(m_stmt, column);
-        default:
-            return fromSqlValue<qint64>(value(column));
+    case sqlite::kNull:
+        return std::nullopt;
+    case sqlite::kInteger:
+        return api.column_int64(m_stmt, column);
+    default:
+        return fromSqlValue<qint64>(value(column));
     }
 }
 
 std::optional<QDateTime> SqliteRow::dateTime(int column) const {
     const SqliteApi& api = *m_connection.m_api;
     switch (api.column_type(m_stmt, column)) {
-        case sqlite::kNull:
-            return std::nullopt;
-        case sqlite::kInteger:
-            return m_connection.m_zone.fromSecsSinceEpoch(api.column_int64(m_stmt, column));
-        default:
-            return fromSqlValue(value(column), m_connection.m_zone);
+    case sqlite::kNull:
+        return std::nullopt;
+    case sqlite::kInteger:
+        return m_connection.m_zone.fromSecsSinceEpoch(api.column_int64(m_stmt, column));
+    default:
+        return fromSqlValue(value(column), m_connection.m_zone);
     }
 }

@@ -88,15 +88,17 @@ public:
     qint64 execute(const QString& sql, const QList<SqlValue>& args = {});
     qint64 execute(const SqlText& sql, std::span<const SqlValue> args);
     // Runs a query; every row is handed over as it is read.
-    void forEachRow(const QString& sql, const QList<SqlValue>& args, const std::function<void(const QList<SqlValue>&)>& row,
+    void forEachRow(const QString& sql, const QList<SqlValue>& args,
+                    const std::function<void(const QList<SqlValue>&)>& row,
                     std::shared_ptr<const QStringList>* names = nullptr);
     // Runs a query and hands over every row in place (no copy of its values); gives the number of rows.
-    qsizetype readRows(const SqlText& sql, std::span<const SqlValue> args, const std::function<void(const SqliteRow&)>& row);
+    qsizetype readRows(const SqlText& sql, std::span<const SqlValue> args,
+                       const std::function<void(const SqliteRow&)>& row);
     // The same, checking `stop` before each row: once it is requested no row more is read or stepped to, and the
     // statement is reset. Gives the rows handed over until then (the count of a stopped run is not kept for
     // lastRowCount).
-    qsizetype readRows(const SqlText& sql, std::span<const SqlValue> args, const std::function<void(const SqliteRow&)>& row,
-                       const std::stop_token& stop);
+    qsizetype readRows(const SqlText& sql, std::span<const SqlValue> args,
+                       const std::function<void(const SqliteRow&)>& row, const std::stop_token& stop);
     // How many rows the statement gave the last time it ran on this connection (0 when unknown): a size to reserve.
     qsizetype lastRowCount(const SqlText& sql) const;
     QList<SqlRow> select(const QString& sql, const QList<SqlValue>& args = {});

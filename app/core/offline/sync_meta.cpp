@@ -1,7 +1,8 @@
 #include "core/offline/sync_meta.h"
 
 const SyncMeta::Schema& SyncMeta::schema() {
-    static const Schema schema(QStringLiteral("sync_meta"), QStringLiteral("SyncMetaData"), QStringLiteral("SyncMetaCompanion"),
+    static const Schema schema(QStringLiteral("sync_meta"), QStringLiteral("SyncMetaData"),
+                               QStringLiteral("SyncMetaCompanion"),
                                {
                                    Col<QString>(clave, &Row::clave, &Companion::clave).primaryKey(),
                                    Col<QString>(valor, &Row::valor, &Companion::valor),

@@ -1,6 +1,6 @@
 #pragma once
-// sync_queue_items: the queue of article changes of schema version 1. Nothing writes it but the push step, which deletes what it
-// sent; it has no value set.
+// sync_queue_items: the queue of article changes of schema version 1. Nothing writes it but the push step, which
+// deletes what it sent; it has no value set.
 #include "core/offline/sql_table.h"
 
 #include <QDateTime>

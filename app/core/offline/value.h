@@ -16,7 +16,8 @@ public:
     Value(T&& value) : m_present(true), m_value(std::move(value)) {}
     template <typename U>
     requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
-             !std::is_same_v<std::remove_cvref_t<U>, Value> && !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Value> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
              !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>) Value(U&& value)
         : m_present(true), m_value(T(std::forward<U>(value))) {}
     // Present holding null.

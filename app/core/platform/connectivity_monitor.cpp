@@ -16,8 +16,7 @@ PlatformConnectivityMonitor::PlatformConnectivityMonitor(QObject* parent) : Conn
 }
 
 QCoro::Task<QStringList> PlatformConnectivityMonitor::check() {
-    const QVariant answer = co_await invokePlatformMethod(
-        QString::fromLatin1(engine::plugins::kConnectivityChannel),
-        QString::fromLatin1(engine::plugins::kConnectivityCheck));
+    const QVariant answer = co_await invokePlatformMethod(QString::fromLatin1(engine::plugins::kConnectivityChannel),
+                                                          QString::fromLatin1(engine::plugins::kConnectivityCheck));
     co_return answer.toStringList();
 }

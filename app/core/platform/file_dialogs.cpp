@@ -66,8 +66,7 @@ QFileDialog* openDialog(const QString& title, const QStringList& extensions, boo
 
 PickedFile readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformException(QStringLiteral("read_failed"), file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) throw PlatformException(QStringLiteral("read_failed"), file.errorString());
     return PickedFile{QFileInfo(path).fileName(), path, file.readAll()};
 }
 

@@ -29,28 +29,27 @@ QCoro::Task<bool> PlatformPdfPrinting::printPages(engine::plugins::PrintablePage
     QVariantMap map;
     map.insert(QStringLiteral("pages"), QVariant::fromValue(std::move(pages)));
     map.insert(QStringLiteral("name"), name);
-    const QVariant answer = co_await invokePlatformMethod(channel(), QString::fromLatin1(engine::plugins::kPrintingPrintPages), map);
+    const QVariant answer =
+        co_await invokePlatformMethod(channel(), QString::fromLatin1(engine::plugins::kPrintingPrintPages), map);
     co_return answer.toBool();
 }
 
 QCoro::Task<bool> PlatformPdfPrinting::printPdf(QByteArray pdf, QString name) {
     const QVariant answer = co_await invokePlatformMethod(
-        channel(), QString::fromLatin1(engine::plugins::kPrintingPrint),
-        arguments(pdf, QStringLiteral("name"), name));
+        channel(), QString::fromLatin1(engine::plugins::kPrintingPrint), arguments(pdf, QStringLiteral("name"), name));
     co_return answer.toBool();
 }
 
 QCoro::Task<bool> PlatformPdfPrinting::sharePdf(QByteArray pdf, QString filename) {
-    const QVariant answer = co_await invokePlatformMethod(
-        channel(), QString::fromLatin1(engine::plugins::kPrintingShare),
-        arguments(pdf, QStringLiteral("filename"), filename));
+    const QVariant answer =
+        co_await invokePlatformMethod(channel(), QString::fromLatin1(engine::plugins::kPrintingShare),
+                                      arguments(pdf, QStringLiteral("filename"), filename));
     co_return answer.toBool();
 }
 
 QCoro::Task<QList<QImage>> PlatformPdfPrinting::rasterize(QByteArray pdf, int dpi) {
     const QVariant answer = co_await invokePlatformMethod(
-        channel(), QString::fromLatin1(engine::plugins::kPrintingRaster),
-        arguments(pdf, QStringLiteral("dpi"), dpi));
+        channel(), QString::fromLatin1(engine::plugins::kPrintingRaster), arguments(pdf, QStringLiteral("dpi"), dpi));
     QList<QImage> pages;
     const QVariantList list = answer.toList();
     for (const QVariant& png : list) {

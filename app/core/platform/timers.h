@@ -62,7 +62,9 @@ private:
         std::chrono::milliseconds after;
         TimerHandle timer;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) { timer = source.singleShot(after, [h] { h.resume(); }); }
+        void await_suspend(std::coroutine_handle<> h) {
+            timer = source.singleShot(after, [h] { h.resume(); });
+        }
         void await_resume() const noexcept {}
     };
 };
@@ -105,8 +107,10 @@ private:
         return TimerHandle([t] {
             t->stop();
             t->f = {};
-            if (t->firing) t->deleteLater();
-            else delete t;
+            if (t->firing)
+                t->deleteLater();
+            else
+                delete t;
         });
     }
 };

@@ -27,7 +27,8 @@ QString copiaTemporal(const QByteArray& bytes, const QString& nombre) {
     QTemporaryDir& carpeta = carpetaDeDocumentos();
     const QString sub = QString::number(++abiertos);
     if (!carpeta.isValid() || !QDir(carpeta.path()).mkpath(sub))
-        throw PlatformException(QStringLiteral("write_failed"), QStringLiteral("No se pudo crear la carpeta temporal."));
+        throw PlatformException(QStringLiteral("write_failed"),
+                                QStringLiteral("No se pudo crear la carpeta temporal."));
     // Only the name is taken: the folder is the process's own.
     QString archivo = QFileInfo(nombre).fileName();
     if (archivo.isEmpty()) archivo = QStringLiteral("documento");
@@ -46,5 +47,6 @@ QCoro::Task<void> abrirPdfEnElVisor(VisorDelSistema& visor, QByteArray bytes, QS
         throw PlatformException(QStringLiteral("invalid_pdf"), QStringLiteral("El archivo no es un documento PDF."));
     const QString ruta = copiaTemporal(bytes, nombre);
     if (!co_await visor.abrirArchivo(ruta))
-        throw PlatformException(QStringLiteral("open_failed"), QStringLiteral("El equipo no tiene un programa para abrir PDF."));
+        throw PlatformException(QStringLiteral("open_failed"),
+                                QStringLiteral("El equipo no tiene un programa para abrir PDF."));
 }

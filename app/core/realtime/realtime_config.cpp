@@ -27,21 +27,13 @@ RealtimeConfig RealtimeConfig::conPuerto(int port) const {
     return otra;
 }
 
-QString RealtimeConfig::defaultAppKey() {
-    return QStringLiteral(MORVANTEL_REALTIME_APP_KEY);
-}
+QString RealtimeConfig::defaultAppKey() { return QStringLiteral(MORVANTEL_REALTIME_APP_KEY); }
 
-bool RealtimeConfig::isProduction() const {
-    return m_baseUrl.startsWith(QLatin1String("https"));
-}
+bool RealtimeConfig::isProduction() const { return m_baseUrl.startsWith(QLatin1String("https")); }
 
-QString RealtimeConfig::scheme() const {
-    return isProduction() ? QStringLiteral("wss") : QStringLiteral("ws");
-}
+QString RealtimeConfig::scheme() const { return isProduction() ? QStringLiteral("wss") : QStringLiteral("ws"); }
 
-QString RealtimeConfig::host() const {
-    return QUrl(m_baseUrl).host();
-}
+QString RealtimeConfig::host() const { return QUrl(m_baseUrl).host(); }
 
 int RealtimeConfig::port() const {
     if (m_port != 0) return m_port;

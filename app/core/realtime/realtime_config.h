@@ -38,5 +38,5 @@ private:
 
     QString m_baseUrl;
     QString m_appKey;
-    int m_port = 0;   // 0: the rule's
+    int m_port = 0;  // 0: the rule's
 };

@@ -21,25 +21,22 @@ using namespace std::chrono_literals;
 
 constexpr auto kEventoCodigo = "codigo.escaneado";
 constexpr auto kEsperaReconexion = 1s;
-constexpr std::chrono::milliseconds kLimiteConexion = 15s;   // from opening to "pusher:connection_established"
-constexpr std::chrono::milliseconds kActividadMaxima = 120s; // the protocol's activity timeout, unless the server's is shorter
+constexpr std::chrono::milliseconds kLimiteConexion = 15s;  // from opening to "pusher:connection_established"
+constexpr std::chrono::milliseconds kActividadMaxima =
+    120s;  // the protocol's activity timeout, unless the server's is shorter
 constexpr auto kLimitePong = 30s;
-constexpr auto kLimiteCierre = 2s;                           // for the server to answer our close
-constexpr qint64 kMensajeMaximo = 64 * 1024;                 // the protocol's frames are small
+constexpr auto kLimiteCierre = 2s;            // for the server to answer our close
+constexpr qint64 kMensajeMaximo = 64 * 1024;  // the protocol's frames are small
 
 // The protocol's "do not reconnect with the same parameters" (application unknown or disabled, over quota...).
 bool esRechazoDefinitivo(long long codigo) { return codigo >= 4000 && codigo <= 4099; }
 
-void registrar(const QString& linea) {
-    qDebug().noquote() << linea;
-}
+void registrar(const QString& linea) { qDebug().noquote() << linea; }
 
 // Outside text in the log: bounded.
 QString acotado(const QString& texto) { return textoParaElRegistro(texto, 200); }
 
-QString texto(const Json& valor) {
-    return QString::fromStdString(valor.get_ref<const std::string&>());
-}
+QString texto(const Json& valor) { return QString::fromStdString(valor.get_ref<const std::string&>()); }
 
 // A text member of an object, when it is one.
 std::optional<QString> textoDe(const Json& objeto, const char* clave) {
@@ -78,8 +75,10 @@ using SocketPtr = std::unique_ptr<WebSocketClient, SoltarDespues>;
 // Without waiting: the client is going (close code 1001), or the socket had not connected yet.
 void despedir(SocketPtr socket) {
     if (!socket) return;
-    if (socket->state() == QAbstractSocket::ConnectedState) socket->close(websocket::codigo::yendose);
-    else socket->abort();
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        socket->close(websocket::codigo::yendose);
+    else
+        socket->abort();
 }
 
 // Resumes once the socket is closed, or after `limite`.
@@ -143,15 +142,15 @@ public:
         socket->setMaxMessageSize(kMensajeMaximo);
         QObject::connect(socket, &WebSocketClient::textMessageReceived, &m_contexto,
                          [this](const QString& mensaje) { alRecibir(mensaje); });
-        QObject::connect(socket, &WebSocketClient::errorOccurred, &m_contexto,
-                         [this, socket](QAbstractSocket::SocketError) { alTerminar(*socket, acotado(socket->errorString())); });
+        QObject::connect(
+            socket, &WebSocketClient::errorOccurred, &m_contexto,
+            [this, socket](QAbstractSocket::SocketError) { alTerminar(*socket, acotado(socket->errorString())); });
         QObject::connect(socket, &WebSocketClient::disconnected, &m_contexto, [this, socket] {
             alTerminar(*socket, QStringLiteral("conexión cerrada (código %1)").arg(int(socket->closeCode())));
         });
-        m_vigilancia = m_timers.singleShot(kLimiteConexion, [this] {
-            fallo(QStringLiteral("el servidor no respondió a tiempo"));
-        });
-        socket->open(m_config.connectionUrl());   // a failure may already have run fallo: `socket` is not touched again
+        m_vigilancia = m_timers.singleShot(kLimiteConexion,
+                                           [this] { fallo(QStringLiteral("el servidor no respondió a tiempo")); });
+        socket->open(m_config.connectionUrl());  // a failure may already have run fallo: `socket` is not touched again
     }
 
     // Stops everything (timers, the authorisation in flight, the handlers) and gives up the socket, if any.
@@ -159,7 +158,7 @@ public:
         m_cerrado = true;
         m_vigilancia.cancel();
         m_reconexion.cancel();
-        m_api.reset();   // ends an authorisation in flight: its continuation finds this closed
+        m_api.reset();  // ends an authorisation in flight: its continuation finds this closed
         if (m_socket) QObject::disconnect(m_socket.get(), nullptr, &m_contexto, nullptr);
         return std::move(m_socket);
     }
@@ -168,7 +167,7 @@ private:
     void alRecibir(const QString& mensaje) {
         // The callback may close or destroy the client: this connection stays alive until the handler ends.
         const auto mismo = shared_from_this();
-        if (!m_socketId.isEmpty()) vigilarActividad();   // any message shows the connection alive
+        if (!m_socketId.isEmpty()) vigilarActividad();  // any message shows the connection alive
         const Json frame = parsearJsonExterno(mensaje.toUtf8());
         if (!frame.is_object()) return;
         const std::optional<QString> evento = textoDe(frame, "event");
@@ -219,7 +218,7 @@ private:
         registrar(QStringLiteral("ReverbClient: evento recibido: ") + datosComoLlegaron(frame));
         const std::optional<QString> codigo = textoDe(datosDe(frame), "codigo");
         if (!codigo || codigo->isEmpty()) return;
-        const OnCodigo alCodigo = m_onCodigo;   // a copy: the callback may end this client
+        const OnCodigo alCodigo = m_onCodigo;  // a copy: the callback may end this client
         if (!alCodigo) return;
         try {
             alCodigo(*codigo);
@@ -244,9 +243,9 @@ private:
         QString rechazo;
         try {
             // The client may go while this runs (the request then ends as cancelled): it is not used after.
-            const ApiResponse respuesta = co_await api->post(
-                QString::fromLatin1(RealtimeConfig::kRutaAutorizacion),
-                RawBody{formulario(socketId, canal), "application/x-www-form-urlencoded"});
+            const ApiResponse respuesta =
+                co_await api->post(QString::fromLatin1(RealtimeConfig::kRutaAutorizacion),
+                                   RawBody{formulario(socketId, canal), "application/x-www-form-urlencoded"});
             if (respuesta.status() == 200) auth = textoDe(parsearJsonExterno(respuesta.bytes()), "auth");
             if (!auth) rechazo = QStringLiteral("respuesta %1 sin \"auth\"").arg(respuesta.status());
         } catch (const ApiError& e) {
@@ -261,7 +260,8 @@ private:
             co_return;
         }
         conexion->m_firma = *auth;
-        conexion->enviar(Json{{"event", "pusher:subscribe"}, {"data", {{"auth", auth->toStdString()}, {"channel", canal.toStdString()}}}});
+        conexion->enviar(Json{{"event", "pusher:subscribe"},
+                              {"data", {{"auth", auth->toStdString()}, {"channel", canal.toStdString()}}}});
     }
 
     bool vigente(quint64 intento, const QString& socketId) const {
@@ -277,9 +277,8 @@ private:
     void vigilarActividad() {
         m_vigilancia = m_timers.singleShot(m_actividad, [this] {
             enviar(Json{{"event", "pusher:ping"}, {"data", Json::object()}});
-            m_vigilancia = m_timers.singleShot(kLimitePong, [this] {
-                fallo(QStringLiteral("el servidor no respondió al ping"));
-            });
+            m_vigilancia =
+                m_timers.singleShot(kLimitePong, [this] { fallo(QStringLiteral("el servidor no respondió al ping")); });
         });
     }
 
@@ -288,8 +287,10 @@ private:
     void alTerminar(const WebSocketClient& socket, const QString& motivo) {
         if (m_cerrado || m_fallida) return;
         std::optional<std::pair<int, QString>> rechazo;
-        if (esRechazoDefinitivo(int(socket.closeCode()))) rechazo = {int(socket.closeCode()), socket.closeReason()};
-        else if (m_errorFinal) rechazo = m_errorFinal;
+        if (esRechazoDefinitivo(int(socket.closeCode())))
+            rechazo = {int(socket.closeCode()), socket.closeReason()};
+        else if (m_errorFinal)
+            rechazo = m_errorFinal;
         if (!rechazo) {
             fallo(motivo);
             return;
@@ -300,9 +301,10 @@ private:
         if (const QString firma = m_firma.section(QLatin1Char(':'), 1); !firma.isEmpty())
             razon.replace(firma, QStringLiteral("…"));
         soltarSocket();
-        registrar(QStringLiteral("ReverbClient: el servidor rechazó la conexión (código %1: %2); no se vuelve a conectar")
-                      .arg(rechazo->first)
-                      .arg(acotado(razon)));
+        registrar(
+            QStringLiteral("ReverbClient: el servidor rechazó la conexión (código %1: %2); no se vuelve a conectar")
+                .arg(rechazo->first)
+                .arg(acotado(razon)));
     }
 
     // Once per websocket: logged, the socket let go, and a new one a second later.
@@ -330,14 +332,14 @@ private:
     QString m_sesionId;
     QString m_canal;
     std::unique_ptr<ApiClient> m_api;
-    QObject m_contexto;   // receiver of the socket's signals: disconnecting from it silences them all
+    QObject m_contexto;  // receiver of the socket's signals: disconnecting from it silences them all
     SocketPtr m_socket;
     quint64 m_intento = 0;
-    QString m_socketId;   // of the established connection; empty before
-    QString m_firma;      // the channel's signature sent on this connection
-    std::optional<std::pair<int, QString>> m_errorFinal;   // a "pusher:error" of 4000-4099, while it is the last message
+    QString m_socketId;                                   // of the established connection; empty before
+    QString m_firma;                                      // the channel's signature sent on this connection
+    std::optional<std::pair<int, QString>> m_errorFinal;  // a "pusher:error" of 4000-4099, while it is the last message
     std::chrono::milliseconds m_actividad = kActividadMaxima;
-    bool m_fallida = false;   // the current websocket already failed
+    bool m_fallida = false;  // the current websocket already failed
     bool m_cerrado = false;
     TimerHandle m_vigilancia;
     TimerHandle m_reconexion;

@@ -52,7 +52,7 @@ WebSocketClient::WebSocketClient(TimerSource& timers, QObject* parent) : QObject
 
 WebSocketClient::~WebSocketClient() {
     m_plazo.cancel();
-    if (m_socket) soltar(std::exchange(m_socket, nullptr));   // a close frame written is already with the system
+    if (m_socket) soltar(std::exchange(m_socket, nullptr));  // a close frame written is already with the system
 }
 
 void WebSocketClient::open(const QUrl& url) {
@@ -94,8 +94,10 @@ void WebSocketClient::open(const QUrl& url) {
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &WebSocketClient::alErrorDelSocket);
     connect(m_socket, &QAbstractSocket::disconnected, this, &WebSocketClient::alDesconectarseElSocket);
     connect(m_socket, &QIODevice::readyRead, this, &WebSocketClient::leer);
-    if (auto* tls = qobject_cast<QSslSocket*>(m_socket)) tls->connectToHostEncrypted(url.host(), quint16(puertoDe(url)));
-    else m_socket->connectToHost(url.host(), quint16(puertoDe(url)));
+    if (auto* tls = qobject_cast<QSslSocket*>(m_socket))
+        tls->connectToHostEncrypted(url.host(), quint16(puertoDe(url)));
+    else
+        m_socket->connectToHost(url.host(), quint16(puertoDe(url)));
 }
 
 qint64 WebSocketClient::sendTextMessage(const QString& mensaje) {
@@ -116,7 +118,7 @@ void WebSocketClient::close(int codigoDeCierre, const QString& motivo) {
     enviar(Opcode::cierre, websocket::datosDeCierre(codigoDeCierre, motivo));
     m_cierreEnviado = true;
     m_estado = QAbstractSocket::ClosingState;
-    m_socket->flush();   // the close frame leaves even when the client is destroyed right after
+    m_socket->flush();  // the close frame leaves even when the client is destroyed right after
     m_plazo = m_timers.singleShot(m_limite, [this] { terminar(); });
 }
 
@@ -124,11 +126,16 @@ void WebSocketClient::abort() { terminar(); }
 
 void WebSocketClient::enviarApertura() {
     m_clave = websocket::claveNueva();
-    m_socket->write("GET " + destinoDe(m_url) + " HTTP/1.1\r\n"
-                    "Host: " + campoHost(m_url) + "\r\n"
+    m_socket->write("GET " + destinoDe(m_url) +
+                    " HTTP/1.1\r\n"
+                    "Host: " +
+                    campoHost(m_url) +
+                    "\r\n"
                     "Upgrade: websocket\r\n"
                     "Connection: Upgrade\r\n"
-                    "Sec-WebSocket-Key: " + m_clave + "\r\n"
+                    "Sec-WebSocket-Key: " +
+                    m_clave +
+                    "\r\n"
                     "Sec-WebSocket-Version: 13\r\n"
                     "\r\n");
 }
@@ -172,7 +179,8 @@ QString WebSocketClient::rechazoDeLaApertura(const QByteArray& bloque) const {
     const std::optional<websocket::Cabeceras> cabeceras = websocket::leerCabeceras(bloque);
     if (!cabeceras) return QStringLiteral("respuesta de apertura mal formada");
     const QList<QByteArray> estado = cabeceras->primeraLinea.split(' ');
-    if (estado.size() < 2 || !estado[0].startsWith("HTTP/1.")) return QStringLiteral("respuesta de apertura mal formada");
+    if (estado.size() < 2 || !estado[0].startsWith("HTTP/1."))
+        return QStringLiteral("respuesta de apertura mal formada");
     if (estado[1] != "101")
         return QStringLiteral("el servidor respondió %1 en lugar de abrir el websocket")
             .arg(QString::fromLatin1(estado[1].left(3)));
@@ -180,7 +188,8 @@ QString WebSocketClient::rechazoDeLaApertura(const QByteArray& bloque) const {
         return QStringLiteral("la respuesta de apertura no pasa a websocket");
     if (cabeceras->valor("Sec-WebSocket-Accept") != websocket::aceptacionDe(m_clave))
         return QStringLiteral("la respuesta de apertura no acepta la clave enviada");
-    if (!cabeceras->valor("Sec-WebSocket-Extensions").isEmpty() || !cabeceras->valor("Sec-WebSocket-Protocol").isEmpty())
+    if (!cabeceras->valor("Sec-WebSocket-Extensions").isEmpty() ||
+        !cabeceras->valor("Sec-WebSocket-Protocol").isEmpty())
         return QStringLiteral("la respuesta de apertura pide una extensión o un subprotocolo no ofrecidos");
     return {};
 }
@@ -198,7 +207,8 @@ void WebSocketClient::procesar() {
         switch (mensaje->tipo) {
         case Mensaje::Tipo::texto:
             // After our close frame, the server's messages reach nobody.
-            if (m_estado == QAbstractSocket::ConnectedState) emit textMessageReceived(QString::fromUtf8(mensaje->datos));
+            if (m_estado == QAbstractSocket::ConnectedState)
+                emit textMessageReceived(QString::fromUtf8(mensaje->datos));
             break;
         case Mensaje::Tipo::binario:
             cerrarPorFalla(codigo::datosNoAceptados, QStringLiteral("mensaje binario"));
@@ -222,7 +232,8 @@ void WebSocketClient::alCierreDelServidor(int codigoDeCierre, const QString& mot
     if (!m_cierreEnviado) {
         m_codigoDeCierre = codigoDeCierre;
         m_motivoDeCierre = motivo;
-        enviar(Opcode::cierre, codigoDeCierre == codigo::sinCodigo ? QByteArray() : websocket::datosDeCierre(codigoDeCierre, {}));
+        enviar(Opcode::cierre,
+               codigoDeCierre == codigo::sinCodigo ? QByteArray() : websocket::datosDeCierre(codigoDeCierre, {}));
         m_cierreEnviado = true;
     }
     cerrarTcp();
@@ -243,12 +254,12 @@ void WebSocketClient::cerrarPorFalla(int codigoDeCierre, const QString& motivo) 
 void WebSocketClient::cerrarTcp() {
     m_estado = QAbstractSocket::ClosingState;
     m_plazo = m_timers.singleShot(m_limite, [this] { terminar(); });
-    m_socket->disconnectFromHost();   // may end it at once (alDesconectarseElSocket)
+    m_socket->disconnectFromHost();  // may end it at once (alDesconectarseElSocket)
 }
 
 void WebSocketClient::alErrorDelSocket() {
     if (m_estado == QAbstractSocket::ClosingState) {
-        terminar();   // while closing, any end of the socket is the end
+        terminar();  // while closing, any end of the socket is the end
         return;
     }
     if (m_socket) fallar(m_socket->error(), m_socket->errorString());

@@ -89,12 +89,12 @@ private:
     void enviar(websocket::Opcode opcode, QByteArrayView datos);
 
     TimerSource& m_timers;
-    QTcpSocket* m_socket = nullptr;   // a QSslSocket for wss://; a child of this client
+    QTcpSocket* m_socket = nullptr;  // a QSslSocket for wss://; a child of this client
     QAbstractSocket::SocketState m_estado = QAbstractSocket::UnconnectedState;
-    quint64 m_intento = 0;            // one per open(): a handler that opened again is told apart
+    quint64 m_intento = 0;  // one per open(): a handler that opened again is told apart
     QUrl m_url;
     QByteArray m_clave;
-    QByteArray m_apertura;            // the server's answer to the opening, until its empty line
+    QByteArray m_apertura;  // the server's answer to the opening, until its empty line
     websocket::LectorDeMensajes m_lector{websocket::LectorDeMensajes::Lado::cliente, kMensajeMaximo};
     bool m_cierreEnviado = false;
     int m_codigoDeCierre = websocket::codigo::anormal;
@@ -104,5 +104,5 @@ private:
     qint64 m_maximo = kMensajeMaximo;
     std::chrono::milliseconds m_limite = kLimite;
     std::optional<QSslConfiguration> m_tls;
-    TimerHandle m_plazo;              // of the opening, then of the closing
+    TimerHandle m_plazo;  // of the opening, then of the closing
 };

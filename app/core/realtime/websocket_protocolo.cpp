@@ -52,7 +52,8 @@ QByteArray cortadoA(const QByteArray& utf8, qsizetype maximo) {
 }  // namespace
 
 bool codigoDeCierreValido(int codigo) {
-    return (codigo >= 1000 && codigo <= 1003) || (codigo >= 1007 && codigo <= 1014) || (codigo >= 3000 && codigo <= 4999);
+    return (codigo >= 1000 && codigo <= 1003) || (codigo >= 1007 && codigo <= 1014) ||
+           (codigo >= 3000 && codigo <= 4999);
 }
 
 QByteArray claveNueva() {
@@ -197,7 +198,7 @@ std::optional<Mensaje> LectorDeMensajes::falla(int codigo, QString motivo) {
 
 Mensaje LectorDeMensajes::control(Opcode opcode, QByteArray datos, quint32 mascara) {
     Mensaje mensaje;
-    mensaje.tipo = opcode == Opcode::ping ? Mensaje::Tipo::ping
+    mensaje.tipo = opcode == Opcode::ping   ? Mensaje::Tipo::ping
                    : opcode == Opcode::pong ? Mensaje::Tipo::pong
                                             : Mensaje::Tipo::cierre;
     if (m_lado == Lado::servidor) mensaje.mascaras = {mascara};
@@ -227,7 +228,8 @@ std::optional<Mensaje> LectorDeMensajes::siguiente() {
         }
 
         if ((p[0] & 0x70) != 0) return falla(codigo::errorDeProtocolo, QStringLiteral("bits reservados en uso"));
-        if (!opcodeConocido(opcode)) return falla(codigo::errorDeProtocolo, QStringLiteral("tipo de trama desconocido"));
+        if (!opcodeConocido(opcode))
+            return falla(codigo::errorDeProtocolo, QStringLiteral("tipo de trama desconocido"));
         const auto tipo = Opcode(opcode);
         if (enmascarada != (m_lado == Lado::servidor))
             return falla(codigo::errorDeProtocolo, enmascarada ? QStringLiteral("trama del servidor con máscara")
@@ -262,12 +264,13 @@ std::optional<Mensaje> LectorDeMensajes::siguiente() {
                 cierre.codigo = qFromBigEndian<quint16>(cierre.datos.constData());
                 const QByteArrayView motivo = QByteArrayView(cierre.datos).sliced(2);
                 if (!codigoDeCierreValido(cierre.codigo))
-                    return falla(codigo::errorDeProtocolo, QStringLiteral("código de cierre %1 reservado").arg(cierre.codigo));
+                    return falla(codigo::errorDeProtocolo,
+                                 QStringLiteral("código de cierre %1 reservado").arg(cierre.codigo));
                 if (!esUtf8Valido(motivo))
                     return falla(codigo::datosInvalidos, QStringLiteral("motivo de cierre que no es UTF-8"));
                 cierre.motivo = QString::fromUtf8(motivo);
             }
-            m_terminado = true;   // the other end sends nothing after its close frame
+            m_terminado = true;  // the other end sends nothing after its close frame
             return cierre;
         }
         if (esControl(tipo)) return control(tipo, std::move(datos), mascara);

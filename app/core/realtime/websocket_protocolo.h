@@ -22,8 +22,8 @@ constexpr int normal = 1000;
 constexpr int yendose = 1001;
 constexpr int errorDeProtocolo = 1002;
 constexpr int datosNoAceptados = 1003;
-constexpr int sinCodigo = 1005;   // a close frame without a code; never sent
-constexpr int anormal = 1006;     // the connection ended without a close frame; never sent
+constexpr int sinCodigo = 1005;  // a close frame without a code; never sent
+constexpr int anormal = 1006;    // the connection ended without a close frame; never sent
 constexpr int datosInvalidos = 1007;
 constexpr int mensajeDemasiadoGrande = 1009;
 }  // namespace codigo
@@ -51,7 +51,7 @@ bool esUtf8Valido(QByteArrayView bytes);
 // The header block of an opening request or answer (without the empty line that ends it).
 struct Cabeceras {
     QByteArray primeraLinea;
-    QList<QPair<QByteArray, QByteArray>> campos;   // as they came, values trimmed
+    QList<QPair<QByteArray, QByteArray>> campos;  // as they came, values trimmed
 
     // The value of a field (names match without regard to case); several fields of that name are joined
     // with ", ". Empty when absent.
@@ -68,10 +68,10 @@ constexpr qsizetype kCabecerasMaximas = 16 * 1024;
 struct Mensaje {
     enum class Tipo { texto, binario, ping, pong, cierre, falla };
     Tipo tipo = Tipo::falla;
-    QByteArray datos;          // the whole message (its fragments joined), or the control frame's payload
-    int codigo = 0;            // cierre: the code received (codigo::sinCodigo when none); falla: the code to close with
-    QString motivo;            // cierre: the reason received; falla: how the stream broke the protocol
-    QList<quint32> mascaras;   // the masking key of each of its frames, in order (a server reads masked frames)
+    QByteArray datos;         // the whole message (its fragments joined), or the control frame's payload
+    int codigo = 0;           // cierre: the code received (codigo::sinCodigo when none); falla: the code to close with
+    QString motivo;           // cierre: the reason received; falla: how the stream broke the protocol
+    QList<quint32> mascaras;  // the masking key of each of its frames, in order (a server reads masked frames)
 };
 
 // Reads messages out of the bytes of a connection as they come. A text or binary message is put back
@@ -97,7 +97,7 @@ private:
     Lado m_lado;
     qint64 m_maximo;
     QByteArray m_entrada;
-    qsizetype m_leidos = 0;   // bytes of m_entrada already taken
+    qsizetype m_leidos = 0;  // bytes of m_entrada already taken
     bool m_terminado = false;
     // The message whose fragments are coming.
     bool m_enCurso = false;

@@ -43,10 +43,8 @@ public:
         return v;
     }
     template <typename E>
-        requires std::derived_from<std::decay_t<E>, std::exception>
-    static AsyncValue error(E&& failure) {
-        return error(std::make_exception_ptr(std::forward<E>(failure)));
-    }
+    requires std::derived_from<std::decay_t<E>, std::exception>
+    static AsyncValue error(E&& failure) { return error(std::make_exception_ptr(std::forward<E>(failure))); }
 
     // Runs the task and captures its outcome (value or exception) as data or error; never throws.
     static QCoro::Task<AsyncValue> guard(QCoro::Task<T> task) {
@@ -61,7 +59,7 @@ public:
     }
     // Same for a callable returning QCoro::Task<T> (or T); a synchronous throw is captured too.
     template <typename F>
-        requires std::invocable<F&>
+    requires std::invocable<F&>
     static QCoro::Task<AsyncValue> guard(F fn) {
         std::exception_ptr failure;
         try {
@@ -168,9 +166,7 @@ public:
         return out;
     }
 
-    friend bool operator==(const AsyncValue& a, const AsyncValue& b)
-        requires std::equality_comparable<T>
-    {
+    friend bool operator==(const AsyncValue& a, const AsyncValue& b) requires std::equality_comparable<T> {
         return a.m_loading == b.m_loading && a.m_reloading == b.m_reloading && a.m_error == b.m_error &&
                a.m_value == b.m_value;
     }

@@ -16,8 +16,8 @@ void runShielded(const char* what, const QString& who, F&& f) {
     try {
         f();
     } catch (...) {
-        qCritical().noquote() << "state:" << what << "of" << who << "threw:"
-                              << textoParaElRegistro(mensajeDeExcepcion(std::current_exception()));
+        qCritical().noquote() << "state:" << what << "of" << who
+                              << "threw:" << textoParaElRegistro(mensajeDeExcepcion(std::current_exception()));
     }
 }
 
@@ -253,7 +253,8 @@ void ElementBase::removeListener(const ListenerNodeBase* node) {
     m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
                                      [node](const std::shared_ptr<ListenerNodeBase>& n) { return n.get() == node; }),
                       m_listeners.end());
-    if (m_autoDispose && !m_disposed && !hasListenersOrDependents()) m_container->scheduleDisposalCheck(shared_from_this());
+    if (m_autoDispose && !m_disposed && !hasListenersOrDependents())
+        m_container->scheduleDisposalCheck(shared_from_this());
 }
 
 void ElementBase::dispose() {
@@ -353,11 +354,13 @@ void ProviderContainer::dispose() {
     remaining.reserve(m_elements.size());
     for (auto& [key, element] : m_elements) remaining.push_back(element);
     // Dependents before what they depend on (a database closes after its users); otherwise newest first.
-    std::sort(remaining.begin(), remaining.end(), [](const auto& a, const auto& b) { return a->sequence() > b->sequence(); });
+    std::sort(remaining.begin(), remaining.end(),
+              [](const auto& a, const auto& b) { return a->sequence() > b->sequence(); });
     std::vector<std::shared_ptr<state_internal::ElementBase>> disposed;
     disposed.reserve(remaining.size());
     while (!remaining.empty()) {
-        auto free = std::stable_partition(remaining.begin(), remaining.end(), [](const auto& e) { return !e->hasDependents(); });
+        auto free = std::stable_partition(remaining.begin(), remaining.end(),
+                                          [](const auto& e) { return !e->hasDependents(); });
         if (free == remaining.begin()) free = remaining.end();  // cannot happen (no cycles); dispose the rest
         std::vector<std::shared_ptr<state_internal::ElementBase>> now(remaining.begin(), free);
         remaining.erase(remaining.begin(), free);
@@ -385,7 +388,9 @@ ProviderContainer& ProviderContainer::current() {
 
 ProviderContainer* ProviderContainer::currentOrNull() { return s_current; }
 
-ProviderContainer* ProviderContainer::setCurrent(ProviderContainer* container) { return std::exchange(s_current, container); }
+ProviderContainer* ProviderContainer::setCurrent(ProviderContainer* container) {
+    return std::exchange(s_current, container);
+}
 
 void ProviderContainer::checkAlive() const {
     if (m_disposed) throw ProviderDisposedError("state: the ProviderContainer was disposed");
@@ -400,7 +405,8 @@ state_internal::OverrideLookup ProviderContainer::overridesFor(const state_inter
     state_internal::OverrideLookup lookup;
     if (auto it = m_overrides.find(key); it != m_overrides.end()) lookup.exact = it->second.get();
     if (key.arg) {
-        if (auto it = m_familyOverrides.find(key.provider); it != m_familyOverrides.end()) lookup.family = it->second.get();
+        if (auto it = m_familyOverrides.find(key.provider); it != m_familyOverrides.end())
+            lookup.family = it->second.get();
     }
     return lookup;
 }

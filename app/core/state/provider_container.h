@@ -109,9 +109,11 @@ private:
     void runLater(std::function<void()> call);
 
     ProviderContainerOptions m_options;
-    std::unordered_map<state_internal::ElementKey, std::shared_ptr<state_internal::ElementBase>, state_internal::ElementKeyHash>
+    std::unordered_map<state_internal::ElementKey, std::shared_ptr<state_internal::ElementBase>,
+                       state_internal::ElementKeyHash>
         m_elements;
-    std::unordered_map<state_internal::ElementKey, std::shared_ptr<const state_internal::OverrideBase>, state_internal::ElementKeyHash>
+    std::unordered_map<state_internal::ElementKey, std::shared_ptr<const state_internal::OverrideBase>,
+                       state_internal::ElementKeyHash>
         m_overrides;
     std::unordered_map<const void*, std::shared_ptr<const state_internal::OverrideBase>> m_familyOverrides;
 
@@ -125,7 +127,7 @@ private:
     quint64 m_epoch = 1;
     quint64 m_nextSequence = 1;
     bool m_disposed = false;
-    std::unique_ptr<QObject> m_context;  // receiver of the posted turns; gone with the container
+    std::unique_ptr<QObject> m_context;                      // receiver of the posted turns; gone with the container
     std::shared_ptr<int> m_life = std::make_shared<int>(0);  // WidgetRef tells a living container by it
 
     static ProviderContainer* s_current;

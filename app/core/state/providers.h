@@ -19,16 +19,15 @@ public:
     void add(T value) const;
     void addError(std::exception_ptr error) const;
     template <typename E>
-        requires std::derived_from<std::decay_t<E>, std::exception>
-    void addError(E&& error) const {
-        addError(std::make_exception_ptr(std::forward<E>(error)));
-    }
+    requires std::derived_from<std::decay_t<E>, std::exception>
+    void addError(E&& error) const { addError(std::make_exception_ptr(std::forward<E>(error))); }
     // Whether what is sent now still counts.
     bool active() const;
 
 private:
     friend class state_internal::StreamElement<T>;
-    StreamSink(std::weak_ptr<state_internal::StreamElement<T>> element, std::shared_ptr<state_internal::RefState> evaluation)
+    StreamSink(std::weak_ptr<state_internal::StreamElement<T>> element,
+               std::shared_ptr<state_internal::RefState> evaluation)
         : m_element(std::move(element)), m_evaluation(std::move(evaluation)) {}
     std::weak_ptr<state_internal::StreamElement<T>> m_element;
     std::shared_ptr<state_internal::RefState> m_evaluation;  // keeps the evaluation's Ref valid (stale: it throws)
@@ -218,16 +217,8 @@ protected:
 template <typename Self, typename K>
 class Readable {
 public:
-    NotifierView<Self> notifier() const
-        requires K::hasNotifier
-    {
-        return NotifierView<Self>(self());
-    }
-    FutureView<Self> future() const
-        requires K::isAsync
-    {
-        return FutureView<Self>(self());
-    }
+    NotifierView<Self> notifier() const requires K::hasNotifier { return NotifierView<Self>(self()); }
+    FutureView<Self> future() const requires K::isAsync { return FutureView<Self>(self()); }
 
     // Another computation of the same signature (for notifiers: a factory of a subclass), or a fixed value.
     template <typename F>
@@ -242,24 +233,24 @@ public:
 private:
     const Self& self() const { return static_cast<const Self&>(*this); }
     Override make(typename K::OverridePayload payload) const {
-        return Override(self().elementKey(), false, std::make_shared<TypedOverride<typename K::OverridePayload>>(std::move(payload)));
+        return Override(self().elementKey(), false,
+                        std::make_shared<TypedOverride<typename K::OverridePayload>>(std::move(payload)));
     }
 };
 
 }  // namespace state_internal
 
 template <typename K>
-class ProviderOf : public state_internal::Configurable<ProviderOf<K>>, public state_internal::Readable<ProviderOf<K>, K> {
+class ProviderOf : public state_internal::Configurable<ProviderOf<K>>,
+                   public state_internal::Readable<ProviderOf<K>, K> {
 public:
     using Kind = K;
     using Element = typename K::Element;
 
     template <typename F>
-        requires(!std::same_as<std::remove_cvref_t<F>, ProviderOf>)
-    explicit ProviderOf(F&& fn) : m_builder(K::makeBuilder(std::forward<F>(fn))) {}
-    ProviderOf()
-        requires K::defaultConstructible
-        : m_builder(K::defaultBuilder()) {}
+    requires(!std::same_as<std::remove_cvref_t<F>, ProviderOf>) explicit ProviderOf(F&& fn)
+        : m_builder(K::makeBuilder(std::forward<F>(fn))) {}
+    ProviderOf() requires K::defaultConstructible : m_builder(K::defaultBuilder()) {}
     ProviderOf(ProviderOf&&) = default;
 
     // Internal.
@@ -315,11 +306,9 @@ public:
     using Member = FamilyMember<K, Arg>;
 
     template <typename F>
-        requires(!std::same_as<std::remove_cvref_t<F>, FamilyOf>)
-    explicit FamilyOf(F&& fn) : m_builder(FB::makeBuilder(std::forward<F>(fn))) {}
-    FamilyOf()
-        requires FB::defaultConstructible
-        : m_builder(FB::defaultBuilder()) {}
+    requires(!std::same_as<std::remove_cvref_t<F>, FamilyOf>) explicit FamilyOf(F&& fn)
+        : m_builder(FB::makeBuilder(std::forward<F>(fn))) {}
+    FamilyOf() requires FB::defaultConstructible : m_builder(FB::defaultBuilder()) {}
     FamilyOf(FamilyOf&&) = default;
 
     Member operator()(Arg arg) const { return Member(this, std::move(arg)); }
@@ -335,8 +324,8 @@ public:
 
     // Internal.
     const void* familyId() const { return this; }
-    std::shared_ptr<typename K::Element> createMember(ProviderContainer& c, state_internal::ElementKey key, const Arg& arg,
-                                                      state_internal::OverrideLookup overrides) const {
+    std::shared_ptr<typename K::Element> createMember(ProviderContainer& c, state_internal::ElementKey key,
+                                                      const Arg& arg, state_internal::OverrideLookup overrides) const {
         using namespace state_internal;
         const auto* exact = overridePayload<typename K::OverridePayload>(overrides.exact);
         if (!exact) {

@@ -51,7 +51,9 @@ concept ProviderLike = requires(const P& p) {
 };
 // A family object (all its members at once).
 template <typename F>
-concept FamilyLike = requires(const F& f) { f.familyId(); };
+concept FamilyLike = requires(const F& f) {
+    f.familyId();
+};
 // Plain providers (their object is handed out as T&; see Ref::readShared).
 template <typename P>
 concept PlainProviderLike = ProviderLike<P> && P::Kind::isPlain;

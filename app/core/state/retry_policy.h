@@ -14,7 +14,8 @@ enum class WhileRetrying {
 struct RetryPolicy {
     // Given the retries already made (0 after the first failure) and the failure: the wait before the
     // next attempt, or nullopt to stop. An empty function never retries.
-    using Delay = std::function<std::optional<std::chrono::milliseconds>(int retriesDone, const std::exception_ptr& error)>;
+    using Delay =
+        std::function<std::optional<std::chrono::milliseconds>(int retriesDone, const std::exception_ptr& error)>;
 
     Delay delay{};
     WhileRetrying whileRetrying = WhileRetrying::showError;

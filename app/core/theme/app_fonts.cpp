@@ -73,22 +73,38 @@ QFont font(qreal pixelSize, int weight) {
 
 Medida medida(Texto estilo) {
     switch (estilo) {
-        case Texto::pequeno: return {12, 400};
-        case Texto::pequenoFuerte: return {12, 700};
-        case Texto::detalle: return {13, 400};
-        case Texto::detalleFuerte: return {13, 700};
-        case Texto::cuerpo: return {14, 400};
-        case Texto::cuerpoFuerte: return {14, 700};
-        case Texto::lectura: return {15, 400};
-        case Texto::lecturaFuerte: return {15, 700};
-        case Texto::destacado: return {16, 400};
-        case Texto::destacadoFuerte: return {16, 700};
-        case Texto::encabezado: return {17, 700};
-        case Texto::subtitulo: return {18, 700};
-        case Texto::tituloDePagina: return {19, 700};
-        case Texto::numero: return {20, 700};
-        case Texto::titulo: return {24, 400};
-        case Texto::tituloFuerte: return {24, 700};
+    case Texto::pequeno:
+        return {12, 400};
+    case Texto::pequenoFuerte:
+        return {12, 700};
+    case Texto::detalle:
+        return {13, 400};
+    case Texto::detalleFuerte:
+        return {13, 700};
+    case Texto::cuerpo:
+        return {14, 400};
+    case Texto::cuerpoFuerte:
+        return {14, 700};
+    case Texto::lectura:
+        return {15, 400};
+    case Texto::lecturaFuerte:
+        return {15, 700};
+    case Texto::destacado:
+        return {16, 400};
+    case Texto::destacadoFuerte:
+        return {16, 700};
+    case Texto::encabezado:
+        return {17, 700};
+    case Texto::subtitulo:
+        return {18, 700};
+    case Texto::tituloDePagina:
+        return {19, 700};
+    case Texto::numero:
+        return {20, 700};
+    case Texto::titulo:
+        return {24, 400};
+    case Texto::tituloFuerte:
+        return {24, 700};
     }
     return {14, 400};
 }

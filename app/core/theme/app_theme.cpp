@@ -18,8 +18,8 @@ namespace {
 constexpr QRgb kSobreSuperficieClaro = 0xFF171D1C;    // text on light surfaces
 constexpr QRgb kSuperficieInversaClaro = 0xFF2B3231;  // tooltips
 constexpr QRgb kSobreInversaClaro = 0xFFECF2F0;
-constexpr QRgb kSobreSuperficieOscuro = 0xFFE0E3E1;  // text on dark surfaces
-constexpr QRgb kSobrePrimarioOscuro = 0xFF12403C;    // text on the mint primary
+constexpr QRgb kSobreSuperficieOscuro = 0xFFE0E3E1;   // text on dark surfaces
+constexpr QRgb kSobrePrimarioOscuro = 0xFF12403C;     // text on the mint primary
 constexpr QRgb kTarjetaResaltadaOscuro = 0xFF1A4F4A;  // an option card under the pointer
 
 QString css(const QColor& c) {
@@ -109,14 +109,16 @@ EstiloCampo campoOscuro() {
 // `tipo[rol="nombre"]` followed by `resto` (a pseudo-state or a sub-control).
 QString sel(AppTheme::Rol rol, const char* tipo, const char* resto = "") {
     return QStringLiteral("%1[%2=\"%3\"]%4")
-        .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol), QLatin1String(resto));
+        .arg(QLatin1String(tipo), QLatin1String(AppTheme::kPropiedadRol), AppTheme::nombreDeRol(rol),
+             QLatin1String(resto));
 }
 
 // Every scroll bar of the theme, either way: thin, without arrows, `ancho` wide with a handle of `manija` rounded
 // `radio` (on light pages the border colour, on dark pages mint at 35 % that does not light up the page).
 std::vector<Regla> barrasPorDefecto(int ancho, const QString& manija, int radio) {
     return {
-        {QStringLiteral("QScrollBar:vertical"), QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
+        {QStringLiteral("QScrollBar:vertical"),
+         QStringLiteral("background: transparent; width: %1px; margin: 2px;").arg(ancho)},
         {QStringLiteral("QScrollBar:horizontal"),
          QStringLiteral("background: transparent; height: %1px; margin: 2px;").arg(ancho)},
         {QStringLiteral("QScrollBar::handle:vertical"),
@@ -137,10 +139,13 @@ std::vector<Regla> reglasDelCalendario(const QColor& fondo, const QColor& texto)
     capa.setAlphaF(0.16f);
     apretada.setAlphaF(0.24f);
     return {
-        {QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar"), QStringLiteral("background-color: %1;").arg(css(fondo))},
-        {QStringLiteral("QCalendarWidget QToolButton"), QStringLiteral("color: %1; background-color: transparent;").arg(css(texto))},
+        {QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar"),
+         QStringLiteral("background-color: %1;").arg(css(fondo))},
+        {QStringLiteral("QCalendarWidget QToolButton"),
+         QStringLiteral("color: %1; background-color: transparent;").arg(css(texto))},
         {QStringLiteral("QCalendarWidget QToolButton:hover"), QStringLiteral("background-color: %1;").arg(css(capa))},
-        {QStringLiteral("QCalendarWidget QToolButton:pressed"), QStringLiteral("background-color: %1;").arg(css(apretada))},
+        {QStringLiteral("QCalendarWidget QToolButton:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(apretada))},
     };
 }
 
@@ -204,15 +209,18 @@ std::vector<Regla> rolesDeBarraSuperior() {
     return {
         {sel(R::botonDeBarraSuperior, "QToolButton"),
          QStringLiteral("background: transparent; border: none; border-radius: 20px; padding: 8px;")},
-        {sel(R::botonDeBarraSuperior, "QToolButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(white, 0.10))},
-        {sel(R::botonDeBarraSuperior, "QToolButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(white, 0.16))},
+        {sel(R::botonDeBarraSuperior, "QToolButton", ":hover"),
+         QStringLiteral("background-color: %1;").arg(css(white, 0.10))},
+        {sel(R::botonDeBarraSuperior, "QToolButton", ":pressed"),
+         QStringLiteral("background-color: %1;").arg(css(white, 0.16))},
         // Electronic invoice of a sale.
         {sel(R::facturaChip, "QLabel"),
          QStringLiteral("background-color: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
              .arg(css(warning, 0.25), css(darkText))},
         {sel(R::facturaBotonTonal, "QPushButton"),
          QStringLiteral("background-color: %1; color: %2; border: none;").arg(css(primary, 0.12), css(darkText))},
-        {sel(R::facturaBotonTonal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.2))},
+        {sel(R::facturaBotonTonal, "QPushButton", ":hover"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.2))},
         {sel(R::facturaBotonTonal, "QPushButton", ":disabled"),
          QStringLiteral("background-color: %1; color: %2;").arg(css(darkText, 0.12), css(darkText, 0.38))},
     };
@@ -224,19 +232,22 @@ std::vector<Regla> rolesDePointYEmparejamiento() {
     using R = AppTheme::Rol;
     return {
         {sel(R::filaDeTerminal, "QPushButton"),
-         QStringLiteral("background-color: transparent; color: %1; border: none; border-radius: 12px; min-height: 48px; "
-                        "padding: 0px 12px; text-align: left;")
+         QStringLiteral(
+             "background-color: transparent; color: %1; border: none; border-radius: 12px; min-height: 48px; "
+             "padding: 0px 12px; text-align: left;")
              .arg(css(kSobreSuperficieClaro))},
-        {sel(R::filaDeTerminal, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
-        {sel(R::filaDeTerminal, "QPushButton", ":pressed"), QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
+        {sel(R::filaDeTerminal, "QPushButton", ":hover"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
+        {sel(R::filaDeTerminal, "QPushButton", ":pressed"),
+         QStringLiteral("background-color: %1;").arg(css(primary, 0.12))},
     };
 }
 
 // The inner editor of AppTextField: no frame of its own (the field paints it), the field's text colours.
 std::vector<Regla> rolDeEdicion(const EstiloCampo& campo, const QColor& primario, const QColor& sobrePrimario) {
     using R = AppTheme::Rol;
-    const QString edicion = sel(R::edicionDeCampo, "QLineEdit") + QStringLiteral(", ") +
-                            sel(R::edicionDeCampo, "QPlainTextEdit");
+    const QString edicion =
+        sel(R::edicionDeCampo, "QLineEdit") + QStringLiteral(", ") + sel(R::edicionDeCampo, "QPlainTextEdit");
     return {
         {edicion + QStringLiteral(", ") + sel(R::edicionDeCampo, "QLineEdit", ":focus") + QStringLiteral(", ") +
              sel(R::edicionDeCampo, "QPlainTextEdit", ":focus"),
@@ -255,12 +266,14 @@ std::vector<Regla> rolesDeVenta() {
     using R = AppTheme::Rol;
     return {
         {sel(R::listaDeResultados, "QListView"),
-         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 8px;").arg(css(white), css(border))},
+         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 8px;")
+             .arg(css(white), css(border))},
         {sel(R::segmento, "QPushButton"),
          QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2; border-radius: 0px; "
                         "min-height: 40px; min-width: 0px; padding: 0px 16px;")
              .arg(css(kSobreSuperficieClaro), css(border))},
-        {sel(R::segmento, "QPushButton", ":hover"), QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.06))},
+        {sel(R::segmento, "QPushButton", ":hover"),
+         QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.06))},
         {sel(R::segmento, "QPushButton", ":checked"),
          QStringLiteral("background-color: %1; color: %2;").arg(css(primary, 0.12), css(darkText))},
         {sel(R::segmento, "QPushButton", "[extremo=\"inicio\"]"),
@@ -301,8 +314,10 @@ std::vector<Regla> rolesDelPuntoDeVenta() {
     using R = AppTheme::Rol;
     return {
         {sel(R::posRecuadro, "QFrame"),
-         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 12px;").arg(css(white), css(border))},
-        {sel(R::posDivisor, "QFrame"), QStringLiteral("background-color: %1; border: none; max-height: 1px;").arg(css(border))},
+         QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 12px;")
+             .arg(css(white), css(border))},
+        {sel(R::posDivisor, "QFrame"),
+         QStringLiteral("background-color: %1; border: none; max-height: 1px;").arg(css(border))},
         {sel(R::posTecla, "QLabel"),
          QStringLiteral("background-color: %1; color: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
              .arg(css(white), css(darkText), css(border))},
@@ -312,8 +327,10 @@ std::vector<Regla> rolesDelPuntoDeVenta() {
          QStringLiteral("background-color: %1; color: %2; border: none; border-radius: 14px; padding: 0px 16px; "
                         "min-height: 64px; max-height: 64px;")
              .arg(css(callToAction), css(white))},
-        {sel(R::posBotonCobrar, "QPushButton", "[compacto=\"true\"]"), QStringLiteral("min-height: 56px; max-height: 56px;")},
-        {sel(R::posBotonCobrar, "QPushButton", ":disabled"), QStringLiteral("background-color: %1; color: %2;").arg(css(border), css(white))},
+        {sel(R::posBotonCobrar, "QPushButton", "[compacto=\"true\"]"),
+         QStringLiteral("min-height: 56px; max-height: 56px;")},
+        {sel(R::posBotonCobrar, "QPushButton", ":disabled"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(border), css(white))},
     };
 }
 
@@ -331,7 +348,8 @@ std::vector<Regla> rolesClaros() {
              .arg(css(muted), css(white))},
         {sel(R::casilla, "QCheckBox", "::indicator:hover"), QStringLiteral("border-color: %1;").arg(css(primary))},
         {sel(R::casilla, "QCheckBox", "::indicator:checked"),
-         QStringLiteral("border-color: %1; background-color: %1; image: url(:/tema/marca_clara.png);").arg(css(primary))},
+         QStringLiteral("border-color: %1; background-color: %1; image: url(:/tema/marca_clara.png);")
+             .arg(css(primary))},
         {sel(R::casilla, "QCheckBox", "::indicator:disabled"),
          QStringLiteral("border-color: %1;").arg(css(kSobreSuperficieClaro, 0.38))},
     };
@@ -361,7 +379,8 @@ std::vector<Regla> rolesOscuros() {
              .arg(css(darkText))},
         {sel(R::tarjetaDeOpcion, "QPushButton", ":hover"),
          QStringLiteral("background-color: %1;").arg(css(kTarjetaResaltadaOscuro))},
-        {sel(R::tarjetaDeOpcion, "QPushButton", ":disabled"), QStringLiteral("background-color: %1;").arg(css(darkText))},
+        {sel(R::tarjetaDeOpcion, "QPushButton", ":disabled"),
+         QStringLiteral("background-color: %1;").arg(css(darkText))},
     };
     for (Regla& x : rolesComunes()) r.push_back(std::move(x));
     for (Regla& x : rolDeEdicion(campoOscuro(), color(mint), color(kSobrePrimarioOscuro))) r.push_back(std::move(x));
@@ -390,7 +409,8 @@ std::vector<Regla> reglasClaras() {
         // over the field instead, the base style leaves strips of the page colour above and below the entries.
         {QStringLiteral("QComboBox"), QStringLiteral("combobox-popup: 0;")},
         {QStringLiteral("QComboBox QAbstractItemView"),
-         QStringLiteral("background-color: %1; border: 1px solid %2; outline: none; padding: 4px 0px;").arg(blanco, css(border))},
+         QStringLiteral("background-color: %1; border: 1px solid %2; outline: none; padding: 4px 0px;")
+             .arg(blanco, css(border))},
         {QStringLiteral("QComboBox QAbstractItemView::item"),
          QStringLiteral("min-height: 40px; padding: 0px 16px; color: %1; background-color: %2;")
              .arg(css(kSobreSuperficieClaro), blanco)},
@@ -411,8 +431,10 @@ std::vector<Regla> reglasClaras() {
          QStringLiteral("background-color: %1; color: %2; border: none; border-radius: 12px; min-height: 48px; "
                         "min-width: 64px; padding: 0px 24px;")
              .arg(blanco, css(primary))},
-        {QStringLiteral("QPushButton:hover"), QStringLiteral("background-color: %1;").arg(css(mezcla(white, primary, 0.08)))},
-        {QStringLiteral("QPushButton:pressed"), QStringLiteral("background-color: %1;").arg(css(mezcla(white, primary, 0.12)))},
+        {QStringLiteral("QPushButton:hover"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(white, primary, 0.08)))},
+        {QStringLiteral("QPushButton:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(white, primary, 0.12)))},
         {QStringLiteral("QPushButton:disabled"),
          QStringLiteral("background-color: %1; color: %2;")
              .arg(css(kSobreSuperficieClaro, 0.12), css(kSobreSuperficieClaro, 0.38))},
@@ -439,7 +461,8 @@ std::vector<Regla> reglasClaras() {
              .arg(css(kSobreSuperficieClaro, 0.38), css(kSobreSuperficieClaro, 0.12))},
         // Outlined in the error colour: an action that voids a document.
         {QStringLiteral("QPushButton[variante=\"contornoError\"]"),
-         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %1; min-height: 46px;").arg(css(error))},
+         QStringLiteral("background-color: transparent; color: %1; border: 1px solid %1; min-height: 46px;")
+             .arg(css(error))},
         {QStringLiteral("QPushButton[variante=\"contornoError\"]:hover"),
          QStringLiteral("background-color: %1;").arg(css(error, 0.08))},
         {QStringLiteral("QPushButton[variante=\"contornoError\"]:pressed"),
@@ -471,8 +494,10 @@ std::vector<Regla> reglasClaras() {
         {QStringLiteral("QToolButton"),
          QStringLiteral("background-color: transparent; border: none; border-radius: 20px; padding: 8px; color: %1;")
              .arg(css(muted))},
-        {QStringLiteral("QToolButton:hover"), QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.08))},
-        {QStringLiteral("QToolButton:pressed"), QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.12))},
+        {QStringLiteral("QToolButton:hover"),
+         QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.08))},
+        {QStringLiteral("QToolButton:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(kSobreSuperficieClaro, 0.12))},
 
         // Card: white, 1-pixel border, rounded 16, no outer margin.
         {QStringLiteral("QFrame[tarjeta=\"true\"]"),
@@ -485,11 +510,11 @@ std::vector<Regla> reglasClaras() {
         {QStringLiteral("QScrollArea > QWidget > QWidget"), QStringLiteral("background: transparent;")},
         {QStringLiteral("QMenu"),
          QStringLiteral("background-color: %1; border: 1px solid %2; padding: 4px 0px;").arg(blanco, css(border))},
-        {QStringLiteral("QMenu::item"), QStringLiteral("padding: 8px 20px; color: %1;").arg(css(kSobreSuperficieClaro))},
+        {QStringLiteral("QMenu::item"),
+         QStringLiteral("padding: 8px 20px; color: %1;").arg(css(kSobreSuperficieClaro))},
         {QStringLiteral("QMenu::item:selected"), QStringLiteral("background-color: %1;").arg(css(primary, 0.08))},
-        {QStringLiteral("QToolTip"),
-         QStringLiteral("background-color: %1; color: %2; border: none; padding: 4px 8px;")
-             .arg(css(kSuperficieInversaClaro), css(kSobreInversaClaro))},
+        {QStringLiteral("QToolTip"), QStringLiteral("background-color: %1; color: %2; border: none; padding: 4px 8px;")
+                                         .arg(css(kSuperficieInversaClaro), css(kSobreInversaClaro))},
     };
     for (Regla& x : barrasPorDefecto(6, css(border), 3)) r.push_back(std::move(x));
     for (Regla& x : reglasDelCalendario(color(primary), color(white))) r.push_back(std::move(x));
@@ -511,13 +536,18 @@ std::vector<Regla> reglasOscuras() {
         {QStringLiteral("QComboBox::down-arrow"), QStringLiteral("image: url(:/tema/flecha_abajo_oscura.png);")},
         {QStringLiteral("QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, "
                         "QComboBox:disabled"),
-         QStringLiteral("color: %1; border-color: %2;").arg(css(kSobreSuperficieOscuro, 0.38), css(kSobreSuperficieOscuro, 0.12))},
+         QStringLiteral("color: %1; border-color: %2;")
+             .arg(css(kSobreSuperficieOscuro, 0.38), css(kSobreSuperficieOscuro, 0.12))},
 
-        {QStringLiteral("QPushButton"), QStringLiteral("background-color: %1; color: %2;").arg(css(darkText), css(mint))},
-        {QStringLiteral("QPushButton:hover"), QStringLiteral("background-color: %1;").arg(css(mezcla(darkText, mint, 0.08)))},
-        {QStringLiteral("QPushButton:pressed"), QStringLiteral("background-color: %1;").arg(css(mezcla(darkText, mint, 0.12)))},
+        {QStringLiteral("QPushButton"),
+         QStringLiteral("background-color: %1; color: %2;").arg(css(darkText), css(mint))},
+        {QStringLiteral("QPushButton:hover"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(darkText, mint, 0.08)))},
+        {QStringLiteral("QPushButton:pressed"),
+         QStringLiteral("background-color: %1;").arg(css(mezcla(darkText, mint, 0.12)))},
         {QStringLiteral("QPushButton:disabled"),
-         QStringLiteral("background-color: %1; color: %2;").arg(css(kSobreSuperficieOscuro, 0.12), css(kSobreSuperficieOscuro, 0.38))},
+         QStringLiteral("background-color: %1; color: %2;")
+             .arg(css(kSobreSuperficieOscuro, 0.12), css(kSobreSuperficieOscuro, 0.38))},
         {QStringLiteral("QPushButton[variante=\"relleno\"]"),
          QStringLiteral("background-color: %1; color: %2;").arg(css(mint), css(kSobrePrimarioOscuro))},
         {QStringLiteral("QPushButton[variante=\"relleno\"]:hover"),
@@ -525,7 +555,8 @@ std::vector<Regla> reglasOscuras() {
         {QStringLiteral("QPushButton[variante=\"relleno\"]:pressed"),
          QStringLiteral("background-color: %1;").arg(css(mezcla(mint, kSobrePrimarioOscuro, 0.12)))},
         {QStringLiteral("QPushButton[variante=\"relleno\"]:disabled"),
-         QStringLiteral("background-color: %1; color: %2;").arg(css(kSobreSuperficieOscuro, 0.12), css(kSobreSuperficieOscuro, 0.38))},
+         QStringLiteral("background-color: %1; color: %2;")
+             .arg(css(kSobreSuperficieOscuro, 0.12), css(kSobreSuperficieOscuro, 0.38))},
         {QStringLiteral("QPushButton[variante=\"contorno\"]"),
          QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2;").arg(css(mint), bordeMenta)},
         {QStringLiteral("QPushButton[variante=\"contorno\"]:hover, QPushButton[variante=\"texto\"]:hover"),
@@ -541,7 +572,8 @@ std::vector<Regla> reglasOscuras() {
          QStringLiteral("background-color: transparent; color: %1;").arg(css(mint))},
         {QStringLiteral("QPushButton[variante=\"chip\"]"),
          QStringLiteral("background-color: transparent; color: %1; border: 1px solid %2;").arg(blanco, bordeMenta)},
-        {QStringLiteral("QPushButton[variante=\"chip\"]:hover"), QStringLiteral("background-color: %1;").arg(css(mint, 0.08))},
+        {QStringLiteral("QPushButton[variante=\"chip\"]:hover"),
+         QStringLiteral("background-color: %1;").arg(css(mint, 0.08))},
         {QStringLiteral("QPushButton[variante=\"chip\"]:checked"),
          QStringLiteral("background-color: %1;").arg(css(mint, 0.12))},
 
@@ -640,13 +672,15 @@ AppTheme AppTheme::dark() {
         {QPalette::LinkVisited, AppColors::color(mint)},
         {QPalette::NoRole, QColor(Qt::transparent)},
     });
-    rolesDeshabilitados(t.m_palette, AppColors::color(kSobreSuperficieOscuro), withOpacity(kSobreSuperficieOscuro, 0.12));
+    rolesDeshabilitados(t.m_palette, AppColors::color(kSobreSuperficieOscuro),
+                        withOpacity(kSobreSuperficieOscuro, 0.12));
     t.m_hoja = escribir(reglasOscuras(), {});
     return t;
 }
 
 QString AppTheme::hojaDeAplicacion() {
-    const QString ambito = QStringLiteral("QWidget[%1=\"%2\"]").arg(QLatin1String(kPropiedadTema), QLatin1String(kValorOscuro));
+    const QString ambito =
+        QStringLiteral("QWidget[%1=\"%2\"]").arg(QLatin1String(kPropiedadTema), QLatin1String(kValorOscuro));
     // The dark rules come last and carry one more qualifier, so inside a dark page they win over the light ones.
     return claroCompartido().styleSheet() + escribir(reglasOscuras(), ambito);
 }
@@ -708,37 +742,68 @@ QColor AppTheme::color(Color c, qreal opacidad) const {
     auto k = [](QRgb rgb) { return QColor::fromRgba(rgb); };
     auto rgb = [&]() -> QColor {
         switch (c) {
-            case Color::primario: return m_primario;
-            case Color::sobrePrimario: return m_sobrePrimario;
-            case Color::titulo: return k(m_oscuro ? K::white : K::darkText);
-            case Color::textoSecundario: return m_textoSecundario;
-            case Color::borde: return m_divisor;
-            case Color::fondoPagina: return m_fondoPagina;
-            case Color::superficie: return k(m_oscuro ? K::darkText : K::white);
-            case Color::exito: return k(K::success);
-            case Color::error: return k(K::error);
-            case Color::advertencia: return k(K::warning);
-            case Color::accion: return k(K::callToAction);
-            case Color::sobreColor: return k(K::white);
-            case Color::tenueSobreOscuro: return k(K::mint);
-            case Color::panelOscuro: return k(K::darkText);
-            case Color::velo: return k(K::scrim);
-            case Color::marca: return k(K::primary);
-            case Color::ventas: return k(K::ventas);
-            case Color::pointCancelado: return k(K::pointCancelado);
-            case Color::pointDevuelto: return k(K::pointDevuelto);
-            case Color::seccionPacientes: return k(K::seccionPacientes);
-            case Color::seccionVacunas: return k(K::seccionVacunas);
-            case Color::seccionArticulos: return k(K::seccionArticulos);
-            case Color::seccionCaja: return k(K::seccionCaja);
-            case Color::seccionPerfil: return k(K::seccionPerfil);
-            case Color::seccionEmpleados: return k(K::seccionEmpleados);
-            case Color::seccionProveedores: return k(K::seccionProveedores);
-            case Color::seccionCompras: return k(K::seccionCompras);
-            case Color::seccionReportes: return k(K::seccionReportes);
-            case Color::seccionPresupuestos: return k(K::seccionPresupuestos);
-            case Color::seccionRemitos: return k(K::seccionRemitos);
-            case Color::seccionNotasCredito: return k(K::seccionNotasCredito);
+        case Color::primario:
+            return m_primario;
+        case Color::sobrePrimario:
+            return m_sobrePrimario;
+        case Color::titulo:
+            return k(m_oscuro ? K::white : K::darkText);
+        case Color::textoSecundario:
+            return m_textoSecundario;
+        case Color::borde:
+            return m_divisor;
+        case Color::fondoPagina:
+            return m_fondoPagina;
+        case Color::superficie:
+            return k(m_oscuro ? K::darkText : K::white);
+        case Color::exito:
+            return k(K::success);
+        case Color::error:
+            return k(K::error);
+        case Color::advertencia:
+            return k(K::warning);
+        case Color::accion:
+            return k(K::callToAction);
+        case Color::sobreColor:
+            return k(K::white);
+        case Color::tenueSobreOscuro:
+            return k(K::mint);
+        case Color::panelOscuro:
+            return k(K::darkText);
+        case Color::velo:
+            return k(K::scrim);
+        case Color::marca:
+            return k(K::primary);
+        case Color::ventas:
+            return k(K::ventas);
+        case Color::pointCancelado:
+            return k(K::pointCancelado);
+        case Color::pointDevuelto:
+            return k(K::pointDevuelto);
+        case Color::seccionPacientes:
+            return k(K::seccionPacientes);
+        case Color::seccionVacunas:
+            return k(K::seccionVacunas);
+        case Color::seccionArticulos:
+            return k(K::seccionArticulos);
+        case Color::seccionCaja:
+            return k(K::seccionCaja);
+        case Color::seccionPerfil:
+            return k(K::seccionPerfil);
+        case Color::seccionEmpleados:
+            return k(K::seccionEmpleados);
+        case Color::seccionProveedores:
+            return k(K::seccionProveedores);
+        case Color::seccionCompras:
+            return k(K::seccionCompras);
+        case Color::seccionReportes:
+            return k(K::seccionReportes);
+        case Color::seccionPresupuestos:
+            return k(K::seccionPresupuestos);
+        case Color::seccionRemitos:
+            return k(K::seccionRemitos);
+        case Color::seccionNotasCredito:
+            return k(K::seccionNotasCredito);
         }
         return {};
     };
@@ -750,40 +815,74 @@ QColor AppTheme::color(Color c, qreal opacidad) const {
 
 QString AppTheme::nombreDeRol(Rol rol) {
     switch (rol) {
-        case Rol::titulo: return QStringLiteral("titulo");
-        case Rol::textoPrincipal: return QStringLiteral("textoPrincipal");
-        case Rol::textoSecundario: return QStringLiteral("textoSecundario");
-        case Rol::divisorDeIngreso: return QStringLiteral("divisorDeIngreso");
-        case Rol::tarjetaDeOpcion: return QStringLiteral("tarjetaDeOpcion");
-        case Rol::botonPintado: return QStringLiteral("botonPintado");
-        case Rol::textoDeSnack: return QStringLiteral("textoDeSnack");
-        case Rol::accionDeSnack: return QStringLiteral("accionDeSnack");
-        case Rol::edicionDeCampo: return QStringLiteral("edicionDeCampo");
-        case Rol::botonDeBarraSuperior: return QStringLiteral("botonDeBarraSuperior");
-        case Rol::textoSobreColor: return QStringLiteral("textoSobreColor");
-        case Rol::textoTenueSobreOscuro: return QStringLiteral("textoTenueSobreOscuro");
-        case Rol::textoDeError: return QStringLiteral("textoDeError");
-        case Rol::textoDeExito: return QStringLiteral("textoDeExito");
-        case Rol::textoDeAccion: return QStringLiteral("textoDeAccion");
-        case Rol::textoDeAdvertencia: return QStringLiteral("textoDeAdvertencia");
-        case Rol::facturaChip: return QStringLiteral("facturaChip");
-        case Rol::facturaBotonTonal: return QStringLiteral("facturaBotonTonal");
-        case Rol::listaDeResultados: return QStringLiteral("listaDeResultados");
-        case Rol::segmento: return QStringLiteral("segmento");
-        case Rol::accionDeBanda: return QStringLiteral("accionDeBanda");
-        case Rol::filaDeTerminal: return QStringLiteral("filaDeTerminal");
-        case Rol::avisoSinConexion: return QStringLiteral("avisoSinConexion");
-        case Rol::cajaDePedido: return QStringLiteral("cajaDePedido");
-        case Rol::chipAnulada: return QStringLiteral("chipAnulada");
-        case Rol::textoDeRemitos: return QStringLiteral("textoDeRemitos");
-        case Rol::chipDeRemitos: return QStringLiteral("chipDeRemitos");
-        case Rol::chipDeExito: return QStringLiteral("chipDeExito");
-        case Rol::posRecuadro: return QStringLiteral("posRecuadro");
-        case Rol::posDivisor: return QStringLiteral("posDivisor");
-        case Rol::posTecla: return QStringLiteral("posTecla");
-        case Rol::posBarraInferior: return QStringLiteral("posBarraInferior");
-        case Rol::posBotonCobrar: return QStringLiteral("posBotonCobrar");
-        case Rol::casilla: return QStringLiteral("casilla");
+    case Rol::titulo:
+        return QStringLiteral("titulo");
+    case Rol::textoPrincipal:
+        return QStringLiteral("textoPrincipal");
+    case Rol::textoSecundario:
+        return QStringLiteral("textoSecundario");
+    case Rol::divisorDeIngreso:
+        return QStringLiteral("divisorDeIngreso");
+    case Rol::tarjetaDeOpcion:
+        return QStringLiteral("tarjetaDeOpcion");
+    case Rol::botonPintado:
+        return QStringLiteral("botonPintado");
+    case Rol::textoDeSnack:
+        return QStringLiteral("textoDeSnack");
+    case Rol::accionDeSnack:
+        return QStringLiteral("accionDeSnack");
+    case Rol::edicionDeCampo:
+        return QStringLiteral("edicionDeCampo");
+    case Rol::botonDeBarraSuperior:
+        return QStringLiteral("botonDeBarraSuperior");
+    case Rol::textoSobreColor:
+        return QStringLiteral("textoSobreColor");
+    case Rol::textoTenueSobreOscuro:
+        return QStringLiteral("textoTenueSobreOscuro");
+    case Rol::textoDeError:
+        return QStringLiteral("textoDeError");
+    case Rol::textoDeExito:
+        return QStringLiteral("textoDeExito");
+    case Rol::textoDeAccion:
+        return QStringLiteral("textoDeAccion");
+    case Rol::textoDeAdvertencia:
+        return QStringLiteral("textoDeAdvertencia");
+    case Rol::facturaChip:
+        return QStringLiteral("facturaChip");
+    case Rol::facturaBotonTonal:
+        return QStringLiteral("facturaBotonTonal");
+    case Rol::listaDeResultados:
+        return QStringLiteral("listaDeResultados");
+    case Rol::segmento:
+        return QStringLiteral("segmento");
+    case Rol::accionDeBanda:
+        return QStringLiteral("accionDeBanda");
+    case Rol::filaDeTerminal:
+        return QStringLiteral("filaDeTerminal");
+    case Rol::avisoSinConexion:
+        return QStringLiteral("avisoSinConexion");
+    case Rol::cajaDePedido:
+        return QStringLiteral("cajaDePedido");
+    case Rol::chipAnulada:
+        return QStringLiteral("chipAnulada");
+    case Rol::textoDeRemitos:
+        return QStringLiteral("textoDeRemitos");
+    case Rol::chipDeRemitos:
+        return QStringLiteral("chipDeRemitos");
+    case Rol::chipDeExito:
+        return QStringLiteral("chipDeExito");
+    case Rol::posRecuadro:
+        return QStringLiteral("posRecuadro");
+    case Rol::posDivisor:
+        return QStringLiteral("posDivisor");
+    case Rol::posTecla:
+        return QStringLiteral("posTecla");
+    case Rol::posBarraInferior:
+        return QStringLiteral("posBarraInferior");
+    case Rol::posBotonCobrar:
+        return QStringLiteral("posBotonCobrar");
+    case Rol::casilla:
+        return QStringLiteral("casilla");
     }
     return {};
 }

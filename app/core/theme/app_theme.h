@@ -36,19 +36,19 @@ class QWidget;
 // How a text field of the theme draws itself (AppTextField takes these; a plain QLineEdit gets them
 // from the style sheet, with whole-pixel border widths).
 struct EstiloCampo {
-    bool relleno = true;          // filled with `fondo`
+    bool relleno = true;  // filled with `fondo`
     QColor fondo;
-    QColor texto;                 // input text
-    QColor etiqueta;              // label text when resting
-    QColor etiquetaFlotante;      // label text when floating (focus or content)
+    QColor texto;             // input text
+    QColor etiqueta;          // label text when resting
+    QColor etiquetaFlotante;  // label text when floating (focus or content)
     int pesoEtiquetaFlotante = 400;
-    QColor borde;                 // enabled border
+    QColor borde;  // enabled border
     qreal anchoBorde = 1.0;
-    QColor bordeFoco;             // focused border
+    QColor bordeFoco;  // focused border
     qreal anchoBordeFoco = 1.6;
     qreal radio = 10.0;
-    QColor error;                 // error text and error border
-    QColor deshabilitado;         // border and text when disabled
+    QColor error;          // error text and error border
+    QColor deshabilitado;  // border and text when disabled
 };
 
 class AppTheme {
@@ -79,26 +79,27 @@ public:
         textoDeAdvertencia,  // QLabel: warning colour
         textoDeExito,        // QLabel: success colour (a price on promotion, a register that closed even)
         // Electronic invoice of a sale
-        facturaChip,         // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
-        facturaBotonTonal,   // QPushButton: tonal action (primary text on the primary at 12 %)
+        facturaChip,        // QLabel: compact chip ("Prueba"): warning tint, rounded, dark text
+        facturaBotonTonal,  // QPushButton: tonal action (primary text on the primary at 12 %)
         // Sale-line entry controls and pickers
         listaDeResultados,  // QListView: the result box under a search box (white, light grey border, rounded 8)
         segmento,           // QPushButton: a segment of a segmented control (outlined, the checked one tinted;
                             //   "extremo" = "inicio" / "medio" / "fin" / "unico": its place in the row)
         // section frame
-        accionDeBanda,     // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
+        accionDeBanda,  // QToolButton on the teal title band: round, white at 16 % under the pointer or focused
         // Point charge and phone pairing
-        filaDeTerminal,         // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the pointer)
+        filaDeTerminal,  // QPushButton: a row of a list to pick from (icon and text at the left, tinted under the
+                         // pointer)
         // Cash register
-        avisoSinConexion,    // QFrame: a note tinted with the warning colour at 15 %, rounded 12
+        avisoSinConexion,  // QFrame: a note tinted with the warning colour at 15 %, rounded 12
         // ARCA set-up
-        cajaDePedido,        // QPlainTextEdit: a box in the page-background colour, no border, rounded 8, margin 8
+        cajaDePedido,  // QPlainTextEdit: a box in the page-background colour, no border, rounded 8, margin 8
         // Sale detail and credit notes
-        chipAnulada,       // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
+        chipAnulada,  // QLabel: the "Anulada" chip of a voided sale (white on the error colour, both themes)
         // Delivery notes: the state of one in force (the section's teal) and of a converted one (success green)
-        textoDeRemitos,    // QLabel: the section's teal
-        chipDeRemitos,     // QLabel: white on the section's teal, rounded like chipAnulada
-        chipDeExito,       // QLabel: white on the success colour, rounded like chipAnulada
+        textoDeRemitos,  // QLabel: the section's teal
+        chipDeRemitos,   // QLabel: white on the section's teal, rounded like chipAnulada
+        chipDeExito,     // QLabel: white on the success colour, rounded like chipAnulada
         // Point of sale
         posRecuadro,       // QFrame: white box with a light grey border, rounded 12 (cart box, charge panel)
         posDivisor,        // QFrame: a one-pixel line in the border colour
@@ -106,10 +107,10 @@ public:
         posBarraInferior,  // QFrame: the raised white bar at the bottom of the narrow point of sale
         posBotonCobrar,    // QPushButton: call-to-action colour with white text, rounded 14; light grey when disabled
         // Quotes
-        textoDeAccion,     // QLabel: call-to-action colour (the total of a quote being written, a special price)
+        textoDeAccion,  // QLabel: call-to-action colour (the total of a quote being written, a special price)
         // Forms
-        casilla,           // QCheckBox: an 18 px box framed in the muted colour, filled with the primary and a white
-                           //   mark when checked; its text at full contrast (light pages)
+        casilla,  // QCheckBox: an 18 px box framed in the muted colour, filled with the primary and a white
+                  //   mark when checked; its text at full contrast (light pages)
     };
     // The named colours. Each line: what it colours (light; dark pages). "both" when it is the same on both.
     enum class Color {
@@ -209,7 +210,6 @@ private:
     bool m_oscuro = false;
     QPalette m_palette;
     QString m_hoja;
-    QColor m_fondoPagina, m_primario, m_sobrePrimario, m_secundario, m_texto, m_textoSecundario, m_divisor,
-        m_iconoFila;
+    QColor m_fondoPagina, m_primario, m_sobrePrimario, m_secundario, m_texto, m_textoSecundario, m_divisor, m_iconoFila;
     EstiloCampo m_campo;
 };

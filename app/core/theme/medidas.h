@@ -13,22 +13,22 @@ namespace Espacio {
 constexpr int kPaso = 4;
 constexpr int espacio(int pasos) { return pasos * kPaso; }
 
-constexpr int fino = 2;            // a text over its second line; a hairline gap
-constexpr int xs = espacio(1);     // 4: inside a chip, between an icon and its text
-constexpr int s = espacio(2);      // 8: between the controls of a row
-constexpr int m = espacio(3);      // 12: between rows of a form, the vertical padding of a row
-constexpr int l = espacio(4);      // 16: the padding of a card and of a row, between blocks
-constexpr int xl = espacio(5);     // 20: between the blocks of a page
-constexpr int xxl = espacio(6);    // 24: the margin of a page and of a dialog
+constexpr int fino = 2;          // a text over its second line; a hairline gap
+constexpr int xs = espacio(1);   // 4: inside a chip, between an icon and its text
+constexpr int s = espacio(2);    // 8: between the controls of a row
+constexpr int m = espacio(3);    // 12: between rows of a form, the vertical padding of a row
+constexpr int l = espacio(4);    // 16: the padding of a card and of a row, between blocks
+constexpr int xl = espacio(5);   // 20: between the blocks of a page
+constexpr int xxl = espacio(6);  // 24: the margin of a page and of a dialog
 }  // namespace Espacio
 
 // Corner radii in logical pixels, by what they round.
 namespace Radio {
-constexpr int barra = 4;      // a bar of a chart, a flat field
-constexpr int control = 10;   // buttons, text fields, items of the side menu
-constexpr int tarjeta = 12;   // cards, tiles, the snack bar
-constexpr int panel = 16;     // large panels and notice cards
-constexpr int dialogo = 20;   // the card of a dialog
+constexpr int barra = 4;     // a bar of a chart, a flat field
+constexpr int control = 10;  // buttons, text fields, items of the side menu
+constexpr int tarjeta = 12;  // cards, tiles, the snack bar
+constexpr int panel = 16;    // large panels and notice cards
+constexpr int dialogo = 20;  // the card of a dialog
 }  // namespace Radio
 
 // The named text styles (PT Sans; the family has a regular and a bold face, so a weight between them

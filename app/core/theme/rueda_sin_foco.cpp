@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kNombre = "ruedaSinFoco";
 
 bool esControlDeValor(const QObject* o) {
-    return qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o) || qobject_cast<const QTabBar*>(o);
+    return qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o) ||
+           qobject_cast<const QTabBar*>(o);
 }
 
 class FiltroDeRueda : public QObject {
@@ -22,25 +23,25 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
-            case QEvent::Polish:
-                // Qt gives these controls the focus from a wheel over them, which would make every one the pointer
-                // crosses while the page scrolls the focused one.
-                if (esControlDeValor(o)) {
-                    auto* w = static_cast<QWidget*>(o);
-                    if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
-                }
-                break;
-            case QEvent::Wheel:
-                // (While a drop-down's list is open the wheel goes to the list, never here.)
-                if (esControlDeValor(o)) {
-                    // Ignored and filtered: the application hands the wheel on to the parent, as for a widget that
-                    // does not take it.
-                    e->ignore();
-                    return true;
-                }
-                break;
-            default:
-                break;
+        case QEvent::Polish:
+            // Qt gives these controls the focus from a wheel over them, which would make every one the pointer
+            // crosses while the page scrolls the focused one.
+            if (esControlDeValor(o)) {
+                auto* w = static_cast<QWidget*>(o);
+                if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
+            }
+            break;
+        case QEvent::Wheel:
+            // (While a drop-down's list is open the wheel goes to the list, never here.)
+            if (esControlDeValor(o)) {
+                // Ignored and filtered: the application hands the wheel on to the parent, as for a widget that
+                // does not take it.
+                e->ignore();
+                return true;
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }

@@ -28,10 +28,14 @@ void AjusteAlAncho::paintEvent(QPaintEvent*) {
     const qreal s = escala();
     const QSizeF w(n.width() * s, n.height() * s);
     qreal x = 0, y = 0;
-    if (m_alineacion & Qt::AlignHCenter) x = (width() - w.width()) / 2.0;
-    else if (m_alineacion & Qt::AlignRight) x = width() - w.width();
-    if (m_alineacion & Qt::AlignVCenter) y = (height() - w.height()) / 2.0;
-    else if (m_alineacion & Qt::AlignBottom) y = height() - w.height();
+    if (m_alineacion & Qt::AlignHCenter)
+        x = (width() - w.width()) / 2.0;
+    else if (m_alineacion & Qt::AlignRight)
+        x = width() - w.width();
+    if (m_alineacion & Qt::AlignVCenter)
+        y = (height() - w.height()) / 2.0;
+    else if (m_alineacion & Qt::AlignBottom)
+        y = height() - w.height();
 
     QPainter p(this);
     p.setRenderHints(m_trazos);

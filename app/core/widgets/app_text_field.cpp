@@ -12,7 +12,7 @@
 #include <QTextLayout>
 
 namespace {
-constexpr qreal kMargenSuperior = 8.0;   // room for the upper half of the floating label
+constexpr qreal kMargenSuperior = 8.0;  // room for the upper half of the floating label
 constexpr qreal kAltoCaja = 56.0;
 constexpr qreal kRellenoIzq = 16.0;
 constexpr qreal kRellenoDer = 16.0;
@@ -20,7 +20,7 @@ constexpr qreal kXEtiquetaFlotante = 12.0;
 constexpr qreal kHuecoEtiqueta = 4.0;
 constexpr qreal kSeparacionError = 4.0;
 constexpr int kMaxLineasError = 3;
-constexpr qreal kRadioPlano = 4.0;       // error and disabled outline
+constexpr qreal kRadioPlano = 4.0;  // error and disabled outline
 
 QFont fuenteEntrada() { return AppFonts::estilo(Texto::destacado); }
 QFont fuenteEtiquetaReposo() { return AppFonts::estilo(Texto::destacado); }
@@ -32,12 +32,23 @@ Qt::InputMethodHints pistas(std::optional<AppTextField::KeyboardType> tipo, bool
     if (oculto) h |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoTextHandles;
     if (!tipo) return h;
     switch (*tipo) {
-        case AppTextField::KeyboardType::text: break;
-        case AppTextField::KeyboardType::email: h |= Qt::ImhEmailCharactersOnly; break;
-        case AppTextField::KeyboardType::number: h |= Qt::ImhDigitsOnly; break;
-        case AppTextField::KeyboardType::decimal: h |= Qt::ImhFormattedNumbersOnly; break;
-        case AppTextField::KeyboardType::phone: h |= Qt::ImhDialableCharactersOnly; break;
-        case AppTextField::KeyboardType::url: h |= Qt::ImhUrlCharactersOnly; break;
+    case AppTextField::KeyboardType::text:
+        break;
+    case AppTextField::KeyboardType::email:
+        h |= Qt::ImhEmailCharactersOnly;
+        break;
+    case AppTextField::KeyboardType::number:
+        h |= Qt::ImhDigitsOnly;
+        break;
+    case AppTextField::KeyboardType::decimal:
+        h |= Qt::ImhFormattedNumbersOnly;
+        break;
+    case AppTextField::KeyboardType::phone:
+        h |= Qt::ImhDialableCharactersOnly;
+        break;
+    case AppTextField::KeyboardType::url:
+        h |= Qt::ImhUrlCharactersOnly;
+        break;
     }
     return h;
 }
@@ -187,7 +198,8 @@ void AppTextField::ubicar() {
     const int altoEdicion = qCeil(QFontMetricsF(m_edit->font()).height()) + 4;
     const int yCaja = int(kMargenSuperior);
     // The edit starts after the prefix, which is drawn only while the label floats (the field is empty otherwise).
-    const int x = int(kRellenoIzq) + (m_prefijo.isEmpty() ? 0 : qCeil(QFontMetricsF(m_edit->font()).horizontalAdvance(m_prefijo)));
+    const int x = int(kRellenoIzq) +
+                  (m_prefijo.isEmpty() ? 0 : qCeil(QFontMetricsF(m_edit->font()).horizontalAdvance(m_prefijo)));
     const int derecha = width() - (m_trailing ? anchoTrailing + 4 : int(kRellenoDer));
     // Outlined box: the label floats on the border, so the text stays centred in the box.
     const int yTexto = yCaja + (int(kAltoCaja) - altoEdicion) / 2;
@@ -219,8 +231,10 @@ void AppTextField::alEnviar() {
     const QString t = m_edit->text();
     if (m_onSubmitted) m_onSubmitted(t);
     emit submitted(t);
-    if (m_action == KeyboardAction::next) focusNextPrevChild(true);
-    else m_edit->clearFocus();
+    if (m_action == KeyboardAction::next)
+        focusNextPrevChild(true);
+    else
+        m_edit->clearFocus();
 }
 
 void pintarMarcoDeCampo(QPainter& p, const QWidget& w, const MarcoDeCampo& m) {
@@ -285,8 +299,8 @@ void pintarMarcoDeCampo(QPainter& p, const QWidget& w, const MarcoDeCampo& m) {
         if (flotante) {
             p.setFont(fuenteFlotante);
             const QFontMetricsF fm(fuenteFlotante);
-            p.drawText(QRectF(kXEtiquetaFlotante + kHuecoEtiqueta, kMargenSuperior - fm.height() / 2.0,
-                              hueco.width(), fm.height()),
+            p.drawText(QRectF(kXEtiquetaFlotante + kHuecoEtiqueta, kMargenSuperior - fm.height() / 2.0, hueco.width(),
+                              fm.height()),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m.etiqueta);
         } else {
             const QFont f = fuenteEtiquetaReposo();

@@ -21,14 +21,14 @@ public:
     struct Options {
         QString label;
         bool obscured = false;
-        std::optional<KeyboardType> keyboardType;   // plain text when absent
+        std::optional<KeyboardType> keyboardType;  // plain text when absent
         KeyboardAction keyboardAction = KeyboardAction::done;
         QStringList autofillHints;
         std::function<void(const QString&)> onSubmitted;
-        QWidget* trailing = nullptr;                  // taken over by the field
-        QString errorText;                            // empty: no error
-        QString prefix;                               // before the text while the label floats ("$ ")
-        QString hint;                                 // shown in the empty field while it has focus
+        QWidget* trailing = nullptr;  // taken over by the field
+        QString errorText;            // empty: no error
+        QString prefix;               // before the text while the label floats ("$ ")
+        QString hint;                 // shown in the empty field while it has focus
     };
 
     explicit AppTextField(Options options, QWidget* parent = nullptr);
@@ -109,7 +109,7 @@ struct MarcoDeCampo {
     bool flotante = false;
     bool foco = false;
     bool error = false;
-    qreal derechaEtiqueta = 0;  // where a resting label is elided
+    qreal derechaEtiqueta = 0;   // where a resting label is elided
     qreal altoCaja = kAltoCaja;  // a multi-line field's box is taller; a resting label stays in its first kAltoCaja
 };
 void pintarMarcoDeCampo(QPainter& p, const QWidget& campo, const MarcoDeCampo& marco);

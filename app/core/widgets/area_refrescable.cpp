@@ -27,7 +27,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(kDiametro, kDiametro);
         m_spinner = new Spinner(22, AppTheme::color(this, AppTheme::Color::primario), 2.5, this);
-        m_spinner->move((kDiametro - m_spinner->sizeHint().width()) / 2, (kDiametro - m_spinner->sizeHint().height()) / 2);
+        m_spinner->move((kDiametro - m_spinner->sizeHint().width()) / 2,
+                        (kDiametro - m_spinner->sizeHint().height()) / 2);
         m_spinner->hide();
         hide();
     }
@@ -84,16 +85,17 @@ void AreaRefrescable::refrescar() {
     m_refrescando = true;
     m_indicador->setGirando(true);
     colocarIndicador();
-    lanzar([](QPointer<AreaRefrescable> area, QCoro::Task<void> tarea) -> QCoro::Task<void> {
-        try {
-            co_await std::move(tarea);
-        } catch (...) {
+    lanzar(
+        [](QPointer<AreaRefrescable> area, QCoro::Task<void> tarea) -> QCoro::Task<void> {
+            try {
+                co_await std::move(tarea);
+            } catch (...) {
+                if (area) area->terminarRefresco();
+                throw;
+            }
             if (area) area->terminarRefresco();
-            throw;
-        }
-        if (area) area->terminarRefresco();
-    }(QPointer<AreaRefrescable>(this), m_accion()),
-           QStringLiteral("AreaRefrescable"));
+        }(QPointer<AreaRefrescable>(this), m_accion()),
+        QStringLiteral("AreaRefrescable"));
 }
 
 void AreaRefrescable::terminarRefresco() {
@@ -122,37 +124,37 @@ bool AreaRefrescable::enLoAlto(const QObject* objeto) const {
 // that control, and the area sees it here. Nothing is consumed.
 bool AreaRefrescable::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* me = static_cast<QMouseEvent*>(evento);
-            // A press travels up from the control to its parents: only its first delivery starts a pull.
-            if (m_presionado || me->button() != Qt::LeftButton || !dentroDelArea(objeto)) break;
-            if (!enLoAlto(objeto)) break;
-            m_presionado = true;
-            m_inicioY = me->globalPosition().y();
-            break;
-        }
-        case QEvent::MouseMove: {
-            if (!m_presionado) break;
-            const auto* me = static_cast<QMouseEvent*>(evento);
-            if (!(me->buttons() & Qt::LeftButton)) {
-                m_presionado = false;
-                setTiron(0);
-                break;
-            }
-            setTiron(std::clamp(int((me->globalPosition().y() - m_inicioY) / 2), 0, kTironMaximo));
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto* me = static_cast<QMouseEvent*>(evento);
-            if (!m_presionado || me->button() != Qt::LeftButton) break;
+    case QEvent::MouseButtonPress: {
+        const auto* me = static_cast<QMouseEvent*>(evento);
+        // A press travels up from the control to its parents: only its first delivery starts a pull.
+        if (m_presionado || me->button() != Qt::LeftButton || !dentroDelArea(objeto)) break;
+        if (!enLoAlto(objeto)) break;
+        m_presionado = true;
+        m_inicioY = me->globalPosition().y();
+        break;
+    }
+    case QEvent::MouseMove: {
+        if (!m_presionado) break;
+        const auto* me = static_cast<QMouseEvent*>(evento);
+        if (!(me->buttons() & Qt::LeftButton)) {
             m_presionado = false;
-            const bool basta = m_tiron >= kTironParaRefrescar;
             setTiron(0);
-            if (basta) refrescar();
             break;
         }
-        default:
-            break;
+        setTiron(std::clamp(int((me->globalPosition().y() - m_inicioY) / 2), 0, kTironMaximo));
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* me = static_cast<QMouseEvent*>(evento);
+        if (!m_presionado || me->button() != Qt::LeftButton) break;
+        m_presionado = false;
+        const bool basta = m_tiron >= kTironParaRefrescar;
+        setTiron(0);
+        if (basta) refrescar();
+        break;
+    }
+    default:
+        break;
     }
     return QScrollArea::eventFilter(objeto, evento);
 }

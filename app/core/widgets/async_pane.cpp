@@ -28,7 +28,8 @@ AsyncPane::AsyncPane(QWidget* datos, QWidget* parent)
     auto* columna = new QVBoxLayout(paginaDeError);
     columna->setContentsMargins(Espacio::xxl, Espacio::xxl, Espacio::xxl, Espacio::xxl);
     // The failed-load text in the look of every page's empty state; centred both ways.
-    auto* estado = new EstadoVacio(QStringLiteral("cloud_off"), AppTheme::Color::textoSecundario, QString(), QString(), paginaDeError);
+    auto* estado = new EstadoVacio(QStringLiteral("cloud_off"), AppTheme::Color::textoSecundario, QString(), QString(),
+                                   paginaDeError);
     estado->setObjectName(QStringLiteral("estadoDeError"));
     m_error = estado->titulo();
     m_error->setObjectName(QStringLiteral("textoDeError"));

@@ -81,7 +81,8 @@ private:
 template <ProviderLike P, typename F>
 void AsyncPane::watch(WidgetRef& ref, const P& provider, F&& render) {
     using V = typename P::Kind::Value;
-    static_assert(requires { typename V::ValueType; }, "AsyncPane watches a provider whose value is an AsyncValue");
+    static_assert(
+        requires { typename V::ValueType; }, "AsyncPane watches a provider whose value is an AsyncValue");
     using T = typename V::ValueType;
     m_ref.emplace(this, ref.container());
     m_ref->watch(provider, [this, render = std::forward<F>(render)](const V& v) mutable {

@@ -61,7 +61,8 @@ void BotonFlotante::showEvent(QShowEvent* e) {
 void BotonFlotante::colocar() {
     const QWidget* pagina = parentWidget();
     const QSize s = sizeHint();
-    setGeometry(pagina->width() - s.width() - Espacio::l, pagina->height() - s.height() - Espacio::l, s.width(), s.height());
+    setGeometry(pagina->width() - s.width() - Espacio::l, pagina->height() - s.height() - Espacio::l, s.width(),
+                s.height());
     raise();
 }
 
@@ -86,5 +87,6 @@ void BotonFlotante::paintEvent(QPaintEvent*) {
     const QRect glifo(Espacio::l, 0, kGlifoExtendido, height());
     p.drawText(glifo, Qt::AlignCenter, textoIconoMaterial(m_icono));
     p.setFont(font());
-    p.drawText(rect().adjusted(glifo.x() + glifo.width() + Espacio::s, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(rect().adjusted(glifo.x() + glifo.width() + Espacio::s, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
 }

@@ -15,7 +15,8 @@ public:
 
     BotonFlotante(QString icono, const QString& descripcion, QWidget* parent = nullptr);
     // The extended button, named `nombre`.
-    static BotonFlotante* extendido(QString icono, const QString& etiqueta, const char* nombre, QWidget* parent = nullptr);
+    static BotonFlotante* extendido(QString icono, const QString& etiqueta, const char* nombre,
+                                    QWidget* parent = nullptr);
 
     bool esExtendido() const { return m_extendido; }
     QSize sizeHint() const override;

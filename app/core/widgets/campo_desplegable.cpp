@@ -9,7 +9,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int kAnchoFlecha = 40;   // the arrow's room at the right, as a trailing control of a text field
+constexpr int kAnchoFlecha = 40;  // the arrow's room at the right, as a trailing control of a text field
 constexpr int kLadoFlecha = 24;
 constexpr int kMargenDeTexto = 2;  // a line edit's own margin: the chosen text lines up with a field's text
 }  // namespace

@@ -35,7 +35,11 @@ QLabel* ayudaDeCampo(const QString& texto, QWidget* padre) {
 class MarcoMultilinea : public QWidget {
 public:
     MarcoMultilinea(QString etiqueta, QString pista, int minimas, int maximas, QWidget* parent)
-        : QWidget(parent), m_etiqueta(std::move(etiqueta)), m_pista(std::move(pista)), m_minimas(minimas), m_maximas(maximas) {
+        : QWidget(parent),
+          m_etiqueta(std::move(etiqueta)),
+          m_pista(std::move(pista)),
+          m_minimas(minimas),
+          m_maximas(maximas) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::IBeamCursor);
         m_editor = new QPlainTextEdit(this);
@@ -112,7 +116,8 @@ private:
     void ubicar() {
         // Where a one-line field's text starts (its editor keeps a small margin of its own).
         const int x = MarcoDeCampo::kRellenoIzq + kMargenDeLinea;
-        m_editor->setGeometry(x, MarcoDeCampo::kMargenSuperior + relleno() - 1, qMax(10, width() - 2 * x), altoEditor());
+        m_editor->setGeometry(x, MarcoDeCampo::kMargenSuperior + relleno() - 1, qMax(10, width() - 2 * x),
+                              altoEditor());
     }
 
     QString m_etiqueta;
@@ -131,7 +136,8 @@ CampoTexto::CampoTexto(Opciones opciones, QWidget* parent) : QWidget(parent), m_
     col->setContentsMargins(0, 0, 0, kEspacioDebajo);
     col->setSpacing(0);
     if (multilinea()) {
-        auto* marco = new MarcoMultilinea(m_opciones.etiqueta, m_opciones.pista, m_opciones.lineas, lineasMaximas(), this);
+        auto* marco =
+            new MarcoMultilinea(m_opciones.etiqueta, m_opciones.pista, m_opciones.lineas, lineasMaximas(), this);
         m_marco = marco;
         m_editor = marco->editor();
         if (m_opciones.teclado) m_editor->setInputMethodHints(m_editor->inputMethodHints() & ~Qt::ImhMultiLine);
@@ -145,7 +151,8 @@ CampoTexto::CampoTexto(Opciones opciones, QWidget* parent) : QWidget(parent), m_
         o.keyboardAction = AppTextField::KeyboardAction::next;
         o.hint = m_opciones.pista;
         if (!m_opciones.sufijo.isEmpty()) {
-            auto* unidad = etiquetaDeTema(m_opciones.sufijo, fuenteDeCampo(), AppTheme::Rol::textoSecundario, nullptr, "sufijo");
+            auto* unidad =
+                etiquetaDeTema(m_opciones.sufijo, fuenteDeCampo(), AppTheme::Rol::textoSecundario, nullptr, "sufijo");
             unidad->setContentsMargins(0, 0, Espacio::m, 0);
             o.trailing = unidad;
         }
@@ -161,14 +168,18 @@ QString CampoTexto::text() const { return m_linea ? m_linea->text() : m_editor->
 
 void CampoTexto::setText(const QString& texto) {
     if (texto == text()) return;
-    if (m_linea) m_linea->setText(texto);
-    else m_editor->setPlainText(texto);
+    if (m_linea)
+        m_linea->setText(texto);
+    else
+        m_editor->setPlainText(texto);
 }
 
 void CampoTexto::setEtiqueta(const QString& etiqueta) {
     m_opciones.etiqueta = etiqueta;
-    if (m_linea) m_linea->setLabel(etiqueta);
-    else static_cast<MarcoMultilinea*>(m_marco)->setEtiqueta(etiqueta);
+    if (m_linea)
+        m_linea->setLabel(etiqueta);
+    else
+        static_cast<MarcoMultilinea*>(m_marco)->setEtiqueta(etiqueta);
 }
 
 void CampoTexto::setErrorText(const QString& error) {

@@ -22,11 +22,11 @@ public:
 
     struct Opciones {
         QString etiqueta;
-        QString ayuda;                  // under the field; none when empty
-        int lineas = 1;                 // lines at rest; more than one: a multi-line field
-        std::optional<Teclado> teclado;  // absent: plain text for one line, multi-line text otherwise
-        QString sufijo;                 // the unit after the value ("kg", "°C")
-        QString pista;                  // shown in the empty field while it has focus
+        QString ayuda;                     // under the field; none when empty
+        int lineas = 1;                    // lines at rest; more than one: a multi-line field
+        std::optional<Teclado> teclado;    // absent: plain text for one line, multi-line text otherwise
+        QString sufijo;                    // the unit after the value ("kg", "°C")
+        QString pista;                     // shown in the empty field while it has focus
         std::optional<int> lineasMaximas;  // a multi-line field's most lines before it scrolls: absent, `lineas` + 4
     };
 
@@ -57,8 +57,8 @@ public:
     // The keyboard the field asks for: `teclado`, else text (none for a multi-line field).
     std::optional<Teclado> teclado() const;
 
-    AppTextField* campo() const { return m_linea; }       // the one-line field; nullptr when multi-line
-    QPlainTextEdit* editor() const { return m_editor; }   // the multi-line editor; nullptr for one line
+    AppTextField* campo() const { return m_linea; }      // the one-line field; nullptr when multi-line
+    QPlainTextEdit* editor() const { return m_editor; }  // the multi-line editor; nullptr for one line
 
 signals:
     void textChanged();

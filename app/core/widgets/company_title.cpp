@@ -37,8 +37,8 @@ QFont CompanyTitle::fuenteSufijo() const {
 QSizeF CompanyTitle::tamanoNatural() const {
     if (!m_conTexto) return QSizeF(m_tamano, m_tamano);
     const QFontMetricsF a(fuenteMarca()), b(fuenteSufijo());
-    const qreal ancho = m_tamano + 0.4 * m_tamano + a.horizontalAdvance(kMarca) + 0.3 * m_tamano +
-                        b.horizontalAdvance(kSufijo);
+    const qreal ancho =
+        m_tamano + 0.4 * m_tamano + a.horizontalAdvance(kMarca) + 0.3 * m_tamano + b.horizontalAdvance(kSufijo);
     const qreal alto = qMax<qreal>(m_tamano, qMax(a.height(), b.height()));
     return {ancho, alto};
 }

@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int kRadioCard = Radio::dialogo;
-constexpr int kMargenH = 40;   // free band around the card
+constexpr int kMargenH = 40;  // free band around the card
 constexpr int kMargenV = 24;
 constexpr int kAnchoMinimo = 280;
 }  // namespace
@@ -127,7 +127,8 @@ public:
         const int ancho = qMax(qMin(kAnchoMinimo, libre.width()), qMin(pista.width(), libre.width()));
         int alto = m_card->hasHeightForWidth() ? m_card->heightForWidth(ancho) : pista.height();
         alto = qMin(qMax(alto, m_card->minimumSizeHint().height()), libre.height());
-        m_card->setGeometry(libre.x() + (libre.width() - ancho) / 2, libre.y() + (libre.height() - alto) / 2, ancho, alto);
+        m_card->setGeometry(libre.x() + (libre.width() - ancho) / 2, libre.y() + (libre.height() - alto) / 2, ancho,
+                            alto);
     }
 
 protected:
@@ -173,7 +174,9 @@ DialogHost::~DialogHost() {
 
 DialogCard* DialogHost::superior() const { return m_entradas.empty() ? nullptr : m_entradas.back().card; }
 
-QWidget* DialogHost::ambitoDeFoco() { return m_entradas.empty() ? this : static_cast<QWidget*>(m_entradas.back().fondo); }
+QWidget* DialogHost::ambitoDeFoco() {
+    return m_entradas.empty() ? this : static_cast<QWidget*>(m_entradas.back().fondo);
+}
 
 void DialogHost::resizeEvent(QResizeEvent*) {
     for (Entrada& e : m_entradas) e.fondo->setGeometry(rect());
@@ -250,9 +253,12 @@ void DialogHost::quitar(size_t indice, const Result& result) {
     if (eraSuperior) {
         // Back to where the focus was before this dialog, unless that is beneath a dialog still open.
         QWidget* ambito = m_entradas.empty() ? nullptr : m_entradas.back().fondo;
-        const bool valido = e.focoAnterior && e.focoAnterior->isVisible() && (!ambito || ambito->isAncestorOf(e.focoAnterior));
-        if (valido) e.focoAnterior->setFocus(Qt::OtherFocusReason);
-        else if (ambito) enfocarPrimero(ambito);
+        const bool valido =
+            e.focoAnterior && e.focoAnterior->isVisible() && (!ambito || ambito->isAncestorOf(e.focoAnterior));
+        if (valido)
+            e.focoAnterior->setFocus(Qt::OtherFocusReason);
+        else if (ambito)
+            enfocarPrimero(ambito);
     }
     e.resultado.completar(result);
 }

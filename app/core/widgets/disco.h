@@ -5,8 +5,9 @@
 //
 //   using C = AppTheme::Color;
 //   auto* avatar = Disco::deFila({C::exito, 0.18}, QStringLiteral("person"), {C::exito}, fila);
-//   auto* numero = Disco::conTexto(26, {C::ventas}, QStringLiteral("3"), AppFonts::estilo(Texto::pequenoFuerte), {C::sobreColor}, fila);
-//   numero->setRelleno({C::exito});        // repaints; setIcono and setTexto switch what it shows
+//   auto* numero = Disco::conTexto(26, {C::ventas}, QStringLiteral("3"), AppFonts::estilo(Texto::pequenoFuerte),
+//   {C::sobreColor}, fila); numero->setRelleno({C::exito});        // repaints; setIcono and setTexto switch what it
+//   shows
 #include "core/theme/app_theme.h"
 
 #include <QFont>

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-EstadoVacio::EstadoVacio(const QString& icono, AppTheme::Color color, const QString& titulo, const QString& texto, QWidget* parent)
+EstadoVacio::EstadoVacio(const QString& icono, AppTheme::Color color, const QString& titulo, const QString& texto,
+                         QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("vacio"));
     auto* col = new QVBoxLayout(this);

@@ -2,7 +2,8 @@
 // What a page shows in place of its content when it has nothing to list or could not load it: an icon, the
 // page's own text in bold, an optional line under it and an optional action, centred. Every page words its own
 // texts; this gives them one look (AsyncPane shows its failed-load text with it too).
-//   auto* vacio = new EstadoVacio(QStringLiteral("check_circle"), AppTheme::Color::exito, QStringLiteral("Todo en orden"),
+//   auto* vacio = new EstadoVacio(QStringLiteral("check_circle"), AppTheme::Color::exito, QStringLiteral("Todo en
+//   orden"),
 //                                 QStringLiteral("No hay productos en el stock mínimo ni cobros pendientes."));
 //   vacio->setAccion(QStringLiteral("Reintentar"), [this] { recargar(); });   // only where the page has one
 //   paginas->addWidget(EstadoVacio::centrado(vacio));   // in place of a list: centred both ways

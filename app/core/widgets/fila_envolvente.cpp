@@ -82,8 +82,10 @@ int FilaEnvolvente::distribuir(const QRect& rect, bool colocar) const {
                 QSize s = visibles[k]->sizeHint();
                 s.setWidth(std::min(s.width(), area.width()));
                 int dy = 0;
-                if (m_vertical & Qt::AlignBottom) dy = alto - s.height();
-                else if (m_vertical & Qt::AlignVCenter) dy = (alto - s.height()) / 2;
+                if (m_vertical & Qt::AlignBottom)
+                    dy = alto - s.height();
+                else if (m_vertical & Qt::AlignVCenter)
+                    dy = (alto - s.height()) / 2;
                 // The last item of a spread line ends exactly at the right edge.
                 if (entre > 0 && k == fin - 1) x = area.right() + 1 - s.width();
                 visibles[k]->setGeometry(QRect(QPoint(x, y + dy), s));

@@ -13,20 +13,23 @@
 std::optional<QUrl> direccionDeImagen(const QString& direccion) {
     const QUrl url(direccion, QUrl::StrictMode);
     const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("https") && esquema != QLatin1String("http")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (esquema != QLatin1String("https") && esquema != QLatin1String("http")))
         return std::nullopt;
     return url;
 }
 
 struct DescargaPorRed::Red {
-    Red(std::chrono::milliseconds r, std::chrono::milliseconds c, TimerSource& t) : recepcion(r), conexion(c), timers(t) {}
+    Red(std::chrono::milliseconds r, std::chrono::milliseconds c, TimerSource& t)
+        : recepcion(r), conexion(c), timers(t) {}
     QNetworkAccessManager nam;
     std::chrono::milliseconds recepcion;
     std::chrono::milliseconds conexion;
     TimerSource& timers;
 };
 
-DescargaPorRed::DescargaPorRed(std::chrono::milliseconds recepcion, std::chrono::milliseconds conexion, TimerSource& timers)
+DescargaPorRed::DescargaPorRed(std::chrono::milliseconds recepcion, std::chrono::milliseconds conexion,
+                               TimerSource& timers)
     : m_red(std::make_unique<Red>(recepcion, conexion, timers)) {}
 DescargaPorRed::~DescargaPorRed() = default;
 

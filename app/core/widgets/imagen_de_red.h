@@ -43,7 +43,8 @@ public:
     // `recepcion`: the longest wait for data; `conexion`: the longest wait for the answer's headers (0: no
     // limit of its own).
     explicit DescargaPorRed(std::chrono::milliseconds recepcion = std::chrono::milliseconds(kEsperaMs),
-                            std::chrono::milliseconds conexion = {}, TimerSource& timers = SystemTimerSource::instance());
+                            std::chrono::milliseconds conexion = {},
+                            TimerSource& timers = SystemTimerSource::instance());
     ~DescargaPorRed() override;
     QCoro::Task<QByteArray> descargar(QUrl direccion) override;
 
@@ -79,6 +80,7 @@ private:
     QHash<QString, QImage> m_imagenes;
 };
 
-inline const auto imagenesDeRedProvider = Provider<ImagenesDeRed>([](Ref&) {
-    return std::make_shared<ImagenesDeRed>(std::make_shared<DescargaPorRed>());
-}).named(QStringLiteral("imagenesDeRed"));
+inline const auto imagenesDeRedProvider =
+    Provider<ImagenesDeRed>([](Ref&) {
+        return std::make_shared<ImagenesDeRed>(std::make_shared<DescargaPorRed>());
+    }).named(QStringLiteral("imagenesDeRed"));

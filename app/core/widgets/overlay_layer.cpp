@@ -23,8 +23,10 @@ QList<QWidget*> OverlayLayer::enfocables(QWidget* scope) {
 void OverlayLayer::enfocarPrimero(QWidget* scope) {
     if (!scope) scope = ambitoDeFoco();
     const QList<QWidget*> lista = enfocables(scope);
-    if (!lista.isEmpty()) lista.first()->setFocus(Qt::TabFocusReason);
-    else scope->setFocus(Qt::OtherFocusReason);
+    if (!lista.isEmpty())
+        lista.first()->setFocus(Qt::TabFocusReason);
+    else
+        scope->setFocus(Qt::OtherFocusReason);
 }
 
 bool OverlayLayer::focusNextPrevChild(bool next) {
@@ -33,8 +35,10 @@ bool OverlayLayer::focusNextPrevChild(bool next) {
     if (lista.isEmpty()) return true;  // nothing to move to, and nothing beneath may take the focus
     const int actual = lista.indexOf(QApplication::focusWidget());
     int i = 0;
-    if (actual < 0) i = next ? 0 : int(lista.size()) - 1;
-    else i = (actual + (next ? 1 : -1) + int(lista.size())) % int(lista.size());
+    if (actual < 0)
+        i = next ? 0 : int(lista.size()) - 1;
+    else
+        i = (actual + (next ? 1 : -1) + int(lista.size())) % int(lista.size());
     lista[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }

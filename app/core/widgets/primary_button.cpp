@@ -83,11 +83,14 @@ void PrimaryButton::paintEvent(QPaintEvent*) {
     forma.addRoundedRect(r, kRadio, kRadio);
 
     const bool habilitado = isEnabled();
-    p.fillPath(forma, habilitado ? AppColors::color(AppColors::primary) : AppColors::withOpacity(AppColors::primary, 0.6));
+    p.fillPath(forma,
+               habilitado ? AppColors::color(AppColors::primary) : AppColors::withOpacity(AppColors::primary, 0.6));
     if (habilitado) {
         // Hover and pressed layers of white, like the toolkit's raised buttons.
-        if (isDown()) p.fillPath(forma, AppColors::withOpacity(AppColors::white, 0.12));
-        else if (underMouse()) p.fillPath(forma, AppColors::withOpacity(AppColors::white, 0.08));
+        if (isDown())
+            p.fillPath(forma, AppColors::withOpacity(AppColors::white, 0.12));
+        else if (underMouse())
+            p.fillPath(forma, AppColors::withOpacity(AppColors::white, 0.08));
     }
     if (m_focoTeclado && hasFocus() && habilitado) {
         p.setPen(QPen(AppColors::withOpacity(AppColors::white, 0.7), 2));

@@ -11,13 +11,15 @@ MatrizQr matrizQr(const QString& texto) {
     const QByteArray utf8 = texto.toUtf8();
     try {
         const auto segmentos = qrcodegen::QrSegment::makeSegments(utf8.constData());
-        const auto qr = qrcodegen::QrCode::encodeSegments(segmentos, qrcodegen::QrCode::Ecc::LOW, qrcodegen::QrCode::MIN_VERSION,
-                                                          qrcodegen::QrCode::MAX_VERSION, -1, false);
+        const auto qr =
+            qrcodegen::QrCode::encodeSegments(segmentos, qrcodegen::QrCode::Ecc::LOW, qrcodegen::QrCode::MIN_VERSION,
+                                              qrcodegen::QrCode::MAX_VERSION, -1, false);
         MatrizQr m;
         m.lado = qr.getSize();
         m.modulos.resize(std::size_t(m.lado) * std::size_t(m.lado));
         for (int y = 0; y < m.lado; ++y)
-            for (int x = 0; x < m.lado; ++x) m.modulos[std::size_t(y) * std::size_t(m.lado) + std::size_t(x)] = qr.getModule(x, y);
+            for (int x = 0; x < m.lado; ++x)
+                m.modulos[std::size_t(y) * std::size_t(m.lado) + std::size_t(x)] = qr.getModule(x, y);
         return m;
     } catch (const qrcodegen::data_too_long&) {
         return {};

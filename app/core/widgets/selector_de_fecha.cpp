@@ -20,8 +20,9 @@ SelectorDeFecha::SelectorDeFecha(QDate inicial, QDate primera, QDate ultima, QWi
     m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     body()->addWidget(m_calendario);
     addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("cancelar"));
-    addAction(QStringLiteral("Aceptar"), [this] { cerrar(QVariant(m_calendario->selectedDate())); })
-        ->setObjectName(QStringLiteral("aceptar"));
+    addAction(QStringLiteral("Aceptar"), [this] {
+        cerrar(QVariant(m_calendario->selectedDate()));
+    })->setObjectName(QStringLiteral("aceptar"));
     pintarFlechas();
 }
 

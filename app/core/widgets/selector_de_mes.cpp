@@ -31,8 +31,10 @@ SelectorDeMes::SelectorDeMes(QWidget* parent) : QWidget(parent) {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(Espacio::s, Espacio::s, Espacio::s, Espacio::s);
     fila->setSpacing(Espacio::s);
-    m_anterior = chevron(QStringLiteral("chevron_left"), QStringLiteral("mesAnterior"), QStringLiteral("Mes anterior"), this);
-    m_siguiente = chevron(QStringLiteral("chevron_right"), QStringLiteral("mesSiguiente"), QStringLiteral("Mes siguiente"), this);
+    m_anterior =
+        chevron(QStringLiteral("chevron_left"), QStringLiteral("mesAnterior"), QStringLiteral("Mes anterior"), this);
+    m_siguiente =
+        chevron(QStringLiteral("chevron_right"), QStringLiteral("mesSiguiente"), QStringLiteral("Mes siguiente"), this);
     m_texto = new QLabel(this);
     m_texto->setObjectName(QStringLiteral("mes"));
     m_texto->setFont(AppFonts::estilo(Texto::numero));

@@ -63,7 +63,8 @@ void SnackHost::mostrar(const QString& text, const QString& actionLabel, std::fu
     reubicar();
     show();
     raise();
-    m_reloj = m_timers.singleShot(std::chrono::milliseconds(durationMs < 0 ? m_duracion : durationMs), [this] { ocultar(); });
+    m_reloj =
+        m_timers.singleShot(std::chrono::milliseconds(durationMs < 0 ? m_duracion : durationMs), [this] { ocultar(); });
     emit mostrado(text);
 }
 

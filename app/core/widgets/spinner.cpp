@@ -9,8 +9,8 @@
 #include <cmath>
 
 namespace {
-constexpr int kMsPorVuelta = 1400;   // rotation of the whole arc
-constexpr int kMsPorCiclo = 1333;    // the arc grows and shrinks once
+constexpr int kMsPorVuelta = 1400;  // rotation of the whole arc
+constexpr int kMsPorCiclo = 1333;   // the arc grows and shrinks once
 constexpr qreal kArcoMin = 12.0;
 constexpr qreal kArcoMax = 270.0;
 }  // namespace
@@ -68,8 +68,8 @@ void Spinner::paintEvent(QPaintEvent*) {
     // Starts a third into the cycle, so the first frame already shows a long arc.
     const qreal t = qreal(m_giro->currentTime()) + kMsPorCiclo / 3.0;
     const qreal rotacion = std::fmod(t, kMsPorVuelta) / kMsPorVuelta * 360.0;
-    const qreal fase = std::fmod(t, kMsPorCiclo) / kMsPorCiclo;          // 0..1
-    const qreal crecer = 0.5 - 0.5 * std::cos(fase * 2.0 * M_PI);        // 0..1..0
+    const qreal fase = std::fmod(t, kMsPorCiclo) / kMsPorCiclo;    // 0..1
+    const qreal crecer = 0.5 - 0.5 * std::cos(fase * 2.0 * M_PI);  // 0..1..0
     const qreal arco = kArcoMin + (kArcoMax - kArcoMin) * crecer;
     // The tail follows the head during the shrinking half, so the arc keeps moving forward.
     const qreal inicio = rotacion + (fase > 0.5 ? (kArcoMax - arco) : 0.0);

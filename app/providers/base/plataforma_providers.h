@@ -16,33 +16,37 @@
 #include <memory>
 
 inline const auto relojProvider = Provider<Clock>([](Ref&) {
-    return std::shared_ptr<Clock>(&SystemClock::instance(), [](Clock*) {});
-}).named(QStringLiteral("reloj"));
+                                      return std::shared_ptr<Clock>(&SystemClock::instance(), [](Clock*) {});
+                                  }).named(QStringLiteral("reloj"));
 
-inline const auto temporizadoresProvider = Provider<TimerSource>([](Ref&) {
-    return std::shared_ptr<TimerSource>(&SystemTimerSource::instance(), [](TimerSource*) {});
-}).named(QStringLiteral("temporizadores"));
+inline const auto temporizadoresProvider =
+    Provider<TimerSource>([](Ref&) {
+        return std::shared_ptr<TimerSource>(&SystemTimerSource::instance(), [](TimerSource*) {});
+    }).named(QStringLiteral("temporizadores"));
 
-inline const auto cicloDeVidaProvider =
-    Provider<AppLifecycle>([](Ref&) { return std::make_shared<QtAppLifecycle>(); }).named(QStringLiteral("cicloDeVida"));
+inline const auto cicloDeVidaProvider = Provider<AppLifecycle>([](Ref&) {
+                                            return std::make_shared<QtAppLifecycle>();
+                                        }).named(QStringLiteral("cicloDeVida"));
 
-inline const auto dialogosDeArchivoProvider =
-    Provider<FileDialogs>([](Ref&) { return std::make_shared<QtFileDialogs>(); }).named(QStringLiteral("dialogosDeArchivo"));
+inline const auto dialogosDeArchivoProvider = Provider<FileDialogs>([](Ref&) {
+                                                  return std::make_shared<QtFileDialogs>();
+                                              }).named(QStringLiteral("dialogosDeArchivo"));
 
 inline const auto navegadorWebProvider = Provider<UrlLauncher>([](Ref&) {
-    return std::make_shared<PlatformUrlLauncher>();
-}).named(QStringLiteral("navegadorWeb"));
+                                             return std::make_shared<PlatformUrlLauncher>();
+                                         }).named(QStringLiteral("navegadorWeb"));
 
 inline const auto portapapelesProvider =
     Provider<Clipboard>([](Ref&) { return std::make_shared<QtClipboard>(); }).named(QStringLiteral("portapapeles"));
 
-inline const auto impresionPdfProvider =
-    Provider<PdfPrinting>([](Ref&) { return std::make_shared<PlatformPdfPrinting>(); }).named(QStringLiteral("impresionPdf"));
+inline const auto impresionPdfProvider = Provider<PdfPrinting>([](Ref&) {
+                                             return std::make_shared<PlatformPdfPrinting>();
+                                         }).named(QStringLiteral("impresionPdf"));
 
 inline const auto visorDelSistemaProvider = Provider<VisorDelSistema>([](Ref&) {
-    return std::make_shared<QtVisorDelSistema>();
-}).named(QStringLiteral("visorDelSistema"));
+                                                return std::make_shared<QtVisorDelSistema>();
+                                            }).named(QStringLiteral("visorDelSistema"));
 
 inline const auto tecladoEnPantallaProvider = Provider<TecladoEnPantalla>([](Ref&) {
-    return std::make_shared<QtTecladoEnPantalla>();
-}).named(QStringLiteral("tecladoEnPantalla"));
+                                                  return std::make_shared<QtTecladoEnPantalla>();
+                                              }).named(QStringLiteral("tecladoEnPantalla"));

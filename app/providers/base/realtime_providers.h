@@ -11,6 +11,8 @@
 
 using FabricaDeReverbClient = std::function<std::unique_ptr<ReverbClient>(TimerSource& timers)>;
 
-inline const auto fabricaDeReverbClientProvider = Provider<FabricaDeReverbClient>([](Ref&) {
-    return FabricaDeReverbClient([](TimerSource& timers) { return std::make_unique<ReverbClient>(RealtimeConfig(), timers); });
-}).named(QStringLiteral("fabricaDeReverbClient"));
+inline const auto fabricaDeReverbClientProvider =
+    Provider<FabricaDeReverbClient>([](Ref&) {
+        return FabricaDeReverbClient(
+            [](TimerSource& timers) { return std::make_unique<ReverbClient>(RealtimeConfig(), timers); });
+    }).named(QStringLiteral("fabricaDeReverbClient"));

@@ -5,6 +5,6 @@
 #include "services/secure_storage_service.h"
 
 // Over the current user's store and this machine's identifier (tests override it with a sandbox).
-inline const auto secureStorageServiceProvider =
-    Provider<SecureStorageService>([](Ref&) { return SecureStorageService(); })
-        .named(QStringLiteral("secureStorageService"));
+inline const auto secureStorageServiceProvider = Provider<SecureStorageService>([](Ref&) {
+                                                     return SecureStorageService();
+                                                 }).named(QStringLiteral("secureStorageService"));

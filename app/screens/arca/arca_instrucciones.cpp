@@ -73,8 +73,8 @@ void ArcaInstrucciones::construirFilas() {
         numero->setFixedWidth(kAnchoNumero);
         numero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         h->addWidget(numero, 0, Qt::AlignTop);
-        auto* texto = etiquetaDeTema(textos[i], AppFonts::estilo(Texto::cuerpo),
-                                     AppTheme::Rol::textoPrincipal, fila, "texto");
+        auto* texto =
+            etiquetaDeTema(textos[i], AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, fila, "texto");
         texto->setWordWrap(true);
         texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
         h->addWidget(texto, 1);
@@ -90,29 +90,34 @@ QStringList ArcaInstrucciones::filas(bool produccion) {
         return {
             QStringLiteral("Tocá \"Generar pedido de certificado\" y guardá el archivo .csr."),
             QStringLiteral("Entrá a ") + sitio +
-                QStringLiteral(" con tu clave fiscal (nivel 3) y abrí \"Administración de Certificados Digitales\" (si no "
-                               "aparece, adherilo desde \"Administrador de Relaciones de Clave Fiscal\")."),
+                QStringLiteral(
+                    " con tu clave fiscal (nivel 3) y abrí \"Administración de Certificados Digitales\" (si no "
+                    "aparece, adherilo desde \"Administrador de Relaciones de Clave Fiscal\")."),
             QStringLiteral("Agregá un alias (por ejemplo \"brumelta\"), subí el archivo .csr y descargá el certificado "
                            "(.crt)."),
             QStringLiteral("En \"Administrador de Relaciones de Clave Fiscal\" tocá \"Nueva relación\", buscá ARCA > "
                            "WebServices > \"Facturación Electrónica\", y como representante elegí el certificado "
                            "(computador fiscal) que creaste."),
-            QStringLiteral("En \"Administración de puntos de venta y domicilios\" creá un punto de venta para web services "
-                           "(monotributo: \"Factura Electrónica - Monotributo - Web Services\"; inscripto: \"RECE para "
-                           "aplicativo y web services\"). Ese número va en el paso 1."),
+            QStringLiteral(
+                "En \"Administración de puntos de venta y domicilios\" creá un punto de venta para web services "
+                "(monotributo: \"Factura Electrónica - Monotributo - Web Services\"; inscripto: \"RECE para "
+                "aplicativo y web services\"). Ese número va en el paso 1."),
             QStringLiteral("Volvé acá y tocá \"Cargar certificado\"."),
         };
     }
     return {
         QStringLiteral("Tocá \"Generar pedido de certificado\" y guardá el archivo .csr (o copiá su texto)."),
         QStringLiteral("Entrá a ") + sitio +
-            QStringLiteral(" con tu clave fiscal y adherí el servicio \"WSASS - Autogestión Certificados Homologación\" "
-                           "desde \"Administrador de Relaciones de Clave Fiscal\"."),
-        QStringLiteral("En WSASS tocá \"Nuevo certificado\", poné un nombre (por ejemplo \"brumelta\") y pegá el texto del "
-                       "pedido. Copiá el certificado que te da."),
+            QStringLiteral(
+                " con tu clave fiscal y adherí el servicio \"WSASS - Autogestión Certificados Homologación\" "
+                "desde \"Administrador de Relaciones de Clave Fiscal\"."),
+        QStringLiteral(
+            "En WSASS tocá \"Nuevo certificado\", poné un nombre (por ejemplo \"brumelta\") y pegá el texto del "
+            "pedido. Copiá el certificado que te da."),
         QStringLiteral("En WSASS tocá \"Crear autorización a servicio\": elegí ese certificado y el servicio \"wsfe - "
                        "Facturación Electrónica\"."),
-        QStringLiteral("Volvé acá y tocá \"Cargar certificado\" para pegarlo. En prueba podés usar cualquier punto de venta, "
-                       "por ejemplo 1."),
+        QStringLiteral(
+            "Volvé acá y tocá \"Cargar certificado\" para pegarlo. En prueba podés usar cualquier punto de venta, "
+            "por ejemplo 1."),
     };
 }

@@ -23,8 +23,8 @@ ArcaPaso::ArcaPaso(int numero, const QString& titulo, QWidget* contenido, QWidge
     col->setContentsMargins(20, 18, 20, 18);
     col->setSpacing(14);
     auto* fila = filaSinMargenes(nullptr, Espacio::m);
-    m_circulo = Disco::conTexto(2 * kRadio, {C::primario}, QString::number(numero), AppFonts::estilo(Texto::cuerpoFuerte),
-                                {C::sobreColor}, this);
+    m_circulo = Disco::conTexto(2 * kRadio, {C::primario}, QString::number(numero),
+                                AppFonts::estilo(Texto::cuerpoFuerte), {C::sobreColor}, this);
     m_circulo->setObjectName(QStringLiteral("circulo"));
     fila->addWidget(m_circulo);
     m_titulo = etiquetaDeTema(titulo, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, this, "titulo");
@@ -42,8 +42,10 @@ void ArcaPaso::setEstado(bool hecho, bool habilitado) {
     m_hecho = hecho;
     m_habilitado = habilitado;
     m_circulo->setRelleno({hecho ? C::exito : C::primario});
-    if (hecho) m_circulo->setIcono(QStringLiteral("check"), 18);
-    else m_circulo->setTexto(QString::number(m_numero), AppFonts::estilo(Texto::cuerpoFuerte));
+    if (hecho)
+        m_circulo->setIcono(QStringLiteral("check"), 18);
+    else
+        m_circulo->setTexto(QString::number(m_numero), AppFonts::estilo(Texto::cuerpoFuerte));
     m_contenido->setVisible(habilitado);
     m_opacidad->setOpacity(habilitado ? 1.0 : 0.5);
     m_opacidad->setEnabled(!habilitado);

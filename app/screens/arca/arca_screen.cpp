@@ -92,8 +92,10 @@ public:
         int nuevoCursor = cursor;
         for (qsizetype i = 0; i < texto.size(); ++i) {
             const QChar c = texto.at(i);
-            if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-')) filtrado += c;
-            else if (i < cursor) --nuevoCursor;
+            if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
+                filtrado += c;
+            else if (i < cursor)
+                --nuevoCursor;
         }
         texto = filtrado;
         cursor = nuevoCursor;
@@ -101,7 +103,8 @@ public:
     }
 };
 
-QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono, QWidget* padre) {
+QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono,
+                   QWidget* padre) {
     auto* b = botonDeVariante(texto, variante, nombre, padre);
     if (!icono.isEmpty()) {
         const bool relleno = qstrcmp(variante, "relleno") == 0;
@@ -124,9 +127,10 @@ ArcaScreen::ArcaScreen(QWidget* parent) : Screen(parent) {
     auto* col = new QVBoxLayout(columna);
     col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::xxl);
     col->setSpacing(14);
-    col->addWidget(parrafo(QStringLiteral("Cada comercio factura con su propio CUIT y su propio certificado de ARCA. "
-                                          "Te guiamos en los pasos; el trámite en ARCA lo hacés vos con tu clave fiscal."),
-                           AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, columna, "introduccion"));
+    col->addWidget(
+        parrafo(QStringLiteral("Cada comercio factura con su propio CUIT y su propio certificado de ARCA. "
+                               "Te guiamos en los pasos; el trámite en ARCA lo hacés vos con tu clave fiscal."),
+                AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, columna, "introduccion"));
     m_pasos[0] = new ArcaPaso(1, QStringLiteral("Datos fiscales"), construirFormulario(), columna);
     m_pasos[1] = new ArcaPaso(2, QStringLiteral("Certificado de ARCA"), construirCertificado(), columna);
     m_pasos[2] = new ArcaPaso(3, QStringLiteral("Probar y activar"), construirPrueba(), columna);
@@ -175,8 +179,8 @@ QWidget* ArcaScreen::construirFormulario() {
     m_produccion = segmento(QStringLiteral("Facturar de verdad"), AmbienteArca::kProduccion, "fin");
     segmentos->addStretch(1);
     col->addLayout(segmentos);
-    m_ayudaAmbiente = parrafo(QString(), AppFonts::estilo(Texto::detalle),
-                              AppTheme::Rol::textoSecundario, w, "ayudaAmbiente");
+    m_ayudaAmbiente =
+        parrafo(QString(), AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, w, "ayudaAmbiente");
     col->addWidget(m_ayudaAmbiente);
 
     auto* fila = new FilaEnvolvente(nullptr, 12, 12);
@@ -192,14 +196,15 @@ QWidget* ArcaScreen::construirFormulario() {
                               w, fila);
     connect(m_condicion, &QComboBox::activated, this,
             [this] { m_condicionElegida = m_condicion->currentData().toString(); });
-    m_puntoVenta = campoDeTexto(QStringLiteral("Punto de venta"), "punto_venta", w, QStringLiteral("El de web services"),
-                                AppTextField::KeyboardType::number);
+    m_puntoVenta = campoDeTexto(QStringLiteral("Punto de venta"), "punto_venta", w,
+                                QStringLiteral("El de web services"), AppTextField::KeyboardType::number);
     m_puntoVenta->setFixedWidth(kAnchoCampoDeArca);
     m_puntoVenta->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_puntoVenta));
     fila->addWidget(m_puntoVenta);
     m_concepto = desplegable(QStringLiteral("Qué vendés"), "concepto",
-                             {{QStringLiteral("Productos"), 1}, {QStringLiteral("Servicios"), 2},
+                             {{QStringLiteral("Productos"), 1},
+                              {QStringLiteral("Servicios"), 2},
                               {QStringLiteral("Productos y servicios"), 3}},
                              w, fila);
     connect(m_concepto, &QComboBox::activated, this,
@@ -217,7 +222,8 @@ QWidget* ArcaScreen::construirFormulario() {
     m_ingresosBrutos = campoDeTexto(QStringLiteral("Ingresos Brutos (opcional)"), "ingresos_brutos", w);
     m_ingresosBrutos->setFixedWidth(kAnchoCampoDeArca);
     fila2->addWidget(m_ingresosBrutos);
-    m_inicio = campoDeTexto(QStringLiteral("Inicio de actividades"), "inicio_actividades", w, QStringLiteral("dd/mm/aaaa"));
+    m_inicio =
+        campoDeTexto(QStringLiteral("Inicio de actividades"), "inicio_actividades", w, QStringLiteral("dd/mm/aaaa"));
     m_inicio->setFixedWidth(kAnchoCampoDeArca);
     // A date keyboard: the field's own keyboard types have none.
     m_inicio->lineEdit()->setInputMethodHints(m_inicio->lineEdit()->inputMethodHints() | Qt::ImhDate);
@@ -249,7 +255,8 @@ QWidget* ArcaScreen::construirCertificado() {
                      QStringLiteral("vpn_key"), w);
     connect(m_pedido, &QPushButton::clicked, this, [this] { generarPedido(); });
     fila->addWidget(m_pedido);
-    m_cargar = boton(QStringLiteral("Cargar certificado"), "cargarCertificado", "relleno", QStringLiteral("file_upload"), w);
+    m_cargar =
+        boton(QStringLiteral("Cargar certificado"), "cargarCertificado", "relleno", QStringLiteral("file_upload"), w);
     connect(m_cargar, &QPushButton::clicked, this, [this] { subirCertificado(); });
     fila->addWidget(m_cargar);
     auto* filaW = new QWidget(w);
@@ -261,10 +268,12 @@ QWidget* ArcaScreen::construirCertificado() {
 QWidget* ArcaScreen::construirPrueba() {
     auto* w = new QWidget;
     auto* col = columnaSinMargenes(w, Espacio::s);
-    m_probar = boton(QStringLiteral("Probar conexión con ARCA"), "probar", "contorno", QStringLiteral("wifi_tethering"), w);
+    m_probar =
+        boton(QStringLiteral("Probar conexión con ARCA"), "probar", "contorno", QStringLiteral("wifi_tethering"), w);
     connect(m_probar, &QPushButton::clicked, this, [this] { probar(); });
     col->addWidget(m_probar, 0, Qt::AlignLeft);
-    m_mensajePrueba = parrafo(QString(), AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoDeExito, w, "mensajePrueba");
+    m_mensajePrueba =
+        parrafo(QString(), AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoDeExito, w, "mensajePrueba");
     m_mensajePrueba->hide();
     col->addWidget(m_mensajePrueba);
     auto* fila = new QHBoxLayout();
@@ -291,7 +300,9 @@ QWidget* ArcaScreen::construirPrueba() {
 
 ArcaPaso* ArcaScreen::paso(int numero) const { return numero >= 1 && numero <= 3 ? m_pasos[numero - 1] : nullptr; }
 
-AppTextField* ArcaScreen::campo(const char* nombre) const { return findChild<AppTextField*>(QString::fromLatin1(nombre)); }
+AppTextField* ArcaScreen::campo(const char* nombre) const {
+    return findChild<AppTextField*>(QString::fromLatin1(nombre));
+}
 
 QPushButton* ArcaScreen::segmento(const QString& ambiente) const {
     return ambiente == AmbienteArca::kProduccion ? m_produccion : m_prueba;
@@ -371,7 +382,8 @@ template <typename T, typename V>
 void ArcaScreen::hacer(QCoro::Task<T>&& accion, std::optional<QString> exito, V&& alValor) {
     alTerminar(
         std::move(accion),
-        [this, ocupado = marcarOcupado(), exito = std::move(exito), alValor = std::forward<V>(alValor)](T valor) mutable {
+        [this, ocupado = marcarOcupado(), exito = std::move(exito),
+         alValor = std::forward<V>(alValor)](T valor) mutable {
             if (exito) mostrarSnack(*exito);
             alValor(std::move(valor));
         },

@@ -44,8 +44,7 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
     m_campo = new QPlainTextEdit(contenido);
     m_campo->setObjectName(QStringLiteral("certificado"));
     m_campo->setAccessibleName(QStringLiteral("O pegá el texto del certificado"));
-    m_campo->setPlaceholderText(
-        QStringLiteral("-----BEGIN CERTIFICATE-----\n...\n-----END CERTIFICATE-----"));
+    m_campo->setPlaceholderText(QStringLiteral("-----BEGIN CERTIFICATE-----\n...\n-----END CERTIFICATE-----"));
     const QFont mono = PedidoDialog::fuenteMonoespaciada();
     m_campo->setFont(mono);
     const int linea = QFontMetrics(mono).lineSpacing();
@@ -61,10 +60,11 @@ CertificadoDialog::CertificadoDialog(FileDialogs& archivos, QWidget* parent)
 }
 
 void CertificadoDialog::elegirArchivo() {
-    m_guardia->alTerminar(m_archivos.openFile(QStringLiteral("Elegir certificado")),
-                          [this](const std::optional<PickedFile>& archivo) {
-                              if (!archivo || archivo->bytes.isEmpty()) return;
-                              m_campo->setPlainText(QString::fromUtf8(archivo->bytes));
-                          },
-                          [this](const QString& error) { mostrarSnack(this, error); });
+    m_guardia->alTerminar(
+        m_archivos.openFile(QStringLiteral("Elegir certificado")),
+        [this](const std::optional<PickedFile>& archivo) {
+            if (!archivo || archivo->bytes.isEmpty()) return;
+            m_campo->setPlainText(QString::fromUtf8(archivo->bytes));
+        },
+        [this](const QString& error) { mostrarSnack(this, error); });
 }

@@ -22,8 +22,7 @@ namespace {
 constexpr int kAnchoPedido = 480;
 
 // Saves the request; when the save dialog or the write fails the text goes to the clipboard instead.
-QCoro::Task<void> guardarOCopiar(FileDialogs* archivos, Clipboard* portapapeles,
-                                 QString csr, QString archivo) {
+QCoro::Task<void> guardarOCopiar(FileDialogs* archivos, Clipboard* portapapeles, QString csr, QString archivo) {
     bool fallo = false;
     try {
         co_await archivos->saveFile(QStringLiteral("Guardar pedido de certificado"), archivo, csr.toUtf8());
@@ -35,8 +34,8 @@ QCoro::Task<void> guardarOCopiar(FileDialogs* archivos, Clipboard* portapapeles,
 
 }  // namespace
 
-PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles,
-                           FileDialogs& archivos, QWidget* parent)
+PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles, FileDialogs& archivos,
+                           QWidget* parent)
     : DialogCard(parent),
       m_csr(std::move(csr)),
       m_archivo(std::move(archivo)),
@@ -48,9 +47,10 @@ PedidoDialog::PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles
     contenido->setObjectName(QStringLiteral("contenido"));
     contenido->setFixedWidth(kAnchoPedido);
     auto* col = columnaSinMargenes(contenido, Espacio::m);
-    auto* aviso = etiquetaDeTema(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
-                                                "servidor, nunca sale de ahí."),
-                                 AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, contenido);
+    auto* aviso =
+        etiquetaDeTema(QStringLiteral("Guardalo o copialo para subirlo en ARCA. La clave queda guardada en el "
+                                      "servidor, nunca sale de ahí."),
+                       AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, contenido);
     aviso->setWordWrap(true);
     col->addWidget(aviso);
     m_texto = new QPlainTextEdit(m_csr, contenido);
@@ -87,4 +87,6 @@ void PedidoDialog::copiar() {
     if (abierta()) mostrarSnack(this, QStringLiteral("Pedido copiado"));
 }
 
-void PedidoDialog::guardar() { lanzar(guardarOCopiar(&m_archivos, &m_portapapeles, m_csr, m_archivo), QStringLiteral("PedidoDialog")); }
+void PedidoDialog::guardar() {
+    lanzar(guardarOCopiar(&m_archivos, &m_portapapeles, m_csr, m_archivo), QStringLiteral("PedidoDialog"));
+}

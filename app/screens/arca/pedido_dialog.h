@@ -14,8 +14,8 @@ class QPushButton;
 class PedidoDialog : public DialogCard {
     Q_OBJECT
 public:
-    PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles,
-                 FileDialogs& archivos, QWidget* parent = nullptr);
+    PedidoDialog(QString csr, QString archivo, Clipboard& portapapeles, FileDialogs& archivos,
+                 QWidget* parent = nullptr);
 
     // The 11-pixel monospaced font of a request or certificate text.
     static QFont fuenteMonoespaciada();

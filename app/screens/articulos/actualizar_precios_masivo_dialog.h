@@ -16,8 +16,8 @@ struct PreciosMasivos {
     QString campo;                 // "precio_venta" or "precio_costo"
     std::optional<QString> marca;  // trimmed; none when blank
     std::optional<QString> rubro;
-    QString tipo;                  // "porcentaje" or "monto"
-    qint64 valor = 0;              // a whole percent, or cents for "monto"; never 0
+    QString tipo;      // "porcentaje" or "monto"
+    qint64 valor = 0;  // a whole percent, or cents for "monto"; never 0
 
     bool operator==(const PreciosMasivos&) const = default;
 };

@@ -33,13 +33,15 @@ QString fechaCortaLocal(const QDateTime& t) { return t.date().toString(QStringLi
 
 // The column of the data page: the article's block and its history, each filled as its data comes.
 QWidget* ArticuloDetailScreen::construirColumna() {
-    QWidget* fondo = lienzo(kAnchoDeColumna, QMargins(Espacio::l, Espacio::l, Espacio::l, BotonFlotante::kEspacioAlPie), m_columna);
+    QWidget* fondo =
+        lienzo(kAnchoDeColumna, QMargins(Espacio::l, Espacio::l, Espacio::l, BotonFlotante::kEspacioAlPie), m_columna);
     m_datos = bloqueVacio();
     m_datos->setObjectName(QStringLiteral("datos"));
     m_columna->addWidget(m_datos);
     m_columna->addWidget(divisorDeBloques());
-    m_columna->addWidget(textoSeleccionable(QStringLiteral("Historial de movimientos"), AppFonts::estilo(Texto::encabezado),
-                                            AppTheme::Rol::titulo, "tituloHistorial"));
+    m_columna->addWidget(textoSeleccionable(QStringLiteral("Historial de movimientos"),
+                                            AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo,
+                                            "tituloHistorial"));
     m_columna->addSpacing(Espacio::s);
     m_movimientos = bloqueVacio();
     m_movimientos->setObjectName(QStringLiteral("movimientos"));
@@ -86,7 +88,8 @@ void ArticuloDetailScreen::render(const ArticuloModel& a) {
     if (a.imagenUrl && !a.imagenUrl->trimmed().isEmpty()) {
         col->addWidget(new ImagenDeArticulo(a.imagenUrl->trimmed(), Espacio::m - Espacio::xs));
     }
-    col->addWidget(textoSeleccionable(a.descripcion, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "descripcion"));
+    col->addWidget(
+        textoSeleccionable(a.descripcion, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, "descripcion"));
     col->addSpacing(Espacio::s - Espacio::xs);
 
     const QFont lectura = AppFonts::estilo(Texto::lectura);
@@ -98,18 +101,21 @@ void ArticuloDetailScreen::render(const ArticuloModel& a) {
     linea(QStringLiteral("Precio de costo: ") + pesosPlano(a.precioCosto), "precioCosto");
     linea(QStringLiteral("Precio de venta: ") + pesosPlano(a.precioVenta), "precioVenta");
     if (a.promocionVigente) {
-        col->addWidget(textoSeleccionable(QStringLiteral("Precio promocional vigente: ") +
-                                          pesosPlano(a.precioPromocional.value_or(a.precioVenta)),
-                                          AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoDeExito, "promocion"));
+        col->addWidget(textoSeleccionable(
+            QStringLiteral("Precio promocional vigente: ") + pesosPlano(a.precioPromocional.value_or(a.precioVenta)),
+            AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoDeExito, "promocion"));
     } else if (a.precioPromocional) {
         QString texto = QStringLiteral("Promoción programada: ") + pesosPlano(*a.precioPromocional);
-        if (a.promocionDesde && a.promocionDesde->isValid()) texto += QStringLiteral(" desde ") + fechaCortaLocal(*a.promocionDesde);
-        if (a.promocionHasta && a.promocionHasta->isValid()) texto += QStringLiteral(" hasta ") + fechaCortaLocal(*a.promocionHasta);
+        if (a.promocionDesde && a.promocionDesde->isValid())
+            texto += QStringLiteral(" desde ") + fechaCortaLocal(*a.promocionDesde);
+        if (a.promocionHasta && a.promocionHasta->isValid())
+            texto += QStringLiteral(" hasta ") + fechaCortaLocal(*a.promocionHasta);
         col->addWidget(textoSeleccionable(texto, lectura, AppTheme::Rol::textoSecundario, "promocion"));
     }
     if (a.marca && !a.marca->isEmpty()) linea(QStringLiteral("Marca: ") + *a.marca, "marca");
     if (a.rubro && !a.rubro->isEmpty()) linea(QStringLiteral("Rubro: ") + *a.rubro, "rubro");
-    if (a.codigoBarras && !a.codigoBarras->isEmpty()) linea(QStringLiteral("Código de barras: ") + *a.codigoBarras, "codigoBarras");
+    if (a.codigoBarras && !a.codigoBarras->isEmpty())
+        linea(QStringLiteral("Código de barras: ") + *a.codigoBarras, "codigoBarras");
     reemplazar(m_columna, m_datos, bloque);
     actualizarAcciones();
 }
@@ -120,8 +126,9 @@ void ArticuloDetailScreen::renderMovimientos(const AsyncValue<QList<MovimientoSt
     const QList<MovimientoStockModel>* lista = movimientos.valueOrNull();
     QWidget* nuevo = nullptr;
     if (movimientos.hasError()) {
-        nuevo = bloqueConError(QStringLiteral("Error al cargar movimientos: ") + mensajeDeExcepcion(movimientos.error()),
-                               "errorMovimientos");
+        nuevo =
+            bloqueConError(QStringLiteral("Error al cargar movimientos: ") + mensajeDeExcepcion(movimientos.error()),
+                           "errorMovimientos");
     } else if (!lista) {
         nuevo = bloqueCargando("cargandoMovimientos");
     } else {
@@ -161,19 +168,20 @@ void ArticuloDetailScreen::enviarAjuste(qint64 cantidad, const QString& nota) {
         co_await repo.ajustarStock(std::move(accion), std::move(id), cantidad, std::move(nota));
     };
     const QString id = m_articuloId;
-    alTerminar(trasEscribir(pedido(m_ref.read(articulosRepositoryProvider), m_ajuste.ids(), id, cantidad, nota),
-                            m_ref.container(),
-                            [id](ProviderContainer& c) {
-                                c.invalidate(articuloDetailProvider(id));
-                                c.invalidate(articuloMovimientosProvider(id));
-                                c.invalidate(articulosListProvider);
-                            },
-                            esEscrituraIncierta),
-               [this] { mostrarSnack(QStringLiteral("Stock ajustado")); },
-               [this](const std::exception_ptr& fallo) {
-                   m_ajuste.trasFallo(fallo);
-                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("Error al ajustar stock: "),
-                                                         QStringLiteral("el ajuste"), Genero::masculino,
-                                                         QStringLiteral("los movimientos")));
-               });
+    alTerminar(
+        trasEscribir(
+            pedido(m_ref.read(articulosRepositoryProvider), m_ajuste.ids(), id, cantidad, nota), m_ref.container(),
+            [id](ProviderContainer& c) {
+                c.invalidate(articuloDetailProvider(id));
+                c.invalidate(articuloMovimientosProvider(id));
+                c.invalidate(articulosListProvider);
+            },
+            esEscrituraIncierta),
+        [this] { mostrarSnack(QStringLiteral("Stock ajustado")); },
+        [this](const std::exception_ptr& fallo) {
+            m_ajuste.trasFallo(fallo);
+            mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("Error al ajustar stock: "),
+                                                  QStringLiteral("el ajuste"), Genero::masculino,
+                                                  QStringLiteral("los movimientos")));
+        });
 }

@@ -101,7 +101,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::color(this, isEnabled() && underMouse() ? C::titulo : C::primario, isEnabled() ? 1.0 : 0.38));
+        p.setBrush(
+            AppTheme::color(this, isEnabled() && underMouse() ? C::titulo : C::primario, isEnabled() ? 1.0 : 0.38));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         p.setFont(fuenteIconos(22));
         p.setPen(AppTheme::color(this, C::sobrePrimario));
@@ -225,7 +226,8 @@ QWidget* ArticuloFormScreen::construirPromocion(QWidget* padre) {
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, Espacio::s, 0, 0);
     col->setSpacing(Espacio::m);
-    col->addWidget(etiquetaDeTema(QStringLiteral("Promoción / descuento"), AppFonts::estilo(Texto::encabezado), R::titulo, w));
+    col->addWidget(
+        etiquetaDeTema(QStringLiteral("Promoción / descuento"), AppFonts::estilo(Texto::encabezado), R::titulo, w));
     m_precioPromocional =
         campoDeArticulo(QStringLiteral("Precio promocional (opcional)"), "precioPromocional", T::decimal, w);
     col->addWidget(conNota(m_precioPromocional, QStringLiteral("Debe ser menor al precio de venta"), w));
@@ -273,8 +275,10 @@ QWidget* ArticuloFormScreen::construirIva(QWidget* padre) {
 
 void ArticuloFormScreen::renderFechas() {
     const QString formato = QStringLiteral("dd/MM/yyyy");
-    m_desdeBoton->setText(m_desde ? QStringLiteral("Desde: ") + m_desde->toString(formato) : QStringLiteral("Vigencia desde"));
-    m_hastaBoton->setText(m_hasta ? QStringLiteral("Hasta: ") + m_hasta->toString(formato) : QStringLiteral("Vigencia hasta"));
+    m_desdeBoton->setText(m_desde ? QStringLiteral("Desde: ") + m_desde->toString(formato)
+                                  : QStringLiteral("Vigencia desde"));
+    m_hastaBoton->setText(m_hasta ? QStringLiteral("Hasta: ") + m_hasta->toString(formato)
+                                  : QStringLiteral("Vigencia hasta"));
     m_quitarFechas->setVisible(m_desde || m_hasta);
 }
 
@@ -360,16 +364,15 @@ void ArticuloFormScreen::guardar() {
     }
     const ArticulosRepository& repo = m_ref.read(articulosRepositoryProvider);
     const std::optional<QString> id = m_articulo ? std::optional<QString>(m_articulo->id) : std::nullopt;
-    guardarYCerrar(
-        this, m_ref, id ? repo.actualizar(*id, cuerpo(*precios)) : repo.crear(cuerpo(*precios)),
-        {.recargar =
-             [id](ProviderContainer& c) {
-                 if (id) c.invalidate(articuloDetailProvider(*id));
-                 c.invalidate(articulosListProvider);
-             }},
-        [this](const std::exception_ptr& error) {
-            mostrarSnack(QStringLiteral("Error al guardar: ") + mensajeDeFalloDeSolicitud(error));
-        });
+    guardarYCerrar(this, m_ref, id ? repo.actualizar(*id, cuerpo(*precios)) : repo.crear(cuerpo(*precios)),
+                   {.recargar =
+                        [id](ProviderContainer& c) {
+                            if (id) c.invalidate(articuloDetailProvider(*id));
+                            c.invalidate(articulosListProvider);
+                        }},
+                   [this](const std::exception_ptr& error) {
+                       mostrarSnack(QStringLiteral("Error al guardar: ") + mensajeDeFalloDeSolicitud(error));
+                   });
 }
 
 void ArticuloFormScreen::buscarPorCodigo(const QString& texto) {
@@ -415,8 +418,8 @@ void ArticuloFormScreen::abrirArticuloPropio(const ArticuloModel& propio) {
         abrir();
         return;
     }
-    const QString pregunta = QStringLiteral("Ese código es de «%1». ¿Abrirlo? Se pierden los cambios sin guardar.")
-                                 .arg(propio.descripcion);
+    const QString pregunta =
+        QStringLiteral("Ese código es de «%1». ¿Abrirlo? Se pierden los cambios sin guardar.").arg(propio.descripcion);
     alTerminar(ConfirmacionDialog::pedir(this, QString(), pregunta, QStringLiteral("Abrir"),
                                          QStringLiteral("Seguir editando")),
                [abrir](bool abrirlo) {
@@ -439,12 +442,14 @@ void ArticuloFormScreen::elegirFecha(bool desde) {
     if (!host) return;
     const QDate hoy = m_ref.read(relojProvider).nowLocal().date();
     const std::optional<QDate>& actual = desde ? m_desde : m_hasta;
-    alTerminar(host->mostrarPara<QDate>(new SelectorDeFecha(actual.value_or(hoy), hoy.addDays(-kDiasAtras),
-                                                            hoy.addDays(kDiasAdelante))),
+    alTerminar(host->mostrarPara<QDate>(
+                   new SelectorDeFecha(actual.value_or(hoy), hoy.addDays(-kDiasAtras), hoy.addDays(kDiasAdelante))),
                [this, desde](const std::optional<QDate>& elegida) {
                    if (!elegida) return;
-                   if (desde) m_desde = *elegida;
-                   else m_hasta = *elegida;
+                   if (desde)
+                       m_desde = *elegida;
+                   else
+                       m_hasta = *elegida;
                    renderFechas();
                });
 }

@@ -40,7 +40,8 @@ const Fuentes& fuentes() {
 
 }  // namespace
 
-ArticuloListItem::ArticuloListItem(AlTocar onTap, QObject* parent) : QStyledItemDelegate(parent), m_onTap(std::move(onTap)) {}
+ArticuloListItem::ArticuloListItem(AlTocar onTap, QObject* parent)
+    : QStyledItemDelegate(parent), m_onTap(std::move(onTap)) {}
 
 QString ArticuloListItem::subtitulo(const ArticuloModel& a) {
     QString precio = pesosPlano(a.precioVenta);
@@ -90,7 +91,8 @@ void ArticuloListItem::paint(QPainter* p, const QStyleOptionViewItem& option, co
     // The chip at the right, vertically centred.
     const QString stock = textoDeStock(a);
     const QSize tamano = tamanoDeChip(f.mChip, stock);
-    const QRect chip(QPoint(r.right() - Espacio::l - tamano.width() + 1, r.top() + (r.height() - tamano.height()) / 2), tamano);
+    const QRect chip(QPoint(r.right() - Espacio::l - tamano.width() + 1, r.top() + (r.height() - tamano.height()) / 2),
+                     tamano);
     const C color = colorDeStock(a);
     p->setFont(f.chip);
     pintarChip(*p, chip, kRadioChip, tema.color(color, kOpacidadChip), tema.color(color), stock);

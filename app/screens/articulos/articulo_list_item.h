@@ -1,7 +1,7 @@
 #pragma once
-// One row of the catalogue list, painted by the list's view over ArticulosListModel (no widget per row): the description, the brand and
-// price under it (bold green while a promotion is in effect), and the stock chip in the stock colour. A row whose
-// article is still being read is two faint bars where its lines go.
+// One row of the catalogue list, painted by the list's view over ArticulosListModel (no widget per row): the
+// description, the brand and price under it (bold green while a promotion is in effect), and the stock chip in the
+// stock colour. A row whose article is still being read is two faint bars where its lines go.
 #include "core/theme/app_theme.h"
 #include "models/articulo_model.h"
 

@@ -26,13 +26,16 @@ QCoro::Task<void> alLlegar(QPointer<QObject> modelo, QCoro::Task<T> tarea, F ent
         qWarning().noquote() << "Lista de artículos:" << e.what();
     }
     if (!modelo) co_return;
-    if (valor) entregar(std::move(*valor));
-    else fallar();
+    if (valor)
+        entregar(std::move(*valor));
+    else
+        fallar();
 }
 
 }  // namespace
 
-ArticulosListModel::ArticulosListModel(TimerSource& timers, QObject* parent) : QAbstractListModel(parent), m_timers(timers) {}
+ArticulosListModel::ArticulosListModel(TimerSource& timers, QObject* parent)
+    : QAbstractListModel(parent), m_timers(timers) {}
 
 ArticulosListModel::~ArticulosListModel() { detener(); }
 
@@ -164,7 +167,8 @@ void ArticulosListModel::programarLectura() const {
     if (m_lecturaProgramada || m_enPausa || m_porLeer.isEmpty()) return;
     // Not while the view paints: what it asks for in one pass is read in one job, on the next turn.
     m_lecturaProgramada = true;
-    QMetaObject::invokeMethod(const_cast<ArticulosListModel*>(this), &ArticulosListModel::leerPedidas, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(const_cast<ArticulosListModel*>(this), &ArticulosListModel::leerPedidas,
+                              Qt::QueuedConnection);
 }
 
 void ArticulosListModel::leerPedidas() {
@@ -177,11 +181,12 @@ void ArticulosListModel::leerPedidas() {
     for (const qsizetype v : ventanas)
         for (qsizetype i = v * kFilasPorVentana; i < std::min((v + 1) * kFilasPorVentana, ids.size()); ++i)
             buscados.append(ids.at(i));
-    lanzar(alLlegar(this, m_lista.leer(std::move(buscados), m_parar.get_token()),
-                    [this, generacion = m_generacion, ventanas](QList<std::optional<ArticuloModel>> leidas) {
-                        recibir(generacion, ventanas, std::move(leidas));
-                    },
-                    [this, generacion = m_generacion, ventanas] { fallo(generacion, ventanas); }),
+    lanzar(alLlegar(
+               this, m_lista.leer(std::move(buscados), m_parar.get_token()),
+               [this, generacion = m_generacion, ventanas](QList<std::optional<ArticuloModel>> leidas) {
+                   recibir(generacion, ventanas, std::move(leidas));
+               },
+               [this, generacion = m_generacion, ventanas] { fallo(generacion, ventanas); }),
            QStringLiteral("ArticulosListModel"));
 }
 
@@ -264,10 +269,11 @@ void ArticulosListModel::recargar() {
     m_pararRecarga = std::stop_source();
     // The rows read with it are those around the last row the view asked for: what it shows.
     const qsizetype desde = std::max<qsizetype>(0, m_ultimaVentana - 1) * kFilasPorVentana;
-    lanzar(alLlegar(this, m_lista.releer(desde, 2 * kFilasPorVentana, m_pararRecarga.get_token()),
-                    [this, generacion = m_generacion](ListaDeArticulos nueva) {
-                        if (generacion == m_generacion) setLista(std::move(nueva));
-                    },
-                    [] {}),
+    lanzar(alLlegar(
+               this, m_lista.releer(desde, 2 * kFilasPorVentana, m_pararRecarga.get_token()),
+               [this, generacion = m_generacion](ListaDeArticulos nueva) {
+                   if (generacion == m_generacion) setLista(std::move(nueva));
+               },
+               [] {}),
            QStringLiteral("ArticulosListModel"));
 }

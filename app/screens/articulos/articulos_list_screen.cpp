@@ -57,8 +57,9 @@ QString textoDeFalloDeExportacion(const std::exception_ptr& error) {
 
 QString textoDeImportacion(const ImportacionArticulosResultado& r) {
     if (r.noEncontrados.isEmpty()) return QString::number(r.actualizados) + QStringLiteral(" artículos actualizados");
-    return QString::number(r.actualizados) + QStringLiteral(" actualizados · ") + QString::number(r.noEncontrados.size()) +
-           QStringLiteral(" no encontrados: ") + r.noEncontrados.join(QStringLiteral(", "));
+    return QString::number(r.actualizados) + QStringLiteral(" actualizados · ") +
+           QString::number(r.noEncontrados.size()) + QStringLiteral(" no encontrados: ") +
+           r.noEncontrados.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -97,15 +98,18 @@ void ArticulosListScreen::construirLista() {
 }
 
 void ArticulosListScreen::construirMenu() {
-    m_menu = botonDeBarra(QStringLiteral("more_vert"), QStringLiteral("Más opciones"), "menu", C::sobreColor, this, this, std::nullopt);
+    m_menu = botonDeBarra(QStringLiteral("more_vert"), QStringLiteral("Más opciones"), "menu", C::sobreColor, this,
+                          this, std::nullopt);
     m_menu->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_menu);
     menu->setObjectName(QStringLiteral("menuArticulos"));
     // Each entry runs once the menu has closed: it opens a dialog of its own.
     auto entrada = [this, menu](const QString& texto, void (ArticulosListScreen::*accion)()) {
         QAction* a = menu->addAction(texto);
-        connect(a, &QAction::triggered, this,
-                [this, accion] { QMetaObject::invokeMethod(this, [this, accion] { (this->*accion)(); }, Qt::QueuedConnection); });
+        connect(a, &QAction::triggered, this, [this, accion] {
+            QMetaObject::invokeMethod(
+                this, [this, accion] { (this->*accion)(); }, Qt::QueuedConnection);
+        });
     };
     entrada(QStringLiteral("Actualizar precios masivo"), &ArticulosListScreen::actualizarPreciosMasivo);
     entrada(QStringLiteral("Exportar a CSV"), &ArticulosListScreen::exportar);
@@ -118,7 +122,8 @@ void ArticulosListScreen::construirMenu() {
 }
 
 void ArticulosListScreen::abrirArticulo(const ArticuloModel& articulo) {
-    abrirYRecargar(this, crearPagina(DetalleDeArticulo{articulo.id}), [this] { ref().invalidate(articulosListProvider); });
+    abrirYRecargar(this, crearPagina(DetalleDeArticulo{articulo.id}),
+                   [this] { ref().invalidate(articulosListProvider); });
 }
 
 void ArticulosListScreen::abrirNuevo() {
@@ -147,8 +152,8 @@ void ArticulosListScreen::exportar() {
     auto pedir = [](ArticulosRepository repo, FileDialogs* dialogos) -> QCoro::Task<std::optional<QString>> {
         // An empty answer is an empty catalogue file: it is written all the same, so "Guardado en" is true.
         const QByteArray bytes = co_await repo.exportar();
-        co_return co_await dialogos->saveFile(QStringLiteral("Guardar catálogo"), QStringLiteral("articulos.csv"), bytes,
-                                              {QStringLiteral("csv")});
+        co_return co_await dialogos->saveFile(QStringLiteral("Guardar catálogo"), QStringLiteral("articulos.csv"),
+                                              bytes, {QStringLiteral("csv")});
     };
     alTerminar(
         pedir(ref().read(articulosRepositoryProvider), &ref().read(dialogosDeArchivoProvider)),

@@ -50,8 +50,9 @@ void ImagenDeArticulo::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(AppTheme::color(this, AppTheme::Color::borde, 0.35));
         p.drawRoundedRect(caja, kRadio, kRadio);
-        const QPixmap glifo = pixmapMaterial(QStringLiteral("image"), AppTheme::color(this, AppTheme::Color::textoSecundario),
-                                             kIconoMarcador, devicePixelRatioF());
+        const QPixmap glifo =
+            pixmapMaterial(QStringLiteral("image"), AppTheme::color(this, AppTheme::Color::textoSecundario),
+                           kIconoMarcador, devicePixelRatioF());
         const QSizeF g = QSizeF(glifo.size()) / glifo.devicePixelRatio();
         p.drawPixmap(QPointF((area.width() - g.width()) / 2.0, (area.height() - g.height()) / 2.0), glifo);
         return;

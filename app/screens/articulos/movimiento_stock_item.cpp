@@ -62,7 +62,8 @@ void MovimientoStockItem::changeEvent(QEvent* e) {
 }
 
 QString MovimientoStockItem::titulo(const MovimientoStockModel& m) {
-    return (m.cantidad > 0 ? QStringLiteral("+") : QString()) + QString::number(m.cantidad) + kSeparadorMovimiento + m.motivo;
+    return (m.cantidad > 0 ? QStringLiteral("+") : QString()) + QString::number(m.cantidad) + kSeparadorMovimiento +
+           m.motivo;
 }
 
 QString MovimientoStockItem::subtitulo(const MovimientoStockModel& m) {

@@ -16,7 +16,7 @@ class GuardiaDeTareas;
 class QPushButton;
 
 struct AperturaDeCaja {
-    qint64 montoInicial = 0;                 // cents, 0 or more
+    qint64 montoInicial = 0;                   // cents, 0 or more
     std::optional<QString> nombreDispositivo;  // trimmed; none when empty
 };
 Q_DECLARE_METATYPE(AperturaDeCaja)

@@ -56,8 +56,10 @@ CajaHistorialItem::CajaHistorialItem(const CajaModel& caja, QWidget* parent) : Q
     }
     const qint64 d = caja.diferencia.value_or(0);
     m_diferencia = etiquetaDeTema(pesosPlano(d), AppFonts::estilo(Texto::lecturaFuerte),
-                                  d == 0 ? R::textoDeExito : d < 0 ? R::textoDeError : R::textoDeAdvertencia, this,
-                                  "diferencia");
+                                  d == 0  ? R::textoDeExito
+                                  : d < 0 ? R::textoDeError
+                                          : R::textoDeAdvertencia,
+                                  this, "diferencia");
     fila->addWidget(m_diferencia, 0, Qt::AlignVCenter);
 }
 

@@ -66,8 +66,8 @@ QLabel* etiqueta(const QString& texto, const char* nombre, Texto estilo, QWidget
     return l;
 }
 
-QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono,
-                   C colorIcono, QWidget* padre) {
+QPushButton* boton(const QString& texto, const char* nombre, const char* variante, const QString& icono, C colorIcono,
+                   QWidget* padre) {
     auto* b = botonDeVariante(texto, variante, nombre, padre);
     if (!icono.isEmpty()) b->setIcon(iconoMaterial(icono, AppTheme::color(b, colorIcono), 20));
     return b;
@@ -111,7 +111,8 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
         col->addWidget(lineaDeResultado(declarado, "declarado", contenido));
         if (const auto& r = caja.resumen) {
             col->addSpacing(Espacio::s);
-            col->addWidget(lineaDeResultado(QStringLiteral("Tarjeta: ") + pesosPlano(r->totalTarjeta), "tarjeta", contenido));
+            col->addWidget(
+                lineaDeResultado(QStringLiteral("Tarjeta: ") + pesosPlano(r->totalTarjeta), "tarjeta", contenido));
             if (r->totalTransferencia != 0)
                 col->addWidget(lineaDeResultado(QStringLiteral("Transferencia: ") + pesosPlano(r->totalTransferencia),
                                                 "transferencia", contenido));
@@ -126,8 +127,8 @@ DialogCard* CajaScreen::resultadoDeCierre(const CajaModel& caja) {
         const QString texto = d == 0  ? QStringLiteral("La caja cerró sin diferencia.")
                               : d < 0 ? QStringLiteral("Faltan ") + pesosPlano(-d)
                                       : QStringLiteral("Sobran ") + pesosPlano(d);
-        col->addWidget(etiquetaDeTema(texto, AppFonts::estilo(Texto::lecturaFuerte),
-                                      rolDeDiferencia(d), contenido, "diferencia"));
+        col->addWidget(
+            etiquetaDeTema(texto, AppFonts::estilo(Texto::lecturaFuerte), rolDeDiferencia(d), contenido, "diferencia"));
     }
     card->body()->addWidget(contenido);
     card->addAction(QStringLiteral("Aceptar"));
@@ -164,8 +165,10 @@ CajaScreen::CajaScreen(QWidget* parent) : Screen(parent) {
 // The frame with its band actions: the devices and the history of registers.
 void CajaScreen::construirMarco() {
     m_marco = new AppScaffold(this, QStringLiteral("Caja"), AppSection::caja);
-    m_dispositivos = botonDeBarra(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos", C::sobreColor, this, this, std::nullopt);
-    m_historial = botonDeBarra(QStringLiteral("history"), QStringLiteral("Historial"), "historial", C::sobreColor, this, this, std::nullopt);
+    m_dispositivos = botonDeBarra(QStringLiteral("devices"), QStringLiteral("Dispositivos"), "dispositivos",
+                                  C::sobreColor, this, this, std::nullopt);
+    m_historial = botonDeBarra(QStringLiteral("history"), QStringLiteral("Historial"), "historial", C::sobreColor, this,
+                               this, std::nullopt);
     connect(m_dispositivos, &QToolButton::clicked, this, [this] {
         abrirYRecargar(this, crearPagina(Pantalla::dispositivos), [this] { lanzar(controlador().refresh()); });
     });
@@ -188,8 +191,7 @@ QWidget* CajaScreen::construirSinCaja() {
     col->addWidget(icono, 0, Qt::AlignHCenter);
     col->addSpacing(Espacio::l);
     auto* texto = etiquetaDeTema(QStringLiteral("No hay una caja abierta."), AppFonts::estilo(Texto::destacado),
-                                 R::textoSecundario,
-                                 pagina, "sinCaja");
+                                 R::textoSecundario, pagina, "sinCaja");
     texto->setAlignment(Qt::AlignCenter);
     col->addWidget(texto);
     col->addSpacing(Espacio::xxl);
@@ -215,8 +217,8 @@ QWidget* CajaScreen::construirConCaja() {
     connect(m_registrarMovimiento, &QPushButton::clicked, this, &CajaScreen::registrarMovimiento);
     col->addWidget(m_registrarMovimiento);
     col->addSpacing(Espacio::m);
-    m_cerrarCaja = boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"),
-                         C::sobreColor, columna);
+    m_cerrarCaja =
+        boton(QStringLiteral("Cerrar caja"), "cerrarCaja", "relleno", QStringLiteral("lock"), C::sobreColor, columna);
     connect(m_cerrarCaja, &QPushButton::clicked, this, [this] {
         if (m_caja) cerrarCaja(*m_caja);
     });
@@ -234,8 +236,8 @@ QFrame* CajaScreen::construirAvisoSinConexion(QWidget* padre) {
     filaAviso->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     filaAviso->setSpacing(Espacio::m);
     auto* iconoAviso = new QLabel(aviso);
-    iconoAviso->setPixmap(pixmapMaterial(QStringLiteral("sync_problem"), AppTheme::color(this, C::advertencia), 24,
-                                         devicePixelRatioF()));
+    iconoAviso->setPixmap(
+        pixmapMaterial(QStringLiteral("sync_problem"), AppTheme::color(this, C::advertencia), 24, devicePixelRatioF()));
     filaAviso->addWidget(iconoAviso);
     auto* textoAviso = etiquetaDeTema(QStringLiteral("Caja abierta sin conexión — se sincroniza sola."),
                                       AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, aviso, "texto");
@@ -276,8 +278,8 @@ QFrame* CajaScreen::construirResumen(QWidget* padre) {
         h->addWidget(m_montos[i]);
         colFilas->addWidget(fila);
         if (i == 3) colFilas->addWidget(divisorDeFilas(m_filas));
-}
-colTarjeta->addWidget(m_filas);
+    }
+    colTarjeta->addWidget(m_filas);
     return tarjeta;
 }
 
@@ -296,11 +298,13 @@ void CajaScreen::render(const std::optional<CajaModel>& caja) {
 void CajaScreen::renderResumen(const CajaModel& caja) {
     m_avisoSinConexion->setVisible(caja.pendienteSync);
     const bool conNombre = caja.nombreDispositivo && !caja.nombreDispositivo->isEmpty();
-    m_tituloResumen->setText(conNombre ? QStringLiteral("Resumen — ") + *caja.nombreDispositivo : QStringLiteral("Resumen"));
+    m_tituloResumen->setText(conNombre ? QStringLiteral("Resumen — ") + *caja.nombreDispositivo
+                                       : QStringLiteral("Resumen"));
     m_sinResumen->setVisible(!caja.resumen);
     m_filas->setVisible(caja.resumen.has_value());
     if (caja.resumen)
-        for (size_t i = 0; i < std::size(kFilas); ++i) m_montos[i]->setText(pesosPlano((*caja.resumen).*kFilas[i].valor));
+        for (size_t i = 0; i < std::size(kFilas); ++i)
+            m_montos[i]->setText(pesosPlano((*caja.resumen).*kFilas[i].valor));
 }
 
 void CajaScreen::aplicarPermisos() {
@@ -320,16 +324,18 @@ void CajaScreen::abrirCaja() {
                [this](const std::optional<AperturaDeCaja>& apertura) {
                    if (!apertura) return;
                    // The name reaches the backend through the secure store, where the dialog left it.
-                   alTerminar(controlador().abrir(apertura->montoInicial), [ocupado = marcarOcupado()] {},
-                              [this](const std::exception_ptr& e) { mostrarError(e); });
+                   alTerminar(
+                       controlador().abrir(apertura->montoInicial), [ocupado = marcarOcupado()] {},
+                       [this](const std::exception_ptr& e) { mostrarError(e); });
                });
 }
 
 void CajaScreen::registrarMovimiento() {
     alTerminar(MovimientoDialog::mostrar(this), [this](const std::optional<MovimientoDeCaja>& m) {
         if (!m) return;
-        alTerminar(controlador().registrarMovimiento(m->monto, m->nota, m->tipo), [ocupado = marcarOcupado()] {},
-                   [this](const std::exception_ptr& e) { mostrarError(e); });
+        alTerminar(
+            controlador().registrarMovimiento(m->monto, m->nota, m->tipo), [ocupado = marcarOcupado()] {},
+            [this](const std::exception_ptr& e) { mostrarError(e); });
     });
 }
 

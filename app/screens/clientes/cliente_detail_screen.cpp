@@ -50,9 +50,8 @@ ClienteDetailScreen::ClienteDetailScreen(QString clienteId, QWidget* parent)
     m_ref.watch(clienteVentasProvider(m_clienteId), [this](const AsyncValue<PaginatedResponse<VentaModel>>& v) {
         renderHistorialDe<VentaModel>(v, [this](const VentaModel& venta) -> QWidget* {
             const QString id = venta.id;
-            return new VentaHistorialItem(venta, [this, id] {
-                abrirYRecargar(this, crearPagina(DetalleDeVenta{id}), [this] { recargar(); });
-            });
+            return new VentaHistorialItem(
+                venta, [this, id] { abrirYRecargar(this, crearPagina(DetalleDeVenta{id}), [this] { recargar(); }); });
         });
     });
     panel()->watch(m_ref, clienteDetailProvider(m_clienteId), [this](const ClienteModel& c) { render(c); });
@@ -92,8 +91,9 @@ void ClienteDetailScreen::renderEstadisticas(const AsyncValue<ClienteEstadistica
                                   AppTheme::Rol::titulo, nullptr, "tituloEstadisticas"));
     col->addSpacing(Espacio::s);
     if (v.hasError()) {
-        auto* estado = new EstadoVacio(QStringLiteral("error_outline"), C::error,
-                                       QStringLiteral("Error al cargar estadísticas: ") + mensajeDeExcepcion(v.error()));
+        auto* estado =
+            new EstadoVacio(QStringLiteral("error_outline"), C::error,
+                            QStringLiteral("Error al cargar estadísticas: ") + mensajeDeExcepcion(v.error()));
         estado->setObjectName(QStringLiteral("errorEstadisticas"));
         col->addWidget(estado);
     } else if (const ClienteEstadisticasModel* e = v.valueOrNull()) {
@@ -135,6 +135,7 @@ QCoro::Task<void> ClienteDetailScreen::pedidoDePago(IdDeAccion accion, const Pag
         co_await repo.registrarPago(std::move(accion), std::move(id), pago.formaPago, pago.monto, pago.nota);
     };
     const QString id = m_clienteId;
-    return trasEscribir(pedido(m_ref.read(clientesRepositoryProvider), std::move(accion), id, pago), m_ref.container(),
-                        [id](ProviderContainer& c) { c.invalidate(clienteCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
+    return trasEscribir(
+        pedido(m_ref.read(clientesRepositoryProvider), std::move(accion), id, pago), m_ref.container(),
+        [id](ProviderContainer& c) { c.invalidate(clienteCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
 }

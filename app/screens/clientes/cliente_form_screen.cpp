@@ -20,8 +20,10 @@ QString textoOpcionalDeCliente(const std::optional<QString>& t) { return t.value
 
 // The repository is copied into the request, which runs to its end even if the form closes meanwhile.
 QCoro::Task<void> escribirCliente(ClientesRepository repo, IdDeAccion alta, std::optional<QString> id, Json cuerpo) {
-    if (id) co_await repo.actualizar(*id, std::move(cuerpo));
-    else co_await repo.crear(std::move(alta), std::move(cuerpo));
+    if (id)
+        co_await repo.actualizar(*id, std::move(cuerpo));
+    else
+        co_await repo.crear(std::move(alta), std::move(cuerpo));
 }
 
 }  // namespace
@@ -66,9 +68,10 @@ ClienteFormScreen::ClienteFormScreen(std::optional<ClienteModel> cliente, QWidge
     m_telefono = agregarCampo(QStringLiteral("Teléfono"), "telefono", "telefono", L::debajo, T::phone);
     m_email = agregarCampo(QStringLiteral("Email"), "email", "email", L::alLado, T::email);
     m_zona = agregarCampo(QStringLiteral("Zona"), "zona", "zona");
-    m_descuento = agregarCampo(QStringLiteral("Descuento (%)"), "descuento", "porcentaje_descuento", L::alLado, T::number);
-    m_limite = agregarCampo(QStringLiteral("Límite de cuenta corriente"), "limite", "limite_cuenta_corriente", L::debajo,
-                            T::decimal, QStringLiteral("$ "), QStringLiteral("Vacío = sin límite"));
+    m_descuento =
+        agregarCampo(QStringLiteral("Descuento (%)"), "descuento", "porcentaje_descuento", L::alLado, T::number);
+    m_limite = agregarCampo(QStringLiteral("Límite de cuenta corriente"), "limite", "limite_cuenta_corriente",
+                            L::debajo, T::decimal, QStringLiteral("$ "), QStringLiteral("Vacío = sin límite"));
     if (m_cliente) llenar(*m_cliente);
 }
 
@@ -121,12 +124,13 @@ std::optional<Json> ClienteFormScreen::cuerpo() {
 
 QCoro::Task<void> ClienteFormScreen::enviar(Json cuerpo) {
     const std::optional<QString> id = m_cliente ? std::optional<QString>(m_cliente->id) : std::nullopt;
-    return trasEscribir(escribirCliente(ref().read(clientesRepositoryProvider), m_alta, id, std::move(cuerpo)), ref().container(),
-                        [id](ProviderContainer& c) {
-                            if (id) {
-                                c.invalidate(clienteDetailProvider(*id));
-                                c.invalidate(clienteCuentaCorrienteProvider(*id));  // its limit and the balance's colour
-                            }
-                            c.invalidate(clientesListProvider);
-                        });
+    return trasEscribir(
+        escribirCliente(ref().read(clientesRepositoryProvider), m_alta, id, std::move(cuerpo)), ref().container(),
+        [id](ProviderContainer& c) {
+            if (id) {
+                c.invalidate(clienteDetailProvider(*id));
+                c.invalidate(clienteCuentaCorrienteProvider(*id));  // its limit and the balance's colour
+            }
+            c.invalidate(clientesListProvider);
+        });
 }

@@ -20,7 +20,8 @@ class ClienteFormScreen : public FormularioDeTercero {
 public:
     explicit ClienteFormScreen(std::optional<ClienteModel> cliente = std::nullopt, QWidget* parent = nullptr);
 
-    static inline const QString kLimiteInvalido = QStringLiteral("El límite de cuenta corriente no es un monto válido.");
+    static inline const QString kLimiteInvalido =
+        QStringLiteral("El límite de cuenta corriente no es un monto válido.");
 
     // The discount typed: an optional sign and digits; anything else (blank, "12.5", letters) is 0.
     static qint64 leerDescuento(const QString& texto);

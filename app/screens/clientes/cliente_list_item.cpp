@@ -15,7 +15,7 @@ QString ClienteListItem::etiquetaDeCondicion(const QString& codigo) {
 }
 
 QString ClienteListItem::subtituloDe(const ClienteModel& c) {
-    return unirPartes({etiquetaDeCondicion(c.condicionIva), c.zona.value_or(QString()),
-                       c.porcentajeDescuento > 0 ? QString::number(c.porcentajeDescuento) + QStringLiteral("% desc.")
-                                                 : QString()});
+    return unirPartes(
+        {etiquetaDeCondicion(c.condicionIva), c.zona.value_or(QString()),
+         c.porcentajeDescuento > 0 ? QString::number(c.porcentajeDescuento) + QStringLiteral("% desc.") : QString()});
 }

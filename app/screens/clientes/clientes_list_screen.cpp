@@ -24,7 +24,8 @@ ClientesListScreen::ClientesListScreen(QWidget* parent)
     connect(busqueda(), &QLineEdit::textChanged, this,
             [this](const QString& texto) { ref().read(clienteFiltersProvider.notifier()).setSearch(texto); });
     mostrarLista(clientesListProvider, [this](const ClienteModel& c, QWidget* padre) -> FilaDeTercero* {
-        return new ClienteListItem(c, [this, id = c.id] { abrirCliente(id); }, padre);
+        return new ClienteListItem(
+            c, [this, id = c.id] { abrirCliente(id); }, padre);
     });
 }
 

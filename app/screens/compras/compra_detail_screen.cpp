@@ -38,8 +38,10 @@ CompraDetailScreen::CompraDetailScreen(QString compraId, QWidget* parent)
     });
     panel()->watch(m_ref, compraDetailProvider(m_compraId), [this](const CompraModel& c) { render(c); });
     m_ref.watch(compraDetailProvider(m_compraId), [this](const AsyncValue<CompraModel>& v) {
-        if (v.hasError()) m_compra.reset();
-        else if (const CompraModel* c = v.valueOrNull()) m_compra = *c;
+        if (v.hasError())
+            m_compra.reset();
+        else if (const CompraModel* c = v.valueOrNull())
+            m_compra = *c;
         actualizarAcciones();
     });
 }
@@ -53,24 +55,27 @@ void CompraDetailScreen::render(const CompraModel& compra) {
     m_compra = compra;
     QVBoxLayout* col = nullptr;
     QWidget* contenido = detalle_de_documento::contenido(col);
-    col->addLayout(detalle_de_documento::filaDeTitulo(CompraListItem::tituloDe(compra), "proveedor", compra.estaAnulada()));
+    col->addLayout(
+        detalle_de_documento::filaDeTitulo(CompraListItem::tituloDe(compra), "proveedor", compra.estaAnulada()));
     const QString cuando = compra.createdAt && compra.createdAt->isValid()
                                ? compra.createdAt->toString(QStringLiteral("dd/MM/yyyy HH:mm"))
                                : QString();
     col->addWidget(detalle_de_documento::texto(cuando, Texto::cuerpo, R::textoSecundario, "fecha"));
     col->addSpacing(Espacio::xs);
     if (compra.usuarioNombre)
-        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargada por: ") + *compra.usuarioNombre, Texto::lectura, R::textoPrincipal,
-                                                   "usuario"));
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargada por: ") + *compra.usuarioNombre,
+                                                   Texto::lectura, R::textoPrincipal, "usuario"));
     if (compra.numeroFactura)
-        col->addWidget(detalle_de_documento::texto(QStringLiteral("Factura: ") + *compra.numeroFactura, Texto::lectura, R::textoPrincipal,
-                                                   "factura"));
-    col->addWidget(detalle_de_documento::texto(QStringLiteral("Forma de pago: ") + CompraListItem::etiquetaDePago(compra.formaPago),
-                                               Texto::lectura, R::textoPrincipal, "formaPago"));
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Factura: ") + *compra.numeroFactura, Texto::lectura,
+                                                   R::textoPrincipal, "factura"));
+    col->addWidget(detalle_de_documento::texto(
+        QStringLiteral("Forma de pago: ") + CompraListItem::etiquetaDePago(compra.formaPago), Texto::lectura,
+        R::textoPrincipal, "formaPago"));
     if (compra.estaAnulada() && compra.motivoAnulacion)
-        col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *compra.motivoAnulacion, Texto::lectura,
-                                                   R::textoDeError, "motivoAnulacion"));
-    detalle_de_documento::agregarArticulos(col, "lineaCompra", compra.items.value_or(QList<CompraItemModel>{}), compra.total);
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *compra.motivoAnulacion,
+                                                   Texto::lectura, R::textoDeError, "motivoAnulacion"));
+    detalle_de_documento::agregarArticulos(col, "lineaCompra", compra.items.value_or(QList<CompraItemModel>{}),
+                                           compra.total);
 
     reemplazar(m_columna, m_contenido, contenido);
     actualizarAcciones();
@@ -83,11 +88,12 @@ void CompraDetailScreen::anular() {
 
 void CompraDetailScreen::enviarAnulacion(const QString& motivo) {
     if (ocupado()) return;
-    enviarAnulacionPor(m_ref.read(comprasRepositoryProvider), m_compraId, motivo,
-                       [id = m_compraId](ProviderContainer& c) {
-                           c.invalidate(compraDetailProvider(id));
-                           c.invalidate(comprasListProvider);
-                           recargarCuentasDeProveedores(c);  // a purchase on account leaves its supplier's balance
-                       },
-                       QStringLiteral("Compra anulada"));
+    enviarAnulacionPor(
+        m_ref.read(comprasRepositoryProvider), m_compraId, motivo,
+        [id = m_compraId](ProviderContainer& c) {
+            c.invalidate(compraDetailProvider(id));
+            c.invalidate(comprasListProvider);
+            recargarCuentasDeProveedores(c);  // a purchase on account leaves its supplier's balance
+        },
+        QStringLiteral("Compra anulada"));
 }

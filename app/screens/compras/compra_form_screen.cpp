@@ -26,16 +26,18 @@ CompraFormScreen::CompraFormScreen(QWidget* parent) : FormularioDeLineas(parent)
     col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
     col->setSpacing(Espacio::m);
 
-    m_campoProveedor = new ProveedorSelectorField(std::nullopt, [this](const ProveedorModel& p) { elegirProveedor(p); }, cuerpo);
+    m_campoProveedor = new ProveedorSelectorField(
+        std::nullopt, [this](const ProveedorModel& p) { elegirProveedor(p); }, cuerpo);
     col->addWidget(m_campoProveedor);
     m_factura = new AppTextField(QStringLiteral("Número de factura (opcional)"), cuerpo);
     m_factura->setObjectName(QStringLiteral("numeroFactura"));
     col->addWidget(m_factura);
     agregarLineas(col, cuerpo);
-    col->addWidget(construirPie(cuerpo, {.fuenteDelTotal = AppFonts::estilo(Texto::subtitulo),
-                                         .textoDelBoton = QStringLiteral("Registrar compra"),
-                                         .nombreDelBoton = "registrar",
-                                         .agregarExtras = [this](QVBoxLayout* c, QWidget* pie) { construirExtras(c, pie); }}));
+    col->addWidget(
+        construirPie(cuerpo, {.fuenteDelTotal = AppFonts::estilo(Texto::subtitulo),
+                              .textoDelBoton = QStringLiteral("Registrar compra"),
+                              .nombreDelBoton = "registrar",
+                              .agregarExtras = [this](QVBoxLayout* c, QWidget* pie) { construirExtras(c, pie); }}));
     marco->setCuerpo(cuerpo);
     renderLineas();
 }
@@ -52,8 +54,9 @@ void CompraFormScreen::construirExtras(QVBoxLayout* col, QWidget* pie) {
 
     auto* filaCosto = new QHBoxLayout;
     filaCosto->setSpacing(Espacio::m);
-    auto* etiqueta = etiquetaDeTema(QStringLiteral("Actualizar costo de los artículos"), AppFonts::estilo(Texto::cuerpo),
-                                    AppTheme::Rol::textoPrincipal, pie, "etiquetaActualizarCosto");
+    auto* etiqueta =
+        etiquetaDeTema(QStringLiteral("Actualizar costo de los artículos"), AppFonts::estilo(Texto::cuerpo),
+                       AppTheme::Rol::textoPrincipal, pie, "etiquetaActualizarCosto");
     filaCosto->addWidget(etiqueta, 1);
     m_interruptor = new Interruptor(pie);
     m_interruptor->setObjectName(QStringLiteral("actualizarCosto"));
@@ -97,7 +100,7 @@ void CompraFormScreen::guardar() {
                         },
                     .tambienTrasElFallo = esEscrituraIncierta},
                    [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra"),
-                                                             Genero::femenino));
+                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "),
+                                                             QStringLiteral("la compra"), Genero::femenino));
                    });
 }

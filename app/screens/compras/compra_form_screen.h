@@ -45,7 +45,9 @@ public:
 
 protected:
     // A new line starts at 1 and the article's cost; the dialog edits it.
-    CompraItemDraft lineaNueva(const ArticuloModel& articulo) const override { return {articulo, 1, articulo.precioCosto}; }
+    CompraItemDraft lineaNueva(const ArticuloModel& articulo) const override {
+        return {articulo, 1, articulo.precioCosto};
+    }
     qint64 precioDe(const CompraItemDraft& linea) const override { return linea.precioUnitario; }
     QCoro::Task<std::optional<CompraItemDraft>> dialogoDeLinea(const CompraItemDraft& linea, bool nueva) override;
 

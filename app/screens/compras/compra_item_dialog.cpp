@@ -29,7 +29,7 @@ CompraItemDialog::CompraItemDialog(ArticuloModel articulo, std::optional<CompraI
 }
 
 QCoro::Task<std::optional<CompraItemDraft>> CompraItemDialog::mostrar(QWidget* desde, ArticuloModel articulo,
-                                                                     std::optional<CompraItemDraft> item) {
+                                                                      std::optional<CompraItemDraft> item) {
     auto* dialogo = new CompraItemDialog(std::move(articulo), std::move(item));
     co_return co_await mostrarConFoco<CompraItemDraft>(desde, dialogo, dialogo->campoCantidad());
 }

@@ -25,7 +25,7 @@ public:
 
     // Shown over the window of `desde`; the new line, or none when cancelled or dismissed.
     static QCoro::Task<std::optional<CompraItemDraft>> mostrar(QWidget* desde, ArticuloModel articulo,
-                                                              std::optional<CompraItemDraft> item = std::nullopt);
+                                                               std::optional<CompraItemDraft> item = std::nullopt);
 
     // The quantity: a whole number from 1 to 99.999 (parseCantidad), blanks around it ignored.
     static std::optional<qint64> leerCantidad(const QString& texto);

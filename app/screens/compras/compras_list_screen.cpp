@@ -16,9 +16,13 @@ ComprasListScreen::ComprasListScreen(QWidget* parent)
                      .textoAgregar = QStringLiteral("Nueva compra")},
                     parent) {
     mostrarLista(comprasListProvider, [this](const CompraModel& compra, QWidget* padre) {
-        return new CompraListItem(compra, [this, id = compra.id] {
-            abrirYRecargar(this, crearPagina(DetalleDeCompra{id}), [this] { ref().invalidate(comprasListProvider); });
-        }, padre);
+        return new CompraListItem(
+            compra,
+            [this, id = compra.id] {
+                abrirYRecargar(this, crearPagina(DetalleDeCompra{id}),
+                               [this] { ref().invalidate(comprasListProvider); });
+            },
+            padre);
     });
 }
 

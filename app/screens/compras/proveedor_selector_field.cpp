@@ -38,8 +38,8 @@ ProveedorSelectorField::ProveedorSelectorField(std::optional<ProveedorModel> pro
     auto* capa = columnaSinMargenes(this);
     auto* lupa = new QLabel;
     lupa->setObjectName(QStringLiteral("iconoBuscar"));
-    lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppTheme::color(this, AppTheme::Color::textoSecundario), 24,
-                                   devicePixelRatioF()));
+    lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppTheme::color(this, AppTheme::Color::textoSecundario),
+                                   24, devicePixelRatioF()));
     AppTextField::Options opciones;
     opciones.label = QStringLiteral("Proveedor");
     opciones.trailing = lupa;

@@ -18,7 +18,8 @@ using AlElegirProveedor = std::function<void(const ProveedorModel&)>;
 class ProveedorSelectorField : public QWidget {
     Q_OBJECT
 public:
-    ProveedorSelectorField(std::optional<ProveedorModel> proveedor, AlElegirProveedor alElegir, QWidget* parent = nullptr);
+    ProveedorSelectorField(std::optional<ProveedorModel> proveedor, AlElegirProveedor alElegir,
+                           QWidget* parent = nullptr);
 
     void setProveedor(std::optional<ProveedorModel> proveedor);
     const std::optional<ProveedorModel>& proveedor() const { return m_proveedor; }

@@ -43,7 +43,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     static int alto() {
-        return kRellenoV + QFontMetrics(fuenteTitulo()).height() + 2 + QFontMetrics(fuenteSubtitulo(true)).height() + kRellenoV + 1;
+        return kRellenoV + QFontMetrics(fuenteTitulo()).height() + 2 + QFontMetrics(fuenteSubtitulo(true)).height() +
+               kRellenoV + 1;
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(0, alto()); }
@@ -63,15 +64,20 @@ public:
                     QFontMetrics(fuenteTitulo()).elidedText(titulo, Qt::ElideRight, textos.width()));
         p->setFont(fuenteSubtitulo(promocion));
         p->setPen(AppTheme::color(opcion.widget, promocion ? C::exito : C::textoSecundario));
-        const QRect abajo(textos.left(), textos.top() + altoTitulo + 2, textos.width(), textos.bottom() - textos.top() - altoTitulo - 2);
+        const QRect abajo(textos.left(), textos.top() + altoTitulo + 2, textos.width(),
+                          textos.bottom() - textos.top() - altoTitulo - 2);
         p->drawText(abajo, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(fuenteSubtitulo(promocion))
-                        .elidedText(indice.data(ArticuloSearchField::kRolSubtitulo).toString(), Qt::ElideRight, textos.width()));
+                        .elidedText(indice.data(ArticuloSearchField::kRolSubtitulo).toString(), Qt::ElideRight,
+                                    textos.width()));
 
-        const QPixmap icono = pixmapMaterial(QStringLiteral("add_circle_outline"), AppTheme::color(opcion.widget, C::primario), kIconoDeResultado,
-                                             p->device() ? p->device()->devicePixelRatioF() : 1.0);
-        p->drawPixmap(r.right() - kRellenoH - kIconoDeResultado + 1, r.top() + (r.height() - kIconoDeResultado) / 2, icono);
-        if (indice.row() + 1 < indice.model()->rowCount()) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), AppTheme::color(opcion.widget, C::borde));
+        const QPixmap icono =
+            pixmapMaterial(QStringLiteral("add_circle_outline"), AppTheme::color(opcion.widget, C::primario),
+                           kIconoDeResultado, p->device() ? p->device()->devicePixelRatioF() : 1.0);
+        p->drawPixmap(r.right() - kRellenoH - kIconoDeResultado + 1, r.top() + (r.height() - kIconoDeResultado) / 2,
+                      icono);
+        if (indice.row() + 1 < indice.model()->rowCount())
+            p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), AppTheme::color(opcion.widget, C::borde));
         p->restore();
     }
 };
@@ -117,11 +123,15 @@ public:
         if (!indice.isValid() || indice.row() >= m_articulos.size()) return {};
         const ArticuloModel& a = m_articulos[indice.row()];
         switch (rol) {
-            case Qt::DisplayRole:
-            case Qt::AccessibleTextRole: return a.descripcion;
-            case ArticuloSearchField::kRolSubtitulo: return subtitulo(a);
-            case ArticuloSearchField::kRolPromocion: return a.promocionVigente;
-            default: return {};
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return a.descripcion;
+        case ArticuloSearchField::kRolSubtitulo:
+            return subtitulo(a);
+        case ArticuloSearchField::kRolPromocion:
+            return a.promocionVigente;
+        default:
+            return {};
         }
     }
 

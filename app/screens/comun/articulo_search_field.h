@@ -41,12 +41,13 @@ public:
     static constexpr qint64 kMaximoSinConexion = 100;
     static constexpr int kAltoMaximoLista = 240;
     // What the rows of the list hold besides the description (Qt::DisplayRole).
-    static constexpr int kRolSubtitulo = Qt::UserRole + 1;   // price (and stock), as shown
-    static constexpr int kRolPromocion = Qt::UserRole + 2;   // bool: shown in green and bold
+    static constexpr int kRolSubtitulo = Qt::UserRole + 1;  // price (and stock), as shown
+    static constexpr int kRolPromocion = Qt::UserRole + 2;  // bool: shown in green and bold
 
     // `compacto`: the narrow layout of the point of sale (the list takes at most what the parent leaves it);
     // `foco`, owned by the caller, outlives the field or is null.
-    ArticuloSearchField(AlElegir alElegir, bool compacto = false, FocoDeBusqueda* foco = nullptr, QWidget* parent = nullptr);
+    ArticuloSearchField(AlElegir alElegir, bool compacto = false, FocoDeBusqueda* foco = nullptr,
+                        QWidget* parent = nullptr);
 
     CampoDeBusqueda* caja() const { return m_caja; }
     // The result list: one row per result, painted (a long answer costs no widgets).

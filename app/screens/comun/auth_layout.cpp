@@ -98,8 +98,10 @@ void AuthLayout::construirAtras() {
     m_atras->setToolTip(QStringLiteral("Atrás"));
     m_atras->setCursor(Qt::PointingHandCursor);
     connect(m_atras, &QToolButton::clicked, this, [this] {
-        if (m_alVolver) m_alVolver();
-        else cerrarPaginaDe(this);
+        if (m_alVolver)
+            m_alVolver();
+        else
+            cerrarPaginaDe(this);
     });
 }
 

@@ -92,11 +92,11 @@ void BuscadorDialog::mostrarResultados(const QList<Resultado>& resultados) {
         auto* textos = new QVBoxLayout(fila);
         textos->setContentsMargins(16, 10, 16, 10);
         textos->setSpacing(Espacio::fino);
-        textos->addWidget(etiquetaDeTema(r.nombre, AppFonts::estilo(Texto::destacado), AppTheme::Rol::textoPrincipal, fila,
-                                         "nombre"));
+        textos->addWidget(etiquetaDeTema(r.nombre, AppFonts::estilo(Texto::destacado), AppTheme::Rol::textoPrincipal,
+                                         fila, "nombre"));
         if (r.detalle && !r.detalle->isEmpty())
-            textos->addWidget(etiquetaDeTema(*r.detalle, AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario,
-                                             fila, m_datos.nombreDetalle));
+            textos->addWidget(etiquetaDeTema(*r.detalle, AppFonts::estilo(Texto::cuerpo),
+                                             AppTheme::Rol::textoSecundario, fila, m_datos.nombreDetalle));
         // Clicks on the texts go to the row beneath.
         for (QLabel* l : fila->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(fila, &QAbstractButton::clicked, this, [this, i] { elegirIndice(i); });

@@ -36,12 +36,12 @@ public:
     struct Datos {
         QString objectName;
         QString titulo;
-        QString pista;                  // of the search box
-        const char* nombreCaja;         // the search box
-        const char* nombreLista;        // the scrolled results
-        const char* nombreFila;         // each result row
-        const char* propiedadId;        // the row's property that holds the record's id
-        const char* nombreDetalle;      // the detail under the name
+        QString pista;              // of the search box
+        const char* nombreCaja;     // the search box
+        const char* nombreLista;    // the scrolled results
+        const char* nombreFila;     // each result row
+        const char* propiedadId;    // the row's property that holds the record's id
+        const char* nombreDetalle;  // the detail under the name
     };
     // One result as shown.
     struct Resultado {

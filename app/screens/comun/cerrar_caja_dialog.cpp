@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWidget* parent) : FormularioDialog(parent) {
+CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWidget* parent)
+    : FormularioDialog(parent) {
     setObjectName(QStringLiteral("CerrarCajaDialog"));
     setTitle(QStringLiteral("Cerrar caja"));
 
@@ -25,11 +26,10 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
     col->addWidget(m_esperado);
     if (resumen && resumen->totalCuentaCorriente > 0) {
         col->addSpacing(Espacio::xs);
-        m_cuentaCorriente = etiquetaDeTema(QStringLiteral("A cuenta corriente: ") +
-                                               pesosPlano(resumen->totalCuentaCorriente) +
-                                               QStringLiteral(" (no está en el cajón)"),
-                                           AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, contenido,
-                                           "cuentaCorriente");
+        m_cuentaCorriente = etiquetaDeTema(
+            QStringLiteral("A cuenta corriente: ") + pesosPlano(resumen->totalCuentaCorriente) +
+                QStringLiteral(" (no está en el cajón)"),
+            AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, contenido, "cuentaCorriente");
         m_cuentaCorriente->setWordWrap(true);
         col->addWidget(m_cuentaCorriente);
     }

@@ -41,7 +41,8 @@ const QString kConsumidorFinal = QStringLiteral("Consumidor final");
 
 // ------------------------------------------------------------------------------------------ the field
 
-ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, AlCambiarCliente alCambiar, QWidget* parent)
+ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, AlCambiarCliente alCambiar,
+                                           QWidget* parent)
     : QWidget(parent), m_alCambiar(std::move(alCambiar)) {
     setObjectName(QStringLiteral("ClienteSelectorField"));
     auto* capa = columnaSinMargenes(this);
@@ -50,7 +51,8 @@ ClienteSelectorField::ClienteSelectorField(std::optional<ClienteModel> cliente, 
     auto* h = filaSinMargenes(fin);
     m_lupa = new QLabel(fin);
     m_lupa->setObjectName(QStringLiteral("iconoBuscar"));
-    m_lupa->setPixmap(pixmapMaterial(QStringLiteral("search"), AppTheme::color(this, C::textoSecundario), 24, devicePixelRatioF()));
+    m_lupa->setPixmap(
+        pixmapMaterial(QStringLiteral("search"), AppTheme::color(this, C::textoSecundario), 24, devicePixelRatioF()));
     h->addWidget(m_lupa);
     m_quitar = new QToolButton(fin);
     m_quitar->setObjectName(QStringLiteral("quitarCliente"));

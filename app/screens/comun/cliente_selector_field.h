@@ -33,7 +33,8 @@ class ClienteSelectorField : public QWidget {
     Q_OBJECT
 public:
     // `cliente` none: the final consumer.
-    explicit ClienteSelectorField(std::optional<ClienteModel> cliente, AlCambiarCliente alCambiar, QWidget* parent = nullptr);
+    explicit ClienteSelectorField(std::optional<ClienteModel> cliente, AlCambiarCliente alCambiar,
+                                  QWidget* parent = nullptr);
 
     void setCliente(std::optional<ClienteModel> cliente);
     const std::optional<ClienteModel>& cliente() const { return m_cliente; }

@@ -29,8 +29,9 @@ QString CompraListItem::tituloDe(const CompraModel& compra) {
 
 QString CompraListItem::subtituloDe(const CompraModel& compra) {
     QStringList partes;
-    partes << (compra.createdAt && compra.createdAt->isValid() ? compra.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
-                                                                : QStringLiteral("-"));
+    partes << (compra.createdAt && compra.createdAt->isValid()
+                   ? compra.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
+                   : QStringLiteral("-"));
     partes << etiquetaDePago(compra.formaPago);
     if (compra.numeroFactura && !compra.numeroFactura->isEmpty())
         partes << QStringLiteral("Fact. ") + *compra.numeroFactura;

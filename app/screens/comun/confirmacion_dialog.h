@@ -14,8 +14,9 @@ class QPushButton;
 class ConfirmacionDialog : public DialogCard {
     Q_OBJECT
 public:
-    ConfirmacionDialog(const QString& titulo, const QString& texto, const QString& confirmar = QStringLiteral("Confirmar"),
-                       QWidget* parent = nullptr, const QString& cancelar = QStringLiteral("Cancelar"));
+    ConfirmacionDialog(const QString& titulo, const QString& texto,
+                       const QString& confirmar = QStringLiteral("Confirmar"), QWidget* parent = nullptr,
+                       const QString& cancelar = QStringLiteral("Cancelar"));
 
     QLabel* texto() const { return m_texto; }
     QPushButton* botonCancelar() const { return m_cancelar; }

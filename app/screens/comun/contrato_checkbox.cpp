@@ -38,8 +38,10 @@ protected:
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) m_alTocar();
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) m_alTocar();
-        else QLabel::keyPressEvent(e);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
+            m_alTocar();
+        else
+            QLabel::keyPressEvent(e);
     }
 
 private:
@@ -64,20 +66,20 @@ ContratoCheckbox::ContratoCheckbox(bool valor, std::function<void(bool)> alCambi
     m_casilla->setPalette(AppTheme::light().palette());
     fila->addWidget(m_casilla);
     fila->addSpacing(Espacio::s);
-    fila->addWidget(
-        etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::estilo(Texto::cuerpo),
-                       AppTheme::Rol::textoPrincipal, this));
-    m_enlace = new Enlace(QStringLiteral("contrato de uso"), [this] { abrirContrato(); }, this);
+    fila->addWidget(etiquetaDeTema(QStringLiteral("Leí y acepto el "), AppFonts::estilo(Texto::cuerpo),
+                                   AppTheme::Rol::textoPrincipal, this));
+    m_enlace = new Enlace(
+        QStringLiteral("contrato de uso"), [this] { abrirContrato(); }, this);
     m_enlace->setObjectName(QStringLiteral("enlaceContrato"));
     AppTheme::aplicarRol(m_enlace, AppTheme::Rol::textoPrincipal);
     fila->addWidget(m_enlace);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("."), AppFonts::estilo(Texto::cuerpo),
-                                   AppTheme::Rol::textoPrincipal, this));
+    fila->addWidget(
+        etiquetaDeTema(QStringLiteral("."), AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoPrincipal, this));
     fila->addStretch(1);
     col->addLayout(fila);
 
-    m_error = etiquetaDeTema(QString(), AppFonts::estilo(Texto::pequeno),
-                             AppTheme::Rol::textoDeError, this, "errorContrato");
+    m_error =
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoDeError, this, "errorContrato");
     m_error->setWordWrap(true);
     col->addWidget(m_error);
     setError(error);

@@ -44,8 +44,7 @@ QCoro::Task<VentaModel> recargandoSuCuenta(QCoro::Task<VentaModel> conversion, P
 
 const QStringList& ConvertirEnVentaDialog::opciones() {
     static const QStringList codigos{QStringLiteral("efectivo"), QStringLiteral("tarjeta"),
-                                     QStringLiteral("transferencia"), QStringLiteral("mercado_pago"),
-                                     kCuentaCorriente};
+                                     QStringLiteral("transferencia"), QStringLiteral("mercado_pago"), kCuentaCorriente};
     return codigos;
 }
 
@@ -86,16 +85,16 @@ QCoro::Task<ConvertirEnVentaDialog::Eleccion> ConvertirEnVentaDialog::elegir(QWi
                                                                              bool conCliente) {
     // The chosen code lives here, not in the dialog, which is gone once it closes.
     auto elegida = std::make_shared<QString>(kFormaInicial);
-    const std::optional<bool> confirmado =
-        co_await pedir(desde, *elegida, [elegida](const QString& codigo) { *elegida = codigo; }, textos.titulo);
+    const std::optional<bool> confirmado = co_await pedir(
+        desde, *elegida, [elegida](const QString& codigo) { *elegida = codigo; }, textos.titulo);
     if (confirmado != true) co_return Eleccion{};
     if (*elegida == kCuentaCorriente && !conCliente) co_return Eleccion{.rechazo = textos.sinCliente};
     co_return Eleccion{.formaPago = *elegida};
 }
 
 void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& textos, bool conCliente,
-                      std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir, ProviderContainer& contenedor,
-                      std::function<void(ProviderContainer&)> recargar) {
+                      std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir,
+                      ProviderContainer& contenedor, std::function<void(ProviderContainer&)> recargar) {
     if (pagina->ocupado()) return;
     pagina->alTerminar(
         ConvertirEnVentaDialog::elegir(pagina, textos, conCliente),
@@ -111,15 +110,16 @@ void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& text
                 recargar(c);
                 c.invalidate(cajaControllerProvider);
             };
-            pagina->alTerminar(trasEscribir(recargandoSuCuenta(convertir(*eleccion.formaPago), contenedor), contenedor,
-                                            recargarConCaja, esEscrituraIncierta),
-                               [pagina, ocupacion = pagina->marcarOcupado()](const VentaModel& venta) {
-                                   if (AppNavigator* nav = pagina->navegador())
-                                       nav->replace(pagina, crearPagina(DetalleDeVenta{venta.id}));
-                               },
-                               [pagina](const std::exception_ptr& fallo) {
-                                   pagina->mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo convertir: "),
-                                                                                 QStringLiteral("la venta"), Genero::femenino));
-                               });
+            pagina->alTerminar(
+                trasEscribir(recargandoSuCuenta(convertir(*eleccion.formaPago), contenedor), contenedor,
+                             recargarConCaja, esEscrituraIncierta),
+                [pagina, ocupacion = pagina->marcarOcupado()](const VentaModel& venta) {
+                    if (AppNavigator* nav = pagina->navegador())
+                        nav->replace(pagina, crearPagina(DetalleDeVenta{venta.id}));
+                },
+                [pagina](const std::exception_ptr& fallo) {
+                    pagina->mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo convertir: "),
+                                                                  QStringLiteral("la venta"), Genero::femenino));
+                });
         });
 }

@@ -83,5 +83,5 @@ private:
 // an unreadable one) reloads the same (every customer's account, the sale's customer being unknown) and says "No
 // sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo.".
 void convertirEnVenta(Screen* pagina, const ConvertirEnVentaDialog::Textos& textos, bool conCliente,
-                      std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir, ProviderContainer& contenedor,
-                      std::function<void(ProviderContainer&)> recargar);
+                      std::function<QCoro::Task<VentaModel>(QString formaPago)> convertir,
+                      ProviderContainer& contenedor, std::function<void(ProviderContainer&)> recargar);

@@ -67,8 +67,8 @@ QWidget* DetalleConCuenta::construirColumna() {
     m_columna->addWidget(m_cuenta);
 
     m_columna->addWidget(divisorDeBloques());
-    m_columna->addWidget(textoSeleccionable(m_textos.historial, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo,
-                                            "tituloHistorial"));
+    m_columna->addWidget(textoSeleccionable(m_textos.historial, AppFonts::estilo(Texto::encabezado),
+                                            AppTheme::Rol::titulo, "tituloHistorial"));
     m_columna->addSpacing(Espacio::s);
     m_historial = bloqueVacio();
     m_historial->setObjectName(QStringLiteral("historial"));
@@ -122,7 +122,8 @@ void DetalleConCuenta::renderDatos(const QString& nombre, bool activo, const QLi
     col->addSpacing(Espacio::s - Espacio::xs);
     const QFont lectura = AppFonts::estilo(Texto::lectura);
     for (const auto& [texto, objeto] : lineas)
-        col->addWidget(textoSeleccionable(texto, lectura, AppTheme::Rol::textoPrincipal, objeto.toLatin1().constData()));
+        col->addWidget(
+            textoSeleccionable(texto, lectura, AppTheme::Rol::textoPrincipal, objeto.toLatin1().constData()));
     mostrarBloque(m_datos, bloque);
 }
 
@@ -131,21 +132,22 @@ void DetalleConCuenta::mostrarCuenta(const Cuenta& cuenta) {
     auto* col = static_cast<QVBoxLayout*>(bloque->layout());
     auto* filaSaldo = new QHBoxLayout;
     filaSaldo->setSpacing(Espacio::s);
-    filaSaldo->addWidget(etiquetaDeTema(QStringLiteral("Saldo: ") + pesosPlano(cuenta.saldo),
-                                        AppFonts::estilo(Texto::subtitulo), rolDeSaldo(cuenta.saldo, cuenta.limite),
-                                        nullptr, "saldo"),
-                         0, Qt::AlignBaseline);
+    filaSaldo->addWidget(
+        etiquetaDeTema(QStringLiteral("Saldo: ") + pesosPlano(cuenta.saldo), AppFonts::estilo(Texto::subtitulo),
+                       rolDeSaldo(cuenta.saldo, cuenta.limite), nullptr, "saldo"),
+        0, Qt::AlignBaseline);
     if (cuenta.limite)
-        filaSaldo->addWidget(etiquetaDeTema(QStringLiteral("(límite ") + pesosPlano(*cuenta.limite) + QStringLiteral(")"),
-                                            AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, nullptr,
-                                            "limite"),
-                             0, Qt::AlignBaseline);
+        filaSaldo->addWidget(
+            etiquetaDeTema(QStringLiteral("(límite ") + pesosPlano(*cuenta.limite) + QStringLiteral(")"),
+                           AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, nullptr, "limite"),
+            0, Qt::AlignBaseline);
     filaSaldo->addStretch(1);
     col->addLayout(filaSaldo);
     col->addSpacing(Espacio::s);
     if (cuenta.movimientos.isEmpty()) {
-        col->addWidget(textoSeleccionable(QStringLiteral("Todavía no tiene movimientos."), AppFonts::estilo(Texto::lectura),
-                                          AppTheme::Rol::textoSecundario, "sinMovimientos"));
+        col->addWidget(textoSeleccionable(QStringLiteral("Todavía no tiene movimientos."),
+                                          AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoSecundario,
+                                          "sinMovimientos"));
     }
     for (qsizetype i = 0; i < cuenta.movimientos.size(); ++i) {
         if (i > 0) col->addWidget(divisorDeFilas(nullptr));
@@ -180,15 +182,16 @@ void DetalleConCuenta::registrarPago() {
 
 void DetalleConCuenta::enviarPago(const PagoCtaCte& pago) {
     if (ocupado()) return;
-    alTerminar(pedidoDePago(m_pago.ids(), pago),
-               [this, ocupacion = marcarOcupado()] { mostrarSnack(QStringLiteral("Pago registrado")); },
-               [this](const std::exception_ptr& fallo) {
-                   // The account is being read again already (the request's reload comes first).
-                   m_pago.trasFallo(fallo);
-                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo registrar: "),
-                                                         QStringLiteral("el pago"), Genero::masculino,
-                                                         QStringLiteral("el saldo")));
-               });
+    alTerminar(
+        pedidoDePago(m_pago.ids(), pago),
+        [this, ocupacion = marcarOcupado()] { mostrarSnack(QStringLiteral("Pago registrado")); },
+        [this](const std::exception_ptr& fallo) {
+            // The account is being read again already (the request's reload comes first).
+            m_pago.trasFallo(fallo);
+            mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo registrar: "),
+                                                  QStringLiteral("el pago"), Genero::masculino,
+                                                  QStringLiteral("el saldo")));
+        });
 }
 
 void DetalleConCuenta::cuentaMostrada(bool leida) {

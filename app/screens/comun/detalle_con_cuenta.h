@@ -124,8 +124,10 @@ void DetalleConCuenta::renderCuentaDe(const AsyncValue<M>& v, std::function<Cuen
         mostrarBloque(m_cuenta, bloqueConError(QStringLiteral("Error al cargar cuenta corriente: ") +
                                                    mensajeDeExcepcion(v.error()),
                                                "errorCuenta"));
-    else if (valor) mostrarCuenta(comoCuenta(*valor));
-    else mostrarBloque(m_cuenta, bloqueCargando("cargandoCuenta"));
+    else if (valor)
+        mostrarCuenta(comoCuenta(*valor));
+    else
+        mostrarBloque(m_cuenta, bloqueCargando("cargandoCuenta"));
     if (!v.isLoading()) cuentaMostrada(!v.hasError());
 }
 

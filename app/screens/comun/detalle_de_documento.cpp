@@ -25,8 +25,8 @@ QHBoxLayout* filaDeTitulo(const QString& titulo, const char* nombre, bool anulad
     fila->setSpacing(Espacio::m);
     fila->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::tituloFuerte), R::titulo, nullptr, nombre));
     if (anulada)
-        fila->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::estilo(Texto::detalleFuerte), R::chipAnulada,
-                                       nullptr, "chipAnulada"),
+        fila->addWidget(etiquetaDeTema(QStringLiteral("Anulada"), AppFonts::estilo(Texto::detalleFuerte),
+                                       R::chipAnulada, nullptr, "chipAnulada"),
                         0, Qt::AlignVCenter);
     fila->addStretch(1);
     return fila;

@@ -62,8 +62,8 @@ EmparejamientoDialog::EmparejamientoDialog(const Forma& forma, QWidget* parent)
     m_columna = columnaSinEspacio(m_vista);
     body()->addWidget(m_vista);
 
-    m_textoError = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoDeError, m_vista,
-                                  forma.nombreDelError);
+    m_textoError =
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoDeError, m_vista, forma.nombreDelError);
     m_textoError->setWordWrap(true);
     m_columna->addWidget(m_textoError);
 

@@ -33,15 +33,15 @@ class EmparejamientoDialog : public DialogCard {
 public:
     // What one pairing dialog says and how it waits.
     struct Forma {
-        const char* nombre;           // object name of the card
+        const char* nombre;  // object name of the card
         QString titulo;
-        QString prefijoDeError;       // before the text of a failure
-        const char* nombreDelError;   // object name of the failure's label
-        QString textoEmparejado;      // under the phone when the stored session was paired again
-        bool esperaConSpinner;        // a small spinner under that text while the phone scans
+        QString prefijoDeError;      // before the text of a failure
+        const char* nombreDelError;  // object name of the failure's label
+        QString textoEmparejado;     // under the phone when the stored session was paired again
+        bool esperaConSpinner;       // a small spinner under that text while the phone scans
         const char* varianteOtroCelular;
         QString textoBajoElQr;
-        QString accion;               // the action that closes it
+        QString accion;  // the action that closes it
         const char* nombreDeLaAccion;
     };
 

@@ -41,7 +41,8 @@ public:
 // A filled button whose icon becomes a small spinner while its request runs.
 class BotonConEspera : public QPushButton {
 public:
-    BotonConEspera(const QString& texto, const QString& icono, QWidget* parent) : QPushButton(texto, parent), m_icono(icono) {
+    BotonConEspera(const QString& texto, const QString& icono, QWidget* parent)
+        : QPushButton(texto, parent), m_icono(icono) {
         // Muted: the button is disabled while it spins.
         m_spinner = new Spinner(kLado, AppTheme::color(this, C::textoSecundario), 2, this);
         m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -84,9 +85,7 @@ namespace {
 
 const QString kSinAutorizar = QStringLiteral("ARCA no la autorizó todavía.");
 
-std::optional<QString> textoNoVacio(const std::optional<QString>& t) {
-    return t && !t->isEmpty() ? t : std::nullopt;
-}
+std::optional<QString> textoNoVacio(const std::optional<QString>& t) { return t && !t->isEmpty() ? t : std::nullopt; }
 
 QPushButton* accion(const QString& texto, const QString& icono, const char* variante, QWidget* parent,
                     const char* nombre) {
@@ -94,8 +93,10 @@ QPushButton* accion(const QString& texto, const QString& icono, const char* vari
     b->setObjectName(QString::fromLatin1(nombre));
     b->setCursor(Qt::PointingHandCursor);
     const bool relleno = qstrcmp(variante, "relleno") == 0;
-    if (qstrcmp(variante, "tonal") == 0) AppTheme::aplicarRol(b, AppTheme::Rol::facturaBotonTonal);
-    else b->setProperty("variante", QString::fromLatin1(variante));
+    if (qstrcmp(variante, "tonal") == 0)
+        AppTheme::aplicarRol(b, AppTheme::Rol::facturaBotonTonal);
+    else
+        b->setProperty("variante", QString::fromLatin1(variante));
     b->setIcon(iconoMaterial(icono, AppTheme::color(b, relleno ? C::sobrePrimario : C::primario), 18));
     b->setIconSize(QSize(18, 18));
     return b;
@@ -133,14 +134,17 @@ QCoro::Task<void> pedirEnlace(ArcaRepository repo, QString ventaId, bool soloCop
         } else {
             // Opened by the system's handler: never a file or a local program, only the web or WhatsApp.
             const std::optional<QUrl> whatsapp = direccionSegura(enlace.whatsapp, true);
-            if (!whatsapp) throw std::runtime_error("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura.");
+            if (!whatsapp)
+                throw std::runtime_error("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura.");
             co_await navegador->launch(*whatsapp);
         }
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) fallo(mensajeDeFalloDeSolicitud(error));
-    else if (soloCopiar) copiado();
+    if (error)
+        fallo(mensajeDeFalloDeSolicitud(error));
+    else if (soloCopiar)
+        copiado();
 }
 
 }  // namespace
@@ -188,8 +192,8 @@ QWidget* FacturaArcaSeccion::construirCaja() {
     m_icono = new QLabel(m_caja);
     m_icono->setObjectName(QStringLiteral("icono"));
     filaTitulo->addWidget(m_icono);
-    m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte),
-                              AppTheme::Rol::textoPrincipal, m_caja, "titulo");
+    m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::textoPrincipal, m_caja,
+                              "titulo");
     filaTitulo->addWidget(m_titulo);
     m_prueba = etiquetaDeTema(QStringLiteral("Prueba"), AppFonts::estilo(Texto::pequenoFuerte),
                               AppTheme::Rol::facturaChip, m_caja, "prueba");
@@ -214,7 +218,8 @@ QWidget* FacturaArcaSeccion::construirCaja() {
     m_reintentar->setObjectName(QStringLiteral("reintentar"));
     m_reintentar->setProperty("variante", QStringLiteral("relleno"));
     m_reintentar->setCursor(Qt::PointingHandCursor);
-    for (QPushButton* b : {m_imprimirA4, m_ticket, m_whatsapp, m_copiar, m_pdf, static_cast<QPushButton*>(m_reintentar)})
+    for (QPushButton* b :
+         {m_imprimirA4, m_ticket, m_whatsapp, m_copiar, m_pdf, static_cast<QPushButton*>(m_reintentar)})
         flujo->addWidget(b);
     col->addWidget(acciones);
     return m_caja;
@@ -280,8 +285,8 @@ void FacturaArcaSeccion::facturar() {
         if (!c.autorizado()) mostrarSnack(textoNoVacio(c.error).value_or(kSinAutorizar));
     });
     auto fallo = mientrasAbierta([this](const QString& mensaje) { mostrarSnack(mensaje); });
-    lanzar(pedirFactura(m_ref.read(arcaRepositoryProvider), m_venta.id, std::move(avisar), std::move(fallo), m_onActualizar,
-                        marcarOcupado()));
+    lanzar(pedirFactura(m_ref.read(arcaRepositoryProvider), m_venta.id, std::move(avisar), std::move(fallo),
+                        m_onActualizar, marcarOcupado()));
 }
 
 void FacturaArcaSeccion::enviarWhatsApp(bool soloCopiar) {

@@ -147,4 +147,3 @@ void FilaDeLista::keyPressEvent(QKeyEvent* e) {
     }
     QAbstractButton::keyPressEvent(e);
 }
-

@@ -58,4 +58,3 @@ private:
     QList<QLabel*> m_lineas;
     std::function<void()> m_accion;
 };
-

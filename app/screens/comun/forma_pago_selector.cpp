@@ -15,7 +15,8 @@
 
 using C = AppTheme::Color;
 
-FormaPagoSelector::FormaPagoSelector(QString valor, AlCambiar alCambiar, QStringList opciones, bool preferirChips, QWidget* parent)
+FormaPagoSelector::FormaPagoSelector(QString valor, AlCambiar alCambiar, QStringList opciones, bool preferirChips,
+                                     QWidget* parent)
     : QWidget(parent),
       m_valor(std::move(valor)),
       m_alCambiar(std::move(alCambiar)),
@@ -89,9 +90,9 @@ void FormaPagoSelector::construir() {
         } else {
             const bool primero = i == 0, ultimo = i + 1 == m_opciones.size();
             b->setProperty("extremo", primero && ultimo ? QStringLiteral("unico")
-                                      : primero        ? QStringLiteral("inicio")
-                                      : ultimo         ? QStringLiteral("fin")
-                                                       : QStringLiteral("medio"));
+                                      : primero         ? QStringLiteral("inicio")
+                                      : ultimo          ? QStringLiteral("fin")
+                                                        : QStringLiteral("medio"));
             AppTheme::aplicarRol(b, AppTheme::Rol::segmento);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         }
@@ -116,6 +117,7 @@ void FormaPagoSelector::marcar() {
         const bool elegido = b->property("codigo").toString() == m_valor;
         b->setChecked(elegido);
         if (m_forma == Forma::segmentos)
-            b->setIcon(elegido ? iconoMaterial(QStringLiteral("check"), AppTheme::color(this, C::titulo), 18) : QIcon());
+            b->setIcon(elegido ? iconoMaterial(QStringLiteral("check"), AppTheme::color(this, C::titulo), 18)
+                               : QIcon());
     }
 }

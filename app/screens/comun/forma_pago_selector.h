@@ -21,7 +21,8 @@ public:
 
     static constexpr int kAnchoSegmentos = 700;
 
-    FormaPagoSelector(QString valor, AlCambiar alCambiar, QStringList opciones, bool preferirChips, QWidget* parent = nullptr);
+    FormaPagoSelector(QString valor, AlCambiar alCambiar, QStringList opciones, bool preferirChips,
+                      QWidget* parent = nullptr);
 
     // The layout rule: segments with fewer than 4 codes, or without the chips preference on a window at least
     // 700 wide; chips otherwise.

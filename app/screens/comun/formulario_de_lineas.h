@@ -62,7 +62,9 @@ public:
         m_lineas.confirmar(linea);
         renderLineas();
     }
-    void editarLinea(int indice) { m_lineas.editar(this, indice, dialogo(), [this] { renderLineas(); }); }
+    void editarLinea(int indice) {
+        m_lineas.editar(this, indice, dialogo(), [this] { renderLineas(); });
+    }
     void quitarLinea(int indice) {
         m_lineas.quitar(indice);
         renderLineas();
@@ -79,9 +81,11 @@ protected:
 
     // The article search and the lines, which take the free height.
     void agregarLineas(QVBoxLayout* col, QWidget* cuerpo) {
-        m_busqueda = new ArticuloSearchField([this](const ArticuloModel& a) { agregarArticulo(a); }, false, nullptr, cuerpo);
+        m_busqueda =
+            new ArticuloSearchField([this](const ArticuloModel& a) { agregarArticulo(a); }, false, nullptr, cuerpo);
         col->addWidget(m_busqueda);
-        m_listaDeLineas = new ListaDeLineas([this](int i) { editarLinea(i); }, [this](int i) { quitarLinea(i); }, cuerpo);
+        m_listaDeLineas =
+            new ListaDeLineas([this](int i) { editarLinea(i); }, [this](int i) { quitarLinea(i); }, cuerpo);
         col->addWidget(m_listaDeLineas, 1);
     }
 
@@ -105,7 +109,8 @@ protected:
         filaTotal->addWidget(m_total);
         col->addLayout(filaTotal);
         if (datos.agregarExtras) datos.agregarExtras(col, pie);
-        m_botonPrincipal = botonDePie(datos.textoDelBoton, [this] { guardar(); }, datos.nombreDelBoton, pie);
+        m_botonPrincipal = botonDePie(
+            datos.textoDelBoton, [this] { guardar(); }, datos.nombreDelBoton, pie);
         col->addWidget(m_botonPrincipal);
         QObject::connect(this, &Screen::ocupadoChanged, m_botonPrincipal, &PrimaryButton::setBusy);
         return pie;

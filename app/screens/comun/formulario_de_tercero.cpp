@@ -39,7 +39,8 @@ QWidget* FormularioDeTercero::construirActivo(bool activo, QWidget* padre) {
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(Espacio::xs, 0, Espacio::xs, 0);
     fila->addWidget(etiquetaDeTema(QStringLiteral("Activo"), AppFonts::estilo(Texto::destacado),
-                                   AppTheme::Rol::textoPrincipal, w, "etiquetaActivo"), 1);
+                                   AppTheme::Rol::textoPrincipal, w, "etiquetaActivo"),
+                    1);
     m_activo = new Interruptor(w);
     m_activo->setObjectName(QStringLiteral("activo"));
     m_activo->setAccessibleName(QStringLiteral("Activo"));
@@ -49,9 +50,10 @@ QWidget* FormularioDeTercero::construirActivo(bool activo, QWidget* padre) {
 }
 
 AppTextField* FormularioDeTercero::agregarCampo(const QString& etiqueta, const char* nombre, const char* clave,
-                                                Lugar lugar, AppTextField::KeyboardType teclado,
-                                                const QString& prefijo, const QString& pista) {
-    auto* campo = campoDeFormulario({.label = etiqueta, .keyboardType = teclado, .prefix = prefijo, .hint = pista}, nombre);
+                                                Lugar lugar, AppTextField::KeyboardType teclado, const QString& prefijo,
+                                                const QString& pista) {
+    auto* campo =
+        campoDeFormulario({.label = etiqueta, .keyboardType = teclado, .prefix = prefijo, .hint = pista}, nombre);
     agregarControl(campo, lugar);
     m_porClave.push_back({QString::fromLatin1(clave), campo});
     return campo;

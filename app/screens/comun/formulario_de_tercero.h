@@ -51,7 +51,8 @@ protected:
     // Where a field goes: under the previous ones, or beside the last (two short fields share a line).
     enum class Lugar { debajo, alLado };
     // A text field after the previous ones; `clave` is the body's key, under which the backend names its errors.
-    AppTextField* agregarCampo(const QString& etiqueta, const char* nombre, const char* clave, Lugar lugar = Lugar::debajo,
+    AppTextField* agregarCampo(const QString& etiqueta, const char* nombre, const char* clave,
+                               Lugar lugar = Lugar::debajo,
                                AppTextField::KeyboardType teclado = AppTextField::KeyboardType::text,
                                const QString& prefijo = {}, const QString& pista = {});
     // Any other control after the previous fields (ownership taken).

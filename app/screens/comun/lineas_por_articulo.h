@@ -22,8 +22,10 @@
 // The article a line is of: its `articuloId`, or the id of the article record it holds.
 template <typename Linea>
 QString articuloDeLaLinea(const Linea& linea) {
-    if constexpr (requires { linea.articuloId; }) return linea.articuloId;
-    else return linea.articulo.id;
+    if constexpr (requires { linea.articuloId; })
+        return linea.articuloId;
+    else
+        return linea.articulo.id;
 }
 
 template <typename Linea>
@@ -55,8 +57,10 @@ public:
     // The dialog confirmed `editada`: it takes the place of its article's line, or goes at the end.
     void confirmar(Linea editada) {
         const qsizetype i = indiceDe(articuloDeLaLinea(editada));
-        if (i >= 0) m_lineas[i] = std::move(editada);
-        else m_lineas.append(std::move(editada));
+        if (i >= 0)
+            m_lineas[i] = std::move(editada);
+        else
+            m_lineas.append(std::move(editada));
     }
 
     void quitar(qsizetype i) {
@@ -81,9 +85,11 @@ public:
 private:
     // `indice`: the tapped line the answer goes into; none for a chosen article (its first line, or appended).
     template <typename AlCambiar>
-    void abrir(Screen* pantalla, QCoro::Task<std::optional<Linea>>&& tarea, std::optional<qsizetype> indice, AlCambiar alCambiar) {
+    void abrir(Screen* pantalla, QCoro::Task<std::optional<Linea>>&& tarea, std::optional<qsizetype> indice,
+               AlCambiar alCambiar) {
         // The lines belong to the page: the continuation runs only while it is shown.
-        pantalla->alTerminar(std::move(tarea), [this, indice, alCambiar = std::move(alCambiar)](const std::optional<Linea>& r) {
+        pantalla->alTerminar(std::move(tarea), [this, indice,
+                                                alCambiar = std::move(alCambiar)](const std::optional<Linea>& r) {
             if (!r) return;
             if (indice && *indice < m_lineas.size() && articuloDeLaLinea(m_lineas[*indice]) == articuloDeLaLinea(*r))
                 m_lineas[*indice] = *r;

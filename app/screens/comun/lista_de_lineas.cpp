@@ -65,7 +65,8 @@ void ListaDeLineas::setLineas(const QList<Linea>& lineas) {
         quitar->setObjectName(QStringLiteral("quitar"));
         quitar->setToolTip(QStringLiteral("Quitar"));
         quitar->setAccessibleName(QStringLiteral("Quitar ") + l.titulo);
-        quitar->setIcon(iconoMaterial(QStringLiteral("close"), AppTheme::color(this, AppTheme::Color::textoSecundario)));
+        quitar->setIcon(
+            iconoMaterial(QStringLiteral("close"), AppTheme::color(this, AppTheme::Color::textoSecundario)));
         quitar->setIconSize(QSize(kIconoQuitar, kIconoQuitar));
         quitar->setAutoRaise(true);
         quitar->setCursor(Qt::PointingHandCursor);

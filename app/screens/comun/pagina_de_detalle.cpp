@@ -43,7 +43,8 @@ public:
 
     QSize sizeHint() const override {
         const QMargins m = contentsMargins();
-        const int ancho = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + m.left() + m.right() + 2 * margin();
+        const int ancho =
+            int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + m.left() + m.right() + 2 * margin();
         const int conLinea = std::max(ancho, minimumSizeHint().width());
         return {conLinea, heightForWidth(conLinea)};
     }
@@ -67,13 +68,15 @@ QToolButton* PaginaDeDetalle::agregarAccion(const QString& icono, const QString&
 }
 
 void PaginaDeDetalle::pedirMotivoDeAnulacion(const QString& titulo, std::function<void(const QString&)> enviar) {
-    alTerminar(MotivoAnulacionDialog::pedir(this, titulo), [enviar = std::move(enviar)](const std::optional<QString>& motivo) {
-        if (motivo && !motivo->isEmpty()) enviar(*motivo);
-    });
+    alTerminar(MotivoAnulacionDialog::pedir(this, titulo),
+               [enviar = std::move(enviar)](const std::optional<QString>& motivo) {
+                   if (motivo && !motivo->isEmpty()) enviar(*motivo);
+               });
 }
 
 void PaginaDeDetalle::ponerColumna(QWidget* lienzo) {
-    auto* scroll = areaDesplazable("desplazamiento", m_opciones.soloVertical ? Desplazamiento::vertical : Desplazamiento::ambos);
+    auto* scroll =
+        areaDesplazable("desplazamiento", m_opciones.soloVertical ? Desplazamiento::vertical : Desplazamiento::ambos);
     scroll->setWidget(lienzo);
     ponerVista(scroll);
 }

@@ -65,7 +65,8 @@ public:
     static QLabel* textoSeleccionable(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre);
     // The same for a text that shares its row (a name beside a chip): it asks for its width on one line, and wraps
     // only where the row is narrower.
-    static QLabel* textoSeleccionableEnFila(const QString& texto, const QFont& fuente, AppTheme::Rol rol, const char* nombre);
+    static QLabel* textoSeleccionableEnFila(const QString& texto, const QFont& fuente, AppTheme::Rol rol,
+                                            const char* nombre);
     // A divider between two blocks: a line in the middle of a fixed height.
     static QWidget* divisorDeBloques();
 
@@ -77,7 +78,8 @@ protected:
         bool soloVertical = false;
     };
 
-    explicit PaginaDeDetalle(const QString& titulo, QWidget* parent = nullptr) : PaginaDeDetalle(titulo, Opciones{}, parent) {}
+    explicit PaginaDeDetalle(const QString& titulo, QWidget* parent = nullptr)
+        : PaginaDeDetalle(titulo, Opciones{}, parent) {}
     PaginaDeDetalle(const QString& titulo, Opciones opciones, QWidget* parent = nullptr);
 
     // An action at the right end of the bar: the icon and its tooltip, hidden until the page shows it.
@@ -89,18 +91,20 @@ protected:
     // even if the page closes meanwhile), then `recargar`; the page stays busy until the answer. `aviso` is the
     // snack once voided (none when empty: the page reloads and shows the record voided with its reason).
     template <typename Repositorio>
-    void enviarAnulacionPor(Repositorio repo, QString id, QString motivo, std::function<void(ProviderContainer&)> recargar,
-                            QString aviso = {}) {
+    void enviarAnulacionPor(Repositorio repo, QString id, QString motivo,
+                            std::function<void(ProviderContainer&)> recargar, QString aviso = {}) {
         auto pedido = [](Repositorio repo, QString id, QString motivo) -> decltype(repo.anular(id, motivo)) {
             co_return co_await repo.anular(std::move(id), std::move(motivo));
         };
-        alTerminar(trasEscribir(pedido(std::move(repo), std::move(id), std::move(motivo)), m_ref.container(), std::move(recargar)),
-                   [this, aviso = std::move(aviso), ocupacion = marcarOcupado()](const auto&) {
-                       if (!aviso.isEmpty()) mostrarSnack(aviso);
-                   },
-                   [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
-                   });
+        alTerminar(
+            trasEscribir(pedido(std::move(repo), std::move(id), std::move(motivo)), m_ref.container(),
+                         std::move(recargar)),
+            [this, aviso = std::move(aviso), ocupacion = marcarOcupado()](const auto&) {
+                if (!aviso.isEmpty()) mostrarSnack(aviso);
+            },
+            [this](const std::exception_ptr& fallo) {
+                mostrarSnack(QStringLiteral("No se pudo anular: ") + mensajeDeFalloDeSolicitud(fallo));
+            });
     }
     // `lienzo` in a scroll area inside the panel, under the bar.
     void ponerColumna(QWidget* lienzo);

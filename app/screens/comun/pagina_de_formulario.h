@@ -62,11 +62,14 @@ void guardarYCerrar(Screen* pagina, WidgetRef& ref, QCoro::Task<T> escritura, Gu
     pagina->alTerminar(
         trasEscribir(std::move(escritura), ref.container(), std::move(guardado.recargar),
                      std::move(guardado.tambienTrasElFallo)),
-        [pagina, devuelve, aviso = std::move(guardado.avisoAlCerrar), ocupado = pagina->marcarOcupado()](const T& registro) {
+        [pagina, devuelve, aviso = std::move(guardado.avisoAlCerrar),
+         ocupado = pagina->marcarOcupado()](const T& registro) {
             SnackHost* snacks = aviso.isEmpty() ? nullptr : SnackHost::of(pagina);
             if (AppNavigator* nav = pagina->navegador()) {
-                if (devuelve) nav->remove(pagina, QVariant::fromValue(registro));
-                else nav->remove(pagina);
+                if (devuelve)
+                    nav->remove(pagina, QVariant::fromValue(registro));
+                else
+                    nav->remove(pagina);
             }
             if (snacks) snacks->mostrar(aviso);
         },

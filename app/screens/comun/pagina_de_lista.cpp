@@ -70,13 +70,16 @@ void PaginaDeLista::construirLista(const Datos& datos) {
 }
 
 void PaginaDeLista::construirAgregar(const Datos& datos) {
-    BotonFlotante* agregar = datos.agregarExtendido
-                                 ? BotonFlotante::extendido(QStringLiteral("add"), datos.textoAgregar, datos.agregarExtendido)
-                                 : new BotonFlotante(QStringLiteral("add"), datos.textoAgregar);
+    BotonFlotante* agregar =
+        datos.agregarExtendido
+            ? BotonFlotante::extendido(QStringLiteral("add"), datos.textoAgregar, datos.agregarExtendido)
+            : new BotonFlotante(QStringLiteral("add"), datos.textoAgregar);
     m_agregar = agregar;
     connect(agregar, &QPushButton::clicked, this, [this] { abrirNuevo(); });
-    if (m_marco) m_marco->setBotonFlotante(agregar);
-    else agregar->flotarSobre(this);
+    if (m_marco)
+        m_marco->setBotonFlotante(agregar);
+    else
+        agregar->flotarSobre(this);
     if (!datos.permisoParaAgregar) return;
     m_agregar->setVisible(false);
     m_ref.watch(usuarioActualProvider, [this, permiso = *datos.permisoParaAgregar](const std::optional<UserModel>& u) {
@@ -87,8 +90,10 @@ void PaginaDeLista::construirAgregar(const Datos& datos) {
 void PaginaDeLista::ponerSobreLasFilas(QWidget* franja) { m_columna->insertWidget(m_columna->indexOf(m_area), franja); }
 
 void PaginaDeLista::agregarAccion(QWidget* accion) {
-    if (m_marco) m_marco->agregarAccion(accion);
-    else m_barra->agregarAccion(accion);
+    if (m_marco)
+        m_marco->agregarAccion(accion);
+    else
+        m_barra->agregarAccion(accion);
 }
 
 void PaginaDeLista::mostrarVista(QListView* vista, QAbstractItemModel* modelo, QAbstractItemDelegate* filas,

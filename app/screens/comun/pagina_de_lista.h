@@ -8,7 +8,8 @@
 //
 //   ComprasListScreen::ComprasListScreen() : PaginaDeLista({.objectName = ..., .titulo = QStringLiteral("Compras"),
 //                                                           .seccion = AppSection::compras, ...}) {
-//       mostrarLista(comprasListProvider, [this](const CompraModel& c, QWidget* padre) { return new CompraListItem(...); });
+//       mostrarLista(comprasListProvider, [this](const CompraModel& c, QWidget* padre) { return new
+//       CompraListItem(...); });
 //   }
 //
 // A painted list hands its view over with `mostrarVista` and fills its model from `mostrar(provider, render)`.
@@ -59,7 +60,7 @@ public:
         Marco marco = Marco::seccion;
         ListaDeFilas::Forma forma = ListaDeFilas::Forma::llana;
         Tirar tirar = Tirar::sobreFilas;
-        const char* agregarExtendido = nullptr;     // the name of a floating button with its text; none: a round "+"
+        const char* agregarExtendido = nullptr;  // the name of a floating button with its text; none: a round "+"
     };
 
     // None on a page with the plain bar.
@@ -127,9 +128,12 @@ private:
     // The records of an answer: a list, or the "data" of a page of one.
     template <typename V>
     static auto registrosDe(const V& valor) {
-        if constexpr (requires { valor.begin(); }) return valor;
-        else if constexpr (requires { valor.data(); }) return valor.data();
-        else return valor.data;
+        if constexpr (requires { valor.begin(); })
+            return valor;
+        else if constexpr (requires { valor.data(); })
+            return valor.data();
+        else
+            return valor.data;
     }
 
     AppScaffold* m_marco = nullptr;

@@ -2,7 +2,6 @@
 
 #include "core/theme/app_theme.h"
 
-
 #include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -11,7 +10,8 @@ using C = AppTheme::Color;
 
 namespace piezas {
 
-FilaTocable::FilaTocable(const char* nombre, const QString& nombreAccesible, QWidget* parent) : QAbstractButton(parent) {
+FilaTocable::FilaTocable(const char* nombre, const QString& nombreAccesible, QWidget* parent)
+    : QAbstractButton(parent) {
     setObjectName(QString::fromLatin1(nombre));
     setAccessibleName(nombreAccesible);
     setCursor(Qt::PointingHandCursor);

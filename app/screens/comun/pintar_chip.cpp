@@ -10,7 +10,8 @@ QSize tamanoDeChip(const QFontMetrics& m, const QString& texto) {
     return {m.horizontalAdvance(texto) + 2 * Espacio::s, m.height() + 2 * Espacio::xs};
 }
 
-void pintarChip(QPainter& p, const QRect& caja, qreal radio, const QColor& fondo, const QColor& tinta, const QString& texto) {
+void pintarChip(QPainter& p, const QRect& caja, qreal radio, const QColor& fondo, const QColor& tinta,
+                const QString& texto) {
     QPainterPath forma;
     forma.addRoundedRect(QRectF(caja), radio, radio);
     p.fillPath(forma, fondo);

@@ -12,4 +12,5 @@ class QPainter;
 // The small chip's box around `texto` in the font of `m`: Espacio::s at each side, Espacio::xs above and below.
 QSize tamanoDeChip(const QFontMetrics& m, const QString& texto);
 // `texto` centred in `tinta` over `fondo`, in `caja` rounded by `radio`, in the painter's font.
-void pintarChip(QPainter& p, const QRect& caja, qreal radio, const QColor& fondo, const QColor& tinta, const QString& texto);
+void pintarChip(QPainter& p, const QRect& caja, qreal radio, const QColor& fondo, const QColor& tinta,
+                const QString& texto);

@@ -8,8 +8,9 @@
 //   filter's text at once) and these rows.
 //
 //   ClientesListScreen::ClientesListScreen() : RegistroDeTerceros({...}) {
-//       mostrarLista(clientesListProvider, [this](const ClienteModel& c, QWidget* padre) { return new ClienteListItem(...); });
-//       connect(busqueda(), &QLineEdit::textChanged, this, [this](const QString& t) { ...setSearch(t); });
+//       mostrarLista(clientesListProvider, [this](const ClienteModel& c, QWidget* padre) { return new
+//       ClienteListItem(...); }); connect(busqueda(), &QLineEdit::textChanged, this, [this](const QString& t) {
+//       ...setSearch(t); });
 //   }
 #include "screens/comun/fila_de_lista.h"
 #include "screens/comun/pagina_de_lista.h"

@@ -17,8 +17,8 @@ ResumenPeriodoCard::ResumenPeriodoCard(const QString& etiqueta, const ClienteRes
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(Espacio::m, Espacio::m, Espacio::m, Espacio::m);
     col->setSpacing(Espacio::xs);
-    col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, this,
-                                  "etiqueta"));
+    col->addWidget(
+        etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, this, "etiqueta"));
     col->addWidget(etiquetaDeTema(pesosPlano(periodo.total), AppFonts::estilo(Texto::numero), AppTheme::Rol::titulo,
                                   this, "total"));
     col->addWidget(etiquetaDeTema(cantidadDe(periodo.cantidad), AppFonts::estilo(Texto::detalle),

@@ -13,11 +13,11 @@ TextosDeFila agregarTextosDeFila(QHBoxLayout* fila, const QString& titulo, const
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
     TextosDeFila t;
-    t.titulo = etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacado), AppTheme::Rol::textoPrincipal, padre,
-                              "titulo");
+    t.titulo =
+        etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacado), AppTheme::Rol::textoPrincipal, padre, "titulo");
     textos->addWidget(t.titulo);
-    t.subtitulo = etiquetaDeTema(subtitulo, AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, padre,
-                                 "subtitulo");
+    t.subtitulo =
+        etiquetaDeTema(subtitulo, AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, padre, "subtitulo");
     t.subtitulo->setWordWrap(true);
     textos->addWidget(t.subtitulo);
     fila->addLayout(textos, 1);

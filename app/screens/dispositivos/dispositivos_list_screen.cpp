@@ -45,8 +45,10 @@ QString fecha(const QDateTime& t) { return fechaCorta(t.toLocalTime()); }
 // The reloads are skipped once the container is gone: the write may end after the page.
 QCoro::Task<void> cambiarYRecargar(ProviderContainer& c, DispositivosRepository repo, bool activo, QString id) {
     const auto recargar = recargaSegura(c, [](ProviderContainer& c) { c.invalidate(dispositivosListProvider); });
-    if (activo) co_await repo.desactivar(id);
-    else co_await repo.reactivar(id);
+    if (activo)
+        co_await repo.desactivar(id);
+    else
+        co_await repo.reactivar(id);
     recargar();
 }
 
@@ -65,7 +67,9 @@ QCoro::Task<CajaModel> cerrarYRecargar(ProviderContainer& c, DispositivosReposit
 
 // ---------------------------------------------------------------------------------------------- row
 
-QString DispositivoTile::textoDeTitulo(const DispositivoModel& d) { return d.nombre.value_or(QStringLiteral("Sin nombre")); }
+QString DispositivoTile::textoDeTitulo(const DispositivoModel& d) {
+    return d.nombre.value_or(QStringLiteral("Sin nombre"));
+}
 
 QString DispositivoTile::textoDeSubtitulo(const DispositivoModel& d) {
     QStringList partes{d.activo() ? QStringLiteral("Activo") : QStringLiteral("Desactivado")};
@@ -93,8 +97,9 @@ QString DispositivoTile::textoDeConfirmacion(const DispositivoModel& d) {
         const QDateTime desde = d.cajaAbierta->abiertaAt->toLocalTime();
         texto += QStringLiteral(" desde el ") + fecha(desde) + QStringLiteral(" a las ") + formatHora(desde.time());
     }
-    return texto + QStringLiteral(".\n\nUsalo cuando ese equipo ya no está disponible. Si todavía se usa, "
-                                  "conviene cerrarla desde ahí.");
+    return texto + QStringLiteral(
+                       ".\n\nUsalo cuando ese equipo ya no está disponible. Si todavía se usa, "
+                       "conviene cerrarla desde ahí.");
 }
 
 QString DispositivoTile::textoDeCierre(const DispositivoModel& d, const CajaModel& cerrada) {
@@ -103,7 +108,8 @@ QString DispositivoTile::textoDeCierre(const DispositivoModel& d, const CajaMode
     const QString resultado = dif == 0  ? QStringLiteral("sin diferencia")
                               : dif < 0 ? QStringLiteral("faltan ") + pesosPlano(-dif)
                                         : QStringLiteral("sobran ") + pesosPlano(dif);
-    return QStringLiteral("Caja de ") + nombreEnCierre(d) + QStringLiteral(" cerrada: ") + resultado + QStringLiteral(".");
+    return QStringLiteral("Caja de ") + nombreEnCierre(d) + QStringLiteral(" cerrada: ") + resultado +
+           QStringLiteral(".");
 }
 
 QString DispositivoTile::textoDeError(const std::exception_ptr& error) {
@@ -128,25 +134,29 @@ DispositivoTile::DispositivoTile(DispositivoModel dispositivo, QWidget* parent)
     m_boton->setFont(AppFonts::estilo(Texto::cuerpoFuerte));
     fila->addWidget(m_boton, 0, Qt::AlignVCenter);
     connect(m_boton, &QPushButton::clicked, this, [this] {
-        if (m_dispositivo.tieneCajaAbierta) cerrarCaja();
-        else cambiarEstado();
+        if (m_dispositivo.tieneCajaAbierta)
+            cerrarCaja();
+        else
+            cambiarEstado();
     });
 }
 
 void DispositivoTile::mostrarError(const std::exception_ptr& error) { ::mostrarSnack(this, textoDeError(error)); }
 
 void DispositivoTile::cambiarEstado() {
-    alTerminarEn(this, cambiarYRecargar(m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.activo(), m_dispositivo.id), [] {},
-                 [this](const std::exception_ptr& e) { mostrarError(e); });
+    alTerminarEn(
+        this,
+        cambiarYRecargar(m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.activo(),
+                         m_dispositivo.id),
+        [] {}, [this](const std::exception_ptr& e) { mostrarError(e); });
 }
 
 void DispositivoTile::cerrarCaja() {
     auto* card = new DialogCard;
     card->setObjectName(QStringLiteral("confirmarCierre"));
     card->setTitle(QStringLiteral("Cerrar caja de otro equipo"));
-    auto* texto =
-        etiquetaDeTema(textoDeConfirmacion(m_dispositivo), AppFonts::estilo(Texto::lectura),
-                       R::textoPrincipal, card, "texto");
+    auto* texto = etiquetaDeTema(textoDeConfirmacion(m_dispositivo), AppFonts::estilo(Texto::lectura),
+                                 R::textoPrincipal, card, "texto");
     texto->setWordWrap(true);
     texto->setMinimumWidth(360);
     texto->setMaximumWidth(480);
@@ -162,7 +172,9 @@ void DispositivoTile::cerrarCaja() {
         alTerminarEn(this, CerrarCajaDialog::mostrar(this, resumen), [this](std::optional<qint64> monto) {
             if (!monto) return;
             alTerminarEn(
-                this, cerrarYRecargar(m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.id, *monto),
+                this,
+                cerrarYRecargar(m_ref.container(), m_ref.read(dispositivosRepositoryProvider), m_dispositivo.id,
+                                *monto),
                 [this](const CajaModel& cerrada) { ::mostrarSnack(this, textoDeCierre(m_dispositivo, cerrada)); },
                 [this](const std::exception_ptr& e) { mostrarError(e); });
         });

@@ -44,8 +44,7 @@ ComisionTile::ComisionTile(const ComisionEmpleadoModel& fila, QWidget* parent) :
     m_titulo = textos.titulo;
     m_subtitulo = textos.subtitulo;
     m_comision = etiquetaDeTema(pesosPlano(fila.comisionCalculada), AppFonts::estilo(Texto::destacadoFuerte),
-                                R::textoPrincipal, this,
-                                "comision");
+                                R::textoPrincipal, this, "comision");
     h->addWidget(m_comision, 0, Qt::AlignVCenter);
 }
 
@@ -58,8 +57,10 @@ ComisionesScreen::ComisionesScreen(QWidget* parent) : Screen(parent) {
     auto* cuerpo = new QWidget;
     auto* col = columnaSinMargenes(cuerpo);
     m_selector = new SelectorDeMes(cuerpo);
-    connect(m_selector, &SelectorDeMes::anterior, this, [this] { m_ref.read(comisionesMesProvider.notifier()).anterior(); });
-    connect(m_selector, &SelectorDeMes::siguiente, this, [this] { m_ref.read(comisionesMesProvider.notifier()).siguiente(); });
+    connect(m_selector, &SelectorDeMes::anterior, this,
+            [this] { m_ref.read(comisionesMesProvider.notifier()).anterior(); });
+    connect(m_selector, &SelectorDeMes::siguiente, this,
+            [this] { m_ref.read(comisionesMesProvider.notifier()).siguiente(); });
     col->addWidget(m_selector);
 
     m_lista = new ListaDeFilas(QStringLiteral("No hay empleados cargados"), nullptr, ListaDeFilas::Forma::llana);

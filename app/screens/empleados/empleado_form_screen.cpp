@@ -22,7 +22,8 @@ constexpr int kAnchoDePaginaDelPersonal = 560;
 
 AppTextField* campo(const QString& etiqueta, const char* nombre, AppTextField::KeyboardType teclado, QWidget* padre,
                     bool oculto = false, const QString& pista = {}) {
-    return campoDeFormulario({.label = etiqueta, .obscured = oculto, .keyboardType = teclado, .hint = pista}, nombre, padre);
+    return campoDeFormulario({.label = etiqueta, .obscured = oculto, .keyboardType = teclado, .hint = pista}, nombre,
+                             padre);
 }
 
 }  // namespace
@@ -47,8 +48,9 @@ EmpleadoFormScreen::EmpleadoFormScreen(QWidget* parent)
     auto* bloque = new QVBoxLayout;
     bloque->setSpacing(Espacio::xs);
     bloque->addWidget(m_password);
-    auto* ayuda = etiquetaDeTema(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"),
-                                 AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, padre, "ayudaPassword");
+    auto* ayuda =
+        etiquetaDeTema(QStringLiteral("El empleado va a poder cambiarla después desde su Perfil"),
+                       AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, padre, "ayudaPassword");
     ayuda->setWordWrap(true);
     ayuda->setContentsMargins(Espacio::m, 0, Espacio::m, 0);
     bloque->addWidget(ayuda);
@@ -88,10 +90,11 @@ void EmpleadoFormScreen::guardar() {
         mostrarSnack(kComisionFueraDeRango);
         return;
     }
-    guardarYCerrar(this, m_ref,
-                   m_ref.read(empleadosRepositoryProvider).crear(name, email, password, m_rolElegido, comision->porcentaje),
-                   {.recargar = [](ProviderContainer& c) { c.invalidate(empleadosListProvider); }},
-                   [this](const std::exception_ptr& error) {
-                       mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(error));
-                   });
+    guardarYCerrar(
+        this, m_ref,
+        m_ref.read(empleadosRepositoryProvider).crear(name, email, password, m_rolElegido, comision->porcentaje),
+        {.recargar = [](ProviderContainer& c) { c.invalidate(empleadosListProvider); }},
+        [this](const std::exception_ptr& error) {
+            mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeDeFalloDeSolicitud(error));
+        });
 }

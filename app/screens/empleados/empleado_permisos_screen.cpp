@@ -53,8 +53,8 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
     QWidget* padre = contenido();
 
     for (const Grupo& g : grupos()) {
-        auto* titulo = etiquetaDeTema(g.titulo, AppFonts::estilo(Texto::subtitulo),
-                                      AppTheme::Rol::titulo, padre, "grupo");
+        auto* titulo =
+            etiquetaDeTema(g.titulo, AppFonts::estilo(Texto::subtitulo), AppTheme::Rol::titulo, padre, "grupo");
         titulo->setContentsMargins(0, Espacio::m, 0, Espacio::xs);
         col->addWidget(titulo);
         for (const Permiso& p : g.permisos) {
@@ -73,7 +73,8 @@ EmpleadoPermisosScreen::EmpleadoPermisosScreen(EmpleadoModel empleado, QWidget* 
     }
 
     col->addSpacing(Espacio::m);
-    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
+    m_guardar = agregarBotonPrincipal(
+        QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
 }
 
 void EmpleadoPermisosScreen::marcar(const QString& clave, bool marcado) {

@@ -74,17 +74,23 @@ QList<EmpleadoTile::Entrada> EmpleadoTile::entradasDeMenu(const EmpleadoModel& e
         entradas.push_back({QStringLiteral("Permisos"), QStringLiteral("permisos")});
     }
     entradas.push_back({QStringLiteral("Editar comisión"), QStringLiteral("comision")});
-    if (e.activo()) entradas.push_back({QStringLiteral("Suspender"), QStringLiteral("suspender")});
-    else entradas.push_back({QStringLiteral("Reactivar"), QStringLiteral("reactivar")});
+    if (e.activo())
+        entradas.push_back({QStringLiteral("Suspender"), QStringLiteral("suspender")});
+    else
+        entradas.push_back({QStringLiteral("Reactivar"), QStringLiteral("reactivar")});
     return entradas;
 }
 
 QString EmpleadoTile::textoDeSubtitulo(const EmpleadoModel& e) {
     const QString separador = QStringLiteral(" · ");
-    QString texto = e.email + separador + (e.isAdminComercio() ? QStringLiteral("Administrador") : QStringLiteral("Empleado"));
-    if (e.comisionPorcentaje) texto += separador + QString::number(*e.comisionPorcentaje) + QStringLiteral("% comisión");
-    if (e.status == EstadoEmpleado::suspended) texto += QStringLiteral(" · Suspendido");
-    else if (e.status == EstadoEmpleado::otro && !e.estadoOtro.isEmpty()) texto += separador + e.estadoOtro;
+    QString texto =
+        e.email + separador + (e.isAdminComercio() ? QStringLiteral("Administrador") : QStringLiteral("Empleado"));
+    if (e.comisionPorcentaje)
+        texto += separador + QString::number(*e.comisionPorcentaje) + QStringLiteral("% comisión");
+    if (e.status == EstadoEmpleado::suspended)
+        texto += QStringLiteral(" · Suspendido");
+    else if (e.status == EstadoEmpleado::otro && !e.estadoOtro.isEmpty())
+        texto += separador + e.estadoOtro;
     return texto;
 }
 
@@ -129,19 +135,26 @@ QMenu* EmpleadoTile::abrirMenu() {
     // The pick runs once the menu has closed: it may rebuild this row.
     connect(menu, &QMenu::triggered, this, [this](QAction* a) {
         const QString valor = a->data().toString();
-        QMetaObject::invokeMethod(this, [this, valor] { elegir(valor); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, valor] { elegir(valor); }, Qt::QueuedConnection);
     });
     menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
     return menu;
 }
 
 void EmpleadoTile::elegir(const QString& valor) {
-    if (valor == QLatin1String("hacer_empleado")) cambiarRole(UserModel::kRolCajero);
-    else if (valor == QLatin1String("hacer_admin")) cambiarRole(UserModel::kRolAdminComercio);
-    else if (valor == QLatin1String("permisos")) abrirPermisos();
-    else if (valor == QLatin1String("comision")) editarComision();
-    else if (valor == QLatin1String("suspender")) cambiarEstado(EstadoEmpleado::suspended);
-    else if (valor == QLatin1String("reactivar")) cambiarEstado(EstadoEmpleado::active);
+    if (valor == QLatin1String("hacer_empleado"))
+        cambiarRole(UserModel::kRolCajero);
+    else if (valor == QLatin1String("hacer_admin"))
+        cambiarRole(UserModel::kRolAdminComercio);
+    else if (valor == QLatin1String("permisos"))
+        abrirPermisos();
+    else if (valor == QLatin1String("comision"))
+        editarComision();
+    else if (valor == QLatin1String("suspender"))
+        cambiarEstado(EstadoEmpleado::suspended);
+    else if (valor == QLatin1String("reactivar"))
+        cambiarEstado(EstadoEmpleado::active);
 }
 
 void EmpleadoTile::cambiarRole(const QString& role) {
@@ -165,19 +178,20 @@ void EmpleadoTile::editarComision() {
     DialogHost* host = p->dialogos();
     if (!host) return;
     const QString id = m_empleado.id;
-    p->alTerminar(host->mostrarPara<QString>(dialogoDeComision(m_empleado.comisionPorcentaje)),
-                  [p, id](const std::optional<QString>& respuesta) {
-                      if (!respuesta) return;
-                      const std::optional<ComisionLeida> comision = leerComision(*respuesta);
-                      if (!comision) {
-                          p->mostrarSnack(kComisionFueraDeRango);
-                          return;
-                      }
-                      p->alTerminar(
-                          p->ref().read(empleadosRepositoryProvider).cambiarComision(id, comision->porcentaje),
-                          [p](const EmpleadoModel&) { p->ref().invalidate(empleadosListProvider); },
-                          [p](const QString& error) { p->mostrarSnack(QStringLiteral("No se pudo actualizar: ") + error); });
-                  });
+    p->alTerminar(
+        host->mostrarPara<QString>(dialogoDeComision(m_empleado.comisionPorcentaje)),
+        [p, id](const std::optional<QString>& respuesta) {
+            if (!respuesta) return;
+            const std::optional<ComisionLeida> comision = leerComision(*respuesta);
+            if (!comision) {
+                p->mostrarSnack(kComisionFueraDeRango);
+                return;
+            }
+            p->alTerminar(
+                p->ref().read(empleadosRepositoryProvider).cambiarComision(id, comision->porcentaje),
+                [p](const EmpleadoModel&) { p->ref().invalidate(empleadosListProvider); },
+                [p](const QString& error) { p->mostrarSnack(QStringLiteral("No se pudo actualizar: ") + error); });
+        });
 }
 
 void EmpleadoTile::abrirPermisos() {
@@ -200,7 +214,8 @@ EmpleadosListScreen::EmpleadosListScreen(QWidget* parent)
                      .forma = ListaDeFilas::Forma::llana,
                      .tirar = Tirar::siempre},
                     parent) {
-    m_comisiones = botonDeBarra(QStringLiteral("percent"), QStringLiteral("Comisiones"), "comisiones", C::sobreColor, this, this, std::nullopt);
+    m_comisiones = botonDeBarra(QStringLiteral("percent"), QStringLiteral("Comisiones"), "comisiones", C::sobreColor,
+                                this, this, std::nullopt);
     connect(m_comisiones, &QToolButton::clicked, this, [this] { abrir<ComisionesScreen>(this); });
     agregarAccion(m_comisiones);
 

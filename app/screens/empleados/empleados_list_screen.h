@@ -21,7 +21,8 @@ class EmpleadosListScreen;
 class EmpleadoTile : public QWidget {
     Q_OBJECT
 public:
-    EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, EmpleadosListScreen* pantalla, QWidget* parent = nullptr);
+    EmpleadoTile(const EmpleadoModel& empleado, bool esPropio, EmpleadosListScreen* pantalla,
+                 QWidget* parent = nullptr);
 
     // An entry of the row's menu: its text and the value it answers.
     struct Entrada {

@@ -12,4 +12,5 @@ struct ComisionLeida {
 std::optional<ComisionLeida> leerComision(const QString& texto);
 
 // The message of a refused percent.
-inline const QString kComisionFueraDeRango = QStringLiteral("La comisión tiene que ser un número entero entre 0 y 100.");
+inline const QString kComisionFueraDeRango =
+    QStringLiteral("La comisión tiene que ser un número entero entre 0 y 100.");

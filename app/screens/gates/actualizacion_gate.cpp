@@ -139,8 +139,8 @@ AvisoDeActualizacion::AvisoDeActualizacion(QWidget* parent) : QWidget(parent) {
     fila->setSpacing(Espacio::m);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
-    m_titulo = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte),
-                              AppTheme::Rol::titulo, this, "tituloAviso");
+    m_titulo =
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::lecturaFuerte), AppTheme::Rol::titulo, this, "tituloAviso");
     m_titulo->setWordWrap(true);
     textos->addWidget(m_titulo);
     m_notas = new NotasCortadas(this);
@@ -217,7 +217,8 @@ void ActualizacionGate::recibirVersion(std::optional<InfoVersion> info) {
 
 void ActualizacionGate::alReanudar() {
     // A mandatory update is looked up again on every resume, in case it was lifted.
-    const bool reciente = m_ultimaConsulta && m_ultimaConsulta->secsTo(m_reloj.nowUtc()) < kSegundosEntreConsultasAlVolver;
+    const bool reciente =
+        m_ultimaConsulta && m_ultimaConsulta->secsTo(m_reloj.nowUtc()) < kSegundosEntreConsultasAlVolver;
     if (estado() != EstadoActualizacion::obligatoria && reciente) return;
     consultar();
 }
@@ -259,14 +260,12 @@ void ActualizacionGate::construirObligatoria() {
 
     agregarEncabezado(col, columna, QStringLiteral("system_update"), QStringLiteral("Hay que actualizar la app"))
         ->setObjectName(QStringLiteral("tituloObligatoria"));
-    m_textoObligatoria =
-        etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura),
-                       AppTheme::Rol::textoPrincipal, columna, "textoObligatoria");
+    m_textoObligatoria = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal,
+                                        columna, "textoObligatoria");
     col->addWidget(m_textoObligatoria);
     col->addSpacing(Espacio::s);
-    m_notasObligatoria =
-        etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
-                       AppTheme::Rol::textoSecundario, columna, "notasObligatoria");
+    m_notasObligatoria = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario,
+                                        columna, "notasObligatoria");
     col->addWidget(m_notasObligatoria);
     for (QLabel* l : {m_textoObligatoria, m_notasObligatoria}) {
         l->setWordWrap(true);
@@ -274,7 +273,8 @@ void ActualizacionGate::construirObligatoria() {
     }
     col->addSpacing(Espacio::espacio(7));
 
-    auto* descargar = new PrimaryButton(QStringLiteral("Descargar actualización"), [this] { abrirDescarga(); }, false, columna);
+    auto* descargar = new PrimaryButton(
+        QStringLiteral("Descargar actualización"), [this] { abrirDescarga(); }, false, columna);
     descargar->setObjectName(QStringLiteral("descargar"));
     col->addWidget(descargar);
     col->addSpacing(Espacio::m);

@@ -51,15 +51,19 @@ ContratoScreen::ContratoScreen(QString version, QWidget* parent) : Screen(parent
     col->addWidget(texto);
     col->addSpacing(Espacio::espacio(7));
 
-    m_casilla = new ContratoCheckbox(false, [this](bool marcado) {
-        m_aceptado = marcado;
-        m_mostrarError = false;
-        render();
-    }, std::nullopt, this);
+    m_casilla = new ContratoCheckbox(
+        false,
+        [this](bool marcado) {
+            m_aceptado = marcado;
+            m_mostrarError = false;
+            render();
+        },
+        std::nullopt, this);
     col->addWidget(m_casilla);
     col->addSpacing(Espacio::xxl);
 
-    m_aceptar = new PrimaryButton(QStringLiteral("Aceptar y continuar"), [this] { aceptar(); }, false, this);
+    m_aceptar = new PrimaryButton(
+        QStringLiteral("Aceptar y continuar"), [this] { aceptar(); }, false, this);
     m_aceptar->setObjectName(QStringLiteral("aceptarContrato"));
     col->addWidget(m_aceptar);
     col->addSpacing(Espacio::s);
@@ -87,9 +91,9 @@ void ContratoScreen::aceptar() {
         return;
     }
     // On success the session's user no longer has the version pending and the gate takes this screen away.
-    alTerminar(m_ref.read(authControllerProvider.notifier()).aceptarContrato(m_version),
-               [ocupacion = marcarOcupado()] {},
-               [this](const std::exception_ptr& fallo) { mostrarSnack(mensajeDeFallo(fallo)); });
+    alTerminar(
+        m_ref.read(authControllerProvider.notifier()).aceptarContrato(m_version), [ocupacion = marcarOcupado()] {},
+        [this](const std::exception_ptr& fallo) { mostrarSnack(mensajeDeFallo(fallo)); });
 }
 
 QString ContratoScreen::mensajeDeFallo(const std::exception_ptr& fallo) {

@@ -59,11 +59,13 @@ void CubiertaOscura::mostrar(bool visible) {
 QLabel* agregarEncabezado(QVBoxLayout* columna, QWidget* parent, const QString& icono, const QString& titulo) {
     auto* imagen = new QLabel(parent);
     imagen->setObjectName(QStringLiteral("icono"));
-    imagen->setPixmap(pixmapMaterial(icono, AppTheme::color(parent, C::tenueSobreOscuro), 56, parent->devicePixelRatioF()));
+    imagen->setPixmap(
+        pixmapMaterial(icono, AppTheme::color(parent, C::tenueSobreOscuro), 56, parent->devicePixelRatioF()));
     imagen->setAlignment(Qt::AlignCenter);
     columna->addWidget(imagen);
     columna->addSpacing(Espacio::l);
-    auto* texto = etiquetaDeTema(titulo, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, parent, "titulo");
+    auto* texto =
+        etiquetaDeTema(titulo, AppFonts::estilo(Texto::tituloFuerte), AppTheme::Rol::titulo, parent, "titulo");
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
     columna->addWidget(texto);

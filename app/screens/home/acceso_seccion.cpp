@@ -55,5 +55,6 @@ void AccesoSeccion::paintEvent(QPaintEvent*) {
     const QRect texto(x, 0, std::max(0, width() - x - kRelleno), height());
     p.setFont(font());
     p.setPen(AppTheme::color(this, C::titulo));
-    p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideRight, texto.width()));
+    p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(text(), Qt::ElideRight, texto.width()));
 }

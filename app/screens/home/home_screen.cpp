@@ -68,8 +68,7 @@ HomeScreen::HomeScreen(QWidget* parent) : Screen(parent) {
     m_columna->addWidget(m_resumen);
     m_columna->addSpacing(Espacio::xxl);
     m_columna->addWidget(etiquetaDeTema(QStringLiteral("Accesos"), AppFonts::estilo(Texto::encabezado),
-                                        AppTheme::Rol::titulo, columna,
-                                        "encabezadoAccesos"));
+                                        AppTheme::Rol::titulo, columna, "encabezadoAccesos"));
     m_columna->addSpacing(Espacio::m);
     m_grilla = new GrillaDeAccesos(columna);
     m_columna->addWidget(m_grilla);

@@ -228,8 +228,7 @@ class EstadoCaja : public TarjetaConFila {
 public:
     explicit EstadoCaja(QWidget* parent) : TarjetaConFila("tarjetaCaja", parent) {
         setAccion([this] { abrir(this, AppSection::caja); });
-        m_ref.watch(cajaControllerProvider,
-                    [this](const AsyncValue<std::optional<CajaModel>>& v) { mostrar(v); });
+        m_ref.watch(cajaControllerProvider, [this](const AsyncValue<std::optional<CajaModel>>& v) { mostrar(v); });
     }
 
 private:
@@ -237,7 +236,8 @@ private:
         // A failed read is no closed register (a cashier would open a second one): closed is what the backend or
         // this device's own copy says.
         if (sinLeer(v)) {
-            m_fila->mostrar(QStringLiteral("point_of_sale"), C::textoSecundario, QStringLiteral("Caja"), kCajaNoCargada);
+            m_fila->mostrar(QStringLiteral("point_of_sale"), C::textoSecundario, QStringLiteral("Caja"),
+                            kCajaNoCargada);
             return;
         }
         const std::optional<CajaModel>* leida = retenido(v);
@@ -268,7 +268,8 @@ private:
         // Doses that could not be read are no good news: neither green nor "Ninguna atrasada".
         if (fallido(v)) {
             setAcento(std::nullopt);
-            m_fila->mostrar(QStringLiteral("vaccines"), C::textoSecundario, QStringLiteral("Vacunas"), kVacunasNoCargadas);
+            m_fila->mostrar(QStringLiteral("vaccines"), C::textoSecundario, QStringLiteral("Vacunas"),
+                            kVacunasNoCargadas);
             return;
         }
         const DosisPendientesModel* dosis = disponible(v);
@@ -277,7 +278,7 @@ private:
         const C color = atrasadas >= 1 ? C::error : d >= 1 ? C::advertencia : C::exito;
         setAcento(d + atrasadas >= 1 ? std::optional<C>(color) : std::nullopt);
         const QString porAplicar = QStringLiteral("dosis por aplicar");
-        const QString titulo = !dosis  ? QStringLiteral("Vacunas")
+        const QString titulo = !dosis   ? QStringLiteral("Vacunas")
                                : d == 0 ? QStringLiteral("Sin vacunas próximas")
                                         : conCantidad(d, porAplicar, porAplicar);
         const QString linea = atrasadas == 0
@@ -369,13 +370,13 @@ public:
         col->setContentsMargins(margen, margen, margen, margen);
         col->setSpacing(Espacio::xs);
         col->addStretch(1);
-        col->addWidget(
-            etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::estilo(Texto::lectura),
-                           R::textoTenueSobreOscuro, this, "vendidoHoy"));
-        m_total = etiquetaDeTema(QString(), AppFonts::font(kPixelesTotalDelDia, 700), R::textoSobreColor, this, "totalHoy");
+        col->addWidget(etiquetaDeTema(QStringLiteral("Vendido hoy"), AppFonts::estilo(Texto::lectura),
+                                      R::textoTenueSobreOscuro, this, "vendidoHoy"));
+        m_total =
+            etiquetaDeTema(QString(), AppFonts::font(kPixelesTotalDelDia, 700), R::textoSobreColor, this, "totalHoy");
         col->addWidget(m_total);
-        m_cantidad = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo),
-                                    R::textoTenueSobreOscuro, this, "cantidadHoy");
+        m_cantidad =
+            etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoTenueSobreOscuro, this, "cantidadHoy");
         col->addWidget(m_cantidad);
         m_desglose = new QWidget(this);
         m_desglose->setObjectName(QStringLiteral("desglose"));
@@ -397,7 +398,7 @@ private:
         const VentasEstadisticasModel* estadisticas = retenido(v);
         const VentaResumenPeriodo* hoy = estadisticas ? &estadisticas->hoy : nullptr;
         m_total->setText(hoy ? pesosDeCentavos(hoy->total) : QStringLiteral("—"));
-        m_cantidad->setText(hoy       ? conCantidad(hoy->cantidad, QStringLiteral("venta"), QStringLiteral("ventas"))
+        m_cantidad->setText(hoy          ? conCantidad(hoy->cantidad, QStringLiteral("venta"), QStringLiteral("ventas"))
                             : sinLeer(v) ? kVentasNoCargadas
                                          : QStringLiteral("Cargando…"));
         while (QLayoutItem* item = m_filaDesglose->takeAt(0)) {
@@ -423,7 +424,8 @@ private:
         auto* w = new QWidget(m_desglose);
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
         auto* col = columnaSinMargenes(w, Espacio::fino);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoTenueSobreOscuro, w, "etiqueta"));
+        col->addWidget(
+            etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoTenueSobreOscuro, w, "etiqueta"));
         col->addWidget(etiquetaDeTema(pesosDeCentavos(centavos), AppFonts::estilo(Texto::destacadoFuerte),
                                       R::textoSobreColor, w, "monto"));
         return w;
@@ -450,8 +452,8 @@ public:
         auto* icono = new Icono(34, this);
         icono->mostrar(QStringLiteral("point_of_sale"), AppTheme::color(this, C::sobreColor));
         fila->addWidget(icono);
-        auto* etiqueta =
-            etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(kPixelesNuevaVenta, 700), R::textoSobreColor, this, "etiqueta");
+        auto* etiqueta = etiquetaDeTema(QStringLiteral("Nueva Venta"), AppFonts::font(kPixelesNuevaVenta, 700),
+                                        R::textoSobreColor, this, "etiqueta");
         etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(etiqueta, 1);
         auto* flecha = new Icono(28, this);
@@ -498,8 +500,9 @@ ResumenDelDia::ResumenDelDia(bool ancho, QWidget* parent) : QWidget(parent), m_a
 
     auto* encabezado = new FilaEnvolvente(nullptr, 16, 4, FilaEnvolvente::Reparto::aLosExtremos);
     encabezado->setAlineacionVertical(Qt::AlignBottom);
-    m_saludo = etiquetaDeTema(QString(), ancho ? AppFonts::font(kPixelesSaludoAncho, 700) :
-                              AppFonts::estilo(Texto::tituloFuerte), R::titulo, this, "saludo");
+    m_saludo = etiquetaDeTema(QString(),
+                              ancho ? AppFonts::font(kPixelesSaludoAncho, 700) : AppFonts::estilo(Texto::tituloFuerte),
+                              R::titulo, this, "saludo");
     m_fecha = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura), R::textoSecundario, this, "fecha");
     encabezado->addWidget(m_saludo);
     encabezado->addWidget(m_fecha);

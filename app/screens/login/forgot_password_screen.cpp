@@ -48,13 +48,13 @@ QWidget* ForgotPasswordScreen::construirFormulario() {
     formulario->setObjectName(QStringLiteral("formulario"));
     auto* col = columnaSinMargenes(formulario);
     auto* titulo = etiquetaDeTema(QStringLiteral("¿Olvidaste tu contraseña?"), AppFonts::estilo(Texto::titulo),
-                                  AppTheme::Rol::titulo,
-                                  formulario, "titulo");
+                                  AppTheme::Rol::titulo, formulario, "titulo");
     titulo->setWordWrap(true);
     col->addWidget(titulo);
     col->addSpacing(Espacio::s);
-    auto* explicacion = etiquetaDeTema(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."),
-                                       AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, formulario);
+    auto* explicacion =
+        etiquetaDeTema(QStringLiteral("Escribí tu email y te mandamos un enlace para elegir una nueva."),
+                       AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, formulario);
     explicacion->setWordWrap(true);
     col->addWidget(explicacion);
     col->addSpacing(Espacio::xxl);
@@ -67,7 +67,8 @@ QWidget* ForgotPasswordScreen::construirFormulario() {
     m_email->setObjectName(QStringLiteral("email"));
     col->addWidget(m_email);
     col->addSpacing(Espacio::xl);
-    m_enviar = new PrimaryButton(QStringLiteral("Enviar enlace"), [this] { enviar(); }, false, formulario);
+    m_enviar = new PrimaryButton(
+        QStringLiteral("Enviar enlace"), [this] { enviar(); }, false, formulario);
     m_enviar->setObjectName(QStringLiteral("enviarEnlace"));
     col->addWidget(m_enviar);
     return formulario;
@@ -80,13 +81,13 @@ QWidget* ForgotPasswordScreen::construirConfirmacion() {
     auto* conf = columnaSinMargenes(confirmacion);
     auto* icono = new QLabel(confirmacion);
     icono->setObjectName(QStringLiteral("iconoEnviado"));
-    icono->setPixmap(pixmapMaterial(QStringLiteral("mark_email_read"), AppTheme::color(this, C::accion), 48,
-                                    devicePixelRatioF()));
+    icono->setPixmap(
+        pixmapMaterial(QStringLiteral("mark_email_read"), AppTheme::color(this, C::accion), 48, devicePixelRatioF()));
     conf->addWidget(icono, 0, Qt::AlignHCenter);
     conf->addSpacing(Espacio::l);
-    auto* aviso =
-        etiquetaDeTema(QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
-                       AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
+    auto* aviso = etiquetaDeTema(
+        QStringLiteral("Si el correo está registrado, te llegará un enlace para elegir una contraseña nueva."),
+        AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, confirmacion, "avisoEnviado");
     aviso->setWordWrap(true);
     aviso->setAlignment(Qt::AlignHCenter);
     conf->addWidget(aviso);
@@ -110,7 +111,7 @@ void ForgotPasswordScreen::enviar() {
     auto pedido = [](AuthRepository repo, QString correo) -> QCoro::Task<void> {
         co_await repo.forgotPassword(std::move(correo));
     };
-    alTerminar(pedido(m_ref.read(authRepositoryProvider), email),
-               [this, ocupacion = marcarOcupado()] { mostrarEnviado(); },
-               [this](const std::exception_ptr& fallo) { mostrarSnack(mensajeDeLogin(fallo)); });
+    alTerminar(
+        pedido(m_ref.read(authRepositoryProvider), email), [this, ocupacion = marcarOcupado()] { mostrarEnviado(); },
+        [this](const std::exception_ptr& fallo) { mostrarSnack(mensajeDeLogin(fallo)); });
 }

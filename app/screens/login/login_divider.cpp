@@ -24,8 +24,8 @@ LoginDivider::LoginDivider(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LoginDivider"));
     auto* fila = filaSinMargenes(this, Espacio::m);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("o"), AppFonts::estilo(Texto::detalle),
-                                   AppTheme::Rol::textoSecundario, this), 0,
-                    Qt::AlignVCenter);
+    fila->addWidget(
+        etiquetaDeTema(QStringLiteral("o"), AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, this), 0,
+        Qt::AlignVCenter);
     fila->addWidget(linea(this), 1, Qt::AlignVCenter);
 }

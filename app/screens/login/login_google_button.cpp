@@ -86,5 +86,6 @@ void LoginGoogleButton::paintEvent(QPaintEvent*) {
     pintarG(p, QRectF(x, (height() - kLadoDeLaG) / 2.0, kLadoDeLaG, kLadoDeLaG), blanco);
     p.setPen(blanco);
     p.setFont(font());
-    p.drawText(QRectF(x + kLadoDeLaG + kSeparacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, kTexto);
+    p.drawText(QRectF(x + kLadoDeLaG + kSeparacion, 0, anchoTexto + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               kTexto);
 }

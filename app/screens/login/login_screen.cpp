@@ -54,8 +54,7 @@ LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     auto* col = columnaSinMargenes(contenido);
 
     col->addWidget(etiquetaDeTema(QStringLiteral("Iniciar sesión"), AppFonts::estilo(Texto::lectura),
-                                  AppTheme::Rol::textoSecundario,
-                                  contenido, "titulo"));
+                                  AppTheme::Rol::textoSecundario, contenido, "titulo"));
     col->addSpacing(Espacio::m);
 
     construirCampos(contenido, col);
@@ -114,7 +113,8 @@ void LoginScreen::construirCampos(QWidget* contenido, QVBoxLayout* col) {
 
 // "Ingresar", the Google button and the way to register a business.
 void LoginScreen::construirAcciones(QWidget* contenido, QVBoxLayout* col) {
-    m_ingresar = new PrimaryButton(QStringLiteral("Ingresar"), [this] { ingresar(); }, false, contenido);
+    m_ingresar = new PrimaryButton(
+        QStringLiteral("Ingresar"), [this] { ingresar(); }, false, contenido);
     m_ingresar->setObjectName(QStringLiteral("ingresar"));
     col->addWidget(m_ingresar);
     col->addSpacing(Espacio::l);
@@ -155,8 +155,10 @@ bool LoginScreen::sesionCargando() { return m_ref.read(authControllerProvider).i
 
 void LoginScreen::mostrarCarga(bool cargando) {
     m_ingresar->setBusy(cargando);
-    if (cargando) m_google->setOnPressed({});
-    else m_google->setOnPressed([this] { ingresarConGoogle(); });
+    if (cargando)
+        m_google->setOnPressed({});
+    else
+        m_google->setOnPressed([this] { ingresarConGoogle(); });
 }
 
 void LoginScreen::alternarContrasena() { mostrarContrasena(!m_contrasenaVisible); }

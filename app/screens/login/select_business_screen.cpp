@@ -38,15 +38,14 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(Espacio::xl, 0, Espacio::l, 0);
         fila->setSpacing(Espacio::m);
-        m_nombre =
-            etiquetaDeTema(negocio.nombreComercio, AppFonts::estilo(Texto::destacado),
-                           AppTheme::Rol::textoPrincipal, this, "nombre");
+        m_nombre = etiquetaDeTema(negocio.nombreComercio, AppFonts::estilo(Texto::destacado),
+                                  AppTheme::Rol::textoPrincipal, this, "nombre");
         m_nombre->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_nombre, 1);
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
-        m_chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppTheme::color(this, C::tenueSobreOscuro), 24,
-                                            devicePixelRatioF()));
+        m_chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppTheme::color(this, C::tenueSobreOscuro),
+                                            24, devicePixelRatioF()));
         m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(m_chevron);
         m_spinner = new Spinner(20, AppTheme::color(this, C::tenueSobreOscuro), 2, this);
@@ -76,8 +75,7 @@ SelectBusinessScreen::SelectBusinessScreen(QWidget* parent) : Screen(parent) {
     auto* contenido = new QWidget;
     auto* col = columnaSinMargenes(contenido);
     col->addWidget(etiquetaDeTema(QStringLiteral("Elegí tu negocio"), AppFonts::estilo(Texto::titulo),
-                                  AppTheme::Rol::titulo, contenido,
-                                  "titulo"));
+                                  AppTheme::Rol::titulo, contenido, "titulo"));
     col->addSpacing(Espacio::xl);
     m_lista = columnaSinMargenes(nullptr, Espacio::m);
     col->addLayout(m_lista);

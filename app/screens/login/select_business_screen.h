@@ -27,7 +27,6 @@ public:
     void volver();
 
 private:
-
     void mostrarNegocios(const std::optional<PendingTenantSelection>& pendiente);
     void mostrarCarga(bool cargando);
     void elegir(const QString& tenantId);

@@ -43,7 +43,8 @@ QToolButton* botonCantidad(const QString& icono, const QString& nombre, const QS
 
 }  // namespace
 
-NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) : Screen(parent), m_venta(std::move(venta)) {
+NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent)
+    : Screen(parent), m_venta(std::move(venta)) {
     setObjectName(QStringLiteral("NotaCreditoFormScreen"));
     auto* capa = columnaSinMargenes(this);
     const QString numero = m_venta.numero ? QString::number(*m_venta.numero) : QStringLiteral("-");
@@ -58,9 +59,9 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     capa->addLayout(centro, 1);
     auto* col = columnaSinMargenes(contenido);
 
-    auto* indicacion = etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"),
-                                      AppFonts::estilo(Texto::lectura),
-                                      AppTheme::Rol::textoPrincipal, contenido, "indicacion");
+    auto* indicacion =
+        etiquetaDeTema(QStringLiteral("Elegí cuánto devolver de cada artículo:"), AppFonts::estilo(Texto::lectura),
+                       AppTheme::Rol::textoPrincipal, contenido, "indicacion");
     indicacion->setWordWrap(true);
     col->addWidget(indicacion);
     col->addSpacing(Espacio::s);
@@ -72,7 +73,8 @@ NotaCreditoFormScreen::NotaCreditoFormScreen(VentaModel venta, QWidget* parent) 
     m_motivo->setObjectName(QStringLiteral("motivo"));
     col->addWidget(m_motivo);
     col->addSpacing(Espacio::l);
-    m_generar = botonDePie(QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, "generar", contenido);
+    m_generar = botonDePie(
+        QStringLiteral("Generar nota de crédito"), [this] { guardar(); }, "generar", contenido);
     col->addWidget(m_generar);
     connect(this, &Screen::ocupadoChanged, m_generar, &PrimaryButton::setBusy);
 
@@ -114,18 +116,18 @@ NotaCreditoFormScreen::Linea NotaCreditoFormScreen::construirLinea(const VentaIt
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
     auto* titulo = etiquetaDeTema(item.articuloDescripcion, AppFonts::estilo(Texto::lectura),
-                                  AppTheme::Rol::textoPrincipal,
-                                  l.fila, "titulo");
+                                  AppTheme::Rol::textoPrincipal, l.fila, "titulo");
     titulo->setWordWrap(true);
     textos->addWidget(titulo);
-    l.subtitulo = etiquetaDeTema({}, AppFonts::estilo(Texto::detalle),
-                                 AppTheme::Rol::textoSecundario, l.fila, "subtitulo");
+    l.subtitulo =
+        etiquetaDeTema({}, AppFonts::estilo(Texto::detalle), AppTheme::Rol::textoSecundario, l.fila, "subtitulo");
     textos->addWidget(l.subtitulo);
     h->addLayout(textos, 1);
-    l.menos = botonCantidad(QStringLiteral("remove"), QStringLiteral("menos"), QStringLiteral("Devolver uno menos"), l.fila);
+    l.menos =
+        botonCantidad(QStringLiteral("remove"), QStringLiteral("menos"), QStringLiteral("Devolver uno menos"), l.fila);
     h->addWidget(l.menos);
-    l.cantidad = etiquetaDeTema({}, AppFonts::estilo(Texto::destacado),
-                                AppTheme::Rol::textoPrincipal, l.fila, "cantidad");
+    l.cantidad =
+        etiquetaDeTema({}, AppFonts::estilo(Texto::destacado), AppTheme::Rol::textoPrincipal, l.fila, "cantidad");
     l.cantidad->setMinimumWidth(28);
     l.cantidad->setAlignment(Qt::AlignCenter);
     h->addWidget(l.cantidad);
@@ -213,7 +215,8 @@ void NotaCreditoFormScreen::guardar() {
         co_return co_await repo.crear(std::move(accion), std::move(id), std::move(items), std::move(motivo));
     };
     const QString id = m_venta.id;
-    guardarYCerrar(this, m_ref, pedido(m_ref.read(notasCreditoRepositoryProvider), m_accion, id, std::move(items), motivo),
+    guardarYCerrar(this, m_ref,
+                   pedido(m_ref.read(notasCreditoRepositoryProvider), m_accion, id, std::move(items), motivo),
                    {.recargar =
                         [id, clienteId = m_venta.clienteId](ProviderContainer& c) {
                             c.invalidate(notasCreditoPorVentaProvider(id));

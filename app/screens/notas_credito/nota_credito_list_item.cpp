@@ -20,11 +20,13 @@ NotaCreditoListItem::NotaCreditoListItem(const NotaCreditoModel& nota, QWidget* 
     textos->setSpacing(Espacio::fino);
 
     const QString venta = nota.ventaNumero ? QString::number(*nota.ventaNumero) : QStringLiteral("-");
-    m_titulo = etiquetaDeTema(QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — venta #") + venta,
-                              AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, this, "titulo");
+    m_titulo =
+        etiquetaDeTema(QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — venta #") + venta,
+                       AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, this, "titulo");
     textos->addWidget(m_titulo);
     // The time is already in the machine's zone: its own day, month and year.
-    const QString fecha = nota.createdAt && nota.createdAt->isValid() ? fechaCorta(*nota.createdAt) : QStringLiteral("-");
+    const QString fecha =
+        nota.createdAt && nota.createdAt->isValid() ? fechaCorta(*nota.createdAt) : QStringLiteral("-");
     m_subtitulo = etiquetaDeTema(fecha + QStringLiteral(" · ") + nota.motivo, AppFonts::estilo(Texto::detalle),
                                  AppTheme::Rol::textoSecundario, this, "subtitulo");
     m_subtitulo->setWordWrap(true);

@@ -13,9 +13,8 @@ NotasCreditoListScreen::NotasCreditoListScreen(QWidget* parent)
                      .iconoVacio = QStringLiteral("inbox"),
                      .textoAgregar = {}},
                     parent) {
-    mostrarLista(notasCreditoListProvider, [](const NotaCreditoModel& nota, QWidget* padre) {
-        return new NotaCreditoListItem(nota, padre);
-    });
+    mostrarLista(notasCreditoListProvider,
+                 [](const NotaCreditoModel& nota, QWidget* padre) { return new NotaCreditoListItem(nota, padre); });
     // The pull waits for the reloaded first page; a failure shows as the page's error text.
     setRecarga([this] { return esperarRecarga(ref().refresh(notasCreditoListProvider)); });
 }

@@ -65,7 +65,8 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
 
     auto* chevron = new QLabel(this);
     chevron->setObjectName(QStringLiteral("chevron"));
-    chevron->setPixmap(pixmapMaterial(QStringLiteral("chevron_right"), AppTheme::light().iconoDeFila(), 24, devicePixelRatioF()));
+    chevron->setPixmap(
+        pixmapMaterial(QStringLiteral("chevron_right"), AppTheme::light().iconoDeFila(), 24, devicePixelRatioF()));
     fila->addWidget(chevron, 0, Qt::AlignVCenter);
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -73,7 +74,8 @@ TarjetaDeNotificacion::TarjetaDeNotificacion(const NotificacionModel& notificaci
 C TarjetaDeNotificacion::colorDe(const NotificacionModel& n) { return n.esAlerta() ? C::error : C::advertencia; }
 
 QString TarjetaDeNotificacion::iconoDe(const NotificacionModel& n) {
-    if (n.tipo == TipoNotificacion::kStock) return n.esAlerta() ? QStringLiteral("remove_shopping_cart") : QStringLiteral("inventory_2");
+    if (n.tipo == TipoNotificacion::kStock)
+        return n.esAlerta() ? QStringLiteral("remove_shopping_cart") : QStringLiteral("inventory_2");
     if (n.tipo == TipoNotificacion::kPoint) return QStringLiteral("point_of_sale");
     if (n.tipo == TipoNotificacion::kPresupuesto) return QStringLiteral("request_quote");
     return QStringLiteral("notifications");

@@ -60,7 +60,8 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     fila->setSpacing(Espacio::l);
     // The disc: the colour at 15 %, the stock left in the colour.
     const QString stock = QString::number(faltante.stockActual);
-    auto* disco = Disco::conTexto(40, {c, 0.15}, stock, AppFonts::font(stock.size() > 3 ? 12 : 15, 800), {c}, this);  // four digits still fit
+    auto* disco = Disco::conTexto(40, {c, 0.15}, stock, AppFonts::font(stock.size() > 3 ? 12 : 15, 800), {c},
+                                  this);  // four digits still fit
     disco->setObjectName(QStringLiteral("stock"));
     fila->addWidget(disco, 0, Qt::AlignVCenter);
 
@@ -70,8 +71,8 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
                                   AppTheme::Rol::textoPrincipal, this, "titulo");
     titulo->setWordWrap(true);
     textos->addWidget(titulo);
-    auto* sub = etiquetaDeTema(subtituloDe(faltante), AppFonts::estilo(Texto::cuerpo),
-                               AppTheme::Rol::textoSecundario, this, "subtitulo");
+    auto* sub = etiquetaDeTema(subtituloDe(faltante), AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario,
+                               this, "subtitulo");
     sub->setWordWrap(true);
     textos->addWidget(sub);
     fila->addLayout(textos, 1);
@@ -80,19 +81,16 @@ FilaDeFaltante::FilaDeFaltante(const FaltanteModel& faltante, QWidget* parent)
     final->setSpacing(0);
     final->addStretch(1);
     if (faltante.faltan != 0) {
-        final->addWidget(
-            etiquetaDeTema(QStringLiteral("Reponer"), AppFonts::estilo(Texto::pequeno),
-                           AppTheme::Rol::textoSecundario, this, "reponer"), 0,
-            Qt::AlignRight);
-        final->addWidget(
-            etiquetaDeTema(QString::number(faltante.faltan), AppFonts::estilo(Texto::subtitulo),
-                           rolDeColor(c), this, "faltan"), 0,
-            Qt::AlignRight);
+        final->addWidget(etiquetaDeTema(QStringLiteral("Reponer"), AppFonts::estilo(Texto::pequeno),
+                                        AppTheme::Rol::textoSecundario, this, "reponer"),
+                         0, Qt::AlignRight);
+        final->addWidget(etiquetaDeTema(QString::number(faltante.faltan), AppFonts::estilo(Texto::subtitulo),
+                                        rolDeColor(c), this, "faltan"),
+                         0, Qt::AlignRight);
     } else {
-        final->addWidget(
-            etiquetaDeTema(QStringLiteral("En el mínimo"), AppFonts::estilo(Texto::cuerpoFuerte),
-                           rolDeColor(c), this, "enElMinimo"), 0,
-            Qt::AlignRight);
+        final->addWidget(etiquetaDeTema(QStringLiteral("En el mínimo"), AppFonts::estilo(Texto::cuerpoFuerte),
+                                        rolDeColor(c), this, "enElMinimo"),
+                         0, Qt::AlignRight);
     }
     final->addStretch(1);
     fila->addLayout(final);
@@ -128,7 +126,8 @@ StockFaltanteScreen::StockFaltanteScreen(QWidget* parent) : Screen(parent) {
 
     m_marco = avisos::armar(this, QStringLiteral("Stock faltante"), m_panel,
                             [this] { return avisos::refrescarYEsperar(m_ref, faltantesProvider); });
-    m_exportar = botonDeBarra(QStringLiteral("download"), QStringLiteral("Guardar como planilla"), "exportar", C::titulo, this);
+    m_exportar =
+        botonDeBarra(QStringLiteral("download"), QStringLiteral("Guardar como planilla"), "exportar", C::titulo, this);
     m_exportar->hide();
     m_marco.barra->agregarAccion(m_exportar);
     connect(m_exportar, &QToolButton::clicked, this, [this] {
@@ -158,8 +157,9 @@ void StockFaltanteScreen::actualizarExportar(const AsyncValue<FaltantesModel>& i
 void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
     QWidget* contenido;
     if (informe.data.isEmpty()) {
-        contenido = avisos::bloqueVacio(QStringLiteral("inventory_2"), C::exito, QStringLiteral("No falta nada"),
-                                        QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."));
+        contenido =
+            avisos::bloqueVacio(QStringLiteral("inventory_2"), C::exito, QStringLiteral("No falta nada"),
+                                QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."));
     } else {
         contenido = new QWidget;
         auto* col = avisos::columna(contenido, {0, 0, 0, 24}, 0);
@@ -170,7 +170,8 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
         chips->setSpacing(Espacio::s);
         const qint64 enElMinimo = informe.data.size() - informe.sinStock;
         chips->addWidget(new ChipDeResumen(QStringLiteral("Sin stock: %1").arg(informe.sinStock), C::error, resumen));
-        chips->addWidget(new ChipDeResumen(QStringLiteral("En el mínimo: %1").arg(enElMinimo), C::advertencia, resumen));
+        chips->addWidget(
+            new ChipDeResumen(QStringLiteral("En el mínimo: %1").arg(enElMinimo), C::advertencia, resumen));
         chips->addStretch(1);
         col->addWidget(resumen);
         for (qsizetype i = 0; i < informe.data.size(); ++i) {
@@ -182,7 +183,8 @@ void StockFaltanteScreen::mostrar(const FaltantesModel& informe) {
             auto* fila = new FilaDeFaltante(informe.data[i], contenido);
             const QString id = informe.data[i].id;
             connect(fila, &QAbstractButton::clicked, this, [this, id] {
-                abrirYRecargar(this, crearPagina(DetalleDeArticulo{id}), [this] { m_ref.invalidate(faltantesProvider); });
+                abrirYRecargar(this, crearPagina(DetalleDeArticulo{id}),
+                               [this] { m_ref.invalidate(faltantesProvider); });
             });
             col->addWidget(fila);
         }

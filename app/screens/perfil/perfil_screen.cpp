@@ -298,12 +298,12 @@ QWidget* PerfilScreen::construirMercadoPago() {
     fila->setSpacing(Espacio::m);
     auto* check = new QLabel;
     check->setObjectName(QStringLiteral("mpCheck"));
-    check->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 24,
-                                    devicePixelRatioF()));
+    check->setPixmap(
+        pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 24, devicePixelRatioF()));
     fila->addWidget(check, 0, Qt::AlignTop);
     fila->addWidget(parrafo(QStringLiteral("Tu cuenta de Mercado Pago está conectada — ya podés cobrar con un Point "
-                                         "desde Nueva Venta."),
-                          AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoConectado"),
+                                           "desde Nueva Venta."),
+                            AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoConectado"),
                     1);
     conectado->addLayout(fila);
     m_desconectar = botonContorno(QStringLiteral("Desconectar"), "desconectarMercadoPago", QString(), nullptr);
@@ -312,8 +312,8 @@ QWidget* PerfilScreen::construirMercadoPago() {
 
     QVBoxLayout* sinConectar = estadoDeMp(m_mp, "mpSinConectar");
     sinConectar->addWidget(parrafo(QStringLiteral("Conectá tu cuenta de Mercado Pago para poder cobrar las ventas con "
-                                                "un terminal Point."),
-                                 AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoSinConectar"));
+                                                  "un terminal Point."),
+                                   AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, nullptr, "mpTextoSinConectar"));
     m_conectar = new PrimaryButton(QStringLiteral("Conectar Mercado Pago"), [this] { conectarMercadoPago(); });
     m_conectar->setObjectName(QStringLiteral("conectarMercadoPago"));
     sinConectar->addWidget(m_conectar);
@@ -325,8 +325,8 @@ QWidget* PerfilScreen::construirMercadoPago() {
 QWidget* PerfilScreen::construirFacturaElectronica() {
     const auto [t, col] = tarjeta(QStringLiteral("Factura electrónica (ARCA)"), "facturaElectronica");
     col->addWidget(parrafo(QStringLiteral("Hacé facturas A, B o C con CAE desde la venta, con tu propio certificado de "
-                                        "ARCA. Se imprimen en hoja o ticket, con el QR obligatorio."),
-                         AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, t, "textoFactura"));
+                                          "ARCA. Se imprimen en hoja o ticket, con el QR obligatorio."),
+                           AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, t, "textoFactura"));
     auto* b = botonContorno(QStringLiteral("Configurar factura electrónica"), "configurarFactura",
                             QStringLiteral("receipt"), t);
     connect(b, &QPushButton::clicked, this, [this] { abrirFacturaElectronica(); });
@@ -337,9 +337,9 @@ QWidget* PerfilScreen::construirFacturaElectronica() {
 QWidget* PerfilScreen::construirImpresora() {
     const auto [t, col] = tarjeta(QStringLiteral("Impresora fiscal"), "impresoraFiscal");
     col->addWidget(parrafo(QStringLiteral("Elegí tu equipo de la lista de homologados por ARCA. Todavía no imprime "
-                                        "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
-                                        "se agregue soporte."),
-                         AppFonts::estilo(Texto::detalle), R::textoSecundario, t, "notaImpresora"));
+                                          "tickets fiscales de verdad — esto solo guarda qué equipo tenés para cuando "
+                                          "se agregue soporte."),
+                           AppFonts::estilo(Texto::detalle), R::textoSecundario, t, "notaImpresora"));
     m_equipo = new CampoDesplegable(QStringLiteral("Equipo"), t);
     m_equipo->setObjectName(QStringLiteral("equipo"));
     m_equipo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -391,20 +391,26 @@ void PerfilScreen::llenarCampos(const UserModel& usuario) {
 
 void PerfilScreen::mostrarTrabajando(Trabajo t, bool activo) {
     switch (t) {
-        case Trabajo::nombreUsuario: m_guardarUsuario->setBusy(activo); break;
-        case Trabajo::nombreComercio: m_guardarComercio->setBusy(activo); break;
-        case Trabajo::impresora: m_guardarImpresora->setBusy(activo); break;
-        case Trabajo::logo: m_logo->setSubiendo(activo); break;
-        case Trabajo::mercadoPago:
-            m_conectar->setBusy(activo);
-            m_desconectar->setEnabled(!activo);
-            break;
+    case Trabajo::nombreUsuario:
+        m_guardarUsuario->setBusy(activo);
+        break;
+    case Trabajo::nombreComercio:
+        m_guardarComercio->setBusy(activo);
+        break;
+    case Trabajo::impresora:
+        m_guardarImpresora->setBusy(activo);
+        break;
+    case Trabajo::logo:
+        m_logo->setSubiendo(activo);
+        break;
+    case Trabajo::mercadoPago:
+        m_conectar->setBusy(activo);
+        m_desconectar->setEnabled(!activo);
+        break;
     }
 }
 
-void PerfilScreen::mostrarEstadoMercadoPago() {
-    m_mp->setCurrentIndex(!m_mpConectado ? 0 : *m_mpConectado ? 1 : 2);
-}
+void PerfilScreen::mostrarEstadoMercadoPago() { m_mp->setCurrentIndex(!m_mpConectado ? 0 : *m_mpConectado ? 1 : 2); }
 
 QString PerfilScreen::mensajeError(const std::exception_ptr& error, const QString& campo) {
     try {
@@ -422,7 +428,9 @@ void PerfilScreen::guardarNombreUsuario() {
     if (nombre.isEmpty() || trabajando(Trabajo::nombreUsuario)) return;
     alTerminar(
         m_ref.read(authControllerProvider.notifier()).actualizarPerfil(nombre),
-        [this, o = ocupar(Trabajo::nombreUsuario)] { mostrarSnack(QStringLiteral("Perfil actualizado"), kDuracionExito); },
+        [this, o = ocupar(Trabajo::nombreUsuario)] {
+            mostrarSnack(QStringLiteral("Perfil actualizado"), kDuracionExito);
+        },
         [this](const std::exception_ptr& e) {
             mostrarSnack(QStringLiteral("No se pudo actualizar: ") + mensajeError(e, QStringLiteral("name")));
         });
@@ -437,37 +445,39 @@ void PerfilScreen::guardarNombreComercio() {
     };
     alTerminar(
         pedido(m_ref.read(tenantRepositoryProvider), sesionViva(m_ref), nombre),
-        [this, o = ocupar(Trabajo::nombreComercio)] { mostrarSnack(QStringLiteral("Comercio actualizado"), kDuracionExito); },
+        [this, o = ocupar(Trabajo::nombreComercio)] {
+            mostrarSnack(QStringLiteral("Comercio actualizado"), kDuracionExito);
+        },
         [this](const std::exception_ptr& e) {
-            mostrarSnack(QStringLiteral("No se pudo actualizar: ") + mensajeError(e, QStringLiteral("nombre_comercio")));
+            mostrarSnack(QStringLiteral("No se pudo actualizar: ") +
+                         mensajeError(e, QStringLiteral("nombre_comercio")));
         });
 }
 
 void PerfilScreen::cambiarLogo() {
     if (trabajando(Trabajo::logo)) return;
-    alTerminar(m_ref.read(dialogosDeArchivoProvider)
-                   .openFile(QStringLiteral("Elegí el logo del comercio"),
-                             {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                              QStringLiteral("gif"), QStringLiteral("webp")}),
-               [this](const std::optional<PickedFile>& archivo) {
-                   // Cancelled, or a file without bytes: nothing happens.
-                   if (!archivo || archivo->bytes.isEmpty() || trabajando(Trabajo::logo)) return;
-                   auto pedido = [](TenantRepository repo, SesionViva auth, QByteArray bytes,
-                                    QString nombre) -> QCoro::Task<void> {
-                       co_await repo.actualizarLogo(std::move(bytes), std::move(nombre));
-                       co_await auth.refrescarUsuario();
-                   };
-                   alTerminar(pedido(m_ref.read(tenantRepositoryProvider), sesionViva(m_ref),
-                                     archivo->bytes, archivo->name),
-                              [this, o = ocupar(Trabajo::logo)] {
-                                  mostrarSnack(QStringLiteral("Logo actualizado"), kDuracionExito);
-                              },
-                              [this](const std::exception_ptr& e) {
-                                  mostrarSnack(QStringLiteral("No se pudo actualizar el logo: ") +
-                                               mensajeError(e, QStringLiteral("logo")));
-                              });
-               },
-               [this](const QString& error) { mostrarSnack(error); });
+    alTerminar(
+        m_ref.read(dialogosDeArchivoProvider)
+            .openFile(QStringLiteral("Elegí el logo del comercio"),
+                      {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+                       QStringLiteral("webp")}),
+        [this](const std::optional<PickedFile>& archivo) {
+            // Cancelled, or a file without bytes: nothing happens.
+            if (!archivo || archivo->bytes.isEmpty() || trabajando(Trabajo::logo)) return;
+            auto pedido = [](TenantRepository repo, SesionViva auth, QByteArray bytes,
+                             QString nombre) -> QCoro::Task<void> {
+                co_await repo.actualizarLogo(std::move(bytes), std::move(nombre));
+                co_await auth.refrescarUsuario();
+            };
+            alTerminar(
+                pedido(m_ref.read(tenantRepositoryProvider), sesionViva(m_ref), archivo->bytes, archivo->name),
+                [this, o = ocupar(Trabajo::logo)] { mostrarSnack(QStringLiteral("Logo actualizado"), kDuracionExito); },
+                [this](const std::exception_ptr& e) {
+                    mostrarSnack(QStringLiteral("No se pudo actualizar el logo: ") +
+                                 mensajeError(e, QStringLiteral("logo")));
+                });
+        },
+        [this](const QString& error) { mostrarSnack(error); });
 }
 
 void PerfilScreen::guardarImpresoraFiscal() {
@@ -480,11 +490,14 @@ void PerfilScreen::guardarImpresoraFiscal() {
         co_await auth.refrescarUsuario();
     };
     alTerminar(
-        pedido(m_ref.read(tenantRepositoryProvider), sesionViva(m_ref),
-               m_nombreComercio->text().trimmed(), marca, textoONull(m_puerto->text()), enteroONada(m_baudRate->text())),
-        [this, o = ocupar(Trabajo::impresora)] { mostrarSnack(QStringLiteral("Configuración guardada"), kDuracionExito); },
+        pedido(m_ref.read(tenantRepositoryProvider), sesionViva(m_ref), m_nombreComercio->text().trimmed(), marca,
+               textoONull(m_puerto->text()), enteroONada(m_baudRate->text())),
+        [this, o = ocupar(Trabajo::impresora)] {
+            mostrarSnack(QStringLiteral("Configuración guardada"), kDuracionExito);
+        },
         [this](const std::exception_ptr& e) {
-            mostrarSnack(QStringLiteral("No se pudo guardar: ") + mensajeError(e, QStringLiteral("impresora_fiscal_marca")));
+            mostrarSnack(QStringLiteral("No se pudo guardar: ") +
+                         mensajeError(e, QStringLiteral("impresora_fiscal_marca")));
         });
 }
 

@@ -78,7 +78,8 @@ void CartList::reconstruir() {
         m_contenido = nullptr;
     }
     if (m_items.isEmpty()) {
-        auto* vacio = etiquetaDeTema(kVacio, AppFonts::estilo(Texto::destacado), R::textoSecundario, this, "carritoVacio");
+        auto* vacio =
+            etiquetaDeTema(kVacio, AppFonts::estilo(Texto::destacado), R::textoSecundario, this, "carritoVacio");
         vacio->setAttribute(Qt::WA_TransparentForMouseEvents);
         vacio->setAlignment(Qt::AlignCenter);
         vacio->setWordWrap(true);
@@ -122,16 +123,16 @@ QWidget* CartList::fila(const CartItem& item, QWidget* parent) {
 
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
-    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::subtitulo),
-                                       R::textoPrincipal, f, "descripcion");
+    auto* descripcion = etiquetaDeTema(item.articulo.descripcion, AppFonts::estilo(Texto::subtitulo), R::textoPrincipal,
+                                       f, "descripcion");
     descripcion->setWordWrap(true);
     textos->addWidget(descripcion);
-    textos->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo),
-                                     R::textoSecundario, f, "precioUnitario"));
+    textos->addWidget(
+        etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, f, "precioUnitario"));
     h->addLayout(textos, 1);
 
-    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotalCentavos()), AppFonts::estilo(Texto::encabezado),
-                                R::titulo, f, "importe"));
+    h->addWidget(etiquetaDeTema(pesosPlano(item.subtotalCentavos()), AppFonts::estilo(Texto::encabezado), R::titulo, f,
+                                "importe"));
     h->addWidget(botonQuitar(item, false, f));
     return f;
 }
@@ -150,16 +151,16 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
     // One line that gives way to the price: it takes the free width and no more.
     descripcion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     primera->addWidget(descripcion, 1);
-    primera->addWidget(etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo),
-                                      R::textoSecundario, f, "precioUnitario"));
+    primera->addWidget(
+        etiquetaDeTema(precioUnitario(item), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, f, "precioUnitario"));
     col->addLayout(primera);
 
     auto* segunda = new QHBoxLayout;
     segunda->setSpacing(0);
     segunda->addLayout(controlesDeCantidad(item, true, f));
     segunda->addSpacing(Espacio::s);
-    auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad), AppFonts::estilo(Texto::encabezado),
-                                    AppTheme::color(this, C::titulo), f);
+    auto* importe = new FittedLabel(pesosPlano(item.articulo.precio * item.cantidad),
+                                    AppFonts::estilo(Texto::encabezado), AppTheme::color(this, C::titulo), f);
     importe->setObjectName(QStringLiteral("importe"));
     importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     importe->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -173,8 +174,10 @@ QWidget* CartList::filaCompacta(const CartItem& item, QWidget* parent) {
 QHBoxLayout* CartList::controlesDeCantidad(const CartItem& item, bool conAyuda, QWidget* f) {
     const QString id = item.articulo.id;
     const qint64 cantidad = item.cantidad;
-    auto* menos = boton("restar", "remove_circle_outline", C::primario, conAyuda ? QStringLiteral("Restar") : QString(), f);
-    auto* cant = etiquetaDeTema(QString::number(cantidad), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, f, "cantidad");
+    auto* menos =
+        boton("restar", "remove_circle_outline", C::primario, conAyuda ? QStringLiteral("Restar") : QString(), f);
+    auto* cant =
+        etiquetaDeTema(QString::number(cantidad), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, f, "cantidad");
     cant->setAlignment(Qt::AlignCenter);
     cant->setMinimumWidth(24);
     auto* mas = boton("sumar", "add_circle_outline", C::primario, conAyuda ? QStringLiteral("Sumar") : QString(), f);

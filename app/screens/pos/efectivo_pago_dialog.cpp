@@ -42,11 +42,11 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : Formular
     body()->addWidget(contenido);
 
     auto* filaTotal = new QHBoxLayout;
-    filaTotal->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::lecturaFuerte),
-                                        R::textoPrincipal, contenido));
+    filaTotal->addWidget(
+        etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::lecturaFuerte), R::textoPrincipal, contenido));
     filaTotal->addStretch(1);
-    filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::estilo(Texto::lecturaFuerte),
-                                        R::textoPrincipal, contenido, "total"));
+    filaTotal->addWidget(etiquetaDeTema(pesosPlano(total), AppFonts::estilo(Texto::lecturaFuerte), R::textoPrincipal,
+                                        contenido, "total"));
     col->addLayout(filaTotal);
     col->addSpacing(Espacio::l);
 
@@ -60,8 +60,8 @@ EfectivoPagoDialog::EfectivoPagoDialog(qint64 total, QWidget* parent) : Formular
     m_filaVuelto = new QWidget(contenido);
     auto* filaVuelto = new QHBoxLayout(m_filaVuelto);
     filaVuelto->setContentsMargins(0, 0, 0, 0);
-    filaVuelto->addWidget(etiquetaDeTema(QStringLiteral("Vuelto"), AppFonts::estilo(Texto::subtitulo),
-                                         R::textoPrincipal, m_filaVuelto));
+    filaVuelto->addWidget(
+        etiquetaDeTema(QStringLiteral("Vuelto"), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, m_filaVuelto));
     filaVuelto->addStretch(1);
     constexpr int kPixelesVuelto = 22;  // the change to hand back, a size of its own
     m_vuelto = etiquetaDeTema(QString(), AppFonts::font(kPixelesVuelto, 700), R::textoDeExito, m_filaVuelto, "vuelto");

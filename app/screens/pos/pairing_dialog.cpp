@@ -53,9 +53,7 @@ QWidget* PairingDialog::construirVistaRegistro() {
     return m_vistaRegistro;
 }
 
-void PairingDialog::renderExtra(bool conSesion) {
-    m_vistaRegistro->setVisible(conSesion && !m_registro.isEmpty());
-}
+void PairingDialog::renderExtra(bool conSesion) { m_vistaRegistro->setVisible(conSesion && !m_registro.isEmpty()); }
 
 void PairingDialog::alRecibirCodigo(const QString& codigo) {
     if (cerrado()) return;

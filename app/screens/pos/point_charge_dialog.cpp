@@ -116,17 +116,17 @@ void PointChargeDialog::construirEtapas(QVBoxLayout* col) {
 
     m_eligiendo = new QWidget(m_vista);
     auto* colElegir = columnaSinMargenes(m_eligiendo, Espacio::s);
-    colElegir->addWidget(
-        etiquetaDeTema(QStringLiteral("Elegí la terminal:"), AppFonts::estilo(Texto::cuerpo),
-                       R::textoPrincipal, m_eligiendo));
+    colElegir->addWidget(etiquetaDeTema(QStringLiteral("Elegí la terminal:"), AppFonts::estilo(Texto::cuerpo),
+                                        R::textoPrincipal, m_eligiendo));
     m_filas = new QVBoxLayout;
     m_filas->setSpacing(Espacio::xs);
     colElegir->addLayout(m_filas);
 
     m_activandoModo = new QWidget(m_vista);
-    auto* aviso = etiquetaDeTema(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle "
-                                                "el modo integrado y después reiniciarlo."),
-                                 AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_activandoModo);
+    auto* aviso =
+        etiquetaDeTema(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle "
+                                      "el modo integrado y después reiniciarlo."),
+                       AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_activandoModo);
     aviso->setWordWrap(true);
     columnaSinMargenes(m_activandoModo, Espacio::l)->addWidget(aviso);
 
@@ -140,13 +140,15 @@ void PointChargeDialog::construirEtapas(QVBoxLayout* col) {
     m_aprobado = new QWidget(m_vista);
     auto* colAprobado = columnaSinMargenes(m_aprobado, Espacio::l);
     colAprobado->addWidget(icono(QStringLiteral("check_circle"), C::exito, 72, m_aprobado));
-    auto* aprobado = etiquetaDeTema(QStringLiteral("¡Pago aprobado!"), AppFonts::estilo(Texto::subtitulo), R::textoPrincipal, m_aprobado);
+    auto* aprobado = etiquetaDeTema(QStringLiteral("¡Pago aprobado!"), AppFonts::estilo(Texto::subtitulo),
+                                    R::textoPrincipal, m_aprobado);
     colAprobado->addWidget(aprobado);
 
     m_error = new QWidget(m_vista);
     auto* colError = columnaSinMargenes(m_error, Espacio::l);
     colError->addWidget(icono(QStringLiteral("error"), C::error, 48, m_error));
-    m_textoError = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_error, "mensajeError");
+    m_textoError =
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_error, "mensajeError");
     colError->addWidget(m_textoError);
     for (QLabel* l : {esperando, aprobado, m_textoError}) {
         l->setWordWrap(true);
@@ -173,8 +175,10 @@ void PointChargeDialog::showEvent(QShowEvent* e) {
     DialogCard::showEvent(e);
     if (m_iniciado || e->spontaneous()) return;
     m_iniciado = true;
-    if (m_terminalIncierta) buscarCobroAnterior();
-    else cargarDispositivos();
+    if (m_terminalIncierta)
+        buscarCobroAnterior();
+    else
+        cargarDispositivos();
 }
 
 void PointChargeDialog::irA(Etapa etapa) {
@@ -213,8 +217,8 @@ void PointChargeDialog::llenarTerminales() {
         delete item;
     }
     for (const PointDeviceModel& t : std::as_const(m_dispositivos)) {
-        auto* fila = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::primario)), t.id,
-                                     m_eligiendo);
+        auto* fila = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::primario)),
+                                     t.id, m_eligiendo);
         fila->setObjectName(QStringLiteral("terminal"));
         fila->setIconSize(QSize(24, 24));
         fila->setCursor(Qt::PointingHandCursor);
@@ -297,8 +301,10 @@ void PointChargeDialog::iniciarCobro(const PointDeviceModel& terminal) {
         [this](const std::exception_ptr& fallo) {
             if (m_terminado) return;
             // Without a readable answer the terminal may be waiting for the card all the same.
-            if (esEscrituraIncierta(fallo)) buscarCobroSinRespuesta();
-            else mostrarError(kErrorIniciar);
+            if (esEscrituraIncierta(fallo))
+                buscarCobroSinRespuesta();
+            else
+                mostrarError(kErrorIniciar);
         });
 }
 
@@ -308,8 +314,10 @@ void PointChargeDialog::buscarCobroSinRespuesta() {
         cobroEsperando(m_ref.read(mercadoPagoRepositoryProvider), *m_dispositivoId, m_monto),
         [this](const std::optional<QString>& intentId) {
             if (m_terminado) return;
-            if (intentId) seguirCobro(*intentId);
-            else avisarCobroAbierto();
+            if (intentId)
+                seguirCobro(*intentId);
+            else
+                avisarCobroAbierto();
         },
         [this] {
             if (!m_terminado) avisarCobroAbierto();

@@ -94,12 +94,14 @@ QCoro::Task<bool> consultarMercadoPago(MercadoPagoRepository repo) { co_return c
 // The approved charge (or "manual") is kept in the holder as soon as the dialog answers, also when the point
 // of sale closed meanwhile: the card is then never charged twice for this sale. So is a charge that may still be
 // open on its terminal, which the next attempt looks for first.
-QCoro::Task<bool> cobrarConPoint(QPointer<DialogHost> host, qint64 monto, std::shared_ptr<VentaEnCursoNotifier> enCurso) {
+QCoro::Task<bool> cobrarConPoint(QPointer<DialogHost> host, qint64 monto,
+                                 std::shared_ptr<VentaEnCursoNotifier> enCurso) {
     if (!host) co_return false;
     auto* dialogo = new PointChargeDialog(monto, enCurso->state().cobroIncierto);
     QObject::connect(dialogo, &PointChargeDialog::cobroIncierto, dialogo,
                      [enCurso](const QString& terminal) { enCurso->marcarCobroIncierto(terminal); });
-    QObject::connect(dialogo, &PointChargeDialog::cobroAclarado, dialogo, [enCurso] { enCurso->aclararCobroIncierto(); });
+    QObject::connect(dialogo, &PointChargeDialog::cobroAclarado, dialogo,
+                     [enCurso] { enCurso->aclararCobroIncierto(); });
     const std::optional<QString> resultado = co_await host->mostrarPara<QString>(dialogo);
     if (!resultado) co_return false;
     enCurso->guardarMpOrderId(*resultado);
@@ -118,7 +120,8 @@ PosScreen::PosScreen(QWidget* parent) : Screen(parent), m_timers(m_ref.read(temp
     m_marco = new AppScaffold(this, QStringLiteral("Nueva Venta"), AppSection::nuevaVenta);
     m_marco->setOcultarBarraAlEscribir(true);
 
-    m_emparejar = botonDeBarra(QStringLiteral("smartphone"), QStringLiteral("Emparejar celular"), "emparejar", C::sobreColor, this, nullptr, std::nullopt);
+    m_emparejar = botonDeBarra(QStringLiteral("smartphone"), QStringLiteral("Emparejar celular"), "emparejar",
+                               C::sobreColor, this, nullptr, std::nullopt);
     m_emparejar->setVisible(false);
     connect(m_emparejar, &QToolButton::clicked, this, [this] { emparejarCelular(); });
     m_marco->agregarAccion(m_emparejar);
@@ -152,8 +155,9 @@ PosScreen::PosScreen(QWidget* parent) : Screen(parent), m_timers(m_ref.read(temp
     connect(&teclado, &TecladoEnPantalla::insetCambiado, this, [this] { ajustarBarraInferior(); });
 
     // Asked once per opening; a failure leaves the account as not linked and says nothing.
-    alTerminar(consultarMercadoPago(m_ref.read(mercadoPagoRepositoryProvider)),
-               [this](bool conectado) { m_mercadoPagoConectado = conectado; }, [] {});
+    alTerminar(
+        consultarMercadoPago(m_ref.read(mercadoPagoRepositoryProvider)),
+        [this](bool conectado) { m_mercadoPagoConectado = conectado; }, [] {});
 }
 
 qint64 PosScreen::totalACobrar() const {
@@ -288,8 +292,9 @@ QWidget* PosScreen::cuerpoCelular() {
 
 // Compact when narrow; the focus handle only when wide (F2 is there, and a choice keeps the focus in the box).
 ArticuloSearchField* PosScreen::nuevoBuscador(QWidget* padre) {
-    m_buscador = new ArticuloSearchField([this](const ArticuloModel& a) { m_ref.read(cartProvider.notifier()).agregar(a); },
-                                         !m_ancho, m_ancho ? &m_foco : nullptr, padre);
+    m_buscador =
+        new ArticuloSearchField([this](const ArticuloModel& a) { m_ref.read(cartProvider.notifier()).agregar(a); },
+                                !m_ancho, m_ancho ? &m_foco : nullptr, padre);
     return m_buscador;
 }
 
@@ -305,11 +310,14 @@ QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     columna->setObjectName(QStringLiteral("opciones"));
     auto* col = columnaSinMargenes(columna);
 
-    m_campoCliente = new ClienteSelectorField(m_cliente, [this](const std::optional<ClienteModel>& c) {
-        m_cliente = c;
-        m_campoCliente->setCliente(c);
-        render();
-    }, columna);
+    m_campoCliente = new ClienteSelectorField(
+        m_cliente,
+        [this](const std::optional<ClienteModel>& c) {
+            m_cliente = c;
+            m_campoCliente->setCliente(c);
+            render();
+        },
+        columna);
     col->addWidget(m_campoCliente);
 
     m_filaFactura = new QWidget(columna);
@@ -318,11 +326,10 @@ QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     fila->setContentsMargins(0, Espacio::m, 0, 0);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
-    textos->addWidget(
-        etiquetaDeTema(QStringLiteral("Factura electrónica"), AppFonts::estilo(Texto::lecturaFuerte),
-                       R::textoPrincipal, m_filaFactura));
-    m_subtituloFactura = etiquetaDeTema(QString(), AppFonts::estilo(Texto::detalle),
-                                        R::textoSecundario, m_filaFactura, "subtituloFactura");
+    textos->addWidget(etiquetaDeTema(QStringLiteral("Factura electrónica"), AppFonts::estilo(Texto::lecturaFuerte),
+                                     R::textoPrincipal, m_filaFactura));
+    m_subtituloFactura = etiquetaDeTema(QString(), AppFonts::estilo(Texto::detalle), R::textoSecundario, m_filaFactura,
+                                        "subtituloFactura");
     m_subtituloFactura->setWordWrap(true);
     textos->addWidget(m_subtituloFactura);
     fila->addLayout(textos, 1);
@@ -334,10 +341,13 @@ QWidget* PosScreen::columnaDeOpciones(QWidget* padre) {
     col->addWidget(m_filaFactura);
 
     col->addSpacing(Espacio::l);
-    m_selectorFormaPago = new FormaPagoSelector(m_formaPago, [this](const QString& codigo) {
-        m_formaPago = codigo;
-        m_selectorFormaPago->setValor(codigo);
-    }, todasLasFormasDePago(), true, columna);
+    m_selectorFormaPago = new FormaPagoSelector(
+        m_formaPago,
+        [this](const QString& codigo) {
+            m_formaPago = codigo;
+            m_selectorFormaPago->setValor(codigo);
+        },
+        todasLasFormasDePago(), true, columna);
     col->addWidget(m_selectorFormaPago);
     col->addStretch(1);
     return columna;
@@ -347,7 +357,8 @@ QWidget* PosScreen::filaDeTotal(QWidget* padre) {
     auto* w = new QWidget(padre);
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::numero), R::textoSecundario, w), 0, Qt::AlignVCenter);
+    fila->addWidget(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::numero), R::textoSecundario, w), 0,
+                    Qt::AlignVCenter);
     m_total = new FittedLabel(QString(), AppFonts::font(m_ancho ? kPixelesTotalAncho : kPixelesTotal, 700),
                               AppTheme::color(this, C::titulo), w);
     m_total->setObjectName(QStringLiteral("total"));
@@ -374,7 +385,9 @@ void PosScreen::render() {
     if (!m_cobrar) return;
     m_total->setText(pesosDeCentavos(totalACobrar()));
     m_cobrar->setEnabled(!m_items.isEmpty() && !m_cargandoVenta);
-    m_cobrar->setText(m_cargandoVenta ? QString() : m_ancho ? QStringLiteral("Cobrar  (F12)") : QStringLiteral("Cobrar"));
+    m_cobrar->setText(m_cargandoVenta ? QString()
+                      : m_ancho       ? QStringLiteral("Cobrar  (F12)")
+                                      : QStringLiteral("Cobrar"));
     m_spinner->setVisible(m_cargandoVenta);
     m_filaFactura->setVisible(m_arcaActivo.value_or(false));
     m_subtituloFactura->setText(m_arcaPrueba ? QStringLiteral("En modo prueba: no tiene validez fiscal")
@@ -427,9 +440,10 @@ void PosScreen::cobrar() {
     const qint64 monto = totalACobrar();
     if (m_formaPago == kEfectivo) {
         // Asked on every attempt: its confirmation is not kept.
-        alTerminar(EfectivoPagoDialog::mostrar(this, monto, m_timers), [this, items](const std::optional<bool>& pagado) {
-            if (pagado.value_or(false)) registrar(items);
-        });
+        alTerminar(EfectivoPagoDialog::mostrar(this, monto, m_timers),
+                   [this, items](const std::optional<bool>& pagado) {
+                       if (pagado.value_or(false)) registrar(items);
+                   });
         return;
     }
     auto& enCurso = m_ref.read(ventaEnCursoProvider.notifier());
@@ -474,15 +488,16 @@ void PosScreen::alCambiarVenta(const AsyncValue<std::optional<VentaModel>>& vent
 
 void PosScreen::mostrarResultado(const VentaModel& venta) {
     ResultadoVentaDialog::Acciones acciones;
-    acciones.imprimirFactura = mientrasAbierta([this, venta](bool ticket) {
-        lanzar(imprimirFactura(m_ref.container(), venta, {.ticket = ticket}));
-    });
+    acciones.imprimirFactura = mientrasAbierta(
+        [this, venta](bool ticket) { lanzar(imprimirFactura(m_ref.container(), venta, {.ticket = ticket})); });
     if (m_usuario && tieneTexto(m_usuario->impresoraFiscalMarca))
         acciones.imprimirTicketFiscal = mientrasAbierta([this] { imprimirTicketFiscal(); });
     acciones.nuevaVenta = mientrasAbierta([this] { m_ref.read(ventaControllerProvider.notifier()).limpiar(); });
     auto* dialogo = new ResultadoVentaDialog(venta, facturar(), std::move(acciones));
-    if (DialogHost* host = dialogos()) ::lanzar(host->mostrar(dialogo), QStringLiteral("PosScreen"));
-    else delete dialogo;
+    if (DialogHost* host = dialogos())
+        ::lanzar(host->mostrar(dialogo), QStringLiteral("PosScreen"));
+    else
+        delete dialogo;
 }
 
 void PosScreen::imprimirTicketFiscal() {
@@ -491,7 +506,8 @@ void PosScreen::imprimirTicketFiscal() {
     const UserModel& u = *usuario;
     if (!tieneTexto(u.impresoraFiscalMarca) || !tieneTexto(u.impresoraFiscalPuerto)) return;
     FiscalPrinterConfig config{*u.impresoraFiscalMarca, *u.impresoraFiscalPuerto, u.impresoraFiscalBaudRate};
-    alTerminar(imprimirEnFiscal(std::move(config)), [] {}, [this](const QString& error) { mostrarSnack(error); });
+    alTerminar(
+        imprimirEnFiscal(std::move(config)), [] {}, [this](const QString& error) { mostrarSnack(error); });
 }
 
 void PosScreen::emparejarCelular() {

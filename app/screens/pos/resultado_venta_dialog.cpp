@@ -37,22 +37,22 @@ ResultadoVentaDialog::ResultadoVentaDialog(VentaModel venta, bool facturaAlSincr
     setTitle(offline ? QStringLiteral("Venta guardada sin conexión") : QStringLiteral("¡Venta registrada!"));
 
     const QString total = QStringLiteral("Total: ") + pesosDeCentavos(m_venta.total);
-    const QString primera = offline ? QStringLiteral("Se sincroniza sola apenas vuelva internet.")
-                                    : QStringLiteral("Venta #") + (m_venta.numero ? QString::number(*m_venta.numero) : QString());
+    const QString primera =
+        offline ? QStringLiteral("Se sincroniza sola apenas vuelva internet.")
+                : QStringLiteral("Venta #") + (m_venta.numero ? QString::number(*m_venta.numero) : QString());
     m_texto = etiquetaDeTema(primera + QLatin1Char('\n') + total, AppFonts::estilo(Texto::lectura),
-                             AppTheme::Rol::textoPrincipal, this,
-                             "texto");
+                             AppTheme::Rol::textoPrincipal, this, "texto");
     body()->addWidget(m_texto);
 
     const std::optional<ComprobanteArcaModel>& comprobante = m_venta.comprobanteArca;
     if (!offline && comprobante) {
         const LineaDeFactura linea = lineaDe(*comprobante);
-        m_lineaFactura = etiquetaDeTema(linea.texto, AppFonts::estilo(Texto::lecturaFuerte),
-                                        linea.rol, this, "lineaFactura");
+        m_lineaFactura =
+            etiquetaDeTema(linea.texto, AppFonts::estilo(Texto::lecturaFuerte), linea.rol, this, "lineaFactura");
     } else if (offline && facturaAlSincronizar) {
-        m_lineaFactura = etiquetaDeTema(QStringLiteral("La factura se hace al sincronizar."),
-                                        AppFonts::estilo(Texto::lectura),
-                                        AppTheme::Rol::textoPrincipal, this, "lineaFactura");
+        m_lineaFactura =
+            etiquetaDeTema(QStringLiteral("La factura se hace al sincronizar."), AppFonts::estilo(Texto::lectura),
+                           AppTheme::Rol::textoPrincipal, this, "lineaFactura");
     }
     if (m_lineaFactura) {
         m_lineaFactura->setWordWrap(true);

@@ -18,7 +18,7 @@ public:
     struct Acciones {
         std::function<void(bool ticket)> imprimirFactura;  // the invoice on the roll (true) or on A4
         std::function<void()> imprimirTicketFiscal;        // set only when the business has a fiscal printer
-        std::function<void()> nuevaVenta;                   // before the dialog closes
+        std::function<void()> nuevaVenta;                  // before the dialog closes
     };
 
     // `facturaAlSincronizar`: an offline sale that will be invoiced once it reaches the backend.

@@ -16,7 +16,9 @@ constexpr int kTextoChipNormal = 14;
 constexpr int kPesoTextoChip = 600;
 constexpr int kRellenoVerticalChip = 6;
 
-QSize rellenoDeChip(bool compacto) { return compacto ? QSize(Espacio::s, Espacio::fino) : QSize(Espacio::m, kRellenoVerticalChip); }
+QSize rellenoDeChip(bool compacto) {
+    return compacto ? QSize(Espacio::s, Espacio::fino) : QSize(Espacio::m, kRellenoVerticalChip);
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ QSize EstadoPresupuestoChip::tamano(const QString& texto, bool compacto) {
     return {m.horizontalAdvance(texto) + 2 * r.width(), m.height() + 2 * r.height()};
 }
 
-void EstadoPresupuestoChip::pintar(QPainter& p, const QRect& caja, const QString& texto, const QColor& color, bool compacto) {
+void EstadoPresupuestoChip::pintar(QPainter& p, const QRect& caja, const QString& texto, const QColor& color,
+                                   bool compacto) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QColor tinte = color;

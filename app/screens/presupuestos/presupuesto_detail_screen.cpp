@@ -52,8 +52,8 @@ const ConvertirEnVentaDialog::Textos kTextosConversion{
     QStringLiteral("Convertir en venta"),
     QStringLiteral("Este presupuesto no tiene cliente asociado, no se puede facturar a cuenta corriente.")};
 
-QPushButton* botonDelPresupuesto(const QString& texto, const char* variante, const QString& icono, C color, const char* nombre,
-                           QWidget* padre) {
+QPushButton* botonDelPresupuesto(const QString& texto, const char* variante, const QString& icono, C color,
+                                 const char* nombre, QWidget* padre) {
     QPushButton* b = botonDeVariante(texto, variante, nombre, padre);
     b->setIcon(iconoMaterial(icono, AppTheme::color(padre, color), 18));
     b->setAccessibleName(texto);
@@ -68,7 +68,6 @@ QWidget* bloqueTrasDivisor(const char* nombre, int aire, QVBoxLayout*& col) {
     col->addSpacing(aire);
     return bloque;
 }
-
 
 // The document of the quote: the logo fetched first (none when it cannot be had).
 QCoro::Task<documentos::Documento> documentoDelPresupuesto(PresupuestoModel p) {
@@ -103,13 +102,15 @@ std::optional<AvisoCliente::Caso> AvisoCliente::casoDe(const PresupuestoModel& p
 }
 
 QString AvisoCliente::cuando(const QDateTime& momento) {
-    return momento.toString(QStringLiteral("dd/MM")) + QStringLiteral(" a las ") + momento.toString(QStringLiteral("HH:mm"));
+    return momento.toString(QStringLiteral("dd/MM")) + QStringLiteral(" a las ") +
+           momento.toString(QStringLiteral("HH:mm"));
 }
 
 QString AvisoCliente::textoDe(const PresupuestoModel& p, Caso caso) {
     // An answer without its time says when it came as nothing rather than inventing one.
     const auto respondido = [&p] {
-        return p.respondidoAt && p.respondidoAt->isValid() ? QStringLiteral(" el ") + cuando(*p.respondidoAt) : QString();
+        return p.respondidoAt && p.respondidoAt->isValid() ? QStringLiteral(" el ") + cuando(*p.respondidoAt)
+                                                           : QString();
     };
     switch (caso) {
     case Caso::aceptado: {
@@ -117,10 +118,14 @@ QString AvisoCliente::textoDe(const PresupuestoModel& p, Caso caso) {
         if (p.estaVigente()) t += QStringLiteral(" Ya podés convertirlo en venta.");
         return t;
     }
-    case Caso::rechazado: return QStringLiteral("El cliente lo rechazó") + respondido() + QStringLiteral(".");
-    case Caso::vencido: return QStringLiteral("Está vencido. Duplicalo para mandarle uno con los precios de hoy.");
-    case Caso::abierto: return QStringLiteral("El cliente lo abrió el ") + cuando(*p.vistoAt) + QStringLiteral(".");
-    case Caso::enviado: return QStringLiteral("Enviado: el cliente todavía no lo abrió.");
+    case Caso::rechazado:
+        return QStringLiteral("El cliente lo rechazó") + respondido() + QStringLiteral(".");
+    case Caso::vencido:
+        return QStringLiteral("Está vencido. Duplicalo para mandarle uno con los precios de hoy.");
+    case Caso::abierto:
+        return QStringLiteral("El cliente lo abrió el ") + cuando(*p.vistoAt) + QStringLiteral(".");
+    case Caso::enviado:
+        return QStringLiteral("Enviado: el cliente todavía no lo abrió.");
     }
     return {};
 }
@@ -135,11 +140,21 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
     setObjectName(QStringLiteral("AvisoCliente"));
     QString icono;
     switch (caso) {
-    case Caso::aceptado: icono = QStringLiteral("check_circle"), setColor(C::exito); break;
-    case Caso::rechazado: icono = QStringLiteral("cancel"), setColor(C::error); break;
-    case Caso::vencido: icono = QStringLiteral("event_busy"), setColor(C::advertencia); break;
-    case Caso::abierto: icono = QStringLiteral("visibility"), setColor(C::primario); break;
-    case Caso::enviado: icono = QStringLiteral("schedule_send"), setColor(C::textoSecundario); break;
+    case Caso::aceptado:
+        icono = QStringLiteral("check_circle"), setColor(C::exito);
+        break;
+    case Caso::rechazado:
+        icono = QStringLiteral("cancel"), setColor(C::error);
+        break;
+    case Caso::vencido:
+        icono = QStringLiteral("event_busy"), setColor(C::advertencia);
+        break;
+    case Caso::abierto:
+        icono = QStringLiteral("visibility"), setColor(C::primario);
+        break;
+    case Caso::enviado:
+        icono = QStringLiteral("schedule_send"), setColor(C::textoSecundario);
+        break;
     }
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(Espacio::m, Espacio::m, Espacio::m, Espacio::m);
@@ -156,9 +171,9 @@ AvisoCliente::AvisoCliente(const PresupuestoModel& p, Caso caso, QWidget* parent
     if (tieneTexto(p.respuestaComentario)) {
         QFont cursiva = AppFonts::estilo(Texto::cuerpo);
         cursiva.setItalic(true);
-        textos->addWidget(PaginaDeDetalle::textoSeleccionable(
-            QStringLiteral("\"") + *p.respuestaComentario + QStringLiteral("\""), cursiva, AppTheme::Rol::textoPrincipal,
-            "comentario"));
+        textos->addWidget(
+            PaginaDeDetalle::textoSeleccionable(QStringLiteral("\"") + *p.respuestaComentario + QStringLiteral("\""),
+                                                cursiva, AppTheme::Rol::textoPrincipal, "comentario"));
     }
     fila->addLayout(textos, 1);
 }
@@ -181,7 +196,8 @@ bool PresupuestoDetailScreen::direccionAdmitida(const QUrl& direccion, bool what
 
 // The column of the data page, centred and at most kAnchoDelPresupuesto wide; render() fills it.
 QWidget* PresupuestoDetailScreen::construirColumna() {
-    QWidget* fondo = lienzo(kAnchoDelPresupuesto, QMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l), m_columna, "columna");
+    QWidget* fondo =
+        lienzo(kAnchoDelPresupuesto, QMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l), m_columna, "columna");
     m_contenido = new QWidget;
     m_contenido->setObjectName(QStringLiteral("contenido"));
     m_columna->addWidget(m_contenido);
@@ -212,8 +228,10 @@ PresupuestoDetailScreen::PresupuestoDetailScreen(QString presupuestoId, QWidget*
     panel()->watch(m_ref, presupuestoDetailProvider(m_presupuestoId), [this](const PresupuestoModel& p) { render(p); });
     // The title-bar actions need a loaded quote: none before the first load, none after a failed one.
     m_ref.watch(presupuestoDetailProvider(m_presupuestoId), [this](const AsyncValue<PresupuestoModel>& v) {
-        if (v.hasError()) m_presupuesto.reset();
-        else if (const PresupuestoModel* p = v.valueOrNull()) m_presupuesto = *p;
+        if (v.hasError())
+            m_presupuesto.reset();
+        else if (const PresupuestoModel* p = v.valueOrNull())
+            m_presupuesto = *p;
         actualizarAcciones();
     });
 }
@@ -294,19 +312,19 @@ QWidget* PresupuestoDetailScreen::construirBotones(const PresupuestoModel& p) {
     bloque->setObjectName(QStringLiteral("botones"));
     auto* fila = new FilaEnvolvente(bloque, Espacio::s, Espacio::s);
     fila->setAlineacionVertical(Qt::AlignVCenter);  // the text button is shorter than the others
-    QPushButton* imprimir =
-        botonDelPresupuesto(QStringLiteral("Imprimir"), "relleno", QStringLiteral("print"), C::sobrePrimario, "imprimir", bloque);
-    QPushButton* compartir = botonDelPresupuesto(QStringLiteral("Compartir PDF"), "contorno", QStringLiteral("picture_as_pdf"),
-                                           C::primario, "compartirPdf", bloque);
+    QPushButton* imprimir = botonDelPresupuesto(QStringLiteral("Imprimir"), "relleno", QStringLiteral("print"),
+                                                C::sobrePrimario, "imprimir", bloque);
+    QPushButton* compartir = botonDelPresupuesto(QStringLiteral("Compartir PDF"), "contorno",
+                                                 QStringLiteral("picture_as_pdf"), C::primario, "compartirPdf", bloque);
     fila->addWidget(imprimir);
     fila->addWidget(compartir);
     connect(imprimir, &QPushButton::clicked, this, &PresupuestoDetailScreen::imprimir);
     connect(compartir, &QPushButton::clicked, this, &PresupuestoDetailScreen::compartirPdf);
     if (p.estaVigente()) {
-        QPushButton* whatsapp = botonDelPresupuesto(QStringLiteral("Enviar por WhatsApp"), "contorno", QStringLiteral("chat"),
-                                              C::primario, "enviarWhatsApp", bloque);
-        QPushButton* copiar = botonDelPresupuesto(QStringLiteral("Copiar enlace"), "texto", QStringLiteral("link"), C::primario,
-                                            "copiarEnlace", bloque);
+        QPushButton* whatsapp = botonDelPresupuesto(QStringLiteral("Enviar por WhatsApp"), "contorno",
+                                                    QStringLiteral("chat"), C::primario, "enviarWhatsApp", bloque);
+        QPushButton* copiar = botonDelPresupuesto(QStringLiteral("Copiar enlace"), "texto", QStringLiteral("link"),
+                                                  C::primario, "copiarEnlace", bloque);
         fila->addWidget(whatsapp);
         fila->addWidget(copiar);
         connect(whatsapp, &QPushButton::clicked, this, &PresupuestoDetailScreen::enviarWhatsApp);
@@ -384,19 +402,21 @@ void PresupuestoDetailScreen::duplicar() {
     auto pedido = [](PresupuestosRepository repo, IdDeAccion accion, QString id) -> QCoro::Task<PresupuestoModel> {
         co_return co_await repo.duplicar(std::move(accion), std::move(id));
     };
-    alTerminar(trasEscribir(pedido(m_ref.read(presupuestosRepositoryProvider), m_duplicado, m_presupuestoId), m_ref.container(),
-                            [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); }, esEscrituraIncierta),
-               [this, ocupacion = marcarOcupado()](const PresupuestoModel& nuevo) {
-                   AppNavigator* nav = navegador();
-                   if (!nav) return;
-                   nav->replace(this, new PresupuestoDetailScreen(nuevo.id));
-                   ::mostrarSnack(nav, QStringLiteral("Se creó el presupuesto #") + QString::number(nuevo.numero) +
-                                           QStringLiteral(" con los precios de hoy."));
-               },
-               [this](const std::exception_ptr& fallo) {
-                   mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo duplicar: "),
-                                                         QStringLiteral("el presupuesto"), Genero::masculino));
-               });
+    alTerminar(
+        trasEscribir(
+            pedido(m_ref.read(presupuestosRepositoryProvider), m_duplicado, m_presupuestoId), m_ref.container(),
+            [](ProviderContainer& c) { c.invalidate(presupuestosListProvider); }, esEscrituraIncierta),
+        [this, ocupacion = marcarOcupado()](const PresupuestoModel& nuevo) {
+            AppNavigator* nav = navegador();
+            if (!nav) return;
+            nav->replace(this, new PresupuestoDetailScreen(nuevo.id));
+            ::mostrarSnack(nav, QStringLiteral("Se creó el presupuesto #") + QString::number(nuevo.numero) +
+                                    QStringLiteral(" con los precios de hoy."));
+        },
+        [this](const std::exception_ptr& fallo) {
+            mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo duplicar: "),
+                                                  QStringLiteral("el presupuesto"), Genero::masculino));
+        });
 }
 
 void PresupuestoDetailScreen::pedirEnlace(std::function<void(const EnlacePresupuesto&)> usar) {
@@ -416,7 +436,8 @@ void PresupuestoDetailScreen::copiarEnlace() {
     pedirEnlace([this](const EnlacePresupuesto& enlace) {
         // The customer opens what is copied: only a web address is handed on.
         if (!direccionAdmitida(QUrl(enlace.enlace), false)) {
-            mostrarSnack(QStringLiteral("No se pudo crear el enlace: la dirección que mandó el servidor no es segura."));
+            mostrarSnack(
+                QStringLiteral("No se pudo crear el enlace: la dirección que mandó el servidor no es segura."));
             return;
         }
         m_ref.read(portapapelesProvider).setText(enlace.enlace);
@@ -451,15 +472,14 @@ void PresupuestoDetailScreen::compartirPdf() {
 void PresupuestoDetailScreen::convertirAVenta() {
     if (!m_presupuesto) return;
     // The repository is copied into the request, which runs to its end even if the page closes meanwhile.
-    auto pedido = [](PresupuestosRepository repo, IdDeAccion accion, QString id, QString forma) -> QCoro::Task<VentaModel> {
+    auto pedido = [](PresupuestosRepository repo, IdDeAccion accion, QString id,
+                     QString forma) -> QCoro::Task<VentaModel> {
         co_return co_await repo.convertirAVenta(std::move(accion), std::move(id), std::move(forma));
     };
     auto convertir = [pedido, repo = m_ref.read(presupuestosRepositoryProvider), accion = m_conversion,
-                      id = m_presupuestoId](QString forma) {
-        return pedido(repo, accion, id, std::move(forma));
-    };
-    convertirEnVenta(this, kTextosConversion, tieneTexto(m_presupuesto->clienteNombre), std::move(convertir), m_ref.container(),
-                     [id = m_presupuestoId](ProviderContainer& c) {
+                      id = m_presupuestoId](QString forma) { return pedido(repo, accion, id, std::move(forma)); };
+    convertirEnVenta(this, kTextosConversion, tieneTexto(m_presupuesto->clienteNombre), std::move(convertir),
+                     m_ref.container(), [id = m_presupuestoId](ProviderContainer& c) {
                          c.invalidate(presupuestoDetailProvider(id));
                          c.invalidate(presupuestosListProvider);
                          c.invalidate(ventasListProvider);  // the new sale is there
@@ -468,7 +488,8 @@ void PresupuestoDetailScreen::convertirAVenta() {
 
 void PresupuestoDetailScreen::anular() {
     if (ocupado() || !m_presupuesto) return;
-    pedirMotivoDeAnulacion(QStringLiteral("Anular presupuesto"), [this](const QString& motivo) { enviarAnulacion(motivo); });
+    pedirMotivoDeAnulacion(QStringLiteral("Anular presupuesto"),
+                           [this](const QString& motivo) { enviarAnulacion(motivo); });
 }
 
 void PresupuestoDetailScreen::enviarAnulacion(const QString& motivo) {

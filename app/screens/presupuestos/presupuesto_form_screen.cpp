@@ -90,14 +90,14 @@ QWidget* filaDeLineaPresupuesto(const PresupuestoLineaDialog::Linea& l, QWidget*
     sub->addWidget(etiquetaDeTema(QString::number(l.cantidad) + QStringLiteral(" x ") + pesosDeCentavos(l.precio),
                                   AppFonts::estilo(Texto::cuerpo), R::textoSecundario, fila, "subtitulo"));
     if (l.precioEspecial())
-        sub->addWidget(etiquetaDeTema(QStringLiteral("  · precio especial"), AppFonts::estilo(Texto::cuerpo), R::textoDeAccion,
-                                      fila, "precioEspecial"));
+        sub->addWidget(etiquetaDeTema(QStringLiteral("  · precio especial"), AppFonts::estilo(Texto::cuerpo),
+                                      R::textoDeAccion, fila, "precioEspecial"));
     sub->addStretch(1);
     textos->addLayout(sub);
     h->addLayout(textos, 1);
 
-    auto* importe = etiquetaDeTema(pesosDeCentavos(l.importe()), AppFonts::estilo(Texto::destacadoFuerte), R::titulo, fila,
-                                   "importe");
+    auto* importe = etiquetaDeTema(pesosDeCentavos(l.importe()), AppFonts::estilo(Texto::destacadoFuerte), R::titulo,
+                                   fila, "importe");
     h->addWidget(importe, 0, Qt::AlignVCenter);
     auto* quitarBoton = new QToolButton(fila);
     quitarBoton->setObjectName(QStringLiteral("quitar"));
@@ -105,7 +105,8 @@ QWidget* filaDeLineaPresupuesto(const PresupuestoLineaDialog::Linea& l, QWidget*
     quitarBoton->setAccessibleName(QStringLiteral("Quitar"));
     quitarBoton->setAutoRaise(true);
     quitarBoton->setCursor(Qt::PointingHandCursor);
-    quitarBoton->setIcon(iconoMaterial(QStringLiteral("close"), AppTheme::color(padre, C::textoSecundario), kIconoQuitarLinea));
+    quitarBoton->setIcon(
+        iconoMaterial(QStringLiteral("close"), AppTheme::color(padre, C::textoSecundario), kIconoQuitarLinea));
     quitarBoton->setIconSize(QSize(kIconoQuitarLinea, kIconoQuitarLinea));
     QObject::connect(quitarBoton, &QToolButton::clicked, fila, std::move(quitar));
     h->addWidget(quitarBoton, 0, Qt::AlignVCenter);
@@ -131,7 +132,8 @@ QString PresupuestoFormScreen::etiquetaDeValidez(qint64 dias) {
     return QString::number(dias) + QStringLiteral(" días");
 }
 
-PresupuestoFormScreen::Totales PresupuestoFormScreen::totales(const QList<Linea>& lineas, const QString& descuentoTipeado) {
+PresupuestoFormScreen::Totales PresupuestoFormScreen::totales(const QList<Linea>& lineas,
+                                                              const QString& descuentoTipeado) {
     Totales t;
     TotalDeMontos suma;
     for (const Linea& l : lineas) suma.sumarLinea(l.precio, l.cantidad);
@@ -148,7 +150,8 @@ QList<PresupuestoFormScreen::Linea> PresupuestoFormScreen::lineasIniciales(const
     if (!p.items) return lineas;
     for (const PresupuestoItemModel& item : *p.items) {
         if (!item.articuloId) continue;
-        lineas.append(Linea{*item.articuloId, item.articuloDescripcion, item.precioUnitario, item.precioUnitario, item.cantidad});
+        lineas.append(
+            Linea{*item.articuloId, item.articuloDescripcion, item.precioUnitario, item.precioUnitario, item.cantidad});
     }
     return lineas;
 }
@@ -198,8 +201,9 @@ qint64 PresupuestoFormScreen::diasIniciales(const PresupuestoModel& p) {
 PresupuestoFormScreen::PresupuestoFormScreen(std::optional<PresupuestoModel> presupuesto, QWidget* parent)
     : Screen(parent), m_presupuesto(std::move(presupuesto)) {
     setObjectName(QStringLiteral("PresupuestoFormScreen"));
-    auto* marco = new AppScaffold(this, m_presupuesto ? QStringLiteral("Presupuesto #") + QString::number(m_presupuesto->numero)
-                                                      : QStringLiteral("Nuevo presupuesto"));
+    auto* marco =
+        new AppScaffold(this, m_presupuesto ? QStringLiteral("Presupuesto #") + QString::number(m_presupuesto->numero)
+                                            : QStringLiteral("Nuevo presupuesto"));
     auto* cuerpo = new QWidget;
     m_raiz = new QVBoxLayout(cuerpo);
     m_raiz->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
@@ -215,7 +219,8 @@ PresupuestoFormScreen::PresupuestoFormScreen(std::optional<PresupuestoModel> pre
 }
 
 void PresupuestoFormScreen::construirPartes() {
-    m_campoCliente = new ClienteSelectorField(std::nullopt, [this](const std::optional<ClienteModel>& c) { elegirCliente(c); }, this);
+    m_campoCliente = new ClienteSelectorField(
+        std::nullopt, [this](const std::optional<ClienteModel>& c) { elegirCliente(c); }, this);
     m_campoCliente->setObjectName(QStringLiteral("cliente"));
     m_busqueda = new ArticuloSearchField([this](const ArticuloModel& a) { agregarArticulo(a); }, false, nullptr, this);
     m_busqueda->setObjectName(QStringLiteral("busquedaArticulos"));
@@ -238,7 +243,8 @@ QWidget* PresupuestoFormScreen::construirLineas() {
     fila->setContentsMargins(Espacio::m, Espacio::m, Espacio::m, Espacio::m);
     fila->setSpacing(Espacio::s);
     auto* icono = new QLabel(m_aviso);
-    icono->setPixmap(pixmapMaterial(QStringLiteral("warning_amber"), AppTheme::color(this, C::advertencia), 20, devicePixelRatioF()));
+    icono->setPixmap(pixmapMaterial(QStringLiteral("warning_amber"), AppTheme::color(this, C::advertencia), 20,
+                                    devicePixelRatioF()));
     fila->addWidget(icono, 0, Qt::AlignTop);
     m_textoAviso = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpo), R::textoPrincipal, m_aviso, "textoAviso");
     m_textoAviso->setWordWrap(true);
@@ -248,7 +254,8 @@ QWidget* PresupuestoFormScreen::construirLineas() {
 
     m_listaLineas = areaDesplazable("lineas", Desplazamiento::vertical);
     m_listaLineas->viewport()->installEventFilter(this);
-    m_sinLineas = etiquetaDeTema(kSinLineas, AppFonts::estilo(Texto::lectura), R::textoSecundario, nullptr, "sinLineas");
+    m_sinLineas =
+        etiquetaDeTema(kSinLineas, AppFonts::estilo(Texto::lectura), R::textoSecundario, nullptr, "sinLineas");
     m_sinLineas->setAlignment(Qt::AlignCenter);
     m_paginasLineas = new QStackedWidget(bloque);
     m_paginasLineas->addWidget(m_listaLineas);
@@ -276,7 +283,8 @@ QWidget* PresupuestoFormScreen::construirOpciones() {
     AppTextField::Options o;
     o.label = QStringLiteral("Descuento");
     o.keyboardType = AppTextField::KeyboardType::decimal;
-    o.trailing = etiquetaDeTema(QStringLiteral("%"), AppFonts::estilo(Texto::destacado), R::textoSecundario, nullptr, "sufijo");
+    o.trailing =
+        etiquetaDeTema(QStringLiteral("%"), AppFonts::estilo(Texto::destacado), R::textoSecundario, nullptr, "sufijo");
     m_descuento = new AppTextField(std::move(o), bloque);
     m_descuento->setObjectName(QStringLiteral("descuento"));
     m_descuento->setFixedWidth(kAnchoDescuentoPresupuesto);
@@ -305,21 +313,24 @@ QWidget* PresupuestoFormScreen::construirTotales() {
 
     const QFont cuerpo = AppFonts::estilo(Texto::lectura);
     m_valorSubtotal = etiquetaDeTema(QString(), cuerpo, R::textoPrincipal, nullptr, "valorSubtotal");
-    m_filaSubtotal = filaDeTotal(etiquetaDeTema(QStringLiteral("Subtotal"), cuerpo, R::textoSecundario, nullptr), m_valorSubtotal,
-                                 bloque, "filaSubtotal");
+    m_filaSubtotal = filaDeTotal(etiquetaDeTema(QStringLiteral("Subtotal"), cuerpo, R::textoSecundario, nullptr),
+                                 m_valorSubtotal, bloque, "filaSubtotal");
     m_etiquetaDescuento = etiquetaDeTema(QString(), cuerpo, R::textoSecundario, nullptr, "etiquetaDescuento");
     m_valorDescuento = etiquetaDeTema(QString(), cuerpo, R::textoPrincipal, nullptr, "valorDescuento");
     m_filaDescuento = filaDeTotal(m_etiquetaDescuento, m_valorDescuento, bloque, "filaDescuento");
-    m_valorTotal = etiquetaDeTema(QString(), AppFonts::font(kTextoTotalPresupuesto, 700), R::textoDeAccion, nullptr, "valorTotal");
-    auto* filaTotal = filaDeTotal(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::subtitulo), R::titulo, nullptr),
-                                  m_valorTotal, bloque, "filaTotal");
+    m_valorTotal =
+        etiquetaDeTema(QString(), AppFonts::font(kTextoTotalPresupuesto, 700), R::textoDeAccion, nullptr, "valorTotal");
+    auto* filaTotal =
+        filaDeTotal(etiquetaDeTema(QStringLiteral("Total"), AppFonts::estilo(Texto::subtitulo), R::titulo, nullptr),
+                    m_valorTotal, bloque, "filaTotal");
     col->addWidget(m_filaSubtotal);
     col->addWidget(m_filaDescuento);
     col->addWidget(filaTotal);
     col->addSpacing(Espacio::s);
 
-    m_guardar = botonDePie(esEdicion() ? QStringLiteral("Guardar cambios") : QStringLiteral("Guardar presupuesto"),
-                           [this] { guardar(); }, "guardar", bloque);
+    m_guardar = botonDePie(
+        esEdicion() ? QStringLiteral("Guardar cambios") : QStringLiteral("Guardar presupuesto"), [this] { guardar(); },
+        "guardar", bloque);
     m_guardar->setFont(AppFonts::font(kTextoGuardarPresupuesto, 700));
     col->addWidget(m_guardar);
     return bloque;
@@ -338,7 +349,8 @@ QWidget* PresupuestoFormScreen::construirPlegable() {
     auto* fila = new QHBoxLayout(titulo);
     fila->setContentsMargins(0, Espacio::s, 0, Espacio::s);
     fila->setSpacing(Espacio::s);
-    m_textoPlegable = etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpoFuerte), R::titulo, titulo, "textoPlegable");
+    m_textoPlegable =
+        etiquetaDeTema(QString(), AppFonts::estilo(Texto::cuerpoFuerte), R::titulo, titulo, "textoPlegable");
     fila->addWidget(m_textoPlegable, 1);
     m_flechaPlegable = new QLabel(titulo);
     fila->addWidget(m_flechaPlegable);
@@ -370,7 +382,8 @@ void PresupuestoFormScreen::cargar(const PresupuestoModel& p) {
 QList<QWidget*> PresupuestoFormScreen::filas() const {
     QList<QWidget*> r;
     if (!m_contenidoLineas) return r;
-    for (QWidget* w : m_contenidoLineas->findChildren<QWidget*>(QStringLiteral("linea"), Qt::FindDirectChildrenOnly)) r.append(w);
+    for (QWidget* w : m_contenidoLineas->findChildren<QWidget*>(QStringLiteral("linea"), Qt::FindDirectChildrenOnly))
+        r.append(w);
     return r;
 }
 
@@ -434,7 +447,8 @@ void PresupuestoFormScreen::disponer() {
         pie->addWidget(m_totales);
         pila->addLayout(pie);
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_campoCliente), static_cast<QWidget*>(m_busqueda), m_bloqueLineas, m_opciones, m_totales})
+    for (QWidget* w : {static_cast<QWidget*>(m_campoCliente), static_cast<QWidget*>(m_busqueda), m_bloqueLineas,
+                       m_opciones, m_totales})
         w->show();
     ajustarAltoDeLineas();
     m_raiz->addWidget(contenedor);
@@ -468,7 +482,8 @@ void PresupuestoFormScreen::renderLineas() {
     auto* col = columnaSinMargenes(contenido);
     for (int i = 0; i < lineas.size(); ++i) {
         if (i > 0) col->addWidget(divisorDePresupuesto(contenido));
-        col->addWidget(filaDeLineaPresupuesto(lineas[i], contenido, [this, i] { editarLinea(i); }, [this, i] { quitarLinea(i); }));
+        col->addWidget(filaDeLineaPresupuesto(
+            lineas[i], contenido, [this, i] { editarLinea(i); }, [this, i] { quitarLinea(i); }));
     }
     col->addStretch(1);
     m_contenidoLineas = contenido;
@@ -493,7 +508,8 @@ void PresupuestoFormScreen::ajustarAltoDeLineas() {
     };
     const QMargins m = m_bloqueLineas->layout()->contentsMargins();
     int alto = m.top() + m.bottom();
-    if (m_aviso->isVisibleTo(m_bloqueLineas)) alto += altoA(m_aviso, m_listaLineas->width()) + m_bloqueLineas->layout()->spacing();
+    if (m_aviso->isVisibleTo(m_bloqueLineas))
+        alto += altoA(m_aviso, m_listaLineas->width()) + m_bloqueLineas->layout()->spacing();
     const bool conLineas = m_paginasLineas->currentWidget() == m_listaLineas && m_contenidoLineas;
     alto += altoA(conLineas ? m_contenidoLineas : m_sinLineas, m_listaLineas->viewport()->width());
     m_bloqueLineas->setMinimumHeight(alto);
@@ -515,12 +531,14 @@ void PresupuestoFormScreen::renderPlegable() {
     for (int i = 0; i < m_validez->count(); ++i)
         if (m_validez->itemData(i).toLongLong() == m_dias) m_validez->setCurrentIndex(i);
     const bool abierto = m_tituloPlegable->isChecked();
-    const QString titulo = QStringLiteral("Validez, descuento y observaciones (") + etiquetaDeValidez(m_dias) + QStringLiteral(")");
+    const QString titulo =
+        QStringLiteral("Validez, descuento y observaciones (") + etiquetaDeValidez(m_dias) + QStringLiteral(")");
     m_tituloPlegable->setText(titulo);
     m_tituloPlegable->setAccessibleName(titulo);
     m_textoPlegable->setText(titulo);
     m_flechaPlegable->setPixmap(pixmapMaterial(abierto ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                                               AppTheme::color(this, C::textoSecundario), kIconoPlegable, devicePixelRatioF()));
+                                               AppTheme::color(this, C::textoSecundario), kIconoPlegable,
+                                               devicePixelRatioF()));
     m_cuerpoPlegable->setVisible(abierto);
 }
 
@@ -529,13 +547,15 @@ void PresupuestoFormScreen::renderPlegable() {
 void PresupuestoFormScreen::agregarArticulo(const ArticuloModel& articulo) {
     const Linea nueva{articulo.id, articulo.descripcion, articulo.precio, articulo.precio, 1};
     m_lineas.agregar(
-        this, nueva, [this](Linea l, bool esNueva) { return PresupuestoLineaDialog::editarLinea(this, std::move(l), esNueva); },
+        this, nueva,
+        [this](Linea l, bool esNueva) { return PresupuestoLineaDialog::editarLinea(this, std::move(l), esNueva); },
         [this] { renderLineas(); });
 }
 
 void PresupuestoFormScreen::editarLinea(int indice) {
     m_lineas.editar(
-        this, indice, [this](Linea l, bool esNueva) { return PresupuestoLineaDialog::editarLinea(this, std::move(l), esNueva); },
+        this, indice,
+        [this](Linea l, bool esNueva) { return PresupuestoLineaDialog::editarLinea(this, std::move(l), esNueva); },
         [this] { renderLineas(); });
 }
 
@@ -578,24 +598,25 @@ void PresupuestoFormScreen::guardar() {
     auto enviar = [](PresupuestosRepository repo, IdDeAccion accion, std::optional<QString> id,
                      std::optional<QString> clienteId, std::optional<qint64> dias, QList<LineaPresupuesto> lineas,
                      QString observaciones, double porcentaje) -> QCoro::Task<PresupuestoModel> {
-        co_return co_await (id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
-                               : repo.crear(std::move(accion), clienteId, dias, std::move(lineas),
-                                            std::move(observaciones), porcentaje));
+        co_return co_await (
+            id ? repo.actualizar(*id, clienteId, dias, std::move(lineas), std::move(observaciones), porcentaje)
+               : repo.crear(std::move(accion), clienteId, dias, std::move(lineas), std::move(observaciones),
+                            porcentaje));
     };
-    guardarYCerrar(
-        this, m_ref,
-        enviar(m_ref.read(presupuestosRepositoryProvider), m_accion, id, clienteId, dias, std::move(lineas),
-               m_observaciones->text(), porcentaje),
-        {.recargar =
-             [id](ProviderContainer& c) {
-                 c.invalidate(presupuestosListProvider);
-                 if (id) c.invalidate(presupuestoDetailProvider(*id));
-             },
-         .tambienTrasElFallo = id ? nullptr : esEscrituraIncierta,
-         .devuelveElRegistro = true},
-        [this, edicion = esEdicion()](const std::exception_ptr& error) {
-            const QString prefijo = QStringLiteral("No se pudo guardar: ");
-            mostrarSnack(edicion ? prefijo + mensajeDeFalloDeSolicitud(error)
-                                 : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto"), Genero::masculino));
-        });
+    guardarYCerrar(this, m_ref,
+                   enviar(m_ref.read(presupuestosRepositoryProvider), m_accion, id, clienteId, dias, std::move(lineas),
+                          m_observaciones->text(), porcentaje),
+                   {.recargar =
+                        [id](ProviderContainer& c) {
+                            c.invalidate(presupuestosListProvider);
+                            if (id) c.invalidate(presupuestoDetailProvider(*id));
+                        },
+                    .tambienTrasElFallo = id ? nullptr : esEscrituraIncierta,
+                    .devuelveElRegistro = true},
+                   [this, edicion = esEdicion()](const std::exception_ptr& error) {
+                       const QString prefijo = QStringLiteral("No se pudo guardar: ");
+                       mostrarSnack(edicion ? prefijo + mensajeDeFalloDeSolicitud(error)
+                                            : mensajeDeFalloDeRegistro(error, prefijo, QStringLiteral("el presupuesto"),
+                                                                       Genero::masculino));
+                   });
 }

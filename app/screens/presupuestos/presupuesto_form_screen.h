@@ -37,7 +37,8 @@ class PresupuestoFormScreen : public Screen {
 public:
     using Linea = PresupuestoLineaDialog::Linea;
 
-    explicit PresupuestoFormScreen(std::optional<PresupuestoModel> presupuesto = std::nullopt, QWidget* parent = nullptr);
+    explicit PresupuestoFormScreen(std::optional<PresupuestoModel> presupuesto = std::nullopt,
+                                   QWidget* parent = nullptr);
 
     static inline const QString kSinLineas = QStringLiteral("Todavía no agregaste artículos");
     static inline const QString kAgregaUnArticulo = QStringLiteral("Agregá al menos un artículo");

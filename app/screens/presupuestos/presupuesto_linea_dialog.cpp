@@ -22,7 +22,8 @@ using R = AppTheme::Rol;
 
 }  // namespace
 
-PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, QWidget* parent) : FormularioDialog(parent) {
+PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, QWidget* parent)
+    : FormularioDialog(parent) {
     setObjectName(QStringLiteral("PresupuestoLineaDialog"));
     setTitle(linea.descripcion);
 
@@ -59,18 +60,18 @@ PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, Q
     m_error->setVisible(false);
     col->addWidget(m_error);
 
-    m_confirmar = acciones(nueva ? QStringLiteral("Agregar") : QStringLiteral("Listo"), "confirmar",
-                     [this] { confirmar(); });
+    m_confirmar =
+        acciones(nueva ? QStringLiteral("Agregar") : QStringLiteral("Listo"), "confirmar", [this] { confirmar(); });
 }
 
-QCoro::Task<std::optional<PresupuestoLineaDialog::Resultado>> PresupuestoLineaDialog::mostrar(QWidget* desde, Linea linea,
-                                                                                              bool nueva) {
+QCoro::Task<std::optional<PresupuestoLineaDialog::Resultado>> PresupuestoLineaDialog::mostrar(QWidget* desde,
+                                                                                              Linea linea, bool nueva) {
     auto* dialogo = new PresupuestoLineaDialog(linea, nueva);
     co_return co_await mostrarConFoco<Resultado>(desde, dialogo, dialogo->campoCantidad());
 }
 
-QCoro::Task<std::optional<PresupuestoLineaDialog::Linea>> PresupuestoLineaDialog::editarLinea(QWidget* desde, Linea linea,
-                                                                                              bool nueva) {
+QCoro::Task<std::optional<PresupuestoLineaDialog::Linea>> PresupuestoLineaDialog::editarLinea(QWidget* desde,
+                                                                                              Linea linea, bool nueva) {
     const std::optional<Resultado> r = co_await mostrar(desde, linea, nueva);
     if (!r) co_return std::nullopt;
     linea.cantidad = r->cantidad;
@@ -90,8 +91,10 @@ void PresupuestoLineaDialog::confirmar() {
     const qint64 cantidad = parseCantidad(m_cantidad->text()).value_or(0);
     const std::optional<qint64> precio = parsePrecio(m_precio->text());
     QString error;
-    if (cantidad < 1) error = kCantidadInvalida;
-    else if (!precio) error = kPrecioInvalido;
+    if (cantidad < 1)
+        error = kCantidadInvalida;
+    else if (!precio)
+        error = kPrecioInvalido;
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
     if (!error.isEmpty()) return;

@@ -78,9 +78,9 @@ void PresupuestoListItem::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setPen(tema.color(C::titulo));
     p->drawText(QRect(derecha - anchoDerecha, arribaDerecha, anchoDerecha, f.mTotal.height()),
                 Qt::AlignRight | Qt::AlignVCenter, total);
-    EstadoPresupuestoChip::pintar(*p,
-                                  QRect(QPoint(derecha - chip.width(), arribaDerecha + f.mTotal.height() + Espacio::fino), chip),
-                                  estado, tema.color(EstadoPresupuestoChip::tonoDe(q)), true);
+    EstadoPresupuestoChip::pintar(
+        *p, QRect(QPoint(derecha - chip.width(), arribaDerecha + f.mTotal.height() + Espacio::fino), chip), estado,
+        tema.color(EstadoPresupuestoChip::tonoDe(q)), true);
 
     // The two lines at the left, cut with an ellipsis before the right column.
     const int izquierda = r.left() + Espacio::l;

@@ -13,7 +13,8 @@ void PresupuestosListModel::setPresupuestos(QList<PresupuestoModel> presupuestos
 }
 
 const PresupuestoModel* PresupuestosListModel::presupuesto(const QModelIndex& index) const {
-    if (!index.isValid() || index.model() != this || index.row() < 0 || index.row() >= m_presupuestos.size()) return nullptr;
+    if (!index.isValid() || index.model() != this || index.row() < 0 || index.row() >= m_presupuestos.size())
+        return nullptr;
     return &m_presupuestos[index.row()];
 }
 

@@ -29,9 +29,12 @@ PresupuestosListScreen::PresupuestosListScreen(QWidget* parent)
     auto* col = new QVBoxLayout(conPie);
     col->setContentsMargins(0, 0, 0, BotonFlotante::kEspacioAlPie);  // the last row stays clear of the button
     col->addWidget(m_vista);
-    mostrarVista(m_vista, m_modelo, m_filas, [this](const QModelIndex& i) {
-        if (const PresupuestoModel* p = m_modelo->presupuesto(i)) m_filas->tocar(*p);
-    }, conPie);
+    mostrarVista(
+        m_vista, m_modelo, m_filas,
+        [this](const QModelIndex& i) {
+            if (const PresupuestoModel* p = m_modelo->presupuesto(i)) m_filas->tocar(*p);
+        },
+        conPie);
     mostrar(presupuestosListProvider,
             [this](const PaginatedResponse<PresupuestoModel>& pagina) { m_modelo->setPresupuestos(pagina.data()); });
 }

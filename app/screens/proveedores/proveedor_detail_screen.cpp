@@ -36,9 +36,8 @@ ProveedorDetailScreen::ProveedorDetailScreen(QString proveedorId, QWidget* paren
     m_ref.watch(proveedorComprasProvider(m_proveedorId), [this](const AsyncValue<PaginatedResponse<CompraModel>>& v) {
         renderHistorialDe<CompraModel>(v, [this](const CompraModel& compra) -> QWidget* {
             const QString id = compra.id;
-            return new CompraListItem(compra, [this, id] {
-                abrirYRecargar(this, crearPagina(DetalleDeCompra{id}), [this] { recargar(); });
-            });
+            return new CompraListItem(
+                compra, [this, id] { abrirYRecargar(this, crearPagina(DetalleDeCompra{id}), [this] { recargar(); }); });
         });
     });
     panel()->watch(m_ref, proveedorDetailProvider(m_proveedorId), [this](const ProveedorModel& p) { render(p); });
@@ -81,6 +80,7 @@ QCoro::Task<void> ProveedorDetailScreen::pedidoDePago(IdDeAccion accion, const P
         co_await repo.registrarPago(std::move(accion), std::move(id), pago.formaPago, pago.monto, pago.nota);
     };
     const QString id = m_proveedorId;
-    return trasEscribir(pedido(m_ref.read(proveedoresRepositoryProvider), std::move(accion), id, pago), m_ref.container(),
-                        [id](ProviderContainer& c) { c.invalidate(proveedorCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
+    return trasEscribir(
+        pedido(m_ref.read(proveedoresRepositoryProvider), std::move(accion), id, pago), m_ref.container(),
+        [id](ProviderContainer& c) { c.invalidate(proveedorCuentaCorrienteProvider(id)); }, esEscrituraIncierta);
 }

@@ -11,8 +11,10 @@ using T = AppTextField::KeyboardType;
 
 // The repository is copied into the request, which runs to its end even if the form closes meanwhile.
 QCoro::Task<void> escribirProveedor(ProveedoresRepository repo, std::optional<QString> id, Json cuerpo) {
-    if (id) co_await repo.actualizar(*id, std::move(cuerpo));
-    else co_await repo.crear(std::move(cuerpo));
+    if (id)
+        co_await repo.actualizar(*id, std::move(cuerpo));
+    else
+        co_await repo.crear(std::move(cuerpo));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ ProveedoresListScreen::ProveedoresListScreen(QWidget* parent)
     connect(busqueda(), &QLineEdit::textChanged, this,
             [this](const QString& texto) { ref().read(proveedorFiltrosProvider.notifier()).buscar(texto); });
     mostrarLista(proveedoresListProvider, [this](const ProveedorModel& p, QWidget* padre) -> FilaDeTercero* {
-        return new ProveedorListItem(p, [this, id = p.id] { abrirProveedor(id); }, padre);
+        return new ProveedorListItem(
+            p, [this, id = p.id] { abrirProveedor(id); }, padre);
     });
 }
 

@@ -54,9 +54,12 @@ std::optional<QString> CondicionIvaDropdown::error() const {
 
 QString CondicionIvaDropdown::etiqueta(CondicionIva condicion) {
     switch (condicion) {
-        case CondicionIva::monotributista: return QStringLiteral("Monotributista");
-        case CondicionIva::responsableInscripto: return QStringLiteral("Responsable Inscripto");
-        case CondicionIva::exento: return QStringLiteral("Exento");
+    case CondicionIva::monotributista:
+        return QStringLiteral("Monotributista");
+    case CondicionIva::responsableInscripto:
+        return QStringLiteral("Responsable Inscripto");
+    case CondicionIva::exento:
+        return QStringLiteral("Exento");
     }
     return {};
 }

@@ -30,8 +30,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     auto* col = columnaSinMargenes(m_contenido);
 
     auto* titulo = etiquetaDeTema(QStringLiteral("Registrá tu negocio"), AppFonts::estilo(Texto::titulo),
-                                  AppTheme::Rol::titulo,
-                                  m_contenido, "titulo");
+                                  AppTheme::Rol::titulo, m_contenido, "titulo");
     titulo->setWordWrap(true);
     col->addWidget(titulo);
     col->addSpacing(Espacio::xl);
@@ -50,7 +49,8 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
     col->addWidget(m_contrato);
     col->addSpacing(Espacio::l);
 
-    m_crear = new PrimaryButton(QStringLiteral("Crear negocio"), [this] { submit(); }, false, m_contenido);
+    m_crear = new PrimaryButton(
+        QStringLiteral("Crear negocio"), [this] { submit(); }, false, m_contenido);
     m_crear->setObjectName(QStringLiteral("crearNegocio"));
     col->addWidget(m_crear);
 
@@ -62,8 +62,8 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Screen(parent) {
 
 // A heading over a group of fields ("Datos del negocio", "Datos de acceso").
 void RegisterScreen::agregarSeccion(const QString& texto) {
-    auto* seccion = etiquetaDeTema(texto, AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario,
-                                   m_contenido, "seccion");
+    auto* seccion =
+        etiquetaDeTema(texto, AppFonts::estilo(Texto::cuerpo), AppTheme::Rol::textoSecundario, m_contenido, "seccion");
     seccion->setWordWrap(true);
     auto* col = static_cast<QVBoxLayout*>(m_contenido->layout());
     col->addWidget(seccion);

@@ -16,8 +16,7 @@ ItemCantidadDialog::ItemCantidadDialog(ArticuloModel articulo, std::optional<Ite
     setTitle(m_articulo.descripcion);
 
     body()->addWidget(etiquetaDeTema(QStringLiteral("Precio: ") + pesosPlano(m_articulo.precio),
-                                     AppFonts::estilo(Texto::lectura),
-                                     AppTheme::Rol::textoSecundario, this, "precio"));
+                                     AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoSecundario, this, "precio"));
 
     AppTextField::Options opciones;
     opciones.label = QStringLiteral("Cantidad");
@@ -44,7 +43,7 @@ void ItemCantidadDialog::confirmar() {
 }
 
 QCoro::Task<std::optional<ItemCantidadDraft>> ItemCantidadDialog::abrir(QWidget* en, ArticuloModel articulo,
-                                                                         std::optional<ItemCantidadDraft> item) {
+                                                                        std::optional<ItemCantidadDraft> item) {
     DialogHost* host = DialogHost::of(en);
     if (!host) co_return std::nullopt;
     const auto cantidad = co_await host->mostrarPara<qint64>(new ItemCantidadDialog(articulo, std::move(item)));

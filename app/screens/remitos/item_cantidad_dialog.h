@@ -22,7 +22,7 @@ public:
 
     // Opens it over the window of `en` and waits for its answer (none without a dialog layer).
     static QCoro::Task<std::optional<ItemCantidadDraft>> abrir(QWidget* en, ArticuloModel articulo,
-                                                                std::optional<ItemCantidadDraft> item = std::nullopt);
+                                                               std::optional<ItemCantidadDraft> item = std::nullopt);
 
     // The field's text as a quantity: a whole number from 1 to 99.999 (parseCantidad), or none.
     static std::optional<qint64> leerCantidad(const QString& texto);

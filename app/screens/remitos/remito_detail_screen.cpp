@@ -73,26 +73,27 @@ void RemitoDetailScreen::render(const RemitoModel& remito) {
     cabecera->addWidget(etiquetaDeTema(QStringLiteral("Remito #") + QString::number(remito.numero),
                                        AppFonts::estilo(Texto::tituloFuerte), R::titulo, nullptr, "numero"),
                         1);
-    cabecera->addWidget(etiquetaDeTema(RemitoListItem::etiquetaDeEstado(remito.estado), AppFonts::estilo(Texto::detalleFuerte),
-                                       RemitoListItem::chipDeEstado(remito.estado), nullptr, "chipEstado"),
-                        0, Qt::AlignVCenter);
+    cabecera->addWidget(
+        etiquetaDeTema(RemitoListItem::etiquetaDeEstado(remito.estado), AppFonts::estilo(Texto::detalleFuerte),
+                       RemitoListItem::chipDeEstado(remito.estado), nullptr, "chipEstado"),
+        0, Qt::AlignVCenter);
     col->addLayout(cabecera);
     col->addWidget(detalle_de_documento::texto(remito.createdAt && remito.createdAt->isValid()
-                                               ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
-                                               : QString(),
+                                                   ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
+                                                   : QString(),
                                                Texto::cuerpo, R::textoSecundario, "fecha"));
     col->addSpacing(Espacio::l);
     if (remito.clienteNombre)
-        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cliente: ") + *remito.clienteNombre, Texto::lectura, R::textoPrincipal,
-                                                   "cliente"));
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cliente: ") + *remito.clienteNombre, Texto::lectura,
+                                                   R::textoPrincipal, "cliente"));
     if (remito.vendedorNombre)
-        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargado por: ") + *remito.vendedorNombre, Texto::lectura,
-                                                   R::textoPrincipal, "vendedor"));
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Cargado por: ") + *remito.vendedorNombre,
+                                                   Texto::lectura, R::textoPrincipal, "vendedor"));
     if (remito.estaAnulado() && remito.motivoAnulacion)
-        col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *remito.motivoAnulacion, Texto::lectura,
-                                                   R::textoDeError, "motivoAnulacion"));
-    detalle_de_documento::agregarArticulos(col, "lineaRemito", remito.items.value_or(QList<RemitoItemModel>{}), remito.total,
-                                           Texto::numero);
+        col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *remito.motivoAnulacion,
+                                                   Texto::lectura, R::textoDeError, "motivoAnulacion"));
+    detalle_de_documento::agregarArticulos(col, "lineaRemito", remito.items.value_or(QList<RemitoItemModel>{}),
+                                           remito.total, Texto::numero);
 
     m_convertir = nullptr;
     m_anular = nullptr;
@@ -121,11 +122,9 @@ void RemitoDetailScreen::convertirAVenta() {
         co_return co_await repo.convertirAVenta(std::move(accion), std::move(id), std::move(forma));
     };
     auto convertir = [pedido, repo = m_ref.read(remitosRepositoryProvider), accion = m_conversion,
-                      id = m_remitoId](QString forma) {
-        return pedido(repo, accion, id, std::move(forma));
-    };
-    convertirEnVenta(this, textosDeConversion(), m_remito->clienteNombre.has_value(), std::move(convertir), m_ref.container(),
-                     [id = m_remitoId](ProviderContainer& c) {
+                      id = m_remitoId](QString forma) { return pedido(repo, accion, id, std::move(forma)); };
+    convertirEnVenta(this, textosDeConversion(), m_remito->clienteNombre.has_value(), std::move(convertir),
+                     m_ref.container(), [id = m_remitoId](ProviderContainer& c) {
                          c.invalidate(remitoDetailProvider(id));
                          c.invalidate(remitosListProvider);
                          c.invalidate(ventasListProvider);  // the new sale is there
@@ -140,8 +139,9 @@ void RemitoDetailScreen::anular() {
 void RemitoDetailScreen::enviarAnulacion(const QString& motivo) {
     if (ocupado()) return;  // a second confirmation while the first request runs
     // No message: the page reloads and shows the note voided with its reason.
-    enviarAnulacionPor(m_ref.read(remitosRepositoryProvider), m_remitoId, motivo, [id = m_remitoId](ProviderContainer& c) {
-        c.invalidate(remitoDetailProvider(id));
-        c.invalidate(remitosListProvider);
-    });
+    enviarAnulacionPor(m_ref.read(remitosRepositoryProvider), m_remitoId, motivo,
+                       [id = m_remitoId](ProviderContainer& c) {
+                           c.invalidate(remitoDetailProvider(id));
+                           c.invalidate(remitosListProvider);
+                       });
 }

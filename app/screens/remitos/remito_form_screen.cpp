@@ -19,8 +19,8 @@ RemitoFormScreen::RemitoFormScreen(QWidget* parent) : FormularioDeLineas(parent)
     auto* col = new QVBoxLayout(cuerpo);
     col->setContentsMargins(Espacio::l, Espacio::l, Espacio::l, Espacio::l);
     col->setSpacing(Espacio::m);
-    m_campoCliente = new ClienteSelectorField(std::nullopt, [this](const std::optional<ClienteModel>& c) { elegirCliente(c); },
-                                              cuerpo);
+    m_campoCliente = new ClienteSelectorField(
+        std::nullopt, [this](const std::optional<ClienteModel>& c) { elegirCliente(c); }, cuerpo);
     col->addWidget(m_campoCliente);
     agregarLineas(col, cuerpo);
     col->addWidget(construirPie(cuerpo, {.fuenteDelTotal = AppFonts::estilo(Texto::numero),
@@ -36,7 +36,8 @@ void RemitoFormScreen::elegirCliente(const std::optional<ClienteModel>& cliente)
 }
 
 // A new line's dialog opens at 1, an edited one's at its own quantity.
-QCoro::Task<std::optional<ItemCantidadDraft>> RemitoFormScreen::dialogoDeLinea(const ItemCantidadDraft& linea, bool nueva) {
+QCoro::Task<std::optional<ItemCantidadDraft>> RemitoFormScreen::dialogoDeLinea(const ItemCantidadDraft& linea,
+                                                                               bool nueva) {
     return ItemCantidadDialog::abrir(this, linea.articulo, nueva ? std::nullopt : std::optional(linea));
 }
 
@@ -60,7 +61,7 @@ void RemitoFormScreen::enviar() {
                    {.recargar = [](ProviderContainer& c) { c.invalidate(remitosListProvider); },
                     .tambienTrasElFallo = esEscrituraIncierta},
                    [this](const std::exception_ptr& fallo) {
-                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "), QStringLiteral("el remito"),
-                                                             Genero::masculino));
+                       mostrarSnack(mensajeDeFalloDeRegistro(fallo, QStringLiteral("No se pudo guardar: "),
+                                                             QStringLiteral("el remito"), Genero::masculino));
                    });
 }

@@ -11,8 +11,9 @@ RemitoListItem::RemitoListItem(const RemitoModel& remito, std::function<void()> 
     setObjectName(QStringLiteral("RemitoListItem"));
     setProperty("remitoId", remito.id);
     setTitulo(QStringLiteral("Remito #") + QString::number(remito.numero));
-    agregarLinea(remito.createdAt && remito.createdAt->isValid() ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
-                                                                  : QStringLiteral("-"));
+    agregarLinea(remito.createdAt && remito.createdAt->isValid()
+                     ? remito.createdAt->toString(QStringLiteral("dd/MM/yyyy"))
+                     : QStringLiteral("-"));
     setFinal(pesosPlano(remito.total));
     m_estado = etiquetaDeTema(etiquetaDeEstado(remito.estado), AppFonts::estilo(Texto::pequeno),
                               colorEstado(remito.estado), nullptr, "estado");

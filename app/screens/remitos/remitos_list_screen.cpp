@@ -17,9 +17,12 @@ RemitosListScreen::RemitosListScreen(QWidget* parent)
                      .textoAgregar = QStringLiteral("Nuevo remito")},
                     parent) {
     mostrarLista(remitosListProvider, [this](const RemitoModel& remito, QWidget* padre) {
-        return new RemitoListItem(remito, [this, id = remito.id] {
-            abrirYRecargar(this, new RemitoDetailScreen(id), [this] { ref().invalidate(remitosListProvider); });
-        }, padre);
+        return new RemitoListItem(
+            remito,
+            [this, id = remito.id] {
+                abrirYRecargar(this, new RemitoDetailScreen(id), [this] { ref().invalidate(remitosListProvider); });
+            },
+            padre);
     });
 }
 

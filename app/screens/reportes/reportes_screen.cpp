@@ -46,8 +46,8 @@ ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidge
     const TextosDeFila textos = agregarTextosDeFila(linea, fila.etiqueta, textoDeSubtitulo(fila), this);
     m_titulo = textos.titulo;
     m_subtitulo = textos.subtitulo;
-    m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::estilo(Texto::destacadoFuerte),
-                             R::textoPrincipal, this, "total");
+    m_total = etiquetaDeTema(pesosPlano(fila.totalVendido), AppFonts::estilo(Texto::destacadoFuerte), R::textoPrincipal,
+                             this, "total");
     linea->addWidget(m_total, 0, Qt::AlignVCenter);
 }
 
@@ -55,10 +55,14 @@ ReporteTile::ReporteTile(const ReporteFilaModel& fila, QWidget* parent) : QWidge
 
 QString ReportesScreen::etiquetaDeTipo(TipoReporte tipo) {
     switch (tipo) {
-    case TipoReporte::rubro: return QStringLiteral("Por rubro");
-    case TipoReporte::marca: return QStringLiteral("Por marca");
-    case TipoReporte::zona: return QStringLiteral("Por zona");
-    case TipoReporte::vendedor: return QStringLiteral("Por vendedor");
+    case TipoReporte::rubro:
+        return QStringLiteral("Por rubro");
+    case TipoReporte::marca:
+        return QStringLiteral("Por marca");
+    case TipoReporte::zona:
+        return QStringLiteral("Por zona");
+    case TipoReporte::vendedor:
+        return QStringLiteral("Por vendedor");
     }
     return {};
 }
@@ -111,7 +115,8 @@ ReportesScreen::ReportesScreen(QWidget* parent) : Screen(parent) {
     // 2. The month, between the chevrons.
     m_selectorDeMes = new SelectorDeMes(cuerpo);
     col->addWidget(m_selectorDeMes);
-    connect(m_selectorDeMes, &SelectorDeMes::anterior, this, [this] { m_ref.read(reporteMesProvider.notifier()).anterior(); });
+    connect(m_selectorDeMes, &SelectorDeMes::anterior, this,
+            [this] { m_ref.read(reporteMesProvider.notifier()).anterior(); });
     connect(m_selectorDeMes, &SelectorDeMes::siguiente, this,
             [this] { m_ref.read(reporteMesProvider.notifier()).siguiente(); });
 

@@ -24,7 +24,6 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
-
     void escucharSesion();
     void alCambiarSesion(const Sesion& sesion);
     void actualizarMarca();

@@ -69,8 +69,12 @@ QStringList GraficoMensual::nombres() const {
     return r;
 }
 
-QFont GraficoMensual::fuenteEtiqueta(bool actual) const { return AppFonts::font(kPixelesEtiquetaDeBarra, actual ? 700 : 400); }
-QFont GraficoMensual::fuenteMes(bool actual) const { return AppFonts::estilo(actual ? Texto::pequenoFuerte : Texto::pequeno); }
+QFont GraficoMensual::fuenteEtiqueta(bool actual) const {
+    return AppFonts::font(kPixelesEtiquetaDeBarra, actual ? 700 : 400);
+}
+QFont GraficoMensual::fuenteMes(bool actual) const {
+    return AppFonts::estilo(actual ? Texto::pequenoFuerte : Texto::pequeno);
+}
 
 int GraficoMensual::altoEtiqueta() const { return QFontMetrics(fuenteEtiqueta(true)).height(); }
 

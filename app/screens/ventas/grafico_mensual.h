@@ -27,8 +27,8 @@ public:
     // "Ene" .. "Dic"; empty outside 1..12.
     static QString nombreDeMes(qint64 mes);
 
-    QStringList etiquetas() const;  // above the bars, in order
-    QStringList nombres() const;    // below the base line, in order
+    QStringList etiquetas() const;                 // above the bars, in order
+    QStringList nombres() const;                   // below the base line, in order
     int indiceActual() const { return m_actual; }  // -1 when no month is the current one
     // The bars at the current size, in order.
     QList<QRectF> barras() const;

@@ -35,8 +35,7 @@ struct EstadoDeCobro {
 EstadoDeCobro estadoDe(const QString& estado) {
     if (estado == QLatin1String("aprobado"))
         return {QStringLiteral("Aprobado"), C::exito, QStringLiteral("check_circle")};
-    if (estado == QLatin1String("rechazado"))
-        return {QStringLiteral("Rechazado"), C::error, QStringLiteral("cancel")};
+    if (estado == QLatin1String("rechazado")) return {QStringLiteral("Rechazado"), C::error, QStringLiteral("cancel")};
     if (estado == QLatin1String("cancelado"))
         return {QStringLiteral("Cancelado"), C::pointCancelado, QStringLiteral("block")};
     if (estado == QLatin1String("devuelto"))
@@ -77,7 +76,8 @@ PointCobrosScreen::PointCobrosScreen(QWidget* parent) : Screen(parent) {
 
     QStringList etiquetas;
     for (const Filtro& f : filtros()) etiquetas << f.etiqueta;
-    m_chips = new FilaDeChips(etiquetas, [this](int i) { elegirFiltro(filtros().at(i).clave); }, cuerpo);
+    m_chips = new FilaDeChips(
+        etiquetas, [this](int i) { elegirFiltro(filtros().at(i).clave); }, cuerpo);
     m_chips->setContentsMargins(Espacio::l, Espacio::m, Espacio::l, Espacio::m);
     col->addWidget(m_chips);
 
@@ -142,8 +142,8 @@ ResultadoPendiente<bool> PointCobrosScreen::cargar(bool reiniciar) {
     m_cargando = true;
     m_error = false;
     const bool sinVenta = m_filtro == kSinVenta;
-    auto tarea = m_ref.read(listarCobrosPointProvider)(sinVenta ? std::nullopt : m_filtro,
-                                                        reiniciar ? 1 : m_pagina + 1, sinVenta);
+    auto tarea = m_ref.read(listarCobrosPointProvider)(sinVenta ? std::nullopt : m_filtro, reiniciar ? 1 : m_pagina + 1,
+                                                       sinVenta);
     mostrar();
     auto aviso = std::make_shared<AvisoAlTerminar>();
     const ResultadoPendiente<bool> hecho = aviso->hecho;
@@ -214,7 +214,8 @@ void PointCobrosScreen::mostrar() {
     } else {
         m_spinnerVacio->setVisible(m_cargando);
         m_avisoVacio->setVisible(!m_cargando);
-        m_estadoVacio->setIcono(m_error ? QStringLiteral("cloud_off") : QStringLiteral("inbox"), AppTheme::Color::textoSecundario);
+        m_estadoVacio->setIcono(m_error ? QStringLiteral("cloud_off") : QStringLiteral("inbox"),
+                                AppTheme::Color::textoSecundario);
         m_textoVacio->setText(m_error ? QStringLiteral("No pudimos cargar los cobros.")
                                       : QStringLiteral("No hay cobros para mostrar."));
         m_reintentarVacio->setVisible(m_error);

@@ -26,20 +26,21 @@ class QVBoxLayout;
 class Spinner;
 
 // One page of charges: state (none for all), page from 1, only the charges without a sale.
-using ListarCobrosPoint = std::function<QCoro::Task<PaginatedResponse<PointCobroModel>>(
-    std::optional<QString> estado, qint64 pagina, bool sinVenta)>;
+using ListarCobrosPoint = std::function<QCoro::Task<PaginatedResponse<PointCobroModel>>(std::optional<QString> estado,
+                                                                                        qint64 pagina, bool sinVenta)>;
 
 // Where the list reads its pages: the Mercado Pago repository (the gallery puts fixture pages here).
-inline const auto listarCobrosPointProvider = Provider<ListarCobrosPoint>([](Ref& ref) -> ListarCobrosPoint {
-    return [repo = ref.watchShared(mercadoPagoRepositoryProvider)](std::optional<QString> estado, qint64 pagina,
-                                                                   bool sinVenta) {
-        // The task keeps the repository it calls, whatever happens to this provider meanwhile.
-        return [](std::shared_ptr<MercadoPagoRepository> r, std::optional<QString> e, qint64 p,
-                  bool s) -> QCoro::Task<PaginatedResponse<PointCobroModel>> {
-            co_return co_await r->listarCobros(std::move(e), p, s);
-        }(repo, std::move(estado), pagina, sinVenta);
-    };
-}).named(QStringLiteral("listarCobrosPoint"));
+inline const auto listarCobrosPointProvider =
+    Provider<ListarCobrosPoint>([](Ref& ref) -> ListarCobrosPoint {
+        return [repo = ref.watchShared(mercadoPagoRepositoryProvider)](std::optional<QString> estado, qint64 pagina,
+                                                                       bool sinVenta) {
+            // The task keeps the repository it calls, whatever happens to this provider meanwhile.
+            return [](std::shared_ptr<MercadoPagoRepository> r, std::optional<QString> e, qint64 p,
+                      bool s) -> QCoro::Task<PaginatedResponse<PointCobroModel>> {
+                co_return co_await r->listarCobros(std::move(e), p, s);
+            }(repo, std::move(estado), pagina, sinVenta);
+        };
+    }).named(QStringLiteral("listarCobrosPoint"));
 
 class PointCobrosScreen : public Screen {
     Q_OBJECT
@@ -84,12 +85,12 @@ private:
 
     FilaDeChips* m_chips;
     AreaRefrescable* m_area;
-    QVBoxLayout* m_filas;       // the rows with their dividers
-    int m_filasMostradas = 0;   // charges of m_cobros already in m_filas
-    QWidget* m_lista;           // the rows and, after them, the footer
-    Spinner* m_spinnerPie;      // footer: a page is on its way
-    QPushButton* m_botonPie;    // footer: "Reintentar" or "Cargar más"
-    QWidget* m_vacio;           // no charges: a spinner, or the text with "Reintentar"
+    QVBoxLayout* m_filas;      // the rows with their dividers
+    int m_filasMostradas = 0;  // charges of m_cobros already in m_filas
+    QWidget* m_lista;          // the rows and, after them, the footer
+    Spinner* m_spinnerPie;     // footer: a page is on its way
+    QPushButton* m_botonPie;   // footer: "Reintentar" or "Cargar más"
+    QWidget* m_vacio;          // no charges: a spinner, or the text with "Reintentar"
     Spinner* m_spinnerVacio;
     QWidget* m_avisoVacio;
     EstadoVacio* m_estadoVacio;

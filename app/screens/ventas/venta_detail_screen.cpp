@@ -49,7 +49,8 @@ QWidget* filaTotal(const QString& texto, qint64 centavos, bool esTotal, const ch
 // The column of the data page: the header, the invoice's slot, the body and the credit notes, each filled
 // as its data comes.
 QWidget* VentaDetailScreen::construirColumna() {
-    QWidget* fondo = lienzo(kAnchoDeColumna, QMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl), m_columna);
+    QWidget* fondo =
+        lienzo(kAnchoDeColumna, QMargins(Espacio::xxl, Espacio::xl, Espacio::xxl, Espacio::xxl), m_columna);
     m_cabecera = bloqueVacio();
     m_ranuraFactura = bloqueVacio();
     m_ranuraFactura->setObjectName(QStringLiteral("ranuraFactura"));
@@ -80,8 +81,10 @@ VentaDetailScreen::VentaDetailScreen(QString ventaId, QWidget* parent)
     panel()->watch(m_ref, ventaDetailProvider(m_ventaId), [this](const VentaModel& v) { render(v); });
     // The actions follow the sale's state too: none until it loads, none after a failed load.
     m_ref.watch(ventaDetailProvider(m_ventaId), [this](const AsyncValue<VentaModel>& v) {
-        if (v.hasError()) m_venta.reset();
-        else if (const VentaModel* venta = v.valueOrNull()) m_venta = *venta;
+        if (v.hasError())
+            m_venta.reset();
+        else if (const VentaModel* venta = v.valueOrNull())
+            m_venta = *venta;
         actualizarAcciones();
     });
 }
@@ -100,8 +103,8 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     QWidget* cabecera = detalle_de_documento::contenido(cab);
     cab->addLayout(detalle_de_documento::filaDeTitulo(QStringLiteral("Venta #") + numero(venta.numero), "numero",
                                                       venta.estaAnulada()));
-    cab->addWidget(detalle_de_documento::texto(fecha(venta.createdAt), Texto::cuerpo,
-                                               AppTheme::Rol::textoSecundario, "fecha"));
+    cab->addWidget(
+        detalle_de_documento::texto(fecha(venta.createdAt), Texto::cuerpo, AppTheme::Rol::textoSecundario, "fecha"));
     cab->addSpacing(6);
     if (venta.vendedorNombre)
         cab->addWidget(detalle_de_documento::texto(QStringLiteral("Vendedor: ") + *venta.vendedorNombre, Texto::lectura,
@@ -120,7 +123,8 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     } else {
         const QString id = m_ventaId;
         m_factura = new FacturaArcaSeccion(
-            venta, recargaSegura(m_ref.container(), [id](ProviderContainer& c) { c.invalidate(ventaDetailProvider(id)); }),
+            venta,
+            recargaSegura(m_ref.container(), [id](ProviderContainer& c) { c.invalidate(ventaDetailProvider(id)); }),
             m_ranuraFactura);
         m_ranuraFactura->layout()->addWidget(m_factura);
     }
@@ -136,8 +140,8 @@ void VentaDetailScreen::render(const VentaModel& venta) {
         h->setSpacing(6);
         auto* icono = new QLabel;
         icono->setObjectName(QStringLiteral("icono"));
-        icono->setPixmap(pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 18,
-                                        devicePixelRatioF()));
+        icono->setPixmap(
+            pixmapMaterial(QStringLiteral("check_circle"), AppTheme::color(this, C::exito), 18, devicePixelRatioF()));
         h->addWidget(icono);
         h->addWidget(detalle_de_documento::texto(QStringLiteral("Cobrada con Mercado Pago"), Texto::cuerpo,
                                                  AppTheme::Rol::textoPrincipal, "texto"),
@@ -147,21 +151,20 @@ void VentaDetailScreen::render(const VentaModel& venta) {
     if (venta.estaAnulada() && venta.motivoAnulacion) {
         col->addSpacing(Espacio::xs);
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Motivo de anulación: ") + *venta.motivoAnulacion,
-                                                   Texto::lectura,
-                                                   AppTheme::Rol::textoDeError, "motivoAnulacion"));
+                                                   Texto::lectura, AppTheme::Rol::textoDeError, "motivoAnulacion"));
     }
     col->addSpacing(Espacio::m);
     col->addWidget(divisorDeFilas(nullptr));
     col->addSpacing(Espacio::m);
-    col->addWidget(
-        detalle_de_documento::texto(QStringLiteral("Artículos"), Texto::encabezado,
-                                    AppTheme::Rol::titulo, "tituloArticulos"));
+    col->addWidget(detalle_de_documento::texto(QStringLiteral("Artículos"), Texto::encabezado, AppTheme::Rol::titulo,
+                                               "tituloArticulos"));
     col->addSpacing(Espacio::xs);
     if (venta.items) {
         for (const VentaItemModel& item : *venta.items)
-            col->addWidget(detalle_de_documento::fila("lineaVenta", item.articuloDescripcion,
-                                                      QString::number(item.cantidad) + QStringLiteral(" x ") + pesosPlano(item.precioUnitario),
-                                                      pesosPlano(item.subtotal)));
+            col->addWidget(detalle_de_documento::fila(
+                "lineaVenta", item.articuloDescripcion,
+                QString::number(item.cantidad) + QStringLiteral(" x ") + pesosPlano(item.precioUnitario),
+                pesosPlano(item.subtotal)));
     }
     col->addSpacing(Espacio::s);
     col->addWidget(divisorDeFilas(nullptr));
@@ -184,13 +187,13 @@ void VentaDetailScreen::renderNotas(const AsyncValue<QList<NotaCreditoModel>>& n
         col->addWidget(divisorDeFilas(nullptr));
         col->addSpacing(Espacio::m);
         col->addWidget(detalle_de_documento::texto(QStringLiteral("Notas de crédito"), Texto::encabezado,
-                                                   AppTheme::Rol::titulo,
-                                                   "tituloNotasCredito"));
+                                                   AppTheme::Rol::titulo, "tituloNotasCredito"));
         col->addSpacing(Espacio::xs);
         for (const NotaCreditoModel& nota : *lista)
-            col->addWidget(detalle_de_documento::fila("notaCredito",
-                                                      QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — ") + nota.motivo,
-                                                      {}, QStringLiteral("-") + pesosPlano(nota.total)));
+            col->addWidget(detalle_de_documento::fila(
+                "notaCredito",
+                QStringLiteral("NC #") + QString::number(nota.numero) + QStringLiteral(" — ") + nota.motivo, {},
+                QStringLiteral("-") + pesosPlano(nota.total)));
     }
     reemplazar(m_columna, m_notas, nuevo);
 }
@@ -211,11 +214,12 @@ void VentaDetailScreen::anular() {
 
 void VentaDetailScreen::enviarAnulacion(const QString& motivo) {
     if (ocupado()) return;
-    enviarAnulacionPor(m_ref.read(ventasRepositoryProvider), m_ventaId, motivo,
-                       [id = m_ventaId, clienteId = m_venta ? m_venta->clienteId : std::nullopt](ProviderContainer& c) {
-                           c.invalidate(ventaDetailProvider(id));
-                           c.invalidate(ventasListProvider);
-                           recargarCuentaDeCliente(c, clienteId);
-                       },
-                       QStringLiteral("Venta anulada"));
+    enviarAnulacionPor(
+        m_ref.read(ventasRepositoryProvider), m_ventaId, motivo,
+        [id = m_ventaId, clienteId = m_venta ? m_venta->clienteId : std::nullopt](ProviderContainer& c) {
+            c.invalidate(ventaDetailProvider(id));
+            c.invalidate(ventasListProvider);
+            recargarCuentaDeCliente(c, clienteId);
+        },
+        QStringLiteral("Venta anulada"));
 }

@@ -71,7 +71,9 @@ QScrollArea* desplazable(QWidget* contenido, QWidget* padre) {
 }
 
 // "1 venta", "0 ventas", "7 ventas".
-QString ventas(qint64 n) { return QString::number(n) + (n == 1 ? QStringLiteral(" venta") : QStringLiteral(" ventas")); }
+QString ventas(qint64 n) {
+    return QString::number(n) + (n == 1 ? QStringLiteral(" venta") : QStringLiteral(" ventas"));
+}
 
 template <typename A, typename B, typename C, typename D>
 QCoro::Task<void> esperarTodas(QCoro::Task<A> a, QCoro::Task<B> b, QCoro::Task<C> c, QCoro::Task<D> d) {
@@ -92,7 +94,8 @@ public:
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(16, 14, 16, 14);
         col->setSpacing(10);
-        col->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "tituloPanel"));
+        col->addWidget(
+            etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacadoFuerte), R::titulo, this, "tituloPanel"));
         contenido->setParent(this);
         col->addWidget(contenido, 1);
     }
@@ -132,7 +135,8 @@ public:
         auto* resumen = new QWidget(this);
         resumen->setFixedWidth(130);
         auto* col = columnaSinMargenes(resumen, Espacio::fino);
-        col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "etiqueta"));
+        col->addWidget(
+            etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, resumen, "etiqueta"));
         m_total = new TextoRecortado({}, AppFonts::estilo(Texto::numero), AppTheme::color(this, C::titulo), resumen);
         m_total->setObjectName(QStringLiteral("total"));
         col->addWidget(m_total);
@@ -165,7 +169,8 @@ public:
             {"mercado_pago_directo", QStringLiteral("Mercado Pago"), p.mercadoPagoDirecto, false},
             {"mercado_pago", QStringLiteral("Cobrado con Point"), p.mercadoPago, false},
             {"mercado_pago_sin_registrar",
-             QStringLiteral("Point sin venta (") + QString::number(p.mercadoPagoSinRegistrarCantidad) + QLatin1Char(')'),
+             QStringLiteral("Point sin venta (") + QString::number(p.mercadoPagoSinRegistrarCantidad) +
+                 QLatin1Char(')'),
              p.mercadoPagoSinRegistrar, false},
         };
         for (const Medio& m : medios)
@@ -178,8 +183,8 @@ private:
         w->setObjectName(QStringLiteral("desglose_") + QString::fromLatin1(clave));
         auto* col = columnaSinMargenes(w, Espacio::fino);
         col->addWidget(etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), R::textoSecundario, w, "etiqueta"));
-        col->addWidget(etiquetaDeTema(pesosPlano(monto), AppFonts::estilo(Texto::cuerpoFuerte),
-                                      R::textoPrincipal, w, "monto"));
+        col->addWidget(
+            etiquetaDeTema(pesosPlano(monto), AppFonts::estilo(Texto::cuerpoFuerte), R::textoPrincipal, w, "monto"));
         return w;
     }
 
@@ -209,10 +214,10 @@ public:
         }
         col->addStretch(1);
         m_ref.watch(ventasEstadisticasProvider, [this](const AsyncValue<VentasEstadisticasModel>& v) {
-            const VentasEstadisticasModel* datos = v.when(
-                [](const VentasEstadisticasModel& e) { return &e; },
-                [](const std::exception_ptr&) { return static_cast<const VentasEstadisticasModel*>(nullptr); },
-                [] { return static_cast<const VentasEstadisticasModel*>(nullptr); });
+            const VentasEstadisticasModel* datos =
+                v.when([](const VentasEstadisticasModel& e) { return &e; },
+                       [](const std::exception_ptr&) { return static_cast<const VentasEstadisticasModel*>(nullptr); },
+                       [] { return static_cast<const VentasEstadisticasModel*>(nullptr); });
             m_spinner->setVisible(!datos && v.isLoading() && !v.hasError());
             for (TarjetaEstadistica* t : std::as_const(m_tarjetas)) t->setVisible(datos != nullptr);
             if (!datos) return;
@@ -233,7 +238,8 @@ private:
 
 // The position of a row: white digits on a small circle in the sales teal.
 Disco* posicion(int n, QWidget* parent) {
-    auto* d = Disco::conTexto(26, {C::ventas}, QString::number(n), AppFonts::estilo(Texto::pequenoFuerte), {C::sobreColor}, parent);
+    auto* d = Disco::conTexto(26, {C::ventas}, QString::number(n), AppFonts::estilo(Texto::pequenoFuerte),
+                              {C::sobreColor}, parent);
     d->setObjectName(QStringLiteral("posicion"));
     d->setAccessibleName(QString::number(n));
     return d;
@@ -314,11 +320,14 @@ public:
     explicit Productos(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("productos"));
         auto* col = columnaSinMargenes(this, Espacio::s);
-        m_chips = new FilaDeChips(etiquetasDe(periodosDeRanking()), [this](int i) {
-            const QString periodo = *periodosDeRanking().at(i).valor;
-            auto& notificador = m_ref.read(productoRankingPeriodoProvider.notifier());
-            if (notificador.state() != periodo) notificador.setState(periodo);
-        }, this);
+        m_chips = new FilaDeChips(
+            etiquetasDe(periodosDeRanking()),
+            [this](int i) {
+                const QString periodo = *periodosDeRanking().at(i).valor;
+                auto& notificador = m_ref.read(productoRankingPeriodoProvider.notifier());
+                if (notificador.state() != periodo) notificador.setState(periodo);
+            },
+            this);
         col->addWidget(m_chips);
         m_lista = new ListaConVacio(QStringLiteral("Todavía no hay ventas en este período."), true, nullptr);
         m_pane = new AsyncPane(m_lista, this);
@@ -361,14 +370,18 @@ public:
         : QWidget(parent), m_abrirVenta(std::move(abrirVenta)) {
         setObjectName(QStringLiteral("operaciones"));
         auto* col = columnaSinMargenes(this, Espacio::xs);
-        m_chips = new FilaDeChips(etiquetasDe(estadosDeVenta()), [this](int i) {
-            const std::optional<QString> estado = estadosDeVenta().at(i).valor;
-            auto& notificador = m_ref.read(ventaFiltroEstadoProvider.notifier());
-            if (notificador.state() != estado) notificador.setState(estado);
-        }, this);
+        m_chips = new FilaDeChips(
+            etiquetasDe(estadosDeVenta()),
+            [this](int i) {
+                const std::optional<QString> estado = estadosDeVenta().at(i).valor;
+                auto& notificador = m_ref.read(ventaFiltroEstadoProvider.notifier());
+                if (notificador.state() != estado) notificador.setState(estado);
+            },
+            this);
         col->addWidget(m_chips);
-        auto* cobros = new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::primario)),
-                                       QStringLiteral("Cobros con Point"), this);
+        auto* cobros =
+            new QPushButton(iconoMaterial(QStringLiteral("point_of_sale"), AppTheme::color(this, C::primario)),
+                            QStringLiteral("Cobros con Point"), this);
         cobros->setObjectName(QStringLiteral("cobrosConPoint"));
         cobros->setProperty("variante", QStringLiteral("texto"));
         cobros->setCursor(Qt::PointingHandCursor);
@@ -405,7 +418,8 @@ private:
     void mostrar(const QList<VentaModel>& lista) {
         QList<QWidget*> filas;
         for (const VentaModel& v : lista)
-            filas << new VentaHistorialItem(v, [abrir = m_abrirVenta, id = v.id] { abrir(id); }, m_lista->padreDeFilas());
+            filas << new VentaHistorialItem(
+                v, [abrir = m_abrirVenta, id = v.id] { abrir(id); }, m_lista->padreDeFilas());
         m_lista->setFilas(filas);
     }
 

@@ -34,19 +34,23 @@ QPushButton* accionDeReceta(const QString& texto, const QString& icono, const ch
     b->setObjectName(QString::fromLatin1(nombre));
     b->setCursor(Qt::PointingHandCursor);
     const bool relleno = qstrcmp(variante, "relleno") == 0;
-    if (qstrcmp(variante, "tonal") == 0) AppTheme::aplicarRol(b, AppTheme::Rol::facturaBotonTonal);
-    else b->setProperty("variante", QString::fromLatin1(variante));
+    if (qstrcmp(variante, "tonal") == 0)
+        AppTheme::aplicarRol(b, AppTheme::Rol::facturaBotonTonal);
+    else
+        b->setProperty("variante", QString::fromLatin1(variante));
     b->setIcon(iconoMaterial(icono, AppTheme::color(b, relleno ? C::sobrePrimario : C::primario), kIconoDeAccion));
     b->setIconSize(QSize(kIconoDeAccion, kIconoDeAccion));
     return b;
 }
 
 // The document, then the print dialog or the share service. Failures of either are only logged.
-QCoro::Task<void> imprimirReceta(PdfPrinting* impresion, ConsultaModel consulta, MascotaModel mascota,
-                                 QString negocio, QString archivo, bool compartir) {
+QCoro::Task<void> imprimirReceta(PdfPrinting* impresion, ConsultaModel consulta, MascotaModel mascota, QString negocio,
+                                 QString archivo, bool compartir) {
     const documentos::Documento documento = documentoDeReceta(consulta, mascota, negocio);
-    if (compartir) co_await impresion->sharePdf(documento.pdf(), archivo);
-    else co_await impresion->printPages(documento.paraImprimir(), archivo);
+    if (compartir)
+        co_await impresion->sharePdf(documento.pdf(), archivo);
+    else
+        co_await impresion->printPages(documento.paraImprimir(), archivo);
 }
 
 // The link, then the clipboard or WhatsApp. Gives the link for the message shown after a copy.
@@ -55,7 +59,8 @@ QCoro::Task<EnlaceRecetaModel> pedirEnlace(VeterinariaRepository repo, QString c
     EnlaceRecetaModel enlace = co_await repo.enlaceReceta(std::move(consultaId));
     if (soloCopiar) {
         // A link the customer will open: copied only when it is a web address over https.
-        if (!direccionSegura(enlace.enlace)) throw std::runtime_error("el enlace de la receta no es una dirección https");
+        if (!direccionSegura(enlace.enlace))
+            throw std::runtime_error("el enlace de la receta no es una dirección https");
         portapapeles->setText(enlace.enlace);
     } else {
         const std::optional<QUrl> whatsapp = direccionSegura(enlace.whatsapp, true);
@@ -72,9 +77,12 @@ AccionesReceta::AccionesReceta(ConsultaModel consulta, MascotaModel mascota, QWi
     setObjectName(QStringLiteral("AccionesReceta"));
     auto* fila = new FilaEnvolvente(this, kEspacioEntreAcciones, kEspacioEntreAcciones);
     fila->setAlineacionVertical(Qt::AlignVCenter);
-    m_imprimir = accionDeReceta(QStringLiteral("Imprimir o guardar PDF"), QStringLiteral("print"), "relleno", "imprimir", this);
-    m_compartir = accionDeReceta(QStringLiteral("Compartir PDF"), QStringLiteral("share"), "contorno", "compartir", this);
-    m_whatsapp = accionDeReceta(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), "tonal", "whatsapp", this);
+    m_imprimir =
+        accionDeReceta(QStringLiteral("Imprimir o guardar PDF"), QStringLiteral("print"), "relleno", "imprimir", this);
+    m_compartir =
+        accionDeReceta(QStringLiteral("Compartir PDF"), QStringLiteral("share"), "contorno", "compartir", this);
+    m_whatsapp =
+        accionDeReceta(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), "tonal", "whatsapp", this);
     m_mas = new QToolButton(this);
     m_mas->setObjectName(QStringLiteral("masOpciones"));
     m_mas->setToolTip(QStringLiteral("Más opciones del enlace"));
@@ -86,9 +94,11 @@ AccionesReceta::AccionesReceta(ConsultaModel consulta, MascotaModel mascota, QWi
     m_menu = new QMenu(m_mas);
     m_menu->setObjectName(QStringLiteral("menuEnlace"));
     connect(m_menu->addAction(QStringLiteral("Copiar enlace")), &QAction::triggered, this, [this] { enlace(true); });
-    connect(m_menu->addAction(QStringLiteral("Anular enlace enviado")), &QAction::triggered, this, [this] { anular(); });
+    connect(m_menu->addAction(QStringLiteral("Anular enlace enviado")), &QAction::triggered, this,
+            [this] { anular(); });
     // Opened by hand rather than as the button's menu, which would draw an arrow beside the three dots.
-    connect(m_mas, &QToolButton::clicked, this, [this] { m_menu->popup(m_mas->mapToGlobal(QPoint(0, m_mas->height()))); });
+    connect(m_mas, &QToolButton::clicked, this,
+            [this] { m_menu->popup(m_mas->mapToGlobal(QPoint(0, m_mas->height()))); });
     for (QWidget* w : {static_cast<QWidget*>(m_imprimir), static_cast<QWidget*>(m_compartir),
                        static_cast<QWidget*>(m_whatsapp), static_cast<QWidget*>(m_mas)})
         fila->addWidget(w);
@@ -99,14 +109,15 @@ AccionesReceta::AccionesReceta(ConsultaModel consulta, MascotaModel mascota, QWi
 }
 
 QString AccionesReceta::nombreDeArchivo(const ConsultaModel& consulta, const MascotaModel& mascota) {
-    return documentos::nombreDeArchivoSeguro(QStringLiteral("Receta ") + mascota.nombre + QLatin1Char(' ') +
-                                             fechaCorta(consulta.atendidaAt).replace(QLatin1Char('/'), QLatin1Char('-')) +
-                                             QStringLiteral(".pdf"));
+    return documentos::nombreDeArchivoSeguro(
+        QStringLiteral("Receta ") + mascota.nombre + QLatin1Char(' ') +
+        fechaCorta(consulta.atendidaAt).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf"));
 }
 
 QString AccionesReceta::nombreDelNegocio() {
     const std::optional<UserModel>& usuario = m_ref.read(usuarioActualProvider);
-    if (usuario && usuario->nombreComercio && !usuario->nombreComercio->trimmed().isEmpty()) return *usuario->nombreComercio;
+    if (usuario && usuario->nombreComercio && !usuario->nombreComercio->trimmed().isEmpty())
+        return *usuario->nombreComercio;
     return QStringLiteral("Veterinaria");
 }
 
@@ -121,21 +132,22 @@ void AccionesReceta::compartir() {
 }
 
 void AccionesReceta::enlace(bool soloCopiar) {
-    alTerminar(pedirEnlace(m_ref.read(veterinariaRepositoryProvider), m_consulta.id, soloCopiar,
-                           &m_ref.read(portapapelesProvider),
-                           &m_ref.read(navegadorWebProvider)),
-               [this, soloCopiar](const EnlaceRecetaModel& e) {
-                   if (!soloCopiar) return;
-                   QString texto = QStringLiteral("Enlace copiado.");
-                   if (e.vence && e.vence->isValid())
-                       texto += QStringLiteral(" Vence el ") + fechaCorta(e.vence->toLocalTime()) + QLatin1Char('.');
-                   mostrarSnack(texto);
-               },
-               [this] { mostrarSnack(kSinEnlace); });
+    alTerminar(
+        pedirEnlace(m_ref.read(veterinariaRepositoryProvider), m_consulta.id, soloCopiar,
+                    &m_ref.read(portapapelesProvider), &m_ref.read(navegadorWebProvider)),
+        [this, soloCopiar](const EnlaceRecetaModel& e) {
+            if (!soloCopiar) return;
+            QString texto = QStringLiteral("Enlace copiado.");
+            if (e.vence && e.vence->isValid())
+                texto += QStringLiteral(" Vence el ") + fechaCorta(e.vence->toLocalTime()) + QLatin1Char('.');
+            mostrarSnack(texto);
+        },
+        [this] { mostrarSnack(kSinEnlace); });
 }
 
 void AccionesReceta::anular() {
-    alTerminar(m_ref.read(veterinariaRepositoryProvider).anularEnlaceReceta(m_consulta.id),
-               [this] { mostrarSnack(QStringLiteral("Listo: el enlace que se mandó ya no muestra la receta.")); },
-               [this] { mostrarSnack(QStringLiteral("No pudimos anularlo. Probá de nuevo.")); });
+    alTerminar(
+        m_ref.read(veterinariaRepositoryProvider).anularEnlaceReceta(m_consulta.id),
+        [this] { mostrarSnack(QStringLiteral("Listo: el enlace que se mandó ya no muestra la receta.")); },
+        [this] { mostrarSnack(QStringLiteral("No pudimos anularlo. Probá de nuevo.")); });
 }

@@ -57,8 +57,10 @@ QString telefonoParaWhatsapp(const QString& telefono) {
     for (QChar c : telefono)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
     if (d.startsWith(QStringLiteral("549")) && d.size() == 13) return d;
-    if (d.startsWith(QStringLiteral("54"))) d.remove(0, 2);
-    else if (d.startsWith(QLatin1Char('0'))) d.remove(0, 1);
+    if (d.startsWith(QStringLiteral("54")))
+        d.remove(0, 2);
+    else if (d.startsWith(QLatin1Char('0')))
+        d.remove(0, 1);
     if (d.size() == 12) {
         // The mobile "15" after an area code of two, three or four digits.
         for (int pos : {2, 3, 4}) {
@@ -74,7 +76,6 @@ QString telefonoParaWhatsapp(const QString& telefono) {
 Json jsonONulo(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(nullptr); }
 Json jsonONulo(const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); }
 Json jsonONulo(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
-
 
 // ---- CampoFecha -----------------------------------------------------------------------------------------------
 
@@ -96,8 +97,9 @@ CampoFecha::CampoFecha(Opciones opciones, QWidget* parent) : WidgetConTareas(par
     m_icono = new QLabel(m_final);
     m_icono->setObjectName(QStringLiteral("calendario"));
     m_icono->setAlignment(Qt::AlignCenter);
-    m_icono->setPixmap(pixmapMaterial(QStringLiteral("calendar_today"), AppTheme::color(this, AppTheme::Color::textoSecundario),
-                                      kIconoDeFecha, devicePixelRatioF()));
+    m_icono->setPixmap(pixmapMaterial(QStringLiteral("calendar_today"),
+                                      AppTheme::color(this, AppTheme::Color::textoSecundario), kIconoDeFecha,
+                                      devicePixelRatioF()));
     fila->addWidget(m_icono);
     m_quitar = new QToolButton(m_final);
     m_quitar->setObjectName(QStringLiteral("quitarFecha"));
@@ -135,7 +137,8 @@ void CampoFecha::setValor(std::optional<QDate> valor) {
 void CampoFecha::render() {
     const bool conFecha = m_opciones.valor && m_opciones.valor->isValid();
     m_campo->setText(conFecha ? fechaCorta(*m_opciones.valor) : QString());
-    static_cast<QStackedLayout*>(m_final->layout())->setCurrentWidget(conFecha ? static_cast<QWidget*>(m_quitar) : m_icono);
+    static_cast<QStackedLayout*>(m_final->layout())
+        ->setCurrentWidget(conFecha ? static_cast<QWidget*>(m_quitar) : m_icono);
 }
 
 QDate CampoFecha::primeraFecha() const { return m_opciones.primeraFecha.value_or(kPrimeraFechaPorDefecto); }
@@ -175,7 +178,8 @@ Dato::Dato(const QString& etiqueta, std::optional<QString> valor, QWidget* paren
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, Espacio::m);
     col->setSpacing(Espacio::fino);
-    m_etiqueta = etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, this, "etiqueta");
+    m_etiqueta =
+        etiquetaDeTema(etiqueta, AppFonts::estilo(Texto::pequeno), AppTheme::Rol::textoSecundario, this, "etiqueta");
     m_valor = etiquetaDeTema(QString(), AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, this, "valor");
     m_valor->setWordWrap(true);
     m_valor->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -110,4 +110,3 @@ private:
     QLabel* m_valor;
     bool m_conValor = false;
 };
-

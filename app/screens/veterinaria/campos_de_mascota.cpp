@@ -154,15 +154,18 @@ void FormMascota::construirIdentidad(QVBoxLayout* col) {
         const QString codigo = m_especie->itemData(i).toString();
         m_c->especie = codigo.isEmpty() ? FormMascotaController::kEspeciePorDefecto : codigo;
     });
-    campo("raza", m_raza, &FormMascotaController::raza, QStringLiteral("Raza"), QStringLiteral("Ej.: Golden retriever, mestizo"));
+    campo("raza", m_raza, &FormMascotaController::raza, QStringLiteral("Raza"),
+          QStringLiteral("Ej.: Golden retriever, mestizo"));
     col->addWidget(new ParDeCampos(especie, m_raza, this));
 
     QWidget* sexo = desplegable("sexo", m_sexo, QStringLiteral("Sexo"));
     m_sexo->addItem(QStringLiteral("Sin cargar"), QVariant());
     m_sexo->addItem(QStringLiteral("Macho"), QStringLiteral("macho"));
     m_sexo->addItem(QStringLiteral("Hembra"), QStringLiteral("hembra"));
-    if (m_c->sexo) elegirDato(m_sexo, *m_c->sexo, *m_c->sexo);
-    else m_sexo->setCurrentIndex(0);
+    if (m_c->sexo)
+        elegirDato(m_sexo, *m_c->sexo, *m_c->sexo);
+    else
+        m_sexo->setCurrentIndex(0);
     connect(m_sexo, &QComboBox::activated, this, [this](int i) {
         const QVariant v = m_sexo->itemData(i);
         m_c->sexo = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
@@ -206,12 +209,14 @@ void FormMascota::construirCuerpo(QVBoxLayout* col) {
     h->addWidget(m_aproximado);
     col->addWidget(new ParDeCampos(m_nacimiento, marco, this));
 
-    m_peso = new CampoTexto({.etiqueta = QStringLiteral("Peso"), .teclado = Teclado::decimal, .sufijo = QStringLiteral("kg")}, this);
+    m_peso = new CampoTexto(
+        {.etiqueta = QStringLiteral("Peso"), .teclado = Teclado::decimal, .sufijo = QStringLiteral("kg")}, this);
     m_peso->setObjectName(QStringLiteral("peso"));
     m_peso->setText(m_c->peso);
     connect(m_peso, &CampoTexto::textChanged, this, [this] { m_c->peso = m_peso->text(); });
     m_altura = new CampoTexto(
-        {.etiqueta = QStringLiteral("Altura a la cruz"), .teclado = Teclado::decimal, .sufijo = QStringLiteral("cm")}, this);
+        {.etiqueta = QStringLiteral("Altura a la cruz"), .teclado = Teclado::decimal, .sufijo = QStringLiteral("cm")},
+        this);
     m_altura->setObjectName(QStringLiteral("altura"));
     m_altura->setText(m_c->altura);
     connect(m_altura, &CampoTexto::textChanged, this, [this] { m_c->altura = m_altura->text(); });
@@ -224,15 +229,17 @@ void FormMascota::construirCuerpo(QVBoxLayout* col) {
 }
 
 void FormMascota::construirNotas(QVBoxLayout* col, bool mostrarFallecimiento) {
-    col->addWidget(campo("senas", m_senas, &FormMascotaController::senasParticulares, QStringLiteral("Señas particulares"),
+    col->addWidget(campo("senas", m_senas, &FormMascotaController::senasParticulares,
+                         QStringLiteral("Señas particulares"),
                          QStringLiteral("Manchas, cicatrices, lo que ayude a reconocerla")));
     col->addWidget(campo("alimentacion", m_alimentacion, &FormMascotaController::alimentacion,
                          QStringLiteral("Alimentación"), QStringLiteral("Qué come y cuánto")));
-    col->addWidget(campo("alergias", m_alergias, &FormMascotaController::alergias, QStringLiteral("Alergias"), QString(), 2));
+    col->addWidget(
+        campo("alergias", m_alergias, &FormMascotaController::alergias, QStringLiteral("Alergias"), QString(), 2));
     col->addWidget(campo("enfermedadesCronicas", m_cronicas, &FormMascotaController::enfermedadesCronicas,
                          QStringLiteral("Enfermedades crónicas"), QString(), 2));
-    col->addWidget(
-        campo("observaciones", m_observaciones, &FormMascotaController::observaciones, QStringLiteral("Observaciones"), QString(), 2));
+    col->addWidget(campo("observaciones", m_observaciones, &FormMascotaController::observaciones,
+                         QStringLiteral("Observaciones"), QString(), 2));
     if (!mostrarFallecimiento) return;
     m_fallecimiento = new CampoFecha({.etiqueta = QStringLiteral("Fallecimiento"),
                                       .valor = m_c->fallecidaAt,

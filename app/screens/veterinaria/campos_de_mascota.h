@@ -69,7 +69,8 @@ public:
     static inline const QString kNumeroIlegible = QStringLiteral("Escribí un número, por ejemplo 4,5.");
 
     // Edits `controller`, which must outlive the form; every change goes into it at once.
-    FormMascota(FormMascotaController* controller, bool conClinica, bool mostrarFallecimiento, QWidget* parent = nullptr);
+    FormMascota(FormMascotaController* controller, bool conClinica, bool mostrarFallecimiento,
+                QWidget* parent = nullptr);
 
     // Shows or hides "Alergias" and "Enfermedades crónicas" (the signed-in user may change).
     void setConClinica(bool conClinica);

@@ -120,10 +120,11 @@ void ItemReceta::paintEvent(QPaintEvent*) {
 // ---- ConsultaFormScreen ---------------------------------------------------------------------------------------
 
 ConsultaFormScreen::ConsultaFormScreen(MascotaModel mascota, std::optional<ConsultaModel> consulta, QWidget* parent)
-    : PaginaDeFormulario({.objectName = QStringLiteral("ConsultaFormScreen"),
-                          .titulo = consulta ? QStringLiteral("Editar consulta") : QStringLiteral("Consulta de ") + mascota.nombre,
-                          .anchoMaximo = kAnchoDelFormulario},
-                         parent),
+    : PaginaDeFormulario(
+          {.objectName = QStringLiteral("ConsultaFormScreen"),
+           .titulo = consulta ? QStringLiteral("Editar consulta") : QStringLiteral("Consulta de ") + mascota.nombre,
+           .anchoMaximo = kAnchoDelFormulario},
+          parent),
       m_mascota(std::move(mascota)),
       m_consulta(std::move(consulta)) {
     construirColumna();
@@ -135,8 +136,9 @@ void ConsultaFormScreen::construirColumna() {
     QWidget* cuerpo = contenido();
     QVBoxLayout* col = columna();
     if (!esEdicion()) {
-        auto* nota = etiquetaDeTema(QStringLiteral("La fecha y la hora quedan registradas al guardar, con la hora de Argentina."),
-                                    AppFonts::estilo(Texto::cuerpo), R::textoSecundario, cuerpo, "notaFecha");
+        auto* nota = etiquetaDeTema(
+            QStringLiteral("La fecha y la hora quedan registradas al guardar, con la hora de Argentina."),
+            AppFonts::estilo(Texto::cuerpo), R::textoSecundario, cuerpo, "notaFecha");
         nota->setWordWrap(true);
         col->addWidget(nota);
         col->addSpacing(Espacio::m);
@@ -168,7 +170,8 @@ void ConsultaFormScreen::construirColumna() {
     m_observaciones = campoDeConsulta("observaciones", QStringLiteral("Observaciones"), 2, cuerpo);
     col->addWidget(m_observaciones);
 
-    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar consulta"), [this] { guardar(); }, Espera::guardando);
+    m_guardar = agregarBotonPrincipal(
+        QStringLiteral("Guardar consulta"), [this] { guardar(); }, Espera::guardando);
 }
 
 QWidget* ConsultaFormScreen::construirExamen(QWidget* padre) {
@@ -177,13 +180,15 @@ QWidget* ConsultaFormScreen::construirExamen(QWidget* padre) {
     col->addWidget(tituloDeSeccion(QStringLiteral("Examen físico"), w));
     col->addSpacing(Espacio::m);
     m_peso = campoNumerico("peso", QStringLiteral("Peso"), Teclado::decimal, QStringLiteral("kg"), w);
-    m_temperatura = campoNumerico("temperatura", QStringLiteral("Temperatura"), Teclado::decimal, QStringLiteral("°C"), w);
-    m_fc = campoNumerico("frecuenciaCardiaca", QStringLiteral("Frecuencia cardíaca"), Teclado::number, QStringLiteral("lpm"), w);
+    m_temperatura =
+        campoNumerico("temperatura", QStringLiteral("Temperatura"), Teclado::decimal, QStringLiteral("°C"), w);
+    m_fc = campoNumerico("frecuenciaCardiaca", QStringLiteral("Frecuencia cardíaca"), Teclado::number,
+                         QStringLiteral("lpm"), w);
     m_fr = campoNumerico("frecuenciaRespiratoria", QStringLiteral("Frecuencia respiratoria"), Teclado::number,
                          QStringLiteral("rpm"), w);
     m_mucosas = campoDeConsulta("mucosas", QStringLiteral("Mucosas"), 1, w, QStringLiteral("Ej.: rosadas, pálidas"));
-    m_hidratacion =
-        campoDeConsulta("hidratacion", QStringLiteral("Hidratación"), 1, w, QStringLiteral("Ej.: normal, deshidratación leve"));
+    m_hidratacion = campoDeConsulta("hidratacion", QStringLiteral("Hidratación"), 1, w,
+                                    QStringLiteral("Ej.: normal, deshidratación leve"));
     col->addWidget(new ParDeCampos(m_peso, m_temperatura, w));
     col->addWidget(new ParDeCampos(m_fc, m_fr, w));
     col->addWidget(new ParDeCampos(m_mucosas, m_hidratacion, w));
@@ -201,7 +206,8 @@ QWidget* ConsultaFormScreen::construirCondicion(QWidget* padre) {
     m_selectorCondicion = new CampoDesplegable(QStringLiteral("Condición corporal (1 a 9)"), w);
     m_selectorCondicion->setObjectName(QStringLiteral("condicion"));
     m_selectorCondicion->addItem(QStringLiteral("Sin cargar"), QVariant());
-    for (int i = kCondicionMinima; i <= kCondicionMaxima; ++i) m_selectorCondicion->addItem(QString::number(i), qint64(i));
+    for (int i = kCondicionMinima; i <= kCondicionMaxima; ++i)
+        m_selectorCondicion->addItem(QString::number(i), qint64(i));
     connect(m_selectorCondicion, &QComboBox::activated, this, [this](int i) {
         const QVariant v = m_selectorCondicion->itemData(i);
         m_condicion = v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
@@ -296,7 +302,8 @@ bool ConsultaFormScreen::leerNumeros() {
     // Blank is null; a text that is not a number is marked rather than sent as null.
     auto leer = [](CampoTexto* campo, bool entero) {
         const QString t = campo->text();
-        const bool legible = t.trimmed().isEmpty() || (entero ? enteroONull(t).has_value() : numeroONull(t).has_value());
+        const bool legible =
+            t.trimmed().isEmpty() || (entero ? enteroONull(t).has_value() : numeroONull(t).has_value());
         campo->setErrorText(legible ? QString() : entero ? kEnteroIlegible : kNumeroIlegible);
         return legible;
     };
@@ -339,7 +346,8 @@ void ConsultaFormScreen::guardar() {
     if (!numerosLegibles(leerNumeros())) return;
     const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
     const QString mascotaId = m_mascota.id;
-    auto escritura = m_consulta ? repo.actualizarConsulta(m_consulta->id, cuerpo()) : repo.crearConsulta(mascotaId, cuerpo());
+    auto escritura =
+        m_consulta ? repo.actualizarConsulta(m_consulta->id, cuerpo()) : repo.crearConsulta(mascotaId, cuerpo());
     guardarYCerrar(this, m_ref, std::move(escritura),
                    {.recargar = [mascotaId](ProviderContainer& c) { c.invalidate(consultasProvider(mascotaId)); },
                     .devuelveElRegistro = true},

@@ -52,7 +52,8 @@ Dato* dato(const char* nombre, const QString& etiqueta, const std::optional<QStr
 }  // namespace
 
 ConsultaScreen::ConsultaScreen(QString consultaId, QWidget* parent)
-    : PaginaDeDetalle(QString(), {.reglaDeSesion = false, .soloVertical = true}, parent), m_consultaId(std::move(consultaId)) {
+    : PaginaDeDetalle(QString(), {.reglaDeSesion = false, .soloVertical = true}, parent),
+      m_consultaId(std::move(consultaId)) {
     setObjectName(QStringLiteral("ConsultaScreen"));
     m_accionEditar = agregarAccion(QStringLiteral("edit"), QStringLiteral("Editar"), "accionEditar");
     connect(m_accionEditar, &QToolButton::clicked, this, &ConsultaScreen::editar);
@@ -65,7 +66,8 @@ ConsultaScreen::ConsultaScreen(QString consultaId, QWidget* parent)
 }
 
 QWidget* ConsultaScreen::construirColumna() {
-    QWidget* fondo = lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), m_columna);
+    QWidget* fondo =
+        lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), m_columna);
     m_bloque = bloqueVacio();
     m_bloque->setObjectName(QStringLiteral("consulta"));
     m_columna->addWidget(m_bloque);
@@ -105,8 +107,10 @@ void ConsultaScreen::observarMascota(const QString& mascotaId) {
     m_ref.watch(mascotaProvider(mascotaId), [this, mascotaId](const AsyncValue<MascotaModel>& v) {
         if (mascotaId != m_mascotaId) return;
         std::optional<MascotaModel> mascota;
-        if (const MascotaModel* m = v.valueOrNull()) mascota = *m;
-        else if (v.isLoading()) mascota = m_mascota;  // kept while it reloads
+        if (const MascotaModel* m = v.valueOrNull())
+            mascota = *m;
+        else if (v.isLoading())
+            mascota = m_mascota;  // kept while it reloads
         if (mascota == m_mascota) return;
         m_mascota = std::move(mascota);
         render();
@@ -142,8 +146,9 @@ void ConsultaScreen::render() {
     agregarDato(dato("diagnostico", QStringLiteral("Diagnóstico"), c.diagnostico));
     agregarDato(dato("tratamiento", QStringLiteral("Tratamiento e indicaciones"), c.tratamiento));
     agregarDato(dato("proximoControl", QStringLiteral("Próximo control"),
-                     c.proximoControl && c.proximoControl->isValid() ? std::optional<QString>(fechaCorta(*c.proximoControl))
-                                                                      : std::nullopt));
+                     c.proximoControl && c.proximoControl->isValid()
+                         ? std::optional<QString>(fechaCorta(*c.proximoControl))
+                         : std::nullopt));
     agregarDato(dato("observaciones", QStringLiteral("Observaciones"), c.observaciones));
     agregarDivisor(col, conDatos ? Espacio::m : Espacio::l);
     col->addWidget(construirReceta(c));
@@ -163,16 +168,20 @@ QWidget* ConsultaScreen::construirSignos(const ConsultaModel& c) {
         fila->addWidget(d);
     };
     if (c.pesoKg) signo("peso", QStringLiteral("Peso"), numeroAr(*c.pesoKg) + QStringLiteral(" kg"));
-    if (c.temperatura) signo("temperatura", QStringLiteral("Temperatura"), numeroAr(*c.temperatura) + QStringLiteral(" °C"));
+    if (c.temperatura)
+        signo("temperatura", QStringLiteral("Temperatura"), numeroAr(*c.temperatura) + QStringLiteral(" °C"));
     if (c.frecuenciaCardiaca)
-        signo("frecuenciaCardiaca", QStringLiteral("Frecuencia cardíaca"), QString::number(*c.frecuenciaCardiaca) + QStringLiteral(" lpm"));
+        signo("frecuenciaCardiaca", QStringLiteral("Frecuencia cardíaca"),
+              QString::number(*c.frecuenciaCardiaca) + QStringLiteral(" lpm"));
     if (c.frecuenciaRespiratoria)
         signo("frecuenciaRespiratoria", QStringLiteral("Frecuencia respiratoria"),
               QString::number(*c.frecuenciaRespiratoria) + QStringLiteral(" rpm"));
     if (c.condicionCorporal)
-        signo("condicion", QStringLiteral("Condición corporal"), QString::number(*c.condicionCorporal) + QStringLiteral(" de 9"));
+        signo("condicion", QStringLiteral("Condición corporal"),
+              QString::number(*c.condicionCorporal) + QStringLiteral(" de 9"));
     if (c.mucosas && !c.mucosas->trimmed().isEmpty()) signo("mucosas", QStringLiteral("Mucosas"), *c.mucosas);
-    if (c.hidratacion && !c.hidratacion->trimmed().isEmpty()) signo("hidratacion", QStringLiteral("Hidratación"), *c.hidratacion);
+    if (c.hidratacion && !c.hidratacion->trimmed().isEmpty())
+        signo("hidratacion", QStringLiteral("Hidratación"), *c.hidratacion);
     w->setVisible(fila->count() > 0);
     return w;
 }
@@ -182,10 +191,11 @@ QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
     w->setObjectName(QStringLiteral("receta"));
     auto* col = static_cast<QVBoxLayout*>(w->layout());
     col->setSpacing(Espacio::m);
-    col->addWidget(textoSeleccionable(QStringLiteral("Receta"), AppFonts::estilo(Texto::encabezado), R::titulo, "tituloReceta"));
+    col->addWidget(
+        textoSeleccionable(QStringLiteral("Receta"), AppFonts::estilo(Texto::encabezado), R::titulo, "tituloReceta"));
     if (c.receta.isEmpty()) {
-        col->addWidget(textoSeleccionable(QStringLiteral("No se recetó nada en esta consulta."), AppFonts::estilo(Texto::lectura),
-                                          R::textoSecundario, "sinReceta"));
+        col->addWidget(textoSeleccionable(QStringLiteral("No se recetó nada en esta consulta."),
+                                          AppFonts::estilo(Texto::lectura), R::textoSecundario, "sinReceta"));
         return w;
     }
     for (const RecetaItemModel& item : c.receta) {
@@ -193,15 +203,18 @@ QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
         fila->setObjectName(QStringLiteral("lineaReceta"));
         auto* h = filaSinMargenes(fila, Espacio::l);
         auto* icono = new QLabel;
-        icono->setPixmap(pixmapMaterial(QStringLiteral("medication"), AppTheme::color(this, C::primario), kIconoDeMedicamento,
-                                        devicePixelRatioF()));
+        icono->setPixmap(pixmapMaterial(QStringLiteral("medication"), AppTheme::color(this, C::primario),
+                                        kIconoDeMedicamento, devicePixelRatioF()));
         h->addWidget(icono, 0, Qt::AlignTop);
         auto* v = columnaSinMargenes(nullptr, Espacio::fino);
-        v->addWidget(textoSeleccionable(item.medicamento, AppFonts::estilo(Texto::destacado), R::textoPrincipal, "medicamento"));
+        v->addWidget(
+            textoSeleccionable(item.medicamento, AppFonts::estilo(Texto::destacado), R::textoPrincipal, "medicamento"));
         const QString detalle = item.detalle();
-        if (!detalle.isEmpty()) v->addWidget(textoSeleccionable(detalle, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "detalle"));
+        if (!detalle.isEmpty())
+            v->addWidget(textoSeleccionable(detalle, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "detalle"));
         if (item.indicaciones && !item.indicaciones->trimmed().isEmpty())
-            v->addWidget(textoSeleccionable(*item.indicaciones, AppFonts::estilo(Texto::cuerpo), R::textoSecundario, "indicaciones"));
+            v->addWidget(textoSeleccionable(*item.indicaciones, AppFonts::estilo(Texto::cuerpo), R::textoSecundario,
+                                            "indicaciones"));
         h->addLayout(v, 1);
         col->addWidget(fila);
     }
@@ -215,5 +228,6 @@ QWidget* ConsultaScreen::construirReceta(const ConsultaModel& c) {
 void ConsultaScreen::editar() {
     if (!m_consulta || !m_mascota) return;
     const QString id = m_consultaId;
-    abrirYRecargar(this, new ConsultaFormScreen(*m_mascota, *m_consulta), [this, id] { m_ref.invalidate(consultaProvider(id)); });
+    abrirYRecargar(this, new ConsultaFormScreen(*m_mascota, *m_consulta),
+                   [this, id] { m_ref.invalidate(consultaProvider(id)); });
 }

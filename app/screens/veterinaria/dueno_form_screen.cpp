@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-
 namespace {
 
 using R = AppTheme::Rol;
@@ -71,7 +70,8 @@ DuenoFormScreen::DuenoFormScreen(std::optional<DuenoModel> dueno, QWidget* paren
     } else {
         construirMascota(cuerpo, col);
     }
-    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
+    m_guardar = agregarBotonPrincipal(
+        QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
 }
 
 void DuenoFormScreen::construirMascota(QWidget* padre, QVBoxLayout* col) {
@@ -116,8 +116,9 @@ void DuenoFormScreen::guardar() {
     // A weight or height that cannot be read is marked, not sent as none.
     if (m_mascota && !numerosLegibles(m_mascota->leerNumeros())) return;
     const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
-    auto escritura = m_dueno ? repo.actualizarDueno(m_dueno->id, cuerpoDelDueno())
-                             : repo.crearDueno(cuerpoDelDueno(), m_controladorDeMascota->toJson(m_mascota->conClinica()));
+    auto escritura = m_dueno
+                         ? repo.actualizarDueno(m_dueno->id, cuerpoDelDueno())
+                         : repo.crearDueno(cuerpoDelDueno(), m_controladorDeMascota->toJson(m_mascota->conClinica()));
     const std::optional<QString> id = m_dueno ? std::optional<QString>(m_dueno->id) : std::nullopt;
     guardarYCerrar(this, m_ref, std::move(escritura),
                    {.recargar =

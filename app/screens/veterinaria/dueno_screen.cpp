@@ -78,7 +78,8 @@ FilaMascotaDeDueno::FilaMascotaDeDueno(const MascotaResumenModel& m, QWidget* pa
 
     auto* textos = columnaSinMargenes(nullptr, Espacio::fino);
     m_titulo = etiquetaDeTema(titulo, AppFonts::estilo(Texto::destacado), R::textoPrincipal, this, "titulo");
-    m_descripcion = etiquetaDeTema(m.descripcion(), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "descripcion");
+    m_descripcion =
+        etiquetaDeTema(m.descripcion(), AppFonts::estilo(Texto::cuerpo), R::textoSecundario, this, "descripcion");
     for (QLabel* l : {m_titulo, m_descripcion}) {
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         textos->addWidget(l);
@@ -122,7 +123,8 @@ DuenoScreen::DuenoScreen(QString duenoId, QWidget* parent)
 
 QWidget* DuenoScreen::construirColumna() {
     QVBoxLayout* col = nullptr;
-    QWidget* fondo = lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), col);
+    QWidget* fondo =
+        lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), col);
     QWidget* contenido = col->parentWidget();
 
     m_nombre = etiquetaDeTema(QString(), AppFonts::estilo(Texto::tituloFuerte), R::titulo, contenido, "nombre");

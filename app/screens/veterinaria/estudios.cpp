@@ -69,7 +69,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override {
         const QRect glifo = rectanguloDelGlifo();
-        m_anillo->setGeometry(QRect(QPoint(), m_anillo->sizeHint()).translated(glifo.center() - QRect(QPoint(), m_anillo->sizeHint()).center()));
+        m_anillo->setGeometry(QRect(QPoint(), m_anillo->sizeHint())
+                                  .translated(glifo.center() - QRect(QPoint(), m_anillo->sizeHint()).center()));
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -91,7 +92,9 @@ protected:
     }
 
 private:
-    QRect rectanguloDelGlifo() const { return {Espacio::m, (height() - kGlifoDeSubir) / 2, kGlifoDeSubir, kGlifoDeSubir}; }
+    QRect rectanguloDelGlifo() const {
+        return {Espacio::m, (height() - kGlifoDeSubir) / 2, kGlifoDeSubir, kGlifoDeSubir};
+    }
 
     Spinner* m_anillo;
 };
@@ -134,8 +137,10 @@ Estudios::Estudios(QString mascotaId, std::optional<QString> consultaId, bool em
 
     // In the pet's record it is a tab like the health book's: the same page, so the column keeps its edges from tab
     // to tab.
-    if (m_embebido) columnaSinMargenes(this)->addWidget(bloque);
-    else pagina_de_tratamiento::armar(this, {bloque});
+    if (m_embebido)
+        columnaSinMargenes(this)->addWidget(bloque);
+    else
+        pagina_de_tratamiento::armar(this, {bloque});
 
     connect(this, &WidgetConTareas::ocupadoChanged, this,
             [this](bool subiendo) { static_cast<BotonSubirEstudio*>(m_subir)->setSubiendo(subiendo); });
@@ -149,9 +154,9 @@ QWidget* Estudios::construirEncabezado() {
     const int lado = m_embebido ? 0 : Espacio::l;
     h->setContentsMargins(lado, 0, lado, 0);
     h->setSpacing(Espacio::s);
-    m_titulo = etiquetaDeTema(m_consultaId ? QStringLiteral("Estudios de esta consulta")
-                                           : QStringLiteral("Estudios y diagnósticos"),
-                              AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, fila, "titulo");
+    m_titulo = etiquetaDeTema(
+        m_consultaId ? QStringLiteral("Estudios de esta consulta") : QStringLiteral("Estudios y diagnósticos"),
+        AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, fila, "titulo");
     h->addWidget(m_titulo, 1);
     m_subir = new BotonSubirEstudio(fila);
     connect(m_subir, &QAbstractButton::clicked, this, &Estudios::subir);
@@ -177,10 +182,11 @@ void Estudios::render(const QList<AdjuntoModel>& adjuntos) {
 }
 
 QWidget* Estudios::filaDe(const AdjuntoModel& a, QWidget* padre) {
-    const auto [contenedor, fila] = pagina_de_tratamiento::filaConBorrar("adjunto", "adjuntoId", a.id, padre,
-                                                                         [this, a] { borrar(a); });
+    const auto [contenedor, fila] =
+        pagina_de_tratamiento::filaConBorrar("adjunto", "adjuntoId", a.id, padre, [this, a] { borrar(a); });
     const QString icono = a.esPdf() ? QStringLiteral("picture_as_pdf") : QStringLiteral("image");
-    auto* disco = Disco::deFila({a.esPdf() ? C::error : C::primario, 0.12}, icono, {a.esPdf() ? C::error : C::primario}, fila);
+    auto* disco =
+        Disco::deFila({a.esPdf() ? C::error : C::primario, 0.12}, icono, {a.esPdf() ? C::error : C::primario}, fila);
     disco->setObjectName(QStringLiteral("disco"));
     fila->setInicio(disco);
     fila->setTitulo(tituloDe(a));
@@ -222,19 +228,20 @@ void Estudios::enviar(QList<PickedFile> archivos, QString descripcion) {
     };
     const QString recortada = descripcion.trimmed();
     const std::optional<QString> texto = recortada.isEmpty() ? std::nullopt : std::optional<QString>(recortada);
-    alTerminar(trasEscribir(todos(m_ref.read(veterinariaRepositoryProvider), m_mascotaId, m_consultaId, texto,
-                                  std::move(archivos)),
-                            m_ref.container(), recarga()),
-               [this, subiendo = marcarOcupado()] { mostrarSnack(QStringLiteral("Guardado.")); },
-               [this](const std::exception_ptr& fallo) {
-                   try {
-                       std::rethrow_exception(fallo);
-                   } catch (const ApiError& error) {
-                       const ValidationErrors errores = ValidationErrors::fromRequestError(error);
-                       mostrarSnack(errores.forField(QStringLiteral("archivo")).value_or(errores.message()));
-                   }
-                   // Any other failure leaves this continuation and is logged.
-               });
+    alTerminar(
+        trasEscribir(
+            todos(m_ref.read(veterinariaRepositoryProvider), m_mascotaId, m_consultaId, texto, std::move(archivos)),
+            m_ref.container(), recarga()),
+        [this, subiendo = marcarOcupado()] { mostrarSnack(QStringLiteral("Guardado.")); },
+        [this](const std::exception_ptr& fallo) {
+            try {
+                std::rethrow_exception(fallo);
+            } catch (const ApiError& error) {
+                const ValidationErrors errores = ValidationErrors::fromRequestError(error);
+                mostrarSnack(errores.forField(QStringLiteral("archivo")).value_or(errores.message()));
+            }
+            // Any other failure leaves this continuation and is logged.
+        });
 }
 
 void Estudios::ver(const AdjuntoModel& adjunto) {
@@ -259,8 +266,8 @@ void Estudios::borrar(const AdjuntoModel& adjunto) {
     DialogHost* host = dialogos();
     if (!host) return;
     DialogCard* card = pagina_de_tratamiento::tarjetaDeBorrado(
-        QStringLiteral("¿Borrar este estudio?"),
-        QStringLiteral("Se borra \"") + adjunto.nombreOriginal + QStringLiteral("\" del servidor. No se puede deshacer."));
+        QStringLiteral("¿Borrar este estudio?"), QStringLiteral("Se borra \"") + adjunto.nombreOriginal +
+                                                     QStringLiteral("\" del servidor. No se puede deshacer."));
     alTerminar(host->mostrarPara<bool>(card), [this, id = adjunto.id](std::optional<bool> si) {
         if (!si || !*si) return;
         // No message either way; a failure is logged and the list stays as it was.

@@ -57,8 +57,8 @@ void LibretaSanitaria::antesDeLasFilas() {
 }
 
 QWidget* LibretaSanitaria::filaDe(const AplicacionModel& a, QWidget* padre) {
-    const auto [contenedor, fila] = pagina_de_tratamiento::filaConBorrar("aplicacion", "aplicacionId", a.id, padre,
-                                                                         [this, a] { borrar(a); });
+    const auto [contenedor, fila] =
+        pagina_de_tratamiento::filaConBorrar("aplicacion", "aplicacionId", a.id, padre, [this, a] { borrar(a); });
     fila->setIcono(iconoDe(a), AppTheme::color(this, C::primario));
     fila->setTitulo(a.producto);
     for (const QString& linea : lineasDe(a, m_inicioDeHoy)) {
@@ -74,22 +74,24 @@ void LibretaSanitaria::agregar() {
     alTerminar(AplicacionDialog::mostrar(this, hoy), [this](const std::optional<RegistroDeAplicacion>& registro) {
         // The dialog closed first: a blank product sends nothing and says nothing.
         if (!registro || registro->sinProducto()) return;
-        alTerminar(trasEscribir(m_ref.read(veterinariaRepositoryProvider).crearAplicacion(mascotaId(), registro->toJson()),
-                                m_ref.container(),
-                                [id = mascotaId()](ProviderContainer& c) { c.invalidate(aplicacionesProvider(id)); }),
-                   [] {}, [this](const std::exception_ptr& fallo) { mostrarSnack(pagina_de_tratamiento::mensajeDe(fallo)); });
+        alTerminar(
+            trasEscribir(m_ref.read(veterinariaRepositoryProvider).crearAplicacion(mascotaId(), registro->toJson()),
+                         m_ref.container(),
+                         [id = mascotaId()](ProviderContainer& c) { c.invalidate(aplicacionesProvider(id)); }),
+            [] {}, [this](const std::exception_ptr& fallo) { mostrarSnack(pagina_de_tratamiento::mensajeDe(fallo)); });
     });
 }
 
 void LibretaSanitaria::borrar(const AplicacionModel& aplicacion) {
     DialogHost* host = dialogos();
     if (!host) return;
-    DialogCard* card = pagina_de_tratamiento::tarjetaDeBorrado(QStringLiteral("¿Borrar este registro?"),
-                                                               textoDeBorrado(aplicacion));
+    DialogCard* card =
+        pagina_de_tratamiento::tarjetaDeBorrado(QStringLiteral("¿Borrar este registro?"), textoDeBorrado(aplicacion));
     alTerminar(host->mostrarPara<bool>(card), [this, id = aplicacion.id](std::optional<bool> si) {
         if (!si || !*si) return;
         // No message either way; a failure is logged and the list stays as it was.
-        lanzar(trasEscribir(m_ref.read(veterinariaRepositoryProvider).borrarAplicacion(id), m_ref.container(),
-                            [mascotaId = mascotaId()](ProviderContainer& c) { c.invalidate(aplicacionesProvider(mascotaId)); }));
+        lanzar(trasEscribir(
+            m_ref.read(veterinariaRepositoryProvider).borrarAplicacion(id), m_ref.container(),
+            [mascotaId = mascotaId()](ProviderContainer& c) { c.invalidate(aplicacionesProvider(mascotaId)); }));
     });
 }

@@ -15,16 +15,18 @@ constexpr int kAnchoDeFichaDeMascota = 760;
 }  // namespace
 
 MascotaFormScreen::MascotaFormScreen(QString duenoId, std::optional<MascotaModel> mascota, QWidget* parent)
-    : PaginaDeFormulario({.objectName = QStringLiteral("MascotaFormScreen"),
-                          .titulo = mascota ? QStringLiteral("Editar ") + mascota->nombre : QStringLiteral("Nueva mascota"),
-                          .anchoMaximo = kAnchoDeFichaDeMascota},
-                         parent),
+    : PaginaDeFormulario(
+          {.objectName = QStringLiteral("MascotaFormScreen"),
+           .titulo = mascota ? QStringLiteral("Editar ") + mascota->nombre : QStringLiteral("Nueva mascota"),
+           .anchoMaximo = kAnchoDeFichaDeMascota},
+          parent),
       m_duenoId(std::move(duenoId)),
       m_mascota(std::move(mascota)),
       m_c(m_mascota) {
     m_form = new FormMascota(&m_c, false, esEdicion(), contenido());
     columna()->addWidget(m_form);
-    m_guardar = agregarBotonPrincipal(QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
+    m_guardar = agregarBotonPrincipal(
+        QStringLiteral("Guardar"), [this] { guardar(); }, Espera::guardando);
 
     m_ref.watch(usuarioActualProvider, [this](const std::optional<UserModel>& u) {
         m_form->setConClinica(puede(u, Permiso::verHistoriaClinica));

@@ -18,7 +18,8 @@ class PrimaryButton;
 class MascotaFormScreen : public PaginaDeFormulario {
     Q_OBJECT
 public:
-    explicit MascotaFormScreen(QString duenoId, std::optional<MascotaModel> mascota = std::nullopt, QWidget* parent = nullptr);
+    explicit MascotaFormScreen(QString duenoId, std::optional<MascotaModel> mascota = std::nullopt,
+                               QWidget* parent = nullptr);
 
     static constexpr int kDuracionDelAviso = 4000;
 

@@ -54,8 +54,9 @@ constexpr int kGlifoDelEscudo = 34;
 constexpr int kTamanoDelNombre = 24;
 constexpr int kIconoDeFila = 24;
 
-const QStringList kTitulosDePestana = {QStringLiteral("Ficha"), QStringLiteral("Consultas"), QStringLiteral("Medicación"),
-                                       QStringLiteral("Vacunas"), QStringLiteral("Estudios")};
+const QStringList kTitulosDePestana = {QStringLiteral("Ficha"), QStringLiteral("Consultas"),
+                                       QStringLiteral("Medicación"), QStringLiteral("Vacunas"),
+                                       QStringLiteral("Estudios")};
 
 // The tabs under the page bar: the names in the muted colour, the selected one in the primary colour and
 // underlined, on the bar's surface with a hairline under it.
@@ -79,7 +80,9 @@ protected:
             const bool elegida = i == currentIndex();
             p.setPen(AppTheme::color(this, elegida ? C::primario : C::textoSecundario));
             p.drawText(r, Qt::AlignCenter, tabText(i));
-            if (elegida) p.fillRect(QRect(r.left(), r.bottom() - kSubrayado + 1, r.width(), kSubrayado), AppTheme::color(this, C::primario));
+            if (elegida)
+                p.fillRect(QRect(r.left(), r.bottom() - kSubrayado + 1, r.width(), kSubrayado),
+                           AppTheme::color(this, C::primario));
         }
     }
 };
@@ -208,7 +211,8 @@ QWidget* MascotaScreen::construirPestanas() {
 }
 
 void MascotaScreen::construirBotonConsulta() {
-    m_botonConsulta = BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nueva consulta"), "nuevaConsulta");
+    m_botonConsulta =
+        BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nueva consulta"), "nuevaConsulta");
     m_botonConsulta->flotarSobre(this);
     m_botonConsulta->hide();
     connect(m_botonConsulta, &QPushButton::clicked, this, &MascotaScreen::nuevaConsulta);
@@ -274,10 +278,18 @@ void MascotaScreen::mostrarPestana(int indice) {
     if (indice >= 1 && !m_contenidos[size_t(indice - 1)]) {
         QWidget* c = nullptr;
         switch (indice) {
-            case 1: c = new ConsultasDeMascota(m_mascotaId); break;
-            case 2: c = new MedicacionCronica(m_mascotaId); break;
-            case 3: c = new LibretaSanitaria(m_mascotaId); break;
-            default: c = new Estudios(m_mascotaId, std::nullopt, false); break;
+        case 1:
+            c = new ConsultasDeMascota(m_mascotaId);
+            break;
+        case 2:
+            c = new MedicacionCronica(m_mascotaId);
+            break;
+        case 3:
+            c = new LibretaSanitaria(m_mascotaId);
+            break;
+        default:
+            c = new Estudios(m_mascotaId, std::nullopt, false);
+            break;
         }
         m_contenidos[size_t(indice - 1)] = c;
         m_paginas->widget(indice)->layout()->addWidget(c);
@@ -295,7 +307,8 @@ QString MascotaScreen::lineaDelEncabezado(const MascotaModel& m, const Clock& re
     const QString descripcion = m.descripcion();
     if (!descripcion.isEmpty()) partes << descripcion;
     if (const std::optional<QString> edad = m.edad(reloj)) partes << *edad;
-    if (m.fallecidaAt && m.fallecidaAt->isValid()) partes << QStringLiteral("Falleció el ") + fechaCorta(*m.fallecidaAt);
+    if (m.fallecidaAt && m.fallecidaAt->isValid())
+        partes << QStringLiteral("Falleció el ") + fechaCorta(*m.fallecidaAt);
     return partes.join(QStringLiteral(" · "));
 }
 
@@ -308,8 +321,8 @@ void MascotaScreen::renderFicha() {
     if (!m_mascota) return;
     const MascotaModel& m = *m_mascota;
     QVBoxLayout* col = nullptr;
-    QWidget* lienzo =
-        lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl), col, "ficha");
+    QWidget* lienzo = lienzoFluido(kAnchoDeColumnaClinica, QMargins(Espacio::xl, Espacio::xl, Espacio::xl, Espacio::xl),
+                                   col, "ficha");
     QWidget* contenido = col->parentWidget();
 
     col->addWidget(construirEncabezado(m));
@@ -339,8 +352,9 @@ QWidget* MascotaScreen::construirEncabezado(const MascotaModel& m) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("encabezado"));
     auto* fila = filaSinMargenes(w, Espacio::l);
-    fila->addWidget(Disco::conIcono(kLadoDelEscudo, {C::primario, 0.14}, QStringLiteral("pets"), kGlifoDelEscudo, {C::primario}, w),
-                    0, Qt::AlignVCenter);
+    fila->addWidget(
+        Disco::conIcono(kLadoDelEscudo, {C::primario, 0.14}, QStringLiteral("pets"), kGlifoDelEscudo, {C::primario}, w),
+        0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(Espacio::fino);
     QLabel* nombre = etiquetaDeTema(m.nombre, AppFonts::font(kTamanoDelNombre, 700), R::titulo, w, "nombre");
@@ -379,11 +393,12 @@ QWidget* MascotaScreen::construirCeldas(const MascotaModel& m) {
         fila->addWidget(d);
     };
     celda("sexo", QStringLiteral("Sexo"), sexoDe(m));
-    celda("castrado", QStringLiteral("Castrado/a"),
-          m.castrado ? std::optional<QString>(*m.castrado ? QStringLiteral("Sí") : QStringLiteral("No")) : std::nullopt);
+    celda(
+        "castrado", QStringLiteral("Castrado/a"),
+        m.castrado ? std::optional<QString>(*m.castrado ? QStringLiteral("Sí") : QStringLiteral("No")) : std::nullopt);
     celda("nacimiento", QStringLiteral("Nacimiento"),
           m.fechaNacimiento && m.fechaNacimiento->isValid() ? std::optional<QString>(fechaCorta(*m.fechaNacimiento))
-                                                             : std::nullopt);
+                                                            : std::nullopt);
     celda("peso", QStringLiteral("Peso"), conUnidad(m.pesoKg, " kg"));
     celda("altura", QStringLiteral("Altura a la cruz"), conUnidad(m.alturaCm, " cm"));
     celda("pelaje", QStringLiteral("Pelaje y color"), m.pelaje);

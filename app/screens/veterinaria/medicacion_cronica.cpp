@@ -21,7 +21,8 @@ QStringList MedicacionCronica::lineasDe(const MedicacionModel& m) {
     if (m.frecuencia) toma << *m.frecuencia;
     if (!toma.isEmpty()) lineas << toma.join(QStringLiteral(" · "));
     if (m.desde) lineas << QStringLiteral("Desde ") + fechaCorta(*m.desde);
-    if (!m.activa && m.hasta) lineas << QStringLiteral("Hasta ") + fechaCorta(*m.hasta) + QStringLiteral(" (terminada)");
+    if (!m.activa && m.hasta)
+        lineas << QStringLiteral("Hasta ") + fechaCorta(*m.hasta) + QStringLiteral(" (terminada)");
     if (m.indicaciones) lineas << *m.indicaciones;
     lineas.removeAll(QString());
     return lineas;
@@ -46,7 +47,8 @@ QWidget* MedicacionCronica::filaDe(const MedicacionModel& m, QWidget* padre) {
     fila->setIcono(QStringLiteral("medication"), AppTheme::color(this, m.activa ? C::primario : C::textoSecundario));
     fila->setTitulo(m.medicamento);
     if (!m.activa)
-        if (auto* titulo = fila->findChild<QLabel*>(QStringLiteral("titulo"))) AppTheme::aplicarRol(titulo, AppTheme::Rol::textoSecundario);
+        if (auto* titulo = fila->findChild<QLabel*>(QStringLiteral("titulo")))
+            AppTheme::aplicarRol(titulo, AppTheme::Rol::textoSecundario);
     for (const QString& linea : lineasDe(m)) fila->agregarLinea(linea);
     fila->setAccion([this, m] { editar(m); });
     return fila;
@@ -55,13 +57,17 @@ QWidget* MedicacionCronica::filaDe(const MedicacionModel& m, QWidget* padre) {
 void MedicacionCronica::editar(const std::optional<MedicacionModel>& medicacion) {
     const QDate hoy = m_ref.read(relojProvider).nowLocal().date();
     const std::optional<QString> id = medicacion ? std::optional<QString>(medicacion->id) : std::nullopt;
-    alTerminar(MedicacionDialog::mostrar(this, medicacion, hoy), [this, id](const std::optional<DatosDeMedicacion>& datos) {
+    alTerminar(MedicacionDialog::mostrar(this, medicacion, hoy), [this,
+                                                                  id](const std::optional<DatosDeMedicacion>& datos) {
         // The dialog closed first: without a drug nothing is sent and nothing is said.
         if (!datos || datos->sinMedicamento()) return;
         const VeterinariaRepository& repo = m_ref.read(veterinariaRepositoryProvider);
-        auto escritura = id ? repo.actualizarMedicacion(*id, datos->toJson()) : repo.crearMedicacion(mascotaId(), datos->toJson());
-        alTerminar(trasEscribir(std::move(escritura), m_ref.container(),
-                                [mascotaId = mascotaId()](ProviderContainer& c) { c.invalidate(medicacionesProvider(mascotaId)); }),
-                   [] {}, [this](const std::exception_ptr& fallo) { mostrarSnack(pagina_de_tratamiento::mensajeDe(fallo)); });
+        auto escritura =
+            id ? repo.actualizarMedicacion(*id, datos->toJson()) : repo.crearMedicacion(mascotaId(), datos->toJson());
+        alTerminar(
+            trasEscribir(
+                std::move(escritura), m_ref.container(),
+                [mascotaId = mascotaId()](ProviderContainer& c) { c.invalidate(medicacionesProvider(mascotaId)); }),
+            [] {}, [this](const std::exception_ptr& fallo) { mostrarSnack(pagina_de_tratamiento::mensajeDe(fallo)); });
     });
 }

@@ -49,10 +49,11 @@ MedicacionDialog::MedicacionDialog(const std::optional<MedicacionModel>& medicac
     QScrollArea* area = nullptr;
     QVBoxLayout* col = pagina_de_tratamiento::columnaDeDialogo(this, area);
     QWidget* contenido = area->widget();
-    m_medicamento = campoDeMedicacion("medicamento", QStringLiteral("Medicamento *"),
-                                      medicacion ? std::optional<QString>(medicacion->medicamento) : std::nullopt, contenido);
-    m_dosis = campoDeMedicacion("dosis", QStringLiteral("Dosis"), medicacion ? medicacion->dosis : std::nullopt, contenido,
-                                QStringLiteral("Ej.: 1/2 comprimido de 30 mg"));
+    m_medicamento =
+        campoDeMedicacion("medicamento", QStringLiteral("Medicamento *"),
+                          medicacion ? std::optional<QString>(medicacion->medicamento) : std::nullopt, contenido);
+    m_dosis = campoDeMedicacion("dosis", QStringLiteral("Dosis"), medicacion ? medicacion->dosis : std::nullopt,
+                                contenido, QStringLiteral("Ej.: 1/2 comprimido de 30 mg"));
     m_frecuencia = campoDeMedicacion("frecuencia", QStringLiteral("Cada cuánto"),
                                      medicacion ? medicacion->frecuencia : std::nullopt, contenido,
                                      QStringLiteral("Ej.: cada 12 horas"));
@@ -100,10 +101,12 @@ MedicacionDialog::MedicacionDialog(const std::optional<MedicacionModel>& medicac
 }
 
 DatosDeMedicacion MedicacionDialog::datos() const {
-    return {m_medicamento->text(), m_dosis->text(), m_frecuencia->text(), m_fechaDesde, m_fechaHasta, m_indicaciones->text()};
+    return {m_medicamento->text(), m_dosis->text(), m_frecuencia->text(),
+            m_fechaDesde,          m_fechaHasta,    m_indicaciones->text()};
 }
 
-QCoro::Task<std::optional<DatosDeMedicacion>> MedicacionDialog::mostrar(QWidget* desde, std::optional<MedicacionModel> medicacion,
+QCoro::Task<std::optional<DatosDeMedicacion>> MedicacionDialog::mostrar(QWidget* desde,
+                                                                        std::optional<MedicacionModel> medicacion,
                                                                         QDate hoy) {
     DialogHost* host = DialogHost::of(desde);
     if (!host) co_return std::nullopt;

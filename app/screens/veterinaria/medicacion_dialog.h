@@ -37,8 +37,8 @@ public:
     // Filled from `medicacion` when given; `hoy` is the start day of a new one, or of one that has none.
     MedicacionDialog(const std::optional<MedicacionModel>& medicacion, QDate hoy, QWidget* parent = nullptr);
 
-    static QCoro::Task<std::optional<DatosDeMedicacion>> mostrar(QWidget* desde, std::optional<MedicacionModel> medicacion,
-                                                                 QDate hoy);
+    static QCoro::Task<std::optional<DatosDeMedicacion>> mostrar(QWidget* desde,
+                                                                 std::optional<MedicacionModel> medicacion, QDate hoy);
 
     DatosDeMedicacion datos() const;
 

@@ -36,8 +36,8 @@ constexpr int kIconoDeDueno = 22;
 constexpr int kHuellaDeChip = 16;
 constexpr int kAltoDeChip = 30;
 constexpr int kRadioDeChip = 15;
-constexpr int kChipsEntreSi = Espacio::s;      // across
-constexpr int kChipsEntreLineas = 6;           // down
+constexpr int kChipsEntreSi = Espacio::s;  // across
+constexpr int kChipsEntreLineas = 6;       // down
 constexpr qreal kTintaDeChip = 0.08;
 
 }  // namespace
@@ -171,8 +171,9 @@ PacientesScreen::PacientesScreen(QWidget* parent)
     panel()->setObjectName(QStringLiteral("panel"));
     panel()->setTextoDeError(kTextoDeError);
     mostrarLista(duenosProvider, [this](const DuenoModel& d, QWidget* padre) {
-        return new FilaDueno(d, [this, id = d.id] { abrirDueno(id); },
-                             [this](const QString& mascotaId) { abrirMascota(mascotaId); }, padre);
+        return new FilaDueno(
+            d, [this, id = d.id] { abrirDueno(id); }, [this](const QString& mascotaId) { abrirMascota(mascotaId); },
+            padre);
     });
 }
 

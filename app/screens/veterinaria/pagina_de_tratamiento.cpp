@@ -53,8 +53,8 @@ void armar(QWidget* tab, std::initializer_list<QWidget*> partes) {
     capa->addWidget(scroll);
 }
 
-QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const char* nombreDelBoton, QPushButton*& boton,
-                    QWidget* padre) {
+QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const char* nombreDelBoton,
+                    QPushButton*& boton, QWidget* padre) {
     auto* fila = new QWidget(padre);
     fila->setObjectName(QStringLiteral("encabezado"));
     auto* h = new QHBoxLayout(fila);
@@ -63,7 +63,8 @@ QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const c
     h->setSpacing(Espacio::s);
     h->addWidget(etiquetaDeTema(titulo, AppFonts::estilo(Texto::encabezado), AppTheme::Rol::titulo, fila, "titulo"), 1);
     boton = botonDeVariante(textoDelBoton, "texto", nombreDelBoton, fila);
-    boton->setIcon(iconoMaterial(QStringLiteral("add"), AppTheme::color(fila, AppTheme::Color::primario), kGlifoDelBoton));
+    boton->setIcon(
+        iconoMaterial(QStringLiteral("add"), AppTheme::color(fila, AppTheme::Color::primario), kGlifoDelBoton));
     boton->setIconSize(QSize(kGlifoDelBoton, kGlifoDelBoton));
     h->addWidget(boton);
     return fila;
@@ -99,7 +100,8 @@ FilaConBorrar filaConBorrar(const char* nombre, const char* propiedad, const QSt
     quitar->setObjectName(QStringLiteral("borrar"));
     quitar->setToolTip(QStringLiteral("Borrar"));
     quitar->setAccessibleName(QStringLiteral("Borrar"));
-    quitar->setIcon(iconoMaterial(QStringLiteral("delete_outline"), AppTheme::color(contenedor, AppTheme::Color::textoSecundario)));
+    quitar->setIcon(
+        iconoMaterial(QStringLiteral("delete_outline"), AppTheme::color(contenedor, AppTheme::Color::textoSecundario)));
     quitar->setIconSize(QSize(kGlifoDeBorrar, kGlifoDeBorrar));
     quitar->setAutoRaise(true);
     quitar->setCursor(Qt::PointingHandCursor);
@@ -112,7 +114,8 @@ DialogCard* tarjetaDeBorrado(const QString& titulo, const QString& texto) {
     auto* card = new DialogCard;
     card->setObjectName(QStringLiteral("confirmarBorrado"));
     card->setTitle(titulo);
-    QLabel* etiqueta = etiquetaDeTema(texto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, card, "texto");
+    QLabel* etiqueta =
+        etiquetaDeTema(texto, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, card, "texto");
     etiqueta->setWordWrap(true);
     card->body()->addWidget(etiqueta);
     card->addAction(QStringLiteral("Volver"), QVariant(false))->setObjectName(QStringLiteral("volver"));

@@ -25,8 +25,8 @@ constexpr int kMargenDePagina = 20;
 // `partes` in order (the last one takes the height left).
 void armar(QWidget* tab, std::initializer_list<QWidget*> partes);
 // The title at the left and a text button with the add glyph at the right (`boton` is set to it).
-QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const char* nombreDelBoton, QPushButton*& boton,
-                    QWidget* padre);
+QWidget* encabezado(const QString& titulo, const QString& textoDelBoton, const char* nombreDelBoton,
+                    QPushButton*& boton, QWidget* padre);
 // A dialog's column: 460 wide with the card, scrolling in a window too low for it. The caller fills the layout,
 // then calls ajustar().
 QVBoxLayout* columnaDeDialogo(QWidget* card, QScrollArea*& area);

@@ -113,7 +113,8 @@ void VacunasScreen::observar() {
     vacio()->setTitulo(textoVacio(m_estado));
     // One subscription for the labels, replaced with the choice so that the other list is dropped.
     m_refRotulos.emplace(this, ref().container());
-    m_refRotulos->watch(dosisPendientesProvider(m_estado), [this](const AsyncValue<DosisPendientesModel>& v) { rotular(v); });
+    m_refRotulos->watch(dosisPendientesProvider(m_estado),
+                        [this](const AsyncValue<DosisPendientesModel>& v) { rotular(v); });
     mostrarLista(dosisPendientesProvider(m_estado), [this](const DosisPendienteModel& d, QWidget* padre) {
         return filaDe(d, ref().read(relojProvider).nowLocal(), padre);
     });
@@ -144,7 +145,7 @@ std::optional<QUrl> VacunasScreen::enlaceDe(const DosisPendienteModel& d) {
 
 QString VacunasScreen::textoVacio(const QString& estado) {
     return estado == DosisPendientesModel::kVencidas ? QStringLiteral("No hay dosis atrasadas.")
-                                                    : QStringLiteral("No hay dosis para los próximos 15 días.");
+                                                     : QStringLiteral("No hay dosis para los próximos 15 días.");
 }
 
 FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime& ahora, QWidget* padre) {
@@ -182,8 +183,9 @@ FilaDeLista* VacunasScreen::filaDe(const DosisPendienteModel& d, const QDateTime
                                           : QStringLiteral("El dueño no tiene teléfono"));
         sinTelefono->setFixedSize(kLadoDeAviso, kLadoDeAviso);
         sinTelefono->setAlignment(Qt::AlignCenter);
-        sinTelefono->setPixmap(pixmapMaterial(QStringLiteral("phone_disabled"), AppTheme::color(this, C::textoSecundario),
-                                              kIconoDeAviso, devicePixelRatioF()));
+        sinTelefono->setPixmap(pixmapMaterial(QStringLiteral("phone_disabled"),
+                                              AppTheme::color(this, C::textoSecundario), kIconoDeAviso,
+                                              devicePixelRatioF()));
         fila->agregarAlFinal(sinTelefono);
     }
     const QString mascotaId = d.mascotaId;
@@ -197,8 +199,8 @@ void VacunasScreen::avisar(const QUrl& enlace) { lanzar(abrirRecordatorio(&ref()
 
 QCoro::Task<void> VacunasScreen::recargar() {
     // Both lists are stale: the other one is read again when next shown.
-    const QString otro =
-        m_estado == DosisPendientesModel::kPorVencer ? DosisPendientesModel::kVencidas : DosisPendientesModel::kPorVencer;
+    const QString otro = m_estado == DosisPendientesModel::kPorVencer ? DosisPendientesModel::kVencidas
+                                                                      : DosisPendientesModel::kPorVencer;
     ref().invalidate(dosisPendientesProvider(otro));
     return esperarRecarga(ref().refresh(dosisPendientesProvider(m_estado)));
 }

@@ -36,7 +36,6 @@ constexpr int kPuntosPorPulgada = 110;
 // One notch of the wheel (120 units) zooms by this factor.
 constexpr qreal kPasoDeRueda = 1.25;
 
-
 }  // namespace
 
 // ---- VisorDeImagen ----
@@ -134,9 +133,12 @@ VistaDeEstudio::VistaDeEstudio(AdjuntoModel adjunto, QByteArray bytes, QWidget* 
     m_cuerpo = new QStackedWidget;
     m_cuerpo->setObjectName(QStringLiteral("cuerpo"));
     capa->addWidget(m_cuerpo, 1);
-    if (!m_adjunto.esPdf()) m_cuerpo->addWidget(construirImagen());
-    else if (m_ref.read(impresionPdfProvider).readsPdf()) m_cuerpo->addWidget(construirPdf());
-    else m_cuerpo->addWidget(construirPdfEnElVisor());
+    if (!m_adjunto.esPdf())
+        m_cuerpo->addWidget(construirImagen());
+    else if (m_ref.read(impresionPdfProvider).readsPdf())
+        m_cuerpo->addWidget(construirPdf());
+    else
+        m_cuerpo->addWidget(construirPdfEnElVisor());
 }
 
 void VistaDeEstudio::agregarAcciones(bool imprimible) {
@@ -239,20 +241,23 @@ void VistaDeEstudio::mostrarAviso(EstadoVacio* aviso) {
 }
 
 void VistaDeEstudio::imprimir() {
-    alTerminar(m_ref.read(impresionPdfProvider).printPdf(m_bytes, m_adjunto.nombreDeArchivo()), [](bool) {},
-               [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo imprimir: ") + error); });
+    alTerminar(
+        m_ref.read(impresionPdfProvider).printPdf(m_bytes, m_adjunto.nombreDeArchivo()), [](bool) {},
+        [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo imprimir: ") + error); });
 }
 
 void VistaDeEstudio::compartir() {
-    alTerminar(m_ref.read(impresionPdfProvider).sharePdf(m_bytes, m_adjunto.nombreDeArchivo()), [](bool) {},
-               [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo compartir: ") + error); });
+    alTerminar(
+        m_ref.read(impresionPdfProvider).sharePdf(m_bytes, m_adjunto.nombreDeArchivo()), [](bool) {},
+        [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo compartir: ") + error); });
 }
 
 void VistaDeEstudio::guardarCopia() {
-    alTerminar(m_ref.read(dialogosDeArchivoProvider)
-                   .saveFile(QStringLiteral("Guardar estudio"), m_adjunto.nombreDeArchivo(), m_bytes),
-               [this](const std::optional<QString>& ruta) {
-                   if (ruta) mostrarSnack(QStringLiteral("Guardado en ") + *ruta);
-               },
-               [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo guardar: ") + error); });
+    alTerminar(
+        m_ref.read(dialogosDeArchivoProvider)
+            .saveFile(QStringLiteral("Guardar estudio"), m_adjunto.nombreDeArchivo(), m_bytes),
+        [this](const std::optional<QString>& ruta) {
+            if (ruta) mostrarSnack(QStringLiteral("Guardado en ") + *ruta);
+        },
+        [this](const QString& error) { mostrarSnack(QStringLiteral("No se pudo guardar: ") + error); });
 }

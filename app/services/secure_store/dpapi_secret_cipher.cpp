@@ -38,7 +38,8 @@ QByteArray DpapiSecretCipher::encrypt(const QByteArray& plain) {
     DATA_BLOB extra = blobDe(entropia);
     DATA_BLOB salida{0, nullptr};
     if (!CryptProtectData(&entrada, nullptr, &extra, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &salida))
-        throw SecureStoreError(QStringLiteral("No se pudo cifrar un valor del almacén seguro (error %1).").arg(GetLastError()));
+        throw SecureStoreError(
+            QStringLiteral("No se pudo cifrar un valor del almacén seguro (error %1).").arg(GetLastError()));
     QByteArray sellado(reinterpret_cast<const char*>(salida.pbData), qsizetype(salida.cbData));
     LocalFree(salida.pbData);
     return sellado;
@@ -51,8 +52,9 @@ QByteArray DpapiSecretCipher::decrypt(const QByteArray& sealed) {
     DATA_BLOB salida{0, nullptr};
     if (!CryptUnprotectData(&entrada, nullptr, &extra, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &salida)) {
         const DWORD error = GetLastError();
-        throw SecureStoreError(QStringLiteral("No se pudo descifrar un valor del almacén seguro (error %1).").arg(error),
-                               noSeAbriraNunca(error) ? SecureStoreError::Kind::Damaged : SecureStoreError::Kind::Unavailable);
+        throw SecureStoreError(
+            QStringLiteral("No se pudo descifrar un valor del almacén seguro (error %1).").arg(error),
+            noSeAbriraNunca(error) ? SecureStoreError::Kind::Damaged : SecureStoreError::Kind::Unavailable);
     }
     QByteArray plano(reinterpret_cast<const char*>(salida.pbData), qsizetype(salida.cbData));
     SecureZeroMemory(salida.pbData, salida.cbData);

@@ -38,9 +38,7 @@ QString nombreSeguro(QString nombre) {
 }
 
 // The value is sealed after its key, so an entry copied under another key does not open.
-QByteArray textoSellable(const QString& key, const QString& value) {
-    return key.toUtf8() + '\0' + value.toUtf8();
-}
+QByteArray textoSellable(const QString& key, const QString& value) { return key.toUtf8() + '\0' + value.toUtf8(); }
 
 SecureStoreError danado(const QString& motivo) { return SecureStoreError(motivo, SecureStoreError::Kind::Damaged); }
 
@@ -125,8 +123,9 @@ std::shared_ptr<FileSecureStore> FileSecureStore::forCurrentUser() {
 
 QString FileSecureStore::defaultFolder() {
     const QString producto = QStringLiteral(MORVANTEL_PRODUCT_NAME);
-    const QString ejecutable =
-        nombreSeguro(producto).isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() : QString();
+    const QString ejecutable = nombreSeguro(producto).isEmpty()
+                                   ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                                   : QString();
     return folderFor(userDataBase(), QStringLiteral(MORVANTEL_COMPANY_NAME), producto, ejecutable);
 }
 
@@ -203,8 +202,9 @@ FileSecureStore::Entradas FileSecureStore::cargar(const QString& ruta) {
             motivo = e.message();
         }
         if (const std::optional<QString> aparte = keepAside(ruta, *bytes)) {
-            qWarning().noquote() << QStringLiteral("FileSecureStore: %1 está dañado (%2); se apartó como %3 y se empieza uno nuevo")
-                                        .arg(QDir::toNativeSeparators(ruta), motivo, QFileInfo(*aparte).fileName());
+            qWarning().noquote()
+                << QStringLiteral("FileSecureStore: %1 está dañado (%2); se apartó como %3 y se empieza uno nuevo")
+                       .arg(QDir::toNativeSeparators(ruta), motivo, QFileInfo(*aparte).fileName());
             return {};
         }
         // Another process replaced the file meanwhile: its new content is judged again.

@@ -41,8 +41,8 @@ std::optional<QString> keepAside(const QString& path, const QByteArray& content)
     actual.close();
     if (ahora != content) return std::nullopt;
 
-    const QString base = path + QStringLiteral(".danado-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        path + QStringLiteral(".danado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= 100; ++n) {
         const QString destino = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
         // Never over an older one: rename refuses a name that is taken.

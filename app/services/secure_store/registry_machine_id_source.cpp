@@ -22,7 +22,8 @@ QString RegistryMachineIdSource::machineId() {
     const wchar_t* const kValor = L"MachineId";
 
     DWORD bytes = 0;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, kClave, kValor, kFlags, nullptr, nullptr, &bytes) != ERROR_SUCCESS || bytes == 0)
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kClave, kValor, kFlags, nullptr, nullptr, &bytes) != ERROR_SUCCESS ||
+        bytes == 0)
         return {};
     std::vector<wchar_t> texto(bytes / sizeof(wchar_t) + 1, L'\0');
     bytes = DWORD(texto.size() * sizeof(wchar_t));

@@ -51,20 +51,23 @@ SodiumSecretCipher::~SodiumSecretCipher() {
 
 QByteArray SodiumSecretCipher::encrypt(const QByteArray& plain) {
     const QByteArray& clave = key(true);
-    QByteArray sellado(kMagicSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+    QByteArray sellado(kMagicSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(),
+                       Qt::Uninitialized);
     auto* salida = reinterpret_cast<unsigned char*>(sellado.data());
     memcpy(salida, kMagic, kMagicSize);
     unsigned char* nonce = salida + kMagicSize;
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          (unsigned long long)plain.size(), nonce, reinterpret_cast<const unsigned char*>(clave.constData()));
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), (unsigned long long)plain.size(),
+                          nonce, reinterpret_cast<const unsigned char*>(clave.constData()));
     return sellado;
 }
 
 QByteArray SodiumSecretCipher::decrypt(const QByteArray& sealed) {
     const qsizetype cabecera = kMagicSize + qsizetype(crypto_secretbox_NONCEBYTES);
     if (sealed.size() < cabecera + qsizetype(crypto_secretbox_MACBYTES) || !sealed.startsWith(kMagic))
-        throw SecureStoreError(QStringLiteral("Un valor del almacén seguro no tiene el formato esperado."), Kind::Damaged);
+        throw SecureStoreError(QStringLiteral("Un valor del almacén seguro no tiene el formato esperado."),
+                               Kind::Damaged);
     const QByteArray& clave = key(false);
     const auto* entrada = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray plano(sealed.size() - cabecera - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
@@ -83,7 +86,8 @@ const QByteArray& SodiumSecretCipher::key(bool crearSiFalta) {
     if (!crearSiFalta)
         throw SecureStoreError(QStringLiteral("Falta la clave del almacén seguro: %1").arg(m_keyFile), Kind::Damaged);
     crearClave();
-    if (!cargarClave(false)) throw SecureStoreError(QStringLiteral("No se pudo leer la clave del almacén seguro: %1").arg(m_keyFile));
+    if (!cargarClave(false))
+        throw SecureStoreError(QStringLiteral("No se pudo leer la clave del almacén seguro: %1").arg(m_keyFile));
     return m_key;
 }
 
@@ -122,12 +126,14 @@ bool SodiumSecretCipher::cargarClave(bool apartarDanada) {
         }
         if (!apartarDanada) {
             sodium_memzero(leida.data(), size_t(leida.size()));
-            throw SecureStoreError(QStringLiteral("La clave del almacén seguro está dañada: %1").arg(m_keyFile), Kind::Damaged);
+            throw SecureStoreError(QStringLiteral("La clave del almacén seguro está dañada: %1").arg(m_keyFile),
+                                   Kind::Damaged);
         }
         const std::optional<QString> aparte = keepAside(m_keyFile, leida);
         sodium_memzero(leida.data(), size_t(leida.size()));
         if (aparte) {
-            qWarning().noquote() << QStringLiteral("SodiumSecretCipher: %1 no es una clave; se apartó como %2 y se crea una nueva")
+            qWarning().noquote() << QStringLiteral(
+                                        "SodiumSecretCipher: %1 no es una clave; se apartó como %2 y se crea una nueva")
                                         .arg(m_keyFile, QFileInfo(*aparte).fileName());
             return false;
         }
@@ -152,9 +158,11 @@ void SodiumSecretCipher::crearClave() {
     const bool escrita = escribirTodo(fd, clave) && ::fsync(fd) == 0;
     ::close(fd);
     sodium_memzero(clave.data(), size_t(clave.size()));
-    const bool enlazada = escrita && (::link(temporal.constData(), QFile::encodeName(m_keyFile).constData()) == 0 || errno == EEXIST);
+    const bool enlazada =
+        escrita && (::link(temporal.constData(), QFile::encodeName(m_keyFile).constData()) == 0 || errno == EEXIST);
     ::unlink(temporal.constData());
-    if (!enlazada) throw SecureStoreError(QStringLiteral("No se pudo crear la clave del almacén seguro: %1").arg(m_keyFile));
+    if (!enlazada)
+        throw SecureStoreError(QStringLiteral("No se pudo crear la clave del almacén seguro: %1").arg(m_keyFile));
 }
 
 }  // namespace secure_store

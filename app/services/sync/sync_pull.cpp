@@ -95,12 +95,14 @@ void ventas(const Json& e, ListaDelPull& lista) {
 }
 
 void ventaItems(const Json& e, ListaDelPull& lista) {
-    agregar<LocalVentaItems>(lista, LocalVentaItemsCompanion::insert(texto(e, "id"), texto(e, "venta_id"),
-                                                                     texto(e, "articulo_id"), entero(e, "cantidad"),
-                                                                     entero(e, "precio_unitario"), entero(e, "subtotal")));
+    agregar<LocalVentaItems>(lista, LocalVentaItemsCompanion::insert(
+                                        texto(e, "id"), texto(e, "venta_id"), texto(e, "articulo_id"),
+                                        entero(e, "cantidad"), entero(e, "precio_unitario"), entero(e, "subtotal")));
 }
 
-void articulos(const Json& e, ListaDelPull& lista) { agregar<LocalArticulos>(lista, companionArticuloFromServerJson(e)); }
+void articulos(const Json& e, ListaDelPull& lista) {
+    agregar<LocalArticulos>(lista, companionArticuloFromServerJson(e));
+}
 
 struct DefinicionDeLista {
     const char* nombre;
@@ -167,8 +169,11 @@ public:
             if (m_lista && ++m_vecesLista[indiceDe(*m_lista)] > 1) m_repetidas = true;
             break;
         case Donde::Entrada:
-        case Donde::Anidado: m_clave = std::move(clave); break;
-        default: break;
+        case Donde::Anidado:
+            m_clave = std::move(clave);
+            break;
+        default:
+            break;
         }
         return true;
     }
@@ -183,7 +188,8 @@ public:
         if (m_error) throw *m_error;
         if (!m_raizEsObjeto) throw FormatoInvalido("La respuesta de la sincronización no es un objeto JSON");
         if (m_cambiosMalos) throw FormatoInvalido("changes", "se esperaba un objeto o null");
-        if (!m_serverTime) throw FormatoInvalido("server_time", m_serverTimeVisto ? "se esperaba texto" : "falta la clave");
+        if (!m_serverTime)
+            throw FormatoInvalido("server_time", m_serverTimeVisto ? "se esperaba texto" : "falta la clave");
         m_r.serverTime = *m_serverTime;
     }
 
@@ -199,25 +205,31 @@ private:
     bool valor(Json v) {
         if (m_saltando > 0) return true;
         switch (donde()) {
-        case Donde::Ninguno: break;  // a lone value: not an object
+        case Donde::Ninguno:
+            break;  // a lone value: not an object
         case Donde::Raiz:
             if (m_claveRaiz == "server_time") {
                 m_serverTimeVisto = true;
-                if (v.is_string()) m_serverTime = desdeUtf8(v.get_ref<const std::string&>());
-                else m_serverTime.reset();
+                if (v.is_string())
+                    m_serverTime = desdeUtf8(v.get_ref<const std::string&>());
+                else
+                    m_serverTime.reset();
             } else if (m_claveRaiz == "changes" && !v.is_null()) {
                 m_cambiosMalos = true;
             }
             break;
         case Donde::Cambios:
-            if (m_lista && !v.is_null()) fallar(*m_lista, FormatoInvalido(aUtf8(m_lista->nombre), "se esperaba una lista"));
+            if (m_lista && !v.is_null())
+                fallar(*m_lista, FormatoInvalido(aUtf8(m_lista->nombre), "se esperaba una lista"));
             break;
         case Donde::Lista:
             fallar(*m_lista, FormatoInvalido(ruta(), "se esperaba un objeto"));
             ++m_indice;
             break;
         case Donde::Entrada:
-        case Donde::Anidado: agregar(std::move(v)); break;
+        case Donde::Anidado:
+            agregar(std::move(v));
+            break;
         }
         return true;
     }
@@ -239,8 +251,10 @@ private:
         switch (donde()) {
         case Donde::Ninguno:
             m_raizEsObjeto = objeto;
-            if (objeto) m_pila.push_back(Donde::Raiz);
-            else m_saltando = 1;
+            if (objeto)
+                m_pila.push_back(Donde::Raiz);
+            else
+                m_saltando = 1;
             break;
         case Donde::Raiz:
             if (m_claveRaiz == "changes" && objeto) {
@@ -262,7 +276,8 @@ private:
                 m_indice = 0;
                 m_pila.push_back(Donde::Lista);
             } else {
-                if (m_lista) fallar(*m_lista, FormatoInvalido(aUtf8(m_lista->nombre), "se esperaba una lista, llegó un objeto"));
+                if (m_lista)
+                    fallar(*m_lista, FormatoInvalido(aUtf8(m_lista->nombre), "se esperaba una lista, llegó un objeto"));
                 m_saltando = 1;
             }
             break;
@@ -303,7 +318,9 @@ private:
         const Donde cerrado = donde();
         m_pila.pop_back();
         switch (cerrado) {
-        case Donde::Cambios: m_lista = nullptr; break;
+        case Donde::Cambios:
+            m_lista = nullptr;
+            break;
         case Donde::Lista:
             if (m_opciones.cerrada) m_opciones.cerrada(indiceDe(*m_lista));
             m_lista = nullptr;
@@ -313,8 +330,11 @@ private:
             ++m_indice;
             m_construccion.clear();
             break;
-        case Donde::Anidado: m_construccion.pop_back(); break;
-        default: break;
+        case Donde::Anidado:
+            m_construccion.pop_back();
+            break;
+        default:
+            break;
         }
         return true;
     }

@@ -25,7 +25,7 @@
 
 // One pulled list, ready for its table.
 struct ListaDelPull {
-    QString nombre;                        // the key under "changes", as "articulos"
+    QString nombre;  // the key under "changes", as "articulos"
     const SqlTableInfo* tabla = nullptr;
     bool conPendientes = true;             // rows of the table with pendiente_sync set are not overwritten
     QString sql;                           // INSERT OR REPLACE of the mapped columns (empty while there is no row)
@@ -36,7 +36,7 @@ struct ListaDelPull {
 };
 
 struct RespuestaDelPull {
-    QString serverTime;               // exactly as received
+    QString serverTime;                // exactly as received
     std::vector<ListaDelPull> listas;  // in the order they are applied
 };
 

@@ -67,7 +67,8 @@ void enLaCopiaDelNegocio(SqliteConnection& c, const std::optional<Sentencia>& le
             c.forEachRow(leerNegocio->first, leerNegocio->second,
                          [&](const QList<SqlValue>& v) { registrado = SyncMeta::schema().readValues(v).valor; });
             if (registrado != negocio)
-                throw DatabaseException(QStringLiteral("La copia local pasó a otro negocio durante la sincronización."));
+                throw DatabaseException(
+                    QStringLiteral("La copia local pasó a otro negocio durante la sincronización."));
         }
         escribir();
     });
@@ -177,7 +178,10 @@ SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiCli
 }
 
 SyncService::SyncService(std::shared_ptr<AppDatabase> db, std::shared_ptr<ApiClient> api, SesionActual sesionActual)
-    : m_db(std::move(db)), m_api(std::move(api)), m_syncApi(m_api), m_sesionActual(std::move(sesionActual)),
+    : m_db(std::move(db)),
+      m_api(std::move(api)),
+      m_syncApi(m_api),
+      m_sesionActual(std::move(sesionActual)),
       m_oyente(std::make_unique<QObject>()) {
     QObject::connect(m_db.get(), &SqlDatabase::tablesUpdated, m_oyente.get(), [this](const QSet<QString>& tablas) {
         if (tablas.contains(OperacionesPendientes::schema().info().name())) alCambiarLaCola();
@@ -282,8 +286,10 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
 
         Desenlace desenlace = Desenlace::Aceptada;
         if (fallo) {
-            if (!fallo->hasResponse() || esRechazoPasajero(fallo->status())) desenlace = Desenlace::Detener;
-            else if (fallo->status() < 200 || fallo->status() > 299) desenlace = Desenlace::Rechazada;
+            if (!fallo->hasResponse() || esRechazoPasajero(fallo->status()))
+                desenlace = Desenlace::Detener;
+            else if (fallo->status() < 200 || fallo->status() > 299)
+                desenlace = Desenlace::Rechazada;
         }
         if (desenlace == Desenlace::Rechazada) {
             if (co_await yaAplicada(fila, sinRespuestaAntes.value(marca) == huellaDe(fila)))
@@ -307,7 +313,8 @@ QCoro::Task<void> SyncService::recorrer(std::function<bool(const OperacionesPend
             lote.deleteWhere(m_db->operacionesPendientes(), OperacionesPendientes::id.equals(fila.id));
             marcarEntidadSincronizada(lote, fila.tipoOperacion, fila.entidadLocalId);
             // A pull under way asked before this reached the backend: it leaves the local row as it is.
-            if (m_entregadasDuranteElPull) m_entregadasDuranteElPull->anotar(tablaLocalDe(fila.tipoOperacion), fila.entidadLocalId);
+            if (m_entregadasDuranteElPull)
+                m_entregadasDuranteElPull->anotar(tablaLocalDe(fila.tipoOperacion), fila.entidadLocalId);
         } else {
             OperacionesPendientesCompanion cambio;
             cambio.estado = kFallida;
@@ -331,11 +338,11 @@ void SyncService::alCambiarLaCola() {
 
 QCoro::Task<SyncService::Recorrido> SyncService::enviarLoEncolado(std::shared_ptr<Ciclo> ciclo) {
     // Only what no replay of this cycle took yet calls for one: the queue also changes as the replay empties it.
-    const QList<SqlRow> maximo =
-        co_await m_db->customSelect(QStringLiteral("SELECT max(\"%1\") FROM \"%2\" WHERE \"%3\" = ?")
-                                        .arg(OperacionesPendientes::id.name(), OperacionesPendientes::schema().info().name(),
-                                             OperacionesPendientes::estado.name()),
-                                    {toSqlValue(kPendiente)});
+    const QList<SqlRow> maximo = co_await m_db->customSelect(
+        QStringLiteral("SELECT max(\"%1\") FROM \"%2\" WHERE \"%3\" = ?")
+            .arg(OperacionesPendientes::id.name(), OperacionesPendientes::schema().info().name(),
+                 OperacionesPendientes::estado.name()),
+        {toSqlValue(kPendiente)});
     if (maximo.isEmpty() || isSqlNull(maximo.first().value(0)) ||
         fromSqlValue<qint64>(maximo.first().value(0)) <= ciclo->ultimaLeida)
         co_return Recorrido{};
@@ -353,9 +360,10 @@ QCoro::Task<bool> SyncService::yaAplicada(const OperacionesPendiente& fila, bool
     const bool ninguna =
         co_await sinCajaAbierta(CajaApiService(m_api), QString::fromStdString(device.get<std::string>()));
     if (ninguna)
-        qInfo().noquote() << QStringLiteral("Sincronización: el cierre de caja de la operación %1 ya se había aplicado "
-                                            "(se envió antes sin respuesta y no hay caja abierta en el dispositivo); "
-                                            "se da por enviado.")
+        qInfo().noquote() << QStringLiteral(
+                                 "Sincronización: el cierre de caja de la operación %1 ya se había aplicado "
+                                 "(se envió antes sin respuesta y no hay caja abierta en el dispositivo); "
+                                 "se da por enviado.")
                                  .arg(fila.id);
     co_return ninguna;
 }
@@ -476,8 +484,9 @@ QCoro::Task<void> SyncService::pushPendientes(Sesion sesion) {
     sincronizado.pendienteSync = false;
     QList<std::pair<QString, SqlWrite>> marcar;
     for (const QString& id : enviados) {
-        marcar.append({id, SqlWrite::update(LocalArticulos::schema().info(), LocalArticulos::schema().columnMap(sincronizado),
-                                            LocalArticulos::id.equals(id))});
+        marcar.append(
+            {id, SqlWrite::update(LocalArticulos::schema().info(), LocalArticulos::schema().columnMap(sincronizado),
+                                  LocalArticulos::id.equals(id))});
     }
     const Sentencia encolados = SyncQueueItems::schema().info().selectSql({});
     co_await m_db->run<void>(
@@ -504,8 +513,9 @@ QCoro::Task<std::optional<QString>> SyncService::leerUltimoPull() {
 }
 
 QCoro::Task<void> SyncService::guardarUltimoPull(QString serverTime, std::optional<QString> negocio) {
-    const SqlWrite w = SqlWrite::insertOrUpdate(SyncMeta::schema().info(),
-                                                SyncMeta::schema().columnMap(SyncMetaCompanion::insert(kClaveUltimoPull, serverTime)));
+    const SqlWrite w =
+        SqlWrite::insertOrUpdate(SyncMeta::schema().info(),
+                                 SyncMeta::schema().columnMap(SyncMetaCompanion::insert(kClaveUltimoPull, serverTime)));
     co_await m_db->run<void>(
         [w, leerNegocio = lecturaDelNegocio(negocio), negocio = negocio.value_or(QString())](SqliteConnection& c) {
             enLaCopiaDelNegocio(c, leerNegocio, negocio, [&] { w.run(c); });

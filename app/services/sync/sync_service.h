@@ -114,7 +114,8 @@ public:
     // delivered in queue order: what shows their records reloads then, as after the same writes made online.
     void setAlEntregar(std::function<void(const QList<Entregada>&)> alEntregar);
 
-    static inline const QString kMensajeSinSesion = QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
+    static inline const QString kMensajeSinSesion =
+        QStringLiteral("No hay una sesión iniciada. Ingresá para sincronizar.");
     static inline const QString kClaveUltimoPull = QStringLiteral("last_pull_at");
 
 private:

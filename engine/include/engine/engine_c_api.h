@@ -47,13 +47,13 @@ typedef void (*MorvantelPluginRegisterFunction)(MorvantelPluginRegistrarRef regi
 /* Starts the engine on the project with a view of width x height pixels (the host's client area) and calls the
  * application's entry point. NULL only when nothing could be created at all; a controller whose engine failed to
  * start has no engine and no view. */
-MORVANTEL_ENGINE_C_EXPORT MorvantelViewControllerRef morvantel_view_controller_create(
-    int width, int height, const MorvantelEngineProject* project);
+MORVANTEL_ENGINE_C_EXPORT MorvantelViewControllerRef
+morvantel_view_controller_create(int width, int height, const MorvantelEngineProject* project);
 /* Stops the engine and destroys the view: the application's shutdown runs first, inside this call (its writes in
  * flight finish, within a bound), then the plug-ins go, then the view. NULL is ignored. */
 MORVANTEL_ENGINE_C_EXPORT void morvantel_view_controller_destroy(MorvantelViewControllerRef controller);
-MORVANTEL_ENGINE_C_EXPORT MorvantelEngineRef morvantel_view_controller_get_engine(
-    MorvantelViewControllerRef controller);
+MORVANTEL_ENGINE_C_EXPORT MorvantelEngineRef
+morvantel_view_controller_get_engine(MorvantelViewControllerRef controller);
 MORVANTEL_ENGINE_C_EXPORT MorvantelViewRef morvantel_view_controller_get_view(MorvantelViewControllerRef controller);
 MORVANTEL_ENGINE_C_EXPORT void morvantel_view_controller_force_redraw(MorvantelViewControllerRef controller);
 /* Offers a message of the host's top-level window to the engine first. True when the engine handled it; the
@@ -74,16 +74,17 @@ MORVANTEL_ENGINE_C_EXPORT uintptr_t morvantel_view_get_native_window(MorvantelVi
 /* Called once, on the message loop, after the next frame with application content has been rendered. While
  * the host's window is still hidden, that frame is ready once the content is there and is painted as the window
  * shows (only once). Replaces a callback that has not run yet. */
-MORVANTEL_ENGINE_C_EXPORT void morvantel_engine_set_next_frame_callback(
-    MorvantelEngineRef engine, MorvantelCallback callback, void* user_data);
+MORVANTEL_ENGINE_C_EXPORT void morvantel_engine_set_next_frame_callback(MorvantelEngineRef engine,
+                                                                        MorvantelCallback callback, void* user_data);
 /* Called once, on the message loop, when the application gives up its start-up: no frame will ever come.
  * Also called (later, on the loop) when that has already happened. */
-MORVANTEL_ENGINE_C_EXPORT void morvantel_engine_set_startup_failed_callback(
-    MorvantelEngineRef engine, MorvantelCallback callback, void* user_data);
+MORVANTEL_ENGINE_C_EXPORT void morvantel_engine_set_startup_failed_callback(MorvantelEngineRef engine,
+                                                                            MorvantelCallback callback,
+                                                                            void* user_data);
 MORVANTEL_ENGINE_C_EXPORT void morvantel_engine_reload_system_fonts(MorvantelEngineRef engine);
 /* One registrar per plug-in name, owned by the engine; the same name gives the same registrar. */
-MORVANTEL_ENGINE_C_EXPORT MorvantelPluginRegistrarRef morvantel_engine_get_plugin_registrar(
-    MorvantelEngineRef engine, const char* plugin_name);
+MORVANTEL_ENGINE_C_EXPORT MorvantelPluginRegistrarRef morvantel_engine_get_plugin_registrar(MorvantelEngineRef engine,
+                                                                                            const char* plugin_name);
 /* The view a plug-in parents its windows to. */
 MORVANTEL_ENGINE_C_EXPORT MorvantelViewRef morvantel_plugin_registrar_get_view(MorvantelPluginRegistrarRef registrar);
 

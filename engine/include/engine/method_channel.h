@@ -33,8 +33,8 @@ public:
     bool isError() const { return m_kind == Kind::Error; }
     bool isNotImplemented() const { return m_kind == Kind::NotImplemented; }
 
-    const QVariant& value() const { return m_value; }            // success only
-    const QString& errorCode() const { return m_code; }          // error and not implemented
+    const QVariant& value() const { return m_value; }    // success only
+    const QString& errorCode() const { return m_code; }  // error and not implemented
     const QString& errorMessage() const { return m_message; }
     const QVariant& errorDetails() const { return m_details; }
 

@@ -12,7 +12,7 @@ namespace engine::plugins {
 
 struct PrintablePages {
     int count = 0;
-    QSizeF size;   // of every page, in points
+    QSizeF size;  // of every page, in points
     // Paints page `index` (from 0) with the painter at 1 unit = 1 pt from the page's top left corner, on a device of
     // 72 dpi (the resolution the application measured its text at; the painter's transform may scale).
     std::function<void(QPainter&, int index)> paint;

@@ -15,8 +15,8 @@ public:
     explicit Project(const QString& dataFolder = QStringLiteral("data"));
 
     QString dataFolder() const { return m_dataFolder; }  // absolute
-    QString assetsFolder() const;                         // <data>/assets unless set
-    QString applicationLibrary() const;                   // <data>/libapp.so (app.dll on Windows) unless set
+    QString assetsFolder() const;                        // <data>/assets unless set
+    QString applicationLibrary() const;                  // <data>/libapp.so (app.dll on Windows) unless set
 
     // A host of the C interface names both itself; relative paths are resolved like the data folder.
     void setAssetsFolder(const QString& folder);

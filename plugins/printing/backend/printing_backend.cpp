@@ -50,7 +50,8 @@ std::unique_ptr<QPdfDocument> loadPdf(const QByteArray& bytes) {
 
 QImage renderPage(QPdfDocument& document, int page, double dpi) {
     const QSizeF points = document.pagePointSize(page);
-    const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)), std::max(1, qRound(points.height() * dpi / 72.0)));
+    const QSize pixels(std::max(1, qRound(points.width() * dpi / 72.0)),
+                       std::max(1, qRound(points.height() * dpi / 72.0)));
     QImage image = document.render(page, pixels);
     // PDF pages are paper: no transparency in what is shown or printed.
     QImage paper(image.size(), QImage::Format_RGB32);
@@ -102,8 +103,10 @@ private:
         const QByteArray bytes = args.value(QStringLiteral("bytes")).toByteArray();
         if (call.method == QLatin1String(plugins::kPrintingShare)) {
             // Only written as it came: a look at its start is all it takes, and no reader of PDF is loaded.
-            if (!bytes.startsWith("%PDF-")) reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a PDF document"));
-            else sharePdf(bytes, args.value(QStringLiteral("filename")).toString(), reply);
+            if (!bytes.startsWith("%PDF-"))
+                reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a PDF document"));
+            else
+                sharePdf(bytes, args.value(QStringLiteral("filename")).toString(), reply);
             return;
         }
 #ifdef MORVANTEL_LEE_PDF
@@ -111,9 +114,12 @@ private:
         const bool raster = call.method == QLatin1String(plugins::kPrintingRaster);
         if (print || raster) {
             std::shared_ptr<QPdfDocument> document = loadPdf(bytes);
-            if (!document) reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a readable PDF document"));
-            else if (raster) rasterize(*document, args, reply);
-            else printPdf(std::move(document), args.value(QStringLiteral("name")).toString(), reply);
+            if (!document)
+                reply.error(QStringLiteral("invalid_pdf"), QStringLiteral("The bytes are not a readable PDF document"));
+            else if (raster)
+                rasterize(*document, args, reply);
+            else
+                printPdf(std::move(document), args.value(QStringLiteral("name")).toString(), reply);
             return;
         }
 #endif
@@ -135,23 +141,33 @@ private:
     }
 
     void printPdf(std::shared_ptr<QPdfDocument> document, const QString& name, const MethodReply& reply) {
-        openPrintDialog(name, 0, [document, reply](QPrinter& printer) {
-            printDocument(*document, printer);
-            reply.success(printer.printerState() != QPrinter::Error);
-        }, reply);
+        openPrintDialog(
+            name, 0,
+            [document, reply](QPrinter& printer) {
+                printDocument(*document, printer);
+                reply.success(printer.printerState() != QPrinter::Error);
+            },
+            reply);
     }
 #endif
 
     void printPages(const plugins::PrintablePages& pages, const QString& name, const MethodReply& reply) {
-        openPrintDialog(name, pages.count, [pages, reply](QPrinter& printer) {
-            if (printing::printPages(printer, pages)) reply.success(true);
-            else reply.error(QStringLiteral("print_failed"), QStringLiteral("The printer did not print: ") + printer.printerName());
-        }, reply);
+        openPrintDialog(
+            name, pages.count,
+            [pages, reply](QPrinter& printer) {
+                if (printing::printPages(printer, pages))
+                    reply.success(true);
+                else
+                    reply.error(QStringLiteral("print_failed"),
+                                QStringLiteral("The printer did not print: ") + printer.printerName());
+            },
+            reply);
     }
 
     // The print dialog for the document `name` of `pageCount` pages (0: not known, no range to choose); `print` paints
     // onto the printer chosen and answers, a cancel answers false.
-    void openPrintDialog(const QString& name, int pageCount, std::function<void(QPrinter&)> print, const MethodReply& reply) {
+    void openPrintDialog(const QString& name, int pageCount, std::function<void(QPrinter&)> print,
+                         const MethodReply& reply) {
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(name.isEmpty() ? QStringLiteral("Documento") : name);
         auto* dialog = new QPrintDialog(printer.get(), dialogParent(m_registrar));
@@ -163,8 +179,10 @@ private:
         }
         // The printer and what it prints live as long as the dialog's connections.
         connect(dialog, &QDialog::finished, dialog, [printer, print = std::move(print), reply](int result) {
-            if (result == QDialog::Accepted) print(*printer);
-            else reply.success(false);
+            if (result == QDialog::Accepted)
+                print(*printer);
+            else
+                reply.success(false);
         });
         dialog->open();
     }

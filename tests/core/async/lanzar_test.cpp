@@ -120,11 +120,13 @@ TEST_F(Lanzar, TareasConResultadoYExcepcionesNoEstandar) {
     lanzar(lanzarAlgoRaro(), QStringLiteral("Raro"), anotar);
     ASSERT_TRUE(testing_support::esperarHasta([&] { return *listo && errores->size() == 2; }));
     EXPECT_EQ(*errores, (QStringList{QStringLiteral("cuenta rota"), QStringLiteral("error desconocido")}));
-    EXPECT_EQ(m_avisos, (QStringList{QStringLiteral("Contar: cuenta rota"), QStringLiteral("Raro: error desconocido")}));
+    EXPECT_EQ(m_avisos,
+              (QStringList{QStringLiteral("Contar: cuenta rota"), QStringLiteral("Raro: error desconocido")}));
 }
 
 TEST_F(Lanzar, UnAvisoQueFallaNoRompeNada) {
-    lanzar(fallarYa(), QStringLiteral("Abrir caja"), [](const QString&) { throw std::runtime_error("widget cerrado"); });
+    lanzar(fallarYa(), QStringLiteral("Abrir caja"),
+           [](const QString&) { throw std::runtime_error("widget cerrado"); });
     ASSERT_EQ(m_avisos.size(), 2);
     EXPECT_EQ(m_avisos[0], QStringLiteral("Abrir caja: sin datos"));
     EXPECT_EQ(m_avisos[1], QStringLiteral("Abrir caja: el aviso del error falló: widget cerrado"));

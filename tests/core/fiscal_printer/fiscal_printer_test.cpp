@@ -41,8 +41,9 @@ TEST(DriverParaMarca, SiempreFallaNombrandoElModelo) {
         } catch (const FiscalPrinterNoImplementadoException& e) {
             const QString esperado = QStringLiteral("Todavía no hay soporte para imprimir en ") +
                                      QString::fromUtf8(c.etiqueta) +
-                                     QStringLiteral(". La venta se registró igual, pero el ticket fiscal hay que "
-                                                    "emitirlo por fuera de la app por ahora.");
+                                     QStringLiteral(
+                                         ". La venta se registró igual, pero el ticket fiscal hay que "
+                                         "emitirlo por fuera de la app por ahora.");
             EXPECT_EQ(e.etiqueta(), QString::fromUtf8(c.etiqueta));
             EXPECT_EQ(QString::fromUtf8(e.what()), esperado);
             EXPECT_EQ(e.mensaje(), esperado);

@@ -47,11 +47,9 @@ TEST(FechaYHora, HoraDeArgentinaCualquieraSeaLaZona) {
         QDateTime instante;
         const char* texto;
     } casos[] = {
-        {utc(2024, 3, 5, 2, 30), "04/03/2024 23:30"},
-        {utc(2024, 1, 1, 1, 0), "31/12/2023 22:00"},
+        {utc(2024, 3, 5, 2, 30), "04/03/2024 23:30"}, {utc(2024, 1, 1, 1, 0), "31/12/2023 22:00"},
         {utc(2024, 5, 1, 0, 5), "30/04/2024 21:05"},  // just after midnight UTC: the day before in Argentina
-        {utc(2024, 5, 1, 3, 0), "01/05/2024 00:00"},
-        {utc(2024, 7, 9, 18, 7), "09/07/2024 15:07"},
+        {utc(2024, 5, 1, 3, 0), "01/05/2024 00:00"},  {utc(2024, 7, 9, 18, 7), "09/07/2024 15:07"},
     };
     for (const auto& caso : casos) {
         EXPECT_EQ(fechaYHora(caso.instante), QString::fromLatin1(caso.texto)) << caso.texto;
@@ -65,8 +63,8 @@ TEST(FechaLarga, DiaDeSemanaDiaYMes) {
         QDate fecha;
         const char* texto;
     } casos[] = {
-        {QDate(2024, 3, 4), "lunes 4 de marzo"},     {QDate(2024, 3, 10), "domingo 10 de marzo"},
-        {QDate(2024, 1, 3), "miércoles 3 de enero"}, {QDate(2024, 12, 28), "sábado 28 de diciembre"},
+        {QDate(2024, 3, 4), "lunes 4 de marzo"},         {QDate(2024, 3, 10), "domingo 10 de marzo"},
+        {QDate(2024, 1, 3), "miércoles 3 de enero"},     {QDate(2024, 12, 28), "sábado 28 de diciembre"},
         {QDate(2024, 9, 17), "martes 17 de septiembre"}, {QDate(2024, 2, 1), "jueves 1 de febrero"},
         {QDate(2024, 11, 1), "viernes 1 de noviembre"},
     };
@@ -82,7 +80,7 @@ TEST(Saludo, PorLaHoraDelValor) {
         QTime hora;
         const char* texto;
     } casos[] = {
-        {QTime(0, 0), "Buen día"},        {QTime(12, 59), "Buen día"},      {QTime(13, 0), "Buenas tardes"},
+        {QTime(0, 0), "Buen día"},        {QTime(12, 59), "Buen día"},     {QTime(13, 0), "Buenas tardes"},
         {QTime(19, 59), "Buenas tardes"}, {QTime(20, 0), "Buenas noches"}, {QTime(23, 59), "Buenas noches"},
     };
     for (const auto& caso : casos) {

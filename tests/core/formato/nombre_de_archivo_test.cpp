@@ -19,8 +19,12 @@ TEST(NombreDeArchivoSeguro, QuitaLoQueUnSistemaDeArchivosOUnaCabeceraNoAcepta) {
         {"a*b?c\"d<e>f|g.pdf", "abcdefg.pdf"},
         {"Receta Firulais\n\t.pdf", "Receta Firulais.pdf"},
         {"placa\".png\r\nContent-Type: text/html", "placa.pngContent-Type texthtml"},
-        {"rx\xE2\x80\xA8" "cadera.jpg", "rxcadera.jpg"},  // U+2028, a line separator
-        {"eco\x7F" "grafia.pdf", "ecografia.pdf"},
+        {"rx\xE2\x80\xA8"
+         "cadera.jpg",
+         "rxcadera.jpg"},  // U+2028, a line separator
+        {"eco\x7F"
+         "grafia.pdf",
+         "ecografia.pdf"},
         {"radiografía..de...cadera.jpg", "radiografía.de.cadera.jpg"},
         {"  .oculto.pdf. . ", "oculto.pdf"},
         {"Presupuesto Peña · 12.pdf", "Presupuesto Peña · 12.pdf"},

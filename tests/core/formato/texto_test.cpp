@@ -9,12 +9,9 @@ TEST(Texto, SoloCuentaLoQueNoEsBlanco) {
         std::optional<QString> texto;
         bool esperado;
     } casos[] = {
-        {std::nullopt, false},
-        {QString(), false},
-        {QStringLiteral("   "), false},
-        {QStringLiteral(" \t\n\r "), false},
-        {QStringLiteral("x"), true},
-        {QStringLiteral("  Dra. Ruiz \n"), true},
+        {std::nullopt, false},          {QString(), false},
+        {QStringLiteral("   "), false}, {QStringLiteral(" \t\n\r "), false},
+        {QStringLiteral("x"), true},    {QStringLiteral("  Dra. Ruiz \n"), true},
     };
     for (const auto& c : casos)
         EXPECT_EQ(tieneTexto(c.texto), c.esperado) << (c.texto ? c.texto->toStdString() : std::string("(ninguno)"));

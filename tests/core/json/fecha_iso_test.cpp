@@ -71,10 +71,27 @@ TEST(FechaIso, SinZonaEsHoraLocal) {
 
 TEST(FechaIso, RechazaTextosQueNoSonFechas) {
     const char* const casos[] = {
-        "", "mañana", "2024-5-01", "24-05-01", "2024/05/01", "2023-02-29", "2024-13-01", "2024-05-01T",
-        "2024-05-01T25:00:00Z", "2024-05-01T15:60Z", "2024-05-01T15:04:60Z", "2024-05-01T15Z",
-        "2024-05-01T15:04:05.Z", "2024-05-01T15:04:05+", "2024-05-01T15:04:05+3", "2024-05-01T15:04:05+24:00",
-        "2024-05-01T15:04:05Zx", "2024-05-01Z", "2024-05-01 ", " 2024-05-01", "2024-05-01T15:04:05 Z",
+        "",
+        "mañana",
+        "2024-5-01",
+        "24-05-01",
+        "2024/05/01",
+        "2023-02-29",
+        "2024-13-01",
+        "2024-05-01T",
+        "2024-05-01T25:00:00Z",
+        "2024-05-01T15:60Z",
+        "2024-05-01T15:04:60Z",
+        "2024-05-01T15Z",
+        "2024-05-01T15:04:05.Z",
+        "2024-05-01T15:04:05+",
+        "2024-05-01T15:04:05+3",
+        "2024-05-01T15:04:05+24:00",
+        "2024-05-01T15:04:05Zx",
+        "2024-05-01Z",
+        "2024-05-01 ",
+        " 2024-05-01",
+        "2024-05-01T15:04:05 Z",
         "２０２４-05-01",
     };
     for (const char* texto : casos) EXPECT_FALSE(parsearFechaIso(QString::fromUtf8(texto)).has_value()) << texto;
@@ -95,7 +112,8 @@ TEST(FechaIso, FormatoUtcParaOcurridaEn) {
 }
 
 TEST(FechaIso, LectorDeClaves) {
-    const Json j = Json::parse(R"({"created_at": "2024-05-01T15:04:05.000000Z", "mal": "ayer", "num": 5, "nulo": null})");
+    const Json j =
+        Json::parse(R"({"created_at": "2024-05-01T15:04:05.000000Z", "mal": "ayer", "num": 5, "nulo": null})");
     EXPECT_EQ(leer::fechaHora(j, "created_at"), utc(2024, 5, 1, 15, 4, 5));
     EXPECT_EQ(leer::fechaHoraOpcional(j, "nulo"), std::nullopt);
     EXPECT_EQ(leer::fechaHoraOpcional(j, "falta"), std::nullopt);
@@ -149,7 +167,8 @@ TEST(FechaIso, UnDiaEsElDelCalendarioEscrito) {
         }
         EXPECT_EQ(leer::diaOpcional(j, "nulo"), std::nullopt);
         EXPECT_EQ(leer::diaOpcional(j, "falta"), std::nullopt);
-        for (const char* clave : {"mal", "dia_imposible", "num", "falta"}) EXPECT_THROW(leer::dia(j, clave), FormatoInvalido) << clave;
+        for (const char* clave : {"mal", "dia_imposible", "num", "falta"})
+            EXPECT_THROW(leer::dia(j, clave), FormatoInvalido) << clave;
         EXPECT_THROW(leer::diaOpcional(j, "mal"), FormatoInvalido);
     }
 }

@@ -120,7 +120,8 @@ TEST(LecturaJson, ObjetosAnidadosNombranLaRutaCompleta) {
 
     // A reader written directly against the JSON library still fails as FormatoInvalido, with its path.
     const Json rota = Json::parse(R"({"items": [{"x": 1}]})");
-    const std::string texto = fallo([&] { leer::lista(rota, "items", [](const Json& e) { return e.at("id").get<int>(); }); });
+    const std::string texto =
+        fallo([&] { leer::lista(rota, "items", [](const Json& e) { return e.at("id").get<int>(); }); });
     EXPECT_EQ(texto.rfind("items[0]: ", 0), 0u) << texto;
 }
 
@@ -154,7 +155,8 @@ TEST(LecturaJson, TextoOpcionalDeUnRegistroRelacionado) {
                           Caso{"vendedor", "name", std::nullopt}, Caso{"proveedor", "nombre", std::nullopt},
                           Caso{"cliente", "nombre", QStringLiteral("Ana")}})
         EXPECT_EQ(leer::textoOpcionalEn(j, c.registro, c.clave), c.esperado) << c.registro;
-    EXPECT_EQ(fallo([&] { leer::textoOpcionalEn(j, "comercio", "nombre"); }), "comercio: se esperaba un objeto, llegó texto");
+    EXPECT_EQ(fallo([&] { leer::textoOpcionalEn(j, "comercio", "nombre"); }),
+              "comercio: se esperaba un objeto, llegó texto");
     EXPECT_EQ(fallo([&] { leer::textoOpcionalEn(j, "tenant", "nombre"); }),
               "tenant.nombre: se esperaba texto, llegó un número entero");
 }

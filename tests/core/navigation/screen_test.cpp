@@ -32,9 +32,7 @@ public:
         shell.navegador()->resetTo({inicio});
         pantalla = empujar(new Pantalla);
     }
-    void TearDown() override {
-        m_registro.reset();
-    }
+    void TearDown() override { m_registro.reset(); }
 
     template <typename T>
     T* empujar(T* pagina) {
@@ -97,8 +95,8 @@ TEST_P(ScreenDestino, elValorLlegaSoloSiLaPantallaSigueAbierta) {
 TEST_P(ScreenDestino, unFalloVaALaContinuacionDeErrorOAlRegistroNuncaSePierde) {
     const Destino& d = GetParam();
     QString mostrado;
-    pantalla->alTerminar(gate.wait(), [](int) { FAIL() << "sin valor"; },
-                         [&](const QString& texto) { mostrado = texto; });
+    pantalla->alTerminar(
+        gate.wait(), [](int) { FAIL() << "sin valor"; }, [&](const QString& texto) { mostrado = texto; });
     d.mientras(*this);
     gate.fail(0, "sin red");
     if (d.abierta) {
@@ -113,8 +111,7 @@ TEST_P(ScreenDestino, unFalloVaALaContinuacionDeErrorOAlRegistroNuncaSePierde) {
 TEST_P(ScreenDestino, unaDevolucionPorCallbackSeCuidaIgual) {
     const Destino& d = GetParam();
     QStringList recibidos;
-    std::function<void(const QString&)> alLlegar =
-        pantalla->mientrasAbierta([&](const QString& t) { recibidos << t; });
+    std::function<void(const QString&)> alLlegar = pantalla->mientrasAbierta([&](const QString& t) { recibidos << t; });
     d.mientras(*this);
     alLlegar(QStringLiteral("tok"));
     EXPECT_EQ(recibidos, d.abierta ? QStringList{QStringLiteral("tok")} : QStringList{});
@@ -144,8 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Pantalla, ScreenDestino, ::testing::ValuesIn(destinos()
 TEST_F(ScreenTest, laContinuacionDeErrorRecibeElErrorEnCualquieraDeSusFormas) {
     std::exception_ptr error;
     int sinArgumentos = 0;
-    pantalla->alTerminar(gate.wait(), [](int) {}, [&](const std::exception_ptr& e) { error = e; });
-    pantalla->alTerminar(gate.wait(), [](int) {}, [&] { ++sinArgumentos; });
+    pantalla->alTerminar(
+        gate.wait(), [](int) {}, [&](const std::exception_ptr& e) { error = e; });
+    pantalla->alTerminar(
+        gate.wait(), [](int) {}, [&] { ++sinArgumentos; });
     gate.fail(0, "rechazado");
     gate.fail(1, "rechazado");
     ASSERT_TRUE(error);
@@ -162,8 +161,8 @@ TEST_F(ScreenTest, sinContinuacionDeErrorElFalloSeRegistraConElNombreDeLaPantall
 }
 
 TEST_F(ScreenTest, unaContinuacionQueFallaTambienSeRegistra) {
-    pantalla->alTerminar(gate.wait(), [](int) { throw std::runtime_error("render roto"); },
-                         [](const QString&) { FAIL(); });
+    pantalla->alTerminar(
+        gate.wait(), [](int) { throw std::runtime_error("render roto"); }, [](const QString&) { FAIL(); });
     gate.open(0, 1);
     EXPECT_TRUE(avisado(QStringLiteral("render roto")));
 }

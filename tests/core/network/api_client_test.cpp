@@ -75,11 +75,11 @@ TEST_F(ApiClientTest, OutcomesWithAndWithoutAnAnswer) {
         {"404 with JSON", FakeResponse::json(404, Json{{"message", "No encontrado"}}), true, 404,
          ApiError::Reason::Answered},
         {"401 asking for credentials",
-         FakeResponse::json(401, Json{{"message", "Unauthenticated."}}).withHeader("WWW-Authenticate", "Basic realm=\"x\""),
+         FakeResponse::json(401, Json{{"message", "Unauthenticated."}})
+             .withHeader("WWW-Authenticate", "Basic realm=\"x\""),
          true, 401, ApiError::Reason::Answered},
-        {"redirect to another host",
-         FakeResponse::empty(302).withHeader("Location", "http://otro.invalid/api/ventas"), true, 302,
-         ApiError::Reason::Answered},
+        {"redirect to another host", FakeResponse::empty(302).withHeader("Location", "http://otro.invalid/api/ventas"),
+         true, 302, ApiError::Reason::Answered},
         {"200 whose JSON does not parse", FakeResponse::text(200, "{\"data\": [1, 2", "application/json"), true, 200,
          ApiError::Reason::Unreadable},
     };
@@ -117,7 +117,11 @@ TEST_F(ApiClientTest, TheDeadlineBoundsTheWholeRequestWhateverThePace) {
         bool llega;
     } casos[] = {
         {"a JSON read", [&] { return cliente.get("/lento"); }, false},
-        {"a JSON write", [&] { return cliente.post("/lento", Json{{"monto", 1500}}); }, false},
+        {"a JSON write",
+         [&] {
+             return cliente.post("/lento", Json{{"monto", 1500}});
+         },
+         false},
         {"a download", [&] { return cliente.get("/lento", {}, ResponseFormat::Bytes); }, true},
         {"an upload", [&] { return cliente.post("/lento", MultipartForm{}.addField("a", "b")); }, true},
     };
@@ -150,10 +154,16 @@ TEST(ApiClientTimers, AnUnansweredRequestEndsWhenItsLimitRunsOut) {
     } casos[] = {
         {"the receive timeout", {8s, 15s, 45s, 600s}, {"GET", "/colgado"}, 15s, ApiError::Reason::ReceiveTimeout},
         {"the deadline", {8s, 1h, 45s, 600s}, {"GET", "/colgado"}, 45s, ApiError::Reason::DeadlinePassed},
-        {"the long deadline of a download", {8s, 1h, 45s, 600s}, {"GET", "/colgado", {}, {}, ResponseFormat::Bytes}, 600s,
+        {"the long deadline of a download",
+         {8s, 1h, 45s, 600s},
+         {"GET", "/colgado", {}, {}, ResponseFormat::Bytes},
+         600s,
          ApiError::Reason::DeadlinePassed},
-        {"the deadline of a write asked as bytes", {8s, 1h, 45s, 600s},
-         {"POST", "/colgado", {}, Json{{"id", "v-1"}}, ResponseFormat::Bytes}, 45s, ApiError::Reason::DeadlinePassed},
+        {"the deadline of a write asked as bytes",
+         {8s, 1h, 45s, 600s},
+         {"POST", "/colgado", {}, Json{{"id", "v-1"}}, ResponseFormat::Bytes},
+         45s,
+         ApiError::Reason::DeadlinePassed},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
@@ -246,8 +256,9 @@ TEST(EsSinRespuesta, OnlyAnApiErrorWithoutAnswer) {
 }
 
 TEST_F(ApiClientTest, ErrorAnswerKeepsStatusAndDecodedBody) {
-    backend.on("POST", "/clientes",
-               FakeResponse::json(422, Json{{"message", "El nombre es obligatorio."}, {"errors", {{"nombre", {"x"}}}}}));
+    backend.on(
+        "POST", "/clientes",
+        FakeResponse::json(422, Json{{"message", "El nombre es obligatorio."}, {"errors", {{"nombre", {"x"}}}}}));
     backend.on("GET", "/caja", FakeResponse::text(500, "<h1>Server Error</h1>", "text/html; charset=UTF-8"));
 
     const auto json = fallo(api.post("/clientes", Json{{"nombre", ""}}));
@@ -307,9 +318,7 @@ TEST_F(ApiClientTest, ALargeBodyArrivesWholeAndInOrder) {
 
 // An object member nested so deep that the ordered JSON type would copy it recursively when the next
 // member arrives: it used to overflow the stack inside the parse.
-QByteArray respuestaMuyAnidada() {
-    return "{\"a\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",\"b\":1}";
-}
+QByteArray respuestaMuyAnidada() { return "{\"a\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",\"b\":1}"; }
 
 TEST_F(ApiClientTest, AnswersNestedTooDeepAreUnreadable) {
     backend.on("GET", "/articulos", FakeResponse::text(200, respuestaMuyAnidada(), "application/json"));
@@ -373,7 +382,7 @@ TEST_F(ApiClientTest, TokenOnAndOffAcceptAlways) {
 TEST_F(ApiClientTest, RequestKeepsTheHeadersItStartedWith) {
     backend.onPrefix("GET", "/", FakeResponse::json(200, Json::object()));
     api.setToken(QStringLiteral("viejo"));
-    auto enCurso = api.get("/primera");   // not sent yet: the event loop has not run
+    auto enCurso = api.get("/primera");  // not sent yet: the event loop has not run
     api.setToken(QStringLiteral("nuevo"));
     auto siguiente = api.get("/segunda");
     esperar(std::move(enCurso));
@@ -383,7 +392,8 @@ TEST_F(ApiClientTest, RequestKeepsTheHeadersItStartedWith) {
 }
 
 TEST_F(ApiClientTest, NoCookiesAreKeptOrSent) {
-    backend.on("GET", "/uno", FakeResponse::json(200, Json::object()).withHeader("Set-Cookie", "laravel_session=abc; Path=/"));
+    backend.on("GET", "/uno",
+               FakeResponse::json(200, Json::object()).withHeader("Set-Cookie", "laravel_session=abc; Path=/"));
     backend.on("GET", "/dos", FakeResponse::json(200, Json::object()));
     esperar(api.get("/uno"));
     esperar(api.get("/dos"));
@@ -422,7 +432,7 @@ TEST_F(ApiClientTest, QueryValuesAreEncodedSoPlusSurvives) {
 
 struct WirePathCase {
     QString path;
-    QByteArray rawPath;   // after "/api"
+    QByteArray rawPath;  // after "/api"
     QString decoded;
 };
 
@@ -502,7 +512,10 @@ TEST_F(ApiClientTest, JsonBodiesOnPostPutAndDelete) {
 // part carries the file's name and a media type only when one was given.
 TEST_F(ApiClientTest, AMultipartFormIsWrittenPartByPartInTheOrderGiven) {
     backend.on("POST", "/veterinaria/mascotas/4/adjuntos", FakeResponse::json(201, Json{{"data", {{"id", 1}}}}));
-    const QByteArray png("\x89PNG\r\n\x1a\n\0\x01" "binario", 17);  // a NUL inside, counted by hand
+    const QByteArray png(
+        "\x89PNG\r\n\x1a\n\0\x01"
+        "binario",
+        17);  // a NUL inside, counted by hand
     const struct {
         const char* name;
         MultipartForm form;
@@ -520,7 +533,8 @@ TEST_F(ApiClientTest, AMultipartFormIsWrittenPartByPartInTheOrderGiven) {
         {"a field, then a file with its media type",
          MultipartForm{}.addField("nota", "uno").addFile("logo", QStringLiteral("logo.png"), "image/png", png),
          "--<B>\r\nContent-Disposition: form-data; name=\"nota\"\r\n\r\nuno\r\n"
-         "--<B>\r\nContent-Disposition: form-data; name=\"logo\"; filename=\"logo.png\"\r\nContent-Type: image/png\r\n\r\n" +
+         "--<B>\r\nContent-Disposition: form-data; name=\"logo\"; filename=\"logo.png\"\r\nContent-Type: "
+         "image/png\r\n\r\n" +
              png + "\r\n--<B>--\r\n"},
     };
     for (const auto& c : casos) {
@@ -562,7 +576,11 @@ TEST_F(ApiClientTest, RawBytesBodyAndRawBytesAnswer) {
 
 // Qt resends by itself a request whose connection closed before a status line; a write must not be.
 TEST_F(ApiClientTest, WritesAreNeverResent) {
-    struct Case { const char* name; QByteArray method; ApiBody body; };
+    struct Case {
+        const char* name;
+        QByteArray method;
+        ApiBody body;
+    };
     const Case cases[] = {
         {"POST with JSON", "POST", Json{{"id", "v-1"}}},
         {"POST without body", "POST", {}},
@@ -630,8 +648,8 @@ TEST_F(ApiClientTest, TheJsonOfAnAnswerOrOfARefusalIsReadOnTheReadersWorker) {
         auto tarea = guardar(api.get(QString::fromLatin1(ruta)), respuesta, error);
         EXPECT_TRUE(testing_support::esperarHasta([] { return ApiClient::enCurso() == 0; }));
         // All that is ready here runs; the worker stays held (procesarEventos would wait for it).
-        for (int pasada = 0; pasada < 1000 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
-             ++pasada) {
+        for (int pasada = 0;
+             pasada < 1000 && QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents); ++pasada) {
         }
         const bool leidaSinElTrabajador = respuesta.has_value() || error.has_value();
         libre.release();

@@ -28,7 +28,8 @@ TEST(ApiEndpoints, ArticuloBuscarCodigoIsOneSegment) {
         {"a.b", "/articulos/buscar-codigo/a.b"},
         {QStringLiteral("ñ"), "/articulos/buscar-codigo/%C3%B1"},
     };
-    for (const auto& [codigo, ruta] : casos) EXPECT_EQ(ApiEndpoints::articuloBuscarCodigo(codigo), ruta) << codigo.toStdString();
+    for (const auto& [codigo, ruta] : casos)
+        EXPECT_EQ(ApiEndpoints::articuloBuscarCodigo(codigo), ruta) << codigo.toStdString();
 }
 
 }  // namespace

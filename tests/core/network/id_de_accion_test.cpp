@@ -29,7 +29,8 @@ std::exception_ptr sinRespuesta() {
     return std::make_exception_ptr(ApiError::sinRespuesta(ApiError::Reason::ConnectionFailed));
 }
 std::exception_ptr rechazo() {
-    return std::make_exception_ptr(ApiError::conRespuesta(422, {{"Content-Type", "application/json"}}, R"({"message":"No"})"));
+    return std::make_exception_ptr(
+        ApiError::conRespuesta(422, {{"Content-Type", "application/json"}}, R"({"message":"No"})"));
 }
 
 TEST(IdDeAccion, unEnvioFallidoConservaSuIdParaLosMismosValoresYOtrosValoresSonOtraAccion) {

@@ -9,7 +9,6 @@
 
 #include <optional>
 
-
 using testing_support::esperar;
 using testing_support::FakeBackend;
 using testing_support::FakeResponse;
@@ -40,8 +39,8 @@ TEST_F(RestTest, SinCuerpoSucceedsOnAny2xxWhateverItsBody) {
         FakeResponse response;
     } casos[] = {
         {"200 with malformed JSON", FakeResponse::text(200, "{\"ok\": tr", "application/json")},
-        {"201 nested too deep", FakeResponse::text(201, QByteArray(5000, '[') + QByteArray(5000, ']'),
-                                                   "application/json")},
+        {"201 nested too deep",
+         FakeResponse::text(201, QByteArray(5000, '[') + QByteArray(5000, ']'), "application/json")},
         {"204 without a body", FakeResponse::empty(204)},
         {"200 with HTML", FakeResponse::text(200, "<html></html>", "text/html")},
     };

@@ -29,29 +29,43 @@ TEST(ValidationErrors, FromRequestError) {
     const Caso casos[] = {
         {"422 with a field of two messages and a message",
          respuestaJson(422, {{"message", "El nombre ya existe."}, {"errors", {{"nombre", {"Primero", "Segundo"}}}}}),
-         {{"nombre", "Primero"}}, QStringLiteral("El nombre ya existe.")},
+         {{"nombre", "Primero"}},
+         QStringLiteral("El nombre ya existe.")},
         {"the same without message",
          respuestaJson(422, {{"errors", {{"nombre", {"Primero", "Segundo"}}, {"email", {"Inválido"}}}}}),
-         {{"nombre", "Primero"}, {"email", QStringLiteral("Inválido")}}, kRevisar},
+         {{"nombre", "Primero"}, {"email", QStringLiteral("Inválido")}},
+         kRevisar},
         {"fields keep the order of the answer",
-         respuestaJson(422, {{"errors", {{"zeta", {"z"}}, {"alfa", {"a"}}}}}), {{"zeta", "z"}, {"alfa", "a"}}, kRevisar},
+         respuestaJson(422, {{"errors", {{"zeta", {"z"}}, {"alfa", {"a"}}}}}),
+         {{"zeta", "z"}, {"alfa", "a"}},
+         kRevisar},
         {"text, empty list, object and null members, message null",
          respuestaJson(422, {{"errors", {{"a", "texto"}, {"b", Json::array()}, {"c", {{"x", 1}}}, {"d", nullptr}}},
                              {"message", nullptr}}),
-         {}, kGenerico},
+         {},
+         kGenerico},
         {"a number as message", respuestaJson(400, {{"message", 42}}), {}, QStringLiteral("42")},
-        {"a first element that is not text", respuestaJson(422, {{"errors", {{"cantidad", {5, "x"}}}}}),
-         {{"cantidad", "5"}}, kRevisar},
-        {"errors that is not an object", respuestaJson(422, {{"errors", {"a", "b"}}, {"message", "Mal"}}), {},
+        {"a first element that is not text",
+         respuestaJson(422, {{"errors", {{"cantidad", {5, "x"}}}}}),
+         {{"cantidad", "5"}},
+         kRevisar},
+        {"errors that is not an object",
+         respuestaJson(422, {{"errors", {"a", "b"}}, {"message", "Mal"}}),
+         {},
          QStringLiteral("Mal")},
-        {"an empty message is kept", respuestaJson(422, {{"message", ""}, {"errors", {{"a", {"x"}}}}}),
-         {{"a", "x"}}, QString()},
+        {"an empty message is kept",
+         respuestaJson(422, {{"message", ""}, {"errors", {{"a", {"x"}}}}}),
+         {{"a", "x"}},
+         QString()},
         {"500 with an HTML body",
-         ApiError::conRespuesta(500, {{"Content-Type", "text/html"}}, "<html>{\"message\":\"x\"}</html>"), {},
+         ApiError::conRespuesta(500, {{"Content-Type", "text/html"}}, "<html>{\"message\":\"x\"}</html>"),
+         {},
          kGenerico},
         {"JSON body that is a list", respuestaJson(422, Json::array({"a"})), {}, kGenerico},
         {"JSON text without a JSON content type",
-         ApiError::conRespuesta(422, {{"Content-Type", "text/plain"}}, R"({"message":"x"})"), {}, kGenerico},
+         ApiError::conRespuesta(422, {{"Content-Type", "text/plain"}}, R"({"message":"x"})"),
+         {},
+         kGenerico},
         {"empty body", ApiError::conRespuesta(422, {{"Content-Type", "application/json"}}, ""), {}, kGenerico},
         {"connection refused", ApiError::sinRespuesta(ApiError::Reason::ConnectionFailed), {}, kGenerico},
         {"timeout", ApiError::sinRespuesta(ApiError::Reason::ReceiveTimeout), {}, kGenerico},
@@ -68,15 +82,17 @@ TEST(ValidationErrors, FromRequestError) {
 }
 
 TEST(ValidationErrors, ForField) {
-    const auto v = ValidationErrors::fromRequestError(respuestaJson(422, {{"errors", {{"nombre", {"Primero", "Segundo"}}}}}));
+    const auto v =
+        ValidationErrors::fromRequestError(respuestaJson(422, {{"errors", {{"nombre", {"Primero", "Segundo"}}}}}));
     EXPECT_EQ(v.forField("nombre"), QStringLiteral("Primero"));
     EXPECT_EQ(v.forField("email"), std::nullopt);
     EXPECT_EQ(v.forField(""), std::nullopt);
 }
 
 TEST(ValidationErrors, OtherErrorsGiveTheGenericMessage) {
-    for (const auto& e : {std::make_exception_ptr(std::runtime_error("x")), std::make_exception_ptr(FormatoInvalido("y")),
-                          std::make_exception_ptr(42), std::exception_ptr()}) {
+    for (const auto& e :
+         {std::make_exception_ptr(std::runtime_error("x")), std::make_exception_ptr(FormatoInvalido("y")),
+          std::make_exception_ptr(42), std::exception_ptr()}) {
         const auto v = ValidationErrors::fromRequestError(e);
         EXPECT_TRUE(v.errors().isEmpty());
         EXPECT_EQ(v.message(), kGenerico);
@@ -157,7 +173,8 @@ TEST(ValidationErrors, UnaEscrituraInciertaYSuMensaje) {
         {"dropped", ptr(ApiError::sinRespuesta(ApiError::Reason::Dropped)), true},
         {"deadline", ptr(ApiError::sinRespuesta(ApiError::Reason::DeadlinePassed)), true},
         {"2xx that said JSON and did not parse",
-         ptr(ApiError::conRespuesta(201, {{"Content-Type", "application/json"}}, "{\"saldo\"", ApiError::Reason::Unreadable)),
+         ptr(ApiError::conRespuesta(201, {{"Content-Type", "application/json"}}, "{\"saldo\"",
+                                    ApiError::Reason::Unreadable)),
          true},
         {"2xx record of the wrong shape", ptr(FormatoInvalido("saldo", "no es un entero")), true},
         {"another failure", ptr(std::runtime_error("otro")), false},
@@ -168,14 +185,14 @@ TEST(ValidationErrors, UnaEscrituraInciertaYSuMensaje) {
         EXPECT_EQ(esEscrituraIncierta(c.error), c.incierta);
     }
     // The participle agrees with the record's noun.
-    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[2].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra"),
-                                       Genero::femenino),
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[2].error, QStringLiteral("No se pudo guardar: "),
+                                       QStringLiteral("la compra"), Genero::femenino),
               QStringLiteral("No sabemos si la compra quedó registrada: revisá la lista antes de intentar de nuevo."));
-    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[5].error, QStringLiteral("No se pudo registrar: "), QStringLiteral("el pago"),
-                                       Genero::masculino, QStringLiteral("el saldo")),
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[5].error, QStringLiteral("No se pudo registrar: "),
+                                       QStringLiteral("el pago"), Genero::masculino, QStringLiteral("el saldo")),
               QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."));
-    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[0].error, QStringLiteral("No se pudo guardar: "), QStringLiteral("la compra"),
-                                       Genero::femenino),
+    EXPECT_EQ(mensajeDeFalloDeRegistro(casos[0].error, QStringLiteral("No se pudo guardar: "),
+                                       QStringLiteral("la compra"), Genero::femenino),
               QStringLiteral("No se pudo guardar: Sin stock"));
 }
 

@@ -43,7 +43,8 @@ void escribir(const QString& ruta, const QByteArray& bytes) {
 // Every file of the folder with its bytes.
 std::map<QString, QByteArray> contenido(const QString& carpeta) {
     std::map<QString, QByteArray> out;
-    for (const QString& nombre : QDir(carpeta).entryList(QDir::Files)) out[nombre] = leer(QDir(carpeta).filePath(nombre));
+    for (const QString& nombre : QDir(carpeta).entryList(QDir::Files))
+        out[nombre] = leer(QDir(carpeta).filePath(nombre));
     return out;
 }
 
@@ -120,9 +121,10 @@ TEST_F(DamagedFile, IsSetAsideWholeBesideItselfWithTheDateAndANewFileIsStarted) 
         ASSERT_TRUE(apartado);
         EXPECT_EQ(apartado->path, QDir(folder()).filePath(c.setAsideAs));
         // Nothing of it could be read: not even how many operations it held.
-        EXPECT_EQ(apartado->notice,
-                  QStringLiteral("No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
-                      .arg(QDir::toNativeSeparators(apartado->path)));
+        EXPECT_EQ(
+            apartado->notice,
+            QStringLiteral("No se pudieron recuperar las operaciones pendientes de la base dañada (guardada en %1).")
+                .arg(QDir::toNativeSeparators(apartado->path)));
         EXPECT_EQ(db->takeSetAsideFile(), std::nullopt);
         db->close();
 
@@ -130,8 +132,9 @@ TEST_F(DamagedFile, IsSetAsideWholeBesideItselfWithTheDateAndANewFileIsStarted) 
         // name (its companions with their endings), beside the new database.
         const auto despues = contenido(folder());
         for (const auto& [nombre, bytes] : antes) {
-            const QString ahora =
-                nombre.startsWith("quelvora.sqlite.") ? nombre : QString(nombre).replace("quelvora.sqlite", c.setAsideAs);
+            const QString ahora = nombre.startsWith("quelvora.sqlite.")
+                                      ? nombre
+                                      : QString(nombre).replace("quelvora.sqlite", c.setAsideAs);
             ASSERT_TRUE(despues.count(ahora)) << ahora.toStdString();
             EXPECT_EQ(despues.at(ahora), bytes) << ahora.toStdString();
         }
@@ -169,7 +172,8 @@ const QString kAparte = QStringLiteral("quelvora.sqlite.danado-20240501-101530")
 // A payload of about `largo` bytes whose text holds a mark of its own, to find the page it was written to.
 QString payloadCon(const QString& marca, int largo) {
     const QString mitad(largo / 2, QLatin1Char('r'));
-    return QStringLiteral(R"({"id": "%1", "relleno": "%2"})").arg(marca, mitad + QStringLiteral("medio-") + marca + mitad);
+    return QStringLiteral(R"({"id": "%1", "relleno": "%2"})")
+        .arg(marca, mitad + QStringLiteral("medio-") + marca + mitad);
 }
 
 // Bytes of a file SQLite wrote, damaged the way a failing disk damages them.
@@ -182,7 +186,8 @@ public:
     // The page (1 the first) where a table starts.
     qint64 raiz(const QString& tabla) {
         RawFile f(m_ruta);
-        return fromSqlValue<qint64>(f.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {tabla}));
+        return fromSqlValue<qint64>(
+            f.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {tabla}));
     }
     // The page that holds `texto`.
     qint64 con(const QString& texto) const {
@@ -221,13 +226,15 @@ protected:
         auto db = openAt();
         esperar(db->batch([&](SqlBatch& lote) {
             for (int i = 1; i <= 30; ++i)
-                lote.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("a-%1").arg(i),
-                                                                                  QStringLiteral("Alimento %1").arg(i), 100, 200));
+                lote.insert(db->localArticulos(),
+                            LocalArticulosCompanion::insert(QStringLiteral("a-%1").arg(i),
+                                                            QStringLiteral("Alimento %1").arg(i), 100, 200));
         }));
         for (int id = 1; id <= filas; ++id) {
             const QString marca = QStringLiteral("fila-%1-").arg(id, 2, 10, QLatin1Char('0'));
-            auto fila = OperacionesPendientesCompanion::insert("crear_venta", QStringLiteral("v-%1").arg(id),
-                                                               payloadCon(marca, id == desborde ? 9000 : largo), kOcurrida);
+            auto fila =
+                OperacionesPendientesCompanion::insert("crear_venta", QStringLiteral("v-%1").arg(id),
+                                                       payloadCon(marca, id == desborde ? 9000 : largo), kOcurrida);
             if (id == 2) {
                 fila.estado = QStringLiteral("fallida");
                 fila.intentos = 1;
@@ -235,7 +242,8 @@ protected:
             }
             esperar(db->operacionesPendientes().insert(fila));
         }
-        for (const auto& [clave, valor] : {std::pair{"tenant_id", "t-1"}, {"last_pull_at", "2024-05-01T12:00:00Z"},
+        for (const auto& [clave, valor] : {std::pair{"tenant_id", "t-1"},
+                                           {"last_pull_at", "2024-05-01T12:00:00Z"},
                                            {"sin_respuesta:1", "crear_venta v-1 2024-05-10T13:15:30Z"}})
             esperar(db->syncMeta().insert(SyncMetaCompanion::insert(clave, valor)));
         m_cola = esperar(db->operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.asc()}}));
@@ -286,17 +294,36 @@ TEST_F(DamagedLater, AStatementThatFindsTheFileDamagedSetsItAsideAndTheNewOneTak
         QString aviso;
     };
     const std::vector<Caso> casos = {
-        {"a broken page of the articles", 3, 40, 0, [](Paginas& p) { p.danar(p.raiz("local_articulos")); }, {},
+        {"a broken page of the articles",
+         3,
+         40,
+         0,
+         [](Paginas& p) { p.danar(p.raiz("local_articulos")); },
+         {},
          QStringLiteral("Se recuperaron 3 operaciones de la base dañada.")},
-        {"a broken page of the articles and an empty queue", 0, 40, 0,
-         [](Paginas& p) { p.danar(p.raiz("local_articulos")); }, {}, QString()},
-        {"one queued operation whose overflow page is cut", 3, 40, 3,
-         [](Paginas& p) { p.cortarDesborde(p.con(QStringLiteral("medio-fila-03-"))); }, {3},
-         QStringLiteral("Se recuperaron 2 operaciones de la base dañada. No se pudo recuperar 1 operación de la base dañada "
-                        "(guardada en %1).")},
+        {"a broken page of the articles and an empty queue",
+         0,
+         40,
+         0,
+         [](Paginas& p) { p.danar(p.raiz("local_articulos")); },
+         {},
+         QString()},
+        {"one queued operation whose overflow page is cut",
+         3,
+         40,
+         3,
+         [](Paginas& p) { p.cortarDesborde(p.con(QStringLiteral("medio-fila-03-"))); },
+         {3},
+         QStringLiteral(
+             "Se recuperaron 2 operaciones de la base dañada. No se pudo recuperar 1 operación de la base dañada "
+             "(guardada en %1).")},
         // Twelve rows of about 1.2 KB: three to a page. The page of the fourth to the sixth cannot be read, nor so
         // how many rows there were; those before it and after it can.
-        {"a broken page in the middle of the queue", 12, 1200, 0, [](Paginas& p) { p.danar(p.con(QStringLiteral("fila-05-"))); },
+        {"a broken page in the middle of the queue",
+         12,
+         1200,
+         0,
+         [](Paginas& p) { p.danar(p.con(QStringLiteral("fila-05-"))); },
          {4, 5, 6},
          QStringLiteral("Se recuperaron 9 operaciones de la base dañada. No se pudieron recuperar las operaciones "
                         "pendientes de la base dañada (guardada en %1).")},
@@ -323,16 +350,20 @@ TEST_F(DamagedLater, AStatementThatFindsTheFileDamagedSetsItAsideAndTheNewOneTak
         // The queue's business and the record of its send without an answer come along; the marker of the last pull
         // does not: the new file is pulled whole.
         QStringList marcas;
-        for (const auto& m : esperar(db->syncMeta().select({.orderBy = {SyncMeta::clave.asc()}}))) marcas << m.clave + '=' + m.valor;
-        EXPECT_EQ(marcas, c.filas == 0 ? QStringList()
-                                       : QStringList({"sin_respuesta:1=crear_venta v-1 2024-05-10T13:15:30Z", "tenant_id=t-1"}));
+        for (const auto& m : esperar(db->syncMeta().select({.orderBy = {SyncMeta::clave.asc()}})))
+            marcas << m.clave + '=' + m.valor;
+        EXPECT_EQ(marcas, c.filas == 0
+                              ? QStringList()
+                              : QStringList({"sin_respuesta:1=crear_venta v-1 2024-05-10T13:15:30Z", "tenant_id=t-1"}));
         EXPECT_EQ(esperar(db->localArticulos().count()), 0);
         // A new operation takes the next id.
-        esperar(db->operacionesPendientes().insert(OperacionesPendientesCompanion::insert("crear_cliente", "c-1", "{}", kOcurrida)));
-        EXPECT_EQ(esperar(db->operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.desc()}, .limit = 1}))
-                      .first()
-                      .id,
-                  c.filas + 1);
+        esperar(db->operacionesPendientes().insert(
+            OperacionesPendientesCompanion::insert("crear_cliente", "c-1", "{}", kOcurrida)));
+        EXPECT_EQ(
+            esperar(db->operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.desc()}, .limit = 1}))
+                .first()
+                .id,
+            c.filas + 1);
 
         const QString aviso = c.aviso.contains(QStringLiteral("%1")) ? c.aviso.arg(guardadaEn()) : c.aviso;
         EXPECT_EQ(db->takeSetAsideFile(), (SqlDatabase::SetAsideFile{QDir(folder()).filePath(kAparte), aviso}));
@@ -342,7 +373,8 @@ TEST_F(DamagedLater, AStatementThatFindsTheFileDamagedSetsItAsideAndTheNewOneTak
         EXPECT_EQ(leer(QDir(folder()).filePath(kAparte)), danada);
         EXPECT_EQ(lineasCon(registro, QStringLiteral("se guardó aparte como ") + kAparte).size(), 1);
         // What was recovered is one line of its own.
-        EXPECT_EQ(registro.lineas().count(aviso), aviso.isEmpty() ? 0 : 1) << registro.lineas().join('\n').toStdString();
+        EXPECT_EQ(registro.lineas().count(aviso), aviso.isEmpty() ? 0 : 1)
+            << registro.lineas().join('\n').toStdString();
     }
 }
 
@@ -373,8 +405,8 @@ protected:
             auto retiro = LocalCajaMovimientosCompanion::insert("m-1", "k-1", "retiro", -500, "Cambio", a(5));
             retiro.pendienteSync = true;
             lote.insert(db->localCajaMovimientos(), retiro);
-            const auto venta = [&](const char* id, int minuto, qint64 subtotal, QList<std::pair<const char*, qint64>> lineas,
-                                   bool pendiente) {
+            const auto venta = [&](const char* id, int minuto, qint64 subtotal,
+                                   QList<std::pair<const char*, qint64>> lineas, bool pendiente) {
                 auto v = LocalVentasCompanion::insert(id, "efectivo", "X", subtotal, 0, subtotal, a(minuto));
                 v.deviceId = QStringLiteral("dev-1");
                 if (QLatin1String(id) == QLatin1String("v-1")) v.clienteId = QStringLiteral("c-1");
@@ -383,20 +415,23 @@ protected:
                 int n = 0;
                 for (const auto& [articulo, cantidad] : lineas)
                     lote.insert(db->localVentaItems(),
-                                LocalVentaItemsCompanion::insert(QStringLiteral("%1-l%2").arg(id).arg(++n), id, articulo,
-                                                                 cantidad, 1000, 1000 * cantidad));
+                                LocalVentaItemsCompanion::insert(QStringLiteral("%1-l%2").arg(id).arg(++n), id,
+                                                                 articulo, cantidad, 1000, 1000 * cantidad));
             };
             venta("v-1", 10, 3000, {{"a-1", 2}, {"a-2", 1}}, true);
             venta("v-2", 20, 1000, {{"a-1", 1}}, true);
             venta("v-3", 30, 5000, {{"a-2", 2}}, true);
             venta("v-9", 40, 1000, {{"a-1", 1}}, false);
-            for (const auto& [tipo, entidad, minuto] : {std::tuple{"crear_cliente", "c-1", 0}, {"abrir_caja", "k-1", 0},
-                                                        {"registrar_movimiento", "m-1", 5}, {"crear_venta", "v-1", 10},
-                                                        {"crear_venta", "v-2", 20}, {"crear_venta", "v-3", 30},
+            for (const auto& [tipo, entidad, minuto] : {std::tuple{"crear_cliente", "c-1", 0},
+                                                        {"abrir_caja", "k-1", 0},
+                                                        {"registrar_movimiento", "m-1", 5},
+                                                        {"crear_venta", "v-1", 10},
+                                                        {"crear_venta", "v-2", 20},
+                                                        {"crear_venta", "v-3", 30},
                                                         {"cerrar_caja", "k-1", 50}})
                 lote.insert(db->operacionesPendientes(),
-                            OperacionesPendientesCompanion::insert(tipo, entidad, payloadCon(marcaDe(tipo, entidad), 1200),
-                                                                   a(minuto)));
+                            OperacionesPendientesCompanion::insert(
+                                tipo, entidad, payloadCon(marcaDe(tipo, entidad), 1200), a(minuto)));
             lote.insert(db->syncMeta(), SyncMetaCompanion::insert("tenant_id", "t-1"));
         }));
     }
@@ -404,7 +439,9 @@ protected:
     QStringList cola(AppDatabase& db) {
         QStringList out;
         for (const auto& f : esperar(db.operacionesPendientes().select({.orderBy = {OperacionesPendientes::id.asc()}})))
-            out << QStringLiteral("%1 %2 %3 %4 %5").arg(f.id).arg(f.tipoOperacion, f.entidadLocalId, f.estado, f.payload);
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(f.id)
+                       .arg(f.tipoOperacion, f.entidadLocalId, f.estado, f.payload);
         return out;
     }
 };
@@ -424,7 +461,8 @@ TEST_F(ColaIlegible, ThePendingOperationsAreMadeAgainFromTheLocalRecordsStillPen
                        R"("consumidor_final","porcentaje_descuento":0,"limite_cuenta_corriente":5000000,"activo":true,)"
                        R"("id":"c-1","ocurrida_en":"%1"})")
             .arg(iso(kAhora)),
-        QStringLiteral(R"(abrir_caja k-1 pendiente {"id":"k-1","monto_inicial":10000,"device_id":"dev-1","ocurrida_en":"%1"})")
+        QStringLiteral(
+            R"(abrir_caja k-1 pendiente {"id":"k-1","monto_inicial":10000,"device_id":"dev-1","ocurrida_en":"%1"})")
             .arg(segundos(a(0))),
         QStringLiteral(R"(registrar_movimiento m-1 pendiente {"id":"m-1","tipo":"retiro","monto":500,"nota":"Cambio",)"
                        R"("device_id":"dev-1","ocurrida_en":"%1"})")
@@ -438,15 +476,18 @@ TEST_F(ColaIlegible, ThePendingOperationsAreMadeAgainFromTheLocalRecordsStillPen
             .arg(iso(a(20))),
     };
     const QString cierreRehecho =
-        QStringLiteral(R"(cerrar_caja k-1 pendiente {"id":"%1","monto_final_declarado":29500,"device_id":"dev-1","ocurrida_en":"%2"})")
+        QStringLiteral(
+            R"(cerrar_caja k-1 pendiente {"id":"%1","monto_final_declarado":29500,"device_id":"dev-1","ocurrida_en":"%2"})")
             .arg(idDelCierre, segundos(a(50)));
-    const QString cierreLeido = QStringLiteral("cerrar_caja k-1 pendiente ") + payloadCon(marcaDe("cerrar_caja", "k-1"), 1200);
+    const QString cierreLeido =
+        QStringLiteral("cerrar_caja k-1 pendiente ") + payloadCon(marcaDe("cerrar_caja", "k-1"), 1200);
     const QString negocio = QStringLiteral("tenant_id=t-1");
     const QString enviadoSinRespuesta =
         QStringLiteral("sin_respuesta:13=cerrar_caja k-1 %1").arg(a(50).toUTC().toString(Qt::ISODate));
-    const QString comun = QStringLiteral("Se rehicieron 5 operaciones pendientes con los registros locales de la base dañada. No se "
-                                         "pudo rehacer 1 operación pendiente: su registro local está incompleto. Puede haber "
-                                         "otras operaciones pendientes que no se pudieron leer. La base dañada quedó guardada en %1.");
+    const QString comun = QStringLiteral(
+        "Se rehicieron 5 operaciones pendientes con los registros locales de la base dañada. No se "
+        "pudo rehacer 1 operación pendiente: su registro local está incompleto. Puede haber "
+        "otras operaciones pendientes que no se pudieron leer. La base dañada quedó guardada en %1.");
     struct Caso {
         const char* nombre;
         QStringList danadas;  // the marks of queue rows whose pages are damaged (three rows to a page)
@@ -464,7 +505,11 @@ TEST_F(ColaIlegible, ThePendingOperationsAreMadeAgainFromTheLocalRecordsStillPen
          rehechas + QStringList{cierreRehecho},
          {enviadoSinRespuesta, negocio},
          QStringLiteral("Se rehicieron 6") + comun.mid(QStringLiteral("Se rehicieron 5").size())},
-        {"solo se lee la fila del cierre", {"crear_cliente-c-1", "crear_venta-v-1"}, false, rehechas + QStringList{cierreLeido}, {negocio},
+        {"solo se lee la fila del cierre",
+         {"crear_cliente-c-1", "crear_venta-v-1"},
+         false,
+         rehechas + QStringList{cierreLeido},
+         {negocio},
          QStringLiteral("Se recuperó 1 operación de la base dañada. ") + comun},
     };
     for (const Caso& c : casos) {
@@ -489,7 +534,8 @@ TEST_F(ColaIlegible, ThePendingOperationsAreMadeAgainFromTheLocalRecordsStillPen
         for (const auto& m : esperar(db->syncMeta().select({.orderBy = {SyncMeta::clave.asc()}})))
             marcas << m.clave + '=' + m.valor;
         EXPECT_EQ(marcas, c.marcas);
-        EXPECT_EQ(db->takeSetAsideFile(), (SqlDatabase::SetAsideFile{QDir(folder()).filePath(kAparte), c.aviso.arg(guardadaEn())}));
+        EXPECT_EQ(db->takeSetAsideFile(),
+                  (SqlDatabase::SetAsideFile{QDir(folder()).filePath(kAparte), c.aviso.arg(guardadaEn())}));
         db->close();
     }
 }
@@ -644,9 +690,11 @@ TEST(SqliteRefusal, EveryCodeIsToldInSpanishAndTheLogKeepsSQLitesOwnWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const SqliteException e(c.code, QStringLiteral("disk I/O error"), QStringLiteral("No se pudo abrir /x/quelvora.sqlite"));
+        const SqliteException e(c.code, QStringLiteral("disk I/O error"),
+                                QStringLiteral("No se pudo abrir /x/quelvora.sqlite"));
         EXPECT_EQ(e.message(), QString::fromUtf8(c.text));
-        EXPECT_EQ(e.detail(), QStringLiteral("No se pudo abrir /x/quelvora.sqlite: disk I/O error (SQLite %1)").arg(c.code));
+        EXPECT_EQ(e.detail(),
+                  QStringLiteral("No se pudo abrir /x/quelvora.sqlite: disk I/O error (SQLite %1)").arg(c.code));
     }
 }
 

@@ -17,7 +17,9 @@ int modo(const QString& ruta) {
     return int(st.st_mode & 07777);
 }
 
-void ponerModo(const QString& ruta, int modo) { ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), mode_t(modo)), 0); }
+void ponerModo(const QString& ruta, int modo) {
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), mode_t(modo)), 0);
+}
 
 // The usual desktop umask while the test runs, whatever the machine's is.
 class UmaskDeEscritorio {
@@ -55,7 +57,8 @@ TEST_F(FileMode, AnExistingFileLosesTheOthersAccessWhenOpenedAndTheFolderStaysAs
         int despues;
     };
     // Only taken away, never given: a file its owner made read-only stays so.
-    const std::vector<Case> cases = {{0644, 0600}, {0666, 0600}, {0640, 0600}, {0604, 0600}, {0600, 0600}, {0400, 0400}};
+    const std::vector<Case> cases = {{0644, 0600}, {0666, 0600}, {0640, 0600},
+                                     {0604, 0600}, {0600, 0600}, {0400, 0400}};
     QDir().mkpath(folder());
     ponerModo(folder(), 0775);
     for (const auto& c : cases) {

@@ -95,8 +95,9 @@ TEST_F(Opening, SchemaOneFileGainsTheSixTablesAndKeepsItsRows) {
     EXPECT_EQ(marcas[0].valor, "2024-05-01T10:00:00Z");
 
     auto f = raw();
-    EXPECT_EQ(f.tables(), (QStringList{"local_articulos", "sync_queue_items", "sync_meta", "local_clientes", "local_cajas",
-                                       "local_caja_movimientos", "local_ventas", "local_venta_items", "operaciones_pendientes"}));
+    EXPECT_EQ(f.tables(),
+              (QStringList{"local_articulos", "sync_queue_items", "sync_meta", "local_clientes", "local_cajas",
+                           "local_caja_movimientos", "local_ventas", "local_venta_items", "operaciones_pendientes"}));
     EXPECT_EQ(f.version(), 2);
 }
 
@@ -171,8 +172,9 @@ TEST_F(Opening, FailedUpgradeFailsEveryStatementAndRunsAgainAtTheNextStart) {
 
     auto f = raw();
     EXPECT_EQ(f.version(), 2);
-    EXPECT_EQ(f.tables(), (QStringList{"local_articulos", "sync_queue_items", "sync_meta", "local_clientes", "local_cajas",
-                                       "local_caja_movimientos", "local_ventas", "local_venta_items", "operaciones_pendientes"}));
+    EXPECT_EQ(f.tables(),
+              (QStringList{"local_articulos", "sync_queue_items", "sync_meta", "local_clientes", "local_cajas",
+                           "local_caja_movimientos", "local_ventas", "local_venta_items", "operaciones_pendientes"}));
 }
 
 TEST_F(Opening, StatementsIssuedBeforeTheOpeningRunInIssueOrder) {

@@ -42,7 +42,8 @@ TEST_F(StreamOfAWatch, FollowsTheWatchedTableUntilDisposed) {
     auto db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(folder()));
     QList<qint64> vistos;
     {
-        ProviderContainer container(ProviderContainerOptions{.retries = false}, {appDatabaseProvider.overrideWithValue(db)});
+        ProviderContainer container(ProviderContainerOptions{.retries = false},
+                                    {appDatabaseProvider.overrideWithValue(db)});
         auto sub = container.listen(pendientesProvider, [&](const AsyncValue<qint64>& v) {
             if (v.hasValue() && !v.isLoading()) vistos << v.value();
         });

@@ -23,7 +23,8 @@ protected:
         return LocalArticulosCompanion::insert(id, descripcion, 100, 200);
     }
     static LocalVentasCompanion venta(const QString& id, qint64 total) {
-        return LocalVentasCompanion::insert(id, "efectivo", "X", total, 0, total, QDateTime::fromSecsSinceEpoch(1700000000));
+        return LocalVentasCompanion::insert(id, "efectivo", "X", total, 0, total,
+                                            QDateTime::fromSecsSinceEpoch(1700000000));
     }
 
     std::unique_ptr<AppDatabase> db;
@@ -35,7 +36,8 @@ TEST_F(Statements, QueueRowWithOnlyItsRequiredSlotsTakesTheDefaults) {
     const qint64 despues = QDateTime::currentSecsSinceEpoch();
 
     EXPECT_EQ(id, 1);
-    const auto fila = esperar(db->operacionesPendientes().selectSingle({.where = OperacionesPendientes::id.equals(id)}));
+    const auto fila =
+        esperar(db->operacionesPendientes().selectSingle({.where = OperacionesPendientes::id.equals(id)}));
     ASSERT_TRUE(fila.has_value());
     EXPECT_EQ(fila->tipoOperacion, "crear_venta");
     EXPECT_EQ(fila->payload, "{\"id\":\"v1\"}");
@@ -90,9 +92,12 @@ TEST_F(Statements, SqliteRefusesValuesOutsideACheckAndDuplicateKeys) {
          },
          sqlite::kConstraintCheck},
         {"boolean update 2",
-         [&] { return db->customStatement("UPDATE local_ventas SET pendiente_sync = ?", {qint64(2)}, {"local_ventas"}); },
+         [&] {
+             return db->customStatement("UPDATE local_ventas SET pendiente_sync = ?", {qint64(2)}, {"local_ventas"});
+         },
          sqlite::kConstraintCheck},
-        {"duplicate sale id", [&] { return db->localVentas().insert(venta("v1", 9999)); }, sqlite::kConstraintPrimaryKey},
+        {"duplicate sale id", [&] { return db->localVentas().insert(venta("v1", 9999)); },
+         sqlite::kConstraintPrimaryKey},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,8 +299,8 @@ TEST_F(Statements, SearchTextIsBoundAndTakenLiterally) {
     EXPECT_EQ(buscar("'; DROP TABLE local_articulos; --"), QStringList{});
     EXPECT_EQ(esperar(db->localArticulos().count()), 3);
 
-    const auto pagina =
-        esperar(db->localArticulos().select({.orderBy = {LocalArticulos::descripcion.desc()}, .limit = 2, .offset = 1}));
+    const auto pagina = esperar(
+        db->localArticulos().select({.orderBy = {LocalArticulos::descripcion.desc()}, .limit = 2, .offset = 1}));
     ASSERT_EQ(pagina.size(), 2);
     EXPECT_EQ(pagina[0].id, "a2");
     EXPECT_EQ(pagina[1].id, "a1");
@@ -366,13 +371,15 @@ TEST_F(Statements, WatcherIsToldOncePerWriteJobOfItsTable) {
 TEST_F(Statements, WatchedRowsAndCustomSelectsFollowTheirTables) {
     QList<QList<LocalVenta>> ventas;
     QList<qint64> totales;
-    auto s1 =
-        db->localVentas().watch({.orderBy = {LocalVentas::id.asc()}}).listen([&](const QList<LocalVenta>& v) { ventas << v; });
-    auto s2 = db->watchCustomSelect(
-                    "SELECT COALESCE(SUM(v.total), 0) FROM local_ventas v JOIN local_venta_items i ON i.venta_id = v.id "
-                    "WHERE v.forma_pago = ?",
-                    {QString("efectivo")}, {"local_ventas", "local_venta_items"})
-                  .listen([&](const QList<SqlRow>& rows) { totales << fromSqlValue<qint64>(rows.at(0).value(0)); });
+    auto s1 = db->localVentas().watch({.orderBy = {LocalVentas::id.asc()}}).listen([&](const QList<LocalVenta>& v) {
+        ventas << v;
+    });
+    auto s2 =
+        db->watchCustomSelect(
+              "SELECT COALESCE(SUM(v.total), 0) FROM local_ventas v JOIN local_venta_items i ON i.venta_id = v.id "
+              "WHERE v.forma_pago = ?",
+              {QString("efectivo")}, {"local_ventas", "local_venta_items"})
+            .listen([&](const QList<SqlRow>& rows) { totales << fromSqlValue<qint64>(rows.at(0).value(0)); });
     ASSERT_TRUE(esperarHasta([&] { return ventas.size() == 1 && totales.size() == 1; }));
 
     esperar(db->batch([&](SqlBatch& b) {

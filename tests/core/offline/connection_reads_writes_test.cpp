@@ -124,7 +124,8 @@ TEST_F(ReadsWrites, DateTimesReadBackAreTheStoredInstantInTheMachinesZoneAcrossD
 #endif
     db = open();
     for (int i = 0; i < int(cases.size()); ++i)
-        esperar(db->localCajas().insert(LocalCajasCompanion::insert(QString::number(i), 0, "cerrada", "d", cases[i].utc)));
+        esperar(
+            db->localCajas().insert(LocalCajasCompanion::insert(QString::number(i), 0, "cerrada", "d", cases[i].utc)));
 
     const auto cajas = esperar(db->localCajas().select({.orderBy = {LocalCajas::id.asc()}}));
     ASSERT_EQ(cajas.size(), qsizetype(cases.size()));
@@ -136,7 +137,8 @@ TEST_F(ReadsWrites, DateTimesReadBackAreTheStoredInstantInTheMachinesZoneAcrossD
         EXPECT_EQ(leida.time(), cases[i].local);
         EXPECT_EQ(leida.offsetFromUtc(), cases[i].offset);
         // Arithmetic follows the zone's rules as local time does.
-        EXPECT_EQ(leida.addDays(1).time(), QDateTime::fromSecsSinceEpoch(leida.toSecsSinceEpoch(), Qt::LocalTime).addDays(1).time());
+        EXPECT_EQ(leida.addDays(1).time(),
+                  QDateTime::fromSecsSinceEpoch(leida.toSecsSinceEpoch(), Qt::LocalTime).addDays(1).time());
     }
 }
 
@@ -145,20 +147,23 @@ TEST_F(ReadsWrites, MappedSelectBuildsOnTheWorkerInOrderAndItsFailureFailsTheTas
         for (int i = 0; i < 5; ++i) b.insert(db->localArticulos(), articulo(i));
     }));
     auto hilos = std::make_shared<QList<QThread*>>();
-    const auto precios =
-        esperar(db->localArticulos().selectMapped({.orderBy = {LocalArticulos::precioVenta.desc()}}, [hilos](LocalArticulo&& a) {
-            hilos->append(QThread::currentThread());
-            return std::make_pair(a.id, a.precioVenta);
-        }));
-    const QList<std::pair<QString, qint64>> esperados = {{"a00004", 204}, {"a00003", 203}, {"a00002", 202}, {"a00001", 201}, {"a00000", 200}};
+    const auto precios = esperar(db->localArticulos().selectMapped({.orderBy = {LocalArticulos::precioVenta.desc()}},
+                                                                   [hilos](LocalArticulo&& a) {
+                                                                       hilos->append(QThread::currentThread());
+                                                                       return std::make_pair(a.id, a.precioVenta);
+                                                                   }));
+    const QList<std::pair<QString, qint64>> esperados = {
+        {"a00004", 204}, {"a00003", 203}, {"a00002", 202}, {"a00001", 201}, {"a00000", 200}};
     EXPECT_EQ(precios, esperados);
     ASSERT_EQ(hilos->size(), 5);
     for (QThread* h : *hilos) EXPECT_NE(h, QThread::currentThread());
 
-    EXPECT_THROW(esperar(db->localArticulos().selectMapped({}, [](const LocalArticulo& a) -> int {
-                     if (a.id == "a00002") throw DatabaseException("no se pudo");
-                     return 0;
-                 })),
+    EXPECT_THROW(esperar(db->localArticulos().selectMapped({},
+                                                           [](const LocalArticulo& a) -> int {
+                                                               if (a.id == "a00002")
+                                                                   throw DatabaseException("no se pudo");
+                                                               return 0;
+                                                           })),
                  DatabaseException);
     // The statement was put back: the same select runs again in full.
     EXPECT_EQ(ids(), (QStringList{"a00000", "a00001", "a00002", "a00003", "a00004"}));
@@ -173,8 +178,9 @@ TEST_F(ReadsWrites, ASmallerResultAfterALargerOneOfTheSameStatementIsExact) {
                                                          [](const LocalArticulo& a) { return a.id; }));
     };
     EXPECT_EQ(buscar(QStringLiteral("Artículo")).size(), 300);
-    EXPECT_EQ(buscar(QStringLiteral("Artículo 29")), (QList<QString>{"a00029", "a00290", "a00291", "a00292", "a00293", "a00294",
-                                                                     "a00295", "a00296", "a00297", "a00298", "a00299"}));
+    EXPECT_EQ(buscar(QStringLiteral("Artículo 29")),
+              (QList<QString>{"a00029", "a00290", "a00291", "a00292", "a00293", "a00294", "a00295", "a00296", "a00297",
+                              "a00298", "a00299"}));
     EXPECT_EQ(buscar(QStringLiteral("zz")), QList<QString>{});
     EXPECT_EQ(buscar(QStringLiteral("Artículo")).size(), 300);
 }
@@ -235,7 +241,8 @@ TEST_F(ReadsWrites, BatchWithMoreDistinctStatementsThanTheCacheHoldsRunsEveryOne
     for (int i = 0; i < filas.size(); ++i) {
         const int m = i % kFormas;
         SCOPED_TRACE(i);
-        EXPECT_EQ(filas[i].codigoBarras, (m & 1) ? std::optional<QString>(QStringLiteral("cb%1").arg(i)) : std::nullopt);
+        EXPECT_EQ(filas[i].codigoBarras,
+                  (m & 1) ? std::optional<QString>(QStringLiteral("cb%1").arg(i)) : std::nullopt);
         EXPECT_EQ(filas[i].imagenUrl, (m & 16) ? std::optional<QString>(QStringLiteral("u%1").arg(i)) : std::nullopt);
         EXPECT_EQ(filas[i].stockActual, (m & 32) ? std::optional<qint64>(i) : std::nullopt);
         EXPECT_EQ(filas[i].version, (m & 64) ? 1000 + i : 1);

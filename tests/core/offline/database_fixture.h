@@ -20,7 +20,9 @@ public:
     explicit RawFile(const QString& path) : m_connection(SqliteApi::load()) { m_connection.open(path); }
 
     void exec(const QString& sql, const QList<SqlValue>& args = {}) { m_connection.execute(sql, args); }
-    QList<SqlRow> select(const QString& sql, const QList<SqlValue>& args = {}) { return m_connection.select(sql, args); }
+    QList<SqlRow> select(const QString& sql, const QList<SqlValue>& args = {}) {
+        return m_connection.select(sql, args);
+    }
     SqlValue scalar(const QString& sql, const QList<SqlValue>& args = {}) {
         const auto rows = select(sql, args);
         return rows.isEmpty() ? SqlValue{} : rows.first().value(0);
@@ -31,9 +33,9 @@ public:
     // versioned schema, are left out.
     QStringList tables() {
         QStringList out;
-        for (const auto& row : select(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                 "AND name NOT LIKE 'local_articulos_busqueda%' ORDER BY rowid"))) {
+        for (const auto& row :
+             select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                   "AND name NOT LIKE 'local_articulos_busqueda%' ORDER BY rowid"))) {
             out << fromSqlValue<QString>(row.value(0));
         }
         return out;
@@ -54,7 +56,9 @@ protected:
     QString path() const { return QDir(folder()).filePath(QStringLiteral("quelvora.sqlite")); }
     bool fileExists() const { return QFileInfo::exists(path()); }
 
-    std::unique_ptr<AppDatabase> open() { return std::make_unique<AppDatabase>(DatabaseConnection::inFolder(folder())); }
+    std::unique_ptr<AppDatabase> open() {
+        return std::make_unique<AppDatabase>(DatabaseConnection::inFolder(folder()));
+    }
     // Lets the database reach the file: one statement that every schema has.
     static void touch(AppDatabase& db) { testing_support::esperar(db.customSelect(QStringLiteral("SELECT 1"))); }
     RawFile raw() {

@@ -61,16 +61,17 @@ TEST_F(EncolarOperacion, TheFiveTypesAreTheirTexts) {
 // A row that could never be replayed would stop every replay at itself: it is not stored.
 TEST_F(EncolarOperacion, RefusesAnUnknownTypeOrAPayloadThatIsNotAnObject) {
     const QDateTime ahora = QDateTime::currentDateTime();
-    EXPECT_THROW(esperar(encolarOperacion(*db, QStringLiteral("anular_venta"), QStringLiteral("v-1"), Json::object(), ahora)),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        esperar(encolarOperacion(*db, QStringLiteral("anular_venta"), QStringLiteral("v-1"), Json::object(), ahora)),
+        std::invalid_argument);
     for (const Json& payload : {Json::array({1, 2}), Json("texto"), Json(nullptr), Json(7)}) {
-        EXPECT_THROW(esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, QStringLiteral("v-1"), payload, ahora)),
-                     std::invalid_argument)
+        EXPECT_THROW(
+            esperar(encolarOperacion(*db, TipoOperacionOffline::crearVenta, QStringLiteral("v-1"), payload, ahora)),
+            std::invalid_argument)
             << payload.dump();
     }
     EXPECT_TRUE(filas().isEmpty());
 }
-
 
 // The batch form: the queue row goes with the other writes of the batch, and a refused one stops all of them.
 TEST_F(EncolarOperacion, TheBatchFormCommitsTheRowWithTheOtherWritesOrNothingAtAll) {

@@ -21,8 +21,8 @@ const QString kIndice = QString::fromLatin1(IndiceArticulos::kTabla);
 // The three texts of every article, by rowid: as the table holds them, and as the index holds them.
 const QString kTextosDeLaTabla =
     QStringLiteral("SELECT rowid, descripcion, codigo_barras, codigo_interno FROM local_articulos ORDER BY rowid");
-const QString kTextosDelIndice =
-    QStringLiteral("SELECT rowid, descripcion, codigo_barras, codigo_interno FROM local_articulos_busqueda ORDER BY rowid");
+const QString kTextosDelIndice = QStringLiteral(
+    "SELECT rowid, descripcion, codigo_barras, codigo_interno FROM local_articulos_busqueda ORDER BY rowid");
 
 QList<QList<SqlValue>> valores(const QList<SqlRow>& filas) {
     QList<QList<SqlValue>> out;
@@ -30,7 +30,8 @@ QList<QList<SqlValue>> valores(const QList<SqlRow>& filas) {
     return out;
 }
 
-LocalArticulosCompanion articulo(const QString& id, const QString& descripcion, std::optional<QString> barras = std::nullopt,
+LocalArticulosCompanion articulo(const QString& id, const QString& descripcion,
+                                 std::optional<QString> barras = std::nullopt,
                                  std::optional<QString> interno = std::nullopt) {
     auto c = LocalArticulosCompanion::insert(id, descripcion, 100, 200);
     c.codigoBarras = barras;
@@ -56,10 +57,12 @@ protected:
     }
     // The index holds every article's texts under its rowid, and nothing else.
     static void coincide(AppDatabase& db) {
-        EXPECT_EQ(valores(esperar(db.customSelect(kTextosDelIndice))), valores(esperar(db.customSelect(kTextosDeLaTabla))));
+        EXPECT_EQ(valores(esperar(db.customSelect(kTextosDelIndice))),
+                  valores(esperar(db.customSelect(kTextosDeLaTabla))));
     }
     // The ids a search finds, in the order it gives them.
-    static QStringList buscar(AppDatabase& db, const std::optional<QString>& patron, std::optional<qint64> limite = std::nullopt) {
+    static QStringList buscar(AppDatabase& db, const std::optional<QString>& patron,
+                              std::optional<qint64> limite = std::nullopt) {
         return esperar(db.localArticulos().buscar(patron, limite, [](const LocalArticulo& a) { return a.id; }));
     }
     static QStringList conLike(AppDatabase& db, const QString& patron) {
@@ -99,23 +102,99 @@ TEST_F(Indice, ASearchThroughTheIndexKeepsExactlyLikesRowsInItsOrder) {
     esperar(db->batch([&](SqlBatch& b) {
         for (const auto& f : filas) b.insert(db->localArticulos(), f);
         for (int i = 0; i < 400; ++i)
-            b.insert(db->localArticulos(),
-                     articulo(QStringLiteral("c%1").arg(i), QStringLiteral("Alimento perro linea%1 kg").arg(i % 100, 3, 10, QLatin1Char('0')),
-                              QStringLiteral("779%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("INT-%1").arg(i)));
+            b.insert(
+                db->localArticulos(),
+                articulo(QStringLiteral("c%1").arg(i),
+                         QStringLiteral("Alimento perro linea%1 kg").arg(i % 100, 3, 10, QLatin1Char('0')),
+                         QStringLiteral("779%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("INT-%1").arg(i)));
     }));
     ASSERT_TRUE(disponible(*db));
     coincide(*db);
 
     const QStringList textos = {
-        "perro", "PERRO", "Perro", "erro a", "ñandú", "Ñandú", "ÑANDÚ", "NANDU", "andú", "ANDÚ", "café", "CAFÉ",
-        "Cafe", "afé", "50%", "0%", "%", "_", "__", "___", "a_b", "a_b_c", "a%c", "b%c", "0_0", "779", "7790_0",
-        "90_05", R"(x\y)", R"(\y\)", R"("grande")", R"(e "g)", "l'orig", "'", "🐶 p", "🐶🐱", "🐶", "🐱x", "stan",
-        "İst", "ist", "IST", "straße", "STRASSE", "asse", "ss", "kilo", "\u212Ailo", "\u00B5g", "μg", "aaa", "aaaa",
-        "aaaaa", "aa", "ab", "abc", "dos  esp", "  ", "p_rr_", "perro%kg", "%kg", "kg%", "o%a%o", "-01", "P-1",
+        "perro",
+        "PERRO",
+        "Perro",
+        "erro a",
+        "ñandú",
+        "Ñandú",
+        "ÑANDÚ",
+        "NANDU",
+        "andú",
+        "ANDÚ",
+        "café",
+        "CAFÉ",
+        "Cafe",
+        "afé",
+        "50%",
+        "0%",
+        "%",
+        "_",
+        "__",
+        "___",
+        "a_b",
+        "a_b_c",
+        "a%c",
+        "b%c",
+        "0_0",
+        "779",
+        "7790_0",
+        "90_05",
+        R"(x\y)",
+        R"(\y\)",
+        R"("grande")",
+        R"(e "g)",
+        "l'orig",
+        "'",
+        "🐶 p",
+        "🐶🐱",
+        "🐶",
+        "🐱x",
+        "stan",
+        "İst",
+        "ist",
+        "IST",
+        "straße",
+        "STRASSE",
+        "asse",
+        "ss",
+        "kilo",
+        "\u212Ailo",
+        "\u00B5g",
+        "μg",
+        "aaa",
+        "aaaa",
+        "aaaaa",
+        "aa",
+        "ab",
+        "abc",
+        "dos  esp",
+        "  ",
+        "p_rr_",
+        "perro%kg",
+        "%kg",
+        "kg%",
+        "o%a%o",
+        "-01",
+        "P-1",
         // Against the catalogue: a word of 4 rows, a barcode, an internal code, and texts whose every trigram is in
         // every row (or nearly), with and without wildcards.
-        "linea042", "LINEA042", "7790000000123", "0000000123", "INT-123", "int-12", "alimento perro", "Alimento perro linea",
-        "ento per", "perro linea0", "linea0_2", "779%123", "o l", " kg", "zzzz", "linea042 kh",
+        "linea042",
+        "LINEA042",
+        "7790000000123",
+        "0000000123",
+        "INT-123",
+        "int-12",
+        "alimento perro",
+        "Alimento perro linea",
+        "ento per",
+        "perro linea0",
+        "linea0_2",
+        "779%123",
+        "o l",
+        " kg",
+        "zzzz",
+        "linea042 kh",
     };
     for (const QString& texto : textos) {
         const QString patron = QLatin1Char('%') + texto + QLatin1Char('%');
@@ -142,9 +221,9 @@ TEST(IndiceConsulta, TheTrigramsAreThoseInsideTheRunsOfThreeCharactersOrMore) {
         {"%abc%", {"abc"}},
         {"%abcd%", {"abc", "bcd"}},
         {"%abcdef%", {"abc", "bcd", "cde", "def"}},
-        {"%abab_x%aba%", {"aba", "bab"}},                 // each trigram once
-        {"%ñandú%", {"ñan", "and", "ndú"}},                // characters, not bytes
-        {"%🐶ab%", {"🐶ab"}},                               // one character outside the basic plane
+        {"%abab_x%aba%", {"aba", "bab"}},    // each trigram once
+        {"%ñandú%", {"ñan", "and", "ndú"}},  // characters, not bytes
+        {"%🐶ab%", {"🐶ab"}},                  // one character outside the basic plane
         {R"(%e "g%)", {R"(e ")", R"( "g)"}},
         {QStringLiteral("%ab") + QChar(0) + QStringLiteral("cde%"), {}},  // left to LIKE
     };
@@ -166,11 +245,20 @@ TEST(IndiceConsulta, AsksForTheRarestTrigramsAndThoseCheapBesideThem) {
     const Caso casos[] = {
         {"ninguno", {}, std::nullopt},
         {"uno", {{"abc", 5}}, R"("abc")"},
-        {"una palabra del medio", {{"lin", 200000}, {"ine", 200000}, {"nea", 200000}, {"ea0", 200000}, {"a04", 20020}, {"042", 3588}},
+        {"una palabra del medio",
+         {{"lin", 200000}, {"ine", 200000}, {"nea", 200000}, {"ea0", 200000}, {"a04", 20020}, {"042", 3588}},
          R"("042" "a04")"},
         {"un código de barras",
-         {{"779", 200000}, {"790", 200000}, {"900", 200000}, {"000", 200000}, {"001", 112167}, {"012", 13476}, {"123", 1599},
-          {"234", 600}, {"345", 600}, {"456", 600}},
+         {{"779", 200000},
+          {"790", 200000},
+          {"900", 200000},
+          {"000", 200000},
+          {"001", 112167},
+          {"012", 13476},
+          {"123", 1599},
+          {"234", 600},
+          {"345", 600},
+          {"456", 600}},
          R"("234" "345" "456" "123")"},
         {"todos en cada fila", {{"ali", 900}, {"lim", 900}, {"ime", 900}}, R"("ali" "lim" "ime")"},
         {"uno que no está", {{"zzz", 0}, {"zzy", 0}, {"zya", 3}}, R"("zzz" "zzy")"},
@@ -189,13 +277,15 @@ TEST_F(Indice, ASearchAsksTheIndexForItsRarestTrigrams) {
     esperar(db->batch([&](SqlBatch& b) {
         for (int i = 0; i < 2000; ++i)
             b.insert(db->localArticulos(),
-                     articulo(QStringLiteral("c%1").arg(i), QStringLiteral("Alimento linea%1").arg(i % 100, 3, 10, QLatin1Char('0')),
+                     articulo(QStringLiteral("c%1").arg(i),
+                              QStringLiteral("Alimento linea%1").arg(i % 100, 3, 10, QLatin1Char('0')),
                               QStringLiteral("779%1").arg(i, 10, 10, QLatin1Char('0'))));
     }));
     ASSERT_TRUE(disponible(*db));
     const auto indice = db->indiceArticulos();
     const auto consulta = [&](const QString& patron) {
-        return esperar(db->run<std::optional<QString>>([indice, patron](SqliteConnection& c) { return indice->consulta(c, patron); }));
+        return esperar(db->run<std::optional<QString>>(
+            [indice, patron](SqliteConnection& c) { return indice->consulta(c, patron); }));
     };
     // "042" is in about 40 rows (20 descriptions, the barcodes of 42, 420 to 429 …), "a04" in 200 descriptions, every
     // other trigram of "linea" in all 2,000.
@@ -226,24 +316,38 @@ TEST_F(Indice, EveryArticleWriteKeepsItUpToDate) {
         QStringList encontrados;
     };
     const Paso pasos[] = {
-        {"insert", [](AppDatabase& d) { esperar(d.localArticulos().insert(articulo("a3", "Piedras sanitarias"))); },
-         "%sanitar%", {"a3"}},
+        {"insert",
+         [](AppDatabase& d) { esperar(d.localArticulos().insert(articulo("a3", "Piedras sanitarias"))); },
+         "%sanitar%",
+         {"a3"}},
         {"insertOrReplace de uno que existe",
-         [](AppDatabase& d) { esperar(d.localArticulos().insertOrReplace(articulo("a1", "Alimento gato senior", "7791111"))); },
-         "%perro%", {}},
+         [](AppDatabase& d) {
+             esperar(d.localArticulos().insertOrReplace(articulo("a1", "Alimento gato senior", "7791111")));
+         },
+         "%perro%",
+         {}},
         {"lo nuevo del reemplazado", [](AppDatabase&) {}, "%gato sen%", {"a1"}},
         {"insertOrUpdate de uno que existe",
-         [](AppDatabase& d) { esperar(d.localArticulos().insertOrUpdate(articulo("a2", "Collar de cuero", std::nullopt, "CUERO-9"))); },
-         "%cuero-9%", {"a2"}},
-        {"update con filtro", [](AppDatabase& d) {
+         [](AppDatabase& d) {
+             esperar(d.localArticulos().insertOrUpdate(articulo("a2", "Collar de cuero", std::nullopt, "CUERO-9")));
+         },
+         "%cuero-9%",
+         {"a2"}},
+        {"update con filtro",
+         [](AppDatabase& d) {
              LocalArticulosCompanion c;
              c.descripcion = QStringLiteral("Arena aglomerante");
              esperar(d.localArticulos().update(c, LocalArticulos::id.equals(QStringLiteral("a3"))));
          },
-         "%piedras%", {}},
+         "%piedras%",
+         {}},
         {"lo nuevo del cambiado", [](AppDatabase&) {}, "%aglomer%", {"a3"}},
-        {"deleteWhere", [](AppDatabase& d) { esperar(d.localArticulos().deleteWhere(LocalArticulos::id.equals(QStringLiteral("a2")))); },
-         "%cuero%", {}},
+        {"deleteWhere",
+         [](AppDatabase& d) {
+             esperar(d.localArticulos().deleteWhere(LocalArticulos::id.equals(QStringLiteral("a2"))));
+         },
+         "%cuero%",
+         {}},
         {"un lote que falla no deja nada",
          [](AppDatabase& d) {
              EXPECT_THROW(esperar(d.batch([&](SqlBatch& b) {
@@ -252,25 +356,35 @@ TEST_F(Indice, EveryArticleWriteKeepsItUpToDate) {
                           })),
                           SqliteException);
          },
-         "%sisal%", {}},
-        {"un lote", [](AppDatabase& d) {
+         "%sisal%",
+         {}},
+        {"un lote",
+         [](AppDatabase& d) {
              esperar(d.batch([&](SqlBatch& b) {
                  for (int i = 0; i < 40; ++i)
-                     b.insertOrReplace(d.localArticulos(), articulo(QStringLiteral("l%1").arg(i, 2, 10, QLatin1Char('0')),
-                                                                    QStringLiteral("Juguete número %1").arg(i)));
+                     b.insertOrReplace(d.localArticulos(),
+                                       articulo(QStringLiteral("l%1").arg(i, 2, 10, QLatin1Char('0')),
+                                                QStringLiteral("Juguete número %1").arg(i)));
              }));
          },
-         "%número 3_%", {"l30", "l31", "l32", "l33", "l34", "l35", "l36", "l37", "l38", "l39"}},
+         "%número 3_%",
+         {"l30", "l31", "l32", "l33", "l34", "l35", "l36", "l37", "l38", "l39"}},
         {"una sentencia propia",
          [](AppDatabase& d) {
-             esperar(d.customStatement(QStringLiteral("UPDATE local_articulos SET descripcion = 'Pelota' WHERE id = 'l07'"), {},
-                                       {QStringLiteral("local_articulos")}));
+             esperar(
+                 d.customStatement(QStringLiteral("UPDATE local_articulos SET descripcion = 'Pelota' WHERE id = 'l07'"),
+                                   {}, {QStringLiteral("local_articulos")}));
          },
-         "%pelota%", {"l07"}},
+         "%pelota%",
+         {"l07"}},
         {"vaciar la tabla",
-         [](AppDatabase& d) { esperar(d.localArticulos().deleteWhere(SqlFilter::all())); }, "%juguete%", {}},
-        {"y volver a llenarla", [](AppDatabase& d) { esperar(d.localArticulos().insert(articulo("b1", "Juguete nuevo"))); },
-         "%juguete%", {"b1"}},
+         [](AppDatabase& d) { esperar(d.localArticulos().deleteWhere(SqlFilter::all())); },
+         "%juguete%",
+         {}},
+        {"y volver a llenarla",
+         [](AppDatabase& d) { esperar(d.localArticulos().insert(articulo("b1", "Juguete nuevo"))); },
+         "%juguete%",
+         {"b1"}},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
@@ -295,7 +409,8 @@ TEST_F(Indice, AJobsArticlesAreIndexedInsideItsTransaction) {
     };
     const quint32 antes = commits();
     esperar(db->batch([&](SqlBatch& b) {
-        for (int i = 0; i < 3; ++i) b.insert(db->localArticulos(), articulo(QStringLiteral("a%1").arg(i), QStringLiteral("Perro %1").arg(i)));
+        for (int i = 0; i < 3; ++i)
+            b.insert(db->localArticulos(), articulo(QStringLiteral("a%1").arg(i), QStringLiteral("Perro %1").arg(i)));
     }));
     EXPECT_EQ(commits(), antes + 1);
     EXPECT_EQ(buscar(*db, QStringLiteral("%perro%")), QStringList({"a0", "a1", "a2"}));
@@ -303,12 +418,14 @@ TEST_F(Indice, AJobsArticlesAreIndexedInsideItsTransaction) {
     const bool indexadoAlConfirmar = esperar(db->run<bool>(
         [](SqliteConnection& c) {
             enTransaccion(c, [&] {
-                c.execute(QStringLiteral("INSERT INTO local_articulos (id, descripcion, precio_costo, precio_venta) "
-                                         "VALUES ('b1', 'Rascador de sisal', 1, 2)"));
+                c.execute(
+                    QStringLiteral("INSERT INTO local_articulos (id, descripcion, precio_costo, precio_venta) "
+                                   "VALUES ('b1', 'Rascador de sisal', 1, 2)"));
             });
             // Committed, and the job has not ended yet.
-            return !c.select(QStringLiteral("SELECT rowid FROM local_articulos_busqueda WHERE local_articulos_busqueda MATCH "
-                                            "'\"isa\"'"))
+            return !c.select(QStringLiteral(
+                                 "SELECT rowid FROM local_articulos_busqueda WHERE local_articulos_busqueda MATCH "
+                                 "'\"isa\"'"))
                         .isEmpty();
         },
         {QStringLiteral("local_articulos")}));
@@ -332,7 +449,8 @@ TEST_F(Indice, ASwitchOfBusinessEmptiesItWithTheArticles) {
 TEST_F(Indice, ALimitedSearchReadsOnlyThatManyRows) {
     auto db = abrir();
     esperar(db->batch([&](SqlBatch& b) {
-        for (int i = 0; i < 150; ++i) b.insert(db->localArticulos(), articulo(QStringLiteral("a%1").arg(i), QStringLiteral("Perro %1").arg(i)));
+        for (int i = 0; i < 150; ++i)
+            b.insert(db->localArticulos(), articulo(QStringLiteral("a%1").arg(i), QStringLiteral("Perro %1").arg(i)));
     }));
     for (const QString& patron : {QStringLiteral("%perro%"), QStringLiteral("%p%")}) {
         SCOPED_TRACE(patron.toStdString());
@@ -357,7 +475,8 @@ TEST_F(Indice, MissingAtTheOpeningItIsMadeAndFilledAndTheVersionStays) {
     {
         auto f = raw();
         f.exec(QStringLiteral("DROP TABLE local_articulos_busqueda"));
-        f.exec(QStringLiteral("INSERT INTO local_articulos (id, descripcion, precio_costo, precio_venta) VALUES ('a2', 'Perro', 1, 2)"));
+        f.exec(QStringLiteral(
+            "INSERT INTO local_articulos (id, descripcion, precio_costo, precio_venta) VALUES ('a2', 'Perro', 1, 2)"));
     }
     auto db = abrir();
     EXPECT_EQ(buscar(*db, QStringLiteral("%perro%")), QStringList({"a1", "a2"}));

@@ -19,8 +19,9 @@ protected:
         db = open();
         esperar(db->batch([&](SqlBatch& b) {
             for (int i = 0; i < 150; ++i)
-                b.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("p-%1").arg(i),
-                                                                               QStringLiteral("Perro %1").arg(i), 1, 2));
+                b.insert(db->localArticulos(),
+                         LocalArticulosCompanion::insert(QStringLiteral("p-%1").arg(i),
+                                                         QStringLiteral("Perro %1").arg(i), 1, 2));
             for (int i = 0; i < 30; ++i)
                 b.insert(db->localArticulos(), LocalArticulosCompanion::insert(QStringLiteral("g-%1").arg(i),
                                                                                QStringLiteral("Gato %1").arg(i), 1, 2));
@@ -76,11 +77,13 @@ TEST_F(BusquedaPorIds, GivesTheSearchsRowsInItsOrderAndTheAskedOnesById) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.patron.value_or(QStringLiteral("(todos)")).toStdString());
         const auto r = esperar(db->localArticulos().buscarIds(
-            c.patron, c.desde, c.cuantas, [](const LocalArticulo& a) { return a.id + QLatin1Char('|') + a.descripcion; }, {}));
+            c.patron, c.desde, c.cuantas,
+            [](const LocalArticulo& a) { return a.id + QLatin1Char('|') + a.descripcion; }, {}));
         const QStringList esperados = buscar(c.patron);
         EXPECT_EQ(todos(r.ids), esperados);
         QStringList leidos;
-        for (const auto& fila : r.primeras) leidos << fila.value_or(QStringLiteral("ninguna")).section(QLatin1Char('|'), 0, 0);
+        for (const auto& fila : r.primeras)
+            leidos << fila.value_or(QStringLiteral("ninguna")).section(QLatin1Char('|'), 0, 0);
         EXPECT_EQ(leidos, esperados.mid(c.desde, c.cuantas));
     }
 }
@@ -113,8 +116,8 @@ TEST_F(BusquedaPorIds, AStoppedSearchMapsNoRowAndStopsNothingElse) {
     auto venta = db->localVentas().insert(
         LocalVentasCompanion::insert("v-1", "efectivo", "X", 100, 0, 100, QDateTime::fromSecsSinceEpoch(1700000000)));
     std::stop_source otra;
-    auto siguiente = db->localArticulos().buscarIds(QStringLiteral("%gato%"), 0, 64, [](const LocalArticulo& a) { return a.id; },
-                                                    otra.get_token());
+    auto siguiente = db->localArticulos().buscarIds(
+        QStringLiteral("%gato%"), 0, 64, [](const LocalArticulo& a) { return a.id; }, otra.get_token());
     parar.request_stop();
     retencion.soltar();
 
@@ -134,9 +137,13 @@ TEST_F(BusquedaPorIds, AReadStopsBetweenTwoRows) {
     const SqlText sql(QStringLiteral("SELECT id FROM local_articulos"));
     std::stop_source parar;
     int leidas = 0;
-    EXPECT_EQ(c.readRows(sql, {}, [&](const SqliteRow&) {
-        if (++leidas == 3) parar.request_stop();
-    }, parar.get_token()), 3);
+    EXPECT_EQ(c.readRows(
+                  sql, {},
+                  [&](const SqliteRow&) {
+                      if (++leidas == 3) parar.request_stop();
+                  },
+                  parar.get_token()),
+              3);
     EXPECT_EQ(leidas, 3);
     EXPECT_EQ(c.readRows(sql, {}, [](const SqliteRow&) {}), 180);
 }

@@ -22,13 +22,15 @@ protected:
         esperar(db->localArticulos().insert(LocalArticulosCompanion::insert("a1", "Alimento", 100, 200)));
         esperar(db->localClientes().insert(LocalClientesCompanion::insert("c1", "Ana")));
         esperar(db->localCajas().insert(LocalCajasCompanion::insert("k1", 5000, "abierta", "dev-1", t)));
-        esperar(db->localCajaMovimientos().insert(LocalCajaMovimientosCompanion::insert("m1", "k1", "ingreso", 100, "", t)));
+        esperar(db->localCajaMovimientos().insert(
+            LocalCajaMovimientosCompanion::insert("m1", "k1", "ingreso", 100, "", t)));
         esperar(db->localVentas().insert(LocalVentasCompanion::insert("v1", "efectivo", "X", 200, 0, 200, t)));
         esperar(db->localVentaItems().insert(LocalVentaItemsCompanion::insert("i1", "v1", "a1", 1, 200, 200)));
         esperar(db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "2024-05-01T12:00:00.123456+00:00")));
         esperar(db->customStatement(
-            QStringLiteral("INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES ('articulos', 'a1', '{}')"), {},
-            {QStringLiteral("sync_queue_items")}));
+            QStringLiteral(
+                "INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES ('articulos', 'a1', '{}')"),
+            {}, {QStringLiteral("sync_queue_items")}));
         auto fallida = OperacionesPendientesCompanion::insert("crear_cliente", "c0", "{}", t);
         fallida.estado = QStringLiteral("fallida");
         esperar(db->operacionesPendientes().insert(fallida));
@@ -47,9 +49,10 @@ protected:
     // Rows of the six entity tables, the article changes and the queue.
     QList<qint64> cuentas() {
         QList<qint64> n;
-        for (const char* t : {"local_articulos", "local_clientes", "local_cajas", "local_caja_movimientos", "local_ventas",
-                              "local_venta_items", "sync_queue_items", "operaciones_pendientes"}) {
-            const auto filas = esperar(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(t))));
+        for (const char* t : {"local_articulos", "local_clientes", "local_cajas", "local_caja_movimientos",
+                              "local_ventas", "local_venta_items", "sync_queue_items", "operaciones_pendientes"}) {
+            const auto filas =
+                esperar(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(t))));
             n << fromSqlValue<qint64>(filas.first().value(0));
         }
         return n;

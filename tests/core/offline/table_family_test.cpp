@@ -21,7 +21,8 @@ TEST(TableFamily, RequiredColumnsOnInsertAreTheNotNullOnesWithoutDefault) {
     };
     const auto infos = AppDatabase::allTableInfos();
     ASSERT_EQ(infos.size(), expected.size());
-    for (int i = 0; i < infos.size(); ++i) EXPECT_EQ(infos[i]->requiredColumns(), expected[i]) << infos[i]->name().toStdString();
+    for (int i = 0; i < infos.size(); ++i)
+        EXPECT_EQ(infos[i]->requiredColumns(), expected[i]) << infos[i]->name().toStdString();
 }
 
 TEST(TableFamily, CreationStatementsDeclareKeysDefaultsAndChecks) {
@@ -55,9 +56,10 @@ TEST(TableFamily, RowRecordDebugTextEqualityAndHash) {
     a.total = 1000;
     a.ocurridaEn = QDateTime(QDate(2024, 5, 10), QTime(10, 15, 30));
     a.pendienteSync = true;
-    EXPECT_EQ(debugText(a),
-              "LocalVenta(id: v1, numero: null, clienteId: null, formaPago: efectivo, tipoComprobante: X, subtotal: 1000, "
-              "descuento: 0, total: 1000, deviceId: null, ocurridaEn: 2024-05-10T10:15:30, pendienteSync: true)");
+    EXPECT_EQ(
+        debugText(a),
+        "LocalVenta(id: v1, numero: null, clienteId: null, formaPago: efectivo, tipoComprobante: X, subtotal: 1000, "
+        "descuento: 0, total: 1000, deviceId: null, ocurridaEn: 2024-05-10T10:15:30, pendienteSync: true)");
 
     LocalVenta b = a;
     EXPECT_EQ(a, b);

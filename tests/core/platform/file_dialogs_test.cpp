@@ -19,7 +19,8 @@ QFileDialog* shownDialog(const QString& objectName) {
     QFileDialog* found = nullptr;
     esperarHasta([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->objectName() == objectName && d->isVisible()) found = d;
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->objectName() == objectName && d->isVisible())
+                found = d;
         return found != nullptr;
     });
     return found;

@@ -128,7 +128,8 @@ TEST(PdfPrintingTest, TheApplicationsPagesGoToThePlugInAsTheyArePaintedWithTheir
     FakeChannel plugin(engine::plugins::kPrintingChannel);
     PlatformPdfPrinting printing;
     auto pintadas = std::make_shared<QList<int>>();
-    const engine::plugins::PrintablePages pages{2, QSizeF(595, 842), [pintadas](QPainter&, int n) { pintadas->append(n); }};
+    const engine::plugins::PrintablePages pages{2, QSizeF(595, 842),
+                                                [pintadas](QPainter&, int n) { pintadas->append(n); }};
 
     plugin.answer = MethodResult::success(true);
     EXPECT_TRUE(esperar(printing.printPages(pages, QStringLiteral("Receta 7"))));
@@ -199,10 +200,8 @@ TEST(ConnectivityMonitorTest, OnlyNoneOrNothingMeansNoConnection) {
         QStringList kinds;
         bool connected;
     } cases[] = {
-        {{QStringLiteral("none")}, false},
-        {{}, false},
-        {{QStringLiteral("wifi")}, true},
-        {{QStringLiteral("none"), QStringLiteral("vpn")}, true},
+        {{QStringLiteral("none")}, false}, {{}, false},
+        {{QStringLiteral("wifi")}, true},  {{QStringLiteral("none"), QStringLiteral("vpn")}, true},
         {{QStringLiteral("other")}, true},
     };
     for (const auto& c : cases)

@@ -17,7 +17,9 @@ using namespace std::chrono_literals;
 TEST(FakeTimers, AvanzarFiresWhatFallsDueInTimeOrderAtItsOwnInstant) {
     FakeTimerSource timers;
     QStringList vistos;
-    auto anota = [&](const char* quien) { return [&, quien] { vistos << QStringLiteral("%1@%2").arg(quien).arg(timers.ahora().count()); }; };
+    auto anota = [&](const char* quien) {
+        return [&, quien] { vistos << QStringLiteral("%1@%2").arg(quien).arg(timers.ahora().count()); };
+    };
     auto tarde = timers.singleShot(300ms, anota("tarde"));
     auto pronto = timers.singleShot(100ms, anota("pronto"));
     auto mismoInstante = timers.singleShot(100ms, anota("segundo"));  // the older first at the same instant

@@ -70,7 +70,8 @@ TEST(VisorDelSistemaTest, OtrosBytesNiSeEscribenYUnEquipoSinVisorEsUnFallo) {
     FakeVisorDelSistema visor;
     for (const char* bytes : {"<html>no es un PDF</html>", "", " %PDF-1.4", "%PDF"}) {
         SCOPED_TRACE(bytes);
-        EXPECT_EQ(fallo(abrirPdfEnElVisor(visor, QByteArray(bytes), QStringLiteral("estudio.pdf"))), QStringLiteral("invalid_pdf"));
+        EXPECT_EQ(fallo(abrirPdfEnElVisor(visor, QByteArray(bytes), QStringLiteral("estudio.pdf"))),
+                  QStringLiteral("invalid_pdf"));
     }
     EXPECT_TRUE(visor.abiertos.isEmpty());
     visor.acepta = false;

@@ -37,7 +37,8 @@ TEST(RealtimeConfig, esquemaPuertoYHostSalenDeLaUrlBase) {
 }
 
 TEST(RealtimeConfig, laConexionPideElProtocolo7YLaAutorizacionVaAlBackend) {
-    const RealtimeConfig config(QStringLiteral("https://api.morvantel.example/api/"), QStringLiteral("abcdefghijklmnopqrstuv1"));
+    const RealtimeConfig config(QStringLiteral("https://api.morvantel.example/api/"),
+                                QStringLiteral("abcdefghijklmnopqrstuv1"));
     const QUrlQuery query(config.connectionUrl());
     EXPECT_EQ(query.queryItemValue(QStringLiteral("protocol")), QStringLiteral("7"));
     EXPECT_FALSE(query.queryItemValue(QStringLiteral("client")).isEmpty());
@@ -45,7 +46,8 @@ TEST(RealtimeConfig, laConexionPideElProtocolo7YLaAutorizacionVaAlBackend) {
     EXPECT_EQ(config.authEndpoint().toString(), QStringLiteral("https://api.morvantel.example/api/broadcasting/auth"));
 
     // A test server on a port of its own keeps the rule's scheme and host.
-    const QUrl local = RealtimeConfig(QStringLiteral("http://127.0.0.1:5000/api"), config.appKey()).conPuerto(6001).connectionUrl();
+    const QUrl local =
+        RealtimeConfig(QStringLiteral("http://127.0.0.1:5000/api"), config.appKey()).conPuerto(6001).connectionUrl();
     EXPECT_EQ(local.scheme(), QStringLiteral("ws"));
     EXPECT_EQ(local.host(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(local.port(), 6001);

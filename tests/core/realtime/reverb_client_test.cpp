@@ -192,8 +192,10 @@ TEST_F(ReverbClientTest, unRechazoDe4000a4099NoReconectaYLosDemasCortesSi) {
              p.cerrarTodas(4009, QStringLiteral("Invalid signature ") + p.firma(p.socketIds().last(), kCanal));
          },
          false},
-        {"4200", [](FakePusherServer& p) { p.cerrarTodas(4200, QStringLiteral("Generic reconnect immediately")); }, true},
-        {"4100 sin aviso", [](FakePusherServer& p) { p.cerrarTodas(4100, QStringLiteral("Over capacity"), false); }, true},
+        {"4200", [](FakePusherServer& p) { p.cerrarTodas(4200, QStringLiteral("Generic reconnect immediately")); },
+         true},
+        {"4100 sin aviso", [](FakePusherServer& p) { p.cerrarTodas(4100, QStringLiteral("Over capacity"), false); },
+         true},
         {"cierre normal", [](FakePusherServer& p) { p.cerrarTodas(1000, QString(), false); }, true},
         {"corte", [](FakePusherServer& p) { p.cortarTodas(); }, true},
         // An error that the server follows with more messages did not end the connection: a later drop is a drop.
@@ -257,8 +259,9 @@ TEST_F(ReverbClientTest, unaClaveQueElServidorNoConoceSeRegistraUnaVezConSuCodig
     }
     EXPECT_EQ(pusher.conexionesAceptadas(), 1);
     EXPECT_EQ(timers.pendientes(), 0u);
-    EXPECT_EQ(log.filter(QStringLiteral("ReverbClient: el servidor rechazó la conexión (código 4001: Application does not exist); "
-                                        "no se vuelve a conectar"))
+    EXPECT_EQ(log.filter(QStringLiteral(
+                             "ReverbClient: el servidor rechazó la conexión (código 4001: Application does not exist); "
+                             "no se vuelve a conectar"))
                   .size(),
               1);
     EXPECT_TRUE(backend.requestsTo("POST", QStringLiteral("/broadcasting/auth")).isEmpty());
@@ -287,11 +290,17 @@ TEST_F(ReverbClientTest, unaAutorizacionRechazadaNoSuscribeNiReconecta) {
         {"otro token (403)", [](FakeBackend&) {}, QStringLiteral("otro")},
         {"token con salto de línea", [](FakeBackend&) {}, kToken + QStringLiteral("\r\nX-Otro: 1")},
         {"200 sin auth",
-         [](FakeBackend& b) { b.on("POST", QStringLiteral("/broadcasting/auth"), FakeResponse::json(200, Json{{"otro", "x"}})); }},
+         [](FakeBackend& b) {
+             b.on("POST", QStringLiteral("/broadcasting/auth"), FakeResponse::json(200, Json{{"otro", "x"}}));
+         }},
         {"auth que no es texto",
-         [](FakeBackend& b) { b.on("POST", QStringLiteral("/broadcasting/auth"), FakeResponse::json(200, Json{{"auth", 1}})); }},
+         [](FakeBackend& b) {
+             b.on("POST", QStringLiteral("/broadcasting/auth"), FakeResponse::json(200, Json{{"auth", 1}}));
+         }},
         {"201 con auth",
-         [](FakeBackend& b) { b.on("POST", QStringLiteral("/broadcasting/auth"), FakeResponse::json(201, Json{{"auth", "k:f"}})); }},
+         [](FakeBackend& b) {
+             b.on("POST", QStringLiteral("/broadcasting/auth"), FakeResponse::json(201, Json{{"auth", "k:f"}}));
+         }},
         {"500",
          [](FakeBackend& b) { b.on("POST", QStringLiteral("/broadcasting/auth"), FakeResponse::text(500, "<html>")); }},
         {"sin respuesta",
@@ -299,7 +308,8 @@ TEST_F(ReverbClientTest, unaAutorizacionRechazadaNoSuscribeNiReconecta) {
         {"una redirección (no se sigue)",
          [](FakeBackend& b) {
              b.on("POST", QStringLiteral("/broadcasting/auth"),
-                  FakeResponse::empty(307).withHeader("Location", (b.baseUrl() + QStringLiteral("/otra-auth")).toUtf8()));
+                  FakeResponse::empty(307).withHeader("Location",
+                                                      (b.baseUrl() + QStringLiteral("/otra-auth")).toUtf8()));
              b.on("POST", QStringLiteral("/otra-auth"), FakeResponse::json(200, Json{{"auth", "k:f"}}));
          }},
     };
@@ -351,7 +361,7 @@ TEST_F(ReverbClientTest, contestaElPingDelServidorYPingueaTrasElTiempoDeInactivi
     // connection past the 30 s the client gives it.
     timers.avanzar(10s);
     ASSERT_TRUE(pusher.esperarFrames(QStringLiteral("pusher:ping"), 1));
-    procesarEventos(50);   // the pong comes back
+    procesarEventos(50);  // the pong comes back
     timers.avanzar(30s);
     EXPECT_TRUE(log.filter(QStringLiteral("error de conexión")).isEmpty());
     ASSERT_TRUE(pusher.esperarFrames(QStringLiteral("pusher:ping"), 2));
@@ -370,7 +380,7 @@ TEST_F(ReverbClientTest, contestaElPingDelServidorYPingueaTrasElTiempoDeInactivi
 }
 
 TEST_F(ReverbClientTest, desconectarConUnaReconexionPendienteLaCancela) {
-    EXPECT_NO_THROW(esperar(cliente->desconectar()));   // never connected
+    EXPECT_NO_THROW(esperar(cliente->desconectar()));  // never connected
     conectar();
     ASSERT_TRUE(pusher.esperarSuscripcion(kCanal));
     pusher.cortarTodas();

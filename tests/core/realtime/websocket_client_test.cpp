@@ -48,8 +48,10 @@ protected:
     void observar(WebSocketClient& c) {
         QObject::connect(&c, &WebSocketClient::connected, [this] { ++conectado; });
         QObject::connect(&c, &WebSocketClient::textMessageReceived, [this](const QString& m) { mensajes << m; });
-        QObject::connect(&c, &WebSocketClient::disconnected, [this](int codigoDeCierre) { cierres.push_back(codigoDeCierre); });
-        QObject::connect(&c, &WebSocketClient::errorOccurred, [this](QAbstractSocket::SocketError e) { errores.push_back(e); });
+        QObject::connect(&c, &WebSocketClient::disconnected,
+                         [this](int codigoDeCierre) { cierres.push_back(codigoDeCierre); });
+        QObject::connect(&c, &WebSocketClient::errorOccurred,
+                         [this](QAbstractSocket::SocketError e) { errores.push_back(e); });
     }
     // A fresh client, observed like the first.
     void otroCliente() {
@@ -142,22 +144,27 @@ TEST_F(WebSocketClientTest, unaAperturaQueNoEsLaDelProtocoloSeRechaza) {
     const QByteArray arriba = "Upgrade: websocket\r\nConnection: Upgrade\r\n";
     const auto con = [](const QByteArray& aceptacion) { return "Sec-WebSocket-Accept: " + aceptacion + "\r\n"; };
     const Caso casos[] = {
-        {"la del protocolo", [&](const QByteArray& a) { return respuesta("101 Switching Protocols", arriba + con(a)); }, true},
+        {"la del protocolo", [&](const QByteArray& a) { return respuesta("101 Switching Protocols", arriba + con(a)); },
+         true},
         {"campos en otra caja y Connection con varios",
          [&](const QByteArray& a) {
-             return respuesta("101 Switching Protocols",
-                              "UPGRADE: WebSocket\r\nconnection: keep-alive, upgrade\r\nsec-websocket-accept: " + a + "\r\n");
+             return respuesta(
+                 "101 Switching Protocols",
+                 "UPGRADE: WebSocket\r\nconnection: keep-alive, upgrade\r\nsec-websocket-accept: " + a + "\r\n");
          },
          true},
         {"la aceptación de otra clave",
          [&](const QByteArray&) {
-             return respuesta("101 Switching Protocols", arriba + con(websocket::aceptacionDe("dGhlIHNhbXBsZSBub25jZQ==")));
+             return respuesta("101 Switching Protocols",
+                              arriba + con(websocket::aceptacionDe("dGhlIHNhbXBsZSBub25jZQ==")));
          },
          false},
         {"sin aceptación", [&](const QByteArray&) { return respuesta("101 Switching Protocols", arriba); }, false},
         {"estado 200", [&](const QByteArray& a) { return respuesta("200 OK", arriba + con(a)); }, false},
         {"estado 403", [&](const QByteArray& a) { return respuesta("403 Forbidden", arriba + con(a)); }, false},
-        {"sin Upgrade", [&](const QByteArray& a) { return respuesta("101 Switching Protocols", "Connection: Upgrade\r\n" + con(a)); }, false},
+        {"sin Upgrade",
+         [&](const QByteArray& a) { return respuesta("101 Switching Protocols", "Connection: Upgrade\r\n" + con(a)); },
+         false},
         {"Connection sin upgrade",
          [&](const QByteArray& a) {
              return respuesta("101 Switching Protocols", "Upgrade: websocket\r\nConnection: keep-alive\r\n" + con(a));
@@ -165,7 +172,8 @@ TEST_F(WebSocketClientTest, unaAperturaQueNoEsLaDelProtocoloSeRechaza) {
          false},
         {"una extensión no ofrecida",
          [&](const QByteArray& a) {
-             return respuesta("101 Switching Protocols", arriba + con(a) + "Sec-WebSocket-Extensions: permessage-deflate\r\n");
+             return respuesta("101 Switching Protocols",
+                              arriba + con(a) + "Sec-WebSocket-Extensions: permessage-deflate\r\n");
          },
          false},
         {"un subprotocolo no ofrecido",
@@ -174,15 +182,21 @@ TEST_F(WebSocketClientTest, unaAperturaQueNoEsLaDelProtocoloSeRechaza) {
          },
          false},
         {"un campo mal formado",
-         [&](const QByteArray& a) { return respuesta("101 Switching Protocols", arriba + con(a) + "sin dos puntos\r\n"); }, false},
+         [&](const QByteArray& a) {
+             return respuesta("101 Switching Protocols", arriba + con(a) + "sin dos puntos\r\n");
+         },
+         false},
         {"campos que no terminan",
-         [&](const QByteArray& a) { return "HTTP/1.1 101 Switching Protocols\r\n" + arriba + con(a) + "X-Relleno: " + QByteArray(17000, 'a'); },
+         [&](const QByteArray& a) {
+             return "HTTP/1.1 101 Switching Protocols\r\n" + arriba + con(a) + "X-Relleno: " + QByteArray(17000, 'a');
+         },
          false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         otroCliente();
-        server.setRespuestaDeApertura([&](const QByteArray& a) { return caso.respuesta(a) + deServidor(Opcode::texto, "primero"); });
+        server.setRespuestaDeApertura(
+            [&](const QByteArray& a) { return caso.respuesta(a) + deServidor(Opcode::texto, "primero"); });
         cliente->open(url());
         if (caso.abre) {
             ASSERT_TRUE(esperarHasta([&] { return !mensajes.isEmpty(); }));
@@ -212,34 +226,66 @@ TEST_F(WebSocketClientTest, loQueMandaElServidorYComoLoContesta) {
         const char* nombre;
         QByteArray crudo;
         QStringList mensajes;
-        int cierre = 0;                 // the client's end, 0 when the connection stays
-        int cierreEnElServidor = 0;     // the code of the close frame the server got
-        std::optional<QByteArray> pong = std::nullopt;   // the payload of the pong the server got
-        const char* motivo = nullptr;   // the client's closeReason(): the server's; any text when the client closed
+        int cierre = 0;                                 // the client's end, 0 when the connection stays
+        int cierreEnElServidor = 0;                     // the code of the close frame the server got
+        std::optional<QByteArray> pong = std::nullopt;  // the payload of the pong the server got
+        const char* motivo = nullptr;  // the client's closeReason(): the server's; any text when the client closed
     };
     const Caso casos[] = {
-        {"texto en fragmentos", deServidor(Opcode::texto, "Hel", false) + deServidor(Opcode::continuacion, "lo"), {"Hello"}},
+        {"texto en fragmentos",
+         deServidor(Opcode::texto, "Hel", false) + deServidor(Opcode::continuacion, "lo"),
+         {"Hello"}},
         {"texto en tres fragmentos con un ping entre ellos",
          deServidor(Opcode::texto, "Ho", false) + deServidor(Opcode::continuacion, "l", false) +
              deServidor(Opcode::ping, "entre") + deServidor(Opcode::continuacion, "a"),
-         {"Hola"}, 0, 0, QByteArray("entre")},
+         {"Hola"},
+         0,
+         0,
+         QByteArray("entre")},
         {"ping", deServidor(Opcode::ping, "¿estás?"), {}, 0, 0, QByteArray("¿estás?")},
         {"un pong sin ping se ignora", deServidor(Opcode::pong, "x"), {}},
         {"cierre con código y motivo",
          deServidor(Opcode::texto, "último") +
              deServidor(Opcode::cierre, websocket::datosDeCierre(4001, QStringLiteral("Application does not exist"))),
-         {"último"}, 4001, 4001, std::nullopt, "Application does not exist"},
-        {"cierre sin código", deServidor(Opcode::cierre, {}), {}, codigo::sinCodigo, codigo::sinCodigo, std::nullopt, ""},
-        {"mensaje de más de 1 MiB", QByteArray::fromHex("817f0000000000200000") + QByteArray(1000, 'a'), {},
-         codigo::mensajeDemasiadoGrande, codigo::mensajeDemasiadoGrande},
-        {"fragmentos de más de 1 MiB", deServidor(Opcode::texto, grande, false) + deServidor(Opcode::continuacion, grande), {},
-         codigo::mensajeDemasiadoGrande, codigo::mensajeDemasiadoGrande},
-        {"texto que no es UTF-8", deServidor(Opcode::texto, "ma\xF1" "ana"), {}, codigo::datosInvalidos, codigo::datosInvalidos},
+         {"último"},
+         4001,
+         4001,
+         std::nullopt,
+         "Application does not exist"},
+        {"cierre sin código",
+         deServidor(Opcode::cierre, {}),
+         {},
+         codigo::sinCodigo,
+         codigo::sinCodigo,
+         std::nullopt,
+         ""},
+        {"mensaje de más de 1 MiB",
+         QByteArray::fromHex("817f0000000000200000") + QByteArray(1000, 'a'),
+         {},
+         codigo::mensajeDemasiadoGrande,
+         codigo::mensajeDemasiadoGrande},
+        {"fragmentos de más de 1 MiB",
+         deServidor(Opcode::texto, grande, false) + deServidor(Opcode::continuacion, grande),
+         {},
+         codigo::mensajeDemasiadoGrande,
+         codigo::mensajeDemasiadoGrande},
+        {"texto que no es UTF-8",
+         deServidor(Opcode::texto,
+                    "ma\xF1"
+                    "ana"),
+         {},
+         codigo::datosInvalidos,
+         codigo::datosInvalidos},
         {"UTF-8 cortado entre fragmentos",
-         deServidor(Opcode::texto, "\xE2\x82", false) + deServidor(Opcode::continuacion, "a"), {}, codigo::datosInvalidos,
+         deServidor(Opcode::texto, "\xE2\x82", false) + deServidor(Opcode::continuacion, "a"),
+         {},
+         codigo::datosInvalidos,
          codigo::datosInvalidos},
         {"binario", deServidor(Opcode::binario, "\x01\x02"), {}, codigo::datosNoAceptados, codigo::datosNoAceptados},
-        {"trama con máscara", websocket::trama(Opcode::texto, "a", 0x11223344), {}, codigo::errorDeProtocolo,
+        {"trama con máscara",
+         websocket::trama(Opcode::texto, "a", 0x11223344),
+         {},
+         codigo::errorDeProtocolo,
          codigo::errorDeProtocolo},
         {"bits reservados", QByteArray::fromHex("c10161"), {}, codigo::errorDeProtocolo, codigo::errorDeProtocolo},
     };
@@ -257,8 +303,10 @@ TEST_F(WebSocketClientTest, loQueMandaElServidorYComoLoContesta) {
             EXPECT_EQ(conexion.closeCode(), caso.cierreEnElServidor);
             ASSERT_TRUE(esperarHasta([&] { return !conexion.abierto(); }));
             EXPECT_EQ(mensajes, caso.mensajes);
-            if (caso.motivo) EXPECT_EQ(cliente->closeReason(), QString::fromUtf8(caso.motivo));
-            else EXPECT_FALSE(cliente->closeReason().isEmpty());
+            if (caso.motivo)
+                EXPECT_EQ(cliente->closeReason(), QString::fromUtf8(caso.motivo));
+            else
+                EXPECT_FALSE(cliente->closeReason().isEmpty());
         } else {
             // A message after them shows they were all handled, and the connection still open.
             conexion.sendTextMessage(QStringLiteral("fin"));
@@ -293,7 +341,8 @@ TEST_F(WebSocketClientTest, cerrarHaceElSaludoDeCierreYEsperaAlServidorConUnLimi
     // A server that never answers the close: the connection ends at the deadline all the same.
     otroCliente();
     server.setRespuestaDeApertura([](const QByteArray& a) {
-        return respuesta("101 Switching Protocols", "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " + a + "\r\n");
+        return respuesta("101 Switching Protocols",
+                         "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " + a + "\r\n");
     });
     cliente->open(url());
     ASSERT_TRUE(esperarHasta([&] { return conectado == 1; }));
@@ -354,7 +403,8 @@ TEST_F(WebSocketClientTest, wssVaPorTlsYVerificaAlServidor) {
     seguro.setTls(testing_support::tlsDelServidorDePrueba());
     ASSERT_TRUE(seguro.listen());
     std::unique_ptr<WebSocketDelServidor> conexion;
-    QObject::connect(&seguro, &FakeWebSocketServer::newConnection, [&] { conexion.reset(seguro.nextPendingConnection()); });
+    QObject::connect(&seguro, &FakeWebSocketServer::newConnection,
+                     [&] { conexion.reset(seguro.nextPendingConnection()); });
     const QUrl direccion(QStringLiteral("wss://127.0.0.1:%1/app/clave").arg(seguro.serverPort()));
 
     cliente->setSslConfiguration(testing_support::tlsQueConfiaEnLaPrueba());
@@ -391,8 +441,10 @@ TEST_F(WebSocketClientTest, unManejadorPuedeTerminarOBorrarElCliente) {
         SCOPED_TRACE(nombre);
         otroCliente();
         WebSocketDelServidor& conexion = abrir();
-        QObject::connect(cliente.get(), &WebSocketClient::textMessageReceived, [&, terminar = terminar] { terminar(cliente); });
-        conexion.enviarCrudo(deServidor(Opcode::texto, "1") + deServidor(Opcode::texto, "2") + deServidor(Opcode::texto, "3"));
+        QObject::connect(cliente.get(), &WebSocketClient::textMessageReceived,
+                         [&, terminar = terminar] { terminar(cliente); });
+        conexion.enviarCrudo(deServidor(Opcode::texto, "1") + deServidor(Opcode::texto, "2") +
+                             deServidor(Opcode::texto, "3"));
         ASSERT_TRUE(esperarHasta([&] { return !conexion.abierto(); }));
         procesarEventos(20);
         EXPECT_EQ(mensajes, QStringList{QStringLiteral("1")});

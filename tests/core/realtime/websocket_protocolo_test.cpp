@@ -62,16 +62,16 @@ TEST(WebSocketProtocolo, lasTramasDelEjemploSeEscribenYSeLeen) {
         QByteArray datos;
         std::optional<quint32> mascara;
         bool fin;
-        QByteArray cabecera;   // the bytes before the payload (the whole frame when `datos` is short)
+        QByteArray cabecera;  // the bytes before the payload (the whole frame when `datos` is short)
         Mensaje::Tipo tipo;
     };
     const Caso casos[] = {
-        {"texto sin máscara", Opcode::texto, "Hello", std::nullopt, true, bytes({0x81, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}),
-         Mensaje::Tipo::texto},
+        {"texto sin máscara", Opcode::texto, "Hello", std::nullopt, true,
+         bytes({0x81, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}), Mensaje::Tipo::texto},
         {"texto con máscara", Opcode::texto, "Hello", 0x37fa213d, true,
          bytes({0x81, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58}), Mensaje::Tipo::texto},
-        {"ping sin máscara", Opcode::ping, "Hello", std::nullopt, true, bytes({0x89, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}),
-         Mensaje::Tipo::ping},
+        {"ping sin máscara", Opcode::ping, "Hello", std::nullopt, true,
+         bytes({0x89, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}), Mensaje::Tipo::ping},
         {"pong con máscara", Opcode::pong, "Hello", 0x37fa213d, true,
          bytes({0x8a, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58}), Mensaje::Tipo::pong},
         {"256 bytes binarios", Opcode::binario, largo256, std::nullopt, true, bytes({0x82, 0x7E, 0x01, 0x00}),
@@ -104,8 +104,8 @@ TEST(WebSocketProtocolo, lasTramasDelEjemploSeEscribenYSeLeen) {
 
 // A message in fragments comes out whole, with a control frame between them on its own, first.
 TEST(WebSocketProtocolo, unMensajeEnFragmentosSaleEnteroYElControlDelMedioAntes) {
-    const QByteArray entrada = bytes({0x01, 0x03, 0x48, 0x65, 0x6c}) + websocket::trama(Opcode::ping, "p", std::nullopt) +
-                               bytes({0x80, 0x02, 0x6c, 0x6f}) +
+    const QByteArray entrada = bytes({0x01, 0x03, 0x48, 0x65, 0x6c}) +
+                               websocket::trama(Opcode::ping, "p", std::nullopt) + bytes({0x80, 0x02, 0x6c, 0x6f}) +
                                // "€" cut between two fragments is still one character
                                websocket::trama(Opcode::texto, "\xE2\x82", std::nullopt, false) +
                                websocket::trama(Opcode::continuacion, "\xAC", std::nullopt);
@@ -121,7 +121,8 @@ TEST(WebSocketProtocolo, unMensajeEnFragmentosSaleEnteroYElControlDelMedioAntes)
 }
 
 TEST(WebSocketProtocolo, unCierreDaSuCodigoYSuMotivoYNadaDespues) {
-    const QByteArray cierre = websocket::trama(Opcode::cierre, websocket::datosDeCierre(4001, QStringLiteral("Adiós")), std::nullopt);
+    const QByteArray cierre =
+        websocket::trama(Opcode::cierre, websocket::datosDeCierre(4001, QStringLiteral("Adiós")), std::nullopt);
     const auto leidos = leerTodo(Lado::cliente, cierre + websocket::trama(Opcode::texto, "tarde", std::nullopt), false);
     ASSERT_EQ(leidos.size(), 1u);
     EXPECT_EQ(leidos[0].tipo, Mensaje::Tipo::cierre);
@@ -141,7 +142,9 @@ TEST(WebSocketProtocolo, unCierreDaSuCodigoYSuMotivoYNadaDespues) {
 
 // What breaks the protocol gives one falla with the code to close with, and nothing after it.
 TEST(WebSocketProtocolo, loQueRompeElProtocoloDaSuCodigoDeCierre) {
-    const auto sin = [](Opcode op, const QByteArray& datos, bool fin = true) { return websocket::trama(op, datos, std::nullopt, fin); };
+    const auto sin = [](Opcode op, const QByteArray& datos, bool fin = true) {
+        return websocket::trama(op, datos, std::nullopt, fin);
+    };
     const auto con = [](Opcode op, const QByteArray& datos) { return websocket::trama(op, datos, 0x01020304); };
     const auto cierreCon = [&](int c, const QByteArray& motivo = {}) {
         return sin(Opcode::cierre, websocket::datosDeCierre(c, {}) + motivo);
@@ -164,21 +167,27 @@ TEST(WebSocketProtocolo, loQueRompeElProtocoloDaSuCodigoDeCierre) {
         {"continuación sin comienzo", Lado::cliente, sin(Opcode::continuacion, "a"), codigo::errorDeProtocolo},
         {"texto nuevo a mitad de otro", Lado::cliente, sin(Opcode::texto, "a", false) + sin(Opcode::texto, "b"),
          codigo::errorDeProtocolo},
-        {"largo con el bit alto", Lado::cliente, bytes({0x81, 0x7F, 0x80, 0, 0, 0, 0, 0, 0, 1}), codigo::errorDeProtocolo},
+        {"largo con el bit alto", Lado::cliente, bytes({0x81, 0x7F, 0x80, 0, 0, 0, 0, 0, 0, 1}),
+         codigo::errorDeProtocolo},
         {"cierre de un byte", Lado::cliente, bytes({0x88, 0x01, 0x03}), codigo::errorDeProtocolo},
         {"cierre con 1005", Lado::cliente, cierreCon(1005), codigo::errorDeProtocolo},
         {"cierre con 999", Lado::cliente, cierreCon(999), codigo::errorDeProtocolo},
         {"cierre con 2999", Lado::cliente, cierreCon(2999), codigo::errorDeProtocolo},
         {"cierre con 5000", Lado::cliente, cierreCon(5000), codigo::errorDeProtocolo},
         {"motivo de cierre que no es UTF-8", Lado::cliente, cierreCon(1000, "\xC3"), codigo::datosInvalidos},
-        {"texto que no es UTF-8", Lado::cliente, sin(Opcode::texto, "ma\xF1" "ana"), codigo::datosInvalidos},
+        {"texto que no es UTF-8", Lado::cliente,
+         sin(Opcode::texto,
+             "ma\xF1"
+             "ana"),
+         codigo::datosInvalidos},
         {"texto en fragmentos que no es UTF-8", Lado::cliente,
          sin(Opcode::texto, "\xE2\x82", false) + sin(Opcode::continuacion, "a"), codigo::datosInvalidos},
         // Told by the header alone: the payload is never waited for.
-        {"trama más grande que el límite", Lado::cliente, bytes({0x81, 0x7E, 0x01, 0x01}), codigo::mensajeDemasiadoGrande, 256},
+        {"trama más grande que el límite", Lado::cliente, bytes({0x81, 0x7E, 0x01, 0x01}),
+         codigo::mensajeDemasiadoGrande, 256},
         {"fragmentos que pasan el límite", Lado::cliente,
-         sin(Opcode::texto, QByteArray(200, 'a'), false) + bytes({0x00, 0x7E, 0x00, 0x39}), codigo::mensajeDemasiadoGrande,
-         256},
+         sin(Opcode::texto, QByteArray(200, 'a'), false) + bytes({0x00, 0x7E, 0x00, 0x39}),
+         codigo::mensajeDemasiadoGrande, 256},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -201,20 +210,22 @@ TEST(WebSocketProtocolo, utf8BienFormado) {
     const std::pair<const char*, bool> casos[] = {
         {"", true},
         {"hola", true},
-        {"ma\xC3\xB1" "ana", true},             // ñ
-        {"\xE2\x82\xAC", true},                 // €
-        {"\xF0\x9F\x90\xB6", true},             // a dog, four bytes
-        {"\xF4\x8F\xBF\xBF", true},             // U+10FFFF
-        {"\xEF\xBB\xBF", true},                 // the BOM is a character
-        {"\xC0\xAF", false},                    // overlong "/"
-        {"\xE0\x80\xAF", false},                // overlong, three bytes
-        {"\xF0\x80\x80\xAF", false},            // overlong, four bytes
-        {"\xED\xA0\x80", false},                // a surrogate
-        {"\xF4\x90\x80\x80", false},            // past U+10FFFF
-        {"\xF8\x88\x80\x80\x80", false},        // five bytes
-        {"\xE2\x82", false},                    // cut
-        {"\x80", false},                        // a continuation alone
-        {"\xC3\x28", false},                    // a lead without its continuation
+        {"ma\xC3\xB1"
+         "ana",
+         true},                           // ñ
+        {"\xE2\x82\xAC", true},           // €
+        {"\xF0\x9F\x90\xB6", true},       // a dog, four bytes
+        {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF
+        {"\xEF\xBB\xBF", true},           // the BOM is a character
+        {"\xC0\xAF", false},              // overlong "/"
+        {"\xE0\x80\xAF", false},          // overlong, three bytes
+        {"\xF0\x80\x80\xAF", false},      // overlong, four bytes
+        {"\xED\xA0\x80", false},          // a surrogate
+        {"\xF4\x90\x80\x80", false},      // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", false},  // five bytes
+        {"\xE2\x82", false},              // cut
+        {"\x80", false},                  // a continuation alone
+        {"\xC3\x28", false},              // a lead without its continuation
         {"\xFF", false},
     };
     for (const auto& [texto, valido] : casos) {
@@ -224,11 +235,12 @@ TEST(WebSocketProtocolo, utf8BienFormado) {
 }
 
 TEST(WebSocketProtocolo, lasCabecerasSeLeenSinMirarMayusculas) {
-    const auto cabeceras = websocket::leerCabeceras("HTTP/1.1 101 Switching Protocols\r\n"
-                                                    "upgrade: WebSocket\r\n"
-                                                    "Connection: keep-alive\r\n"
-                                                    "CONNECTION:  Upgrade \r\n"
-                                                    "Sec-WebSocket-Accept: x=");
+    const auto cabeceras = websocket::leerCabeceras(
+        "HTTP/1.1 101 Switching Protocols\r\n"
+        "upgrade: WebSocket\r\n"
+        "Connection: keep-alive\r\n"
+        "CONNECTION:  Upgrade \r\n"
+        "Sec-WebSocket-Accept: x=");
     ASSERT_TRUE(cabeceras);
     EXPECT_EQ(cabeceras->primeraLinea, "HTTP/1.1 101 Switching Protocols");
     EXPECT_TRUE(cabeceras->tieneToken("Upgrade", "websocket"));

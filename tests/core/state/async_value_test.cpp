@@ -91,7 +91,8 @@ TEST(AsyncValueStates, WhenPicksTheBranchAScreenShows) {
         {fallo.copyWithPrevious(V::data(1)), {}, "error:x"},
         {fallo.copyWithPrevious(V::data(1)), {.skipError = true}, "data:1"},
     };
-    for (const auto& caso : casos) EXPECT_EQ(rama(caso.valor, caso.opciones), caso.esperado) << caso.esperado.toStdString();
+    for (const auto& caso : casos)
+        EXPECT_EQ(rama(caso.valor, caso.opciones), caso.esperado) << caso.esperado.toStdString();
 }
 
 TEST(AsyncValueStates, WhenDataMapsTheValueAndKeepsTheState) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 class Contador : public Notifier<int> {
 public:
     int build(Ref&) override { return 0; }
@@ -21,7 +20,8 @@ TEST(ListenOrder, EveryListenerIsToldBeforeTheSetReturns) {
     const auto contador = NotifierProvider<Contador>();
     ProviderContainer c;
     QStringList log;
-    auto a = c.listen(contador, [&](const int& antes, const int& ahora) { log << QStringLiteral("a:%1>%2").arg(antes).arg(ahora); });
+    auto a = c.listen(
+        contador, [&](const int& antes, const int& ahora) { log << QStringLiteral("a:%1>%2").arg(antes).arg(ahora); });
     auto b = c.listen(contador, [&](const int& ahora) { log << QStringLiteral("b:%1").arg(ahora); });
     c.read(contador.notifier()).set(1);
     EXPECT_EQ(log, (QStringList{"a:0>1", "b:1"}));
@@ -37,7 +37,8 @@ TEST(ListenOrder, AValueSetByAListenerReachesEveryoneAfterThePreviousOne) {
         log << QStringLiteral("a:%1>%2").arg(antes).arg(ahora);
         if (ahora == 1) c.read(contador.notifier()).set(2);
     });
-    auto b = c.listen(contador, [&](const int& antes, const int& ahora) { log << QStringLiteral("b:%1>%2").arg(antes).arg(ahora); });
+    auto b = c.listen(
+        contador, [&](const int& antes, const int& ahora) { log << QStringLiteral("b:%1>%2").arg(antes).arg(ahora); });
     c.read(contador.notifier()).set(1);
     EXPECT_EQ(log, (QStringList{"a:0>1", "b:0>1", "a:1>2", "b:1>2"}));
     EXPECT_EQ(c.read(contador), 2);
@@ -62,7 +63,9 @@ TEST(ListenOrder, AClosedOrDestroyedSubscriptionHearsNothing) {
     int oidos = 0;
     auto cerrada = c.listen(contador, [&](const int&) { ++oidos; });
     cerrada.close();
-    { auto temporal = c.listen(contador, [&](const int&) { ++oidos; }); }
+    {
+        auto temporal = c.listen(contador, [&](const int&) { ++oidos; });
+    }
     // Closing another listener from inside a callback stops it from hearing this very change.
     ProviderSubscription segunda;
     auto primera = c.listen(contador, [&](const int&) { segunda.close(); });

@@ -146,8 +146,8 @@ protected:
     ~AsyncNotifierTest() override { gFuente = nullptr; }
     Fuente fuente;
     const AsyncNotifierProvider<Sesion> sesion;
-    std::unique_ptr<ProviderContainer> c =
-        std::make_unique<ProviderContainer>(ProviderContainerOptions{.retries = true, .retryDelay = [](auto) { return 5ms; }});
+    std::unique_ptr<ProviderContainer> c = std::make_unique<ProviderContainer>(
+        ProviderContainerOptions{.retries = true, .retryDelay = [](auto) { return 5ms; }});
 };
 
 TEST_F(AsyncNotifierTest, BuildIsLoadingUntilItsValueArrives) {

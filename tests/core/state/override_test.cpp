@@ -31,9 +31,11 @@ TEST(Override, APlainProviderByValueByObjectOrByComputation) {
         return std::make_shared<Repositorio>();
     });
     const auto numero = Provider<int>([](Ref&) { return 1; });
-    const auto derivado = Provider<QString>([&](Ref& ref) { return ref.watch(repo).nombre() + QString::number(ref.watch(numero)); });
+    const auto derivado =
+        Provider<QString>([&](Ref& ref) { return ref.watch(repo).nombre() + QString::number(ref.watch(numero)); });
     {
-        ProviderContainer c({repo.overrideWithValue(std::make_shared<RepositorioFalso>()), numero.overrideWithValue(7)});
+        ProviderContainer c(
+            {repo.overrideWithValue(std::make_shared<RepositorioFalso>()), numero.overrideWithValue(7)});
         EXPECT_EQ(c.read(derivado), "falso7");
     }
     {
@@ -46,7 +48,8 @@ TEST(Override, APlainProviderByValueByObjectOrByComputation) {
 }
 
 TEST(Override, AFutureByValueLoadingErrorOrComputation) {
-    const auto lista = FutureProvider<int>([](Ref&) -> QCoro::Task<int> { throw std::runtime_error("no debía correr"); });
+    const auto lista =
+        FutureProvider<int>([](Ref&) -> QCoro::Task<int> { throw std::runtime_error("no debía correr"); });
     {
         ProviderContainer c({lista.overrideWithValue(3)});
         EXPECT_EQ(c.read(lista).value(), 3);  // at once

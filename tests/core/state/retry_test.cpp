@@ -71,7 +71,9 @@ TEST(Retry, TheErrorShowsWhileARetryIsPendingAndASuccessEndsTheLadder) {
     ProviderContainer c(escalera.opciones());
     QStringList vistos;
     auto sub = c.listen(p, [&](const AsyncValue<int>& v) {
-        vistos << (v.isLoading() ? QStringLiteral("loading") : v.hasError() ? QStringLiteral("error") : QStringLiteral("data"));
+        vistos << (v.isLoading()  ? QStringLiteral("loading")
+                   : v.hasError() ? QStringLiteral("error")
+                                  : QStringLiteral("data"));
     });
     EXPECT_TRUE(c.read(p).hasError());  // the first failure shows at once
     ASSERT_TRUE(esperarHasta([&] { return c.read(p).hasValue(); }));
@@ -111,7 +113,9 @@ TEST(Retry, AProviderWithItsOwnPolicyStaysLoadingWhileItsRetryIsPending) {
                    }).retry(unaVezSalvoRespuesta());
     ProviderContainer c(escalera.opciones());
     QStringList vistos;
-    auto sub = c.listen(p, [&](const AsyncValue<int>& v) { vistos << (v.isLoading() ? "loading" : v.hasError() ? "error" : "data"); });
+    auto sub = c.listen(p, [&](const AsyncValue<int>& v) {
+        vistos << (v.isLoading() ? "loading" : v.hasError() ? "error" : "data");
+    });
     EXPECT_TRUE(c.read(p).isLoading());
     ASSERT_TRUE(esperarHasta([&] { return !c.read(p).isLoading(); }));
     EXPECT_EQ(intentos, 2);
@@ -180,9 +184,9 @@ TEST(Retry, OnlyTheFailingDependencyRetriesNotWhatAwaitsIt) {
                               ++intentosDerivado;
                               co_return co_await ref.watch(base.future()) * 2;
                           }).retry(RetryPolicy::custom([&](int, const std::exception_ptr&) {
-                              propios << "derivado";
-                              return std::optional<std::chrono::milliseconds>(0ms);
-                          }));
+        propios << "derivado";
+        return std::optional<std::chrono::milliseconds>(0ms);
+    }));
     ProviderContainer c(escalera.opciones());
     auto sub = c.listen(derivado, [](const AsyncValue<int>&) {});
     ASSERT_TRUE(esperarHasta([&] { return c.read(derivado).hasValue() && !c.read(derivado).isLoading(); }));

@@ -33,7 +33,8 @@ protected:
         const QString respuesta = co_await gate.wait();
         co_return texto + QStringLiteral("=") + respuesta;
     }};
-    ProviderContainer c{ProviderContainerOptions{.retries = true, .retryDelay = [](auto) { return std::chrono::milliseconds(1); }}};
+    ProviderContainer c{
+        ProviderContainerOptions{.retries = true, .retryDelay = [](auto) { return std::chrono::milliseconds(1); }}};
     QStringList vistos;
     ProviderSubscription sub = c.listen(resultados, [this](const AsyncValue<QString>& v) { vistos << describir(v); });
 

@@ -36,7 +36,9 @@ public:
 
 QString describir(const AsyncValue<int>& v) {
     if (v.isLoading()) return v.hasValue() ? QStringLiteral("loading(%1)").arg(v.value()) : QStringLiteral("loading");
-    if (v.hasError()) return QStringLiteral("error:") + v.errorText() + (v.hasValue() ? QStringLiteral("(%1)").arg(v.value()) : QString());
+    if (v.hasError())
+        return QStringLiteral("error:") + v.errorText() +
+               (v.hasValue() ? QStringLiteral("(%1)").arg(v.value()) : QString());
     return QString::number(v.value());
 }
 

@@ -184,8 +184,8 @@ public:
 };
 inline const auto ventasFiltrosProvider = NotifierProvider<VentasFiltrosNotifier>();
 inline const auto ventasRepositoryProvider = Provider<VentasRepository>([](Ref&) { return VentasRepository(); });
-inline const auto ventasListProvider = FutureProvider<QList<VentaModel>>(
-    [](Ref& ref) -> QCoro::Task<QList<VentaModel>> {
+inline const auto ventasListProvider =
+    FutureProvider<QList<VentaModel>>([](Ref& ref) -> QCoro::Task<QList<VentaModel>> {
         const auto filtros = ref.watch(ventasFiltrosProvider);
         co_return co_await ref.read(ventasRepositoryProvider).listar(filtros);
     });

@@ -162,7 +162,8 @@ TEST(HojaDelTema, SusImagenesSeLeenSinComplementos) {
         const QImage imagen = lector.read();
         ASSERT_FALSE(imagen.isNull()) << lector.errorString().toStdString();
         const QFileInfo info(ruta);
-        const QString doble = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
+        const QString doble =
+            info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
         const QImage grande(doble);
         ASSERT_FALSE(grande.isNull()) << doble.toStdString();
         EXPECT_EQ(grande.size(), imagen.size() * 2);

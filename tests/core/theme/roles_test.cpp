@@ -141,7 +141,8 @@ TEST_F(RolesTest, elEditorDelCampoNoTieneMarcoNiSiquieraConFocoYSeApagaDeshabili
         // The editor's top edge: neither the focus border of plain fields nor their fill.
         EXPECT_EQ(pixel(campo->lineEdit(), QPoint(campo->lineEdit()->width() / 2, 0)), fondo);
         EXPECT_EQ(campo->lineEdit()->palette().color(QPalette::Text), tema.campo().texto);
-        EXPECT_EQ(apagado->lineEdit()->palette().color(QPalette::Disabled, QPalette::Text).rgba(), tema.campo().deshabilitado.rgba());
+        EXPECT_EQ(apagado->lineEdit()->palette().color(QPalette::Disabled, QPalette::Text).rgba(),
+                  tema.campo().deshabilitado.rgba());
     }
 }
 

@@ -100,8 +100,10 @@ class AsyncPaneDesenlace : public AsyncPaneTest, public ::testing::WithParamInte
 TEST_P(AsyncPaneDesenlace, muestraLaPaginaQueCorresponde) {
     const Desenlace& d = GetParam();
     pane()->setTextoDeError(d.textoPropio);
-    if (d.valor) cargas.open(0, *d.valor);
-    else cargas.fail(0, "sin red");
+    if (d.valor)
+        cargas.open(0, *d.valor);
+    else
+        cargas.fail(0, "sin red");
     EXPECT_EQ(pane()->pagina(), d.pagina);
     EXPECT_EQ(textoVisible(), d.textoDeError);
     EXPECT_FALSE(pane()->spinner()->isVisible());
@@ -117,14 +119,17 @@ TEST_P(AsyncPaneDesenlace, muestraLaPaginaQueCorresponde) {
 
 INSTANTIATE_TEST_SUITE_P(
     Carga, AsyncPaneDesenlace,
-    ::testing::Values(
-        Desenlace{"datos", QStringList{"Rex", "Michi"}, {}, AsyncPane::Pagina::datos, {}},
-        Desenlace{"listaVacia", QStringList{}, {}, AsyncPane::Pagina::datos, {}},
-        Desenlace{"error", std::nullopt, {}, AsyncPane::Pagina::error, QStringLiteral("Error: sin red")},
-        Desenlace{"errorConTextoPropio", std::nullopt, QStringLiteral("No pudimos cargar el estado de la caja."),
-                  AsyncPane::Pagina::error, QStringLiteral("No pudimos cargar el estado de la caja.")},
-        Desenlace{"elTextoPropioNoTapaLosDatos", QStringList{"Rex"}, QStringLiteral("No pudimos cargar."),
-                  AsyncPane::Pagina::datos, {}}),
+    ::testing::Values(Desenlace{"datos", QStringList{"Rex", "Michi"}, {}, AsyncPane::Pagina::datos, {}},
+                      Desenlace{"listaVacia", QStringList{}, {}, AsyncPane::Pagina::datos, {}},
+                      Desenlace{"error", std::nullopt, {}, AsyncPane::Pagina::error, QStringLiteral("Error: sin red")},
+                      Desenlace{"errorConTextoPropio", std::nullopt,
+                                QStringLiteral("No pudimos cargar el estado de la caja."), AsyncPane::Pagina::error,
+                                QStringLiteral("No pudimos cargar el estado de la caja.")},
+                      Desenlace{"elTextoPropioNoTapaLosDatos",
+                                QStringList{"Rex"},
+                                QStringLiteral("No pudimos cargar."),
+                                AsyncPane::Pagina::datos,
+                                {}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Refreshed (invalidate) or reloaded (a watched filter changed): the data stays until the new value.

@@ -15,7 +15,8 @@ class BotonFlotanteTest : public UiTest {};
 
 TEST_F(BotonFlotanteTest, ElExtendidoMuestraSuEtiquetaYEsTanAltoComoElRedondo) {
     BotonFlotante redondo(QStringLiteral("add"), QStringLiteral("Nuevo artículo"));
-    BotonFlotante* extendido = BotonFlotante::extendido(QStringLiteral("tune"), QStringLiteral("Ajustar stock"), "ajustarStock");
+    BotonFlotante* extendido =
+        BotonFlotante::extendido(QStringLiteral("tune"), QStringLiteral("Ajustar stock"), "ajustarStock");
     std::unique_ptr<BotonFlotante> dueno(extendido);
 
     EXPECT_TRUE(redondo.text().isEmpty());
@@ -45,7 +46,8 @@ TEST_F(BotonFlotanteTest, ElExtendidoMuestraSuEtiquetaYEsTanAltoComoElRedondo) {
 TEST_F(BotonFlotanteTest, SobreUnaPaginaSeQuedaEnLaEsquinaDeAbajo) {
     QWidget pagina;
     pagina.resize(600, 400);
-    BotonFlotante* boton = BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nueva consulta"), "nuevaConsulta");
+    BotonFlotante* boton =
+        BotonFlotante::extendido(QStringLiteral("add"), QStringLiteral("Nueva consulta"), "nuevaConsulta");
     boton->flotarSobre(&pagina);
     auto* encima = new QLabel(QStringLiteral("contenido"), &pagina);
     encima->setGeometry(pagina.rect());

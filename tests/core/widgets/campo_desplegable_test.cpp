@@ -17,7 +17,7 @@ class CampoDesplegableTest : public UiTest {};
 
 TEST_F(CampoDesplegableTest, LaListaAbiertaMuestraTodasLasEntradas) {
     const QStringList sexos = {QStringLiteral("Sin cargar"), QStringLiteral("Macho"), QStringLiteral("Hembra")};
-    const QStringList animales = {QStringLiteral("Perro"), QStringLiteral("Gato"),    QStringLiteral("Ave"),
+    const QStringList animales = {QStringLiteral("Perro"),  QStringLiteral("Gato"),   QStringLiteral("Ave"),
                                   QStringLiteral("Conejo"), QStringLiteral("Roedor"), QStringLiteral("Reptil"),
                                   QStringLiteral("Otro")};
     QWidget ventana;
@@ -39,9 +39,12 @@ TEST_F(CampoDesplegableTest, LaListaAbiertaMuestraTodasLasEntradas) {
 
     for (QComboBox* campo : {static_cast<QComboBox*>(sexo), static_cast<QComboBox*>(animal), plano}) {
         for (const bool conFoco : {true, false}) {
-            const QString caso = campo->itemText(0) + (conFoco ? QStringLiteral(" con foco") : QStringLiteral(" sin foco"));
-            if (conFoco) campo->setFocus(Qt::MouseFocusReason);
-            else otro->setFocus();
+            const QString caso =
+                campo->itemText(0) + (conFoco ? QStringLiteral(" con foco") : QStringLiteral(" sin foco"));
+            if (conFoco)
+                campo->setFocus(Qt::MouseFocusReason);
+            else
+                otro->setFocus();
             campo->setCurrentIndex(0);
             campo->showPopup();
             testing_support::procesarEventos();
@@ -52,8 +55,8 @@ TEST_F(CampoDesplegableTest, LaListaAbiertaMuestraTodasLasEntradas) {
             for (int fila = 0; fila < campo->count(); ++fila) {
                 const QRect r = lista->visualRect(lista->model()->index(fila, 0));
                 EXPECT_TRUE(r.top() >= visible.top() && r.bottom() <= visible.bottom())
-                    << qPrintable(caso) << " " << qPrintable(campo->itemText(fila)) << " en " << r.top() << ".." << r.bottom()
-                    << " de 0.." << visible.bottom();
+                    << qPrintable(caso) << " " << qPrintable(campo->itemText(fila)) << " en " << r.top() << ".."
+                    << r.bottom() << " de 0.." << visible.bottom();
             }
             campo->hidePopup();
             testing_support::procesarEventos();

@@ -20,10 +20,10 @@ TEST_F(CampoTextoTest, DeUnaYDeVariasLineas) {
     QWidget ventana;
     ventana.resize(480, 640);
     auto* col = new QVBoxLayout(&ventana);
-    auto* una = new CampoTexto({.etiqueta = QStringLiteral("Peso"), .teclado = CampoTexto::Teclado::decimal,
-                                .sufijo = QStringLiteral("kg")});
-    auto* varias = new CampoTexto({.etiqueta = QStringLiteral("Anamnesis"), .ayuda = QStringLiteral("Qué cuenta el dueño"),
-                                   .lineas = 3});
+    auto* una = new CampoTexto(
+        {.etiqueta = QStringLiteral("Peso"), .teclado = CampoTexto::Teclado::decimal, .sufijo = QStringLiteral("kg")});
+    auto* varias = new CampoTexto(
+        {.etiqueta = QStringLiteral("Anamnesis"), .ayuda = QStringLiteral("Qué cuenta el dueño"), .lineas = 3});
     col->addWidget(una);
     col->addWidget(varias);
     col->addStretch(1);

@@ -29,8 +29,10 @@ TEST_F(DiscoTest, PintaConLosColoresDeLaPaginaEnLaQueEsta) {
     col->addWidget(clara);
     col->addWidget(oscura);
     AppTheme::aplicarOscuro(oscura);
-    auto* enClara = Disco::conTexto(40, {C::primario}, QStringLiteral("7"), AppFonts::font(15, 800), {C::sobrePrimario}, clara);
-    auto* enOscura = Disco::conTexto(40, {C::primario}, QStringLiteral("7"), AppFonts::font(15, 800), {C::sobrePrimario}, oscura);
+    auto* enClara =
+        Disco::conTexto(40, {C::primario}, QStringLiteral("7"), AppFonts::font(15, 800), {C::sobrePrimario}, clara);
+    auto* enOscura =
+        Disco::conTexto(40, {C::primario}, QStringLiteral("7"), AppFonts::font(15, 800), {C::sobrePrimario}, oscura);
     ventana.show();
     procesarEventos();
 
@@ -46,7 +48,8 @@ TEST_F(DiscoTest, PintaConLosColoresDeLaPaginaEnLaQueEsta) {
 }
 
 TEST_F(DiscoTest, CambiaDeRellenoYDeContenido) {
-    std::unique_ptr<Disco> d(Disco::conTexto(28, {C::primario}, QStringLiteral("2"), AppFonts::font(14, 700), {C::sobreColor}, nullptr));
+    std::unique_ptr<Disco> d(
+        Disco::conTexto(28, {C::primario}, QStringLiteral("2"), AppFonts::font(14, 700), {C::sobreColor}, nullptr));
     d->show();
     procesarEventos();
     const QImage numero = ui_test::captura(d.get());

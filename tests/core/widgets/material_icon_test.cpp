@@ -19,7 +19,7 @@ QRect tinta(const QImage& img) {
 // A name drawn as plain text would run off both sides of a square; a glyph sits inside it.
 TEST_F(MaterialIconTest, LosNombresSeDibujanComoGlifos) {
     for (const QString& nombre : {QStringLiteral("shopping_cart"), QStringLiteral("visibility_off"),
-                                 QStringLiteral("notifications"), QStringLiteral("home")}) {
+                                  QStringLiteral("notifications"), QStringLiteral("home")}) {
         SCOPED_TRACE(nombre.toStdString());
         EXPECT_FALSE(textoIconoMaterial(nombre).isEmpty());
         const QImage img = pixmapMaterial(nombre, Qt::black, 48).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -45,7 +45,8 @@ TEST_F(MaterialIconTest, IconoEnColorYTamanoPedidos) {
         for (int x = 0; x < 32 && !teal; ++x) teal = img.pixel(x, y) == 0xFF1F7A72;
     EXPECT_TRUE(teal);
     // Disabled: the same glyph, faded.
-    const QImage apagado = icono.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage apagado =
+        icono.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
     int maxAlfa = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) maxAlfa = qMax(maxAlfa, qAlpha(apagado.pixel(x, y)));

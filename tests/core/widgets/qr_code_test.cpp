@@ -14,9 +14,9 @@ TEST(MatrizQr, NivelLYLaVersionMasChicaQueAlcanza) {
     };
     // Bytes held at level L: 17 in version 1 (21 modules), 32 in version 2 (25), 53 in version 3 (29); at M each
     // of the two longer texts would need one version more.
-    for (const Caso& caso : {Caso{QStringLiteral("quimra-pos:abc"), 21},
-                             Caso{QStringLiteral("quimra-pos:k3J9xQ2mWv7PzL4t"), 25},
-                             Caso{QStringLiteral("quimra-pos:k3J9xQ2mWv7PzL4tR8sYb5nE1cH6dF0a"), 29}}) {
+    for (const Caso& caso :
+         {Caso{QStringLiteral("quimra-pos:abc"), 21}, Caso{QStringLiteral("quimra-pos:k3J9xQ2mWv7PzL4t"), 25},
+          Caso{QStringLiteral("quimra-pos:k3J9xQ2mWv7PzL4tR8sYb5nE1cH6dF0a"), 29}}) {
         SCOPED_TRACE(caso.texto.toStdString());
         const MatrizQr m = matrizQr(caso.texto);
         EXPECT_EQ(m.lado, caso.lado);

@@ -44,8 +44,8 @@ TEST_F(SelectorDeFechaTest, LaCabeceraSeLeeSobreSuFondo) {
         EXPECT_EQ(imagen.pixelColor(1, 1), fondo) << oscura;
 
         // What each button draws that stands out most from the background is its text or its arrow.
-        for (const char* nombre : {"qt_calendar_monthbutton", "qt_calendar_yearbutton", "qt_calendar_prevmonth",
-                                   "qt_calendar_nextmonth"}) {
+        for (const char* nombre :
+             {"qt_calendar_monthbutton", "qt_calendar_yearbutton", "qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
             auto* boton = barra->findChild<QWidget*>(QLatin1String(nombre));
             ASSERT_NE(boton, nullptr) << nombre;
             ASSERT_TRUE(boton->isVisible() && boton->isEnabled()) << nombre;

@@ -43,9 +43,14 @@ using testing_support::procesarEventos;
 
 TEST(ArcaTextos, LaFechaIsoSoloSeLeeConLaFormaAnioMesDia) {
     const std::pair<const char*, const char*> casos[] = {
-        {"2024-03-05", "05/03/2024"}, {"2024-03-05T10:00:00Z", "05/03/2024"}, {"2024-3-5", ""},
-        {"2024-03", ""},              {"", ""},                               {"05/03/2024", ""},
-        {"abcd-ef-gh", ""},           {"2024-13-45", "45/13/2024"},
+        {"2024-03-05", "05/03/2024"},
+        {"2024-03-05T10:00:00Z", "05/03/2024"},
+        {"2024-3-5", ""},
+        {"2024-03", ""},
+        {"", ""},
+        {"05/03/2024", ""},
+        {"abcd-ef-gh", ""},
+        {"2024-13-45", "45/13/2024"},
     };
     for (const auto& [iso, esperado] : casos)
         EXPECT_EQ(arca_textos::fechaDeIso(QString::fromLatin1(iso)), QString::fromLatin1(esperado)) << iso;
@@ -57,19 +62,16 @@ TEST(ArcaTextos, ElInicioGuardadoSeMuestraYSinTocarloVuelveTalCual) {
         QString mostrado;
     };
     const Caso casos[] = {
-        {std::nullopt, ""},
-        {"2020-02-01T00:00:00Z", "01/02/2020"},
-        {"2020-02-01", "01/02/2020"},
-        {"01/02/2020", "01/02/2020"},
-        {"1 de febrero de 2020", "1 de febrero de 2020"},
+        {std::nullopt, ""},           {"2020-02-01T00:00:00Z", "01/02/2020"},           {"2020-02-01", "01/02/2020"},
+        {"01/02/2020", "01/02/2020"}, {"1 de febrero de 2020", "1 de febrero de 2020"},
     };
     for (const Caso& caso : casos) {
         const QString quien = caso.guardado.value_or(QStringLiteral("<ninguno>"));
         EXPECT_EQ(arca_textos::inicioParaElCampo(caso.guardado), caso.mostrado) << quien.toStdString();
         EXPECT_EQ(arca_textos::inicioParaEnviar(caso.mostrado, caso.mostrado, caso.guardado), caso.guardado)
             << quien.toStdString();
-        EXPECT_EQ(arca_textos::inicioParaEnviar(QStringLiteral(" ") + caso.mostrado + QStringLiteral(" "), caso.mostrado,
-                                                caso.guardado),
+        EXPECT_EQ(arca_textos::inicioParaEnviar(QStringLiteral(" ") + caso.mostrado + QStringLiteral(" "),
+                                                caso.mostrado, caso.guardado),
                   caso.guardado)
             << "blanks aside, " << quien.toStdString();
     }
@@ -83,7 +85,8 @@ TEST(ArcaTextos, ElInicioGuardadoSeMuestraYSinTocarloVuelveTalCual) {
 }
 
 TEST(ArcaTextos, LaPruebaMuestraLosUltimosEnElOrdenRecibido) {
-    ArcaPruebaResultado r{QStringLiteral("Conexión correcta."), true, {{QStringLiteral("B"), 122}, {QStringLiteral("A"), 15}}};
+    ArcaPruebaResultado r{
+        QStringLiteral("Conexión correcta."), true, {{QStringLiteral("B"), 122}, {QStringLiteral("A"), 15}}};
     EXPECT_EQ(arca_textos::mensajeDePrueba(r),
               QStringLiteral("Conexión correcta. Último número autorizado: factura B 122, factura A 15."));
     r.ultimos.clear();
@@ -101,17 +104,23 @@ TEST(ArcaTextos, ElVencimientoVaSinCerosALaIzquierda) {
 TEST(ArcaInstrucciones, LasFilasSiguenElAmbienteYLlevanElSitio) {
     EXPECT_EQ(ArcaInstrucciones::filas(false).size(), 5);
     EXPECT_EQ(ArcaInstrucciones::filas(true).size(), 6);
-    EXPECT_TRUE(ArcaInstrucciones::filas(true)[1].startsWith(QStringLiteral("Entrá a ") + ArcaInstrucciones::sitioDeArca() +
-                                                              QStringLiteral(" con tu clave fiscal (nivel 3)")));
+    EXPECT_TRUE(ArcaInstrucciones::filas(true)[1].startsWith(QStringLiteral("Entrá a ") +
+                                                             ArcaInstrucciones::sitioDeArca() +
+                                                             QStringLiteral(" con tu clave fiscal (nivel 3)")));
     EXPECT_TRUE(ArcaInstrucciones::sitioDeArca().startsWith(QStringLiteral("https://")));
 }
 
 Json configuracion(bool clave, bool certificado, bool activo, const char* ambiente = "homologacion") {
-    return Json{{"cuit", "20123456789"},       {"razon_social", "Veterinaria Sur SRL"},
-                {"condicion_iva", "exento"},   {"punto_venta", 3},
-                {"concepto", 2},               {"ambiente", ambiente},
-                {"activo", activo},            {"tiene_clave", clave},
-                {"tiene_certificado", certificado}, {"inicio_actividades", "2020-02-01T00:00:00Z"},
+    return Json{{"cuit", "20123456789"},
+                {"razon_social", "Veterinaria Sur SRL"},
+                {"condicion_iva", "exento"},
+                {"punto_venta", 3},
+                {"concepto", 2},
+                {"ambiente", ambiente},
+                {"activo", activo},
+                {"tiene_clave", clave},
+                {"tiene_certificado", certificado},
+                {"inicio_actividades", "2020-02-01T00:00:00Z"},
                 {"domicilio", "Mitre 123"}};
 }
 
@@ -138,10 +147,11 @@ protected:
     FakeBackend backend;
     std::shared_ptr<FakeFileDialogs> archivos = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<FakeClipboard> portapapeles = std::make_shared<FakeClipboard>();
-    ScopedContainer c{ProviderContainerOptions{.retries = false},
-                      {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
-                       dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos)),
-                       portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(portapapeles))}};
+    ScopedContainer c{
+        ProviderContainerOptions{.retries = false},
+        {apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+         dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos)),
+         portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(portapapeles))}};
 };
 
 struct CasoDePasos {
@@ -155,12 +165,36 @@ struct CasoDePasos {
 
 TEST_F(ArcaTest, LosPasosSiguenLaConfiguracion) {
     const CasoDePasos casos[] = {
-        {"sin configuracion", Json(nullptr), {false, false, false}, {true, false, false}, false, "Generar pedido de certificado"},
-        {"sin clave", configuracion(false, false, false), {true, false, false}, {true, true, false}, false,
+        {"sin configuracion",
+         Json(nullptr),
+         {false, false, false},
+         {true, false, false},
+         false,
          "Generar pedido de certificado"},
-        {"con clave", configuracion(true, false, false), {true, false, false}, {true, true, false}, true, "Generar otro pedido"},
-        {"con certificado", configuracion(true, true, false), {true, true, false}, {true, true, true}, true, "Generar otro pedido"},
-        {"activa", configuracion(true, true, true), {true, true, true}, {true, true, true}, true, "Generar otro pedido"},
+        {"sin clave",
+         configuracion(false, false, false),
+         {true, false, false},
+         {true, true, false},
+         false,
+         "Generar pedido de certificado"},
+        {"con clave",
+         configuracion(true, false, false),
+         {true, false, false},
+         {true, true, false},
+         true,
+         "Generar otro pedido"},
+        {"con certificado",
+         configuracion(true, true, false),
+         {true, true, false},
+         {true, true, true},
+         true,
+         "Generar otro pedido"},
+        {"activa",
+         configuracion(true, true, true),
+         {true, true, true},
+         {true, true, true},
+         true,
+         "Generar otro pedido"},
     };
     for (const CasoDePasos& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -199,10 +233,12 @@ TEST_F(ArcaTest, ElFormularioSeLlenaUnaVezYGuardaLoQueMuestra) {
     const Json body = backend.requestsTo("PUT", "/arca/configuracion").first().json();
     EXPECT_EQ(body.dump(), Json::parse(R"({"cuit": "20123456789", "razon_social": "Veterinaria Sur SRL",
         "condicion_iva": "exento", "punto_venta": 0, "concepto": 2, "ambiente": "homologacion", "domicilio": null,
-        "ingresos_brutos": null, "inicio_actividades": "2021-02-01", "activo": true})").dump());
+        "ingresos_brutos": null, "inicio_actividades": "2021-02-01", "activo": true})")
+                               .dump());
     ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Factura electrónica activada"); }));
     ASSERT_TRUE(esperarHasta([&] { return p->interruptor()->isChecked(); }));
-    EXPECT_EQ(p->detalleDelInterruptor()->text(), QStringLiteral("Al cobrar aparece la opción de hacer factura (de prueba)."));
+    EXPECT_EQ(p->detalleDelInterruptor()->text(),
+              QStringLiteral("Al cobrar aparece la opción de hacer factura (de prueba)."));
     EXPECT_EQ(p->campo("cuit")->text(), QStringLiteral("20-12345678-9")) << "the form is not refilled";
 }
 
@@ -263,8 +299,9 @@ TEST_F(ArcaTest, UnCuitPegadoConPuntosOEspaciosConservaSusCifras) {
 
 TEST_F(ArcaTest, LaPruebaRechazadaMuestraSuMensajeYUnFalloSinMensajeVaAlSnack) {
     auto* p = abrir(configuracion(true, true, false));
-    backend.on("POST", "/arca/probar", FakeResponse::json(200, Json{{"message", "Conexión correcta."},
-                                                                    {"ultimos", Json{{"B", 122}, {"A", 15}}}}));
+    backend.on(
+        "POST", "/arca/probar",
+        FakeResponse::json(200, Json{{"message", "Conexión correcta."}, {"ultimos", Json{{"B", 122}, {"A", 15}}}}));
     p->botonProbar()->click();
     ASSERT_TRUE(esperarHasta([&] { return p->resultadoDePrueba().has_value(); }));
     EXPECT_EQ(p->mensajeDePrueba()->text(),
@@ -310,7 +347,8 @@ TEST_F(ArcaTest, ElCertificadoSeEnviaComoSePegoYEnBlancoNoSeEnvia) {
 }
 
 TEST_F(ArcaTest, ConCertificadoElPedidoNuevoPreguntaYVolverNoEnviaNada) {
-    backend.on("POST", "/arca/pedido-certificado", FakeResponse::json(200, Json{{"archivo", "pedido.csr"}, {"csr", "CSR"}}));
+    backend.on("POST", "/arca/pedido-certificado",
+               FakeResponse::json(200, Json{{"archivo", "pedido.csr"}, {"csr", "CSR"}}));
     auto* p = abrir(configuracion(true, true, false));
     p->botonPedido()->click();
     procesarEventos();

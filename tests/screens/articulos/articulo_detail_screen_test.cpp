@@ -32,9 +32,12 @@ const QString kAjuste = QStringLiteral("/articulos/a-1/ajustar-stock");
 
 // Article "a-1" as the backend answers it; `extra` keys are set over it.
 Json articulo(Json extra = Json::object()) {
-    Json a{{"id", "a-1"},       {"descripcion", "Alimento balanceado 15 kg"},
-           {"precio_costo", 1000000}, {"precio_venta", 1450050},
-           {"stock_actual", 12},  {"promocion_vigente", false}};
+    Json a{{"id", "a-1"},
+           {"descripcion", "Alimento balanceado 15 kg"},
+           {"precio_costo", 1000000},
+           {"precio_venta", 1450050},
+           {"stock_actual", 12},
+           {"promocion_vigente", false}};
     for (auto it = extra.begin(); it != extra.end(); ++it) a[it.key()] = it.value();
     return a;
 }
@@ -68,7 +71,8 @@ protected:
     }
     AjustarStockDialog* dialogo() const { return qobject_cast<AjustarStockDialog*>(dialogos()->superior()); }
     // The dialog opened from the page and filled; not confirmed.
-    AjustarStockDialog* pedirAjuste(ArticuloDetailScreen* d, bool salida, const QString& cantidad, const QString& motivo) {
+    AjustarStockDialog* pedirAjuste(ArticuloDetailScreen* d, bool salida, const QString& cantidad,
+                                    const QString& motivo) {
         tocar(d->botonAjustar());
         auto* dlg = dialogo();
         EXPECT_NE(dlg, nullptr);
@@ -86,9 +90,10 @@ protected:
 };
 
 TEST_F(ArticuloDetalle, muestraElArticuloYSuHistorial) {
-    auto* d = mostrar(articulo({{"marca", "Nutrican"}, {"rubro", "Alimentos"}, {"codigo_barras", "7790001234567"}}),
-                      Json::array({movimiento("m-1", 5, "Compra", {{"usuario", Json{{"name", "Ana"}}}, {"nota", "Factura 12"}}),
-                                   movimiento("m-2", -3, "Rotura")}));
+    auto* d = mostrar(
+        articulo({{"marca", "Nutrican"}, {"rubro", "Alimentos"}, {"codigo_barras", "7790001234567"}}),
+        Json::array({movimiento("m-1", 5, "Compra", {{"usuario", Json{{"name", "Ana"}}}, {"nota", "Factura 12"}}),
+                     movimiento("m-2", -3, "Rotura")}));
     EXPECT_EQ(d->barra()->titulo(), QStringLiteral("Detalle del artículo"));
     EXPECT_EQ(texto(d, "descripcion"), QStringLiteral("Alimento balanceado 15 kg"));
     EXPECT_EQ(texto(d, "stock"), QStringLiteral("Stock actual: 12"));
@@ -102,7 +107,8 @@ TEST_F(ArticuloDetalle, muestraElArticuloYSuHistorial) {
     EXPECT_EQ(texto(d, "tituloHistorial"), QStringLiteral("Historial de movimientos"));
     EXPECT_EQ(titulos(d), QStringList({"+5 · Compra", "-3 · Rotura"}));
     // The time of the movement in the machine's zone, then who made it and the note.
-    const QString cuando = QDateTime(QDate(2025, 3, 4), QTime(23, 30), Qt::UTC).toLocalTime().toString("dd/MM/yyyy HH:mm");
+    const QString cuando =
+        QDateTime(QDate(2025, 3, 4), QTime(23, 30), Qt::UTC).toLocalTime().toString("dd/MM/yyyy HH:mm");
     const auto filas = d->findChildren<MovimientoStockItem*>();
     ASSERT_EQ(filas.size(), 2);
     EXPECT_EQ(texto(filas[0], "subtitulo"), cuando + QStringLiteral(" · Ana · Factura 12"));
@@ -124,7 +130,9 @@ TEST_F(ArticuloDetalle, loQueFaltaYLaPromocion) {
         {"vigente sin precio promocional", Json{{"promocion_vigente", true}}, "Stock actual: 12",
          "Precio promocional vigente: $14500.50", true},
         {"programada con sus dos fechas",
-         Json{{"precio_promocional", 1200000}, {"promocion_desde", "2025-04-01T00:00:00"}, {"promocion_hasta", "2025-04-30T00:00:00"}},
+         Json{{"precio_promocional", 1200000},
+              {"promocion_desde", "2025-04-01T00:00:00"},
+              {"promocion_hasta", "2025-04-30T00:00:00"}},
          "Stock actual: 12", "Promoción programada: $12000.00 desde 01/04/2025 hasta 30/04/2025", false},
         {"programada solo hasta", Json{{"precio_promocional", 1200000}, {"promocion_hasta", "2025-04-30T00:00:00"}},
          "Stock actual: 12", "Promoción programada: $12000.00 hasta 30/04/2025", false},
@@ -251,7 +259,8 @@ TEST_F(ArticuloDetalle, elDialogoDeAjuste) {
     };
     const Caso casos[] = {
         {"entrada", false, "5", "Compra", Json{{"cantidad", 5}, {"nota", "Compra"}}},
-        {"salida, motivo con blancos", true, " 3 ", "  Rotura en góndola ", Json{{"cantidad", -3}, {"nota", "Rotura en góndola"}}},
+        {"salida, motivo con blancos", true, " 3 ", "  Rotura en góndola ",
+         Json{{"cantidad", -3}, {"nota", "Rotura en góndola"}}},
         {"cero", false, "0", "Recuento", std::nullopt},
         {"negativa", false, "-2", "Recuento", std::nullopt},
         {"letras", false, "abc", "Recuento", std::nullopt},
@@ -293,13 +302,16 @@ TEST_F(ArticuloDetalle, cancelarNoEnviaNada) {
 
 TEST_F(ArticuloDetalle, ajustarRecargaElArticuloElHistorialYLaLista) {
     auto* d = mostrar(articulo(), Json::array({movimiento("m-1", 5, "Compra")}));
-    backend.on("GET", "/articulos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
+    backend.on("GET", "/articulos",
+               FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
     (void)c->container().read(articulosListProvider);
     ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/articulos").size() == 1; }));
     backend.on("POST", kAjuste, [&](const FakeRequest&) {
         backend.on("GET", kRuta, FakeResponse::json(200, articulo({{"stock_actual", 9}})));
-        backend.on("GET", kMovimientos, FakeResponse::json(200, Json{{"data", Json::array({movimiento("m-2", -3, "Rotura"),
-                                                                                       movimiento("m-1", 5, "Compra")})}}));
+        backend.on(
+            "GET", kMovimientos,
+            FakeResponse::json(
+                200, Json{{"data", Json::array({movimiento("m-2", -3, "Rotura"), movimiento("m-1", 5, "Compra")})}}));
         return FakeResponse::empty(204);
     });
     tocar(pedirAjuste(d, true, QStringLiteral("3"), QStringLiteral("Rotura"))->botonConfirmar());
@@ -359,7 +371,8 @@ TEST_F(ArticuloDetalle, unAjusteSinRespuestaConservaSuIdSoloMientrasNoSeVenLosMo
         backend.clearRoutes();
         auto* d = mostrar();
         backend.on("POST", kAjuste, [&](const FakeRequest&) {
-            if (!caso.movimientosLeidos) backend.on("GET", kMovimientos, FakeResponse::json(500, Json{{"message", "Error"}}));
+            if (!caso.movimientosLeidos)
+                backend.on("GET", kMovimientos, FakeResponse::json(500, Json{{"message", "Error"}}));
             return FakeResponse::drop();
         });
         tocar(pedirAjuste(d, true, QStringLiteral("3"), QStringLiteral("Rotura"))->botonConfirmar());
@@ -446,8 +459,10 @@ TEST_F(ArticuloDetalle, laImagenSeTraeSinElTokenYUnaFallidaNoMuestraNada) {
         EXPECT_EQ(imagen->muestraImagen(), caso.muestra);
         EXPECT_EQ(imagen->isVisible(), caso.caja);
         const int y = hijo(d, "descripcion")->mapTo(d, QPoint()).y();
-        if (caso.caja) EXPECT_GE(y, yDescripcion + ImagenDeArticulo::kAlto);
-        else EXPECT_EQ(y, yDescripcion);
+        if (caso.caja)
+            EXPECT_GE(y, yDescripcion + ImagenDeArticulo::kAlto);
+        else
+            EXPECT_EQ(y, yDescripcion);
         EXPECT_EQ(d->panel()->pagina(), AsyncPane::Pagina::datos);
     }
 }

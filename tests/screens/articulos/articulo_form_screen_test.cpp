@@ -50,7 +50,8 @@ protected:
         condicionIva("monotributista");
     }
     void condicionIva(const char* condicion) {
-        backend.on("GET", "/arca/estado", FakeResponse::json(200, Json{{"activo", true}, {"condicion_iva", condicion}}));
+        backend.on("GET", "/arca/estado",
+                   FakeResponse::json(200, Json{{"activo", true}, {"condicion_iva", condicion}}));
     }
     ArticuloFormScreen* abrirForm(std::optional<ArticuloModel> a = std::nullopt) {
         abrirVentana(Sesion::data(duena()),
@@ -74,8 +75,7 @@ TEST_F(ArticuloFormTest, ElCuerpoDelGuardadoSigueLoEscrito) {
         std::function<void(ArticuloFormScreen*)> llenar;
         const char* cuerpo;
     } casos[] = {
-        {"coma decimal, costo en blanco",
-         [](ArticuloFormScreen* f) { f->precioVenta()->setText("12,5"); },
+        {"coma decimal, costo en blanco", [](ArticuloFormScreen* f) { f->precioVenta()->setText("12,5"); },
          R"({"descripcion":"Pipeta","precio_costo":0,"precio_venta":1250,"precio_promocional":null,"promocion_desde":null,"promocion_hasta":null,"stock_minimo":null,"alicuota_iva":21.0})"},
         {"miles a la argentina y textos recortados",
          [](ArticuloFormScreen* f) {
@@ -131,8 +131,9 @@ TEST_F(ArticuloFormTest, EditarMandaLoBorradoYConservaLaAlicuota) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("PUT", "/articulos/a1");
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"descripcion":"Alimento balanceado 15 kg","codigo_barras":"7790001","precio_costo":1000000,"precio_venta":1500000,"precio_promocional":null,"promocion_desde":"2025-01-10","promocion_hasta":null,"stock_minimo":3,"alicuota_iva":19.0})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"descripcion":"Alimento balanceado 15 kg","codigo_barras":"7790001","precio_costo":1000000,"precio_venta":1500000,"precio_promocional":null,"promocion_desde":"2025-01-10","promocion_hasta":null,"stock_minimo":3,"alicuota_iva":19.0})");
 }
 
 TEST_F(ArticuloFormTest, ElSelectorDeIvaSoloParaResponsableInscripto) {
@@ -272,8 +273,8 @@ TEST_F(ArticuloFormTest, ElCodigoDeUnArticuloDelComercio) {
     for (const auto& caso : casos) {
         for (const bool abrirlo : {false, true}) {
             if (caso.tras != Tras::pregunta && abrirlo) continue;
-            ArticuloFormScreen* f = abrirForm(caso.editado ? std::optional(ArticuloModel::fromJson(*caso.editado))
-                                                           : std::nullopt);
+            ArticuloFormScreen* f =
+                abrirForm(caso.editado ? std::optional(ArticuloModel::fromJson(*caso.editado)) : std::nullopt);
             caso.cambiar(f);
             const QStringList antes = {f->descripcion()->text(), f->marca()->text(), f->precioVenta()->text()};
             const int paginas = shell->navegador()->depth();
@@ -333,7 +334,8 @@ TEST_F(ArticuloFormTest, CerrarConUnPedidoEnCurso) {
 // A save answered after the page was left still reloads the catalogue and the edited article, which the pages
 // beneath show.
 TEST_F(ArticuloFormTest, UnGuardadoTerminadoConLaPaginaCerradaRecargaLoQueLoMuestra) {
-    backend.on("GET", "/articulos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
+    backend.on("GET", "/articulos",
+               FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
     backend.on("GET", "/articulos/a1", FakeResponse::json(200, articuloJson()));
     FakeResponse lento = FakeResponse::json(200, articuloJson());
     lento.delay = 200ms;
@@ -342,14 +344,16 @@ TEST_F(ArticuloFormTest, UnGuardadoTerminadoConLaPaginaCerradaRecargaLoQueLoMues
     (void)c->container().read(articulosListProvider);
     (void)c->container().read(articuloDetailProvider(QStringLiteral("a1")));
     ASSERT_TRUE(esperarHasta([&] {
-        return backend.requestsTo("GET", "/articulos").size() == 1 && backend.requestsTo("GET", "/articulos/a1").size() == 1;
+        return backend.requestsTo("GET", "/articulos").size() == 1 &&
+               backend.requestsTo("GET", "/articulos/a1").size() == 1;
     }));
     f->guardar();
     shell->navegador()->remove(f);
     EXPECT_TRUE(esperarHasta([&] {
         (void)c->container().read(articulosListProvider);
         (void)c->container().read(articuloDetailProvider(QStringLiteral("a1")));
-        return backend.requestsTo("GET", "/articulos").size() == 2 && backend.requestsTo("GET", "/articulos/a1").size() == 2;
+        return backend.requestsTo("GET", "/articulos").size() == 2 &&
+               backend.requestsTo("GET", "/articulos/a1").size() == 2;
     }));
     EXPECT_EQ(backend.requestsTo("PUT", "/articulos/a1").size(), 1);
 }

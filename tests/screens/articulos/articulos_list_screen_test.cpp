@@ -123,10 +123,12 @@ class ArticulosListTest : public CajaFixture {
 protected:
     void SetUp() override {
         CajaFixture::SetUp();
-        backend.on("GET", "/articulos", [this](const testing_support::FakeRequest&) { return FakeResponse::json(200, paginaJson(lista)); });
+        backend.on("GET", "/articulos",
+                   [this](const testing_support::FakeRequest&) { return FakeResponse::json(200, paginaJson(lista)); });
     }
     ArticulosListScreen* abrirLista(UserModel u = duena()) {
-        abrirVentana(Sesion::data(u), {dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos))});
+        abrirVentana(Sesion::data(u),
+                     {dialogosDeArchivoProvider.overrideWithValue(std::shared_ptr<FileDialogs>(archivos))});
         auto* p = empujar(new ArticulosListScreen());
         esperarCarga();
         return p;
@@ -163,11 +165,12 @@ TEST_F(ArticulosListTest, SinRespuestaDelBackendMuestraLaCopiaLocal) {
     abrirVentana(Sesion::data(duena()));
     AppDatabase& db = c->container().read(appDatabaseProvider);
     SqlBatch lote;
-    auto conPromocion = LocalArticulosCompanion::insert(QStringLiteral("l-1"), QStringLiteral("Alimento local 3 kg"), 40000, 80000);
+    auto conPromocion =
+        LocalArticulosCompanion::insert(QStringLiteral("l-1"), QStringLiteral("Alimento local 3 kg"), 40000, 80000);
     conPromocion.precioPromocional = 70000;
     lote.insertOrReplace(db.localArticulos(), conPromocion);
-    lote.insertOrReplace(db.localArticulos(),
-                         LocalArticulosCompanion::insert(QStringLiteral("l-2"), QStringLiteral("Collar local"), 1000, 2000));
+    lote.insertOrReplace(db.localArticulos(), LocalArticulosCompanion::insert(
+                                                  QStringLiteral("l-2"), QStringLiteral("Collar local"), 1000, 2000));
     esperar(db.batch(std::move(lote)));
     backend.on("GET", "/articulos", FakeResponse::drop());
     auto* p = empujar(new ArticulosListScreen());
@@ -317,11 +320,12 @@ TEST_F(ArticulosListTest, DialogoMasivoLeeElValor) {
     };
     const Caso casos[] = {
         {1, "-5", "", PreciosMasivos{"precio_venta", std::nullopt, std::nullopt, "monto", -500}},
-        {0, "10", "  Vitalcan ", PreciosMasivos{"precio_venta", QStringLiteral("Vitalcan"), std::nullopt, "porcentaje", 10}},
+        {0, "10", "  Vitalcan ",
+         PreciosMasivos{"precio_venta", QStringLiteral("Vitalcan"), std::nullopt, "porcentaje", 10}},
         {0, " +7 ", "", PreciosMasivos{"precio_venta", std::nullopt, std::nullopt, "porcentaje", 7}},
         {1, "-999999999", "", PreciosMasivos{"precio_venta", std::nullopt, std::nullopt, "monto", -99999999900}},
-        {1, "1000000000", "", std::nullopt},           // past $ 999.999.999
-        {1, "-99999999999999999", "", std::nullopt},   // its cents would not fit a qint64
+        {1, "1000000000", "", std::nullopt},          // past $ 999.999.999
+        {1, "-99999999999999999", "", std::nullopt},  // its cents would not fit a qint64
         {0, "1000000000", "", std::nullopt},
         {0, "0", "", std::nullopt},
         {1, "1.5", "", std::nullopt},
@@ -332,9 +336,11 @@ TEST_F(ArticulosListTest, DialogoMasivoLeeElValor) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.valor.toStdString());
         std::optional<std::optional<PreciosMasivos>> resultado;
-        lanzar([](std::optional<std::optional<PreciosMasivos>>* r, QWidget* desde) -> QCoro::Task<void> {
-            *r = co_await ActualizarPreciosMasivoDialog::mostrar(desde);
-        }(&resultado, shell.get()), QStringLiteral("prueba"));
+        lanzar(
+            [](std::optional<std::optional<PreciosMasivos>>* r, QWidget* desde) -> QCoro::Task<void> {
+                *r = co_await ActualizarPreciosMasivoDialog::mostrar(desde);
+            }(&resultado, shell.get()),
+            QStringLiteral("prueba"));
         procesarEventos();
         auto* d = dialogo<ActualizarPreciosMasivoDialog>();
         ASSERT_TRUE(d);
@@ -367,8 +373,8 @@ TEST_F(ArticulosListTest, CambioMasivoEnviaElCuerpoYRecargaLaLista) {
     };
     const Caso casos[] = {
         {200, Json{{"actualizados", 12}}, "12 artículos actualizados", true},
-        {422, Json{{"message", "El valor es inválido."}, {"errors", Json::object()}}, "No se pudo actualizar: El valor es inválido.",
-         false},
+        {422, Json{{"message", "El valor es inválido."}, {"errors", Json::object()}},
+         "No se pudo actualizar: El valor es inválido.", false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.status);
@@ -386,8 +392,11 @@ TEST_F(ArticulosListTest, CambioMasivoEnviaElCuerpoYRecargaLaLista) {
         EXPECT_TRUE(esperarSnack(caso.snack));
         esperarCarga();
         const Json cuerpo = backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").last().json();
-        EXPECT_EQ(cuerpo, (Json{{"marca", nullptr}, {"rubro", "Alimentos"}, {"campo", "precio_costo"}, {"tipo", "porcentaje"},
-                               {"valor", -10}}));
+        EXPECT_EQ(cuerpo, (Json{{"marca", nullptr},
+                                {"rubro", "Alimentos"},
+                                {"campo", "precio_costo"},
+                                {"tipo", "porcentaje"},
+                                {"valor", -10}}));
         EXPECT_EQ(pedidosDeLista() > antes, caso.recarga);
     }
 }
@@ -431,8 +440,10 @@ TEST_F(ArticulosListTest, ExportarGuardaLosBytesTalCualLlegan) {
         EXPECT_EQ(pedido.title, "Guardar catálogo");
         EXPECT_EQ(pedido.suggestedName, "articulos.csv");
         EXPECT_EQ(pedido.bytes, std::string(caso.nombre) == "vacio" ? QByteArray() : csv);
-        if (caso.snack.isEmpty()) EXPECT_EQ(snack(), "");
-        else EXPECT_TRUE(esperarSnack(caso.snack)) << snack().toStdString();
+        if (caso.snack.isEmpty())
+            EXPECT_EQ(snack(), "");
+        else
+            EXPECT_TRUE(esperarSnack(caso.snack)) << snack().toStdString();
     }
 }
 
@@ -453,8 +464,8 @@ TEST_F(ArticulosListTest, ImportarEnviaSoloElNombreYDiceQueCambio) {
          R"(Content-Disposition: form-data; name="archivo"; filename="lista.csv")",
          "3 actualizados · 2 no encontrados: A1, B2", true},
         {"C:\\Users\\ana\\precios \"marzo\".csv", 200, Json{{"actualizados", 1}, {"no_encontrados", Json::array()}},
-         R"(Content-Disposition: form-data; name="archivo"; filename="precios %22marzo%22.csv")", "1 artículos actualizados",
-         true},
+         R"(Content-Disposition: form-data; name="archivo"; filename="precios %22marzo%22.csv")",
+         "1 artículos actualizados", true},
         {"lista.csv", 422, Json{{"message", "El archivo no es válido."}, {"errors", Json::object()}},
          R"(Content-Disposition: form-data; name="archivo"; filename="lista.csv")",
          "No se pudo importar: El archivo no es válido.", false},
@@ -513,8 +524,9 @@ TEST_F(ArticulosListTest, CerrarLaPaginaConLaImportacionEnCursoRecargaSinMensaje
 
 // The page closed while the export's request runs: the file is still asked for and written, and nothing is said.
 TEST_F(ArticulosListTest, CerrarLaPaginaConLaExportacionEnCursoGuardaSinMensaje) {
-    backend.on("GET", "/articulos/exportar",
-               FakeResponse::bytes(200, "codigo;descripcion\r\n", "text/csv").withDelay(std::chrono::milliseconds(300)));
+    backend.on(
+        "GET", "/articulos/exportar",
+        FakeResponse::bytes(200, "codigo;descripcion\r\n", "text/csv").withDelay(std::chrono::milliseconds(300)));
     archivos->answerSave(QStringLiteral("/tmp/articulos.csv"));
     auto* p = abrirLista();
     p->exportar();
@@ -540,7 +552,8 @@ TEST_F(ArticulosListTest, CerrarLaPaginaConElCambioMasivoEnCursoRecargaSinMensaj
     ASSERT_TRUE(d);
     d->campoValor()->setText(QStringLiteral("10"));
     d->confirmar();
-    ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").isEmpty(); }));
+    ASSERT_TRUE(
+        esperarHasta([&] { return !backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").isEmpty(); }));
     shell->navegador()->pop();
     procesarEventos();
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() > antes; }));
@@ -575,7 +588,8 @@ protected:
     AppDatabase& db() { return c->container().read(appDatabaseProvider); }
     // The ids in the order of the local search.
     QStringList enOrden() {
-        return esperar(db().localArticulos().buscar(std::nullopt, std::nullopt, [](const LocalArticulo& a) { return a.id; }));
+        return esperar(
+            db().localArticulos().buscar(std::nullopt, std::nullopt, [](const LocalArticulo& a) { return a.id; }));
     }
     // The article of the row once its window has arrived (asked for by looking).
     static const ArticuloModel* esperarFila(ArticulosListScreen* p, int fila) {
@@ -653,10 +667,11 @@ TEST_F(ArticulosLocalesTest, UnaEscrituraDeLaCopiaRecargaLaLista) {
     auto* p = abrirLocal();
     const int pedidos = pedidosDeLista();
     SqlBatch lote;
-    lote.insertOrReplace(db().localArticulos(),
-                         LocalArticulosCompanion::insert(QStringLiteral("l-000"), QStringLiteral("Renombrado"), 1000, 2000));
-    lote.insertOrReplace(db().localArticulos(),
-                         LocalArticulosCompanion::insert(QStringLiteral("l-nuevo"), QStringLiteral("Recién llegado"), 1000, 2000));
+    lote.insertOrReplace(db().localArticulos(), LocalArticulosCompanion::insert(
+                                                    QStringLiteral("l-000"), QStringLiteral("Renombrado"), 1000, 2000));
+    lote.insertOrReplace(
+        db().localArticulos(),
+        LocalArticulosCompanion::insert(QStringLiteral("l-nuevo"), QStringLiteral("Recién llegado"), 1000, 2000));
     esperar(db().batch(std::move(lote)));
     ArticulosListModel* m = p->modelo();
     ASSERT_TRUE(esperarHasta([&] { return m->rowCount() == kFilas + 1; }));
@@ -681,7 +696,8 @@ TEST_F(ArticulosLocalesTest, UnaLecturaFallidaSeReintentaYTrasTresLoDiceUnaVez) 
     QSignalSpy dichos(shell->snacks(), &SnackHost::mostrado);
     const auto cambiarTabla = [&](const char* de, const char* a) {
         // Not announced: the list is not told, as with a file that stops answering.
-        esperar(db().customStatement(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(de), QLatin1String(a)), {}, {}));
+        esperar(db().customStatement(
+            QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(de), QLatin1String(a)), {}, {}));
     };
     const auto mirar = [&](int fila) {
         p->vista()->scrollTo(m->index(fila), QAbstractItemView::PositionAtTop);
@@ -699,8 +715,8 @@ TEST_F(ArticulosLocalesTest, UnaLecturaFallidaSeReintentaYTrasTresLoDiceUnaVez) 
     const Caso casos[] = {
         {"la copia cambia", 250,
          [&] {
-             esperar(db().localArticulos().insert(
-                 LocalArticulosCompanion::insert(QStringLiteral("l-nuevo"), QStringLiteral("Recién llegado"), 1000, 2000)));
+             esperar(db().localArticulos().insert(LocalArticulosCompanion::insert(
+                 QStringLiteral("l-nuevo"), QStringLiteral("Recién llegado"), 1000, 2000)));
          },
          100},
         {"la búsqueda cambia", 290, [&] { p->busqueda()->setText(QStringLiteral("Artículo")); }, 150},
@@ -758,8 +774,10 @@ TEST_F(ArticulosLocalesTest, ExportarYCambiarPreciosSobreLaListaLocal) {
     d->campoValor()->setText(QStringLiteral("10"));
     d->confirmar();
     EXPECT_TRUE(esperarSnack(QStringLiteral("3 artículos actualizados")));
-    EXPECT_EQ(backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").last().json(),
-              (Json{{"marca", nullptr}, {"rubro", nullptr}, {"campo", "precio_venta"}, {"tipo", "porcentaje"}, {"valor", 10}}));
+    EXPECT_EQ(
+        backend.requestsTo("POST", "/articulos/actualizar-precios-masivo").last().json(),
+        (Json{
+            {"marca", nullptr}, {"rubro", nullptr}, {"campo", "precio_venta"}, {"tipo", "porcentaje"}, {"valor", 10}}));
     // Reloaded: asked again, and without an answer the local rows again.
     EXPECT_TRUE(esperarHasta([&] { return pedidosDeLista() > antes; }));
     esperarCarga();

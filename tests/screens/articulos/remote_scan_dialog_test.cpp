@@ -99,11 +99,12 @@ protected:
          secureStorageServiceProvider.overrideWithValue(sandbox.service()),
          temporizadoresProvider.overrideWith(
              [this](Ref&) { return std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {}); }),
-         fabricaDeReverbClientProvider.overrideWithValue(FabricaDeReverbClient([this](TimerSource& t) -> std::unique_ptr<ReverbClient> {
-             if (dosCodigosJuntos) return std::make_unique<ReverbDeDosCodigos>(t);
-             return std::make_unique<ReverbClient>(
-                 RealtimeConfig(backend.baseUrl(), FakePusherServer::kAppKey).conPuerto(pusher.port()), t);
-         }))}};
+         fabricaDeReverbClientProvider.overrideWithValue(
+             FabricaDeReverbClient([this](TimerSource& t) -> std::unique_ptr<ReverbClient> {
+                 if (dosCodigosJuntos) return std::make_unique<ReverbDeDosCodigos>(t);
+                 return std::make_unique<ReverbClient>(
+                     RealtimeConfig(backend.baseUrl(), FakePusherServer::kAppKey).conPuerto(pusher.port()), t);
+             }))}};
     bool dosCodigosJuntos = false;
     std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
     QPointer<RemoteScanDialog> dialogo;
@@ -213,8 +214,10 @@ TEST_F(RemoteScanDialogTest, ElFormularioTomaElPrimerCodigoYLoBuscaUnaVez) {
     ASSERT_NE(escanearBoton, nullptr);
     EXPECT_EQ(escanearBoton->toolTip(), QStringLiteral("Escanear con el celular"));
     QTest::mouseClick(escanearBoton, Qt::LeftButton);
-    ASSERT_TRUE(esperarHasta([&] { return !shell->dialogos()->abiertos() && !form->buscando() &&
-                                          !backend.requestsTo("GET", "/articulos/buscar-codigo/7790001").isEmpty(); }));
+    ASSERT_TRUE(esperarHasta([&] {
+        return !shell->dialogos()->abiertos() && !form->buscando() &&
+               !backend.requestsTo("GET", "/articulos/buscar-codigo/7790001").isEmpty();
+    }));
     procesarEventos(100);
     EXPECT_EQ(form->codigoBarras()->text(), QStringLiteral("7790001"));
     EXPECT_EQ(form->descripcion()->text(), QStringLiteral("Pipeta antipulgas"));

@@ -27,11 +27,12 @@ struct Respuesta {
 template <typename T>
 std::shared_ptr<Respuesta<T>> esperarRespuesta(QCoro::Task<std::optional<T>>&& tarea) {
     auto r = std::make_shared<Respuesta<T>>();
-    lanzar([](QCoro::Task<std::optional<T>> t, std::shared_ptr<Respuesta<T>> r) -> QCoro::Task<void> {
-        r->valor = co_await std::move(t);
-        r->lista = true;
-    }(std::move(tarea), r),
-           QStringLiteral("prueba"));
+    lanzar(
+        [](QCoro::Task<std::optional<T>> t, std::shared_ptr<Respuesta<T>> r) -> QCoro::Task<void> {
+            r->valor = co_await std::move(t);
+            r->lista = true;
+        }(std::move(tarea), r),
+        QStringLiteral("prueba"));
     procesarEventos();
     return r;
 }
@@ -61,10 +62,15 @@ TEST_F(CajaDialogosTest, CadaDialogoConSuCota) {
         std::optional<qint64> apertura, movimiento, cierre;
     };
     const Caso casos[] = {
-        {"12,5", 1250, 1250, 1250}, {"0", 0, std::nullopt, 0}, {"0,125", 13, 13, 13},
-        {"-1", std::nullopt, std::nullopt, std::nullopt}, {"1.234,56", 123456, 123456, 123456},
-        {"1.500", 150000, 150000, 150000}, {"1,234.56", std::nullopt, std::nullopt, std::nullopt},
-        {"1.000.000.000", std::nullopt, std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt, std::nullopt},
+        {"12,5", 1250, 1250, 1250},
+        {"0", 0, std::nullopt, 0},
+        {"0,125", 13, 13, 13},
+        {"-1", std::nullopt, std::nullopt, std::nullopt},
+        {"1.234,56", 123456, 123456, 123456},
+        {"1.500", 150000, 150000, 150000},
+        {"1,234.56", std::nullopt, std::nullopt, std::nullopt},
+        {"1.000.000.000", std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -115,7 +121,8 @@ TEST_F(CajaDialogosTest, EnterConfirmaAperturaYCierreConUnMontoLegible) {
         QTest::keyClick(campo->lineEdit(), Qt::Key_Return);
         procesarEventos();
     };
-    const std::pair<const char*, std::optional<qint64>> montos[] = {{"12,5", 1250}, {"", std::nullopt}, {"-1", std::nullopt}};
+    const std::pair<const char*, std::optional<qint64>> montos[] = {
+        {"12,5", 1250}, {"", std::nullopt}, {"-1", std::nullopt}};
     for (const auto& [texto, esperado] : montos) {
         SCOPED_TRACE(texto);
         for (const bool enElNombre : {false, true}) {
@@ -126,8 +133,10 @@ TEST_F(CajaDialogosTest, EnterConfirmaAperturaYCierreConUnMontoLegible) {
             d->campoMonto()->setText(QString::fromUtf8(texto));
             enter(enElNombre ? d->campoNombre() : d->campoMonto());
             // The opening answers once the name is stored.
-            if (esperado) esperarHasta([&] { return r->lista; }, 2000);
-            else procesarEventos(20);
+            if (esperado)
+                esperarHasta([&] { return r->lista; }, 2000);
+            else
+                procesarEventos(20);
             EXPECT_EQ(r->lista, esperado.has_value());
             if (r->lista) EXPECT_EQ(r->valor->montoInicial, *esperado);
             // From the name with no amount to read, Enter goes on to the amount.

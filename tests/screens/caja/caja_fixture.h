@@ -36,7 +36,6 @@ using testing_support::FakeBackend;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 
-
 inline UserModel usuario(const QString& rol, QStringList permisos = {}) {
     UserModel u;
     u.id = QStringLiteral("u-1");
@@ -51,10 +50,14 @@ inline UserModel cajero(QStringList permisos) { return usuario(UserModel::kRolCa
 
 inline Json resumenJson(qint64 efectivo = 150000, qint64 tarjeta = 0, qint64 transferencia = 0, qint64 mercadoPago = 0,
                         qint64 cuentaCorriente = 0) {
-    return Json{{"monto_inicial", 100000},       {"ventas", 60000},
-                {"ingresos", 0},                 {"retiros", 10000},
-                {"total_efectivo", efectivo},    {"total_tarjeta", tarjeta},
-                {"total_transferencia", transferencia}, {"total_mercado_pago", mercadoPago},
+    return Json{{"monto_inicial", 100000},
+                {"ventas", 60000},
+                {"ingresos", 0},
+                {"retiros", 10000},
+                {"total_efectivo", efectivo},
+                {"total_tarjeta", tarjeta},
+                {"total_transferencia", transferencia},
+                {"total_mercado_pago", mercadoPago},
                 {"total_cuenta_corriente", cuentaCorriente}};
 }
 inline Json cajaJson(const char* estado = "abierta", std::optional<Json> resumen = resumenJson()) {
@@ -91,13 +94,13 @@ protected:
     // A fresh window and container for `sesion`, `extra` overrides last; `pagina` on top of a blank page.
     void abrirVentana(Sesion sesion, std::vector<Override> extra = {}) {
         cerrarVentana();
-        std::vector<Override> o{
-            apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
-            appDatabaseProvider.overrideWith([carpeta = dir.path()](Ref&) {
-                return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(carpeta));
-            }),
-            secureStorageServiceProvider.overrideWithValue(sandbox.service()),
-            authControllerProvider.overrideWithValue(std::move(sesion))};
+        std::vector<Override> o{apiClientProvider.overrideWith(
+                                    [url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+                                appDatabaseProvider.overrideWith([carpeta = dir.path()](Ref&) {
+                                    return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(carpeta));
+                                }),
+                                secureStorageServiceProvider.overrideWithValue(sandbox.service()),
+                                authControllerProvider.overrideWithValue(std::move(sesion))};
         for (auto& x : extra) o.push_back(std::move(x));
         c = std::make_unique<ScopedContainer>(ProviderContainerOptions{.retries = false}, std::move(o));
         shell = std::make_unique<AppShell>();

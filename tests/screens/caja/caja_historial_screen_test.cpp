@@ -55,8 +55,10 @@ TEST_F(CajaHistorialTest, FilasDeCadaCaja) {
     const Fila esperadas[] = {
         {QStringLiteral("Cerrada — ") + cierre.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
          QStringLiteral("Mostrador 1 · Ana Ríos · Inicial: $1000.00"), QStringLiteral("$-12.50"), AppColors::error},
-        {QStringLiteral("Cerrada — -"), QStringLiteral("Inicial: $1000.00"), QStringLiteral("$3.00"), AppColors::warning},
-        {QStringLiteral("Cerrada — -"), QStringLiteral("Inicial: $1000.00"), QStringLiteral("$0.00"), AppColors::success},
+        {QStringLiteral("Cerrada — -"), QStringLiteral("Inicial: $1000.00"), QStringLiteral("$3.00"),
+         AppColors::warning},
+        {QStringLiteral("Cerrada — -"), QStringLiteral("Inicial: $1000.00"), QStringLiteral("$0.00"),
+         AppColors::success},
         {QStringLiteral("Abierta"), QStringLiteral("Inicial: $1000.00"), std::nullopt, AppColors::success},
     };
     const auto filas = p->filas();

@@ -73,7 +73,8 @@ protected:
         ASSERT_TRUE(d);
         d->campoMonto()->setText(contado);
         QTest::mouseClick(d->botonCerrar(), Qt::LeftButton);
-        ASSERT_TRUE(esperarHasta([this] { return !pantalla->ocupado() && backend.requestsTo("POST", "/caja/cerrar").size() == 1; }));
+        ASSERT_TRUE(esperarHasta(
+            [this] { return !pantalla->ocupado() && backend.requestsTo("POST", "/caja/cerrar").size() == 1; }));
         procesarEventos();
     }
 
@@ -139,9 +140,15 @@ TEST_F(CajaScreenTest, ResumenDeUnaCajaAbierta) {
     EXPECT_FALSE(visible("sinResumen"));
     EXPECT_EQ(texto("tituloResumen"), QStringLiteral("Resumen — Mostrador 1"));
     const std::pair<const char*, const char*> filas[] = {
-        {"monto_inicial", "$1000.00"}, {"ventas", "$600.00"},           {"ingresos", "$0.00"},
-        {"retiros", "$100.00"},        {"total_efectivo", "$1500.00"},  {"total_tarjeta", "$45000.50"},
-        {"total_transferencia", "$0.00"}, {"total_mercado_pago", "$1200.00"}, {"total_cuenta_corriente", "$25.00"},
+        {"monto_inicial", "$1000.00"},
+        {"ventas", "$600.00"},
+        {"ingresos", "$0.00"},
+        {"retiros", "$100.00"},
+        {"total_efectivo", "$1500.00"},
+        {"total_tarjeta", "$45000.50"},
+        {"total_transferencia", "$0.00"},
+        {"total_mercado_pago", "$1200.00"},
+        {"total_cuenta_corriente", "$25.00"},
     };
     for (const auto& [nombre, monto] : filas) {
         SCOPED_TRACE(nombre);
@@ -161,7 +168,8 @@ TEST_F(CajaScreenTest, ResumenDeUnaCajaAbierta) {
 TEST_F(CajaScreenTest, FallaLaCargaYUnTironReintenta) {
     int lecturas = 0;
     backend.on("GET", "/caja/actual", [&](const testing_support::FakeRequest&) {
-        return ++lecturas == 1 ? FakeResponse::json(500, Json{{"message", "caído"}}) : FakeResponse::json(200, cajaJson());
+        return ++lecturas == 1 ? FakeResponse::json(500, Json{{"message", "caído"}})
+                               : FakeResponse::json(200, cajaJson());
     });
     abrir(duena());
     esperarCaja();
@@ -220,12 +228,15 @@ TEST_F(CajaScreenTest, AbrirYCerrarSinConexion) {
     pulsar("cerrarCaja");
     auto* cierre = dialogo<CerrarCajaDialog>();
     ASSERT_TRUE(cierre);
-    EXPECT_EQ(cierre->lineaEsperado()->text(), QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."));
+    EXPECT_EQ(cierre->lineaEsperado()->text(),
+              QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."));
     cierre->campoMonto()->setText(QStringLiteral("1250,5"));
     QTest::mouseClick(cierre->botonCerrar(), Qt::LeftButton);
-    ASSERT_TRUE(esperarHasta([this] { return dialogo() && dialogo()->title() == QStringLiteral("Caja cerrada sin conexión"); }));
-    EXPECT_EQ(enResultado("texto"), QStringLiteral("Declarado: $1250.50\nEl total calculado y la diferencia se van a ver "
-                                                   "una vez que sincronice."));
+    ASSERT_TRUE(esperarHasta(
+        [this] { return dialogo() && dialogo()->title() == QStringLiteral("Caja cerrada sin conexión"); }));
+    EXPECT_EQ(enResultado("texto"),
+              QStringLiteral("Declarado: $1250.50\nEl total calculado y la diferencia se van a ver "
+                             "una vez que sincronice."));
     EXPECT_TRUE(enResultado("diferencia").isEmpty());
     EXPECT_TRUE(visible("sinCaja"));  // under the result
     EXPECT_TRUE(visible("abrirCaja"));
@@ -305,8 +316,10 @@ TEST_F(CajaScreenTest, UnCierreQueElEnvioAnteriorYaHizoMuestraSuResultado) {
     enElHistorial["monto_final_declarado"] = 148750;
     enElHistorial["monto_final_calculado"] = 150000;
     enElHistorial["diferencia"] = -1250;
-    backend.on("GET", "/caja/historial",
-               FakeResponse::json(200, Json{{"data", Json::array({enElHistorial})}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+    backend.on(
+        "GET", "/caja/historial",
+        FakeResponse::json(
+            200, Json{{"data", Json::array({enElHistorial})}, {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
     abrir(duena());
     esperarCaja();
 
@@ -320,7 +333,8 @@ TEST_F(CajaScreenTest, UnCierreQueElEnvioAnteriorYaHizoMuestraSuResultado) {
     ASSERT_TRUE(d);
     d->campoMonto()->setText(QStringLiteral("1487,5"));
     QTest::mouseClick(d->botonCerrar(), Qt::LeftButton);
-    ASSERT_TRUE(esperarHasta([this] { return !pantalla->ocupado() && backend.requestsTo("POST", "/caja/cerrar").size() == 2; }));
+    ASSERT_TRUE(esperarHasta(
+        [this] { return !pantalla->ocupado() && backend.requestsTo("POST", "/caja/cerrar").size() == 2; }));
     ASSERT_TRUE(esperarHasta([this] { return dialogo() && dialogo()->title() == QStringLiteral("Caja cerrada"); }));
     EXPECT_EQ(enResultado("calculado"), QStringLiteral("Calculado: $1500.00"));
     EXPECT_EQ(enResultado("declarado"), QStringLiteral("Declarado: $1487.50"));

@@ -112,14 +112,21 @@ protected:
 };
 
 TEST_F(ClienteDetalle, muestraElClienteSusTotalesSuCuentaYSusVentas) {
-    auto* d = mostrar(cliente({{"condicion_iva", "responsable_inscripto"}, {"dni_cuit", "20-28123456-3"},
-                               {"direccion", "Av. San Martín 1234"}, {"telefono", "3794 556677"},
-                               {"email", "laura@correo.com.ar"}, {"zona", "Centro"}, {"porcentaje_descuento", 10},
-                               {"activo", false}}),
-                      cuenta(150000, 200000, Json::array({movimiento("m-1", "venta", 200000), movimiento("m-2", "pago", -50000)})),
-                      Json::array({venta({{"id", "v-7"}, {"numero", 15}, {"total", 123450}}),
-                                   venta({{"id", "v-8"}, {"numero", 16}, {"estado", "anulada"},
-                                          {"point_cobro", Json{{"estado", "aprobado"}}}})}));
+    auto* d = mostrar(
+        cliente({{"condicion_iva", "responsable_inscripto"},
+                 {"dni_cuit", "20-28123456-3"},
+                 {"direccion", "Av. San Martín 1234"},
+                 {"telefono", "3794 556677"},
+                 {"email", "laura@correo.com.ar"},
+                 {"zona", "Centro"},
+                 {"porcentaje_descuento", 10},
+                 {"activo", false}}),
+        cuenta(150000, 200000, Json::array({movimiento("m-1", "venta", 200000), movimiento("m-2", "pago", -50000)})),
+        Json::array({venta({{"id", "v-7"}, {"numero", 15}, {"total", 123450}}),
+                     venta({{"id", "v-8"},
+                            {"numero", 16},
+                            {"estado", "anulada"},
+                            {"point_cobro", Json{{"estado", "aprobado"}}}})}));
     EXPECT_EQ(d->barra()->titulo(), QStringLiteral("Detalle del cliente"));
     EXPECT_EQ(texto(d, "nombre"), QStringLiteral("Laura Benítez"));
     EXPECT_EQ(texto(d, "chipInactivo"), QStringLiteral("Inactivo"));
@@ -135,7 +142,8 @@ TEST_F(ClienteDetalle, muestraElClienteSusTotalesSuCuentaYSusVentas) {
     QStringList tarjetas;
     for (const ResumenPeriodoCard* t : d->findChildren<ResumenPeriodoCard*>())
         tarjetas << texto(t, "etiqueta") + " " + texto(t, "total") + " " + texto(t, "cantidad");
-    EXPECT_EQ(tarjetas, QStringList({"Hoy $0.00 0 ventas", "Este mes $4500.00 1 venta", "Este año $12900.00 3 ventas"}));
+    EXPECT_EQ(tarjetas,
+              QStringList({"Hoy $0.00 0 ventas", "Este mes $4500.00 1 venta", "Este año $12900.00 3 ventas"}));
 
     EXPECT_EQ(texto(d, "tituloCuenta"), QStringLiteral("Cuenta corriente"));
     EXPECT_EQ(texto(d, "saldo"), QStringLiteral("Saldo: $1500.00"));
@@ -148,13 +156,15 @@ TEST_F(ClienteDetalle, muestraElClienteSusTotalesSuCuentaYSusVentas) {
     EXPECT_EQ(titulos(d, "VentaHistorialItem"), QStringList({"Venta #15 · $1234.50", "Venta #16 · $4500.00"}));
     const auto ventas = d->findChildren<VentaHistorialItem*>();
     ASSERT_EQ(ventas.size(), 2);
-    EXPECT_TRUE(ventas[1]->lineas().value(0).endsWith(QStringLiteral(" · Efectivo · Cobrada con Mercado Pago · Anulada")));
+    EXPECT_TRUE(
+        ventas[1]->lineas().value(0).endsWith(QStringLiteral(" · Efectivo · Cobrada con Mercado Pago · Anulada")));
 }
 
 TEST_F(ClienteDetalle, loQueFaltaNoSeMuestra) {
     auto* d = mostrar(cliente({{"condicion_iva", "no_inscripto"}, {"dni_cuit", ""}}), cuenta(0));
     EXPECT_EQ(texto(d, "condicionIva"), QStringLiteral("Condición IVA: no_inscripto"));
-    for (const char* nombre : {"chipInactivo", "dniCuit", "direccion", "telefono", "email", "zona", "descuento", "limite"})
+    for (const char* nombre :
+         {"chipInactivo", "dniCuit", "direccion", "telefono", "email", "zona", "descuento", "limite"})
         EXPECT_EQ(hijo(d, nombre), nullptr) << nombre;
     EXPECT_EQ(texto(d, "saldo"), QStringLiteral("Saldo: $0.00"));
     EXPECT_EQ(texto(d, "sinMovimientos"), QStringLiteral("Todavía no tiene movimientos."));
@@ -167,9 +177,12 @@ TEST(ColorDelSaldo, PorElLimite) {
         std::optional<qint64> limite;
         AppTheme::Rol rol;
     } casos[] = {
-        {0, std::nullopt, AppTheme::Rol::textoDeExito},       {-5, std::nullopt, AppTheme::Rol::textoDeExito},
-        {-5, 0, AppTheme::Rol::textoDeExito},                 {1, std::nullopt, AppTheme::Rol::textoDeAdvertencia},
-        {100000, 100000, AppTheme::Rol::textoDeAdvertencia},  {100001, 100000, AppTheme::Rol::textoDeError},
+        {0, std::nullopt, AppTheme::Rol::textoDeExito},
+        {-5, std::nullopt, AppTheme::Rol::textoDeExito},
+        {-5, 0, AppTheme::Rol::textoDeExito},
+        {1, std::nullopt, AppTheme::Rol::textoDeAdvertencia},
+        {100000, 100000, AppTheme::Rol::textoDeAdvertencia},
+        {100001, 100000, AppTheme::Rol::textoDeError},
         {1, 0, AppTheme::Rol::textoDeError},
     };
     for (const auto& caso : casos) {
@@ -198,7 +211,8 @@ TEST_F(ClienteDetalle, cadaBloqueFallaPorSuCuenta) {
         auto* d = abrirCargado();
         auto* error = hijo<EstadoVacio>(d, caso.error);
         ASSERT_NE(error, nullptr);
-        EXPECT_TRUE(texto(error, "titulo").startsWith(QString::fromUtf8(caso.prefijo))) << texto(error, "titulo").toStdString();
+        EXPECT_TRUE(texto(error, "titulo").startsWith(QString::fromUtf8(caso.prefijo)))
+            << texto(error, "titulo").toStdString();
         EXPECT_EQ(texto(d, "nombre"), QStringLiteral("Laura Benítez"));
         for (const Caso& otro : casos)
             if (otro.ruta != caso.ruta) EXPECT_EQ(hijo(d, otro.error), nullptr) << otro.error;
@@ -246,7 +260,8 @@ TEST_F(ClienteDetalle, editarAbreElFormularioYAlVolverReleeElClienteYSuCuenta) {
     tocar(d->accionEditar());
     auto* form = tope<ClienteFormScreen>();
     ASSERT_NE(form, nullptr);
-    backend.on("GET", kCliente, FakeResponse::json(200, cliente({{"zona", "Norte"}, {"limite_cuenta_corriente", 100000}})));
+    backend.on("GET", kCliente,
+               FakeResponse::json(200, cliente({{"zona", "Norte"}, {"limite_cuenta_corriente", 100000}})));
     backend.on("GET", kCuenta, FakeResponse::json(200, cuenta(150000, 100000)));
     backend.clearRequests();
     nav()->remove(form);
@@ -287,7 +302,8 @@ TEST_F(ClienteDetalle, elPagoVaAlBackendYSoloSeRecargaLaCuenta) {
     auto* d = mostrar(cliente(), cuenta(150000, nullptr));
     backend.clearRequests();
     backend.on("POST", kPagos, [&](const FakeRequest&) {
-        backend.on("GET", kCuenta, FakeResponse::json(200, cuenta(148765, nullptr, Json::array({movimiento("m-3", "pago", -1235)}))));
+        backend.on("GET", kCuenta,
+                   FakeResponse::json(200, cuenta(148765, nullptr, Json::array({movimiento("m-3", "pago", -1235)}))));
         return FakeResponse::json(200, Json{{"saldo", 148765}});
     });
     pagar(d, QStringLiteral("12,345"));

@@ -67,20 +67,32 @@ TEST(ClienteFormLecturas, DescuentoYLimite) {
     const struct {
         const char* texto;
         qint64 descuento;
-    } descuentos[] = {{"", 0}, {"10", 10}, {" 15 ", 15}, {"-3", -3}, {"+7", 7}, {"12.5", 0}, {"12,5", 0},
-                      {"abc", 0}, {"1e2", 0}, {"99999999999999999999", 0}};
+    } descuentos[] = {{"", 0},     {"10", 10},  {" 15 ", 15}, {"-3", -3}, {"+7", 7},
+                      {"12.5", 0}, {"12,5", 0}, {"abc", 0},   {"1e2", 0}, {"99999999999999999999", 0}};
     for (const auto& d : descuentos) EXPECT_EQ(ClienteFormScreen::leerDescuento(d.texto), d.descuento) << d.texto;
 
     const struct {
         const char* texto;
         bool valido;
         std::optional<qint64> centavos;
-    } limites[] = {{"", true, std::nullopt},     {"  ", true, std::nullopt},  {"1500", true, 150000},
-                   {"1500,5", true, 150050},     {"1500.50", true, 150050},   {"12,345", true, 1235},
-                   {"0,005", true, 1},           {"-20", true, -2000},        {"1.500,50", true, 150050},
-                   {"1.500", true, 150000},      {"-1.500", true, -150000},   {"1,500.50", false, std::nullopt},
-                   {"1.000.000.000", false, std::nullopt}, {"- 5", false, std::nullopt}, {"-", false, std::nullopt},
-                   {"abc", false, std::nullopt}, {"1e3", false, std::nullopt}, {"inf", false, std::nullopt}};
+    } limites[] = {{"", true, std::nullopt},
+                   {"  ", true, std::nullopt},
+                   {"1500", true, 150000},
+                   {"1500,5", true, 150050},
+                   {"1500.50", true, 150050},
+                   {"12,345", true, 1235},
+                   {"0,005", true, 1},
+                   {"-20", true, -2000},
+                   {"1.500,50", true, 150050},
+                   {"1.500", true, 150000},
+                   {"-1.500", true, -150000},
+                   {"1,500.50", false, std::nullopt},
+                   {"1.000.000.000", false, std::nullopt},
+                   {"- 5", false, std::nullopt},
+                   {"-", false, std::nullopt},
+                   {"abc", false, std::nullopt},
+                   {"1e3", false, std::nullopt},
+                   {"inf", false, std::nullopt}};
     for (const auto& l : limites) {
         const ClienteFormScreen::Limite r = ClienteFormScreen::leerLimite(l.texto);
         EXPECT_EQ(r.valido, l.valido) << l.texto;
@@ -170,8 +182,9 @@ TEST_F(ClienteFormTest, EditarMuestraElRegistroYLoDevuelveIgual) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("PUT", "/clientes/c-7");
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"nombre":"Lucía Pérez","dni_cuit":"27-30111222-3","condicion_iva":"monotributista","direccion":"San Martín 123","telefono":"351 555 1234","zona":"Centro","porcentaje_descuento":0,"limite_cuenta_corriente":150000,"activo":true})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"nombre":"Lucía Pérez","dni_cuit":"27-30111222-3","condicion_iva":"monotributista","direccion":"San Martín 123","telefono":"351 555 1234","zona":"Centro","porcentaje_descuento":0,"limite_cuenta_corriente":150000,"activo":true})");
     EXPECT_TRUE(esperarHasta([&] { return shell->navegador()->top() == base; }));
 }
 
@@ -190,16 +203,18 @@ TEST_F(ClienteFormTest, EditarBorraElLimiteYConservaUnCodigoDesconocido) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("PUT", "/clientes/c-7");
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"nombre":"Lucía Pérez","dni_cuit":"27-30111222-3","condicion_iva":"no_categorizado","direccion":"San Martín 123","telefono":"351 555 1234","porcentaje_descuento":15,"limite_cuenta_corriente":null,"activo":false})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"nombre":"Lucía Pérez","dni_cuit":"27-30111222-3","condicion_iva":"no_categorizado","direccion":"San Martín 123","telefono":"351 555 1234","porcentaje_descuento":15,"limite_cuenta_corriente":null,"activo":false})");
 }
 
 // A save reloads the list, the edited customer and its account (which carries the credit limit), whoever watches
 // them.
 TEST_F(ClienteFormTest, GuardarRecargaLaListaElDetalleYLaCuenta) {
     const QString cuenta = QStringLiteral("/clientes/c-7/cuenta-corriente");
-    backend.on("GET", cuenta,
-               FakeResponse::json(200, Json{{"saldo", 0}, {"limite", 150000}, {"movimientos", paginaJson(Json::array())}}));
+    backend.on(
+        "GET", cuenta,
+        FakeResponse::json(200, Json{{"saldo", 0}, {"limite", 150000}, {"movimientos", paginaJson(Json::array())}}));
     ClienteFormScreen* f = abrirEdicion();
     auto lista = c->container().listen(clientesListProvider, [](const auto&) {});
     auto detalle = c->container().listen(clienteDetailProvider(QStringLiteral("c-7")), [](const auto&) {});
@@ -269,7 +284,8 @@ TEST_F(ClienteFormTest, SinRespuestaElClienteNuevoQuedaEnColaYLaPaginaCierra) {
     f->guardar();
     ASSERT_TRUE(esperarHasta([&] { return shell->navegador()->top() == lista; }));
     EXPECT_EQ(snack(), QString());
-    const QList<OperacionesPendiente> cola = esperar(c->container().read(appDatabaseProvider).operacionesPendientes().select());
+    const QList<OperacionesPendiente> cola =
+        esperar(c->container().read(appDatabaseProvider).operacionesPendientes().select());
     ASSERT_EQ(cola.size(), 1);
     EXPECT_EQ(cola[0].tipoOperacion, TipoOperacionOffline::crearCliente);
     ASSERT_TRUE(esperarHasta([&] { return lista->panel()->pagina() == AsyncPane::Pagina::error; }));

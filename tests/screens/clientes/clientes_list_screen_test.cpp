@@ -44,7 +44,8 @@ TEST(ClienteListItemTest, Subtitulo) {
         {cliente("exento", std::nullopt, -2), "Exento"},
         {cliente("no_categorizado", std::nullopt, 0), "no_categorizado"},
     };
-    for (const auto& caso : casos) EXPECT_EQ(ClienteListItem::subtituloDe(caso.cliente), caso.subtitulo) << caso.subtitulo;
+    for (const auto& caso : casos)
+        EXPECT_EQ(ClienteListItem::subtituloDe(caso.cliente), caso.subtitulo) << caso.subtitulo;
 }
 
 class ClientesListTest : public RegistroFixture {
@@ -139,7 +140,8 @@ TEST_F(ClientesListTest, VacioYFallido) {
     p->busqueda()->setText(QStringLiteral("x"));
     esperarCarga();
     ASSERT_EQ(p->panel()->pagina(), AsyncPane::Pagina::error);
-    EXPECT_TRUE(p->panel()->textoDeError().startsWith(QStringLiteral("Error: "))) << p->panel()->textoDeError().toStdString();
+    EXPECT_TRUE(p->panel()->textoDeError().startsWith(QStringLiteral("Error: ")))
+        << p->panel()->textoDeError().toStdString();
 
     // Another text loads it again.
     respuesta.reset();

@@ -83,12 +83,16 @@ TEST(CompraListItemTest, textosDeLaFila) {
     const QString fecha = QDateTime(QDate(2025, 3, 4), QTime(13, 5), Qt::UTC).toLocalTime().toString("dd/MM/yyyy");
     const Caso casos[] = {
         {"completa", Json::object(), "Distribuidora Sur", "%1 · Efectivo · Fact. A-0001-00001234", false},
-        {"sin proveedor, fecha ni factura", Json{{"proveedor", nullptr}, {"created_at", nullptr}, {"numero_factura", nullptr},
-                                                {"forma_pago", "cuenta_corriente"}},
+        {"sin proveedor, fecha ni factura",
+         Json{{"proveedor", nullptr},
+              {"created_at", nullptr},
+              {"numero_factura", nullptr},
+              {"forma_pago", "cuenta_corriente"}},
          "Compra", "- · Cuenta corriente", false},
         {"anulada, un medio desconocido", Json{{"estado", "anulada"}, {"forma_pago", "cheque"}, {"numero_factura", ""}},
          "Distribuidora Sur", "%1 · cheque", true},
-        {"tarjeta", Json{{"forma_pago", "tarjeta"}}, "Distribuidora Sur", "%1 · Tarjeta · Fact. A-0001-00001234", false},
+        {"tarjeta", Json{{"forma_pago", "tarjeta"}}, "Distribuidora Sur", "%1 · Tarjeta · Fact. A-0001-00001234",
+         false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -102,15 +106,29 @@ TEST(CompraListItemTest, textosDeLaFila) {
 }
 
 TEST(CompraItemDialogTest, leeLaCantidadYElCosto) {
-    const std::pair<const char*, std::optional<qint64>> cantidades[] = {
-        {"3", 3}, {" 12 ", 12}, {"0", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt}, {"dos", std::nullopt},
-        {"", std::nullopt}, {"99999", 99999}, {"100000", std::nullopt}};
+    const std::pair<const char*, std::optional<qint64>> cantidades[] = {{"3", 3},
+                                                                        {" 12 ", 12},
+                                                                        {"0", std::nullopt},
+                                                                        {"-1", std::nullopt},
+                                                                        {"1.5", std::nullopt},
+                                                                        {"dos", std::nullopt},
+                                                                        {"", std::nullopt},
+                                                                        {"99999", 99999},
+                                                                        {"100000", std::nullopt}};
     for (const auto& [texto, esperado] : cantidades)
         EXPECT_EQ(CompraItemDialog::leerCantidad(QString::fromLatin1(texto)), esperado) << texto;
-    const std::pair<const char*, std::optional<qint64>> costos[] = {
-        {"12,5", 1250}, {"12.50", 1250}, {"0", 0}, {" 1234.56 ", 123456}, {"12,345", 1235}, {"-1", std::nullopt},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1.500", 150000}, {"1.234,50", 123450}, {"1,234.56", std::nullopt},
-        {"1.000.000.000", std::nullopt}};
+    const std::pair<const char*, std::optional<qint64>> costos[] = {{"12,5", 1250},
+                                                                    {"12.50", 1250},
+                                                                    {"0", 0},
+                                                                    {" 1234.56 ", 123456},
+                                                                    {"12,345", 1235},
+                                                                    {"-1", std::nullopt},
+                                                                    {"", std::nullopt},
+                                                                    {"abc", std::nullopt},
+                                                                    {"1.500", 150000},
+                                                                    {"1.234,50", 123450},
+                                                                    {"1,234.56", std::nullopt},
+                                                                    {"1.000.000.000", std::nullopt}};
     for (const auto& [texto, esperado] : costos)
         EXPECT_EQ(CompraItemDialog::leerCosto(QString::fromLatin1(texto)), esperado) << texto;
 }
@@ -166,7 +184,8 @@ protected:
                    FakeResponse::json(200, Json{{"saldo", 0}, {"movimientos", pagina(Json::array())}}));
         const auto pedidos = [&] {
             int n = 0;
-            for (const auto& r : backend.requests()) n += r.method == "GET" && r.path.startsWith(base + QLatin1Char('/'));
+            for (const auto& r : backend.requests())
+                n += r.method == "GET" && r.path.startsWith(base + QLatin1Char('/'));
             return n;
         };
         const int antes = pedidos();
@@ -180,7 +199,9 @@ protected:
 };
 
 TEST_F(Compras, laListaMuestraLaPrimeraPaginaYElMasSegunElPermiso) {
-    backend.on("GET", "/compras", FakeResponse::json(200, pagina(Json::array({compra(), compra({{"id", "co-2"}, {"estado", "anulada"}})}))));
+    backend.on(
+        "GET", "/compras",
+        FakeResponse::json(200, pagina(Json::array({compra(), compra({{"id", "co-2"}, {"estado", "anulada"}})}))));
     iniciar(cajero({"ingresar_compras"}));
     auto* l = abrir(new ComprasListScreen());
     ASSERT_TRUE(esperarHasta([&] { return l->filas().size() == 2; }));
@@ -226,7 +247,8 @@ TEST_F(Compras, elDialogoDeLineaEmpiezaEnElCostoYUnaEntradaIlegibleLoDejaAbierto
     EXPECT_EQ(d->campoCantidad()->text(), QStringLiteral("1"));
     EXPECT_EQ(d->campoPrecio()->text(), QStringLiteral("10.00"));  // the cost, not the selling price
     EXPECT_TRUE(d->campoCantidad()->lineEdit()->hasFocus());
-    for (const auto& [cantidad, precio] : {std::pair{"0", "10"}, {"1.5", "10"}, {"tres", "10"}, {"3", "-1"}, {"3", "x"}}) {
+    for (const auto& [cantidad, precio] :
+         {std::pair{"0", "10"}, {"1.5", "10"}, {"tres", "10"}, {"3", "-1"}, {"3", "x"}}) {
         SCOPED_TRACE(cantidad);
         EXPECT_NE(confirmarLinea(QString::fromLatin1(cantidad), QString::fromLatin1(precio)), nullptr);
     }
@@ -246,7 +268,8 @@ TEST_F(Compras, unArticuloElegidoDeNuevoEditaSuLineaEnSuLugar) {
     f->agregarArticulo(articuloDe("a-2", "Pipeta antipulgas", 300, 500));
     procesarEventos();
     confirmarLinea(QStringLiteral("1"), QStringLiteral("2,5"));
-    EXPECT_EQ(lineas(f), QStringList({"Alimento balanceado 3 kg | 3 x $10.00 | $30.00", "Pipeta antipulgas | 1 x $2.50 | $2.50"}));
+    EXPECT_EQ(lineas(f),
+              QStringList({"Alimento balanceado 3 kg | 3 x $10.00 | $30.00", "Pipeta antipulgas | 1 x $2.50 | $2.50"}));
     EXPECT_EQ(f->textoTotal()->text(), QStringLiteral("$32.50"));
 
     f->agregarArticulo(articuloDe("a-1", "Alimento balanceado 3 kg", 1000, 1800));
@@ -256,7 +279,8 @@ TEST_F(Compras, unArticuloElegidoDeNuevoEditaSuLineaEnSuLugar) {
     EXPECT_EQ(d->campoCantidad()->text(), QStringLiteral("3"));
     EXPECT_EQ(d->campoPrecio()->text(), QStringLiteral("10.00"));
     confirmarLinea(QStringLiteral("5"), QStringLiteral("9"));
-    EXPECT_EQ(lineas(f), QStringList({"Alimento balanceado 3 kg | 5 x $9.00 | $45.00", "Pipeta antipulgas | 1 x $2.50 | $2.50"}));
+    EXPECT_EQ(lineas(f),
+              QStringList({"Alimento balanceado 3 kg | 5 x $9.00 | $45.00", "Pipeta antipulgas | 1 x $2.50 | $2.50"}));
 
     // A tap on a row edits it; its close button removes it at once.
     tocar(qobject_cast<QAbstractButton*>(f->listaDeLineas()->filas()[1]));
@@ -270,7 +294,11 @@ TEST_F(Compras, unArticuloElegidoDeNuevoEditaSuLineaEnSuLugar) {
 }
 
 TEST_F(Compras, registrarPideProveedorYLineasYEnviaElCuerpo) {
-    backend.on("GET", "/proveedores", FakeResponse::json(200, pagina(Json::array({Json{{"id", "p-1"}, {"nombre", "Distribuidora Sur"}, {"cuit", "30-12345678-9"}}}))));
+    backend.on(
+        "GET", "/proveedores",
+        FakeResponse::json(
+            200,
+            pagina(Json::array({Json{{"id", "p-1"}, {"nombre", "Distribuidora Sur"}, {"cuit", "30-12345678-9"}}}))));
     backend.on("POST", "/compras", FakeResponse::json(201, compra()));
     backend.on("GET", "/compras", FakeResponse::json(200, pagina(Json::array())));
     iniciarConTimers(duena());
@@ -373,10 +401,11 @@ TEST_F(Compras, unFalloConservaElFormularioYSiPudoQuedarRegistradaRecargaLaLista
 
 // A person types the quantity right after the line dialog opens from the search (Enter, as a scanner ends a code).
 TEST_F(Compras, laCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
-    backend.on("GET", "/articulos", FakeResponse::json(200, pagina(Json::array({Json{{"id", "a-1"},
-                                                                                 {"descripcion", "Alimento balanceado 3 kg"},
-                                                                                 {"precio_costo", 1000},
-                                                                                 {"precio_venta", 1800}}}))));
+    backend.on("GET", "/articulos",
+               FakeResponse::json(200, pagina(Json::array({Json{{"id", "a-1"},
+                                                                {"descripcion", "Alimento balanceado 3 kg"},
+                                                                {"precio_costo", 1000},
+                                                                {"precio_venta", 1800}}}))));
     iniciarConTimers(duena());
     auto* f = abrir(new CompraFormScreen());
     QLineEdit* caja = f->busqueda()->caja();
@@ -438,7 +467,8 @@ TEST_F(Compras, laBusquedaDeProveedoresEsperaLaPausaYNadaTrasCerrar) {
     EXPECT_TRUE(backend.requestsTo("GET", "/proveedores").isEmpty());  // the wait started again
     esperar(50ms);
     ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/proveedores").size() == 1; }));
-    EXPECT_EQ(backend.requestsTo("GET", "/proveedores")[0].queryValue(QStringLiteral("search")), QStringLiteral("   ab"));
+    EXPECT_EQ(backend.requestsTo("GET", "/proveedores")[0].queryValue(QStringLiteral("search")),
+              QStringLiteral("   ab"));
 
     QTest::keyClicks(buscador->caja(), QStringLiteral("c"));
     QTest::keyClick(buscador->caja(), Qt::Key_Escape);
@@ -464,8 +494,9 @@ TEST_F(Compras, elDetalleMuestraLaCompraYSoloAnulaQuienPuede) {
         SCOPED_TRACE(caso.nombre);
         backend.clearRoutes();
         backend.on("GET", "/compras/co-1",
-                   FakeResponse::json(200, caso.anulada ? compra({{"estado", "anulada"}, {"motivo_anulacion", "Mercadería fallada"}})
-                                                        : compra()));
+                   FakeResponse::json(
+                       200, caso.anulada ? compra({{"estado", "anulada"}, {"motivo_anulacion", "Mercadería fallada"}})
+                                         : compra()));
         iniciar(caso.usuario);
         auto* d = abrir(new CompraDetailScreen(QStringLiteral("co-1")));
         ASSERT_TRUE(esperarHasta([&] { return hijo(d, "filaTotal") != nullptr; }));
@@ -478,11 +509,13 @@ TEST_F(Compras, elDetalleMuestraLaCompraYSoloAnulaQuienPuede) {
         EXPECT_EQ(texto(d, "usuario"), QStringLiteral("Cargada por: Ana"));
         EXPECT_EQ(texto(d, "factura"), QStringLiteral("Factura: A-0001-00001234"));
         EXPECT_EQ(texto(d, "formaPago"), QStringLiteral("Forma de pago: Efectivo"));
-        if (caso.anulada) EXPECT_EQ(texto(d, "motivoAnulacion"), QStringLiteral("Motivo de anulación: Mercadería fallada"));
+        if (caso.anulada)
+            EXPECT_EQ(texto(d, "motivoAnulacion"), QStringLiteral("Motivo de anulación: Mercadería fallada"));
         QStringList filas;
         for (const QWidget* f : d->findChildren<QWidget*>(QStringLiteral("lineaCompra")))
             filas << texto(f, "titulo") + " | " + texto(f, "subtitulo") + " | " + texto(f, "subtotal");
-        EXPECT_EQ(filas, QStringList({"Alimento balanceado 3 kg | 3 x $1000.00 | $3000.00", "Pipeta antipulgas | 1 x $250.00 | $250.00"}));
+        EXPECT_EQ(filas, QStringList({"Alimento balanceado 3 kg | 3 x $1000.00 | $3000.00",
+                                      "Pipeta antipulgas | 1 x $250.00 | $250.00"}));
         EXPECT_EQ(texto(hijo(d, "filaTotal"), "monto"), QStringLiteral("$3250.00"));
     }
 }
@@ -519,7 +552,8 @@ TEST_F(Compras, anularConMotivoRecargaYUnRechazoLoDice) {
     });
     pedir(QStringLiteral(" Mercadería fallada "));
     ASSERT_TRUE(esperarHasta([&] { return hijo(d, "chipAnulada") != nullptr; }));
-    EXPECT_EQ(backend.requestsTo("POST", "/compras/co-1/anular").last().json(), Json({{"motivo", "Mercadería fallada"}}));
+    EXPECT_EQ(backend.requestsTo("POST", "/compras/co-1/anular").last().json(),
+              Json({{"motivo", "Mercadería fallada"}}));
     EXPECT_FALSE(d->accionAnular()->isVisible());
     EXPECT_EQ(snack(), QStringLiteral("Compra anulada"));
 }

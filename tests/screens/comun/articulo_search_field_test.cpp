@@ -42,15 +42,18 @@ protected:
         procesarEventos();
     }
     // Waits for the search in flight to end.
-    void esperarRespuesta() { ASSERT_TRUE(esperarHasta([this] { return !campo->buscando(); })); }
+    void esperarRespuesta() {
+        ASSERT_TRUE(esperarHasta([this] { return !campo->buscando(); }));
+    }
 
     ArticuloSearchField* campo = nullptr;
     QStringList elegidos;
 };
 
 TEST_F(BusquedaArticulos, EscribirEsperaLaPausaYBuscaElTextoComoSeEscribio) {
-    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDe(Json::array({articulo("a1", "Collar rojo"),
-                                                                                  articulo("a2", "Collar azul")}))));
+    backend.on(
+        "GET", "/articulos",
+        FakeResponse::json(200, paginaDe(Json::array({articulo("a1", "Collar rojo"), articulo("a2", "Collar azul")}))));
     abrir();
     escribir(caja(), QStringLiteral(" col"));
     esperarUnPoco(200ms);
@@ -81,8 +84,9 @@ TEST_F(BusquedaArticulos, EscribirEsperaLaPausaYBuscaElTextoComoSeEscribio) {
 }
 
 TEST_F(BusquedaArticulos, EnterAntesDeLaPausaBuscaUnaVezYEligeElPrimero) {
-    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDe(Json::array({articulo("a7", "Pipeta gato"),
-                                                                                  articulo("a8", "Pipeta perro")}))));
+    backend.on("GET", "/articulos",
+               FakeResponse::json(
+                   200, paginaDe(Json::array({articulo("a7", "Pipeta gato"), articulo("a8", "Pipeta perro")}))));
     abrir();
     escribir(caja(), QStringLiteral("7790001"));
     enter();
@@ -130,8 +134,9 @@ TEST_F(BusquedaArticulos, SoloCuentaLaRespuestaDeLaBusquedaMasNueva) {
     backend.on("GET", "/articulos", [veces](const FakeRequest& r) {
         const QString texto = r.queryValue(QStringLiteral("search")).value_or(QString());
         if (texto == QStringLiteral("ga") || texto == QStringLiteral("gatox"))
-            return (*veces)[texto]++ == 0 ? FakeResponse::hang()
-                                          : FakeResponse::json(200, paginaDe(Json::array({articulo("viejo", "Gato viejo")})));
+            return (*veces)[texto]++ == 0
+                       ? FakeResponse::hang()
+                       : FakeResponse::json(200, paginaDe(Json::array({articulo("viejo", "Gato viejo")})));
         return FakeResponse::json(200, paginaDe(Json::array({articulo("nuevo", "Gato adulto")})));
     });
     const auto tardias = [this](const char* texto) {
@@ -173,7 +178,8 @@ TEST_F(BusquedaArticulos, SoloCuentaLaRespuestaDeLaBusquedaMasNueva) {
 
 TEST_F(BusquedaArticulos, SinConexionBuscaEnLaCopiaLocal) {
     sinConexion = true;
-    for (const auto& [id, desc] : {std::pair{"l1", "Shampoo perro"}, std::pair{"l2", "Shampoo gato"}, std::pair{"l3", "Collar"}}) {
+    for (const auto& [id, desc] :
+         {std::pair{"l1", "Shampoo perro"}, std::pair{"l2", "Shampoo gato"}, std::pair{"l3", "Collar"}}) {
         auto fila = LocalArticulosCompanion::insert(QString::fromLatin1(id), QString::fromUtf8(desc), 100, 250);
         testing_support::esperar(db->localArticulos().insert(fila));
     }
@@ -194,7 +200,8 @@ TEST_F(BusquedaArticulos, SinConexionMuestraSoloLasPrimerasCien) {
     testing_support::esperar(db->batch([&](SqlBatch& b) {
         for (int i = 0; i < 150; ++i)
             b.insert(db->localArticulos(),
-                     LocalArticulosCompanion::insert(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Shampoo"), 100, 250));
+                     LocalArticulosCompanion::insert(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0')),
+                                                     QStringLiteral("Shampoo"), 100, 250));
     }));
     abrir();
     escribir(caja(), QStringLiteral("shampoo"));
@@ -257,7 +264,8 @@ TEST_F(BusquedaArticulos, UnaRespuestaQueLlegaConElCampoCerradoNoHaceNada) {
     // Held until the field is gone; asked again once its connection drops, it is answered.
     auto veces = std::make_shared<int>(0);
     backend.on("GET", "/articulos", [veces](const FakeRequest&) {
-        return ++*veces == 1 ? FakeResponse::hang() : FakeResponse::json(200, paginaDe(Json::array({articulo("a1", "Collar")})));
+        return ++*veces == 1 ? FakeResponse::hang()
+                             : FakeResponse::json(200, paginaDe(Json::array({articulo("a1", "Collar")})));
     });
     abrir();
     escribir(caja(), QStringLiteral("collar"));

@@ -44,7 +44,9 @@ protected:
         d->campoNombre()->lineEdit()->insert(nombre);  // as typed (keyClicks takes ASCII only)
         d->campoTelefono()->lineEdit()->insert(telefono);
     }
-    static ClienteModel clienteDe(const char* id, const char* nombre) { return ClienteModel::fromJson(cliente(id, nombre)); }
+    static ClienteModel clienteDe(const char* id, const char* nombre) {
+        return ClienteModel::fromJson(cliente(id, nombre));
+    }
 
     ClienteSelectorField* campo = nullptr;
     ClienteBuscadorDialog* buscador = nullptr;
@@ -92,7 +94,8 @@ TEST_F(SelectorDeCliente, LaBusquedaEsperaLaPausaYUnToqueEligeAlCliente) {
     ASSERT_TRUE(esperarHasta([this] { return buscador->filas().size() == 2; }));
     EXPECT_EQ(backend.lastRequest().queryValue(QStringLiteral("search")), QStringLiteral("an"));
     EXPECT_FALSE(buscador->textoVacio()->isVisible());
-    EXPECT_EQ(buscador->filas()[0]->findChild<QLabel*>(QStringLiteral("dniCuit"))->text(), QStringLiteral("27-12345678-3"));
+    EXPECT_EQ(buscador->filas()[0]->findChild<QLabel*>(QStringLiteral("dniCuit"))->text(),
+              QStringLiteral("27-12345678-3"));
     EXPECT_EQ(buscador->filas()[1]->findChild<QLabel*>(QStringLiteral("dniCuit")), nullptr);
 
     // Somebody nobody has: the same text as on opening.
@@ -170,7 +173,8 @@ TEST_F(SelectorDeCliente, NuevoClienteEnviaLoEscritoSinBlancosYLoElige) {
     tocar(nuevo->botonGuardar());
     ASSERT_TRUE(esperarHasta([this] { return !avisos.isEmpty(); }));
     const Json enviado = backend.lastRequest().json();
-    EXPECT_EQ(testing_support::sinId(enviado), Json::parse(R"({"nombre": "Ana Gómez", "condicion_iva": "consumidor_final"})").dump());
+    EXPECT_EQ(testing_support::sinId(enviado),
+              Json::parse(R"({"nombre": "Ana Gómez", "condicion_iva": "consumidor_final"})").dump());
     EXPECT_FALSE(testing_support::idEnviado(enviado).isEmpty());
     EXPECT_EQ(avisos, QStringList{QStringLiteral("c-9")});
     EXPECT_EQ(dialogos()->abiertos(), 0);  // both dialogs closed

@@ -123,8 +123,7 @@ TEST_F(ConvertirEnVenta, LosPasosAntesDelPedido) {
         {"tarjeta sin cliente", false, elegirYConfirmar("tarjeta"), QStringLiteral("tarjeta"), std::nullopt},
         {"cuenta corriente con cliente", true, elegirYConfirmar("cuenta_corriente"), QStringLiteral("cuenta_corriente"),
          std::nullopt},
-        {"cuenta corriente sin cliente", false, elegirYConfirmar("cuenta_corriente"), std::nullopt,
-         kTextos.sinCliente},
+        {"cuenta corriente sin cliente", false, elegirYConfirmar("cuenta_corriente"), std::nullopt, kTextos.sinCliente},
         {"cancelar", true, [](ConvertirEnVentaDialog* d) { tocar(d->botonCancelar()); }, std::nullopt, std::nullopt},
         {"escape", true,
          [](ConvertirEnVentaDialog* d) {

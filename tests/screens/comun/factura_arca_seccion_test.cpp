@@ -57,7 +57,8 @@ protected:
         contenedor = std::make_unique<ProviderContainer>(
             ProviderContainerOptions{.retries = false},
             std::vector<Override>{
-                apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+                apiClientProvider.overrideWith(
+                    [url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
                 portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(&portapapeles, [](Clipboard*) {})),
                 navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(&navegador, [](UrlLauncher*) {})),
                 impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(&impresion, [](PdfPrinting*) {}))});
@@ -74,8 +75,10 @@ protected:
     }
 
     void arcaActiva(bool activo, std::chrono::milliseconds demora = 0ms) {
-        FakeResponse r = FakeResponse::json(200, Json{{"activo", activo}, {"ambiente", "produccion"},
-                                                      {"razon_social", "Veterinaria Sur SRL"}, {"cuit", "30-71234567-8"}});
+        FakeResponse r = FakeResponse::json(200, Json{{"activo", activo},
+                                                      {"ambiente", "produccion"},
+                                                      {"razon_social", "Veterinaria Sur SRL"},
+                                                      {"cuit", "30-71234567-8"}});
         r.delay = demora;
         backend.on("GET", "/arca/estado", r);
     }
@@ -156,13 +159,15 @@ TEST_F(FacturaArcaSeccionTest, CadaEstadoDelComprobante) {
         const char* ambiente;
         const char* error;
         QString titulo;
-        QString detalle;   // empty: no line
-        bool acciones;     // the five of an authorised voucher (else only the retry)
+        QString detalle;  // empty: no line
+        bool acciones;    // the five of an authorised voucher (else only the retry)
     };
     const Caso casos[] = {
-        {"autorizado", "produccion", nullptr, "Factura B 0003-00000123", "CAE 75123456789012 · vence el 15/03/2025", true},
+        {"autorizado", "produccion", nullptr, "Factura B 0003-00000123", "CAE 75123456789012 · vence el 15/03/2025",
+         true},
         {"rechazado", "homologacion", "Falta el CUIT", "Factura B: ARCA la rechazó", "Falta el CUIT", false},
-        {"pendiente", "homologacion", nullptr, "Factura B: esperando a ARCA", "Se pide sola apenas ARCA responda.", false},
+        {"pendiente", "homologacion", nullptr, "Factura B: esperando a ARCA", "Se pide sola apenas ARCA responda.",
+         false},
         {"pendiente", "produccion", "ARCA no responde", "Factura B: esperando a ARCA", "ARCA no responde", false},
         {"en_proceso", "homologacion", "x", "Factura B: esperando a ARCA", "", false},
     };
@@ -176,7 +181,8 @@ TEST_F(FacturaArcaSeccionTest, CadaEstadoDelComprobante) {
         EXPECT_EQ(visible(s, "detalle"), !c.detalle.isEmpty());
         if (!c.detalle.isEmpty()) EXPECT_EQ(hijo<QLabel>(s, "detalle")->text(), c.detalle);
         EXPECT_EQ(visible(s, "prueba"), QString::fromLatin1(c.ambiente) != QStringLiteral("produccion"));
-        for (const char* b : {"imprimirA4", "ticket", "whatsapp", "copiarEnlace", "pdf"}) EXPECT_EQ(visible(s, b), c.acciones) << b;
+        for (const char* b : {"imprimirA4", "ticket", "whatsapp", "copiarEnlace", "pdf"})
+            EXPECT_EQ(visible(s, b), c.acciones) << b;
         EXPECT_EQ(visible(s, "reintentar"), !c.acciones);
     }
 }
@@ -207,7 +213,8 @@ TEST_F(FacturaArcaSeccionTest, PedirLaFacturaAutorizadaNoAvisaYUnErrorNoRecarga)
     ASSERT_TRUE(esperarHasta([&] { return actualizaciones == 1; }));
     EXPECT_EQ(snack(), QString());
 
-    backend.on("POST", "/ventas/v-7/facturar", FakeResponse::json(422, Json{{"message", "La venta ya tiene factura."}}));
+    backend.on("POST", "/ventas/v-7/facturar",
+               FakeResponse::json(422, Json{{"message", "La venta ya tiene factura."}}));
     QTest::mouseClick(hijo(s, "hacerFactura"), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
     EXPECT_EQ(snack(), QStringLiteral("La venta ya tiene factura."));
@@ -217,8 +224,9 @@ TEST_F(FacturaArcaSeccionTest, PedirLaFacturaAutorizadaNoAvisaYUnErrorNoRecarga)
 
 TEST_F(FacturaArcaSeccionTest, ElEnlaceOcupaLaSeccionPeroNoLaImpresion) {
     arcaActiva(true);
-    FakeResponse r = FakeResponse::json(200, Json{{"enlace", "https://morvantel.example/f/abc"},
-                                                  {"whatsapp", "https://wa.me/?text=Factura%20https%3A%2F%2Fmorvantel.example%2Ff%2Fabc"}});
+    FakeResponse r = FakeResponse::json(
+        200, Json{{"enlace", "https://morvantel.example/f/abc"},
+                  {"whatsapp", "https://wa.me/?text=Factura%20https%3A%2F%2Fmorvantel.example%2Ff%2Fabc"}});
     r.delay = 100ms;
     backend.on("POST", "/ventas/v-7/factura/enlace", r);
     auto* s = abrir(venta(comprobanteJson("autorizado")));
@@ -232,8 +240,9 @@ TEST_F(FacturaArcaSeccionTest, ElEnlaceOcupaLaSeccionPeroNoLaImpresion) {
     ASSERT_TRUE(esperarHasta([&] { return hijo(s, "copiarEnlace")->isEnabled(); }));
     EXPECT_EQ(snack(), QString());
 
-    backend.on("POST", "/ventas/v-7/factura/enlace",
-               FakeResponse::json(200, Json{{"enlace", "https://morvantel.example/f/abc"}, {"whatsapp", "https://wa.me/"}}));
+    backend.on(
+        "POST", "/ventas/v-7/factura/enlace",
+        FakeResponse::json(200, Json{{"enlace", "https://morvantel.example/f/abc"}, {"whatsapp", "https://wa.me/"}}));
     QTest::mouseClick(hijo(s, "copiarEnlace"), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return snack() == QStringLiteral("Enlace copiado"); }));
     EXPECT_EQ(portapapeles.text(), QStringLiteral("https://morvantel.example/f/abc"));
@@ -246,12 +255,14 @@ TEST_F(FacturaArcaSeccionTest, ElEnlaceOcupaLaSeccionPeroNoLaImpresion) {
     // The system's handler would open a file or start a program: only the web and WhatsApp go to it.
     for (const char* direccion : {"file:///C:/Windows/System32/calc.exe", "http://wa.me/", "ms-settings:", "/wa.me/"}) {
         SCOPED_TRACE(direccion);
-        backend.on("POST", "/ventas/v-7/factura/enlace",
-                   FakeResponse::json(200, Json{{"enlace", "https://morvantel.example/f/abc"}, {"whatsapp", direccion}}));
+        backend.on(
+            "POST", "/ventas/v-7/factura/enlace",
+            FakeResponse::json(200, Json{{"enlace", "https://morvantel.example/f/abc"}, {"whatsapp", direccion}}));
         ASSERT_TRUE(esperarHasta([&] { return hijo(s, "whatsapp")->isEnabled(); }));
         QTest::mouseClick(hijo(s, "whatsapp"), Qt::LeftButton);
         ASSERT_TRUE(esperarHasta([&] {
-            return snack() == QStringLiteral("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura.");
+            return snack() ==
+                   QStringLiteral("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura.");
         }));
         EXPECT_EQ(navegador.launched.size(), 1);
         shell->snacks()->ocultar();
@@ -267,7 +278,7 @@ TEST_F(FacturaArcaSeccionTest, ImprimirYGuardarUsanElNombreDelComprobante) {
     EXPECT_EQ(impresion.printed.first().name, QStringLiteral("Factura B 0003-00000123.pdf"));
     EXPECT_EQ(impresion.shared.first().name, QStringLiteral("Factura B 0003-00000123.pdf"));
     EXPECT_TRUE(impresion.printed.first().bytes.startsWith("%PDF"));
-    EXPECT_EQ(impresion.printed.first().paintedPages, 1);   // the roll, painted onto the printer
+    EXPECT_EQ(impresion.printed.first().paintedPages, 1);  // the roll, painted onto the printer
     EXPECT_TRUE(impresion.shared.first().bytes.startsWith("%PDF"));
     EXPECT_EQ(snack(), QString());
 }
@@ -296,7 +307,9 @@ TEST_F(FacturaArcaSeccionTest, UnaFacturaSinAutorizarNoSeImprimeNiSeGuarda) {
                 esperar(accion(venta(comprobante)));
                 ADD_FAILURE() << "no la rechazó";
             } catch (const FacturaSinAutorizar& e) {
-                EXPECT_STREQ(e.what(), "La factura no está autorizada por ARCA (no tiene CAE): no se puede imprimir ni compartir.");
+                EXPECT_STREQ(
+                    e.what(),
+                    "La factura no está autorizada por ARCA (no tiene CAE): no se puede imprimir ni compartir.");
             }
         }
     }

@@ -24,11 +24,11 @@ TEST(FormaPagoSelectorRegla, LaFormaSegunCodigosPreferenciaYAncho) {
         Forma forma;
     };
     const Caso casos[] = {
-        {kTodas, true, 600, Forma::chips},      {kTodas, true, 1280, Forma::chips},
-        {kPagoCuenta, true, 1280, Forma::chips}, {kCompra, false, 600, Forma::segmentos},
-        {kCompra, false, 1280, Forma::segmentos}, {kCompra, true, 600, Forma::segmentos},
+        {kTodas, true, 600, Forma::chips},           {kTodas, true, 1280, Forma::chips},
+        {kPagoCuenta, true, 1280, Forma::chips},     {kCompra, false, 600, Forma::segmentos},
+        {kCompra, false, 1280, Forma::segmentos},    {kCompra, true, 600, Forma::segmentos},
         {kPagoCuenta, false, 700, Forma::segmentos}, {kPagoCuenta, false, 699, Forma::chips},
-        {kTodas, false, 700, Forma::segmentos},  {kTodas, false, 699, Forma::chips},
+        {kTodas, false, 700, Forma::segmentos},      {kTodas, false, 699, Forma::chips},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.opciones.size() << " " << caso.preferirChips << " " << caso.ancho);
@@ -38,7 +38,8 @@ TEST(FormaPagoSelectorRegla, LaFormaSegunCodigosPreferenciaYAncho) {
 
 class SelectorDePago : public VentaControlesTest {
 protected:
-    FormaPagoSelector* abrir(const QStringList& opciones, bool preferirChips, QString valor = QStringLiteral("efectivo")) {
+    FormaPagoSelector* abrir(const QStringList& opciones, bool preferirChips,
+                             QString valor = QStringLiteral("efectivo")) {
         selector = poner(new FormaPagoSelector(
             std::move(valor), [this](const QString& codigo) { avisos << codigo; }, opciones, preferirChips));
         return selector;
@@ -79,9 +80,9 @@ TEST_F(SelectorDePago, UnChipAvisaSiempreYLasEtiquetasSonLasDeLaTabla) {
     ASSERT_EQ(selector->forma(), Forma::chips);
     QStringList etiquetas;
     for (QAbstractButton* b : selector->botones()) etiquetas << b->text();
-    EXPECT_EQ(etiquetas, (QStringList{QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Transferencia"),
-                                      QStringLiteral("Mercado Pago"), QStringLiteral("Cuenta corriente"),
-                                      QStringLiteral("cheque")}));
+    EXPECT_EQ(etiquetas, (QStringList{QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"),
+                                      QStringLiteral("Transferencia"), QStringLiteral("Mercado Pago"),
+                                      QStringLiteral("Cuenta corriente"), QStringLiteral("cheque")}));
     EXPECT_EQ(marcados(), QStringList{QStringLiteral("tarjeta")});
 
     tocar(boton(QStringLiteral("tarjeta")));  // the selected one too

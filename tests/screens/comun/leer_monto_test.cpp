@@ -26,21 +26,21 @@ TEST(LeerMonto, GramaticaYCotas) {
         {",5", 50, 50},
         {"5.", 500, 500},
         {"+5", 500, 500},
-        {"0,005", 1, 1},      // halves away from zero
+        {"0,005", 1, 1},  // halves away from zero
         {"0,125", 13, 13},
-        {"0,004", 0, no},     // a movement of no cents moves nothing
+        {"0,004", 0, no},  // a movement of no cents moves nothing
         {"0", 0, no},
         {"0,00", 0, no},
-        {"-0", no, no},       // no sign: nothing typed here is negative
+        {"-0", no, no},  // no sign: nothing typed here is negative
         {"-1", no, no},
-        {"-0,004", no, no},   // below 0 although it rounds to 0 cents
+        {"-0,004", no, no},  // below 0 although it rounds to 0 cents
         {"-12,5", no, no},
-        {"1.500", 150000, 150000},      // thousands, never $1.50
+        {"1.500", 150000, 150000},  // thousands, never $1.50
         {"1.234,56", 123456, 123456},
         {"1.234.567", 123456700, 123456700},
         {"999.999.999,99", 99999999999, 99999999999},
-        {"1.000.000.000", no, no},      // past $ 999.999.999,99
-        {"1,234.56", no, no},           // never misread as $1.23
+        {"1.000.000.000", no, no},  // past $ 999.999.999,99
+        {"1,234.56", no, no},       // never misread as $1.23
         {"12.3456", no, no},
         {"1 234", no, no},
         {"1e3", no, no},

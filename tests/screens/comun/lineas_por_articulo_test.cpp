@@ -51,10 +51,10 @@ struct DialogoDePrueba {
 
 class LineasPorArticuloTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        lineas.setLineas({{"a-1", 2}, {"a-2", 1}});
+    void SetUp() override { lineas.setLineas({{"a-1", 2}, {"a-2", 1}}); }
+    void agregar(const char* id) {
+        lineas.agregar(pantalla.get(), LineaDePrueba{id, 1}, dialogo.abrir(), [this] { ++cambios; });
     }
-    void agregar(const char* id) { lineas.agregar(pantalla.get(), LineaDePrueba{id, 1}, dialogo.abrir(), [this] { ++cambios; }); }
 
     std::unique_ptr<Screen> pantalla = std::make_unique<Screen>();
     LineasPorArticulo<LineaDePrueba> lineas;

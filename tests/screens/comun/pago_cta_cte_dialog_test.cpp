@@ -52,7 +52,9 @@ protected:
         campo->lineEdit()->clear();
         campo->lineEdit()->insert(texto);
     }
-    static QString error(const PagoCtaCteDialog* d) { return d->etiquetaError()->isVisible() ? d->etiquetaError()->text() : QString(); }
+    static QString error(const PagoCtaCteDialog* d) {
+        return d->etiquetaError()->isVisible() ? d->etiquetaError()->text() : QString();
+    }
 
     bool respondido = false;
     std::optional<PagoCtaCte> resultado;
@@ -72,9 +74,9 @@ TEST(LeerMontoDePago, AceptaLoPositivoHastaElSaldo) {
         {"  1.234,56 ", 200000, qint64(123456)},
         {"1.500", 200000, qint64(150000)},  // thousands
         {"1,234.56", 500000, invalido},     // never misread as $1.23
-        {"1", 0, supera},                  // nothing owed: every positive amount is too much
+        {"1", 0, supera},                   // nothing owed: every positive amount is too much
         {"1", -5000, supera},
-        {"0,001", 5000, invalido},         // rounds to 0
+        {"0,001", 5000, invalido},  // rounds to 0
         {"0", 5000, invalido},
         {"-1", 5000, invalido},
         {"", 5000, invalido},
@@ -125,7 +127,8 @@ TEST_F(DialogoDePago, unErrorQuedaHastaQueOtroLoReemplazaYElPagoSale) {
     tocar(d->botonRegistrar());
     ASSERT_TRUE(esperarHasta([&] { return respondido; }));
     ASSERT_TRUE(resultado);
-    EXPECT_EQ(*resultado, (PagoCtaCte{QStringLiteral("transferencia"), 1235, QStringLiteral("Transferencia del viernes")}));
+    EXPECT_EQ(*resultado,
+              (PagoCtaCte{QStringLiteral("transferencia"), 1235, QStringLiteral("Transferencia del viernes")}));
 }
 
 TEST_F(DialogoDePago, unaNotaEnBlancoNoSeMandaYCancelarNoDaNada) {
@@ -207,7 +210,8 @@ TEST(ResumenPeriodo, TotalYCantidadDeVentas) {
         ResumenPeriodoCard tarjeta(QStringLiteral("Hoy"), ClienteResumenPeriodo{caso.total, caso.cantidad});
         EXPECT_EQ(tarjeta.findChild<QLabel*>(QStringLiteral("etiqueta"))->text(), QStringLiteral("Hoy"));
         EXPECT_EQ(tarjeta.findChild<QLabel*>(QStringLiteral("total"))->text(), QString::fromUtf8(caso.totalTexto));
-        EXPECT_EQ(tarjeta.findChild<QLabel*>(QStringLiteral("cantidad"))->text(), QString::fromUtf8(caso.cantidadTexto));
+        EXPECT_EQ(tarjeta.findChild<QLabel*>(QStringLiteral("cantidad"))->text(),
+                  QString::fromUtf8(caso.cantidadTexto));
     }
 }
 
@@ -220,8 +224,12 @@ TEST(FilaDeCompra, TituloSubtituloYAnulada) {
         bool anulada;
     } casos[] = {
         {"completa",
-         Json{{"id", "c-1"}, {"total", 325000}, {"forma_pago", "cuenta_corriente"}, {"created_at", "2025-03-04T12:00:00Z"},
-              {"numero_factura", "0001-00004512"}, {"proveedor", Json{{"nombre", "Distribuidora Norte"}}}},
+         Json{{"id", "c-1"},
+              {"total", 325000},
+              {"forma_pago", "cuenta_corriente"},
+              {"created_at", "2025-03-04T12:00:00Z"},
+              {"numero_factura", "0001-00004512"},
+              {"proveedor", Json{{"nombre", "Distribuidora Norte"}}}},
          "Distribuidora Norte",
          QDateTime(QDate(2025, 3, 4), QTime(12, 0), Qt::UTC).toLocalTime().toString("dd/MM/yyyy") +
              QStringLiteral(" · Cuenta corriente · Fact. 0001-00004512"),

@@ -23,7 +23,9 @@ using namespace caja_test;
 using testing_support::FakeRequest;
 
 // A local wall-clock time as the backend sends it (UTC text).
-std::string enUtc(QDate d, QTime t) { return QDateTime(d, t, Qt::LocalTime).toUTC().toString(Qt::ISODate).toStdString(); }
+std::string enUtc(QDate d, QTime t) {
+    return QDateTime(d, t, Qt::LocalTime).toUTC().toString(Qt::ISODate).toStdString();
+}
 
 Json dispositivo(const char* id, std::optional<const char*> nombre, bool activo, bool cajaAbierta,
                  std::optional<Json> caja = std::nullopt) {
@@ -48,7 +50,9 @@ protected:
         procesarEventos();
         return p;
     }
-    void lista(Json dispositivos) { backend.on("GET", "/dispositivos", FakeResponse::json(200, std::move(dispositivos))); }
+    void lista(Json dispositivos) {
+        backend.on("GET", "/dispositivos", FakeResponse::json(200, std::move(dispositivos)));
+    }
 };
 
 TEST_F(DispositivosTest, CadaFilaDiceSuEstadoYOfreceSuAccion) {
@@ -134,8 +138,9 @@ TEST_F(DispositivosTest, UnCambioRechazadoLoDiceYDejaLaFila) {
 }
 
 TEST(DispositivoTileTextos, ConfirmacionConYSinApertura) {
-    const QString cola = QStringLiteral(".\n\nUsalo cuando ese equipo ya no está disponible. Si todavía se usa, "
-                                        "conviene cerrarla desde ahí.");
+    const QString cola = QStringLiteral(
+        ".\n\nUsalo cuando ese equipo ya no está disponible. Si todavía se usa, "
+        "conviene cerrarla desde ahí.");
     const Json abierta{{"abierta_at", enUtc(QDate(2025, 3, 7), QTime(8, 5))}, {"resumen", nullptr}};
     EXPECT_EQ(DispositivoTile::textoDeConfirmacion(modelo(dispositivo("d-1", "Mostrador 1", true, true, abierta))),
               QStringLiteral("Vas a cerrar la caja abierta en Mostrador 1 desde el 07/03/2025 a las 08:05") + cola);
@@ -170,8 +175,9 @@ TEST_F(DispositivosTest, CerrarLaCajaDeOtroEquipoPasoAPaso) {
     cerrada["diferencia"] = -1250;
     backend.on("POST", "/dispositivos/d-9/cerrar-caja", FakeResponse::json(200, cerrada));
     backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "Sin caja"}}));
-    backend.on("GET", "/caja/historial", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1},
-                                                                      {"last_page", 1}, {"total", 0}}));
+    backend.on(
+        "GET", "/caja/historial",
+        FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
     auto* p = abrir();
     // This device's own register and the history, as the register pages left them.
     esperar((*c)->read(cajaControllerProvider.future()));
@@ -210,7 +216,8 @@ TEST_F(DispositivosTest, CerrarLaCajaDeOtroEquipoPasoAPaso) {
     QTest::mouseClick(boton(QStringLiteral("Continuar")), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return dialogo<CerrarCajaDialog>() != nullptr; }));
     auto* cierre = dialogo<CerrarCajaDialog>();
-    EXPECT_EQ(cierre->lineaEsperado()->text(), QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."));
+    EXPECT_EQ(cierre->lineaEsperado()->text(),
+              QStringLiteral("Sin conexión: el total esperado se calcula al sincronizar."));
     cierre->campoMonto()->setText(QStringLiteral("123,45"));
     cierre->confirmar();
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
@@ -244,7 +251,8 @@ TEST_F(DispositivosTest, UnaFilaRedibujadaNoSigueConElCierre) {
 
 TEST_F(DispositivosTest, UnCierreFallidoLoDice) {
     lista(Json::array({dispositivo("d-9", "Mostrador 2", true, true)}));
-    backend.on("POST", "/dispositivos/d-9/cerrar-caja", FakeResponse::json(422, Json{{"message", "La caja ya está cerrada"}}));
+    backend.on("POST", "/dispositivos/d-9/cerrar-caja",
+               FakeResponse::json(422, Json{{"message", "La caja ya está cerrada"}}));
     auto* p = abrir();
     QTest::mouseClick(p->filas()[0]->boton(), Qt::LeftButton);
     procesarEventos();

@@ -13,19 +13,17 @@ namespace empleados_test {
 
 using namespace caja_test;
 
-inline Json empleadoJson(const char* id, const char* nombre, std::vector<const char*> roles, const char* estado = "active",
-                         std::optional<int> comision = std::nullopt, std::vector<const char*> permisos = {}) {
+inline Json empleadoJson(const char* id, const char* nombre, std::vector<const char*> roles,
+                         const char* estado = "active", std::optional<int> comision = std::nullopt,
+                         std::vector<const char*> permisos = {}) {
     Json r = Json::array();
     for (const char* s : roles) r.push_back(Json{{"slug", s}});
     Json p = Json::array();
     for (const char* s : permisos) p.push_back(Json{{"slug", s}});
-    return Json{{"id", id},
-                {"name", nombre},
-                {"email", std::string(id) + "@negocio.com.ar"},
-                {"status", estado},
-                {"roles", r},
-                {"comision_porcentaje", comision ? Json(*comision) : Json(nullptr)},
-                {"permissions", p}};
+    return Json{
+        {"id", id},         {"name", nombre}, {"email", std::string(id) + "@negocio.com.ar"},
+        {"status", estado}, {"roles", r},     {"comision_porcentaje", comision ? Json(*comision) : Json(nullptr)},
+        {"permissions", p}};
 }
 
 class EmpleadosFixture : public CajaFixture {
@@ -39,7 +37,9 @@ protected:
         EXPECT_TRUE(esperarHasta([&] { return !c->container().read(provider).isLoading(); }));
         procesarEventos();
     }
-    int pedidos(const QByteArray& metodo, const QString& ruta) const { return int(backend.requestsTo(metodo, ruta).size()); }
+    int pedidos(const QByteArray& metodo, const QString& ruta) const {
+        return int(backend.requestsTo(metodo, ruta).size());
+    }
 
     FakeClock reloj{QDateTime(QDate(2025, 1, 15), QTime(15, 0), Qt::UTC)};
 };

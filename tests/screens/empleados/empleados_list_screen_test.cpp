@@ -26,9 +26,8 @@ class EmpleadosListTest : public EmpleadosFixture {
 protected:
     void SetUp() override {
         EmpleadosFixture::SetUp();
-        backend.on("GET", "/empleados", [this](const testing_support::FakeRequest&) {
-            return FakeResponse::json(200, lista);
-        });
+        backend.on("GET", "/empleados",
+                   [this](const testing_support::FakeRequest&) { return FakeResponse::json(200, lista); });
     }
 
     EmpleadosListScreen* abrirLista() {
@@ -67,9 +66,13 @@ TEST_F(EmpleadosListTest, FilasYMenusPorRolYEstado) {
     const Caso casos[] = {
         {"u-1", "u-1@negocio.com.ar · Administrador", "shield", {}},
         {"e-2", "e-2@negocio.com.ar · Administrador", "shield", {"Hacer empleado", "Editar comisión", "Suspender"}},
-        {"e-3", "e-3@negocio.com.ar · Empleado · 10% comisión · Suspendido", "person",
+        {"e-3",
+         "e-3@negocio.com.ar · Empleado · 10% comisión · Suspendido",
+         "person",
          {"Hacer administrador", "Permisos", "Editar comisión", "Reactivar"}},
-        {"e-4", "e-4@negocio.com.ar · Empleado · invited", "person",
+        {"e-4",
+         "e-4@negocio.com.ar · Empleado · invited",
+         "person",
          {"Hacer administrador", "Permisos", "Editar comisión", "Reactivar"}},
     };
     for (const Caso& e : casos) {
@@ -153,8 +156,8 @@ TEST_F(EmpleadosListTest, RespuestasDelDialogoDeComision) {
         std::optional<Json> enviado;  // none: refused, nothing sent
     };
     const Caso casos[] = {
-        {"", Json(nullptr)}, {"  ", Json(nullptr)}, {"0", Json(0)}, {" 100 ", Json(100)},
-        {"101", std::nullopt}, {"-1", std::nullopt}, {"12.5", std::nullopt}, {"abc", std::nullopt},
+        {"", Json(nullptr)},   {"  ", Json(nullptr)}, {"0", Json(0)},         {" 100 ", Json(100)},
+        {"101", std::nullopt}, {"-1", std::nullopt},  {"12.5", std::nullopt}, {"abc", std::nullopt},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -171,13 +174,15 @@ TEST_F(EmpleadosListTest, RespuestasDelDialogoDeComision) {
         d->findChild<QPushButton*>(QStringLiteral("guardar"))->click();
         procesarEventos();
         if (caso.enviado) {
-            EXPECT_TRUE(esperarHasta([&] { return int(backend.requestsTo("PUT", "/empleados/e-3").size()) == puts + 1; }));
+            EXPECT_TRUE(
+                esperarHasta([&] { return int(backend.requestsTo("PUT", "/empleados/e-3").size()) == puts + 1; }));
             EXPECT_EQ(backend.requestsTo("PUT", "/empleados/e-3").last().json(),
                       (Json{{"comision_porcentaje", *caso.enviado}}));
             esperarCarga(empleadosListProvider);
         } else {
-            EXPECT_TRUE(esperarHasta(
-                [&] { return snack() == QStringLiteral("La comisión tiene que ser un número entero entre 0 y 100."); }));
+            EXPECT_TRUE(esperarHasta([&] {
+                return snack() == QStringLiteral("La comisión tiene que ser un número entero entre 0 y 100.");
+            }));
             EXPECT_EQ(int(backend.requestsTo("PUT", "/empleados/e-3").size()), puts);
         }
     }

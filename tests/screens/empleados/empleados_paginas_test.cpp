@@ -30,9 +30,9 @@ TEST(LeerComision, SoloEnterosDeCeroACien) {
         std::optional<qint64> porcentaje;
     };
     const Caso casos[] = {
-        {"", true, std::nullopt}, {"   ", true, std::nullopt}, {"0", true, 0},         {"100", true, 100},
-        {" 7 ", true, 7},         {"101", false, {}},           {"-1", false, {}},      {"12.5", false, {}},
-        {"abc", false, {}},       {"1e2", false, {}},           {"0x10", false, {}},    {"99999999999999999999", false, {}},
+        {"", true, std::nullopt}, {"   ", true, std::nullopt}, {"0", true, 0},      {"100", true, 100},
+        {" 7 ", true, 7},         {"101", false, {}},          {"-1", false, {}},   {"12.5", false, {}},
+        {"abc", false, {}},       {"1e2", false, {}},          {"0x10", false, {}}, {"99999999999999999999", false, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -117,14 +117,17 @@ TEST_F(EmpleadosPaginasTest, ElFormularioValidaEnOrdenYEnviaLoEscrito) {
     EXPECT_TRUE(f->botonGuardar()->isBusy());
     EXPECT_TRUE(esperarHasta([&] { return shell->navegador()->top() == base; }));
     ASSERT_EQ(backend.requestsTo("POST", "/empleados").size(), 1);
-    EXPECT_EQ(backend.requestsTo("POST", "/empleados").last().json(),
-              (Json{{"name", "Juan Pérez"}, {"email", "juan@negocio.com.ar"}, {"password", "      "},
-                    {"role", "admin_comercio"}, {"comision_porcentaje", nullptr}}));
+    EXPECT_EQ(backend.requestsTo("POST", "/empleados").last().json(), (Json{{"name", "Juan Pérez"},
+                                                                            {"email", "juan@negocio.com.ar"},
+                                                                            {"password", "      "},
+                                                                            {"role", "admin_comercio"},
+                                                                            {"comision_porcentaje", nullptr}}));
 }
 
 TEST_F(EmpleadosPaginasTest, ElFormularioMuestraElMensajeDelBackendYSigueAbierto) {
-    backend.on("POST", "/empleados",
-               FakeResponse::json(422, Json{{"message", "El email ya está en uso."}, {"errors", {{"email", {"Repetido"}}}}}));
+    backend.on(
+        "POST", "/empleados",
+        FakeResponse::json(422, Json{{"message", "El email ya está en uso."}, {"errors", {{"email", {"Repetido"}}}}}));
     abrir();
     auto* f = empujar(new EmpleadoFormScreen());
     f->nombre()->setText(QStringLiteral("Juan"));
@@ -220,8 +223,8 @@ TEST_F(EmpleadosPaginasTest, ElMesDelReporteCruzaElAnio) {
     QList<std::pair<QString, QString>> periodos;
     backend.on("GET", "/empleados/comisiones", [&](const testing_support::FakeRequest& r) {
         periodos.push_back({r.queryValue("desde").value_or(""), r.queryValue("hasta").value_or("")});
-        Json fila{{"user_id", "e-3"}, {"name", "Lucía Ferreyra"}, {"comision_porcentaje", 10},
-                  {"cantidad_ventas", 2},  {"total_vendido", 123456},   {"comision_calculada", 12346}};
+        Json fila{{"user_id", "e-3"},     {"name", "Lucía Ferreyra"}, {"comision_porcentaje", 10},
+                  {"cantidad_ventas", 2}, {"total_vendido", 123456},  {"comision_calculada", 12346}};
         return FakeResponse::json(200, Json{{"desde", r.queryValue("desde").value_or("").toStdString()},
                                             {"hasta", r.queryValue("hasta").value_or("").toStdString()},
                                             {"empleados", periodos.size() == 1 ? Json::array({fila}) : Json::array()}});
@@ -261,8 +264,8 @@ TEST_F(EmpleadosPaginasTest, ElMesDelReporteCruzaElAnio) {
 TEST_F(EmpleadosPaginasTest, OtroMesMuestraLaRuedaYNoLasFilasDelAnterior) {
     backend.on("GET", "/empleados/comisiones", [](const testing_support::FakeRequest& r) {
         if (r.queryValue("desde") != QStringLiteral("2025-01-01")) return FakeResponse::hang();
-        Json fila{{"user_id", "e-3"}, {"name", "Lucía Ferreyra"}, {"comision_porcentaje", 10},
-                  {"cantidad_ventas", 2},  {"total_vendido", 123456},   {"comision_calculada", 12346}};
+        Json fila{{"user_id", "e-3"},     {"name", "Lucía Ferreyra"}, {"comision_porcentaje", 10},
+                  {"cantidad_ventas", 2}, {"total_vendido", 123456},  {"comision_calculada", 12346}};
         return FakeResponse::json(200, Json{{"desde", "2025-01-01"}, {"hasta", "2025-01-31"}, {"empleados", {fila}}});
     });
     abrir();

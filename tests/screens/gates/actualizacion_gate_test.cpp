@@ -189,7 +189,8 @@ TEST_F(Actualizacion, descargarAbreLaDireccionDeLaRespuestaOAvisaSiNoPuede) {
 
     tocar(hijo<PrimaryButton>("descargar"));
     ASSERT_EQ(descargas->launched.size(), 1);
-    EXPECT_EQ(descargas->launched.first(), QUrl(QStringLiteral("https://morvantel.com.ar/descargas/morvantel-1.4.0.exe")));
+    EXPECT_EQ(descargas->launched.first(),
+              QUrl(QStringLiteral("https://morvantel.com.ar/descargas/morvantel-1.4.0.exe")));
     EXPECT_EQ(snack(), QString());
 
     descargas->result = false;

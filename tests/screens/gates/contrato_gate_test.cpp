@@ -107,7 +107,8 @@ TEST_F(Contrato, unaAceptacionFallidaAvisaYDejaLaPantallaLista) {
     };
     const QString kGenerico = QStringLiteral("No pudimos guardar tu aceptación. Revisá tu conexión y probá de nuevo.");
     const Caso casos[] = {
-        {"mensaje del backend", FakeResponse::json(422, Json{{"message", "La versión del contrato ya no está vigente."}}),
+        {"mensaje del backend",
+         FakeResponse::json(422, Json{{"message", "La versión del contrato ya no está vigente."}}),
          QStringLiteral("La versión del contrato ya no está vigente.")},
         {"sin respuesta", FakeResponse::drop(), kGenerico},
         {"cuerpo que no es un objeto", FakeResponse::json(500, Json::array({"error"})), kGenerico},
@@ -150,8 +151,8 @@ TEST_F(Contrato, mientrasEnviaNoSePuedeCerrarSesionYDespuesSi) {
 
 TEST_F(Contrato, refrescaCadaTreintaTicksYAlVolverSoloConSesion) {
     // Signed out: the ticker counts, nothing is sent.
-    backend.on("POST", "/login", FakeResponse::json(200, Json{{"token", "tok-1"},
-                                                                {"user", usuario("admin_comercio", std::nullopt)}}));
+    backend.on("POST", "/login",
+               FakeResponse::json(200, Json{{"token", "tok-1"}, {"user", usuario("admin_comercio", std::nullopt)}}));
     abrir();
     ASSERT_TRUE(esperarSesion());
     timers.avanzar(20min);
@@ -160,8 +161,8 @@ TEST_F(Contrato, refrescaCadaTreintaTicksYAlVolverSoloConSesion) {
     EXPECT_EQ(contrato->ticks(), 20);
     EXPECT_EQ(refrescos(), 0);
 
-    testing_support::esperar(c->read(authControllerProvider.notifier())
-                                 .login(QStringLiteral("ana@ejemplo.com"), QStringLiteral("clave")));
+    testing_support::esperar(
+        c->read(authControllerProvider.notifier()).login(QStringLiteral("ana@ejemplo.com"), QStringLiteral("clave")));
     ASSERT_TRUE(usuarioActual(c.container()));
     backend.on("GET", "/me", FakeResponse::json(200, usuario("admin_comercio", "2025-03")));
     timers.avanzar(9min);

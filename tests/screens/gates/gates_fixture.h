@@ -112,9 +112,7 @@ protected:
         return w && w->isVisible();
     }
     // The widget the pointer would reach at `w`'s centre.
-    QWidget* bajoElPuntero(QWidget* w) const {
-        return shell->childAt(w->mapTo(shell.get(), w->rect().center()));
-    }
+    QWidget* bajoElPuntero(QWidget* w) const { return shell->childAt(w->mapTo(shell.get(), w->rect().center())); }
     // The widget of the window named `nombre` (nullptr, and a failure, when there is none).
     template <typename T = QAbstractButton>
     T* hijo(const char* nombre) const {
@@ -137,19 +135,18 @@ protected:
     std::shared_ptr<FakeAppLifecycle> ciclo = std::make_shared<FakeAppLifecycle>();
     FakeClock reloj;
     FakeTimerSource timers{&reloj};
-    ScopedContainer c{ProviderContainerOptions{.retries = false}, [this] {
-                          auto o = testing_support::overridesDeSesion(backend.baseUrl(), sandbox.store, sandbox.machineId,
-                                                                      navegador);
-                          o.push_back(relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})));
-                          o.push_back(temporizadoresProvider.overrideWithValue(
-                              std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})));
-                          o.push_back(cicloDeVidaProvider.overrideWithValue(std::shared_ptr<AppLifecycle>(ciclo)));
-                          o.push_back(navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(navegador)));
-                          o.push_back(actualizacionServiceProvider.overrideWith([this](Ref&) {
-                              return ActualizacionService(backend.baseUrl(), {}, descargas);
-                          }));
-                          return o;
-                      }()};
+    ScopedContainer c{
+        ProviderContainerOptions{.retries = false}, [this] {
+            auto o = testing_support::overridesDeSesion(backend.baseUrl(), sandbox.store, sandbox.machineId, navegador);
+            o.push_back(relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})));
+            o.push_back(
+                temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})));
+            o.push_back(cicloDeVidaProvider.overrideWithValue(std::shared_ptr<AppLifecycle>(ciclo)));
+            o.push_back(navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(navegador)));
+            o.push_back(actualizacionServiceProvider.overrideWith(
+                [this](Ref&) { return ActualizacionService(backend.baseUrl(), {}, descargas); }));
+            return o;
+        }()};
     std::unique_ptr<AppShell> shell;
     ContratoGate* contrato = nullptr;
     ActualizacionGate* gate = nullptr;

@@ -48,7 +48,6 @@ using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 using testing_support::SecureStoreSandbox;
 
-
 UserModel usuario(const QString& nombre, const QString& rol, QStringList permisos = {}) {
     UserModel u;
     u.id = QStringLiteral("u-1");
@@ -81,7 +80,8 @@ Json caja(std::optional<qint64> efectivo) {
     c["estado"] = "abierta";
     if (efectivo) {
         Json r = Json::object();
-        for (const char* k : {"monto_inicial", "ventas", "ingresos", "retiros", "total_efectivo", "total_tarjeta"}) r[k] = 0;
+        for (const char* k : {"monto_inicial", "ventas", "ingresos", "retiros", "total_efectivo", "total_tarjeta"})
+            r[k] = 0;
         r["total_efectivo"] = *efectivo;
         c["resumen"] = r;
     }
@@ -132,7 +132,8 @@ protected:
         c = std::make_unique<ScopedContainer>(
             ProviderContainerOptions{.retries = false},
             std::vector<Override>{
-                apiClientProvider.overrideWith([url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+                apiClientProvider.overrideWith(
+                    [url = backend.baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
                 appDatabaseProvider.overrideWith([carpeta = dir.path()](Ref&) {
                     return std::make_shared<AppDatabase>(DatabaseConnection::inFolder(carpeta));
                 }),
@@ -224,8 +225,8 @@ TEST_F(ResumenDelDiaTest, cadaUsuarioVeLosBloquesDeSusPermisosYSoloPideLoQuePued
         {"cajero sin permisos", Sesion::data(cajero()), false, false, false},
         {"solo ingresar ventas", Sesion::data(cajero({QStringLiteral("ingresar_ventas")})), false, true, false},
         {"consulta ventas e historia",
-         Sesion::data(cajero({QStringLiteral("consultar_ventas"), QStringLiteral("ver_historia_clinica")})), true, false,
-         true},
+         Sesion::data(cajero({QStringLiteral("consultar_ventas"), QStringLiteral("ver_historia_clinica")})), true,
+         false, true},
         {"sin usuario", Sesion::data(std::nullopt), false, false, false},
     };
     for (const Caso& caso : casos) {
@@ -246,7 +247,8 @@ TEST_F(ResumenDelDiaTest, cadaUsuarioVeLosBloquesDeSusPermisosYSoloPideLoQuePued
         EXPECT_EQ(pedidos("/notificaciones"), 1);
         if (caso.vacunas) {
             const auto pedido = backend.requestsTo("GET", QStringLiteral("/veterinaria/vacunas")).value(0);
-            EXPECT_EQ(pedido.query, (QList<std::pair<QString, QString>>{{QStringLiteral("estado"), QStringLiteral("por_vencer")}}));
+            EXPECT_EQ(pedido.query,
+                      (QList<std::pair<QString, QString>>{{QStringLiteral("estado"), QStringLiteral("por_vencer")}}));
         }
     }
 }
@@ -281,15 +283,14 @@ TEST_F(ResumenDelDiaTest, saludaPorLaHoraLocalConElPrimerNombre) {
     };
     const QString maria = QStringLiteral("María José Gómez");
     const Caso casos[] = {
-        {maria, QTime(9, 0), "Buen día, María"},
-        {maria, QTime(19, 59), "Buenas tardes, María"},
-        {maria, QTime(20, 0), "Buenas noches, María"},
-        {QStringLiteral(" Ana"), QTime(9, 0), "Buen día"},
+        {maria, QTime(9, 0), "Buen día, María"},       {maria, QTime(19, 59), "Buenas tardes, María"},
+        {maria, QTime(20, 0), "Buenas noches, María"}, {QStringLiteral(" Ana"), QTime(9, 0), "Buen día"},
         {std::nullopt, QTime(13, 0), "Buenas tardes"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.saludo);
-        const Sesion sesion = caso.nombre ? Sesion::data(usuario(*caso.nombre, UserModel::kRolCajero)) : Sesion::data(std::nullopt);
+        const Sesion sesion =
+            caso.nombre ? Sesion::data(usuario(*caso.nombre, UserModel::kRolCajero)) : Sesion::data(std::nullopt);
         abrir(sesion, true, QDateTime(QDate(2025, 3, 4), caso.hora, Qt::LocalTime));
         EXPECT_EQ(texto(resumen, "saludo"), QString::fromUtf8(caso.saludo));
         EXPECT_EQ(texto(resumen, "fecha"), QStringLiteral("martes 4 de marzo"));
@@ -335,18 +336,30 @@ TEST_F(ResumenDelDiaTest, elPanelDeVentasMuestraElTotalLaCantidadYElDesgloseMayo
         {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "—", "No pudimos cargar las ventas.", {}},
         {"sin respuesta", FakeResponse::drop(), "—", "No pudimos cargar las ventas.", {}},
         {"sin ventas", FakeResponse::json(200, estadisticas(periodo())), "$ 0", "0 ventas", {}},
-        {"una venta", FakeResponse::json(200, estadisticas(periodo({{"total", 150000}, {"cantidad", 1}, {"efectivo", 150000}}))),
-         "$ 1.500", "1 venta", {QStringLiteral("Efectivo $ 1.500")}},
+        {"una venta",
+         FakeResponse::json(200, estadisticas(periodo({{"total", 150000}, {"cantidad", 1}, {"efectivo", 150000}}))),
+         "$ 1.500",
+         "1 venta",
+         {QStringLiteral("Efectivo $ 1.500")}},
         {"efectivo y tarjeta",
-         FakeResponse::json(200, estadisticas(periodo({{"total", 1500050}, {"cantidad", 7}, {"efectivo", 1000000},
-                                                        {"tarjeta", 500050}}))),
-         "$ 15.000,50", "7 ventas", {QStringLiteral("Efectivo $ 10.000"), QStringLiteral("Tarjeta $ 5.000,50")}},
+         FakeResponse::json(
+             200,
+             estadisticas(periodo({{"total", 1500050}, {"cantidad", 7}, {"efectivo", 1000000}, {"tarjeta", 500050}}))),
+         "$ 15.000,50",
+         "7 ventas",
+         {QStringLiteral("Efectivo $ 10.000"), QStringLiteral("Tarjeta $ 5.000,50")}},
         {"todos los medios en orden",
-         FakeResponse::json(200, estadisticas(periodo({{"total", 1500}, {"cantidad", 9}, {"cuenta_corriente", 500},
-                                                        {"mercado_pago_directo", 400}, {"transferencia", 300},
-                                                        {"tarjeta", 200}, {"efectivo", 100}, {"mercado_pago", 900},
-                                                        {"mercado_pago_sin_registrar", 800}}))),
-         "$ 15", "9 ventas",
+         FakeResponse::json(200, estadisticas(periodo({{"total", 1500},
+                                                       {"cantidad", 9},
+                                                       {"cuenta_corriente", 500},
+                                                       {"mercado_pago_directo", 400},
+                                                       {"transferencia", 300},
+                                                       {"tarjeta", 200},
+                                                       {"efectivo", 100},
+                                                       {"mercado_pago", 900},
+                                                       {"mercado_pago_sin_registrar", 800}}))),
+         "$ 15",
+         "9 ventas",
          {QStringLiteral("Efectivo $ 1"), QStringLiteral("Tarjeta $ 2"), QStringLiteral("Transferencia $ 3"),
           QStringLiteral("Mercado Pago $ 4"), QStringLiteral("Cuenta corriente $ 5")}},
     };
@@ -355,8 +368,10 @@ TEST_F(ResumenDelDiaTest, elPanelDeVentasMuestraElTotalLaCantidadYElDesgloseMayo
         backend.on("GET", "/ventas/estadisticas", caso.respuesta);
         backend.clearRequests();
         abrir(duena());
-        if (caso.respuesta.behaviour != FakeResponse::Behaviour::Hang) esperarDatos();
-        else ASSERT_TRUE(esperarHasta([this] { return pedidos("/ventas/estadisticas") == 1; }));
+        if (caso.respuesta.behaviour != FakeResponse::Behaviour::Hang)
+            esperarDatos();
+        else
+            ASSERT_TRUE(esperarHasta([this] { return pedidos("/ventas/estadisticas") == 1; }));
         EXPECT_EQ(texto("panelVentas", "vendidoHoy"), QStringLiteral("Vendido hoy"));
         EXPECT_EQ(texto("panelVentas", "totalHoy"), QString::fromUtf8(caso.total));
         EXPECT_EQ(texto("panelVentas", "cantidadHoy"), QString::fromUtf8(caso.cantidad));
@@ -383,8 +398,8 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeCajaDiceSiEstaAbiertaYCuantoEfectivoHay) {
          "lock_open", AppColors::success},
         {"abierta sin resumen", FakeResponse::json(200, caja(std::nullopt)), "Caja abierta", "Sin datos del efectivo",
          "lock_open", AppColors::success},
-        {"cerrada", FakeResponse::json(404, Json{{"message", "Sin caja"}}), "Caja cerrada", "Abrila para empezar a vender",
-         "lock", AppColors::muted},
+        {"cerrada", FakeResponse::json(404, Json{{"message", "Sin caja"}}), "Caja cerrada",
+         "Abrila para empezar a vender", "lock", AppColors::muted},
         {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), "Caja", "No pudimos cargar la caja.",
          "point_of_sale", AppColors::muted},
         {"ilegible", FakeResponse::json(200, Json{{"id", 5}}), "Caja", "No pudimos cargar la caja.", "point_of_sale",
@@ -395,8 +410,10 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeCajaDiceSiEstaAbiertaYCuantoEfectivoHay) {
         backend.on("GET", "/caja/actual", caso.respuesta);
         backend.clearRequests();
         abrir(cajero());
-        if (caso.respuesta.behaviour != FakeResponse::Behaviour::Hang) esperarDatos();
-        else ASSERT_TRUE(esperarHasta([this] { return pedidos("/caja/actual") == 1; }));
+        if (caso.respuesta.behaviour != FakeResponse::Behaviour::Hang)
+            esperarDatos();
+        else
+            ASSERT_TRUE(esperarHasta([this] { return pedidos("/caja/actual") == 1; }));
         EXPECT_EQ(texto("tarjetaCaja", "titulo"), QString::fromUtf8(caso.titulo));
         EXPECT_EQ(texto("tarjetaCaja", "linea"), QString::fromUtf8(caso.linea));
         EXPECT_EQ(icono("tarjetaCaja"), QString::fromLatin1(caso.icono));
@@ -408,8 +425,9 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeCajaDiceSiEstaAbiertaYCuantoEfectivoHay) {
 // What an earlier read gave keeps showing through a failed one; the failure shows only with nothing held.
 TEST_F(ResumenDelDiaTest, laCajaYLasVentasLeidasSiguenTrasUnaLecturaFallida) {
     backend.on("GET", "/caja/actual", FakeResponse::json(200, caja(1234550)));
-    backend.on("GET", "/ventas/estadisticas",
-               FakeResponse::json(200, estadisticas(periodo({{"total", 150000}, {"cantidad", 1}, {"efectivo", 150000}}))));
+    backend.on(
+        "GET", "/ventas/estadisticas",
+        FakeResponse::json(200, estadisticas(periodo({{"total", 150000}, {"cantidad", 1}, {"efectivo", 150000}}))));
     abrir(duena());
     esperarDatos();
     ASSERT_EQ(texto("tarjetaCaja", "titulo"), QStringLiteral("Caja abierta"));
@@ -443,8 +461,10 @@ TEST_F(ResumenDelDiaTest, laTarjetaDeVacunasSeColoreaPorLasDosisAtrasadasYPorVen
     const Caso casos[] = {
         {"3 por vencer", FakeResponse::json(200, dosis(3, 0)), AppColors::warning, true, "3 dosis por aplicar",
          "Ninguna atrasada"},
-        {"2 atrasadas", FakeResponse::json(200, dosis(0, 2)), AppColors::error, true, "Sin vacunas próximas", "2 atrasadas"},
-        {"una y una", FakeResponse::json(200, dosis(1, 1)), AppColors::error, true, "1 dosis por aplicar", "1 atrasada"},
+        {"2 atrasadas", FakeResponse::json(200, dosis(0, 2)), AppColors::error, true, "Sin vacunas próximas",
+         "2 atrasadas"},
+        {"una y una", FakeResponse::json(200, dosis(1, 1)), AppColors::error, true, "1 dosis por aplicar",
+         "1 atrasada"},
         {"ninguna", FakeResponse::json(200, dosis(0, 0)), AppColors::success, false, "Sin vacunas próximas",
          "Ninguna atrasada"},
         {"falla", FakeResponse::json(500, Json{{"message", "Error"}}), AppColors::muted, false, "Vacunas",

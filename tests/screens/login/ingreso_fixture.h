@@ -44,7 +44,6 @@ using testing_support::procesarEventos;
 using testing_support::StoreControlado;
 using namespace std::chrono_literals;
 
-
 inline Json usuario(const char* email = "ana@ejemplo.com") {
     Json u = Json::parse(R"({"id": "u-1", "name": "Ana", "roles": [{"slug": "admin_comercio", "name": "Dueño"}]})");
     u["email"] = email;
@@ -62,7 +61,8 @@ inline Json sesionIniciada(const char* token = "tok-1") {
 inline const char* const kEleccion = R"({"requires_tenant_selection": true, "tenants": [
     {"id": "t-2", "nombre_comercio": "Sucursal Norte"}, {"id": "t-1", "nombre_comercio": "Casa Central"}]})";
 
-inline Json errores422(std::initializer_list<std::pair<const char*, const char*>> campos, const char* mensaje = nullptr) {
+inline Json errores422(std::initializer_list<std::pair<const char*, const char*>> campos,
+                       const char* mensaje = nullptr) {
     Json cuerpo = Json::object();
     if (mensaje) cuerpo["message"] = mensaje;
     Json errores = Json::object();
@@ -129,7 +129,9 @@ protected:
     bool esperarSesion() {
         return esperarHasta([this] { return !sesion().isLoading(); });
     }
-    void guardarToken(const QString& t) { testing_support::esperar(sandbox.store->write(QStringLiteral("auth_token"), t)); }
+    void guardarToken(const QString& t) {
+        testing_support::esperar(sandbox.store->write(QStringLiteral("auth_token"), t));
+    }
     std::optional<QString> tokenGuardado() {
         return testing_support::esperar(sandbox.store->read(QStringLiteral("auth_token")));
     }
@@ -138,7 +140,8 @@ protected:
     void redirigir(const QString& consulta) {
         QString state = DeepLinkService::startAttempt();
         QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(DeepLinkService::port()));
-        url.setQuery(QStringLiteral("state=") + state + (consulta.isEmpty() ? QString() : QStringLiteral("&") + consulta));
+        url.setQuery(QStringLiteral("state=") + state +
+                     (consulta.isEmpty() ? QString() : QStringLiteral("&") + consulta));
         redirigirA(url);
     }
     void redirigirA(const QUrl& url) {

@@ -74,8 +74,10 @@ TEST_F(Ingreso, sinEmailOContrasenaAvisaYNoEnviaNada) {
         SCOPED_TRACE(caso.email);
         sinSnack();
         completar(login, QString::fromUtf8(caso.email), QString::fromUtf8(caso.clave));
-        if (caso.conEnter) enter(login->campoContrasena());
-        else tocar(login->botonIngresar());
+        if (caso.conEnter)
+            enter(login->campoContrasena());
+        else
+            tocar(login->botonIngresar());
         EXPECT_EQ(snack(), QStringLiteral("Completá tu email y tu contraseña."));
         procesarEventos(5);
         EXPECT_TRUE(backend.requests().isEmpty());
@@ -128,9 +130,10 @@ TEST_F(Ingreso, mientrasIngresaLosDosBotonesIgnoranLosToquesYSinRespuestaAvisa) 
 
 TEST_F(Ingreso, unRechazoMuestraElMensajeDelEmailYConservaLosCampos) {
     auto* login = abrirIngreso();
-    backend.on("POST", "/login",
-               FakeResponse::json(422, errores422({{"password", "Clave mal."}, {"email", "Estas credenciales no coinciden."}},
-                                                  "Los datos no son válidos.")));
+    backend.on(
+        "POST", "/login",
+        FakeResponse::json(422, errores422({{"password", "Clave mal."}, {"email", "Estas credenciales no coinciden."}},
+                                           "Los datos no son válidos.")));
     completar(login, QStringLiteral("ana@ejemplo.com"), QStringLiteral("mala"));
     tocar(login->botonIngresar());
     ASSERT_TRUE(esperarHasta([this] { return !snack().isEmpty(); }));
@@ -218,7 +221,8 @@ TEST_F(Ingreso, unaEleccionEnCursoBloqueaLasTarjetasYSuFalloQuedaEnLaEleccion) {
 TEST_F(Ingreso, unaEleccionNuevaAbreLaPaginaAunqueQuedaraOtraPendiente) {
     // Left over from an earlier sign-in, before this page opened.
     c->read(pendingTenantSelectionProvider.notifier())
-        .set(PendingGoogleDesktopSelection{QStringLiteral("tk-viejo"), {{QStringLiteral("t-9"), QStringLiteral("Vieja")}}});
+        .set(PendingGoogleDesktopSelection{QStringLiteral("tk-viejo"),
+                                           {{QStringLiteral("t-9"), QStringLiteral("Vieja")}}});
     auto* login = abrirIngreso();
     EXPECT_EQ(cuantas<SelectBusinessScreen>(), 0);
     loginConEleccion(FakeResponse::json(200, sesionIniciada()));
@@ -305,7 +309,8 @@ TEST_F(Ingreso, googleAbreElNavegadorYElTokenRecibidoIniciaSesion) {
     const QString state = QUrlQuery(pagina).queryItemValue(QStringLiteral("state"));
     ASSERT_FALSE(state.isEmpty());
 
-    redirigirA(QUrl(QStringLiteral("http://127.0.0.1:%1/?state=%2&token=tok-g").arg(DeepLinkService::port()).arg(state)));
+    redirigirA(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/?state=%2&token=tok-g").arg(DeepLinkService::port()).arg(state)));
     ASSERT_TRUE(esperarHasta([this] { return tope<HomeScreen>() != nullptr; }));
     EXPECT_EQ(nav()->depth(), 1);
     EXPECT_EQ(backend.lastRequest().header("Authorization"), "Bearer tok-g");
@@ -341,7 +346,8 @@ TEST_F(Ingreso, unaEleccionDeGoogleConElRegistroEncimaSeAbreArriba) {
     ASSERT_NE(registro, nullptr);
     backend.on("POST", "/auth/google/select-tenant", FakeResponse::json(200, sesionIniciada("tok-g")));
 
-    const QByteArray negocios = R"([{"id":"t-2","nombre_comercio":"Sucursal Norte"},{"id":"t-1","nombre_comercio":"Casa Central"}])";
+    const QByteArray negocios =
+        R"([{"id":"t-2","nombre_comercio":"Sucursal Norte"},{"id":"t-1","nombre_comercio":"Casa Central"}])";
     redirigir(QStringLiteral("requires_tenant_selection=1&ticket=tk-9&tenants=") + tenantsEnBase64(negocios));
     auto* eleccion = tope<SelectBusinessScreen>();
     ASSERT_NE(eleccion, nullptr);

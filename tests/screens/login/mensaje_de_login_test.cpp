@@ -34,8 +34,8 @@ TEST(MensajeDeLogin, primeraReglaQueCoincide) {
          kSinConexion},
         {"429", std::make_exception_ptr(respuesta(429, R"({"message": "Too Many Attempts."})")), kDemasiados},
         {"ambosCamposDaElDelEmail",
-         std::make_exception_ptr(respuesta(
-             422, R"({"message": "x", "errors": {"password": ["Clave mal."], "email": ["Email mal."]}})")),
+         std::make_exception_ptr(
+             respuesta(422, R"({"message": "x", "errors": {"password": ["Clave mal."], "email": ["Email mal."]}})")),
          QStringLiteral("Email mal.")},
         {"soloLaContrasena",
          std::make_exception_ptr(respuesta(422, R"({"message": "x", "errors": {"password": ["Clave mal."]}})")),
@@ -49,8 +49,8 @@ TEST(MensajeDeLogin, primeraReglaQueCoincide) {
          QStringLiteral("Credenciales inválidas.")},
         {"cuerpoQueNoEsJson", std::make_exception_ptr(respuesta(500, "<html>caído</html>", "text/html")), kGenerico},
         {"respuestaIlegible",
-         std::make_exception_ptr(ApiError::conRespuesta(200, {{"Content-Type", "application/json"}}, "{",
-                                                        ApiError::Reason::Unreadable)),
+         std::make_exception_ptr(
+             ApiError::conRespuesta(200, {{"Content-Type", "application/json"}}, "{", ApiError::Reason::Unreadable)),
          kGenerico},
     };
     for (const Caso& c : casos) EXPECT_EQ(mensajeDeLogin(c.error), c.esperado) << c.nombre;

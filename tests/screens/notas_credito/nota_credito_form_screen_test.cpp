@@ -45,7 +45,9 @@ protected:
         backend.clearRequests();
         return tope<NotaCreditoFormScreen>();
     }
-    static QString subtitulo(NotaCreditoFormScreen* f, const char* id) { return texto(f->fila(QString::fromLatin1(id)), "subtitulo"); }
+    static QString subtitulo(NotaCreditoFormScreen* f, const char* id) {
+        return texto(f->fila(QString::fromLatin1(id)), "subtitulo");
+    }
     static QToolButton* boton(NotaCreditoFormScreen* f, const char* id, const char* cual) {
         return hijo<QToolButton>(f->fila(QString::fromLatin1(id)), cual);
     }
@@ -62,8 +64,8 @@ protected:
 
 TEST_F(NotaCreditoForm, loDevueltoAntesSeDescuentaDeLoDisponible) {
     // Two earlier notes of the same line count together.
-    auto* f = abrirForm(FakeResponse::json(
-        200, Json::array({nota(1, "Roto", 100000, {{"i-1", 1}}), nota(2, "Vencido", 175000, {{"i-1", 1}, {"i-3", 1}})})));
+    auto* f = abrirForm(FakeResponse::json(200, Json::array({nota(1, "Roto", 100000, {{"i-1", 1}}),
+                                                             nota(2, "Vencido", 175000, {{"i-1", 1}, {"i-3", 1}})})));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(texto(f->fila("i-1"), "titulo"), QStringLiteral("Alimento balanceado 3 kg"));
     EXPECT_EQ(subtitulo(f, "i-1"), QStringLiteral("Vendidos: 3 · Disponibles: 1"));
@@ -137,7 +139,8 @@ TEST_F(NotaCreditoForm, primeroLaCantidadDespuesElMotivo) {
 TEST_F(NotaCreditoForm, enviaSoloLoElegidoEnElOrdenDeLaVentaYCierra) {
     auto* f = abrirForm();
     // The section's list of credit notes, read before (its page stays alive while other pages are used).
-    backend.on("GET", "/notas-credito", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
+    backend.on("GET", "/notas-credito",
+               FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}}));
     auto lista = c->container().listen(notasCreditoListProvider, [](const auto&) {});
     ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/notas-credito").size() == 1; }));
     backend.on("POST", "/ventas/v-1/notas-credito", [&](const FakeRequest&) {
@@ -154,7 +157,8 @@ TEST_F(NotaCreditoForm, enviaSoloLoElegidoEnElOrdenDeLaVentaYCierra) {
     ASSERT_EQ(pedidos.size(), 1);
     EXPECT_TRUE(testing_support::conIdPrimero(pedidos[0].json()));
     EXPECT_EQ(testing_support::sinId(pedidos[0].json()), Json::parse(R"({"motivo": "Vino roto", "items": [
-        {"venta_item_id": "i-1", "cantidad": 2}, {"venta_item_id": "i-2", "cantidad": 1}]})").dump());
+        {"venta_item_id": "i-1", "cantidad": 2}, {"venta_item_id": "i-2", "cantidad": 1}]})")
+                                                             .dump());
     EXPECT_EQ(snack(), QStringLiteral("Nota de crédito generada"));
     // The detail beneath reads the sale and its credit notes again, and the list of credit notes too.
     EXPECT_TRUE(esperarHasta([&] {
@@ -170,7 +174,8 @@ TEST_F(NotaCreditoForm, laNotaDeUnaVentaConClienteReleeSuCuenta) {
     deCliente["cliente"] = Json{{"id", "c-1"}, {"nombre", "Laura Benítez"}};
     auto* f = abrirForm(FakeResponse::json(200, Json::array()), deCliente);
     EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
-    backend.on("POST", "/ventas/v-1/notas-credito", FakeResponse::json(201, nota(5, "Vino roto", 100000, {{"i-1", 1}})));
+    backend.on("POST", "/ventas/v-1/notas-credito",
+               FakeResponse::json(201, nota(5, "Vino roto", 100000, {{"i-1", 1}})));
     elegir(f, "i-1", 1);
     motivo(f, QStringLiteral("Vino roto"));
     tocar(f->botonGenerar());
@@ -192,7 +197,8 @@ TEST_F(NotaCreditoForm, unErrorAvisaYElFormularioQuedaConLoElegido) {
         {"422", FakeResponse::json(422, Json{{"message", "La cantidad supera lo vendido"}}),
          QStringLiteral("No se pudo generar: La cantidad supera lo vendido"), false},
         {"sin respuesta", FakeResponse::drop(),
-         QStringLiteral("No sabemos si la nota de crédito quedó registrada: revisá la venta antes de intentar de nuevo."),
+         QStringLiteral(
+             "No sabemos si la nota de crédito quedó registrada: revisá la venta antes de intentar de nuevo."),
          true},
     };
     for (const Caso& caso : casos) {

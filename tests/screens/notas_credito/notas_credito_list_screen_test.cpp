@@ -65,8 +65,9 @@ protected:
 };
 
 TEST_F(NotasCreditoLista, muestraLaPrimeraPaginaEnSuOrden) {
-    backend.on("GET", "/notas-credito",
-               FakeResponse::json(200, pagina(Json::array({nota(9, "Vino roto", 100000, {}), nota(8, "Cambio", 5000, {})}))));
+    backend.on(
+        "GET", "/notas-credito",
+        FakeResponse::json(200, pagina(Json::array({nota(9, "Vino roto", 100000, {}), nota(8, "Cambio", 5000, {})}))));
     auto* l = abrirLista();
     EXPECT_EQ(l->marco()->titulo(), QStringLiteral("Notas de crédito"));
     EXPECT_EQ(l->marco()->seccion(), AppSection::notasCredito);
@@ -92,8 +93,9 @@ TEST_F(NotasCreditoLista, vaciaOFallidaSinLista) {
 TEST_F(NotasCreditoLista, alTirarEsperaLaPaginaNueva) {
     backend.on("GET", "/notas-credito", FakeResponse::json(200, pagina(Json::array({nota(8, "Cambio", 5000, {})}))));
     auto* l = abrirLista();
-    backend.on("GET", "/notas-credito",
-               FakeResponse::json(200, pagina(Json::array({nota(9, "Vino roto", 100000, {}), nota(8, "Cambio", 5000, {})}))));
+    backend.on(
+        "GET", "/notas-credito",
+        FakeResponse::json(200, pagina(Json::array({nota(9, "Vino roto", 100000, {}), nota(8, "Cambio", 5000, {})}))));
     l->area()->refrescar();
     EXPECT_TRUE(l->area()->refrescando());
     ASSERT_TRUE(esperarHasta([&] { return !l->area()->refrescando(); }));

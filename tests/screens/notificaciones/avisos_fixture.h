@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -56,7 +55,8 @@ inline NotificacionModel aviso(const char* tipo, const char* nivel = "aviso", co
     return n;
 }
 
-inline FaltanteModel faltante(const char* id, qint64 stock, qint64 minimo, qint64 faltan, std::optional<QString> marca = {}) {
+inline FaltanteModel faltante(const char* id, qint64 stock, qint64 minimo, qint64 faltan,
+                              std::optional<QString> marca = {}) {
     FaltanteModel f;
     f.id = QString::fromUtf8(id);
     f.descripcion = QStringLiteral("Artículo ") + f.id;

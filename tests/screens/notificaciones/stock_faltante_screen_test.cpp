@@ -51,8 +51,8 @@ TEST_F(Informe, cadaFilaMuestraSuColorLoQueQuedaYCuantoReponer) {
     struct Caso {
         const char* subtitulo;
         QRgb color;
-        const char* reponer;   // empty: no "Reponer"
-        const char* final;     // the number to restock, or "En el mínimo"
+        const char* reponer;  // empty: no "Reponer"
+        const char* final;    // the number to restock, or "En el mínimo"
         const char* nombreFinal;
     };
     tresArticulos();
@@ -90,7 +90,8 @@ TEST_F(Informe, unInformeVacioNoOfreceGuardar) {
     auto* vacio = pagina->findChild<QWidget*>(QStringLiteral("vacio"));
     ASSERT_NE(vacio, nullptr);
     EXPECT_EQ(texto(vacio, "titulo"), QStringLiteral("No falta nada"));
-    EXPECT_EQ(texto(vacio, "texto"), QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."));
+    EXPECT_EQ(texto(vacio, "texto"),
+              QStringLiteral("Para que un producto avise, cargale el stock mínimo en su ficha."));
     EXPECT_FALSE(pagina->botonExportar()->isVisible());
 }
 

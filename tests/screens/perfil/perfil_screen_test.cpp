@@ -51,8 +51,8 @@ public:  // the table's cases drive the page through the fixture
     PerfilScreen* abrir(const UserModel& u, bool mpConectado = false) {
         backend.on("GET", "/tenant/mercadopago/status", FakeResponse::json(200, Json{{"connected", mpConectado}}));
         abrirVentana(Sesion::data(u), {cicloDeVidaProvider.overrideWithValue(ciclo),
-                                        dialogosDeArchivoProvider.overrideWithValue(archivos),
-                                        navegadorWebProvider.overrideWithValue(navegadorWeb)});
+                                       dialogosDeArchivoProvider.overrideWithValue(archivos),
+                                       navegadorWebProvider.overrideWithValue(navegadorWeb)});
         snacks.clear();
         QObject::connect(shell->snacks(), &SnackHost::mostrado, shell.get(), [this](const QString& t) { snacks << t; });
         pantalla = empujar(new PerfilScreen());
@@ -70,8 +70,9 @@ public:  // the table's cases drive the page through the fixture
         procesarEventos();
     }
     bool libre() const {
-        for (auto t : {PerfilScreen::Trabajo::nombreUsuario, PerfilScreen::Trabajo::nombreComercio,
-                       PerfilScreen::Trabajo::impresora, PerfilScreen::Trabajo::logo, PerfilScreen::Trabajo::mercadoPago})
+        for (auto t :
+             {PerfilScreen::Trabajo::nombreUsuario, PerfilScreen::Trabajo::nombreComercio,
+              PerfilScreen::Trabajo::impresora, PerfilScreen::Trabajo::logo, PerfilScreen::Trabajo::mercadoPago})
             if (pantalla->trabajando(t)) return false;
         return true;
     }
@@ -113,7 +114,9 @@ TEST_F(PerfilScreenTest, EachActionSendsItsRequestAndShowsItsSuccessAndFailureTe
              t.pantalla->campoNombreComercio()->setText(QStringLiteral(" Veterinaria Norte "));
              t.pulsar("guardarComercio");
          },
-         [](const auto& r) { EXPECT_EQ(r.json(), (Json{{"nombre_comercio", "Veterinaria Norte"}})); },
+         [](const auto& r) {
+             EXPECT_EQ(r.json(), (Json{{"nombre_comercio", "Veterinaria Norte"}}));
+         },
          "Comercio actualizado", "nombre_comercio", "No se pudo actualizar: "},
         {"logo", "POST", "/tenant/logo", FakeResponse::json(200, Json{{"logo_url", "https://img.example/l.png"}}),
          [](PerfilScreenTest& t) {
@@ -252,7 +255,8 @@ TEST_F(PerfilScreenTest, ANonOwnerSeesOnlyTheProfileAndCausesNoBusinessRequest) 
     pantalla->area()->refrescar();
     procesarEventos();
     EXPECT_FALSE(pantalla->mercadoPagoConectado().has_value());
-    for (const auto& r : backend.requests()) EXPECT_FALSE(r.path.startsWith(QStringLiteral("/tenant"))) << r.path.toStdString();
+    for (const auto& r : backend.requests())
+        EXPECT_FALSE(r.path.startsWith(QStringLiteral("/tenant"))) << r.path.toStdString();
 }
 
 TEST_F(PerfilScreenTest, ConnectingInTheBrowserShowsTheLinkOnReturnAndDisconnectingAsksNothing) {
@@ -283,10 +287,12 @@ TEST_F(PerfilScreenTest, AStatusReadStillInFlightDoesNotUndoAnUnlink) {
     backend.on("GET", "/tenant/mercadopago/status",
                FakeResponse::json(200, Json{{"connected", true}}).withDelay(std::chrono::milliseconds(150)));
     bool leida = false;
-    lanzar([](PerfilScreen* p, bool* hecho) -> QCoro::Task<void> {
-        co_await p->consultarEstadoMercadoPago();
-        *hecho = true;
-    }(pantalla, &leida), QStringLiteral("prueba"));
+    lanzar(
+        [](PerfilScreen* p, bool* hecho) -> QCoro::Task<void> {
+            co_await p->consultarEstadoMercadoPago();
+            *hecho = true;
+        }(pantalla, &leida),
+        QStringLiteral("prueba"));
     ASSERT_TRUE(esperarHasta([this] { return backend.requestsTo("GET", "/tenant/mercadopago/status").size() == 2; }));
 
     backend.on("POST", "/tenant/mercadopago/disconnect", FakeResponse::json(200, Json::object()));
@@ -309,7 +315,8 @@ TEST_F(PerfilScreenTest, EachCardIsBusyOnItsOwnAndAFailedUnlinkKeepsTheLink) {
     EXPECT_TRUE(hijo("guardarComercio")->isEnabled());
     EXPECT_TRUE(hijo("guardarImpresora")->isEnabled());
 
-    archivos->answerOpen({PickedFile{QStringLiteral("logo.png"), QStringLiteral("/tmp/logo.png"), QByteArrayLiteral("PNG")}});
+    archivos->answerOpen(
+        {PickedFile{QStringLiteral("logo.png"), QStringLiteral("/tmp/logo.png"), QByteArrayLiteral("PNG")}});
     pulsar("logo");
     ASSERT_TRUE(esperarHasta([this] { return backend.requestsTo("POST", "/tenant/logo").size() == 1; }));
     EXPECT_TRUE(hijo("subiendoLogo")->isVisible());

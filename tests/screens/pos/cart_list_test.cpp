@@ -71,7 +71,8 @@ TEST_F(LineasDelCarrito, LosBotonesCambianLaCantidadYRestarEnUnoQuitaLaLinea) {
         tocar(boton(fila(0), "sumar"));
         EXPECT_EQ(cantidades(), (QList<qint64>{3, 1}));
         EXPECT_EQ(fila(0)->findChild<QLabel*>(QStringLiteral("cantidad"))->text(), QStringLiteral("3"));
-        EXPECT_EQ(fila(0)->findChild<QLabel*>(QStringLiteral("precioUnitario"))->text(), QStringLiteral("$1234.56 c/u"));
+        EXPECT_EQ(fila(0)->findChild<QLabel*>(QStringLiteral("precioUnitario"))->text(),
+                  QStringLiteral("$1234.56 c/u"));
         const QString importe = compacto ? fila(0)->findChild<FittedLabel*>(QStringLiteral("importe"))->text()
                                          : fila(0)->findChild<QLabel*>(QStringLiteral("importe"))->text();
         EXPECT_EQ(importe, QStringLiteral("$3703.68"));
@@ -96,8 +97,9 @@ TEST_F(LineasDelCarrito, SoloLasFilasCompactasLlevanAyudas) {
         abrir(compacto);
         QStringList ayudas;
         for (const char* nombre : {"restar", "sumar", "quitar"}) ayudas << boton(fila(0), nombre)->toolTip();
-        EXPECT_EQ(ayudas, compacto ? (QStringList{QStringLiteral("Restar"), QStringLiteral("Sumar"), QStringLiteral("Quitar")})
-                                   : (QStringList{QString(), QString(), QString()}));
+        EXPECT_EQ(ayudas,
+                  compacto ? (QStringList{QStringLiteral("Restar"), QStringLiteral("Sumar"), QStringLiteral("Quitar")})
+                           : (QStringList{QString(), QString(), QString()}));
         suscripcion.close();
         delete lista;
     }

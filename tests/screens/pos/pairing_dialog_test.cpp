@@ -102,7 +102,8 @@ protected:
     }
     QStringList lineasDelCarrito() {
         QStringList r;
-        for (const CartItem& i : c->read(cartProvider)) r << i.articulo.id + QStringLiteral(" x") + QString::number(i.cantidad);
+        for (const CartItem& i : c->read(cartProvider))
+            r << i.articulo.id + QStringLiteral(" x") + QString::number(i.cantidad);
         return r;
     }
 
@@ -187,11 +188,11 @@ TEST_F(PairingDialogTest, CadaCodigoSeBuscaYSuArticuloVaAlCarrito) {
         escanear(QStringLiteral("s-1"), codigo);
         ASSERT_TRUE(esperarHasta([&] { return dialogo->registro().size() == antes + 1; })) << codigo;
     }
-    EXPECT_EQ(dialogo->registro(),
-              (QStringList{QStringLiteral("✗ caido — error al buscar"),
-                           QStringLiteral("✗ 7791111 — no encontrado, cargalo primero"),
-                           QStringLiteral("✗ 000 — no encontrado, cargalo primero"),
-                           QStringLiteral("✓ Alimento balanceado 15 kg"), QStringLiteral("✓ Alimento balanceado 15 kg")}));
+    EXPECT_EQ(dialogo->registro(), (QStringList{QStringLiteral("✗ caido — error al buscar"),
+                                                QStringLiteral("✗ 7791111 — no encontrado, cargalo primero"),
+                                                QStringLiteral("✗ 000 — no encontrado, cargalo primero"),
+                                                QStringLiteral("✓ Alimento balanceado 15 kg"),
+                                                QStringLiteral("✓ Alimento balanceado 15 kg")}));
     EXPECT_EQ(lineasDelCarrito(), QStringList{QStringLiteral("a1 x2")});
     EXPECT_EQ(sonido->played.size(), 2);
     EXPECT_TRUE(visible("registro"));
@@ -225,7 +226,7 @@ TEST_F(PairingDialogTest, UnInicioFallidoMuestraElErrorConSuPrefijo) {
         const char* nombre;
         bool conToken;
         FakeResponse crear;
-        QString esperado;   // empty: only the prefix is checked
+        QString esperado;  // empty: only the prefix is checked
     };
     for (const Caso& caso :
          {Caso{"sin token", false, FakeResponse::json(201, sesion("s-1", "t")),
@@ -235,8 +236,10 @@ TEST_F(PairingDialogTest, UnInicioFallidoMuestraElErrorConSuPrefijo) {
         SCOPED_TRACE(caso.nombre);
         shell->dialogos()->cerrarTodos();
         backend.clearRequests();
-        if (caso.conToken) guardar(SecureStorageService::kAuthToken, kToken);
-        else esperar(sandbox.store->remove(SecureStorageService::kAuthToken));
+        if (caso.conToken)
+            guardar(SecureStorageService::kAuthToken, kToken);
+        else
+            esperar(sandbox.store->remove(SecureStorageService::kAuthToken));
         backend.on("POST", "/sesiones-pos", caso.crear);
         abrir();
         ASSERT_TRUE(esperarHasta([this] { return dialogo->error().has_value(); }));

@@ -49,19 +49,26 @@ FakeResponse estado(const char* status) { return FakeResponse::json(200, Json{{"
 
 const QString kCobros = QStringLiteral("/tenant/mercadopago/cobros");
 
-Json cobro(const char* id, const char* terminal, qint64 monto, Json orden, const char* creado = "2025-03-04T13:00:00Z") {
-    return Json{{"id", id},           {"monto", monto},      {"estado", "esperando"}, {"terminal_id", terminal},
-                {"created_at", creado}, {"venta", nullptr},   {"usuario", nullptr},    {"mp_order_id", std::move(orden)},
+Json cobro(const char* id, const char* terminal, qint64 monto, Json orden,
+           const char* creado = "2025-03-04T13:00:00Z") {
+    return Json{{"id", id},
+                {"monto", monto},
+                {"estado", "esperando"},
+                {"terminal_id", terminal},
+                {"created_at", creado},
+                {"venta", nullptr},
+                {"usuario", nullptr},
+                {"mp_order_id", std::move(orden)},
                 {"mp_payment_id", nullptr}};
 }
 
 // The waiting charges: on another terminal, for another amount, without an order, and two of this charge's
 // terminal and amount, the newer "pi-7".
 FakeResponse cobrosEsperando() {
-    const Json data = Json::array({cobro("c-1", "T2", 125050, "pi-x"), cobro("c-2", "T1", 999, "pi-y"),
-                                   cobro("c-3", "T1", 125050, nullptr),
-                                   cobro("c-4", "T1", 125050, "pi-6", "2025-03-04T12:59:00Z"),
-                                   cobro("c-5", "T1", 125050, "pi-7", "2025-03-04T13:01:00Z")});
+    const Json data =
+        Json::array({cobro("c-1", "T2", 125050, "pi-x"), cobro("c-2", "T1", 999, "pi-y"),
+                     cobro("c-3", "T1", 125050, nullptr), cobro("c-4", "T1", 125050, "pi-6", "2025-03-04T12:59:00Z"),
+                     cobro("c-5", "T1", 125050, "pi-7", "2025-03-04T13:01:00Z")});
     return FakeResponse::json(200, Json{{"data", data}, {"current_page", 1}, {"last_page", 1}, {"total", 5}});
 }
 
@@ -88,7 +95,8 @@ protected:
         avisos.clear();
         QObject::connect(dialogo, &PointChargeDialog::cobroIncierto, dialogo,
                          [this](const QString& t) { avisos << QStringLiteral("incierto ") + t; });
-        QObject::connect(dialogo, &PointChargeDialog::cobroAclarado, dialogo, [this] { avisos << QStringLiteral("aclarado"); });
+        QObject::connect(dialogo, &PointChargeDialog::cobroAclarado, dialogo,
+                         [this] { avisos << QStringLiteral("aclarado"); });
         resultado = ui_test::capturar(shell->dialogos()->mostrarPara<QString>(dialogo));
         procesarEventos();
     }
@@ -129,7 +137,9 @@ protected:
         return false;
     }
     QString mensajeDeError() const { return dialogo->findChild<QLabel*>(QStringLiteral("mensajeError"))->text(); }
-    bool cerrado() { return esperarHasta([this] { return resultado->listo; }); }
+    bool cerrado() {
+        return esperarHasta([this] { return resultado->listo; });
+    }
 
     FakeBackend backend;
     FakeTimerSource timers;
@@ -198,9 +208,9 @@ TEST_F(PointChargeDialogTest, AprobadoEnLaTerceraLecturaCierraConElIntent600msDe
 TEST_F(PointChargeDialogTest, CancelarYVerificarEnElTick45OAlTocarCancelar) {
     struct Caso {
         bool porTick45;
-        const char* verificacion;   // the status read after the cancel
+        const char* verificacion;  // the status read after the cancel
         std::optional<QString> resultado;
-        bool advertencia;           // stays open with the open-charge warning
+        bool advertencia;  // stays open with the open-charge warning
     };
     for (const Caso& caso : {Caso{true, "CANCELED", std::nullopt, false}, Caso{true, "OPEN", std::nullopt, true},
                              Caso{true, "FINISHED", QStringLiteral("pi-9"), false},
@@ -214,9 +224,8 @@ TEST_F(PointChargeDialogTest, CancelarYVerificarEnElTick45OAlTocarCancelar) {
             *cancelado = true;
             return FakeResponse::json(200, Json::object());
         });
-        backend.on("GET", kEstado, [cancelado, v = caso.verificacion](const FakeRequest&) {
-            return estado(*cancelado ? v : "OPEN");
-        });
+        backend.on("GET", kEstado,
+                   [cancelado, v = caso.verificacion](const FakeRequest&) { return estado(*cancelado ? v : "OPEN"); });
         if (caso.porTick45) {
             for (int i = 1; i <= 44; ++i) ASSERT_NO_FATAL_FAILURE(tick(i));
             EXPECT_TRUE(backend.requestsTo("DELETE", kEstado).isEmpty());
@@ -237,7 +246,8 @@ TEST_F(PointChargeDialogTest, CancelarYVerificarEnElTick45OAlTocarCancelar) {
         if (caso.advertencia) {
             ASSERT_TRUE(enEtapa(Etapa::error));
             EXPECT_EQ(mensajeDeError(), kCobroAbierto);
-            EXPECT_EQ(avisos.value(avisos.size() - 1), QStringLiteral("incierto T1"));  // the sale looks for it next time
+            EXPECT_EQ(avisos.value(avisos.size() - 1),
+                      QStringLiteral("incierto T1"));  // the sale looks for it next time
             EXPECT_TRUE(boton("registrarSinPoint")->isVisible());
             EXPECT_TRUE(boton("cerrar")->isVisible());
             QTest::mouseClick(boton("registrarSinPoint"), Qt::LeftButton);
@@ -292,8 +302,9 @@ TEST_F(PointChargeDialogTest, ActivaElModoIntegradoDeCadaTerminalUnaTrasOtra) {
     backend.on("GET", kDevices, FakeResponse::json(200, terminales({}, {"A 1", "B"})));
     abrir();
     ASSERT_TRUE(enEtapa(Etapa::activandoModo));
-    EXPECT_TRUE(muestra(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle el "
-                                       "modo integrado y después reiniciarlo.")));
+    EXPECT_TRUE(
+        muestra(QStringLiteral("Tu Point todavía no puede recibir cobros desde la app. Hay que activarle el "
+                               "modo integrado y después reiniciarlo.")));
     EXPECT_EQ(backend.requestsTo("GET", kDevices).size(), 2);  // the terminals, then the others
     backend.onPrefix("POST", kDevices + QStringLiteral("/"), FakeResponse::json(200, Json::object()).withDelay(50ms));
     QTest::mouseClick(boton("activarModoIntegrado"), Qt::LeftButton);
@@ -315,7 +326,8 @@ TEST_F(PointChargeDialogTest, ActivaElModoIntegradoDeCadaTerminalUnaTrasOtra) {
 
 TEST_F(PointChargeDialogTest, UnaActivacionFallidaCortaLaVuelta) {
     backend.on("GET", kDevices, FakeResponse::json(200, terminales({}, {"A", "B"})));
-    backend.onPrefix("POST", kDevices + QStringLiteral("/"), FakeResponse::json(403, Json{{"message", "No autorizado"}}));
+    backend.onPrefix("POST", kDevices + QStringLiteral("/"),
+                     FakeResponse::json(403, Json{{"message", "No autorizado"}}));
     abrir();
     ASSERT_TRUE(enEtapa(Etapa::activandoModo));
     QTest::mouseClick(boton("activarModoIntegrado"), Qt::LeftButton);
@@ -379,18 +391,30 @@ TEST_F(PointChargeDialogTest, UnCobroSinRespuestaSeBuscaEntreLosQueEsperan) {
     };
     const QStringList incierto{QStringLiteral("incierto T1")};
     const Caso casos[] = {
-        {"sin respuesta, encontrado", FakeResponse::drop(), cobrosEsperando(), QStringLiteral("pi-7"), {},
+        {"sin respuesta, encontrado",
+         FakeResponse::drop(),
+         cobrosEsperando(),
+         QStringLiteral("pi-7"),
+         {},
          {QStringLiteral("aclarado")}},
-        {"respuesta ilegible, encontrado", FakeResponse::bytes(200, "{\"payment_intent_id\": ", "application/json"),
-         cobrosEsperando(), QStringLiteral("pi-7"), {}, {QStringLiteral("aclarado")}},
+        {"respuesta ilegible, encontrado",
+         FakeResponse::bytes(200, "{\"payment_intent_id\": ", "application/json"),
+         cobrosEsperando(),
+         QStringLiteral("pi-7"),
+         {},
+         {QStringLiteral("aclarado")}},
         {"respuesta sin id, ninguno esperando", FakeResponse::json(200, Json{{"payment_intent_id", 9}}),
          ningunCobroEsperando(), std::nullopt, kCobroAbierto, incierto},
-        {"sin respuesta, la búsqueda falla", FakeResponse::drop(), FakeResponse::json(500, Json::object()), std::nullopt,
-         kCobroAbierto, incierto},
+        {"sin respuesta, la búsqueda falla", FakeResponse::drop(), FakeResponse::json(500, Json::object()),
+         std::nullopt, kCobroAbierto, incierto},
         {"sin respuesta, la búsqueda tampoco", FakeResponse::drop(), FakeResponse::drop(), std::nullopt, kCobroAbierto,
          incierto},
-        {"rechazado", FakeResponse::json(422, Json{{"message", "Terminal ocupada"}}), std::nullopt, std::nullopt,
-         QStringLiteral("No pudimos iniciar el cobro en el Point."), {}},
+        {"rechazado",
+         FakeResponse::json(422, Json{{"message", "Terminal ocupada"}}),
+         std::nullopt,
+         std::nullopt,
+         QStringLiteral("No pudimos iniciar el cobro en el Point."),
+         {}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -429,7 +453,10 @@ TEST_F(PointChargeDialogTest, ConUnCobroAnteriorInciertoPrimeroLoBusca) {
     };
     const Caso casos[] = {
         {"esperando", cobrosEsperando(), QStringLiteral("pi-7"), false, {QStringLiteral("aclarado")}},
-        {"ninguno esperando", ningunCobroEsperando(), QStringLiteral("pi-9"), true,
+        {"ninguno esperando",
+         ningunCobroEsperando(),
+         QStringLiteral("pi-9"),
+         true,
          {QStringLiteral("aclarado"), QStringLiteral("aclarado")}},
         {"no se puede leer", FakeResponse::drop(), std::nullopt, false, {QStringLiteral("incierto T1")}},
     };

@@ -36,15 +36,22 @@ using namespace caja_test;
 using testing_support::FakeRequest;
 
 Json ventaJson(const char* id = "v-1", qint64 numero = 42, std::optional<Json> comprobante = std::nullopt) {
-    Json v{{"id", id}, {"numero", numero}, {"total", 300000}, {"forma_pago", "transferencia"}, {"tipo_comprobante", "X"}};
+    Json v{
+        {"id", id}, {"numero", numero}, {"total", 300000}, {"forma_pago", "transferencia"}, {"tipo_comprobante", "X"}};
     if (comprobante) v["comprobante_arca"] = *comprobante;
     return v;
 }
 
 Json comprobanteJson(const char* estado, std::optional<const char*> error = std::nullopt) {
-    Json c{{"id", "cb-1"},          {"letra", "B"},          {"tipo", 6},
-           {"punto_venta", 3},      {"importe_total", 300000}, {"importe_neto", 247934},
-           {"estado", estado},      {"nombre_tipo", "Factura B"}, {"numero_completo", "0003-00000123"},
+    Json c{{"id", "cb-1"},
+           {"letra", "B"},
+           {"tipo", 6},
+           {"punto_venta", 3},
+           {"importe_total", 300000},
+           {"importe_neto", 247934},
+           {"estado", estado},
+           {"nombre_tipo", "Factura B"},
+           {"numero_completo", "0003-00000123"},
            {"cae", "74123456789012"}};
     if (error) c["error"] = *error;
     return c;
@@ -57,8 +64,9 @@ protected:
         backend.on("GET", QStringLiteral("/arca/estado"), [this](const FakeRequest&) {
             return FakeResponse::json(200, Json{{"activo", arcaActivo}, {"ambiente", "produccion"}});
         });
-        backend.on("GET", QStringLiteral("/tenant/mercadopago/status"),
-                   [this](const FakeRequest&) { return FakeResponse::json(200, Json{{"connected", mpConectado}}); });
+        backend.on("GET", QStringLiteral("/tenant/mercadopago/status"), [this](const FakeRequest&) {
+            return FakeResponse::json(200, Json{{"connected", mpConectado}});
+        });
         backend.on("POST", QStringLiteral("/ventas"), [this](const FakeRequest&) {
             if (!respuestas.isEmpty()) return respuestas.takeFirst();
             return FakeResponse::json(201, ventaJson());
@@ -83,7 +91,9 @@ protected:
     // A new opening of the point of sale in the same window and container.
     PosScreen* volverAAbrir() {
         pos = empujar(new PosScreen());
-        EXPECT_TRUE(esperarHasta([this] { return backend.requestsTo("GET", QStringLiteral("/tenant/mercadopago/status")).size() > aperturas; }));
+        EXPECT_TRUE(esperarHasta([this] {
+            return backend.requestsTo("GET", QStringLiteral("/tenant/mercadopago/status")).size() > aperturas;
+        }));
         ++aperturas;
         // The server has seen the read; its answer may still be on its way to the screen.
         EXPECT_TRUE(esperarHasta([this] { return pos->mercadoPagoConectado() == mpConectado; }));
@@ -113,7 +123,8 @@ protected:
     void cobrarYEsperar() {
         const auto antes = ventas().size();
         pos->botonCobrar()->click();
-        ASSERT_TRUE(esperarHasta([&] { return ventas().size() > antes && !pos->botonCobrar()->findChild<Spinner*>()->isVisible(); }));
+        ASSERT_TRUE(esperarHasta(
+            [&] { return ventas().size() > antes && !pos->botonCobrar()->findChild<Spinner*>()->isVisible(); }));
         procesarEventos();
     }
     void cerrarDialogo(const QVariant& v) {
@@ -187,8 +198,10 @@ TEST_F(PosScreenTest, ElPointNoSeRepiteTrasUnCobroYaHecho) {
         ASSERT_EQ(ventas().size(), 2);
         EXPECT_EQ(ventas()[0].json()["id"], ventas()[1].json()["id"]);
         for (const auto& r : ventas()) {
-            if (caso.mpEnviado) EXPECT_EQ(r.json().value("mp_order_id", Json()), *caso.mpEnviado);
-            else EXPECT_FALSE(r.json().contains("mp_order_id"));
+            if (caso.mpEnviado)
+                EXPECT_EQ(r.json().value("mp_order_id", Json()), *caso.mpEnviado);
+            else
+                EXPECT_FALSE(r.json().contains("mp_order_id"));
         }
     }
 }
@@ -261,7 +274,8 @@ TEST_F(PosScreenTest, UnCobroDeUnaVentaAbandonadaNoVaConLaSiguiente) {
     ASSERT_NE(quitar, nullptr);
     quitar->click();
     procesarEventos();
-    EXPECT_EQ(snack(), QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9"));
+    EXPECT_EQ(snack(),
+              QStringLiteral("Se descartó un cobro aprobado en Point que no quedó registrado en una venta: pi-9"));
     cerrarPos();
 
     volverAAbrir();
@@ -289,7 +303,8 @@ TEST_F(PosScreenTest, UnCobroInciertoSeBuscaAlCobrarDeNuevoYNoSeCobraDosVeces) {
     const QString intent = QStringLiteral("/tenant/mercadopago/payment-intent");
     const auto pagina = [](Json data) {
         const auto n = data.size();
-        return FakeResponse::json(200, Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}});
+        return FakeResponse::json(200,
+                                  Json{{"data", std::move(data)}, {"current_page", 1}, {"last_page", 1}, {"total", n}});
     };
     mpConectado = true;
     backend.on("GET", QStringLiteral("/tenant/mercadopago/devices"),
@@ -301,8 +316,9 @@ TEST_F(PosScreenTest, UnCobroInciertoSeBuscaAlCobrarDeNuevoYNoSeCobraDosVeces) {
     agregar("a-1", 125050);
     elegirForma(QStringLiteral("tarjeta"));
     pos->botonCobrar()->click();
-    ASSERT_TRUE(esperarHasta([&] { return dialogo<PointChargeDialog>() && dialogo<PointChargeDialog>()->etapa() ==
-                                                                          PointChargeDialog::Etapa::error; }));
+    ASSERT_TRUE(esperarHasta([&] {
+        return dialogo<PointChargeDialog>() && dialogo<PointChargeDialog>()->etapa() == PointChargeDialog::Etapa::error;
+    }));
     EXPECT_EQ(enCurso().cobroIncierto, QStringLiteral("T1"));
     auto* cerrar = dialogo<PointChargeDialog>()->findChild<QPushButton*>(QStringLiteral("cerrar"));
     ASSERT_NE(cerrar, nullptr);
@@ -311,7 +327,7 @@ TEST_F(PosScreenTest, UnCobroInciertoSeBuscaAlCobrarDeNuevoYNoSeCobraDosVeces) {
     EXPECT_EQ(dialogo<PointChargeDialog>(), nullptr);
     EXPECT_TRUE(ventas().isEmpty());
 
-    const Json esperando{{"id", "c-5"},         {"monto", 125050},  {"estado", "esperando"}, {"terminal_id", "T1"},
+    const Json esperando{{"id", "c-5"},           {"monto", 125050},  {"estado", "esperando"}, {"terminal_id", "T1"},
                          {"mp_order_id", "pi-7"}, {"venta", nullptr}, {"usuario", nullptr}};
     backend.on("GET", cobros, pagina(Json::array({esperando})));
     pos->botonCobrar()->click();
@@ -320,7 +336,8 @@ TEST_F(PosScreenTest, UnCobroInciertoSeBuscaAlCobrarDeNuevoYNoSeCobraDosVeces) {
         return d && d->findChild<QPushButton*>(QStringLiteral("cancelar"))->isEnabled();
     }));
     timers.avanzar(std::chrono::seconds(2));
-    ASSERT_TRUE(esperarHasta([&] { return dialogo<PointChargeDialog>()->etapa() == PointChargeDialog::Etapa::aprobado; }));
+    ASSERT_TRUE(
+        esperarHasta([&] { return dialogo<PointChargeDialog>()->etapa() == PointChargeDialog::Etapa::aprobado; }));
     timers.avanzar(std::chrono::milliseconds(600));
     ASSERT_TRUE(esperarHasta([&] { return ventas().size() == 1 && dialogo<ResultadoVentaDialog>() != nullptr; }));
     EXPECT_EQ(ventas()[0].json()["mp_order_id"], "pi-7");
@@ -341,7 +358,8 @@ TEST_F(PosScreenTest, ElTipoDeComprobanteSigueAlInterruptorYAlEstadoDeArca) {
         aperturas = 0;
         backend.clearRequests();
         abrir();
-        ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", QStringLiteral("/arca/estado")).size() == 1; }));
+        ASSERT_TRUE(
+            esperarHasta([&] { return backend.requestsTo("GET", QStringLiteral("/arca/estado")).size() == 1; }));
         EXPECT_TRUE(esperarHasta([&] { return pos->filaFactura()->isVisible() == caso.activo; }));
         if (caso.interruptor != pos->facturaElectronica()) pos->interruptorFactura()->click();
         agregar("a-1");
@@ -379,7 +397,8 @@ TEST_F(PosScreenTest, ElResultadoMuestraLaFacturaYLosBotonesQueCorresponden) {
     const QList<Caso> casos{
         {comprobanteJson("autorizado"), QStringLiteral("Factura B 0003-00000123\nCAE 74123456789012"), true},
         {comprobanteJson("rechazado"), QStringLiteral("ARCA rechazó la factura: "), false},
-        {comprobanteJson("pendiente"), QStringLiteral("La factura queda pendiente: se pide sola apenas ARCA responda."), false}};
+        {comprobanteJson("pendiente"), QStringLiteral("La factura queda pendiente: se pide sola apenas ARCA responda."),
+         false}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.linea.toStdString());
         aperturas = 0;
@@ -424,7 +443,8 @@ TEST_F(PosScreenTest, ImprimirTicketSinPuertoNoHaceNadaYConPuertoAvisaQueNoHaySo
     cobrarYEsperar();
     dialogo<ResultadoVentaDialog>()->botonTicketFiscal()->click();
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_TRUE(snack().startsWith(QStringLiteral("Todavía no hay soporte para imprimir en "))) << snack().toStdString();
+    EXPECT_TRUE(snack().startsWith(QStringLiteral("Todavía no hay soporte para imprimir en ")))
+        << snack().toStdString();
 }
 
 TEST_F(PosScreenTest, CuentaCorrienteSinClienteAvisaYNoManda) {
@@ -472,9 +492,10 @@ TEST_F(PosScreenTest, F2EnfocaLaBusquedaYF12CobraSoloConCarritoYSinVentaEnCurso)
 }
 
 TEST_F(PosScreenTest, EnterEnLaBusquedaAgregaElPrimeroDeLaLista) {
-    backend.on("GET", QStringLiteral("/articulos"),
-               FakeResponse::json(200, venta_test::paginaDe(Json::array({venta_test::articulo("a-1", "Yerba 1 kg"),
-                                                                         venta_test::articulo("a-2", "Yerba 500 g")}))));
+    backend.on(
+        "GET", QStringLiteral("/articulos"),
+        FakeResponse::json(200, venta_test::paginaDe(Json::array({venta_test::articulo("a-1", "Yerba 1 kg"),
+                                                                  venta_test::articulo("a-2", "Yerba 500 g")}))));
     abrir();
     QTest::keyClick(pos->marco()->cuerpo(), Qt::Key_F2);
     auto* caja = pos->buscador()->findChild<QLineEdit*>();
@@ -499,7 +520,8 @@ TEST_F(PosScreenTest, ElCuerpoCambiaDeAnchoAAngostoEnNovecientos) {
         EXPECT_EQ(pos->esAncho(), caso.esAncho);
         EXPECT_EQ(pos->atajos() != nullptr, caso.esAncho);
         EXPECT_EQ(pos->areaDesplazable() != nullptr, !caso.esAncho);
-        EXPECT_EQ(pos->botonCobrar()->text(), caso.esAncho ? QStringLiteral("Cobrar  (F12)") : QStringLiteral("Cobrar"));
+        EXPECT_EQ(pos->botonCobrar()->text(),
+                  caso.esAncho ? QStringLiteral("Cobrar  (F12)") : QStringLiteral("Cobrar"));
         EXPECT_EQ(pos->botonCobrar()->height(), caso.esAncho ? 64 : 56);
         EXPECT_EQ(pos->carrito()->items().size(), 1);
         EXPECT_EQ(pos->marco()->ocultarBarraAlEscribir(), true);

@@ -124,16 +124,17 @@ protected:
 
     ScopedContainer c{
         ProviderContainerOptions{.retries = false},
-        std::vector<Override>{temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
-         articulosRepositoryProvider.overrideWith([this](Ref&) {
-             return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url())), db,
-                                        [] { return std::optional<QString>(QStringLiteral("t-1")); });
-         }),
-         cartProvider.overrideWith([this] { return std::make_shared<CartNotifier>(audio); }),
-         clientesRepositoryProvider.overrideWith([this](Ref&) {
-             return ClientesRepository(ClientesApiService(std::make_shared<ApiClient>(url())), sandbox.service(), db,
-                                       [] { return std::optional<QString>(QStringLiteral("t-1")); });
-         })}};
+        std::vector<Override>{
+            temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {})),
+            articulosRepositoryProvider.overrideWith([this](Ref&) {
+                return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(url())), db,
+                                           [] { return std::optional<QString>(QStringLiteral("t-1")); });
+            }),
+            cartProvider.overrideWith([this] { return std::make_shared<CartNotifier>(audio); }),
+            clientesRepositoryProvider.overrideWith([this](Ref&) {
+                return ClientesRepository(ClientesApiService(std::make_shared<ApiClient>(url())), sandbox.service(), db,
+                                          [] { return std::optional<QString>(QStringLiteral("t-1")); });
+            })}};
     std::unique_ptr<AppShell> shell = std::make_unique<AppShell>();
     QWidget* pagina = nullptr;
     QVBoxLayout* capa = nullptr;

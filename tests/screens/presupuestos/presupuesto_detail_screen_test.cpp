@@ -73,7 +73,9 @@ UserModel usuarioDelPresupuesto(const QString& rol, QStringList permisos = {}) {
     return u;
 }
 UserModel duenaDelPresupuesto() { return usuarioDelPresupuesto(UserModel::kRolAdminComercio); }
-UserModel empleadoDelPresupuesto(QStringList permisos) { return usuarioDelPresupuesto(UserModel::kRolCajero, std::move(permisos)); }
+UserModel empleadoDelPresupuesto(QStringList permisos) {
+    return usuarioDelPresupuesto(UserModel::kRolCajero, std::move(permisos));
+}
 
 Json lineaDePresupuesto(const char* descripcion, qint64 cantidad, qint64 precio) {
     return Json{{"articulo_id", "a-1"},
@@ -103,8 +105,13 @@ Json presupuesto(Json extra = Json::object()) {
 }
 
 Json ventaConvertida() {
-    return Json{{"id", "v-9"}, {"numero", 31}, {"total", 405000}, {"forma_pago", "efectivo"},
-                {"tipo_comprobante", "X"}, {"estado", "completada"}, {"created_at", "2025-03-06T15:00:00Z"},
+    return Json{{"id", "v-9"},
+                {"numero", 31},
+                {"total", 405000},
+                {"forma_pago", "efectivo"},
+                {"tipo_comprobante", "X"},
+                {"estado", "completada"},
+                {"created_at", "2025-03-06T15:00:00Z"},
                 {"items", Json::array()}};
 }
 
@@ -112,7 +119,9 @@ Json enlace(const char* direccion, const char* whatsapp) {
     return Json{{"enlace", direccion}, {"texto", "Te paso el presupuesto"}, {"whatsapp", whatsapp}};
 }
 
-QDateTime horaLocalDelPresupuesto(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toLocalTime(); }
+QDateTime horaLocalDelPresupuesto(const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toLocalTime();
+}
 
 class PresupuestoDetalle : public ui_test::UiTest {
 protected:
@@ -125,14 +134,19 @@ protected:
     }
 
     // A fresh window signed in as `u`, with the detail of "p-1" answered with `p`, loaded, over a first page.
-    PresupuestoDetailScreen* mostrar(const Json& p, std::optional<UserModel> u = duenaDelPresupuesto(), int ancho = 1280) {
+    PresupuestoDetailScreen* mostrar(const Json& p, std::optional<UserModel> u = duenaDelPresupuesto(),
+                                     int ancho = 1280) {
         backend.on("GET", "/presupuestos/p-1", FakeResponse::json(200, p));
         cerrar();
         auto overrides = testing_support::overridesDeDatos(backend, dir.path(), &sandbox);
-        overrides.push_back(authControllerProvider.overrideWith([u] { return std::make_shared<SesionDelPresupuesto>(u); }));
-        overrides.push_back(portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(&portapapeles, [](Clipboard*) {})));
-        overrides.push_back(navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(&navegador, [](UrlLauncher*) {})));
-        overrides.push_back(impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(&impresion, [](PdfPrinting*) {})));
+        overrides.push_back(
+            authControllerProvider.overrideWith([u] { return std::make_shared<SesionDelPresupuesto>(u); }));
+        overrides.push_back(
+            portapapelesProvider.overrideWithValue(std::shared_ptr<Clipboard>(&portapapeles, [](Clipboard*) {})));
+        overrides.push_back(
+            navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(&navegador, [](UrlLauncher*) {})));
+        overrides.push_back(
+            impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(&impresion, [](PdfPrinting*) {})));
         c = std::make_unique<ScopedContainer>(ProviderContainerOptions{.retries = false}, std::move(overrides));
         shell = std::make_unique<AppShell>();
         shell->resize(ancho, 720);
@@ -175,8 +189,8 @@ protected:
     // The names of the visible actions, title bar first.
     static QStringList acciones(const PresupuestoDetailScreen* d) {
         QStringList r;
-        for (const char* n : {"accionEditar", "accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace",
-                              "convertirEnVenta", "anular"})
+        for (const char* n : {"accionEditar", "accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp",
+                              "copiarEnlace", "convertirEnVenta", "anular"})
             if (visible(d, n)) r << QString::fromLatin1(n);
         return r;
     }
@@ -185,6 +199,7 @@ public:
     ConvertirEnVentaDialog* dialogoDeConversion() const {
         return qobject_cast<ConvertirEnVentaDialog*>(dialogos()->superior());
     }
+
 protected:
     MotivoAnulacionDialog* dialogoDeAnulacion() const {
         return qobject_cast<MotivoAnulacionDialog*>(dialogos()->superior());
@@ -226,8 +241,9 @@ TEST_F(PresupuestoDetalle, MuestraElPresupuestoConSusLineasYTotales) {
     EXPECT_EQ(d->barra()->titulo(), QStringLiteral("Presupuesto"));
     EXPECT_EQ(texto(d, "numero"), QStringLiteral("Presupuesto #12"));
     EXPECT_NE(hijo(d, "chipEstado"), nullptr);
-    EXPECT_EQ(texto(d, "fechas"), horaLocalDelPresupuesto("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")) +
-                                       QStringLiteral(" · Válido hasta el 19/03/2025"));
+    EXPECT_EQ(texto(d, "fechas"),
+              horaLocalDelPresupuesto("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral(" · Válido hasta el 19/03/2025"));
     EXPECT_EQ(hijo(d, "AvisoCliente"), nullptr);
     EXPECT_EQ(texto(d, "cliente"), QStringLiteral("Cliente: Forrajería Sur / Norte"));
     EXPECT_EQ(texto(d, "vendedor"), QStringLiteral("Cargado por: Luis Pérez"));
@@ -238,7 +254,8 @@ TEST_F(PresupuestoDetalle, MuestraElPresupuestoConSusLineasYTotales) {
         for (const char* n : {"titulo", "subtitulo"})  // the customer's quote: its lines can be copied
             EXPECT_TRUE(hijo<QLabel>(f, n)->textInteractionFlags() & Qt::TextSelectableByMouse) << n;
     }
-    EXPECT_EQ(lineas, QStringList({"Alimento balanceado 3 kg | 3 x $ 1.000 | $ 3.000", "Pipeta antipulgas | 2 x $ 750 | $ 1.500"}));
+    EXPECT_EQ(lineas, QStringList({"Alimento balanceado 3 kg | 3 x $ 1.000 | $ 3.000",
+                                   "Pipeta antipulgas | 2 x $ 750 | $ 1.500"}));
     QStringList totales;
     for (const char* n : {"filaSubtotal", "filaDescuento", "filaTotal"})
         if (const QWidget* f = hijo(d, n)) totales << texto(f, "etiqueta") + " " + texto(f, "monto");
@@ -248,20 +265,25 @@ TEST_F(PresupuestoDetalle, MuestraElPresupuestoConSusLineasYTotales) {
 }
 
 TEST_F(PresupuestoDetalle, SinDescuentoNiClienteNiVencimiento) {
-    auto* d = mostrar(presupuesto({{"descuento", 0}, {"subtotal", nullptr}, {"cliente", nullptr}, {"vendedor", nullptr},
-                                   {"valido_hasta", nullptr}, {"total", 450000}}));
+    auto* d = mostrar(presupuesto({{"descuento", 0},
+                                   {"subtotal", nullptr},
+                                   {"cliente", nullptr},
+                                   {"vendedor", nullptr},
+                                   {"valido_hasta", nullptr},
+                                   {"total", 450000}}));
     EXPECT_EQ(hijo(d, "filaSubtotal"), nullptr);
     EXPECT_EQ(hijo(d, "filaDescuento"), nullptr);
     EXPECT_EQ(texto(hijo(d, "filaTotal"), "monto"), QStringLiteral("$ 4.500"));
     EXPECT_EQ(hijo(d, "cliente"), nullptr);
     EXPECT_EQ(hijo(d, "vendedor"), nullptr);
     EXPECT_EQ(hijo(d, "tituloObservaciones"), nullptr);
-    EXPECT_EQ(texto(d, "fechas"), horaLocalDelPresupuesto("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(texto(d, "fechas"),
+              horaLocalDelPresupuesto("2025-03-04T15:05:00Z").toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 TEST_F(PresupuestoDetalle, LasAccionesSegunEstadoYUsuario) {
-    const QStringList todas{"accionEditar", "accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace",
-                            "convertirEnVenta", "anular"};
+    const QStringList todas{"accionEditar",   "accionDuplicar", "imprimir",         "compartirPdf",
+                            "enviarWhatsApp", "copiarEnlace",   "convertirEnVenta", "anular"};
     struct Caso {
         const char* nombre;
         Json extra;
@@ -270,15 +292,28 @@ TEST_F(PresupuestoDetalle, LasAccionesSegunEstadoYUsuario) {
     };
     const Caso casos[] = {
         {"vigente sin respuesta", Json::object(), duenaDelPresupuesto(), todas},
-        {"aceptado", Json{{"respuesta", "aceptado"}, {"respondido_at", "2025-03-05T12:07:00Z"}}, duenaDelPresupuesto(),
-         {"accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace", "convertirEnVenta", "anular"}},
-        {"convertido", Json{{"estado", "convertido"}}, duenaDelPresupuesto(), {"accionDuplicar", "imprimir", "compartirPdf"}},
-        {"anulado", Json{{"estado", "anulado"}, {"motivo_anulacion", "Cliente desistió"}}, duenaDelPresupuesto(),
+        {"aceptado",
+         Json{{"respuesta", "aceptado"}, {"respondido_at", "2025-03-05T12:07:00Z"}},
+         duenaDelPresupuesto(),
+         {"accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace", "convertirEnVenta",
+          "anular"}},
+        {"convertido",
+         Json{{"estado", "convertido"}},
+         duenaDelPresupuesto(),
          {"accionDuplicar", "imprimir", "compartirPdf"}},
-        {"solo devoluciones", Json::object(), empleadoDelPresupuesto({"ingresar_devoluciones"}),
+        {"anulado",
+         Json{{"estado", "anulado"}, {"motivo_anulacion", "Cliente desistió"}},
+         duenaDelPresupuesto(),
+         {"accionDuplicar", "imprimir", "compartirPdf"}},
+        {"solo devoluciones",
+         Json::object(),
+         empleadoDelPresupuesto({"ingresar_devoluciones"}),
          {"imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace", "anular"}},
-        {"solo ventas", Json::object(), empleadoDelPresupuesto({"ingresar_ventas"}),
-         {"accionEditar", "accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace", "convertirEnVenta"}},
+        {"solo ventas",
+         Json::object(),
+         empleadoDelPresupuesto({"ingresar_ventas"}),
+         {"accionEditar", "accionDuplicar", "imprimir", "compartirPdf", "enviarWhatsApp", "copiarEnlace",
+          "convertirEnVenta"}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -333,7 +368,8 @@ TEST(AvisoClienteTabla, ElPrimerCasoQueCorresponde) {
         QString texto;
     };
     const Fila filas[] = {
-        {"aceptado y vigente", [&](PresupuestoModel& p) { p.respuesta = "aceptado", p.respondidoAt = respondido, p.vistoAt = visto; },
+        {"aceptado y vigente",
+         [&](PresupuestoModel& p) { p.respuesta = "aceptado", p.respondidoAt = respondido, p.vistoAt = visto; },
          Caso::aceptado, "El cliente lo aceptó el 05/03 a las 09:07. Ya podés convertirlo en venta."},
         {"aceptado y convertido",
          [&](PresupuestoModel& p) { p.respuesta = "aceptado", p.respondidoAt = respondido, p.estado = "convertido"; },
@@ -345,8 +381,9 @@ TEST(AvisoClienteTabla, ElPrimerCasoQueCorresponde) {
          "El cliente lo aceptó. Ya podés convertirlo en venta."},
         {"vigente vencido y visto", [&](PresupuestoModel& p) { p.vencido = true, p.vistoAt = visto; }, Caso::vencido,
          "Está vencido. Duplicalo para mandarle uno con los precios de hoy."},
-        {"anulado vencido y visto", [&](PresupuestoModel& p) { p.vencido = true, p.vistoAt = visto, p.estado = "anulado"; },
-         Caso::abierto, "El cliente lo abrió el 04/03 a las 18:30."},
+        {"anulado vencido y visto",
+         [&](PresupuestoModel& p) { p.vencido = true, p.vistoAt = visto, p.estado = "anulado"; }, Caso::abierto,
+         "El cliente lo abrió el 04/03 a las 18:30."},
         {"visto con enlace", [&](PresupuestoModel& p) { p.vistoAt = visto, p.enlace = "https://x.example/p/1"; },
          Caso::abierto, "El cliente lo abrió el 04/03 a las 18:30."},
         {"solo enlace", [](PresupuestoModel& p) { p.enlace = "https://x.example/p/1"; }, Caso::enviado,
@@ -389,7 +426,8 @@ TEST(PresupuestoArchivo, ElNombreDelDocumentoEsSeguro) {
     EXPECT_EQ(PresupuestoDetailScreen::archivo(p), QStringLiteral("Presupuesto 12 - Forrajería Sur  Norte.pdf"));
     p.clienteNombre = QStringLiteral("..\\..\\Windows\\<a>:b*c?\"d\"|e");
     const QString seguro = PresupuestoDetailScreen::archivo(p);
-    EXPECT_TRUE(seguro.startsWith(QStringLiteral("Presupuesto 12 - ")) && seguro.endsWith(QStringLiteral("Windowsabcde.pdf")))
+    EXPECT_TRUE(seguro.startsWith(QStringLiteral("Presupuesto 12 - ")) &&
+                seguro.endsWith(QStringLiteral("Windowsabcde.pdf")))
         << seguro.toStdString();
     for (const char* prohibido : {"/", "\\", ":", "*", "?", "\"", "<", ">", "|", ".."})
         EXPECT_FALSE(seguro.contains(QString::fromLatin1(prohibido))) << prohibido;
@@ -436,7 +474,8 @@ TEST_F(PresupuestoDetalle, CopiarEnlace) {
     };
     const Caso casos[] = {
         {"copiado", FakeResponse::json(200, enlace("https://presupuestos.example/p/abc", "https://wa.me/?text=x")),
-         QStringLiteral("https://presupuestos.example/p/abc"), QStringLiteral("Enlace copiado. Pegalo en un mail o mensaje.")},
+         QStringLiteral("https://presupuestos.example/p/abc"),
+         QStringLiteral("Enlace copiado. Pegalo en un mail o mensaje.")},
         {"falla", FakeResponse::json(422, Json{{"message", "El presupuesto está anulado."}}), QString(),
          QStringLiteral("No se pudo crear el enlace: El presupuesto está anulado.")},
         {"dirección local", FakeResponse::json(200, enlace("file:///etc/passwd", "https://wa.me/?text=x")), QString(),
@@ -462,7 +501,8 @@ TEST_F(PresupuestoDetalle, CopiarEnlace) {
 TEST_F(PresupuestoDetalle, ElEnlacePedidoRecargaElAviso) {
     auto* d = mostrar(presupuesto());
     backend.on("POST", "/presupuestos/p-1/enlace", [&](const FakeRequest&) {
-        backend.on("GET", "/presupuestos/p-1", FakeResponse::json(200, presupuesto({{"enlace", "https://presupuestos.example/p/abc"}})));
+        backend.on("GET", "/presupuestos/p-1",
+                   FakeResponse::json(200, presupuesto({{"enlace", "https://presupuestos.example/p/abc"}})));
         return FakeResponse::json(200, enlace("https://presupuestos.example/p/abc", "https://wa.me/?text=x"));
     });
     tocar(d, "copiarEnlace");
@@ -501,7 +541,8 @@ TEST_F(PresupuestoDetalle, WhatsAppAbreSoloDireccionesSeguras) {
             EXPECT_EQ(snack(), QString());
         } else {
             EXPECT_TRUE(navegador.launched.isEmpty());
-            EXPECT_EQ(snack(), QStringLiteral("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura."));
+            EXPECT_EQ(snack(),
+                      QStringLiteral("No se pudo abrir WhatsApp: la dirección que mandó el servidor no es segura."));
         }
         EXPECT_TRUE(portapapeles.text().isEmpty());
     }
@@ -533,8 +574,8 @@ TEST_F(PresupuestoDetalle, ImprimirYCompartirConElNombreDelArchivo) {
 
 TEST_F(PresupuestoDetalle, ElDocumentoLlevaElLogoDelComercio) {
     const QString logo = backend.rootUrl() + QStringLiteral("/logos/comercio.png");
-    auto* d = mostrar(presupuesto({{"comercio", Json{{"nombre_comercio", "Veterinaria del Sol"},
-                                                     {"logo_url", logo.toStdString()}}}}));
+    auto* d = mostrar(presupuesto(
+        {{"comercio", Json{{"nombre_comercio", "Veterinaria del Sol"}, {"logo_url", logo.toStdString()}}}}));
     backend.on("GET", "/logos/comercio.png", FakeResponse::bytes(200, QByteArray("no es una imagen"), "image/png"));
     tocar(d, "imprimir");
     ASSERT_TRUE(esperarHasta([&] { return impresion.printed.size() == 1; }));
@@ -585,13 +626,16 @@ TEST_F(PresupuestoDetalle, UnDuplicadoFallidoDejaLaPagina) {
 // Duplicating again from the page is the same copy tried again, with the same id.
 TEST_F(PresupuestoDetalle, UnDuplicadoSinRespuestaRecargaLaListaYLoDice) {
     auto* d = mostrar(presupuesto());
-    backend.on("GET", "/presupuestos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1},
-                                                                     {"last_page", 1}, {"total", 0}}));
+    backend.on(
+        "GET", "/presupuestos",
+        FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
     testing_support::esperar(c->container().read(presupuestosListProvider.future()));
     backend.on("POST", "/presupuestos/p-1/duplicar", FakeResponse::drop());
     tocar(d->accionDuplicar());
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_EQ(snack(), QStringLiteral("No sabemos si el presupuesto quedó registrado: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(
+        snack(),
+        QStringLiteral("No sabemos si el presupuesto quedó registrado: revisá la lista antes de intentar de nuevo."));
     EXPECT_EQ(nav()->top(), d);
     testing_support::esperar(c->container().read(presupuestosListProvider.future()));
     EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
@@ -644,10 +688,13 @@ TEST_F(PresupuestoDetalle, ConvertirReleeLaCajaYSinRespuestaTodasLasCuentas) {
         backend.on("GET", "/caja/actual", FakeResponse::json(404, Json{{"message", "No hay caja abierta"}}));
         backend.on("GET", "/ventas/v-9", FakeResponse::json(200, ventaConvertida()));
         backend.on("GET", "/ventas/v-9/notas-credito", FakeResponse::json(200, Json::array()));
-        backend.on("GET", "/clientes/c-3/cuenta-corriente",
-                   FakeResponse::json(200, Json{{"saldo", 0}, {"limite", nullptr},
-                                                {"movimientos", Json{{"data", Json::array()}, {"current_page", 1},
-                                                                     {"last_page", 1}, {"total", 0}}}}));
+        backend.on(
+            "GET", "/clientes/c-3/cuenta-corriente",
+            FakeResponse::json(
+                200, Json{{"saldo", 0},
+                          {"limite", nullptr},
+                          {"movimientos",
+                           Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}}}));
         auto caja = c->container().listen(cajaControllerProvider, [](const auto&) {});
         auto cuenta = c->container().listen(clienteCuentaCorrienteProvider(QStringLiteral("c-3")), [](const auto&) {});
         ASSERT_TRUE(esperarHasta([&] {
@@ -673,10 +720,12 @@ TEST_F(PresupuestoDetalle, ReconvertirTrasUnaRespuestaPerdidaAbreLaVentaHecha) {
     backend.on("POST", "/presupuestos/p-1/convertir-venta", FakeResponse::drop());
     convertirCon(d, QStringLiteral("efectivo"));
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(snack(),
+              QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo."));
     // The quote is read again (here, not converted yet: the sale had not been made when it was read).
     ASSERT_TRUE(esperarHasta([&] {
-        return !d->ocupado() && pedidos("GET", "/presupuestos/p-1") == 2 && d->panel()->pagina() == AsyncPane::Pagina::datos;
+        return !d->ocupado() && pedidos("GET", "/presupuestos/p-1") == 2 &&
+               d->panel()->pagina() == AsyncPane::Pagina::datos;
     }));
     procesarEventos(10);
     backend.on("POST", "/presupuestos/p-1/convertir-venta",
@@ -707,8 +756,10 @@ TEST_F(PresupuestoDetalle, LoQueNoLlegaAConvertir) {
             ASSERT_NE(dlg, nullptr);
             for (QAbstractButton* b : dlg->selector()->botones())
                 if (b->property("codigo").toString() == QString::fromLatin1(codigo)) tocar(b);
-            if (confirmar) tocar(dlg->botonConfirmar());
-            else tocar(dlg->botonCancelar());
+            if (confirmar)
+                tocar(dlg->botonConfirmar());
+            else
+                tocar(dlg->botonCancelar());
         };
     };
     const Caso casos[] = {

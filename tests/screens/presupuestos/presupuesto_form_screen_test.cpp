@@ -101,11 +101,10 @@ TEST(PresupuestoFormReglas, Totales) {
         const char* descuento;
         qint64 esperado;  // the discount amount
     } casos[] = {
-        {1000, "10", 100}, {333, "50", 167},  // 166.5 away from zero
-        {1000, "150", 1000},                   // clamped to 100 %
-        {1000, "abc", 0},  {1000, "", 0},  {1000, "-5", 0},
-        {20000, "12,5", 2500}, {20000, "12.5", 2500}, {999, "12,5", 125},
-        {0, "10", 0},
+        {1000, "10", 100},     {333, "50", 167},  // 166.5 away from zero
+        {1000, "150", 1000},                      // clamped to 100 %
+        {1000, "abc", 0},      {1000, "", 0},      {1000, "-5", 0}, {20000, "12,5", 2500},
+        {20000, "12.5", 2500}, {999, "12,5", 125}, {0, "10", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descuento);
@@ -144,8 +143,8 @@ TEST(PresupuestoFormReglas, ValoresInicialesDeUnPresupuestoEditado) {
     const struct {
         std::optional<qint64> subtotal, descuento;
         const char* texto;
-    } descuentos[] = {{20000, 2500, "12.5"}, {20000, 2000, "10"}, {3000, 1000, "33.3"}, {std::nullopt, 2000, ""},
-                      {20000, std::nullopt, ""}, {20000, 0, ""}, {0, 100, ""}};
+    } descuentos[] = {{20000, 2500, "12.5"},     {20000, 2000, "10"}, {3000, 1000, "33.3"}, {std::nullopt, 2000, ""},
+                      {20000, std::nullopt, ""}, {20000, 0, ""},      {0, 100, ""}};
     for (const auto& d : descuentos) {
         p.subtotal = d.subtotal;
         p.descuento = d.descuento;
@@ -156,8 +155,8 @@ TEST(PresupuestoFormReglas, ValoresInicialesDeUnPresupuestoEditado) {
     const struct {
         std::optional<QDate> hasta;
         qint64 dias;
-    } validez[] = {{QDate(2025, 3, 8), 7}, {QDate(2025, 3, 11), 15}, {QDate(2025, 3, 31), 30}, {QDate(2025, 4, 30), 60},
-                   {QDate(2025, 3, 16), 15}, {std::nullopt, 0}};
+    } validez[] = {{QDate(2025, 3, 8), 7},   {QDate(2025, 3, 11), 15}, {QDate(2025, 3, 31), 30},
+                   {QDate(2025, 4, 30), 60}, {QDate(2025, 3, 16), 15}, {std::nullopt, 0}};
     for (const auto& v : validez) {
         p.validoHasta = v.hasta;
         EXPECT_EQ(PresupuestoFormScreen::diasIniciales(p), v.dias) << v.dias;
@@ -207,9 +206,11 @@ protected:
     // Opens the dialog for a line and reads what confirming `cantidad` and `precio` gives: the pair, or the message.
     std::pair<std::optional<Resultado>, QString> confirmarDialogo(const QString& cantidad, const QString& precio) {
         auto respuesta = std::make_shared<std::optional<std::optional<Resultado>>>();
-        lanzar([](QWidget* desde, std::shared_ptr<std::optional<std::optional<Resultado>>> r) -> QCoro::Task<void> {
-            *r = co_await PresupuestoLineaDialog::mostrar(desde, Linea{"a-1", "Alimento", 100000, 100000, 1}, true);
-        }(base, respuesta), QStringLiteral("prueba"));
+        lanzar(
+            [](QWidget* desde, std::shared_ptr<std::optional<std::optional<Resultado>>> r) -> QCoro::Task<void> {
+                *r = co_await PresupuestoLineaDialog::mostrar(desde, Linea{"a-1", "Alimento", 100000, 100000, 1}, true);
+            }(base, respuesta),
+            QStringLiteral("prueba"));
         PresupuestoLineaDialog* d = lineaAbierta();
         if (!d) return {std::nullopt, QStringLiteral("sin diálogo")};
         d->campoCantidad()->setText(cantidad);
@@ -217,7 +218,8 @@ protected:
         d->confirmar();
         procesarEventos();
         if (!*respuesta) {
-            const QString error = d->textoDeError()->isVisibleTo(d) ? d->textoDeError()->text() : QStringLiteral("abierto sin error");
+            const QString error =
+                d->textoDeError()->isVisibleTo(d) ? d->textoDeError()->text() : QStringLiteral("abierto sin error");
             dialogos()->cerrarTodos();
             procesarEventos();
             return {std::nullopt, error};
@@ -237,16 +239,25 @@ TEST_F(PresupuestoFormTest, ElDialogoDeLineaLeeElPrecioYAvisa) {
         std::optional<Resultado> resultado;
         QString error;
     } casos[] = {
-        {"2", "1.234,56", Resultado{2, 123456}, {}}, {"1", "1.234", Resultado{1, 123400}, {}},
-        {"1", "1.005", Resultado{1, 100500}, {}},    {"1", "1234.5", Resultado{1, 123450}, {}},
-        {"1", "12.50", Resultado{1, 1250}, {}},      {"1", "12,5", Resultado{1, 1250}, {}},
-        {"1", "12,345", Resultado{1, 1235}, {}},     {"1", "0", Resultado{1, 0}, {}},
-        {"3", "", std::nullopt, precioMal},           {"3", ",", std::nullopt, precioMal},
-        {"3", "1,2,3", std::nullopt, precioMal},      {"3", "1,234.56", std::nullopt, precioMal},
-        {"1", "999.999.999,99", Resultado{1, 99999999999}, {}}, {"1", "1.000.000.000", std::nullopt, precioMal},
-        {"99999", "1", Resultado{99999, 100}, {}},    {"100000", "1", std::nullopt, cantidadMal},
+        {"2", "1.234,56", Resultado{2, 123456}, {}},
+        {"1", "1.234", Resultado{1, 123400}, {}},
+        {"1", "1.005", Resultado{1, 100500}, {}},
+        {"1", "1234.5", Resultado{1, 123450}, {}},
+        {"1", "12.50", Resultado{1, 1250}, {}},
+        {"1", "12,5", Resultado{1, 1250}, {}},
+        {"1", "12,345", Resultado{1, 1235}, {}},
+        {"1", "0", Resultado{1, 0}, {}},
+        {"3", "", std::nullopt, precioMal},
+        {"3", ",", std::nullopt, precioMal},
+        {"3", "1,2,3", std::nullopt, precioMal},
+        {"3", "1,234.56", std::nullopt, precioMal},
+        {"1", "999.999.999,99", Resultado{1, 99999999999}, {}},
+        {"1", "1.000.000.000", std::nullopt, precioMal},
+        {"99999", "1", Resultado{99999, 100}, {}},
+        {"100000", "1", std::nullopt, cantidadMal},
         {"0", "100", std::nullopt, cantidadMal},
-        {"", "100", std::nullopt, cantidadMal},       {"0", "", std::nullopt, cantidadMal},  // the quantity wins
+        {"", "100", std::nullopt, cantidadMal},
+        {"0", "", std::nullopt, cantidadMal},  // the quantity wins
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.cantidad) + " / " + c.precio);
@@ -333,9 +344,13 @@ TEST_F(PresupuestoFormTest, ElegirOtraVezUnArticuloEditaSuLinea) {
 // code) and tapped on its row, the keys go to "Cantidad" and replace what it started with.
 TEST_F(PresupuestoFormTest, LaCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
     backend.on("GET", "/articulos",
-               FakeResponse::json(200, Json{{"data", Json::array({Json{{"id", "a-1"}, {"descripcion", "Alimento 15 kg"},
-                                                                       {"precio_costo", 50000}, {"precio_venta", 100000}}})},
-                                            {"current_page", 1}, {"last_page", 1}, {"total", 1}}));
+               FakeResponse::json(200, Json{{"data", Json::array({Json{{"id", "a-1"},
+                                                                       {"descripcion", "Alimento 15 kg"},
+                                                                       {"precio_costo", 50000},
+                                                                       {"precio_venta", 100000}}})},
+                                            {"current_page", 1},
+                                            {"last_page", 1},
+                                            {"total", 1}}));
     PresupuestoFormScreen* f = abrirForm();
     QLineEdit* caja = f->busqueda()->caja();
     caja->setFocus(Qt::MouseFocusReason);
@@ -416,9 +431,11 @@ TEST_F(PresupuestoFormTest, ElCuerpoDeUnPresupuestoNuevo) {
     const std::optional<Json> cuerpo = enviado("POST", "/presupuestos");
     ASSERT_TRUE(cuerpo);
     EXPECT_TRUE(testing_support::conIdPrimero(*cuerpo));
-    EXPECT_EQ(testing_support::sinId(*cuerpo), Json::parse(R"({"cliente_id": "cli-9", "dias_validez": null, "observaciones": null,
+    EXPECT_EQ(testing_support::sinId(*cuerpo),
+              Json::parse(R"({"cliente_id": "cli-9", "dias_validez": null, "observaciones": null,
         "descuento_porcentaje": 12.5, "items": [{"articulo_id": "a-1", "cantidad": 2},
-        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 4500}]})").dump());
+        {"articulo_id": "a-2", "cantidad": 1, "precio_unitario": 4500}]})")
+                  .dump());
 }
 
 // Editing: every line carries its price; the discount and validity it opened with go back as they were.
@@ -541,7 +558,8 @@ TEST_F(PresupuestoFormTest, UnPresupuestoNuevoSinRespuestaRecargaLaListaYLoDice)
     EXPECT_EQ(backend.requestsTo("GET", "/presupuestos").size(), 2);
     ASSERT_TRUE(esperarHasta([&] { return !f->botonGuardar()->isBusy(); }));
     f->guardar();
-    ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("POST", "/presupuestos").size() == 2 && !f->botonGuardar()->isBusy(); }));
+    ASSERT_TRUE(esperarHasta(
+        [&] { return backend.requestsTo("POST", "/presupuestos").size() == 2 && !f->botonGuardar()->isBusy(); }));
     const auto enviados = backend.requestsTo("POST", "/presupuestos");
     EXPECT_FALSE(testing_support::idEnviado(enviados[0].json()).isEmpty());
     EXPECT_EQ(testing_support::idEnviado(enviados[1].json()), testing_support::idEnviado(enviados[0].json()));
@@ -605,7 +623,8 @@ TEST_F(PresupuestoFormTest, EnUnaColumnaElGuardadoQuedaALaVista) {
         shell->resize(800, 720);
         procesarEventos();
         ASSERT_FALSE(f->disposicionAncha());
-        if (caso == Caso::lineaAgregada) agregar(f, articuloDePresupuesto("a-2", "Pipeta antipulgas perro 10 a 20 kg", 1250), "4", "11");
+        if (caso == Caso::lineaAgregada)
+            agregar(f, articuloDePresupuesto("a-2", "Pipeta antipulgas perro 10 a 20 kg", 1250), "4", "11");
         for (QWidget* w : {static_cast<QWidget*>(f->botonGuardar()), static_cast<QWidget*>(f->valorTotal())}) {
             SCOPED_TRACE(w->objectName().toStdString());
             ASSERT_TRUE(w->isVisible());
@@ -619,7 +638,8 @@ TEST_F(PresupuestoFormTest, EnUnaColumnaElGuardadoQuedaALaVista) {
         const QWidget* bloque = filas.last()->parentWidget();
         while (bloque && bloque->parentWidget() != columna->widget()) bloque = bloque->parentWidget();
         ASSERT_NE(bloque, nullptr);
-        const int bajoLasLineas = bloque->height() - filas.last()->mapTo(bloque, filas.last()->rect().bottomLeft()).y() - 1;
+        const int bajoLasLineas =
+            bloque->height() - filas.last()->mapTo(bloque, filas.last()->rect().bottomLeft()).y() - 1;
         if (columna->verticalScrollBar()->maximum() > 0) EXPECT_LE(bajoLasLineas, 0);
         // One scrolling column: the lines' own list never scrolls inside it.
         EXPECT_EQ(f->findChild<QScrollArea*>(QStringLiteral("lineas"))->verticalScrollBar()->maximum(), 0);

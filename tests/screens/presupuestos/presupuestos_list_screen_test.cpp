@@ -49,7 +49,8 @@ TEST(EstadoPresupuestoChipTest, ColorYTextoDeCadaEstado) {
         {"vigente", "rechazado", true, false, "Rechazado", rojo},
         {"convertido", "rechazado", true, true, "Convertido", verde},
         {"anulado", nullptr, true, false, "Anulado", rojo},
-        {"anulado", "aceptado", false, true, "Anulado", verde},  // the label tests "anulado" first, the colour "aceptado"
+        {"anulado", "aceptado", false, true, "Anulado",
+         verde},  // the label tests "anulado" first, the colour "aceptado"
         {"anulado", "rechazado", false, false, "Anulado", rojo},
     };
     for (const auto& c : casos) {
@@ -85,8 +86,9 @@ class PresupuestosListTest : public CajaFixture {
 protected:
     void SetUp() override {
         CajaFixture::SetUp();
-        backend.on("GET", "/presupuestos",
-                   [this](const testing_support::FakeRequest&) { return FakeResponse::json(200, paginaDePresupuestos(lista)); });
+        backend.on("GET", "/presupuestos", [this](const testing_support::FakeRequest&) {
+            return FakeResponse::json(200, paginaDePresupuestos(lista));
+        });
     }
     PresupuestosListScreen* abrirLista(UserModel u = duena()) {
         abrirVentana(Sesion::data(std::move(u)));

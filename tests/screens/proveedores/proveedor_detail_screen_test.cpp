@@ -57,7 +57,10 @@ Json cuentaDe(qint64 saldo, Json movimientos = Json::array()) {
 }
 
 Json compra(const char* id, qint64 total, Json extra = Json::object()) {
-    Json c{{"id", id}, {"total", total}, {"forma_pago", "cuenta_corriente"}, {"created_at", "2025-03-04T12:00:00Z"},
+    Json c{{"id", id},
+           {"total", total},
+           {"forma_pago", "cuenta_corriente"},
+           {"created_at", "2025-03-04T12:00:00Z"},
            {"proveedor", Json{{"nombre", "Distribuidora Norte"}}}};
     for (auto it = extra.begin(); it != extra.end(); ++it) c[it.key()] = it.value();
     return c;
@@ -88,12 +91,18 @@ protected:
 };
 
 TEST_F(ProveedorDetalle, muestraSusDatosSuCuentaYSusCompras) {
-    auto* d = mostrar(proveedor({{"cuit", "30-71234567-9"}, {"contacto", "Jorge Ríos"}, {"direccion", "Ruta 12 km 5"},
-                                 {"telefono", "3794 112233"}, {"email", "ventas@norte.com.ar"}, {"activo", false}}),
-                      cuentaDe(250000, Json::array({Json{{"id", "m-1"}, {"tipo", "compra"}, {"monto", 250000},
-                                                         {"created_at", "2025-03-04T12:00:00Z"}}})),
-                      Json::array({compra("c-1", 250000, {{"numero_factura", "0001-00000077"}}),
-                                   compra("c-2", 99000, {{"estado", "anulada"}})}));
+    auto* d = mostrar(
+        proveedor({{"cuit", "30-71234567-9"},
+                   {"contacto", "Jorge Ríos"},
+                   {"direccion", "Ruta 12 km 5"},
+                   {"telefono", "3794 112233"},
+                   {"email", "ventas@norte.com.ar"},
+                   {"activo", false}}),
+        cuentaDe(250000,
+                 Json::array({Json{
+                     {"id", "m-1"}, {"tipo", "compra"}, {"monto", 250000}, {"created_at", "2025-03-04T12:00:00Z"}}})),
+        Json::array({compra("c-1", 250000, {{"numero_factura", "0001-00000077"}}),
+                     compra("c-2", 99000, {{"estado", "anulada"}})}));
     EXPECT_EQ(d->barra()->titulo(), QStringLiteral("Detalle del proveedor"));
     EXPECT_EQ(texto(d, "nombre"), QStringLiteral("Distribuidora Norte"));
     EXPECT_EQ(texto(d, "chipInactivo"), QStringLiteral("Inactivo"));
@@ -102,7 +111,8 @@ TEST_F(ProveedorDetalle, muestraSusDatosSuCuentaYSusCompras) {
     EXPECT_EQ(texto(d, "direccion"), QStringLiteral("Dirección: Ruta 12 km 5"));
     EXPECT_EQ(texto(d, "telefono"), QStringLiteral("Teléfono: 3794 112233"));
     EXPECT_EQ(texto(d, "email"), QStringLiteral("Email: ventas@norte.com.ar"));
-    for (const char* nombre : {"condicionIva", "tituloEstadisticas", "limite"}) EXPECT_EQ(hijo(d, nombre), nullptr) << nombre;
+    for (const char* nombre : {"condicionIva", "tituloEstadisticas", "limite"})
+        EXPECT_EQ(hijo(d, nombre), nullptr) << nombre;
     EXPECT_TRUE(d->findChildren<ResumenPeriodoCard*>().isEmpty());
 
     EXPECT_EQ(texto(d, "saldo"), QStringLiteral("Saldo: $2500.00"));
@@ -209,7 +219,8 @@ TEST_F(ProveedorDetalle, elPagoVaAlProveedorYRecargaSuCuenta) {
     EXPECT_TRUE(cuerpo["device_id"].is_string());
     EXPECT_FALSE(testing_support::idEnviado(cuerpo).isEmpty());
     cuerpo.erase("device_id");
-    EXPECT_EQ(testing_support::sinId(cuerpo), (Json{{"monto", 100000}, {"forma_pago", "tarjeta"}, {"nota", "Factura 77"}}).dump());
+    EXPECT_EQ(testing_support::sinId(cuerpo),
+              (Json{{"monto", 100000}, {"forma_pago", "tarjeta"}, {"nota", "Factura 77"}}).dump());
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kCuenta).size() == 1; }));
     EXPECT_TRUE(backend.requestsTo("GET", kCompras).isEmpty());
     EXPECT_TRUE(backend.requestsTo("POST", QStringLiteral("/clientes/p-1/pagos")).isEmpty());
@@ -227,8 +238,8 @@ TEST_F(ProveedorDetalle, unPagoSinRespuestaConservaSuIdSoloMientrasNoSeVeLaCuent
     } casos[] = {
         {"la cuenta se lee", FakeResponse::json(200, cuentaDe(150000)),
          QStringLiteral("No sabemos si el pago quedó registrado: revisá el saldo antes de intentar de nuevo."), false},
-        {"la cuenta no se puede leer", FakeResponse::json(500, Json{{"message", "Se cayó"}}), DetalleConCuenta::kSaldoIlegible,
-         true},
+        {"la cuenta no se puede leer", FakeResponse::json(500, Json{{"message", "Se cayó"}}),
+         DetalleConCuenta::kSaldoIlegible, true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);

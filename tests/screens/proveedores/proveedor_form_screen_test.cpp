@@ -16,9 +16,14 @@ namespace {
 using namespace registro_test;
 
 Json editadoJson() {
-    return Json{{"id", "p-3"},         {"nombre", "Distribuidora Norte"}, {"cuit", "30-71234567-8"},
-                {"contacto", "Raúl"},   {"direccion", nullptr},            {"telefono", "351 422 1100"},
-                {"email", "ventas@norte.com.ar"}, {"activo", false}};
+    return Json{{"id", "p-3"},
+                {"nombre", "Distribuidora Norte"},
+                {"cuit", "30-71234567-8"},
+                {"contacto", "Raúl"},
+                {"direccion", nullptr},
+                {"telefono", "351 422 1100"},
+                {"email", "ventas@norte.com.ar"},
+                {"activo", false}};
 }
 
 class ProveedorFormTest : public RegistroFixture {
@@ -85,16 +90,19 @@ TEST_F(ProveedorFormTest, EditarMandaLoQueQuedaYElInterruptor) {
     EXPECT_EQ(f->direccion()->text(), "");
     ASSERT_NE(f->activo(), nullptr);
     EXPECT_FALSE(f->activo()->isChecked());
-    ASSERT_TRUE(esperarHasta([&] { return pedidos("GET", "/proveedores") == 1 && pedidos("GET", "/proveedores/p-3") == 1; }));
+    ASSERT_TRUE(
+        esperarHasta([&] { return pedidos("GET", "/proveedores") == 1 && pedidos("GET", "/proveedores/p-3") == 1; }));
 
     f->email()->setText(QString());
     f->guardar();
     const std::optional<Json> cuerpo = enviado("PUT", "/proveedores/p-3");
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"nombre":"Distribuidora Norte","cuit":"30-71234567-8","contacto":"Raúl","telefono":"351 422 1100","activo":false})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"nombre":"Distribuidora Norte","cuit":"30-71234567-8","contacto":"Raúl","telefono":"351 422 1100","activo":false})");
     EXPECT_TRUE(esperarHasta([&] { return shell->navegador()->top() == base; }));
-    EXPECT_TRUE(esperarHasta([&] { return pedidos("GET", "/proveedores") == 2 && pedidos("GET", "/proveedores/p-3") == 2; }));
+    EXPECT_TRUE(
+        esperarHasta([&] { return pedidos("GET", "/proveedores") == 2 && pedidos("GET", "/proveedores/p-3") == 2; }));
 }
 
 TEST_F(ProveedorFormTest, SinNombreNoSeManda) {

@@ -31,7 +31,9 @@ protected:
         p->botonCrear()->click();
         procesarEventos();
     }
-    static QString errorDe(RegisterScreen* p, const char* clave) { return p->campo(QString::fromLatin1(clave))->errorText(); }
+    static QString errorDe(RegisterScreen* p, const char* clave) {
+        return p->campo(QString::fromLatin1(clave))->errorText();
+    }
 };
 
 TEST_F(RegistroTest, SinCondicionSoloPideLaCondicionYConCondicionSinContratoSoloElContrato) {
@@ -61,11 +63,16 @@ TEST_F(RegistroTest, EnviaLosTextosRecortadosYLasContrasenasTalCualYLlegaAlInici
     backend.on("POST", "/register", FakeResponse::json(201, sesionIniciada("tok-9")));
     backend.on("GET", "/me", FakeResponse::json(200, usuario()));
     auto* p = abrirRegistro();
-    const std::pair<const char*, const char*> textos[] = {
-        {"nombre_comercio", "  Veterinaria Sur "}, {"titular", " Ana Ríos"},   {"rubro", "veterinaria  "},
-        {"direccion", " Mitre 123 "},              {"cuit", " 20123456789 "}, {"telefono_contacto", " 11 5555 0000 "},
-        {"name", " Ana "},                         {"email", " ana@sur.com.ar "}, {"password", " clave 1 "},
-        {"password_confirmation", " clave 1 "}};
+    const std::pair<const char*, const char*> textos[] = {{"nombre_comercio", "  Veterinaria Sur "},
+                                                          {"titular", " Ana Ríos"},
+                                                          {"rubro", "veterinaria  "},
+                                                          {"direccion", " Mitre 123 "},
+                                                          {"cuit", " 20123456789 "},
+                                                          {"telefono_contacto", " 11 5555 0000 "},
+                                                          {"name", " Ana "},
+                                                          {"email", " ana@sur.com.ar "},
+                                                          {"password", " clave 1 "},
+                                                          {"password_confirmation", " clave 1 "}};
     for (const auto& [clave, texto] : textos) escribir(p->campo(QString::fromLatin1(clave)), QString::fromUtf8(texto));
     elegirCondicion(p, 1);
     aceptar(p);
@@ -98,13 +105,24 @@ struct Desenlace {
 
 TEST_F(RegistroTest, CadaFalloMuestraSuMensajeGeneralYLosDeCadaCampo) {
     const Desenlace casos[] = {
-        {"campos", [] { return FakeResponse::json(422, errores422({{"email", "Ya existe"}, {"password", "Muy corta"}},
-                                                                    "Datos inválidos")); },
+        {"campos",
+         [] {
+             return FakeResponse::json(
+                 422, errores422({{"email", "Ya existe"}, {"password", "Muy corta"}}, "Datos inválidos"));
+         },
          QStringLiteral("Datos inválidos"), QStringLiteral("Ya existe"), QStringLiteral("Muy corta")},
-        {"429", [] { return FakeResponse::json(429, errores422({{"email", "x"}})); },
-         QStringLiteral("Demasiados intentos. Esperá un minuto y probá de nuevo."), {}, {}},
-        {"sin respuesta", [] { return FakeResponse::drop(); },
-         QStringLiteral("No se pudo conectar con el servidor. Revisá tu conexión."), {}, {}},
+        {"429",
+         [] {
+             return FakeResponse::json(429, errores422({{"email", "x"}}));
+         },
+         QStringLiteral("Demasiados intentos. Esperá un minuto y probá de nuevo."),
+         {},
+         {}},
+        {"sin respuesta",
+         [] { return FakeResponse::drop(); },
+         QStringLiteral("No se pudo conectar con el servidor. Revisá tu conexión."),
+         {},
+         {}},
     };
     auto* p = abrirRegistro();
     elegirCondicion(p, 0);

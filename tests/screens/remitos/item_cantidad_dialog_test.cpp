@@ -14,7 +14,8 @@ class CantidadDelItem : public VentaControlesTest {
 protected:
     ArticuloModel collar = ArticuloModel::fromJson(articulo("a1", "Collar reforzado", 250050));
 
-    std::shared_ptr<ui_test::Captura<std::optional<ItemCantidadDraft>>> abrir(std::optional<ItemCantidadDraft> item = {}) {
+    std::shared_ptr<ui_test::Captura<std::optional<ItemCantidadDraft>>> abrir(
+        std::optional<ItemCantidadDraft> item = {}) {
         auto r = ui_test::capturar(ItemCantidadDialog::abrir(pagina, collar, std::move(item)));
         procesarEventos();
         dialogo = dialogoArriba<ItemCantidadDialog>();

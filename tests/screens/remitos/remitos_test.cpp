@@ -45,9 +45,13 @@ Json remito(Json extra = Json::object()) {
            {"cliente", Json{{"nombre", "Laura Benítez"}}},
            {"vendedor", Json{{"name", "Luis Pérez"}}},
            {"items", Json::array({Json{{"articulo", Json{{"descripcion", "Alimento balanceado 3 kg"}}},
-                                       {"cantidad", 3}, {"precio_unitario", 150000}, {"subtotal", 450000}},
+                                       {"cantidad", 3},
+                                       {"precio_unitario", 150000},
+                                       {"subtotal", 450000}},
                                   Json{{"articulo", Json{{"descripcion", "Hueso de cuero"}}},
-                                       {"cantidad", 1}, {"precio_unitario", 2550}, {"subtotal", 2550}}})}};
+                                       {"cantidad", 1},
+                                       {"precio_unitario", 2550},
+                                       {"subtotal", 2550}}})}};
     for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
     return r;
 }
@@ -106,7 +110,8 @@ protected:
         QStringList r;
         for (const QWidget* fila : f->listaDeLineas()->filas()) {
             const auto* l = static_cast<const FilaDeLista*>(fila);
-            r << l->titulo() + QStringLiteral(" | ") + l->lineas().join(QString()) + QStringLiteral(" | ") + texto(fila, "final");
+            r << l->titulo() + QStringLiteral(" | ") + l->lineas().join(QString()) + QStringLiteral(" | ") +
+                     texto(fila, "final");
         }
         return r;
     }
@@ -121,7 +126,9 @@ protected:
 };
 
 TEST_F(Remitos, laListaMuestraLosRemitosYElMasSoloParaQuienVende) {
-    backend.on("GET", "/remitos", FakeResponse::json(200, paginaDeRemitos(Json::array({remito(), remito({{"id", "r-2"}, {"numero", 26}})}))));
+    backend.on(
+        "GET", "/remitos",
+        FakeResponse::json(200, paginaDeRemitos(Json::array({remito(), remito({{"id", "r-2"}, {"numero", 26}})}))));
     iniciar(cajero({"ingresar_ventas"}));
     auto* l = abrir(new RemitosListScreen());
     ASSERT_TRUE(esperarHasta([&] { return l->filas().size() == 2; }));
@@ -157,14 +164,17 @@ TEST_F(Remitos, elFormularioSigueLaReglaDeLineasYEstimaElTotal) {
     ASSERT_NE(dialogo<ItemCantidadDialog>(), nullptr);
     EXPECT_EQ(dialogo<ItemCantidadDialog>()->campoCantidad()->text(), QStringLiteral("3"));
     cantidad(QStringLiteral("5"));
-    EXPECT_EQ(lineas(f), QStringList({"Alimento balanceado 3 kg | 5 x $1500.00 | $7500.00", "Hueso de cuero | 1 x $25.50 | $25.50"}));
+    EXPECT_EQ(lineas(f), QStringList({"Alimento balanceado 3 kg | 5 x $1500.00 | $7500.00",
+                                      "Hueso de cuero | 1 x $25.50 | $25.50"}));
 }
 
 // A person types the quantity right after the dialog opens from the search (Enter, as a scanner ends a code).
 TEST_F(Remitos, laCantidadTomaLoQueSeTipeaAlAbrirElDialogo) {
-    backend.on("GET", "/articulos", FakeResponse::json(200, paginaDeRemitos(Json::array({Json{
-                                                                {"id", "a-1"}, {"descripcion", "Alimento balanceado 3 kg"},
-                                                                {"precio_costo", 75000}, {"precio_venta", 150000}}}))));
+    backend.on("GET", "/articulos",
+               FakeResponse::json(200, paginaDeRemitos(Json::array({Json{{"id", "a-1"},
+                                                                         {"descripcion", "Alimento balanceado 3 kg"},
+                                                                         {"precio_costo", 75000},
+                                                                         {"precio_venta", 150000}}}))));
     iniciar(duena());
     auto* f = abrir(new RemitoFormScreen());
     QLineEdit* caja = f->busqueda()->caja();
@@ -245,8 +255,9 @@ TEST_F(Remitos, unFalloAlGenerarConservaElFormularioYSiPudoQuedarRegistradoRecar
         SCOPED_TRACE(caso.nombre);
         backend.clearRoutes();
         backend.clearRequests();
-        backend.on("GET", "/remitos", FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1},
-                                                                  {"last_page", 1}, {"total", 0}}));
+        backend.on("GET", "/remitos",
+                   FakeResponse::json(
+                       200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
         backend.on("POST", "/remitos", caso.respuesta);
         iniciar(duena());
         testing_support::esperar(c->container().read(remitosListProvider.future()));
@@ -360,8 +371,9 @@ TEST_F(Remitos, convertirSinClienteACuentaCorrienteSeRechazaYLoDemasSeEnvia) {
 TEST_F(Remitos, laVentaDeUnRemitoConClienteReleeSuCuenta) {
     auto* d = detalle(remito());
     EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
-    backend.on("POST", "/remitos/r-1/convertir-venta",
-               FakeResponse::json(201, venta({{"id", "v-9"}, {"forma_pago", "cuenta_corriente"}, {"cliente_id", "c-1"}})));
+    backend.on(
+        "POST", "/remitos/r-1/convertir-venta",
+        FakeResponse::json(201, venta({{"id", "v-9"}, {"forma_pago", "cuenta_corriente"}, {"cliente_id", "c-1"}})));
     backend.on("GET", "/ventas/v-9", FakeResponse::json(200, venta({{"id", "v-9"}})));
     tocar(d->botonConvertir());
     auto* dlg = dialogo<ConvertirEnVentaDialog>();
@@ -383,7 +395,8 @@ TEST_F(Remitos, unaConversionSinRespuestaReleeElRemitoYLoDice) {
     ASSERT_NE(dlg, nullptr);
     tocar(dlg->botonConfirmar());
     ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
-    EXPECT_EQ(snack(), QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo."));
+    EXPECT_EQ(snack(),
+              QStringLiteral("No sabemos si la venta quedó registrada: revisá la lista antes de intentar de nuevo."));
     EXPECT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", "/remitos/r-1").size() == 1; }));
     EXPECT_EQ(tope<RemitoDetailScreen>(), d);
     EXPECT_FALSE(d->ocupado());
@@ -402,7 +415,8 @@ TEST_F(Remitos, reconvertirTrasUnaRespuestaPerdidaAbreLaVentaHecha) {
         return backend.requestsTo("GET", "/remitos/r-1").size() == 1 && !d->ocupado() && d->botonConvertir() != nullptr;
     }));
     procesarEventos(10);
-    backend.on("POST", "/remitos/r-1/convertir-venta", FakeResponse::json(422, Json{{"message", "El remito ya fue convertido."}}));
+    backend.on("POST", "/remitos/r-1/convertir-venta",
+               FakeResponse::json(422, Json{{"message", "El remito ya fue convertido."}}));
     backend.on("GET", "/remitos/r-1", FakeResponse::json(200, remito({{"estado", "convertido"}, {"venta_id", "v-9"}})));
     backend.on("GET", "/ventas/v-9", FakeResponse::json(200, venta({{"id", "v-9"}})));
     tocar(d->botonConvertir());

@@ -58,7 +58,8 @@ protected:
             if (vacio) return FakeResponse::json(200, Json::array());
             QString desde, hasta;
             for (const auto& [k, v] : r.query) (k == QStringLiteral("desde") ? desde : hasta) = v;
-            const QString etiqueta = r.path.section(QLatin1Char('/'), -1) + QLatin1Char(' ') + desde + QLatin1Char(' ') + hasta;
+            const QString etiqueta =
+                r.path.section(QLatin1Char('/'), -1) + QLatin1Char(' ') + desde + QLatin1Char(' ') + hasta;
             auto respuesta = FakeResponse::json(
                 200, Json::array({Json{{"etiqueta", etiqueta.toStdString()}, {"cantidad", 2}, {"total_vendido", 99}}}));
             if (lento) respuesta.withDelay(std::chrono::milliseconds(300));
@@ -79,7 +80,9 @@ protected:
         EXPECT_TRUE(esperarHasta([p] { return p->panel()->pagina() != AsyncPane::Pagina::cargando; }));
         procesarEventos();
     }
-    QString primeraFila(ReportesScreen* p) { return p->filas().isEmpty() ? QString() : p->filas()[0]->titulo()->text(); }
+    QString primeraFila(ReportesScreen* p) {
+        return p->filas().isEmpty() ? QString() : p->filas()[0]->titulo()->text();
+    }
     QStringList marcados(ReportesScreen* p) {
         QStringList r;
         for (auto* b : p->tipos())

@@ -14,13 +14,13 @@ namespace {
 
 struct CasoDeArranque {
     const char* nombre;
-    std::optional<QString> token;       // stored before start
-    std::optional<FakeResponse> me;     // the answer of "/me" (none: no route)
-    int fallosDelAlmacen;               // first reads of the store that fail
-    bool llegaAlInicio;                 // HomeScreen (else LoginScreen)
+    std::optional<QString> token;    // stored before start
+    std::optional<FakeResponse> me;  // the answer of "/me" (none: no route)
+    int fallosDelAlmacen;            // first reads of the store that fail
+    bool llegaAlInicio;              // HomeScreen (else LoginScreen)
     std::optional<QString> tokenDespues;
-    int pedidosAMe;                     // -1: at least one (the network layer may send a dropped GET again)
-    int esperasDeReintento;             // 500 ms waits asked for
+    int pedidosAMe;          // -1: at least one (the network layer may send a dropped GET again)
+    int esperasDeReintento;  // 500 ms waits asked for
 };
 
 void PrintTo(const CasoDeArranque& caso, std::ostream* os) { *os << caso.nombre; }
@@ -51,11 +51,15 @@ TEST_P(Arranque, laPortadaSaleHaciaElInicioOElIngreso) {
     ASSERT_TRUE(esperarHasta([&] { return !nav()->contains(splash); }));
 
     EXPECT_EQ(nav()->depth(), 1);
-    if (caso.llegaAlInicio) EXPECT_NE(tope<HomeScreen>(), nullptr);
-    else EXPECT_NE(tope<LoginScreen>(), nullptr);
+    if (caso.llegaAlInicio)
+        EXPECT_NE(tope<HomeScreen>(), nullptr);
+    else
+        EXPECT_NE(tope<LoginScreen>(), nullptr);
     EXPECT_EQ(tokenGuardado(), caso.tokenDespues);
-    if (caso.pedidosAMe < 0) EXPECT_GE(backend.requestsTo("GET", "/me").size(), 1);
-    else EXPECT_EQ(backend.requestsTo("GET", "/me").size(), caso.pedidosAMe);
+    if (caso.pedidosAMe < 0)
+        EXPECT_GE(backend.requestsTo("GET", "/me").size(), 1);
+    else
+        EXPECT_EQ(backend.requestsTo("GET", "/me").size(), caso.pedidosAMe);
     EXPECT_EQ(esperasPedidas, std::vector<std::chrono::milliseconds>(size_t(caso.esperasDeReintento), 500ms));
     // Left once: nothing further happens when the session settles.
     procesarEventos(20);

@@ -35,7 +35,6 @@ using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 
-
 // The session the test gives, without any request.
 class SesionFija : public AuthController {
 public:
@@ -82,7 +81,8 @@ inline Json venta(Json extra = Json::object()) {
 }
 
 // A credit note of sale 12 returning `cantidad` of each line given.
-inline Json nota(qint64 numero, const char* motivo, qint64 total, std::initializer_list<std::pair<const char*, qint64>> lineas) {
+inline Json nota(qint64 numero, const char* motivo, qint64 total,
+                 std::initializer_list<std::pair<const char*, qint64>> lineas) {
     Json items = Json::array();
     for (const auto& [id, cantidad] : lineas)
         items.push_back(Json{{"venta_item_id", id},
@@ -142,13 +142,17 @@ protected:
         const QString base = QStringLiteral("/clientes/") + id;
         const Json periodo{{"total", 0}, {"cantidad", 0}};
         backend.on("GET", base + QStringLiteral("/ventas"),
-                   FakeResponse::json(200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
+                   FakeResponse::json(
+                       200, Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}));
         backend.on("GET", base + QStringLiteral("/estadisticas"),
                    FakeResponse::json(200, Json{{"hoy", periodo}, {"mes", periodo}, {"anio", periodo}}));
-        backend.on("GET", base + QStringLiteral("/cuenta-corriente"),
-                   FakeResponse::json(200, Json{{"saldo", 0}, {"limite", nullptr},
-                                                {"movimientos", Json{{"data", Json::array()}, {"current_page", 1},
-                                                                     {"last_page", 1}, {"total", 0}}}}));
+        backend.on(
+            "GET", base + QStringLiteral("/cuenta-corriente"),
+            FakeResponse::json(
+                200, Json{{"saldo", 0},
+                          {"limite", nullptr},
+                          {"movimientos",
+                           Json{{"data", Json::array()}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}}}));
         const auto pedidos = [&] {
             qsizetype n = 0;
             for (const auto& r : backend.requests())

@@ -39,7 +39,9 @@ protected:
         esperarCarga(p);
         return p;
     }
-    static void esperarCarga(PointCobrosScreen* p) { ASSERT_TRUE(esperarHasta([p] { return !p->cargando(); })); }
+    static void esperarCarga(PointCobrosScreen* p) {
+        ASSERT_TRUE(esperarHasta([p] { return !p->cargando(); }));
+    }
     QList<FakeRequest> pedidos() const { return backend.requestsTo("GET", kCobros); }
     static QList<FilaDeLista*> filas(const PointCobrosScreen* p) {
         return p->findChildren<FilaDeLista*>(QStringLiteral("cobro"));
@@ -60,9 +62,12 @@ TEST_F(PointCobrosTest, cadaFiltroPideSuPrimeraPaginaConSuConsulta) {
     backend.on("GET", kCobros, FakeResponse::json(200, pagina(Json::array())));
     auto* p = abrirLista();
     const std::pair<const char*, const char*> casos[] = {
-        {"Aprobados", "page=1&estado=aprobado"}, {"Rechazados", "page=1&estado=rechazado"},
-        {"Cancelados", "page=1&estado=cancelado"}, {"Pendientes", "page=1&estado=esperando"},
-        {"Devueltos", "page=1&estado=devuelto"},   {"Sin venta", "page=1&sin_venta=1"},
+        {"Aprobados", "page=1&estado=aprobado"},
+        {"Rechazados", "page=1&estado=rechazado"},
+        {"Cancelados", "page=1&estado=cancelado"},
+        {"Pendientes", "page=1&estado=esperando"},
+        {"Devueltos", "page=1&estado=devuelto"},
+        {"Sin venta", "page=1&sin_venta=1"},
         {"Todos", "page=1"},
     };
     EXPECT_EQ(consulta(pedidos().at(0)), "page=1");
@@ -154,13 +159,15 @@ TEST_F(PointCobrosTest, cadaFilaDiceSuEstadoSuVentaYSuPago) {
     rechazado["created_at"] = nullptr;
     Json devuelto = conVenta(cobro("c-4", 100, "devuelto"), "v-4", 4);
     Json otro = cobro("c-5", 100, "en_proceso");
-    backend.on("GET", kCobros,
-               FakeResponse::json(200, pagina(Json::array({anulada, sinVenta, rechazado, devuelto, otro,
-                                                           cobro("c-6", 100, "cancelado")}))));
+    backend.on(
+        "GET", kCobros,
+        FakeResponse::json(
+            200, pagina(Json::array({anulada, sinVenta, rechazado, devuelto, otro, cobro("c-6", 100, "cancelado")}))));
     auto* p = abrirLista();
     const QList<FilaDeLista*> f = filas(p);
     ASSERT_EQ(f.size(), 6);
-    const QString hora = QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC).toLocalTime().toString("dd/MM/yyyy HH:mm");
+    const QString hora =
+        QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC).toLocalTime().toString("dd/MM/yyyy HH:mm");
     EXPECT_EQ(f[0]->titulo(), "$1250.50 · Aprobado");
     EXPECT_EQ(f[0]->lineas(), QStringList({hora + " · Luis", "Venta #12 (anulada)", "Pago en Mercado Pago: pay-77"}));
     EXPECT_EQ(f[1]->lineas(), QStringList({hora, "Cobrado sin venta registrada"}));
@@ -168,12 +175,10 @@ TEST_F(PointCobrosTest, cadaFilaDiceSuEstadoSuVentaYSuPago) {
     EXPECT_EQ(f[2]->lineas(), QStringList({"", "Sin venta"}));
     EXPECT_EQ(f[3]->lineas().at(1), "Venta #4");
 
-    const std::pair<const char*, QRgb> estados[] = {{"Aprobado", AppColors::success},
-                                                   {"Aprobado", AppColors::success},
-                                                   {"Rechazado", AppColors::error},
-                                                   {"Devuelto", AppColors::pointDevuelto},
-                                                   {"Pendiente", AppColors::warning},
-                                                   {"Cancelado", AppColors::pointCancelado}};
+    const std::pair<const char*, QRgb> estados[] = {
+        {"Aprobado", AppColors::success},  {"Aprobado", AppColors::success},
+        {"Rechazado", AppColors::error},   {"Devuelto", AppColors::pointDevuelto},
+        {"Pendiente", AppColors::warning}, {"Cancelado", AppColors::pointCancelado}};
     for (int i = 0; i < f.size(); ++i) {
         EXPECT_TRUE(f[i]->titulo().endsWith(QString::fromUtf8(estados[i].first))) << i;
         EXPECT_EQ(f[i]->findChild<QLabel*>(QStringLiteral("icono"))->property("color").value<QColor>(),

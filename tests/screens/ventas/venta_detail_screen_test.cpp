@@ -22,8 +22,7 @@ namespace {
 class VentaDetalle : public DetalleTest {
 protected:
     // The detail of "v-1" answered with `v` and `notas`, loaded, for `u`.
-    VentaDetailScreen* mostrar(const Json& v, const Json& notas = Json::array(),
-                               std::optional<UserModel> u = duena()) {
+    VentaDetailScreen* mostrar(const Json& v, const Json& notas = Json::array(), std::optional<UserModel> u = duena()) {
         backend.on("GET", "/ventas/v-1", FakeResponse::json(200, v));
         backend.on("GET", "/ventas/v-1/notas-credito", FakeResponse::json(200, notas));
         return abrirCargado(std::move(u));
@@ -63,7 +62,9 @@ protected:
         EXPECT_NE(dlg, nullptr);
         return dlg;
     }
-    static void escribirMotivo(MotivoAnulacionDialog* dlg, const QString& t) { QTest::keyClicks(dlg->campoMotivo()->lineEdit(), t); }
+    static void escribirMotivo(MotivoAnulacionDialog* dlg, const QString& t) {
+        QTest::keyClicks(dlg->campoMotivo()->lineEdit(), t);
+    }
 };
 
 TEST_F(VentaDetalle, muestraLaVentaConSusLineasTotalesYNotas) {
@@ -73,7 +74,8 @@ TEST_F(VentaDetalle, muestraLaVentaConSusLineasTotalesYNotas) {
                     {"cliente", Json{{"nombre", "María Gómez"}}},
                     {"forma_pago", "mercado_pago"},
                     {"point_cobro", Json{{"estado", "aprobado"}}}});
-    auto* d = mostrar(v, Json::array({nota(3, "Cliente arrepentido", 100000, {{"i-1", 1}}), nota(4, "Vino roto", 75050, {})}));
+    auto* d = mostrar(
+        v, Json::array({nota(3, "Cliente arrepentido", 100000, {{"i-1", 1}}), nota(4, "Vino roto", 75050, {})}));
 
     EXPECT_EQ(d->barra()->findChild<QLabel*>(QStringLiteral("titulo"))->text(), QStringLiteral("Detalle de venta"));
     EXPECT_EQ(texto(d, "numero"), QStringLiteral("Venta #12"));
@@ -101,7 +103,8 @@ TEST_F(VentaDetalle, loQueFaltaNoSeMuestra) {
     };
     const Caso casos[] = {
         {"sin subtotal ni descuento, sin notas", Json{{"subtotal", nullptr}}, FakeResponse::json(200, Json::array())},
-        {"descuento cero, notas que no cargan", Json{{"descuento", 0}}, FakeResponse::json(500, Json{{"message", "x"}})},
+        {"descuento cero, notas que no cargan", Json{{"descuento", 0}},
+         FakeResponse::json(500, Json{{"message", "x"}})},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -215,10 +218,12 @@ TEST_F(VentaDetalle, anularEnviaElMotivoYRecargaLaVenta) {
 
 // A voided sale of a customer moves that customer's account: its sales, totals and account are read again.
 TEST_F(VentaDetalle, anularLaVentaDeUnClienteReleeSuCuenta) {
-    const Json deCliente = venta({{"cliente_id", "c-1"}, {"cliente", Json{{"id", "c-1"}, {"nombre", "Laura Benítez"}}}});
+    const Json deCliente =
+        venta({{"cliente_id", "c-1"}, {"cliente", Json{{"id", "c-1"}, {"nombre", "Laura Benítez"}}}});
     auto* d = mostrar(deCliente);
     EXPECT_EQ(leerCuentaDelCliente(QStringLiteral("c-1")), 3);
-    backend.on("POST", "/ventas/v-1/anular", FakeResponse::json(200, venta({{"estado", "anulada"}, {"cliente_id", "c-1"}})));
+    backend.on("POST", "/ventas/v-1/anular",
+               FakeResponse::json(200, venta({{"estado", "anulada"}, {"cliente_id", "c-1"}})));
     auto* dlg = pedirAnulacion(d);
     escribirMotivo(dlg, QStringLiteral("Error de carga"));
     tocar(dlg->botonAnular());
@@ -235,7 +240,8 @@ TEST_F(VentaDetalle, unRechazoAvisaConElMensajeYNoRecarga) {
     const Caso casos[] = {
         {"422", FakeResponse::json(422, Json{{"message", "La venta ya tiene una nota de crédito"}}),
          QStringLiteral("No se pudo anular: La venta ya tiene una nota de crédito")},
-        {"sin respuesta", FakeResponse::drop(), QStringLiteral("No se pudo anular: Ocurrió un error. Intentá de nuevo.")},
+        {"sin respuesta", FakeResponse::drop(),
+         QStringLiteral("No se pudo anular: Ocurrió un error. Intentá de nuevo.")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);

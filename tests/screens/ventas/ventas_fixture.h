@@ -36,7 +36,6 @@ using testing_support::FakeRequest;
 using testing_support::FakeResponse;
 using testing_support::procesarEventos;
 
-
 // A page envelope of `data`.
 inline Json pagina(Json data, qint64 actual = 1, qint64 ultima = 1) {
     Json p = Json::object();

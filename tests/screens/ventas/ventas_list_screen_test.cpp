@@ -31,8 +31,12 @@ Json estadisticas() {
     Json e = Json::object();
     e["hoy"] = periodo({{"total", 123456}, {"cantidad", 1}, {"efectivo", 123456}});
     e["semana"] = periodo();
-    e["mes"] = periodo({{"total", 900000}, {"cantidad", 7}, {"transferencia", 100}, {"mercado_pago_directo", 200},
-                        {"mercado_pago", 300}, {"mercado_pago_sin_registrar", 3500},
+    e["mes"] = periodo({{"total", 900000},
+                        {"cantidad", 7},
+                        {"transferencia", 100},
+                        {"mercado_pago_directo", 200},
+                        {"mercado_pago", 300},
+                        {"mercado_pago_sin_registrar", 3500},
                         {"mercado_pago_sin_registrar_cantidad", 2}});
     e["anio"] = periodo({{"total", 900000}, {"cantidad", 7}});
     return e;
@@ -66,9 +70,9 @@ protected:
         anulada["point_cobro"] = Json{{"estado", "aprobado"}};
         backend.on("GET", "/ventas", FakeResponse::json(200, pagina(Json::array({anulada, venta("v-16", 16, 500)}))));
         backend.on("GET", "/ventas/estadisticas-mensuales",
-                   FakeResponse::json(200, Json{{"meses", Json::array({mes(2024, 10, 1050), mes(2024, 11, 1049),
-                                                                      mes(2024, 12, 0), mes(2025, 1, 2100),
-                                                                      mes(2025, 2, 4200), mes(2025, 3, 100)})}}));
+                   FakeResponse::json(
+                       200, Json{{"meses", Json::array({mes(2024, 10, 1050), mes(2024, 11, 1049), mes(2024, 12, 0),
+                                                        mes(2025, 1, 2100), mes(2025, 2, 4200), mes(2025, 3, 100)})}}));
     }
 
     VentasListScreen* abrirVentas(int ancho = 1280) {
@@ -181,7 +185,8 @@ TEST_F(VentasListTest, lasFilasDeVentasDicenSuVentaYAbrenSuDetalle) {
     auto* p = abrirVentas();
     const QList<VentaHistorialItem*> filas = p->findChildren<VentaHistorialItem*>();
     ASSERT_EQ(filas.size(), 2);
-    const QString hora = QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC).toLocalTime().toString("dd/MM/yyyy HH:mm");
+    const QString hora =
+        QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC).toLocalTime().toString("dd/MM/yyyy HH:mm");
     EXPECT_EQ(filas[0]->titulo(), "Venta #15 · $1234.50");
     EXPECT_EQ(filas[0]->lineas(), QStringList({hora + " · Tarjeta · Cobrada con Mercado Pago · Anulada"}));
     EXPECT_EQ(filas[0]->findChild<QLabel*>(QStringLiteral("icono"))->property("color").value<QColor>(),
@@ -213,8 +218,8 @@ TEST_F(VentasListTest, elGraficoRotulaPesosEnterosYResaltaElMesActual) {
     EXPECT_GT(barras[4].height(), barras[3].height());
     EXPECT_DOUBLE_EQ(barras[2].height(), 3.0);  // 2 % of the area is under 3 pixels
 
-    const std::tuple<qint64, qint64, double> fracciones[] = {
-        {0, 4200, 0.02}, {0, 0, 0.02}, {4200, 4200, 1.0}, {2100, 4200, 0.5}, {1, 4200, 0.02}, {5000, 4200, 1.0}};
+    const std::tuple<qint64, qint64, double> fracciones[] = {{0, 4200, 0.02},   {0, 0, 0.02},    {4200, 4200, 1.0},
+                                                             {2100, 4200, 0.5}, {1, 4200, 0.02}, {5000, 4200, 1.0}};
     for (const auto& [total, maximo, esperada] : fracciones)
         EXPECT_DOUBLE_EQ(GraficoMensual::fraccionDeBarra(total, maximo), esperada) << total << " / " << maximo;
 }

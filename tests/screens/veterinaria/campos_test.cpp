@@ -129,10 +129,11 @@ TEST_F(CamposTest, CampoDeFechaEligeQuitaYCancela) {
     campo = enPagina([&] {
         return new CampoFecha({.etiqueta = QStringLiteral("Próximo control"),
                                .valor = std::nullopt,
-                               .alCambiar = [&](std::optional<QDate> d) {
-                                   recibidas << d;
-                                   campo->setValor(d);  // as the owner does
-                               },
+                               .alCambiar =
+                                   [&](std::optional<QDate> d) {
+                                       recibidas << d;
+                                       campo->setValor(d);  // as the owner does
+                                   },
                                .primeraFecha = std::nullopt,
                                .ultimaFecha = std::nullopt});
     });

@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 const QString kCrear = QStringLiteral("/veterinaria/mascotas/m-1/consultas");
 const QString kActualizar = QStringLiteral("/veterinaria/consultas/c-1");
 
-QCoro::Task<void> empujarYEsperar(AppNavigator* nav, QWidget* pagina, std::optional<std::optional<ConsultaModel>>* fin) {
+QCoro::Task<void> empujarYEsperar(AppNavigator* nav, QWidget* pagina,
+                                  std::optional<std::optional<ConsultaModel>>* fin) {
     *fin = co_await nav->pushFor<ConsultaModel>(pagina);
 }
 
@@ -68,10 +69,11 @@ TEST_F(ConsultaFormTest, UnaConsultaNuevaConSoloElMotivoMandaTodoNulo) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("POST", kCrear);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"motivo":"Vómitos","anamnesis":null,"peso_kg":null,"temperatura":null,"frecuencia_cardiaca":null,)"
-              R"("frecuencia_respiratoria":null,"condicion_corporal":null,"mucosas":null,"hidratacion":null,"examen":null,)"
-              R"("diagnostico":null,"tratamiento":null,"observaciones":null,"proximo_control":null,"receta":[]})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"motivo":"Vómitos","anamnesis":null,"peso_kg":null,"temperatura":null,"frecuencia_cardiaca":null,)"
+        R"("frecuencia_respiratoria":null,"condicion_corporal":null,"mucosas":null,"hidratacion":null,"examen":null,)"
+        R"("diagnostico":null,"tratamiento":null,"observaciones":null,"proximo_control":null,"receta":[]})");
     // The page closes handing back the saved consultation.
     ASSERT_TRUE(esperarHasta([&] { return resultado.has_value(); }));
     ASSERT_TRUE(resultado->has_value());
@@ -111,27 +113,28 @@ TEST_F(ConsultaFormTest, TodoLoEscritoYLasLineasConMedicamento) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("POST", kCrear);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"motivo":"Otitis","anamnesis":"Se rasca la oreja\ndesde el lunes","peso_kg":12.4,"temperatura":39.0,)"
-              R"("frecuencia_cardiaca":96,"frecuencia_respiratoria":24,"condicion_corporal":5,"mucosas":"rosadas",)"
-              R"("hidratacion":null,"examen":"Conducto eritematoso","diagnostico":"Otitis externa",)"
-              R"("tratamiento":"Limpieza y gotas","observaciones":"Volver si empeora","proximo_control":"2025-03-24",)"
-              R"("receta":[{"medicamento":"Otomax","dosis":"5 gotas","frecuencia":"cada 12 h","duracion":"7 días","indicaciones":null},)"
-              R"({"medicamento":"Meloxicam","dosis":null,"frecuencia":null,"duracion":null,"indicaciones":"Con comida"}]})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"motivo":"Otitis","anamnesis":"Se rasca la oreja\ndesde el lunes","peso_kg":12.4,"temperatura":39.0,)"
+        R"("frecuencia_cardiaca":96,"frecuencia_respiratoria":24,"condicion_corporal":5,"mucosas":"rosadas",)"
+        R"("hidratacion":null,"examen":"Conducto eritematoso","diagnostico":"Otitis externa",)"
+        R"("tratamiento":"Limpieza y gotas","observaciones":"Volver si empeora","proximo_control":"2025-03-24",)"
+        R"("receta":[{"medicamento":"Otomax","dosis":"5 gotas","frecuencia":"cada 12 h","duracion":"7 días","indicaciones":null},)"
+        R"({"medicamento":"Meloxicam","dosis":null,"frecuencia":null,"duracion":null,"indicaciones":"Con comida"}]})");
 }
 
 // Editing shows the stored values the Argentine way and, saved unchanged, sends them back as they were; an
 // emptied field goes as null; a score outside 1 to 9 is kept.
 TEST_F(ConsultaFormTest, EditarMuestraYDevuelveLoGuardado) {
-    Json guardada = consultaJson({{"anamnesis", "Decaído"},
-                                  {"peso_kg", 4.5},
-                                  {"temperatura", 38},
-                                  {"frecuencia_cardiaca", 80},
-                                  {"condicion_corporal", 12},
-                                  {"mucosas", "pálidas"},
-                                  {"proximo_control", "2025-02-01"},
-                                  {"receta", Json::array({lineaDeReceta("Amoxicilina", {{"dosis", "250 mg"}}),
-                                                          lineaDeReceta("Omeprazol")})}});
+    Json guardada = consultaJson(
+        {{"anamnesis", "Decaído"},
+         {"peso_kg", 4.5},
+         {"temperatura", 38},
+         {"frecuencia_cardiaca", 80},
+         {"condicion_corporal", 12},
+         {"mucosas", "pálidas"},
+         {"proximo_control", "2025-02-01"},
+         {"receta", Json::array({lineaDeReceta("Amoxicilina", {{"dosis", "250 mg"}}), lineaDeReceta("Omeprazol")})}});
     ConsultaFormScreen* f = abrirForm(guardada);
     EXPECT_EQ(f->findChild<BarraDePagina*>()->titulo(), QStringLiteral("Editar consulta"));
     EXPECT_EQ(hijo<QLabel>(f, "notaFecha"), nullptr);
@@ -147,12 +150,13 @@ TEST_F(ConsultaFormTest, EditarMuestraYDevuelveLoGuardado) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("PUT", kActualizar);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"motivo":"Control anual","anamnesis":"Decaído","peso_kg":4.5,"temperatura":38.0,"frecuencia_cardiaca":80,)"
-              R"("frecuencia_respiratoria":null,"condicion_corporal":12,"mucosas":null,"hidratacion":null,"examen":null,)"
-              R"("diagnostico":null,"tratamiento":null,"observaciones":null,"proximo_control":"2025-02-01",)"
-              R"("receta":[{"medicamento":"Amoxicilina","dosis":"250 mg","frecuencia":null,"duracion":null,"indicaciones":null},)"
-              R"({"medicamento":"Omeprazol","dosis":null,"frecuencia":null,"duracion":null,"indicaciones":null}]})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"motivo":"Control anual","anamnesis":"Decaído","peso_kg":4.5,"temperatura":38.0,"frecuencia_cardiaca":80,)"
+        R"("frecuencia_respiratoria":null,"condicion_corporal":12,"mucosas":null,"hidratacion":null,"examen":null,)"
+        R"("diagnostico":null,"tratamiento":null,"observaciones":null,"proximo_control":"2025-02-01",)"
+        R"("receta":[{"medicamento":"Amoxicilina","dosis":"250 mg","frecuencia":null,"duracion":null,"indicaciones":null},)"
+        R"({"medicamento":"Omeprazol","dosis":null,"frecuencia":null,"duracion":null,"indicaciones":null}]})");
     EXPECT_TRUE(backend.requestsTo("POST", kCrear).isEmpty());
 }
 
@@ -206,7 +210,8 @@ TEST_F(ConsultaFormTest, LoRechazadoNoSeManda) {
         EXPECT_EQ(shell->navegador()->top(), f);
     }
     // Mended, the marks go and the save goes through.
-    ConsultaFormScreen* f = shell->navegador()->top() ? qobject_cast<ConsultaFormScreen*>(shell->navegador()->top()) : nullptr;
+    ConsultaFormScreen* f =
+        shell->navegador()->top() ? qobject_cast<ConsultaFormScreen*>(shell->navegador()->top()) : nullptr;
     ASSERT_NE(f, nullptr);
     f->peso()->setText(QStringLiteral("4,8"));
     f->frecuenciaCardiaca()->setText(QString());

@@ -33,9 +33,11 @@ const QString kMascota = QStringLiteral("/veterinaria/mascotas/m-1");
 const QString kEnlace = QStringLiteral("/veterinaria/consultas/c-1/enlace");
 
 Json conReceta() {
-    return consultaJson({{"receta", Json::array({lineaDeReceta("Meloxicam", {{"dosis", "5 mg"}, {"frecuencia", "cada 24 h"},
-                                                                             {"indicaciones", "Con comida"}}),
-                                                 lineaDeReceta("Otomax")})}});
+    return consultaJson(
+        {{"receta",
+          Json::array({lineaDeReceta("Meloxicam",
+                                     {{"dosis", "5 mg"}, {"frecuencia", "cada 24 h"}, {"indicaciones", "Con comida"}}),
+                       lineaDeReceta("Otomax")})}});
 }
 
 Json enlaceJson(Json extra = Json::object()) {
@@ -226,18 +228,48 @@ TEST_F(ConsultaScreenTest, ElEnlaceDeLaReceta) {
         QString copiado;
         QString abierto;
     } casos[] = {
-        {"copiar", FakeResponse::json(200, enlaceJson()), true, QStringLiteral("Enlace copiado. Vence el 12/03/2025."),
-         QStringLiteral("https://recetas.ejemplo.com/r/abc123"), {}},
-        {"copiar sin vencimiento", FakeResponse::json(200, enlaceJson({{"vence", nullptr}})), true,
-         QStringLiteral("Enlace copiado."), QStringLiteral("https://recetas.ejemplo.com/r/abc123"), {}},
-        {"copiar un enlace http", FakeResponse::json(200, enlaceJson({{"enlace", "http://recetas.ejemplo.com/r/abc"}})), true,
-         falla, {}, {}},
-        {"whatsapp", FakeResponse::json(200, enlaceJson()), false, {}, {},
+        {"copiar",
+         FakeResponse::json(200, enlaceJson()),
+         true,
+         QStringLiteral("Enlace copiado. Vence el 12/03/2025."),
+         QStringLiteral("https://recetas.ejemplo.com/r/abc123"),
+         {}},
+        {"copiar sin vencimiento",
+         FakeResponse::json(200, enlaceJson({{"vence", nullptr}})),
+         true,
+         QStringLiteral("Enlace copiado."),
+         QStringLiteral("https://recetas.ejemplo.com/r/abc123"),
+         {}},
+        {"copiar un enlace http",
+         FakeResponse::json(200, enlaceJson({{"enlace", "http://recetas.ejemplo.com/r/abc"}})),
+         true,
+         falla,
+         {},
+         {}},
+        {"whatsapp",
+         FakeResponse::json(200, enlaceJson()),
+         false,
+         {},
+         {},
          QStringLiteral("https://wa.me/?text=Receta%20de%20Luna%3A%20https%3A%2F%2Frecetas.ejemplo.com%2Fr%2Fabc123")},
-        {"whatsapp:", FakeResponse::json(200, enlaceJson({{"whatsapp", "whatsapp://send?text=Receta%20de%20Luna"}})), false,
-         {}, {}, QStringLiteral("whatsapp://send?text=Receta%20de%20Luna")},
-        {"javascript", FakeResponse::json(200, enlaceJson({{"whatsapp", "javascript:alert(1)"}})), false, falla, {}, {}},
-        {"sin whatsapp", FakeResponse::json(200, Json{{"enlace", "https://recetas.ejemplo.com/r/abc123"}}), false, falla, {}, {}},
+        {"whatsapp:",
+         FakeResponse::json(200, enlaceJson({{"whatsapp", "whatsapp://send?text=Receta%20de%20Luna"}})),
+         false,
+         {},
+         {},
+         QStringLiteral("whatsapp://send?text=Receta%20de%20Luna")},
+        {"javascript",
+         FakeResponse::json(200, enlaceJson({{"whatsapp", "javascript:alert(1)"}})),
+         false,
+         falla,
+         {},
+         {}},
+        {"sin whatsapp",
+         FakeResponse::json(200, Json{{"enlace", "https://recetas.ejemplo.com/r/abc123"}}),
+         false,
+         falla,
+         {},
+         {}},
         {"error del servidor", FakeResponse::json(500, Json{{"message", "Se cayó"}}), true, falla, {}, {}},
         {"sin respuesta", FakeResponse::drop(), false, falla, {}, {}},
     };
@@ -248,11 +280,15 @@ TEST_F(ConsultaScreenTest, ElEnlaceDeLaReceta) {
         AccionesReceta* a = acciones(s);
         ASSERT_NE(a, nullptr) << caso.caso;
         backend.on("POST", kEnlace, caso.respuesta);
-        if (caso.soloCopiar) menu(a, QStringLiteral("Copiar enlace"));
-        else tocar(a->botonWhatsapp());
+        if (caso.soloCopiar)
+            menu(a, QStringLiteral("Copiar enlace"));
+        else
+            tocar(a->botonWhatsapp());
         ASSERT_TRUE(esperarHasta([&] { return !backend.requestsTo("POST", kEnlace).isEmpty(); })) << caso.caso;
-        if (!caso.snack.isEmpty()) ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); })) << caso.caso;
-        else ASSERT_TRUE(esperarHasta([&] { return !navegador->launched.isEmpty(); })) << caso.caso;
+        if (!caso.snack.isEmpty())
+            ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); })) << caso.caso;
+        else
+            ASSERT_TRUE(esperarHasta([&] { return !navegador->launched.isEmpty(); })) << caso.caso;
         procesarEventos(20);
         EXPECT_EQ(snack(), caso.snack) << caso.caso;
         EXPECT_EQ(portapapeles->text(), caso.copiado) << caso.caso;
@@ -266,7 +302,8 @@ TEST_F(ConsultaScreenTest, ElEnlaceDeLaReceta) {
 TEST_F(ConsultaScreenTest, AnularElEnlace) {
     for (int status : {204, 500}) {
         ConsultaScreen* s = abrirConsulta(conReceta());
-        backend.on("DELETE", kEnlace, status == 204 ? FakeResponse::empty(204) : FakeResponse::json(500, Json::object()));
+        backend.on("DELETE", kEnlace,
+                   status == 204 ? FakeResponse::empty(204) : FakeResponse::json(500, Json::object()));
         menu(acciones(s), QStringLiteral("Anular enlace enviado"));
         ASSERT_TRUE(esperarHasta([&] { return !snack().isEmpty(); }));
         EXPECT_EQ(snack(), status == 204 ? QStringLiteral("Listo: el enlace que se mandó ya no muestra la receta.")
@@ -313,7 +350,8 @@ TEST_F(ConsultaScreenTest, EditarYVolverRecargaLaConsulta) {
     f->motivo()->setText(QStringLiteral("Control anual y vacunas"));
     f->peso()->setText(QStringLiteral("5"));
     f->guardar();
-    ASSERT_TRUE(esperarHasta([&] { return shell->navegador()->top() == s && texto(s, "motivo") == "Control anual y vacunas"; }));
+    ASSERT_TRUE(esperarHasta(
+        [&] { return shell->navegador()->top() == s && texto(s, "motivo") == "Control anual y vacunas"; }));
     EXPECT_EQ(dato(s, "peso"), QStringLiteral("5 kg"));
 }
 

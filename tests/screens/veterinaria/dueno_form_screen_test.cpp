@@ -18,7 +18,8 @@ using namespace pacientes_test;
 const QString kRutaDuenoNuevo = QStringLiteral("/veterinaria/duenos");
 const QString kRutaDuenoEditado = QStringLiteral("/veterinaria/duenos/d-1");
 
-QCoro::Task<void> empujarYEsperarDueno(AppNavigator* nav, QWidget* pagina, std::optional<std::optional<DuenoModel>>* fin) {
+QCoro::Task<void> empujarYEsperarDueno(AppNavigator* nav, QWidget* pagina,
+                                       std::optional<std::optional<DuenoModel>>* fin) {
     *fin = co_await nav->pushFor<DuenoModel>(pagina);
 }
 
@@ -26,8 +27,12 @@ class DuenoFormTest : public PacientesFixture {
 protected:
     void SetUp() override {
         PacientesFixture::SetUp();
-        backend.on("POST", kRutaDuenoNuevo, [this](const FakeRequest&) { return respuesta ? *respuesta : FakeResponse::json(201, duenoJson()); });
-        backend.on("PUT", kRutaDuenoEditado, [this](const FakeRequest&) { return respuesta ? *respuesta : FakeResponse::json(200, duenoJson()); });
+        backend.on("POST", kRutaDuenoNuevo, [this](const FakeRequest&) {
+            return respuesta ? *respuesta : FakeResponse::json(201, duenoJson());
+        });
+        backend.on("PUT", kRutaDuenoEditado, [this](const FakeRequest&) {
+            return respuesta ? *respuesta : FakeResponse::json(200, duenoJson());
+        });
     }
     DuenoFormScreen* abrirForm(std::optional<Json> dueno = std::nullopt, std::optional<UserModel> u = duena()) {
         abrirCon(std::move(u));
@@ -110,9 +115,8 @@ TEST_F(DuenoFormTest, EditarMandaSoloLasCincoClavesDelDueno) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("PUT", kRutaDuenoEditado);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"nombre":"Laura Méndez","telefono":"011 15-1234-5678","direccion":null,"email":null,)"
-              R"("dni_cuit":"28.456.789"})");
+    EXPECT_EQ(cuerpo->dump(), R"({"nombre":"Laura Méndez","telefono":"011 15-1234-5678","direccion":null,"email":null,)"
+                              R"("dni_cuit":"28.456.789"})");
     ASSERT_TRUE(esperarHasta([&] { return resultado.has_value(); }));
     EXPECT_TRUE(resultado->has_value());
 }

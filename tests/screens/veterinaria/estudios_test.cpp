@@ -55,13 +55,15 @@ protected:
     void SetUp() override {
         CajaFixture::SetUp();
         backend.on("GET", "/veterinaria/consultas/c-1", [](const testing_support::FakeRequest&) {
-            return FakeResponse::json(200, Json{{"id", "c-1"}, {"mascota_id", "m-1"},
-                                                {"atendida_at", "2025-03-06T17:00:00Z"}, {"motivo", "Control"}});
+            return FakeResponse::json(200, Json{{"id", "c-1"},
+                                                {"mascota_id", "m-1"},
+                                                {"atendida_at", "2025-03-06T17:00:00Z"},
+                                                {"motivo", "Control"}});
         });
-        adjuntos.agregar("m-1", BackendDeAdjuntos::adjunto("a-1", "placa.png", "image/png", "Radiografía de cadera", "c-1"),
-                         png());
-        adjuntos.agregar("m-1", BackendDeAdjuntos::adjunto("a-2", "analisis.pdf", "application/pdf", std::nullopt, "c-2"),
-                         kPdf);
+        adjuntos.agregar(
+            "m-1", BackendDeAdjuntos::adjunto("a-1", "placa.png", "image/png", "Radiografía de cadera", "c-1"), png());
+        adjuntos.agregar(
+            "m-1", BackendDeAdjuntos::adjunto("a-2", "analisis.pdf", "application/pdf", std::nullopt, "c-2"), kPdf);
         adjuntos.agregar("m-1", BackendDeAdjuntos::adjunto("a-3", "ecografia.jpg", "image/jpeg"), png());
     }
 
@@ -75,7 +77,8 @@ protected:
         return e;
     }
     void esperarLista() {
-        EXPECT_TRUE(esperarHasta([&] { return !c->container().read(adjuntosProvider(QStringLiteral("m-1"))).isLoading(); }));
+        EXPECT_TRUE(
+            esperarHasta([&] { return !c->container().read(adjuntosProvider(QStringLiteral("m-1"))).isLoading(); }));
         procesarEventos();
     }
     int lecturasDeLista() const { return int(backend.requestsTo("GET", kAdjuntos).size()); }
@@ -178,8 +181,8 @@ TEST_F(EstudiosTest, TresArchivosUnaDescripcionTresPedidosEnOrden) {
         SCOPED_TRACE(caso.nombre);
         backend.clearRequests();
         archivos = std::make_shared<FakeFileDialogs>();
-        archivos->answerOpen({archivo("placa.png", png()), archivo("vacio.jpg", QByteArray()), archivo("informe.pdf", kPdf),
-                              archivo("eco.jpg")});
+        archivos->answerOpen({archivo("placa.png", png()), archivo("vacio.jpg", QByteArray()),
+                              archivo("informe.pdf", kPdf), archivo("eco.jpg")});
         auto* e = abrir(caso.consultaId, caso.consultaId.has_value());
         // Something that shows the consultation is listening (its view, around the block).
         auto consulta = c->container().listen(consultaProvider(QStringLiteral("c-1")), [](const auto&) {});
@@ -226,11 +229,13 @@ TEST_F(EstudiosTest, UnFalloDetieneLosQueSiguenYDiceElMotivo) {
         QString snack;
     };
     const Caso casos[] = {
-        {"el archivo", FakeResponse::json(422, Json{{"message", "Los datos no son válidos."},
-                                                     {"errors", {{"archivo", {"El archivo no puede superar los 10 MB."}}}}}),
+        {"el archivo",
+         FakeResponse::json(422, Json{{"message", "Los datos no son válidos."},
+                                      {"errors", {{"archivo", {"El archivo no puede superar los 10 MB."}}}}}),
          "El archivo no puede superar los 10 MB."},
-        {"otro campo", FakeResponse::json(422, Json{{"message", "La descripción es muy larga."},
-                                                     {"errors", {{"descripcion", {"Muy larga."}}}}}),
+        {"otro campo",
+         FakeResponse::json(
+             422, Json{{"message", "La descripción es muy larga."}, {"errors", {{"descripcion", {"Muy larga."}}}}}),
          "La descripción es muy larga."},
         {"sin respuesta", FakeResponse::drop(), "Ocurrió un error. Intentá de nuevo."},
     };
@@ -247,7 +252,7 @@ TEST_F(EstudiosTest, UnFalloDetieneLosQueSiguenYDiceElMotivo) {
         describir(QStringLiteral("Rx"));
         EXPECT_TRUE(esperarSnack(caso.snack)) << snack().toStdString();
         procesarEventos();
-        EXPECT_EQ(subidas().size(), 2);  // the third is not sent
+        EXPECT_EQ(subidas().size(), 2);                                 // the third is not sent
         EXPECT_EQ(int(adjuntos.deLaMascota("m-1").size()), antes + 1);  // the first stays stored
         EXPECT_EQ(lecturasDeLista(), lista);
         EXPECT_FALSE(e->ocupado());
@@ -304,10 +309,12 @@ TEST_F(EstudiosTest, UnNombreHostilNoEntraEnLaCabeceraNiTraeCarpetas) {
         const char* elegido;
         const char* disposicion;
     } casos[] = {
-        {"placa\".png\r\nX-Inyectada: 1", R"(Content-Disposition: form-data; name="archivo"; filename="placa.pngX-Inyectada 1")"},
+        {"placa\".png\r\nX-Inyectada: 1",
+         R"(Content-Disposition: form-data; name="archivo"; filename="placa.pngX-Inyectada 1")"},
         {"..\\..\\Windows\\win.ini", R"(Content-Disposition: form-data; name="archivo"; filename="win.ini")"},
         {"../../.ssh/id_rsa", R"(Content-Disposition: form-data; name="archivo"; filename="id_rsa")"},
-        {"radiografía <cadera> | perfil?.jpg", R"(Content-Disposition: form-data; name="archivo"; filename="radiografía cadera  perfil.jpg")"},
+        {"radiografía <cadera> | perfil?.jpg",
+         R"(Content-Disposition: form-data; name="archivo"; filename="radiografía cadera  perfil.jpg")"},
         {"..", R"(Content-Disposition: form-data; name="archivo"; filename="estudio")"},
     };
     for (const auto& caso : casos) {
@@ -334,7 +341,8 @@ TEST_F(EstudiosTest, AbrirUnaImagenLaMuestraConZoomHastaSeis) {
     auto* e = abrir();
     QTest::mouseClick(filas(e)[0], Qt::LeftButton);
     auto* vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top());
-    ASSERT_TRUE(esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
+    ASSERT_TRUE(
+        esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
     EXPECT_EQ(vista->barra()->titulo(), "Radiografía de cadera");
     EXPECT_EQ(vista->accionImprimir(), nullptr);
     ASSERT_NE(vista->visor(), nullptr);
@@ -387,7 +395,8 @@ TEST_F(EstudiosTest, UnaImagenIlegibleLoDiceYSeGuardaConUnNombreSeguro) {
     auto* e = abrir();
     e->ver(e->mostrados().last());
     VistaDeEstudio* vista = nullptr;
-    ASSERT_TRUE(esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
+    ASSERT_TRUE(
+        esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
     EXPECT_EQ(vista->visor(), nullptr);
     ASSERT_NE(vista->aviso(), nullptr);
     EXPECT_EQ(vista->aviso()->titulo()->text(), "No se puede mostrar esta imagen.");
@@ -399,14 +408,16 @@ TEST_F(EstudiosTest, UnaImagenIlegibleLoDiceYSeGuardaConUnNombreSeguro) {
 }
 
 TEST_F(EstudiosTest, AbrirUnPdfLoMuestraEImprimeYComparteConElNombreDelArchivo) {
-    adjuntos.agregar("m-1", BackendDeAdjuntos::adjunto("a-5", "C:\\informes\\hemograma \"final\".pdf", "application/pdf"),
-                     kPdf);
+    adjuntos.agregar(
+        "m-1", BackendDeAdjuntos::adjunto("a-5", "C:\\informes\\hemograma \"final\".pdf", "application/pdf"), kPdf);
     impresion->pages = {QImage(595, 842, QImage::Format_RGB32), QImage(595, 842, QImage::Format_RGB32)};
     auto* e = abrir();
     e->ver(e->mostrados().last());
     VistaDeEstudio* vista = nullptr;
-    ASSERT_TRUE(esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
-    EXPECT_EQ(vista->barra()->titulo(), "C:\\informes\\hemograma \"final\".pdf");  // no description: the name as uploaded
+    ASSERT_TRUE(
+        esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
+    EXPECT_EQ(vista->barra()->titulo(),
+              "C:\\informes\\hemograma \"final\".pdf");  // no description: the name as uploaded
     ASSERT_TRUE(esperarHasta([&] { return vista->paginas().size() == 2; }));
     EXPECT_EQ(impresion->rasterized, QList<QByteArray>{kPdf});
     ASSERT_NE(vista->accionImprimir(), nullptr);
@@ -447,7 +458,8 @@ TEST_F(EstudiosTest, DondeNoSeLeenPdfSeAbreEnElVisorDelEquipoYSoloSeComparte) {
         auto* e = abrir();
         e->ver(e->mostrados().last());
         VistaDeEstudio* vista = nullptr;
-        ASSERT_TRUE(esperarHasta([&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
+        ASSERT_TRUE(esperarHasta(
+            [&] { return (vista = qobject_cast<VistaDeEstudio*>(shell->navegador()->top())) != nullptr; }));
         ASSERT_TRUE(esperarHasta([&] { return vista->aviso() != nullptr; }));
         EXPECT_EQ(vista->aviso()->titulo()->text(), QString::fromUtf8(caso.titulo));
         ASSERT_EQ(visorDelEquipo->abiertos.size(), caso.abiertos);

@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 
 const QString kAplicaciones = QStringLiteral("/veterinaria/mascotas/m-1/aplicaciones");
 
-Json aplicacion(const char* id, const char* tipo, const char* producto, const char* aplicadaEl, Json extra = Json::object()) {
+Json aplicacion(const char* id, const char* tipo, const char* producto, const char* aplicadaEl,
+                Json extra = Json::object()) {
     Json a{{"id", id}, {"tipo", tipo}, {"producto", producto}, {"aplicada_el", aplicadaEl}};
     for (auto it = extra.begin(); it != extra.end(); ++it) a[it.key()] = it.value();
     return a;
@@ -29,7 +30,8 @@ Json aplicacion(const char* id, const char* tipo, const char* producto, const ch
 
 // Today is 10 March 2025; one day comes as a UTC midnight, the evening before in Argentina.
 Json libretaDeLuna() {
-    return Json::array({aplicacion("a-1", "vacuna", "Antirrábica", "2024-03-09", {{"proxima_dosis", "2025-03-09"}, {"lote", "AR-2231"}}),
+    return Json::array({aplicacion("a-1", "vacuna", "Antirrábica", "2024-03-09",
+                                   {{"proxima_dosis", "2025-03-09"}, {"lote", "AR-2231"}}),
                         aplicacion("a-2", "desparasitacion_externa", "Pipeta Frontline", "2025-02-10",
                                    {{"proxima_dosis", "2025-03-10T00:00:00.000000Z"}, {"lote", nullptr}}),
                         aplicacion("a-3", "collar", "Collar antipulgas", "2025-01-05", {{"proxima_dosis", nullptr}})});
@@ -59,7 +61,8 @@ TEST_F(LibretaSanitariaTest, CadaDosisConSuTipoSuProximaYSiEstaPasada) {
     ASSERT_EQ(f.size(), 3);
     EXPECT_EQ(f[0]->titulo(), "Antirrábica");
     // Due yesterday: overdue; due today: not yet.
-    EXPECT_EQ(f[0]->lineas(), (QStringList{"Vacuna · 09/03/2024", "Próxima dosis: 09/03/2025 (pasada)", "Lote AR-2231"}));
+    EXPECT_EQ(f[0]->lineas(),
+              (QStringList{"Vacuna · 09/03/2024", "Próxima dosis: 09/03/2025 (pasada)", "Lote AR-2231"}));
     EXPECT_EQ(f[1]->lineas(), (QStringList{"Desparasitación externa · 10/02/2025", "Próxima dosis: 10/03/2025"}));
     // An unknown type shows its code; without a next dose or a batch, one line.
     EXPECT_EQ(f[2]->lineas(), QStringList{"collar · 05/01/2025"});
@@ -125,8 +128,9 @@ TEST_F(LibretaSanitariaTest, RegistrarUnaDesparasitacionConTodo) {
     tocar(d->botonGuardar());
     const std::optional<Json> cuerpo = cuerpoEnviado("POST", kAplicaciones);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(), R"({"tipo":"desparasitacion_interna","producto":"Total Full","lote":"L-77",)"
-                              R"("aplicada_el":"2025-03-01","proxima_dosis":"2025-06-01","observaciones":"Con comida"})");
+    EXPECT_EQ(cuerpo->dump(),
+              R"({"tipo":"desparasitacion_interna","producto":"Total Full","lote":"L-77",)"
+              R"("aplicada_el":"2025-03-01","proxima_dosis":"2025-06-01","observaciones":"Con comida"})");
 }
 
 // The dialog closes first: a blank product, like "Cancelar", sends nothing, says nothing and reloads nothing.
@@ -168,7 +172,8 @@ TEST_F(LibretaSanitariaTest, UnGuardadoFallidoLoDice) {
         EXPECT_EQ(lecturas(), antes);
     }
     // Anything else than a request error.
-    EXPECT_EQ(pagina_de_tratamiento::mensajeDe(std::make_exception_ptr(std::runtime_error("formato"))), "No se pudo guardar.");
+    EXPECT_EQ(pagina_de_tratamiento::mensajeDe(std::make_exception_ptr(std::runtime_error("formato"))),
+              "No se pudo guardar.");
 }
 
 TEST_F(LibretaSanitariaTest, BorrarPreguntaPrimero) {
@@ -179,7 +184,8 @@ TEST_F(LibretaSanitariaTest, BorrarPreguntaPrimero) {
     DialogCard* d = dialogo();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->title(), "¿Borrar este registro?");
-    EXPECT_EQ(hijo<QLabel>(d, "texto")->text(), "Antirrábica, aplicada el 09/03/2024. Usalo solo si se cargó por error.");
+    EXPECT_EQ(hijo<QLabel>(d, "texto")->text(),
+              "Antirrábica, aplicada el 09/03/2024. Usalo solo si se cargó por error.");
     tocar(hijo<QPushButton>(d, "volver"));
     procesarEventos(20);
     EXPECT_EQ(pedidos("DELETE", "/veterinaria/aplicaciones/a-1"), 0);

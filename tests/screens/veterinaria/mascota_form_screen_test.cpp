@@ -117,7 +117,8 @@ TEST(FormMascotaControllerTest, NumerosLegibles) {
     const struct {
         const char* texto;
         bool legible;
-    } casos[] = {{"", true}, {"   ", true}, {"4,5", true}, {"12", true}, {"abc", false}, {"1.234,5", false}, {"4 kg", false}};
+    } casos[] = {{"", true},     {"   ", true},      {"4,5", true},  {"12", true},
+                 {"abc", false}, {"1.234,5", false}, {"4 kg", false}};
     for (const auto& caso : casos) {
         FormMascotaController c;
         c.peso = QString::fromUtf8(caso.texto);
@@ -154,7 +155,8 @@ protected:
         return backend.requestsTo(metodo, ruta).constLast().json();
     }
     int escrituras() const {
-        return int(backend.requestsTo("POST", kCrearMascota).size() + backend.requestsTo("PUT", kActualizarMascota).size());
+        return int(backend.requestsTo("POST", kCrearMascota).size() +
+                   backend.requestsTo("PUT", kActualizarMascota).size());
     }
 
     std::optional<std::optional<MascotaModel>> resultado;
@@ -180,7 +182,9 @@ TEST_F(MascotaFormTest, LaCasillaDeLaFechaAproximadaSeVe) {
     EXPECT_GE(contraste(pixel(QPoint(caja.left(), caja.center().y())), pagina), 3.0);
     casilla->setChecked(true);
     procesarEventos();
-    EXPECT_LT(contraste(pixel(QPoint(caja.left() + 3, caja.top() + 3)), AppTheme::light().color(AppTheme::Color::primario)), 1.1);
+    EXPECT_LT(
+        contraste(pixel(QPoint(caja.left() + 3, caja.top() + 3)), AppTheme::light().color(AppTheme::Color::primario)),
+        1.1);
 }
 
 // A drop-down's open list is a white menu whose first entry starts at its top: no strip of the page's colour above it.
@@ -194,8 +198,9 @@ TEST_F(MascotaFormTest, LaListaAbiertaNoTieneFranjas) {
     ASSERT_TRUE(vista->isVisible());
     QWidget* lista = vista->window();
     const QImage imagen = lista->grab().toImage();
-    const QRect primera(vista->visualRect(vista->model()->index(0, 0)).topLeft() + vista->viewport()->mapTo(lista, QPoint()),
-                        vista->visualRect(vista->model()->index(0, 0)).size());
+    const QRect primera(
+        vista->visualRect(vista->model()->index(0, 0)).topLeft() + vista->viewport()->mapTo(lista, QPoint()),
+        vista->visualRect(vista->model()->index(0, 0)).size());
     EXPECT_LE(primera.top(), 5);
     const QColor pagina = AppTheme::light().color(AppTheme::Color::fondoPagina);
     for (int y = 1; y < primera.top(); ++y) EXPECT_NE(imagen.pixelColor(lista->width() / 2, y), pagina) << y;
@@ -227,11 +232,12 @@ TEST_F(MascotaFormTest, UnaMascotaNuevaSeCreaParaElDuenoYVuelveGuardada) {
     EXPECT_EQ(f->botonGuardar()->text(), "Guardando...");
     const std::optional<Json> cuerpo = enviado("POST", kCrearMascota);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"nombre":"Michi","especie":"gato","raza":null,"sexo":"hembra","fecha_nacimiento":"2024-01-15",)"
-              R"("nacimiento_aproximado":true,"pelaje":null,"peso_kg":4.5,"altura_cm":null,"castrado":false,)"
-              R"("microchip":null,"senas_particulares":null,"alimentacion":null,"observaciones":null,"fallecida_at":null,)"
-              R"("alergias":"Ninguna conocida","enfermedades_cronicas":null})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"nombre":"Michi","especie":"gato","raza":null,"sexo":"hembra","fecha_nacimiento":"2024-01-15",)"
+        R"("nacimiento_aproximado":true,"pelaje":null,"peso_kg":4.5,"altura_cm":null,"castrado":false,)"
+        R"("microchip":null,"senas_particulares":null,"alimentacion":null,"observaciones":null,"fallecida_at":null,)"
+        R"("alergias":"Ninguna conocida","enfermedades_cronicas":null})");
     ASSERT_TRUE(esperarHasta([&] { return resultado.has_value(); }));
     ASSERT_TRUE(resultado->has_value());
     EXPECT_EQ((*resultado)->id, "m-9");
@@ -259,18 +265,20 @@ TEST_F(MascotaFormTest, EditarMuestraLoGuardadoYLoDevuelveSinCambios) {
     f->guardar();
     const std::optional<Json> cuerpo = enviado("PUT", kActualizarMascota);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(),
-              R"({"nombre":"Luna","especie":"huron","raza":"Mestiza","sexo":"x","fecha_nacimiento":null,)"
-              R"("nacimiento_aproximado":false,"pelaje":null,"peso_kg":12.0,"altura_cm":null,"castrado":true,)"
-              R"("microchip":null,"senas_particulares":null,"alimentacion":null,"observaciones":null,"fallecida_at":null,)"
-              R"("alergias":"Pollo","enfermedades_cronicas":null})");
+    EXPECT_EQ(
+        cuerpo->dump(),
+        R"({"nombre":"Luna","especie":"huron","raza":"Mestiza","sexo":"x","fecha_nacimiento":null,)"
+        R"("nacimiento_aproximado":false,"pelaje":null,"peso_kg":12.0,"altura_cm":null,"castrado":true,)"
+        R"("microchip":null,"senas_particulares":null,"alimentacion":null,"observaciones":null,"fallecida_at":null,)"
+        R"("alergias":"Pollo","enfermedades_cronicas":null})");
     EXPECT_TRUE(backend.requestsTo("POST", kCrearMascota).isEmpty());
     ASSERT_TRUE(esperarHasta([&] { return resultado.has_value(); }));
     EXPECT_EQ((*resultado)->pesoKg, 13.0);
 }
 
 TEST_F(MascotaFormTest, SinPermisoDeHistoriaNiSeVenNiSeMandanLosDatosClinicos) {
-    MascotaFormScreen* f = abrirForm(mascotaJson({{"clinica", {{"alergias", "Pollo"}}}}), cajero({"modificar_clientes"}));
+    MascotaFormScreen* f =
+        abrirForm(mascotaJson({{"clinica", {{"alergias", "Pollo"}}}}), cajero({"modificar_clientes"}));
     EXPECT_FALSE(f->form()->alergias()->isVisible());
     EXPECT_FALSE(f->form()->enfermedadesCronicas()->isVisible());
     f->guardar();
@@ -323,7 +331,8 @@ TEST_F(MascotaFormTest, LoRechazadoNoSeManda) {
 }
 
 TEST_F(MascotaFormTest, UnGuardadoFallidoDejaLaPaginaComoEstaba) {
-    backend.on("POST", kCrearMascota, FakeResponse::json(422, Json{{"message", "El microchip ya está registrado."}}).withDelay(100ms));
+    backend.on("POST", kCrearMascota,
+               FakeResponse::json(422, Json{{"message", "El microchip ya está registrado."}}).withDelay(100ms));
     MascotaFormScreen* f = abrirForm();
     f->form()->nombre()->setText(QStringLiteral("Toby"));
     f->form()->microchip()->setText(QStringLiteral("985112003456789"));

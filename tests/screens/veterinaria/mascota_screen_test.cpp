@@ -31,7 +31,10 @@ const QString kRutaDeFicha = QStringLiteral("/veterinaria/mascotas/m-1");
 const QString kRutaDeConsultas = QStringLiteral("/veterinaria/mascotas/m-1/consultas");
 
 Json duenoDeFicha() {
-    return Json{{"id", "d-1"}, {"nombre", "Marta Gómez"}, {"telefono", "011 15-1234-5678"}, {"direccion", "Av. Rivadavia 1234"}};
+    return Json{{"id", "d-1"},
+                {"nombre", "Marta Gómez"},
+                {"telefono", "011 15-1234-5678"},
+                {"direccion", "Av. Rivadavia 1234"}};
 }
 
 // Luna with everything filled in, owner and clinical block included.
@@ -242,7 +245,8 @@ TEST_F(MascotaScreenTest, LasPestanasDeTratamientoTienenLosMismosBordes) {
             const auto* titulo = hijo<QLabel>(pestana, "titulo");
             ASSERT_TRUE(titulo && titulo->isVisible());
             const QWidget* fila = titulo->parentWidget();
-            const std::pair bordes{QRect(titulo->mapTo(s, QPoint()), titulo->size()), QRect(fila->mapTo(s, QPoint()), fila->size())};
+            const std::pair bordes{QRect(titulo->mapTo(s, QPoint()), titulo->size()),
+                                   QRect(fila->mapTo(s, QPoint()), fila->size())};
             if (!primera) primera = bordes;
             EXPECT_EQ(bordes.first.left(), primera->first.left());
             EXPECT_EQ(bordes.second.left(), primera->second.left());
@@ -272,7 +276,8 @@ TEST_F(MascotaScreenTest, ListaDeConsultas) {
                                  {"veterinario", Json{{"name", "Dra. Paz"}}},
                                  {"diagnostico", "Gastritis"},
                                  {"receta", Json::array({lineaDeReceta("Omeprazol")})}});
-    backend.on("GET", kRutaDeConsultas, FakeResponse::json(200, Json{{"data", Json::array({conTodo, consultaJson()})}}));
+    backend.on("GET", kRutaDeConsultas,
+               FakeResponse::json(200, Json{{"data", Json::array({conTodo, consultaJson()})}}));
     MascotaScreen* s = abrirFicha(mascotaJson());
     ConsultasDeMascota* lista = consultas(s);
     ASSERT_NE(lista, nullptr);
@@ -287,7 +292,8 @@ TEST_F(MascotaScreenTest, ListaDeConsultas) {
     EXPECT_EQ(hijo<QLabel>(filas[1], "tieneReceta"), nullptr);
 
     // A long diagnosis stays on one line.
-    const ConsultaModel larga = ConsultaModel::fromJson(consultaJson({{"diagnostico", std::string(200, 'x') + "\nfin"}}));
+    const ConsultaModel larga =
+        ConsultaModel::fromJson(consultaJson({{"diagnostico", std::string(200, 'x') + "\nfin"}}));
     const QStringList partes = ConsultasDeMascota::subtituloDe(larga).split(QLatin1Char('\n'));
     ASSERT_EQ(partes.size(), 2);
     EXPECT_TRUE(partes[1].endsWith(QStringLiteral("…")));
@@ -364,7 +370,8 @@ TEST_F(MascotaScreenTest, NuevaConsulta) {
 
 TEST_F(MascotaScreenTest, MascotaFallecida) {
     MascotaScreen* s = abrirFicha(mascotaJson({{"fecha_nacimiento", "2012-01-10"}, {"fallecida_at", "2024-02-20"}}));
-    EXPECT_EQ(texto(s->ficha(), "lineaEncabezado"), QStringLiteral("Perro · Mestiza · 12 años · Falleció el 20/02/2024"));
+    EXPECT_EQ(texto(s->ficha(), "lineaEncabezado"),
+              QStringLiteral("Perro · Mestiza · 12 años · Falleció el 20/02/2024"));
     EXPECT_EQ(titulos(s->pestanas()).size(), 5);
     for (int i : {0, 1, 2, 3, 4}) {
         elegirPestana(s, i);

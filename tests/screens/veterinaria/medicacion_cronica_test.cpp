@@ -23,10 +23,19 @@ const QString kMedicacionM2 = QStringLiteral("/veterinaria/medicaciones/med-2");
 Json medicacionesDeLuna() {
     return Json::array({
         // No "activa": counts as active, and its end day shows no "Hasta" line.
-        Json{{"id", "med-1"}, {"medicamento", "Enalapril"}, {"dosis", "1/2 comprimido de 5 mg"}, {"frecuencia", "cada 12 horas"},
-             {"desde", "2024-11-02"}, {"hasta", "2025-12-31"}, {"indicaciones", "Con comida"}},
-        Json{{"id", "med-2"}, {"medicamento", "Prednisolona"}, {"activa", false}, {"frecuencia", "día por medio"},
-             {"desde", "2024-06-01"}, {"hasta", "2024-08-01"}},
+        Json{{"id", "med-1"},
+             {"medicamento", "Enalapril"},
+             {"dosis", "1/2 comprimido de 5 mg"},
+             {"frecuencia", "cada 12 horas"},
+             {"desde", "2024-11-02"},
+             {"hasta", "2025-12-31"},
+             {"indicaciones", "Con comida"}},
+        Json{{"id", "med-2"},
+             {"medicamento", "Prednisolona"},
+             {"activa", false},
+             {"frecuencia", "día por medio"},
+             {"desde", "2024-06-01"},
+             {"hasta", "2024-08-01"}},
         Json{{"id", "med-3"}, {"medicamento", "Omega 3"}, {"activa", true}},
     });
 }
@@ -50,7 +59,8 @@ TEST_F(MedicacionCronicaTest, ActivasYTerminadasConLasLineasQueHay) {
     const QList<FilaDeLista*> f = filasDe(m);
     ASSERT_EQ(f.size(), 3);
     EXPECT_EQ(f[0]->titulo(), "Enalapril");
-    EXPECT_EQ(f[0]->lineas(), (QStringList{"1/2 comprimido de 5 mg · cada 12 horas", "Desde 02/11/2024", "Con comida"}));
+    EXPECT_EQ(f[0]->lineas(),
+              (QStringList{"1/2 comprimido de 5 mg · cada 12 horas", "Desde 02/11/2024", "Con comida"}));
     EXPECT_EQ(f[1]->lineas(), (QStringList{"día por medio", "Desde 01/06/2024", "Hasta 01/08/2024 (terminada)"}));
     EXPECT_TRUE(f[2]->lineas().isEmpty());
     EXPECT_TRUE(f[0]->property("activa").toBool());
@@ -110,8 +120,9 @@ TEST_F(MedicacionCronicaTest, EditarParaTerminarlaOReanudarla) {
     tocar(d->botonGuardar());
     std::optional<Json> cuerpo = cuerpoEnviado("PUT", kMedicacionM1);
     ASSERT_TRUE(cuerpo);
-    EXPECT_EQ(cuerpo->dump(), R"({"medicamento":"Enalapril","dosis":"1/2 comprimido de 5 mg","frecuencia":"cada 12 horas",)"
-                              R"("desde":"2024-11-02","hasta":"2025-03-10","indicaciones":"Con comida"})");
+    EXPECT_EQ(cuerpo->dump(),
+              R"({"medicamento":"Enalapril","dosis":"1/2 comprimido de 5 mg","frecuencia":"cada 12 horas",)"
+              R"("desde":"2024-11-02","hasta":"2025-03-10","indicaciones":"Con comida"})");
     esperarCarga(m);
 
     tocar(filasDe(m)[1]);
@@ -144,12 +155,14 @@ TEST_F(MedicacionCronicaTest, SinMedicamentoOCanceladoNoSeMandaNada) {
 }
 
 TEST_F(MedicacionCronicaTest, UnGuardadoFallidoLoDiceYNoRecarga) {
-    backend.on("PUT", kMedicacionM1, FakeResponse::json(422, Json{{"message", "La fecha de fin es anterior al inicio."}}));
+    backend.on("PUT", kMedicacionM1,
+               FakeResponse::json(422, Json{{"message", "La fecha de fin es anterior al inicio."}}));
     auto* m = abrirTab<MedicacionCronica>();
     const int antes = lecturas();
     tocar(filasDe(m)[0]);
     tocar(dialogo<MedicacionDialog>()->botonGuardar());
-    EXPECT_TRUE(esperarHasta([&] { return snack() == "La fecha de fin es anterior al inicio."; })) << snack().toStdString();
+    EXPECT_TRUE(esperarHasta([&] { return snack() == "La fecha de fin es anterior al inicio."; }))
+        << snack().toStdString();
     EXPECT_EQ(lecturas(), antes);
 }
 

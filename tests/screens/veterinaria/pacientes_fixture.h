@@ -31,22 +31,25 @@ inline Json duenoJson(Json extra = Json::object()) {
            {"direccion", "Av. Mitre 1234, Avellaneda"},
            {"email", "laura.mendez@correo.example"},
            {"dni_cuit", "28.456.789"},
-           {"mascotas", Json::array({mascotaResumen("m-1", "Luna", "perro", "Mestiza"),
-                                     mascotaResumen("m-2", "Michi", "gato"),
-                                     mascotaResumen("m-3", "Tom", "perro", "Beagle", true)})}};
+           {"mascotas",
+            Json::array({mascotaResumen("m-1", "Luna", "perro", "Mestiza"), mascotaResumen("m-2", "Michi", "gato"),
+                         mascotaResumen("m-3", "Tom", "perro", "Beagle", true)})}};
     for (auto it = extra.begin(); it != extra.end(); ++it) d[it.key()] = it.value();
     return d;
 }
 
-inline Json paginaDe(Json duenos) { return Json{{"data", std::move(duenos)}, {"current_page", 1}, {"last_page", 1}, {"total", 0}}; }
+inline Json paginaDe(Json duenos) {
+    return Json{{"data", std::move(duenos)}, {"current_page", 1}, {"last_page", 1}, {"total", 0}};
+}
 
 class PacientesFixture : public VeterinariaFixture {
 protected:
     void abrirCon(std::optional<UserModel> u = duena()) {
-        abrirVentana(Sesion::data(std::move(u)),
-                     {relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
-                      navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(navegador)),
-                      temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {}))});
+        abrirVentana(
+            Sesion::data(std::move(u)),
+            {relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
+             navegadorWebProvider.overrideWithValue(std::shared_ptr<UrlLauncher>(navegador)),
+             temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(&timers, [](TimerSource*) {}))});
     }
     // The owners list requests received, each as its "search" value ("<sin>" without one).
     QStringList busquedas() const {

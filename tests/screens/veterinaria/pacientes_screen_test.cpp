@@ -27,7 +27,9 @@ class PacientesTest : public PacientesFixture {
 protected:
     void SetUp() override {
         PacientesFixture::SetUp();
-        backend.on("GET", kRutaDeLaLista, [this](const FakeRequest&) { return respuesta ? *respuesta : FakeResponse::json(200, paginaDe(lista)); });
+        backend.on("GET", kRutaDeLaLista, [this](const FakeRequest&) {
+            return respuesta ? *respuesta : FakeResponse::json(200, paginaDe(lista));
+        });
         backend.on("GET", QStringLiteral("/veterinaria/duenos/d-1"), FakeResponse::json(200, duenoJson()));
     }
     PacientesScreen* abrirLista(std::optional<UserModel> u = duena()) {
@@ -47,8 +49,9 @@ protected:
         return r;
     }
 
-    Json lista = Json::array({duenoJson(), duenoJson({{"id", "d-2"}, {"nombre", "Jorge Paz"}, {"telefono", nullptr},
-                                                      {"mascotas", Json::array()}})});
+    Json lista = Json::array(
+        {duenoJson(),
+         duenoJson({{"id", "d-2"}, {"nombre", "Jorge Paz"}, {"telefono", nullptr}, {"mascotas", Json::array()}})});
     std::optional<FakeResponse> respuesta;
 };
 
@@ -61,7 +64,8 @@ TEST_F(PacientesTest, UnaFilaPorDuenoConUnChipPorMascota) {
     EXPECT_TRUE(p->busqueda()->text().isEmpty());
     // The first page, without "search" while nothing was searched.
     ASSERT_EQ(pedidosDeLista(), 1);
-    EXPECT_EQ(backend.requestsTo("GET", kRutaDeLaLista).first().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+    EXPECT_EQ(backend.requestsTo("GET", kRutaDeLaLista).first().queryValue(QStringLiteral("page")),
+              QStringLiteral("1"));
     EXPECT_EQ(busquedas(), QStringList{QStringLiteral("<sin>")});
 
     ASSERT_EQ(p->filas().size(), 2);
@@ -69,7 +73,7 @@ TEST_F(PacientesTest, UnaFilaPorDuenoConUnChipPorMascota) {
     EXPECT_EQ(laura->nombre(), QStringLiteral("Laura Méndez"));
     EXPECT_EQ(laura->telefono(), QStringLiteral("011 15-1234-5678"));
     EXPECT_EQ(chips(laura), (QStringList{QStringLiteral("Luna · Perro"), QStringLiteral("Michi · Gato"),
-                                          QStringLiteral("Tom (fallecida)")}));
+                                         QStringLiteral("Tom (fallecida)")}));
     const QColor primario = AppTheme::color(laura, AppTheme::Color::primario);
     const QColor gris = AppTheme::color(laura, AppTheme::Color::textoSecundario);
     EXPECT_EQ(laura->chips()[1]->colorDeHuella(), primario);

@@ -61,7 +61,9 @@ protected:
         if (!esperarHasta([&] { return !backend.requestsTo(metodo, ruta).isEmpty(); })) return std::nullopt;
         return backend.requestsTo(metodo, ruta).constLast().json();
     }
-    int pedidos(const QByteArray& metodo, const QString& ruta) const { return int(backend.requestsTo(metodo, ruta).size()); }
+    int pedidos(const QByteArray& metodo, const QString& ruta) const {
+        return int(backend.requestsTo(metodo, ruta).size());
+    }
 };
 
 }  // namespace tratamiento_test

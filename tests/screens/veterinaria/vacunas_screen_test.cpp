@@ -32,7 +32,11 @@ const QString kRutaDeVacunas = QStringLiteral("/veterinaria/vacunas");
 
 Json dosisJson(const char* mascotaId, const char* mascota, const char* tipo, const char* producto, const char* fecha,
                Json extra = Json::object()) {
-    Json d{{"mascota_id", mascotaId}, {"mascota", mascota}, {"tipo", tipo}, {"producto", producto}, {"proxima_dosis", fecha}};
+    Json d{{"mascota_id", mascotaId},
+           {"mascota", mascota},
+           {"tipo", tipo},
+           {"producto", producto},
+           {"proxima_dosis", fecha}};
     for (auto it = extra.begin(); it != extra.end(); ++it) d[it.key()] = it.value();
     return d;
 }
@@ -44,12 +48,13 @@ Json listaJson(Json dosis, int porVencer, int vencidas) {
 // The clock of the fixture reads 10/03/2025: one dose today (its day sent as a UTC midnight, which in Argentina
 // is the evening before), one tomorrow, one left from yesterday.
 Json porVencerJson() {
-    return listaJson(Json::array({dosisJson("m-1", "Luna", "vacuna", "Séxtuple", "2025-03-10T00:00:00.000000Z",
-                                            {{"dueno", "Marta Gómez"}, {"whatsapp_url", "https://wa.me/5491112345678?text=Hola"}}),
-                                  dosisJson("m-2", "Michi", "desparasitacion_interna", "Drontal", "2025-03-11",
-                                            {{"dueno", nullptr}, {"whatsapp_url", nullptr}}),
-                                  dosisJson("m-3", "Toby", "vacuna", "Antirrábica", "2025-03-09", {{"dueno", "Jorge Paz"}})}),
-                     3, 0);
+    return listaJson(
+        Json::array({dosisJson("m-1", "Luna", "vacuna", "Séxtuple", "2025-03-10T00:00:00.000000Z",
+                               {{"dueno", "Marta Gómez"}, {"whatsapp_url", "https://wa.me/5491112345678?text=Hola"}}),
+                     dosisJson("m-2", "Michi", "desparasitacion_interna", "Drontal", "2025-03-11",
+                               {{"dueno", nullptr}, {"whatsapp_url", nullptr}}),
+                     dosisJson("m-3", "Toby", "vacuna", "Antirrábica", "2025-03-09", {{"dueno", "Jorge Paz"}})}),
+        3, 0);
 }
 
 class VacunasScreenTest : public VeterinariaFixture {
@@ -68,7 +73,8 @@ protected:
     }
     QStringList estadosPedidos() const {
         QStringList r;
-        for (const auto& p : backend.requestsTo("GET", kRutaDeVacunas)) r << p.queryValue(QStringLiteral("estado")).value_or("");
+        for (const auto& p : backend.requestsTo("GET", kRutaDeVacunas))
+            r << p.queryValue(QStringLiteral("estado")).value_or("");
         return r;
     }
     static QString rotulo(VacunasScreen* s, const QString& estado) { return s->segmento(estado)->text(); }
@@ -187,7 +193,8 @@ TEST_F(VacunasScreenTest, EnlacesDeRecordatorio) {
     for (const auto& c : casos) {
         navegador = std::make_shared<FakeUrlLauncher>();
         const Json lista = listaJson(
-            Json::array({dosisJson("m-1", "Luna", "vacuna", "Séxtuple", "2025-03-12", {{"whatsapp_url", c.enlace}})}), 1, 0);
+            Json::array({dosisJson("m-1", "Luna", "vacuna", "Séxtuple", "2025-03-12", {{"whatsapp_url", c.enlace}})}),
+            1, 0);
         VacunasScreen* s = abrirVacunas(FakeResponse::json(200, lista));
         ASSERT_EQ(s->filas().size(), 1) << c.caso;
         FilaDeLista* fila = s->filas()[0];
@@ -213,7 +220,8 @@ TEST_F(VacunasScreenTest, EnlacesDeRecordatorio) {
 
 TEST_F(VacunasScreenTest, UnaFilaAbreLaFichaDeLaMascota) {
     VacunasScreen* s = abrirVacunas();
-    backend.on("GET", "/veterinaria/mascotas/m-3", FakeResponse::json(200, mascotaJson({{"id", "m-3"}, {"nombre", "Toby"}})));
+    backend.on("GET", "/veterinaria/mascotas/m-3",
+               FakeResponse::json(200, mascotaJson({{"id", "m-3"}, {"nombre", "Toby"}})));
     tocar(s->filas()[2]);
     auto* ficha = qobject_cast<MascotaScreen*>(shell->navegador()->top());
     ASSERT_NE(ficha, nullptr);
@@ -231,7 +239,8 @@ TEST_F(VacunasScreenTest, AlAbrirseLeeLasDosisDeNuevo) {
     abrir();
     auto* resumen = new QWidget(base);
     WidgetRef ref(resumen);
-    ref.watch(dosisPendientesProvider(DosisPendientesModel::kPorVencer), [](const AsyncValue<DosisPendientesModel>&) {});
+    ref.watch(dosisPendientesProvider(DosisPendientesModel::kPorVencer),
+              [](const AsyncValue<DosisPendientesModel>&) {});
     ASSERT_TRUE(esperarHasta([&] { return backend.requestsTo("GET", kRutaDeVacunas).size() == 1; }));
     procesarEventos();
     backend.on("GET", kRutaDeVacunas, FakeResponse::json(200, porVencerJson()));

@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(ClienteOfflineRuta, ACustomerCreatedOfflineIsSentOnceAndItsSaleAfterIt) {
-    const ClienteModel cliente = esperar(clientes.crear(IdDeAccion(),
-        Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"porcentaje_descuento", 10}}));
+    const ClienteModel cliente = esperar(clientes.crear(
+        IdDeAccion(), Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"porcentaje_descuento", 10}}));
 
     ArticuloModel collar;
     collar.id = "a-1";
@@ -61,9 +61,11 @@ TEST_F(ClienteOfflineRuta, ACustomerCreatedOfflineIsSentOnceAndItsSaleAfterIt) {
 
     ASSERT_EQ(recibidas.size(), 2u);
     EXPECT_EQ(recibidas[0].path, "/clientes");
-    EXPECT_EQ(recibidas[0].cuerpo,
-              (Json{{"nombre", "Lucía"}, {"condicion_iva", "consumidor_final"}, {"porcentaje_descuento", 10},
-                    {"id", cliente.id.toStdString()}, {"ocurrida_en", "2025-03-10T09:30:00.250Z"}}));
+    EXPECT_EQ(recibidas[0].cuerpo, (Json{{"nombre", "Lucía"},
+                                         {"condicion_iva", "consumidor_final"},
+                                         {"porcentaje_descuento", 10},
+                                         {"id", cliente.id.toStdString()},
+                                         {"ocurrida_en", "2025-03-10T09:30:00.250Z"}}));
     EXPECT_EQ(recibidas[1].path, "/ventas");
     EXPECT_EQ(recibidas[1].cuerpo["id"], "v-1");
     EXPECT_EQ(recibidas[1].cuerpo["cliente_id"], cliente.id.toStdString());

@@ -36,8 +36,9 @@ protected:
         backend.on("GET", "/sync/pull",
                    testing_support::FakeResponse::json(
                        200, Json{{"changes", nullptr}, {"server_time", "2025-03-10T12:00:00+00:00"}}));
-        backend.onMatch([](const testing_support::FakeRequest& r) { return r.method == "POST" && r.path != "/sync/push"; },
-                        std::move(operacion));
+        backend.onMatch(
+            [](const testing_support::FakeRequest& r) { return r.method == "POST" && r.path != "/sync/push"; },
+            std::move(operacion));
     }
 
     std::function<std::optional<QString>()> negocioActual() {
@@ -49,7 +50,8 @@ protected:
     testing_support::SecureStoreSandbox sandbox;
     FakeClock clock{kAhora};
     std::optional<QString> negocio = QStringLiteral("t-1");
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
+    std::shared_ptr<AppDatabase> db =
+        std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
     std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
     SyncService sync{db, api, sandbox.service(),
                      [this]() -> std::optional<SyncService::Sesion> { return SyncService::Sesion{negocio}; }};

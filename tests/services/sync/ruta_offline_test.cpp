@@ -56,8 +56,9 @@ protected:
     QList<OperacionesPendiente> cola() { return esperar(db->operacionesPendientes().select()); }
     qint64 pendientesEn(const char* tabla) {
         return fromSqlValue<qint64>(
-            esperar(db->customSelect(
-                        QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE pendiente_sync = 1").arg(QLatin1String(tabla))))
+            esperar(
+                db->customSelect(
+                    QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE pendiente_sync = 1").arg(QLatin1String(tabla))))
                 .first()
                 .value(0));
     }
@@ -71,12 +72,13 @@ TEST_F(RutaOffline, CadaOperacionHechaSinConexionLlegaUnaVezYEnOrdenAunqueUnCicl
     // The counter's morning without the backend: open, sell, take cash out, sell again, close.
     const CajaModel abierta = esperar(cajas.abrir(IdDeAccion(), 100000));
     const VentaModel primera = esperar(ventas.crear({.formaPago = QStringLiteral("efectivo"),
-                                                      .ventaId = QStringLiteral("v-1"),
-                                                      .items = {CartItem{articulo("a-1", 1500), 2}}}));
-    const CajaMovimientoModel retiro = esperar(cajas.registrarMovimiento(IdDeAccion(), -2000, QStringLiteral("Cambio"), QStringLiteral("retiro")));
+                                                     .ventaId = QStringLiteral("v-1"),
+                                                     .items = {CartItem{articulo("a-1", 1500), 2}}}));
+    const CajaMovimientoModel retiro =
+        esperar(cajas.registrarMovimiento(IdDeAccion(), -2000, QStringLiteral("Cambio"), QStringLiteral("retiro")));
     const VentaModel segunda = esperar(ventas.crear({.formaPago = QStringLiteral("tarjeta"),
-                                                      .ventaId = QStringLiteral("v-2"),
-                                                      .items = {CartItem{articulo("a-2", 999), 1}}}));
+                                                     .ventaId = QStringLiteral("v-2"),
+                                                     .items = {CartItem{articulo("a-2", 999), 1}}}));
     esperar(cajas.cerrar(IdDeAccion(), 101000));
     EXPECT_TRUE(primera.pendienteSync);
     EXPECT_TRUE(segunda.pendienteSync);
@@ -85,10 +87,11 @@ TEST_F(RutaOffline, CadaOperacionHechaSinConexionLlegaUnaVezYEnOrdenAunqueUnCicl
     ASSERT_EQ(hechas.size(), 5);
     std::vector<Recibida> esperadas;
     for (const OperacionesPendiente& op : hechas) {
-        const QString path = op.tipoOperacion == TipoOperacionOffline::crearVenta       ? QStringLiteral("/ventas")
-                             : op.tipoOperacion == TipoOperacionOffline::abrirCaja       ? QStringLiteral("/caja/abrir")
-                             : op.tipoOperacion == TipoOperacionOffline::cerrarCaja      ? QStringLiteral("/caja/cerrar")
-                                                                                         : QStringLiteral("/caja/movimiento");
+        const QString path = op.tipoOperacion == TipoOperacionOffline::crearVenta  ? QStringLiteral("/ventas")
+                             : op.tipoOperacion == TipoOperacionOffline::abrirCaja ? QStringLiteral("/caja/abrir")
+                             : op.tipoOperacion == TipoOperacionOffline::cerrarCaja
+                                 ? QStringLiteral("/caja/cerrar")
+                                 : QStringLiteral("/caja/movimiento");
         const Json payload = Json::parse(op.payload.toStdString());
         esperadas.push_back({path, QString::fromStdString(payload.value("id", std::string())), 201});
     }

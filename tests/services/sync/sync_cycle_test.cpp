@@ -50,7 +50,10 @@ Json articulo(const char* id, const char* mas = "{}") {
 }
 Json cliente(const char* id) { return Json{{"id", id}, {"nombre", "Ana"}}; }
 Json caja(const char* id, const char* estado, const char* mas = "{}") {
-    Json k = Json{{"id", id}, {"monto_inicial", 5000}, {"estado", estado}, {"device_id", "dev-1"},
+    Json k = Json{{"id", id},
+                  {"monto_inicial", 5000},
+                  {"estado", estado},
+                  {"device_id", "dev-1"},
                   {"created_at", "2024-05-01T09:00:00Z"}};
     k.update(Json::parse(mas));
     return k;
@@ -59,16 +62,23 @@ Json movimiento(const char* id, const char* tipo = "ingreso") {
     return Json{{"id", id}, {"caja_id", "k1"}, {"tipo", tipo}, {"monto", -700}, {"created_at", "2024-05-01T10:00:00Z"}};
 }
 Json venta(const char* id) {
-    return Json{{"id", id},        {"numero", 41},   {"forma_pago", "efectivo"}, {"tipo_comprobante", "X"}, {"subtotal", 2000},
-                {"descuento", 200}, {"total", 1800}, {"created_at", "2024-05-01T11:30:00-03:00"}};
+    return Json{{"id", id},
+                {"numero", 41},
+                {"forma_pago", "efectivo"},
+                {"tipo_comprobante", "X"},
+                {"subtotal", 2000},
+                {"descuento", 200},
+                {"total", 1800},
+                {"created_at", "2024-05-01T11:30:00-03:00"}};
 }
 Json item(const char* id) {
-    return Json{{"id", id}, {"venta_id", "v1"}, {"articulo_id", "a1"}, {"cantidad", 2}, {"precio_unitario", 900}, {"subtotal", 1800}};
+    return Json{{"id", id},      {"venta_id", "v1"},       {"articulo_id", "a1"},
+                {"cantidad", 2}, {"precio_unitario", 900}, {"subtotal", 1800}};
 }
 
 // One entry of each list.
 Json cambiosCompletos() {
-    return Json{{"articulos", Json::array({articulo("a1")})},   {"clientes", Json::array({cliente("c1")})},
+    return Json{{"articulos", Json::array({articulo("a1")})},    {"clientes", Json::array({cliente("c1")})},
                 {"cajas", Json::array({caja("k1", "abierta")})}, {"caja_movimientos", Json::array({movimiento("m1")})},
                 {"ventas", Json::array({venta("v1")})},          {"venta_items", Json::array({item("i1")})}};
 }
@@ -101,12 +111,15 @@ protected:
     }
     qint64 filas(const char* tabla) {
         return fromSqlValue<qint64>(
-            esperar(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(tabla)))).first().value(0));
+            esperar(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(tabla))))
+                .first()
+                .value(0));
     }
     void encolarArticulo(const char* tabla, const char* entidad, const char* payload) {
-        esperar(db->customStatement(QStringLiteral("INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES (?, ?, ?)"),
-                                    {QString::fromLatin1(tabla), QString::fromLatin1(entidad), QString::fromLatin1(payload)},
-                                    {QStringLiteral("sync_queue_items")}));
+        esperar(db->customStatement(
+            QStringLiteral("INSERT INTO sync_queue_items (tabla, entidad_id, payload) VALUES (?, ?, ?)"),
+            {QString::fromLatin1(tabla), QString::fromLatin1(entidad), QString::fromLatin1(payload)},
+            {QStringLiteral("sync_queue_items")}));
     }
     QList<FakeRequest> pulls() const { return backend.requestsTo("GET", "/sync/pull"); }
     QList<FakeRequest> pushes() const { return backend.requestsTo("POST", "/sync/push"); }
@@ -114,7 +127,8 @@ protected:
     QTemporaryDir dir;
     FakeBackend backend;
     SecureStoreSandbox sandbox;
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
+    std::shared_ptr<AppDatabase> db =
+        std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
     std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
     bool conUsuario = true;
     std::optional<QString> negocio = QStringLiteral("t-1");
@@ -149,16 +163,17 @@ TEST_F(SyncCycle, WithoutChangesOnlyTheMarkerIsStored) {
         backend.on("GET", "/sync/pull", FakeResponse::json(200, Json::parse(cuerpo)));
         sincronizar();
         EXPECT_EQ(marca(), QString::fromStdString(Json::parse(cuerpo)["server_time"].get<std::string>()));
-        for (const char* tabla : {"local_articulos", "local_clientes", "local_cajas", "local_caja_movimientos", "local_ventas",
-                                  "local_venta_items"})
+        for (const char* tabla : {"local_articulos", "local_clientes", "local_cajas", "local_caja_movimientos",
+                                  "local_ventas", "local_venta_items"})
             EXPECT_EQ(filas(tabla), 0) << tabla;
     }
 }
 
 TEST_F(SyncCycle, AnAnswerWithoutATextServerTimeWritesNothingAndKeepsTheMarker) {
     esperar(db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "anterior")));
-    for (const std::optional<Json>& serverTime : {std::optional<Json>(), std::optional<Json>(1714564800),
-                                                  std::optional<Json>(Json(nullptr)), std::optional<Json>(Json::array())}) {
+    for (const std::optional<Json>& serverTime :
+         {std::optional<Json>(), std::optional<Json>(1714564800), std::optional<Json>(Json(nullptr)),
+          std::optional<Json>(Json::array())}) {
         SCOPED_TRACE(serverTime ? serverTime->dump() : "ausente");
         Json cuerpo = Json{{"changes", cambiosCompletos()}};
         if (serverTime) cuerpo["server_time"] = *serverTime;
@@ -179,8 +194,12 @@ TEST_F(SyncCycle, EachListIsWrittenByItsMapping) {
     cambios["articulos"] = Json::array({articulo("a1", R"({"codigo_barras": "779123", "precio_promocional": 1999.9,
                                                            "promocion_desde": "2024-05-01T00:00:00Z", "activo": null, "version": 3})")});
     cambios["clientes"] = Json::array({Json{{"id", "c1"}, {"nombre", "Ana"}, {"limite_cuenta_corriente", -150.7}}});
-    cambios["cajas"] = Json::array({Json{{"id", "k1"}, {"monto_inicial", 5000}, {"estado", "cerrada"}, {"created_at", "2024-05-01T09:00:00Z"},
-                                         {"cerrada_at", "2024-05-01T18:00:00Z"}, {"diferencia", -20}}});
+    cambios["cajas"] = Json::array({Json{{"id", "k1"},
+                                         {"monto_inicial", 5000},
+                                         {"estado", "cerrada"},
+                                         {"created_at", "2024-05-01T09:00:00Z"},
+                                         {"cerrada_at", "2024-05-01T18:00:00Z"},
+                                         {"diferencia", -20}}});
     cambios["caja_movimientos"] = Json::array({movimiento("m1", "retiro"), movimiento("m-venta", "venta")});
     responderPull(respuesta(cambios.dump().c_str()));
 
@@ -249,8 +268,9 @@ TEST_F(SyncCycle, PendingLocalRowsAreKeptAndTheOthersReplacedWhole) {
     auto v1 = LocalVentasCompanion::insert("v1", "efectivo", "X", 1, 0, 1, kAntes);
     v1.pendienteSync = true;
     esperar(db->localVentas().insert(v1));
-    const auto antes = std::make_tuple(esperar(db->localClientes().select()), esperar(db->localCajas().select()),
-                                       esperar(db->localCajaMovimientos().select()), esperar(db->localVentas().select()));
+    const auto antes =
+        std::make_tuple(esperar(db->localClientes().select()), esperar(db->localCajas().select()),
+                        esperar(db->localCajaMovimientos().select()), esperar(db->localVentas().select()));
 
     Json cambios = cambiosCompletos();
     cambios["articulos"] = Json::array({articulo("a1"), articulo("a2")});
@@ -274,12 +294,14 @@ TEST_F(SyncCycle, PendingLocalRowsAreKeptAndTheOthersReplacedWhole) {
 // holds nothing more than the table.
 TEST_F(SyncCycle, ThePulledArticlesAreFoundThroughTheSearchIndex) {
     const auto buscar = [&](const char* patron) {
-        return esperar(db->localArticulos().buscar(QString::fromUtf8(patron), std::nullopt, [](const LocalArticulo& a) { return a.id; }));
+        return esperar(db->localArticulos().buscar(QString::fromUtf8(patron), std::nullopt,
+                                                   [](const LocalArticulo& a) { return a.id; }));
     };
     const auto textos = [&](const char* tabla) {
         QList<QList<SqlValue>> out;
         for (const SqlRow& f : esperar(db->customSelect(
-                 QStringLiteral("SELECT rowid, descripcion, codigo_barras, codigo_interno FROM %1 ORDER BY rowid").arg(QLatin1String(tabla)))))
+                 QStringLiteral("SELECT rowid, descripcion, codigo_barras, codigo_interno FROM %1 ORDER BY rowid")
+                     .arg(QLatin1String(tabla)))))
             out << f.values();
         return out;
     };
@@ -289,8 +311,9 @@ TEST_F(SyncCycle, ThePulledArticlesAreFoundThroughTheSearchIndex) {
     sincronizar();
     EXPECT_EQ(buscar("%antipulgas%"), QStringList({"a2"}));
 
-    cambios["articulos"] = Json::array({articulo("a2", R"({"descripcion": "Collar de cuero"})"),
-                                        articulo("a3", R"({"descripcion": "Pipeta antipulgas", "codigo_interno": "PIP-3"})")});
+    cambios["articulos"] =
+        Json::array({articulo("a2", R"({"descripcion": "Collar de cuero"})"),
+                     articulo("a3", R"({"descripcion": "Pipeta antipulgas", "codigo_interno": "PIP-3"})")});
     responderPull(respuesta(cambios.dump().c_str()));
     sincronizar();
     EXPECT_EQ(buscar("%antipulgas%"), QStringList({"a3"}));
@@ -313,8 +336,8 @@ class EntradaMalformada : public SyncCycle, public ::testing::WithParamInterface
 TEST_P(EntradaMalformada, FailsTheCycleAtItsListAndLeavesTheEarlierListsWritten) {
     const CasoMalformado& caso = GetParam();
     const char* const orden[] = {"articulos", "clientes", "cajas", "caja_movimientos", "ventas", "venta_items"};
-    const char* const tablas[] = {"local_articulos", "local_clientes", "local_cajas", "local_caja_movimientos", "local_ventas",
-                                  "local_venta_items"};
+    const char* const tablas[] = {"local_articulos",        "local_clientes", "local_cajas",
+                                  "local_caja_movimientos", "local_ventas",   "local_venta_items"};
     esperar(db->syncMeta().insert(SyncMetaCompanion::insert("last_pull_at", "anterior")));
     Json cambios = cambiosCompletos();
     cambios[caso.lista].push_back(caso.entrada);  // after a good entry: that one is not written either
@@ -332,7 +355,8 @@ TEST_P(EntradaMalformada, FailsTheCycleAtItsListAndLeavesTheEarlierListsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Pull, EntradaMalformada,
-    ::testing::Values(CasoMalformado{"ventas", Json::parse(R"({"id": "v2", "forma_pago": "efectivo", "tipo_comprobante": "X",
+    ::testing::Values(CasoMalformado{"ventas",
+                                     Json::parse(R"({"id": "v2", "forma_pago": "efectivo", "tipo_comprobante": "X",
                                                                "subtotal": 1, "descuento": 0, "created_at": "2024-05-01T11:00:00Z"})")},
                       CasoMalformado{"articulos", articulo("a2", R"({"precio_costo": 10.5})")},
                       CasoMalformado{"clientes", Json(7)},
@@ -346,10 +370,12 @@ TEST_F(SyncCycle, AnAnswerThatIsNotAJsonObjectOrNestsTooDeepWritesNothing) {
     for (int i = 0; i < 200; ++i) profundo += "[";
     for (int i = 0; i < 200; ++i) profundo += "]";
     profundo += R"(}]}, "server_time": "s"})";
-    for (const std::string& cuerpo : {profundo, std::string("[1, 2]"), std::string(R"({"changes": [], "server_time": "s"})"),
-                                      std::string("{\"server_time\": ")}) {
+    for (const std::string& cuerpo :
+         {profundo, std::string("[1, 2]"), std::string(R"({"changes": [], "server_time": "s"})"),
+          std::string("{\"server_time\": ")}) {
         SCOPED_TRACE(cuerpo.substr(0, 60));
-        backend.on("GET", "/sync/pull", FakeResponse::bytes(200, QByteArray::fromStdString(cuerpo), "application/json"));
+        backend.on("GET", "/sync/pull",
+                   FakeResponse::bytes(200, QByteArray::fromStdString(cuerpo), "application/json"));
         EXPECT_THROW(sincronizar(), FormatoInvalido);
         EXPECT_EQ(filas("local_articulos"), 0);
         EXPECT_EQ(marca(), std::nullopt);
@@ -369,7 +395,10 @@ TEST_F(SyncCycle, ARepeatedKeyOfTheAnswerCountsAsItsLaterOne) {
         bool falla;
     };
     const Caso casos[] = {
-        {R"("changes": {"articulos": [)" + a1 + R"(], "clientes": [)" + c1 + R"(], "articulos": [)" + a2 + "]}", {"a2"}, 1, false},
+        {R"("changes": {"articulos": [)" + a1 + R"(], "clientes": [)" + c1 + R"(], "articulos": [)" + a2 + "]}",
+         {"a2"},
+         1,
+         false},
         {R"("changes": {"articulos": [)" + a1 + R"(]}, "changes": {"clientes": [)" + c1 + "]}", {}, 1, false},
         {R"("changes": {"articulos": [)" + a1 + R"(], "articulos": null})", {"a1"}, 0, false},
         {R"("changes": {"articulos": [)" + a1 + R"(], "clientes": [)" + c1 + R"(], "articulos": 5})", {}, 0, true},
@@ -383,8 +412,10 @@ TEST_F(SyncCycle, ARepeatedKeyOfTheAnswerCountsAsItsLaterOne) {
                    FakeResponse::bytes(200, QByteArray::fromStdString("{" + caso.cambios + R"(, "server_time": "s"})"),
                                        "application/json"));
 
-        if (caso.falla) EXPECT_FALSE(fallo().isEmpty());
-        else sincronizar();
+        if (caso.falla)
+            EXPECT_FALSE(fallo().isEmpty());
+        else
+            sincronizar();
 
         QStringList ids;
         for (const LocalArticulo& a : esperar(db->localArticulos().select())) ids << a.id;
@@ -410,8 +441,9 @@ TEST_F(SyncCycle, ThePushSendsTheArticleChangesWithTheDeviceIdThenClearsThem) {
 
     ASSERT_EQ(pushes().size(), 1);
     const QString deviceId = esperar(sandbox.service().getOrCreateDeviceId());
-    EXPECT_EQ(pushes().first().json(), (Json{{"device_id", deviceId},
-                                             {"changes", Json{{"articulos", Json::parse(R"([{"id": "a1", "precio_venta": 2500},
+    EXPECT_EQ(pushes().first().json(),
+              (Json{{"device_id", deviceId},
+                    {"changes", Json{{"articulos", Json::parse(R"([{"id": "a1", "precio_venta": 2500},
                                                                                               {"id": "a2", "activo": false}])")}}}}));
     const auto quedan = esperar(db->syncQueueItems().select());
     ASSERT_EQ(quedan.size(), 1);
@@ -484,7 +516,9 @@ TEST_F(SyncCycle, AReplayWithoutAnswerStillPushesAndPullsThenFailsSayingHowManyW
     };
     const std::vector<Caso> casos = {
         {"cortada", {"v0"}, FakeResponse::drop(), "El servidor no respondió: queda 1 operación sin enviar."},
-        {"cortada tras los encabezados", {"v0", "v1"}, FakeResponse::headersThenDrop(201),
+        {"cortada tras los encabezados",
+         {"v0", "v1"},
+         FakeResponse::headersThenDrop(201),
          "El servidor no respondió: quedan 2 operaciones sin enviar."},
     };
     for (const Caso& c : casos) {
@@ -522,9 +556,8 @@ TEST_F(SyncCycle, AReplayedWriteAndThePushEndByTheShortDeadlineAndThePullByTheLo
     opciones.timers = &timers;
     auto lento = std::make_shared<ApiClient>(backend.baseUrl(), opciones);
     lento->setToken(QStringLiteral("tok-1"));
-    SyncService conPlazos{db, lento, sandbox.service(), [this]() -> std::optional<SyncService::Sesion> {
-                              return SyncService::Sesion{negocio};
-                          }};
+    SyncService conPlazos{db, lento, sandbox.service(),
+                          [this]() -> std::optional<SyncService::Sesion> { return SyncService::Sesion{negocio}; }};
     backend.on("POST", "/ventas", FakeResponse::hang());
     backend.on("POST", "/sync/push", FakeResponse::hang());
     backend.on("GET", "/sync/pull", FakeResponse::hang());
@@ -616,13 +649,15 @@ TEST_P(ReplayDetenido, StillPushesAndPullsThenFailsNamingTheOperationAndTheAnswe
 
 INSTANTIATE_TEST_SUITE_P(
     Ciclo, ReplayDetenido,
-    ::testing::Values(CasoDetenida{"crear_venta", "/ventas", 500, "No se pudo enviar una venta: el servidor respondió 500"},
-                      CasoDetenida{"crear_cliente", "/clientes", 401, "No se pudo enviar un cliente: el servidor respondió 401"},
-                      CasoDetenida{"abrir_caja", "/caja/abrir", 503,
-                                   "No se pudo enviar la apertura de caja: el servidor respondió 503"},
-                      CasoDetenida{"registrar_movimiento", "/caja/movimiento", 429,
-                                   "No se pudo enviar un movimiento de caja: el servidor respondió 429"},
-                      CasoDetenida{"cerrar_caja", "/caja/cerrar", 302, "No se pudo enviar el cierre de caja: el servidor respondió 302"}),
+    ::testing::Values(
+        CasoDetenida{"crear_venta", "/ventas", 500, "No se pudo enviar una venta: el servidor respondió 500"},
+        CasoDetenida{"crear_cliente", "/clientes", 401, "No se pudo enviar un cliente: el servidor respondió 401"},
+        CasoDetenida{"abrir_caja", "/caja/abrir", 503,
+                     "No se pudo enviar la apertura de caja: el servidor respondió 503"},
+        CasoDetenida{"registrar_movimiento", "/caja/movimiento", 429,
+                     "No se pudo enviar un movimiento de caja: el servidor respondió 429"},
+        CasoDetenida{"cerrar_caja", "/caja/cerrar", 302,
+                     "No se pudo enviar el cierre de caja: el servidor respondió 302"}),
     [](const auto& info) { return std::string(info.param.tipo); });
 
 // When the push or the pull fails as well, the held-back operation is still what the cycle says.
@@ -703,7 +738,9 @@ protected:
         }));
         return ciclo;
     }
-    std::optional<LocalCaja> k1() { return esperar(db->localCajas().selectSingle({.where = LocalCajas::id.equals("k1")})); }
+    std::optional<LocalCaja> k1() {
+        return esperar(db->localCajas().selectSingle({.where = LocalCajas::id.equals("k1")}));
+    }
 
     std::optional<bool> duranteElPull;  // whether the closing came while the pull still came in
 };
@@ -730,7 +767,8 @@ TEST_F(CierreDuranteElPull, WithoutAnAnswerWaitsAndTheCycleSaysSo) {
         esperar(std::move(ciclo));
         ADD_FAILURE() << "el ciclo debía fallar";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("El servidor no respondió: queda 1 operación sin enviar."));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("El servidor no respondió: queda 1 operación sin enviar."));
     }
     EXPECT_EQ(duranteElPull, std::optional<bool>(true));
     EXPECT_EQ(filas("operaciones_pendientes"), 1);
@@ -743,7 +781,8 @@ TEST_F(CierreDuranteElPull, WithoutAnAnswerWaitsAndTheCycleSaysSo) {
 // ---- Reading the answer ----------------------------------------------------------------------------------
 
 TEST(RespuestaDelPull, TheArticleMappingGivesEveryColumnButStockAndPendingFlag) {
-    const auto c = companionArticuloFromServerJson(articulo("a1", R"({"imagen_url": null, "precio_promocional": -3.7})"));
+    const auto c =
+        companionArticuloFromServerJson(articulo("a1", R"({"imagen_url": null, "precio_promocional": -3.7})"));
     EXPECT_EQ(c.id, Value<QString>("a1"));
     EXPECT_TRUE(c.imagenUrl.isNull());
     EXPECT_EQ(c.precioPromocional, Value<qint64>(-3));
@@ -852,16 +891,16 @@ TEST(RespuestaDelPull, TheReadingHandsEachListOverWholeOnceItIsFinal) {
             for (const auto& fila : lista.filas) ids << lista.idDe(fila);
             QStringList esperados;
             for (int n = 0; n < cuantas[i]; ++n)
-                esperados << QString::fromStdString((repetida && i == 0 ? "otra-" : "") + std::to_string(i) + "-" + std::to_string(n));
+                esperados << QString::fromStdString((repetida && i == 0 ? "otra-" : "") + std::to_string(i) + "-" +
+                                                    std::to_string(n));
             EXPECT_EQ(ids, esperados) << lista.nombre.toStdString();
         }
     }
 }
 
 TEST(RespuestaDelPull, LaterListsOfADuplicatedKeyReplaceEarlierOnesAsTheParserWould) {
-    const auto r = leerRespuestaDelPull(
-        R"({"changes": {"articulos": [{"id": "x"}], "articulos": [)" + QByteArray(articulo("a1").dump().c_str()) +
-        R"(]}, "server_time": "s"})");
+    const auto r = leerRespuestaDelPull(R"({"changes": {"articulos": [{"id": "x"}], "articulos": [)" +
+                                        QByteArray(articulo("a1").dump().c_str()) + R"(]}, "server_time": "s"})");
     EXPECT_FALSE(r.listas[0].fallo.has_value());
     ASSERT_EQ(r.listas[0].filas.size(), 1);
     EXPECT_EQ(r.listas[0].idDe(r.listas[0].filas.first()), "a1");

@@ -33,8 +33,9 @@ const QDateTime kOcurrida = QDateTime::fromSecsSinceEpoch(1715346930);
 // The "id" of a request's JSON body, or an empty text.
 QString idDe(const FakeRequest& r) {
     const Json cuerpo = Json::parse(r.body.constBegin(), r.body.constEnd(), nullptr, false);
-    return cuerpo.is_object() && cuerpo.contains("id") && cuerpo["id"].is_string() ? QString::fromStdString(cuerpo["id"].get<std::string>())
-                                                                                   : QString();
+    return cuerpo.is_object() && cuerpo.contains("id") && cuerpo["id"].is_string()
+               ? QString::fromStdString(cuerpo["id"].get<std::string>())
+               : QString();
 }
 
 // The sync_meta value of a key, or none.
@@ -96,7 +97,9 @@ protected:
         const SqlQuery q{.where = OperacionesPendientes::id.equals(id)};
         return esperar(db->operacionesPendientes().selectSingle(q));
     }
-    qint64 pendientes() { return esperar(db->operacionesPendientes().count(OperacionesPendientes::estado.equals("pendiente"))); }
+    qint64 pendientes() {
+        return esperar(db->operacionesPendientes().count(OperacionesPendientes::estado.equals("pendiente")));
+    }
     // The body ids of the requests sent, in order.
     QStringList enviados() const {
         QStringList ids;
@@ -106,12 +109,14 @@ protected:
     void reproducir() { esperar(servicio.reproducirOperacionesPendientes()); }
     // Answers the request whose body has this id.
     void responderA(const QString& id, FakeResponse respuesta) {
-        backend.onMatch([id](const FakeRequest& r) { return idDe(r) == id; }, [respuesta](const FakeRequest&) { return respuesta; });
+        backend.onMatch([id](const FakeRequest& r) { return idDe(r) == id; },
+                        [respuesta](const FakeRequest&) { return respuesta; });
     }
 
     QTemporaryDir dir;
     FakeBackend backend;
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
+    std::shared_ptr<AppDatabase> db =
+        std::make_shared<AppDatabase>(DatabaseConnection::inFolder(dir.filePath("Documentos")));
     std::shared_ptr<ApiClient> api = std::make_shared<ApiClient>(backend.baseUrl());
     bool conUsuario = true;  // false: no user known yet
     std::optional<QString> negocio = QStringLiteral("t-1");
@@ -190,28 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
     Replay, RespuestaALaQuinta,
     ::testing::Values(
         CasoRespuesta{"sin_respuesta", FakeResponse::drop(), Efecto::Detiene},
-        CasoRespuesta{"401", FakeResponse::json(401, Json::parse(R"({"message": "Unauthenticated."})")), Efecto::Detiene},
+        CasoRespuesta{"401", FakeResponse::json(401, Json::parse(R"({"message": "Unauthenticated."})")),
+                      Efecto::Detiene},
         CasoRespuesta{"408", FakeResponse::empty(408), Efecto::Detiene},
-        CasoRespuesta{"429", FakeResponse::json(429, Json::parse(R"({"message": "Too Many Attempts."})")), Efecto::Detiene},
+        CasoRespuesta{"429", FakeResponse::json(429, Json::parse(R"({"message": "Too Many Attempts."})")),
+                      Efecto::Detiene},
         CasoRespuesta{"500", FakeResponse::text(500, "Server Error"), Efecto::Detiene},
         CasoRespuesta{"503", FakeResponse::empty(503), Efecto::Detiene},
         CasoRespuesta{"599", FakeResponse::empty(599), Efecto::Detiene},
-        CasoRespuesta{"301", FakeResponse::empty(301).withHeader("Location", "https://otro.example/api/clientes"), Efecto::Detiene},
+        CasoRespuesta{"301", FakeResponse::empty(301).withHeader("Location", "https://otro.example/api/clientes"),
+                      Efecto::Detiene},
         CasoRespuesta{"302", FakeResponse::text(302, "Found").withHeader("Location", "/login"), Efecto::Detiene},
         CasoRespuesta{"307", FakeResponse::empty(307).withHeader("Location", "/api/v2/clientes"), Efecto::Detiene},
         CasoRespuesta{"422", FakeResponse::json(422, Json::parse(kValidacion)), Efecto::Fallida, kValidacion},
         CasoRespuesta{"400", FakeResponse::text(400, "Solicitud inválida"), Efecto::Fallida, "Solicitud inválida"},
         CasoRespuesta{"403", FakeResponse::json(403, Json::parse(R"({"message":"Sin permiso"})")), Efecto::Fallida,
                       R"({"message":"Sin permiso"})"},
-        CasoRespuesta{"404_sin_cuerpo", FakeResponse::empty(404), Efecto::Fallida, "El servidor respondió con el estado 404."},
-        CasoRespuesta{"409_sin_cuerpo", FakeResponse::empty(409), Efecto::Fallida, "El servidor respondió con el estado 409."},
-        CasoRespuesta{"201_con_cuerpo_ilegible", FakeResponse::bytes(201, "<html>", "application/json"), Efecto::Aceptada},
+        CasoRespuesta{"404_sin_cuerpo", FakeResponse::empty(404), Efecto::Fallida,
+                      "El servidor respondió con el estado 404."},
+        CasoRespuesta{"409_sin_cuerpo", FakeResponse::empty(409), Efecto::Fallida,
+                      "El servidor respondió con el estado 409."},
+        CasoRespuesta{"201_con_cuerpo_ilegible", FakeResponse::bytes(201, "<html>", "application/json"),
+                      Efecto::Aceptada},
         CasoRespuesta{"200_sin_cuerpo", FakeResponse::empty(200), Efecto::Aceptada}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(TextoDelRechazo, IsTheBodyElseTheFailuresMessageElseUnknown) {
-    EXPECT_EQ(textoDelRechazo("{\"message\":\"x\"}", "El servidor respondió con el estado 422."), "{\"message\":\"x\"}");
-    EXPECT_EQ(textoDelRechazo("", "El servidor respondió con el estado 409."), "El servidor respondió con el estado 409.");
+    EXPECT_EQ(textoDelRechazo("{\"message\":\"x\"}", "El servidor respondió con el estado 422."),
+              "{\"message\":\"x\"}");
+    EXPECT_EQ(textoDelRechazo("", "El servidor respondió con el estado 409."),
+              "El servidor respondió con el estado 409.");
     EXPECT_EQ(textoDelRechazo("", ""), "Error desconocido");
 }
 
@@ -373,7 +386,8 @@ TEST_F(SyncReplay, AnUnknownTypeFailsTheCycleWithItsNameAndStays) {
 TEST_F(SyncReplay, DeletingTheQueueRowAndMarkingTheLocalRowHappenTogetherOrNotAtAll) {
     encolar(1, TipoOperacionOffline::crearVenta, "v1");
     esperar(db->customStatement(
-        QStringLiteral("CREATE TRIGGER falla_marca BEFORE UPDATE ON local_ventas BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"),
+        QStringLiteral(
+            "CREATE TRIGGER falla_marca BEFORE UPDATE ON local_ventas BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"),
         {}, {}));
 
     EXPECT_THROW(reproducir(), DatabaseException);
@@ -479,17 +493,18 @@ TEST_F(SyncReplay, AnOperationQueuedDuringTheReplayIsSentOnceByTheNextOne) {
     encolar(2, TipoOperacionOffline::crearVenta, "v2");
     filaLocal(TipoOperacionOffline::crearCliente, "c-nueva");
     bool encolada = false;
-    backend.onMatch([](const FakeRequest& r) { return idDe(r) == "v1"; },
-                    [this, &encolada](const FakeRequest&) {
-                        if (!encolada) {
-                            encolada = true;
-                            Json payload = Json::object();
-                            payload["id"] = "c-nueva";
-                            lanzar(encolarOperacion(*db, TipoOperacionOffline::crearCliente, "c-nueva", payload, kOcurrida),
-                                   QStringLiteral("encolar"));
-                        }
-                        return FakeResponse::empty(201);
-                    });
+    backend.onMatch(
+        [](const FakeRequest& r) { return idDe(r) == "v1"; },
+        [this, &encolada](const FakeRequest&) {
+            if (!encolada) {
+                encolada = true;
+                Json payload = Json::object();
+                payload["id"] = "c-nueva";
+                lanzar(encolarOperacion(*db, TipoOperacionOffline::crearCliente, "c-nueva", payload, kOcurrida),
+                       QStringLiteral("encolar"));
+            }
+            return FakeResponse::empty(201);
+        });
 
     reproducir();
     EXPECT_EQ(enviados(), QStringList({"v1", "v2"}));
@@ -529,12 +544,14 @@ TEST_F(SyncReplay, TheProvidedServiceReplaysForTheSignedInUsersBusiness) {
 
     {
         // Nobody signed in: the business is unknown and nothing is sent.
-        ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api)});
+        ProviderContainer c({.retries = false},
+                            {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api)});
         esperar(c.read(syncServiceProvider).reproducirOperacionesPendientes());
         EXPECT_TRUE(backend.requests().isEmpty());
     }
-    ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
-                                             authControllerProvider.overrideWithValue(usuario)});
+    ProviderContainer c({.retries = false},
+                        {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                         authControllerProvider.overrideWithValue(usuario)});
     (void)c.read(authControllerProvider);
     SyncService& provisto = c.read(syncServiceProvider);
     EXPECT_EQ(&provisto.database(), db.get());
@@ -552,8 +569,13 @@ std::optional<UserModel> usuario(const char* id, const char* tenant) {
 }
 
 TEST_F(SyncReplay, TheProvidedServiceReplaysForAUserWhoseRecordHasNoBusinessId) {
-    const char* const sinNegocio[] = {nullptr, "null", R"({"nombre_comercio": "Sur"})", R"({"id": null})",
-                                      R"({"id": {"uuid": "t-1"}})", R"({"id": true})", R"({"id": 4.5})"};
+    const char* const sinNegocio[] = {nullptr,
+                                      "null",
+                                      R"({"nombre_comercio": "Sur"})",
+                                      R"({"id": null})",
+                                      R"({"id": {"uuid": "t-1"}})",
+                                      R"({"id": true})",
+                                      R"({"id": 4.5})"};
     qint64 id = 0;
     for (const char* tenant : sinNegocio) {
         SCOPED_TRACE(tenant ? tenant : "sin tenant");
@@ -561,8 +583,9 @@ TEST_F(SyncReplay, TheProvidedServiceReplaysForAUserWhoseRecordHasNoBusinessId) 
         const QString venta = QStringLiteral("v%1").arg(id);
         encolar(id, TipoOperacionOffline::crearVenta, venta);
         backend.clearRequests();
-        ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
-                                                 authControllerProvider.overrideWithValue(usuario("u-1", tenant))});
+        ProviderContainer c({.retries = false},
+                            {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                             authControllerProvider.overrideWithValue(usuario("u-1", tenant))});
         (void)c.read(authControllerProvider);
         esperar(c.read(syncServiceProvider).reproducirOperacionesPendientes());
         EXPECT_EQ(enviados(), QStringList({venta}));
@@ -573,8 +596,9 @@ TEST_F(SyncReplay, TheProvidedServiceReplaysForAUserWhoseRecordHasNoBusinessId) 
 
 TEST_F(SyncReplay, ANumericBusinessIdIsTheBusinessOfTheReplay) {
     encolar(1, TipoOperacionOffline::crearVenta, "v1");
-    ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
-                                             authControllerProvider.overrideWithValue(usuario("u-1", R"({"id": 42})"))});
+    ProviderContainer c({.retries = false},
+                        {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                         authControllerProvider.overrideWithValue(usuario("u-1", R"({"id": 42})"))});
     (void)c.read(authControllerProvider);
     esperar(c.read(syncServiceProvider).reproducirOperacionesPendientes());
     EXPECT_EQ(enviados(), QStringList({"v1"}));
@@ -592,8 +616,9 @@ TEST_P(OtroUsuario, KeepsTheLocalCopyAndSendsTheQueueOfTheFirst) {
     encolar(2, TipoOperacionOffline::crearCliente, "c2");
     responderA("v1", FakeResponse::drop());
     const auto reproducirCon = [this](std::optional<UserModel> u) {
-        ProviderContainer c({.retries = false}, {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
-                                                 authControllerProvider.overrideWithValue(std::move(u))});
+        ProviderContainer c({.retries = false},
+                            {appDatabaseProvider.overrideWithValue(db), apiClientProvider.overrideWithValue(api),
+                             authControllerProvider.overrideWithValue(std::move(u))});
         (void)c.read(authControllerProvider);
         esperar(c.read(syncServiceProvider).reproducirOperacionesPendientes());
     };
@@ -609,14 +634,16 @@ TEST_P(OtroUsuario, KeepsTheLocalCopyAndSendsTheQueueOfTheFirst) {
 
     EXPECT_EQ(enviados(), QStringList({"v1", "c2"}));
     EXPECT_EQ(pendientes(), 0);
-    EXPECT_EQ(pendienteSync("local_ventas", "v1"), false);   // the rows are still there, now synchronised
+    EXPECT_EQ(pendienteSync("local_ventas", "v1"), false);  // the rows are still there, now synchronised
     EXPECT_EQ(pendienteSync("local_clientes", "c2"), false);
     EXPECT_EQ(meta(*db, "last_pull_at"), "2024-05-01T12:00:00.123456+00:00");
     EXPECT_EQ(meta(*db, "tenant_id"), negocioRegistrado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, OtroUsuario, ::testing::Values(R"({"id": "t-1"})", R"({"nombre_comercio": "Sur"})"),
-                         [](const auto& info) { return info.index == 0 ? std::string("mismo_negocio") : std::string("sin_id_de_negocio"); });
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("mismo_negocio") : std::string("sin_id_de_negocio");
+                         });
 
 }  // namespace
 
@@ -668,7 +695,8 @@ TEST_F(SyncReplay, OtherRefusalsOfAClosingStayFailed) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         ++id;
-        encolarTexto(id, TipoOperacionOffline::cerrarCaja, "k-1", QString::fromStdString(deCaja("dev-1", 42000).dump()));
+        encolarTexto(id, TipoOperacionOffline::cerrarCaja, "k-1",
+                     QString::fromStdString(deCaja("dev-1", 42000).dump()));
         if (c.antesSinRespuesta) {
             backend.on("POST", "/caja/cerrar", FakeResponse::drop());
             reproducir();
@@ -689,10 +717,8 @@ TEST_F(SyncReplay, ARefusalAfterASendWithoutAnswerIsASuccessOnlyForAClosing) {
         const QString& tipo;
         bool tomadaPorEnviada;
     } casos[] = {
-        {TipoOperacionOffline::crearVenta, false},
-        {TipoOperacionOffline::crearCliente, false},
-        {TipoOperacionOffline::abrirCaja, false},
-        {TipoOperacionOffline::registrarMovimiento, false},
+        {TipoOperacionOffline::crearVenta, false}, {TipoOperacionOffline::crearCliente, false},
+        {TipoOperacionOffline::abrirCaja, false},  {TipoOperacionOffline::registrarMovimiento, false},
         {TipoOperacionOffline::cerrarCaja, true},
     };
     qint64 id = 30;
@@ -744,7 +770,8 @@ TEST_F(SyncReplay, EveryKindTheQueueTakesIsSentAndMarksTheTableItNames) {
 TEST_F(SyncReplay, TheRegisterOperationsOfOneDeviceAreSentAloneAndInOrder) {
     encolarTexto(1, TipoOperacionOffline::abrirCaja, "k-1", QString::fromStdString(deCaja("dev-1", 0).dump()));
     encolar(2, TipoOperacionOffline::crearVenta, "v-1");
-    encolarTexto(3, TipoOperacionOffline::registrarMovimiento, "m-1", QString::fromStdString(deCaja("dev-1", 5).dump()));
+    encolarTexto(3, TipoOperacionOffline::registrarMovimiento, "m-1",
+                 QString::fromStdString(deCaja("dev-1", 5).dump()));
     encolarTexto(4, TipoOperacionOffline::cerrarCaja, "k-9", QString::fromStdString(deCaja("otro", 7).dump()));
     encolarTexto(5, TipoOperacionOffline::cerrarCaja, "k-1", QString::fromStdString(deCaja("dev-1", 9).dump()));
 
@@ -753,10 +780,11 @@ TEST_F(SyncReplay, TheRegisterOperationsOfOneDeviceAreSentAloneAndInOrder) {
     QStringList rutas;
     for (const auto& r : backend.requests()) rutas << r.path;
     EXPECT_EQ(rutas, (QStringList{"/caja/abrir", "/caja/movimiento", "/caja/cerrar"}));
-    EXPECT_TRUE(operacion(2).has_value());   // the sale and the other device's closing wait for the cycle
+    EXPECT_TRUE(operacion(2).has_value());  // the sale and the other device's closing wait for the cycle
     EXPECT_TRUE(operacion(4).has_value());
 
-    encolarTexto(6, TipoOperacionOffline::registrarMovimiento, "m-2", QString::fromStdString(deCaja("dev-1", 5).dump()));
+    encolarTexto(6, TipoOperacionOffline::registrarMovimiento, "m-2",
+                 QString::fromStdString(deCaja("dev-1", 5).dump()));
     backend.on("POST", "/caja/movimiento", FakeResponse::drop());
     quedan = esperar(servicio.enviarOperacionesDeCaja("dev-1"));
     EXPECT_EQ(quedan.pendientes, 1);

@@ -159,7 +159,8 @@ protected:
 #if defined(Q_OS_WIN)
         informe[QStringLiteral("familiasDeLaAplicacion")] = familiasDeLaAplicacion();
         if (m_paginaVista)
-            informe[QStringLiteral("familiaDeLaPagina")] = QFontInfo(m_paginaVista->property("font").value<QFont>()).family();
+            informe[QStringLiteral("familiaDeLaPagina")] =
+                QFontInfo(m_paginaVista->property("font").value<QFont>()).family();
 #endif
         informe[QStringLiteral("geometrias")] = geometrias();
         QFile archivo(qEnvironmentVariable("MORVANTEL_SONDA_INFORME"));

@@ -100,43 +100,43 @@ void recordWindow(HWND view) {
 LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* controller = reinterpret_cast<MorvantelViewControllerState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
-        case kRenderMessage: {
-            if (!controller) return 0;
-            MorvantelEngineState& engine = *controller->engine;
-            if (mode() == L"startup-fails") {
-                record("startup", "failed");
-                if (MorvantelCallback failed = engine.startupFailed) failed(engine.startupFailedData);
-                return 0;
-            }
-            // The first frame is rendered while the host's window is hidden.
-            record("frame", IsWindowVisible(topLevel(window)) ? "visible" : "hidden");
-            if (MorvantelCallback next = engine.nextFrame) {
-                engine.nextFrame = nullptr;
-                next(engine.nextFrameData);
-                controller->shown = true;
-                record("shown", IsWindowVisible(topLevel(window)) ? "visible" : "hidden");
-            }
-            InvalidateRect(window, nullptr, TRUE);
+    case kRenderMessage: {
+        if (!controller) return 0;
+        MorvantelEngineState& engine = *controller->engine;
+        if (mode() == L"startup-fails") {
+            record("startup", "failed");
+            if (MorvantelCallback failed = engine.startupFailed) failed(engine.startupFailedData);
             return 0;
         }
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            HBRUSH teal = CreateSolidBrush(RGB(0x1F, 0x7A, 0x72));
-            FillRect(dc, &paint.rcPaint, teal);
-            DeleteObject(teal);
-            EndPaint(window, &paint);
-            if (controller && controller->shown && !controller->recorded) {
-                controller->recorded = true;
-                recordWindow(window);
-                HWND root = topLevel(window);
-                SendMessageW(root, WM_FONTCHANGE, 0, 0);
-                if (mode() != L"stays-open") PostMessageW(root, WM_CLOSE, 0, 0);
-            }
-            return 0;
+        // The first frame is rendered while the host's window is hidden.
+        record("frame", IsWindowVisible(topLevel(window)) ? "visible" : "hidden");
+        if (MorvantelCallback next = engine.nextFrame) {
+            engine.nextFrame = nullptr;
+            next(engine.nextFrameData);
+            controller->shown = true;
+            record("shown", IsWindowVisible(topLevel(window)) ? "visible" : "hidden");
         }
-        default:
-            return DefWindowProcW(window, message, wparam, lparam);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        HBRUSH teal = CreateSolidBrush(RGB(0x1F, 0x7A, 0x72));
+        FillRect(dc, &paint.rcPaint, teal);
+        DeleteObject(teal);
+        EndPaint(window, &paint);
+        if (controller && controller->shown && !controller->recorded) {
+            controller->recorded = true;
+            recordWindow(window);
+            HWND root = topLevel(window);
+            SendMessageW(root, WM_FONTCHANGE, 0, 0);
+            if (mode() != L"stays-open") PostMessageW(root, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 
@@ -226,8 +226,7 @@ uintptr_t morvantel_view_get_native_window(MorvantelViewRef view) {
     return view ? reinterpret_cast<uintptr_t>(view->window) : 0;
 }
 
-void morvantel_engine_set_next_frame_callback(MorvantelEngineRef engine, MorvantelCallback callback,
-                                              void* user_data) {
+void morvantel_engine_set_next_frame_callback(MorvantelEngineRef engine, MorvantelCallback callback, void* user_data) {
     if (!engine) return;
     engine->nextFrame = callback;
     engine->nextFrameData = user_data;

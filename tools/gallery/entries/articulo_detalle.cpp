@@ -42,7 +42,8 @@ public:
         fondo.setColorAt(0, AppColors::color(AppColors::warning));
         fondo.setColorAt(1, AppColors::color(AppColors::callToAction));
         p.fillRect(img.rect(), fondo);
-        p.drawPixmap(QRect(100, 40, 120, 120), pixmapMaterial(QStringLiteral("pets"), AppColors::color(AppColors::white), 120));
+        p.drawPixmap(QRect(100, 40, 120, 120),
+                     pixmapMaterial(QStringLiteral("pets"), AppColors::color(AppColors::white), 120));
         p.end();
         QByteArray bytes;
         QBuffer b(&bytes);
@@ -67,7 +68,8 @@ MovimientoStockModel movimiento(int n, qint64 cantidad, const char* motivo, cons
 
 QList<MovimientoStockModel> historialCorto() {
     return {movimiento(0, 24, "Compra", "María José Gómez", "Remito 0001-00004512"),
-            movimiento(1, -2, "Venta", "Luis Pérez", nullptr), movimiento(2, -1, "Rotura", "Luis Pérez", "Bolsa rota en depósito")};
+            movimiento(1, -2, "Venta", "Luis Pérez", nullptr),
+            movimiento(2, -1, "Rotura", "Luis Pérez", "Bolsa rota en depósito")};
 }
 
 QList<MovimientoStockModel> historialLargo() {
@@ -81,11 +83,12 @@ QList<MovimientoStockModel> historialLargo() {
 }
 
 void conArticulo(QWidget* ventana, const ArticuloModel& a, QList<MovimientoStockModel> movimientos) {
-    new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                  imagenesDeRedProvider.overrideWithValue(std::make_shared<ImagenesDeRed>(std::make_shared<DescargaDeArticulo>())),
-                  articuloDetailProvider(a.id).overrideWithValue(a),
-                  articuloMovimientosProvider(a.id).overrideWithValue(std::move(movimientos))});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+                                      imagenesDeRedProvider.overrideWithValue(
+                                          std::make_shared<ImagenesDeRed>(std::make_shared<DescargaDeArticulo>())),
+                                      articuloDetailProvider(a.id).overrideWithValue(a),
+                                      articuloMovimientosProvider(a.id).overrideWithValue(std::move(movimientos))});
 }
 
 const char* const kEnPromocion = R"j({

@@ -61,8 +61,8 @@ void escanearSobreElFormulario(QWidget* ventana) {
     almacen->valores.insert(SecureStorageService::kSesionPosPairingToken, QStringLiteral("k3J9xQ2mWv7PzL4t"));
     auto* backend = new gallery::RespuestasFijas(ventana);
     backend->responder("POST", QStringLiteral("/sesiones-pos/parear"), Json{{"id", "s-12"}});
-    backend->responder("POST", QStringLiteral("/sesiones-pos"), Json{{"id", "s-13"}, {"pairing_token", "Qm7Tz2Lp9Xv4Kd8Wn3Rs6Bh1Jc5Fy0Ae"}},
-                       201);
+    backend->responder("POST", QStringLiteral("/sesiones-pos"),
+                       Json{{"id", "s-13"}, {"pairing_token", "Qm7Tz2Lp9Xv4Kd8Wn3Rs6Bh1Jc5Fy0Ae"}}, 201);
     ArcaEstado arca;
     arca.activo = true;
     arca.condicionIva = QStringLiteral("monotributista");
@@ -71,7 +71,8 @@ void escanearSobreElFormulario(QWidget* ventana) {
         ventana,
         {apiClientProvider.overrideWith([url = backend->baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
          temporizadoresProvider.overrideWith([timers](Ref&) { return std::shared_ptr<TimerSource>(timers); }),
-         secureStorageServiceProvider.overrideWithValue(SecureStorageService(almacen, std::make_shared<SinMaquinaDeEscaneo>())),
+         secureStorageServiceProvider.overrideWithValue(
+             SecureStorageService(almacen, std::make_shared<SinMaquinaDeEscaneo>())),
          fabricaDeReverbClientProvider.overrideWithValue(
              FabricaDeReverbClient([](TimerSource& t) { return std::make_unique<ReverbDeEscaneo>(t); })),
          arcaEstadoProvider.overrideWithValue(AsyncValue<ArcaEstado>::data(arca))});
@@ -83,7 +84,8 @@ RemoteScanDialog* dialogoDeEscaneo(QWidget* ventana) {
     return host ? qobject_cast<RemoteScanDialog*>(host->superior()) : nullptr;
 }
 
-void registrarEscaneo(const char* nombre, std::function<QWidget*(QWidget*)> construir, std::function<bool(QWidget*)> listo) {
+void registrarEscaneo(const char* nombre, std::function<QWidget*(QWidget*)> construir,
+                      std::function<bool(QWidget*)> listo) {
     gallery::registrar(gallery::GalleryEntry{QString::fromLatin1(nombre), std::move(construir), std::move(listo)});
 }
 

@@ -16,8 +16,9 @@ void conNegocio(QWidget* ventana) {
     ArcaEstado arca;
     arca.activo = true;
     arca.condicionIva = QStringLiteral("responsable_inscripto");
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
-                                               arcaEstadoProvider.overrideWithValue(AsyncValue<ArcaEstado>::data(arca))});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
+                                      arcaEstadoProvider.overrideWithValue(AsyncValue<ArcaEstado>::data(arca))});
 }
 
 const char* const kEnPromocion = R"j({

@@ -50,8 +50,9 @@ QList<ArticuloModel> catalogo() {
 }
 
 void contenedor(QWidget* ventana, Lista lista, UserModel usuario = gallery::duena()) {
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(std::move(usuario))),
-                                               articulosListProvider.overrideWithValue(std::move(lista))});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {authControllerProvider.overrideWithValue(Sesion::data(std::move(usuario))),
+                                      articulosListProvider.overrideWithValue(std::move(lista))});
 }
 
 Lista pagina(QList<ArticuloModel> articulos) {
@@ -66,8 +67,9 @@ GALLERY_ENTRY("articulos-lista", ventana) {
 }
 
 GALLERY_ENTRY("articulos-lista-cajero", ventana) {
-    contenedor(ventana, pagina(catalogo()),
-               gallery::usuario(QStringLiteral("Lucía Ferreyra"), UserModel::kRolCajero, {QStringLiteral("ingresar_ventas")}));
+    contenedor(
+        ventana, pagina(catalogo()),
+        gallery::usuario(QStringLiteral("Lucía Ferreyra"), UserModel::kRolCajero, {QStringLiteral("ingresar_ventas")}));
     return new ArticulosListScreen();
 }
 
@@ -77,7 +79,8 @@ GALLERY_ENTRY("articulos-vacia", ventana) {
 }
 
 GALLERY_ENTRY("articulos-error", ventana) {
-    contenedor(ventana, Lista::error(std::make_exception_ptr(std::runtime_error("Se cortó la conexión con el servidor."))));
+    contenedor(ventana,
+               Lista::error(std::make_exception_ptr(std::runtime_error("Se cortó la conexión con el servidor."))));
     return new ArticulosListScreen();
 }
 

@@ -57,13 +57,15 @@ public:
             p.setBrush(AppColors::color(AppColors::callToAction));
             p.setPen(Qt::NoPen);
             p.drawEllipse(QRectF(14, 14, 100, 100));
-            p.drawPixmap(QRect(28, 28, 72, 72), pixmapMaterial(QStringLiteral("pets"), AppColors::color(AppColors::white), 72));
+            p.drawPixmap(QRect(28, 28, 72, 72),
+                         pixmapMaterial(QStringLiteral("pets"), AppColors::color(AppColors::white), 72));
         } else {
             QLinearGradient fondo(0, 0, 0, 128);
             fondo.setColorAt(0, AppColors::color(AppColors::warning));
             fondo.setColorAt(1, AppColors::color(AppColors::callToAction));
             p.fillRect(img.rect(), fondo);
-            p.drawPixmap(QRect(8, 16, 112, 112), pixmapMaterial(QStringLiteral("person"), AppColors::color(AppColors::darkText), 112));
+            p.drawPixmap(QRect(8, 16, 112, 112),
+                         pixmapMaterial(QStringLiteral("person"), AppColors::color(AppColors::darkText), 112));
         }
         p.end();
         co_return png(img);
@@ -101,11 +103,13 @@ UserModel duenio() {
 QWidget* pagina(QWidget* ventana, const UserModel& usuario, SyncState sync, qint64 pendientes) {
     auto reloj = std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 14), QTime(20, 42, 8), Qt::UTC));
     new gallery::ContenedorDeEntrada(
-        ventana, {relojProvider.overrideWithValue(std::shared_ptr<Clock>(reloj)),
-                  temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(std::make_shared<FakeTimerSource>())),
-                  syncControllerProvider.overrideWith([sync] { return std::make_shared<SyncDeMuestra>(sync); }),
-                  operacionesPendientesCountProvider.overrideWithValue(pendientes),
-                  imagenesDeRedProvider.overrideWithValue(std::make_shared<ImagenesDeRed>(std::make_shared<DescargaDeMuestra>()))});
+        ventana,
+        {relojProvider.overrideWithValue(std::shared_ptr<Clock>(reloj)),
+         temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(std::make_shared<FakeTimerSource>())),
+         syncControllerProvider.overrideWith([sync] { return std::make_shared<SyncDeMuestra>(sync); }),
+         operacionesPendientesCountProvider.overrideWithValue(pendientes),
+         imagenesDeRedProvider.overrideWithValue(
+             std::make_shared<ImagenesDeRed>(std::make_shared<DescargaDeMuestra>()))});
     auto* p = new QWidget;
     auto* col = columnaSinMargenes(p);
     auto* barra = new HomeTopBar([] {});
@@ -134,9 +138,7 @@ GALLERY_ENTRY("barra-superior-duenio-sin-logo", ventana) {
     return pagina(ventana, duenio(), estado(SyncEstado::sincronizado), 0);
 }
 
-GALLERY_ENTRY("barra-superior-sync-iniciando", ventana) {
-    return pagina(ventana, duenio(), SyncState{}, 0);
-}
+GALLERY_ENTRY("barra-superior-sync-iniciando", ventana) { return pagina(ventana, duenio(), SyncState{}, 0); }
 
 GALLERY_ENTRY("barra-superior-sync-sincronizando", ventana) {
     return pagina(ventana, cajera(), estado(SyncEstado::sincronizando), 1);
@@ -148,5 +150,6 @@ GALLERY_ENTRY("barra-superior-sync-sin-conexion", ventana) {
 
 GALLERY_ENTRY("barra-superior-sync-error", ventana) {
     return pagina(ventana, duenio(),
-                  estado(SyncEstado::error, QStringLiteral("No se pudo conectar con el servidor. Revisá tu conexión.")), 2);
+                  estado(SyncEstado::error, QStringLiteral("No se pudo conectar con el servidor. Revisá tu conexión.")),
+                  2);
 }

@@ -47,14 +47,15 @@ private:
 };
 
 SecureStorageService almacen() {
-    return SecureStorageService(
-        std::make_shared<AlmacenEnMemoria>(QMap<QString, QString>{{SecureStorageService::kDeviceNombre, QStringLiteral("Mostrador 1")}}),
-        nullptr);
+    return SecureStorageService(std::make_shared<AlmacenEnMemoria>(QMap<QString, QString>{
+                                    {SecureStorageService::kDeviceNombre, QStringLiteral("Mostrador 1")}}),
+                                nullptr);
 }
 
 UserModel usuario(const QString& rol, QStringList permisos = {}) {
-    return gallery::usuario(rol == UserModel::kRolAdminComercio ? QStringLiteral("María José Gómez") : QStringLiteral("Luis Pérez"),
-                            rol, std::move(permisos));
+    return gallery::usuario(
+        rol == UserModel::kRolAdminComercio ? QStringLiteral("María José Gómez") : QStringLiteral("Luis Pérez"), rol,
+        std::move(permisos));
 }
 
 CajaResumenModel resumen() {
@@ -129,7 +130,8 @@ GALLERY_ENTRY("caja-abierta-sin-conexion", ventana) {
     c.estado = CajaModel::kEstadoAbierta;
     c.nombreDispositivo = QStringLiteral("Mostrador 2");
     c.pendienteSync = true;
-    contenedor(ventana, usuario(UserModel::kRolCajero, {QStringLiteral("abrir_caja"), QStringLiteral("actualizar_caja")}),
+    contenedor(ventana,
+               usuario(UserModel::kRolCajero, {QStringLiteral("abrir_caja"), QStringLiteral("actualizar_caja")}),
                Caja::data(c));
     return new CajaScreen();
 }
@@ -213,10 +215,8 @@ GALLERY_ENTRY("caja-historial", ventana) {
         qint64 inicial;
         std::optional<qint64> diferencia;
     } cerradas[] = {
-        {3, "Mostrador 1", "María José Gómez", 2000000, 0},
-        {3, "Mostrador 2", "Luis Pérez", 1500000, -1250},
-        {2, "Mostrador 1", "Luis Pérez", 2000000, 300},
-        {1, nullptr, nullptr, 1000000, std::nullopt},
+        {3, "Mostrador 1", "María José Gómez", 2000000, 0},      {3, "Mostrador 2", "Luis Pérez", 1500000, -1250},
+        {2, "Mostrador 1", "Luis Pérez", 2000000, 300},          {1, nullptr, nullptr, 1000000, std::nullopt},
         {28, "Consultorio", "María José Gómez", 500000, -45000},
     };
     for (const auto& x : cerradas) {
@@ -230,12 +230,13 @@ GALLERY_ENTRY("caja-historial", ventana) {
         if (x.usuario) c.usuarioNombre = QString::fromUtf8(x.usuario);
         cajas << c;
     }
-    new gallery::ContenedorDeEntrada(ventana, {cajaHistorialProvider.overrideWithValue(
-                                                  PaginatedResponse<CajaModel>(cajas, 1, 1))});
+    new gallery::ContenedorDeEntrada(
+        ventana, {cajaHistorialProvider.overrideWithValue(PaginatedResponse<CajaModel>(cajas, 1, 1))});
     return new CajaHistorialScreen();
 }
 
 GALLERY_ENTRY("caja-historial-vacio", ventana) {
-    new gallery::ContenedorDeEntrada(ventana, {cajaHistorialProvider.overrideWithValue(PaginatedResponse<CajaModel>())});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {cajaHistorialProvider.overrideWithValue(PaginatedResponse<CajaModel>())});
     return new CajaHistorialScreen();
 }

@@ -67,7 +67,8 @@ void conProveedores(QWidget* ventana, ListaDeProveedores lista) {
 }
 
 void conSesion(QWidget* ventana) {
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena()))});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena()))});
 }
 
 }  // namespace
@@ -83,7 +84,8 @@ GALLERY_ENTRY("clientes-lista-vacia", ventana) {
 }
 
 GALLERY_ENTRY("clientes-lista-error", ventana) {
-    conClientes(ventana, ListaDeClientes::error(std::make_exception_ptr(std::runtime_error("Se cortó la conexión con el servidor."))));
+    conClientes(ventana, ListaDeClientes::error(
+                             std::make_exception_ptr(std::runtime_error("Se cortó la conexión con el servidor."))));
     return new ClientesListScreen();
 }
 

@@ -100,14 +100,16 @@ CompraFormScreen* formularioConLineas() {
 }  // namespace
 
 GALLERY_ENTRY("compras-lista", ventana) {
-    const QList<CompraModel> compras = {compraDe(kCompra), compraDe(kAnulada), compraDe(kTarjeta), compraDe(kSinProveedor)};
-    new gallery::ContenedorDeEntrada(ventana, marco({comprasListProvider.overrideWithValue(
-                                                  PaginatedResponse<CompraModel>(compras, 1, 1))}));
+    const QList<CompraModel> compras = {compraDe(kCompra), compraDe(kAnulada), compraDe(kTarjeta),
+                                        compraDe(kSinProveedor)};
+    new gallery::ContenedorDeEntrada(
+        ventana, marco({comprasListProvider.overrideWithValue(PaginatedResponse<CompraModel>(compras, 1, 1))}));
     return new ComprasListScreen;
 }
 
 GALLERY_ENTRY("compras-lista-vacia", ventana) {
-    new gallery::ContenedorDeEntrada(ventana, marco({comprasListProvider.overrideWithValue(PaginatedResponse<CompraModel>())}));
+    new gallery::ContenedorDeEntrada(ventana,
+                                     marco({comprasListProvider.overrideWithValue(PaginatedResponse<CompraModel>())}));
     return new ComprasListScreen;
 }
 

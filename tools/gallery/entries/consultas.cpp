@@ -49,11 +49,17 @@ MascotaModel luna() { return MascotaModel::fromJson(Json::parse(kLuna)); }
 ConsultaModel consulta() { return ConsultaModel::fromJson(Json::parse(kConsulta)); }
 
 QList<AdjuntoModel> estudios() {
-    return {AdjuntoModel::fromJson(Json{{"id", "a-1"}, {"nombre_original", "citologia-oido.pdf"}, {"mime", "application/pdf"},
-                                        {"created_at", "2025-03-13T23:30:00Z"}, {"descripcion", "Citología de oído"},
+    return {AdjuntoModel::fromJson(Json{{"id", "a-1"},
+                                        {"nombre_original", "citologia-oido.pdf"},
+                                        {"mime", "application/pdf"},
+                                        {"created_at", "2025-03-13T23:30:00Z"},
+                                        {"descripcion", "Citología de oído"},
                                         {"consulta_id", "c-1"}}),
-            AdjuntoModel::fromJson(Json{{"id", "a-2"}, {"nombre_original", "oreja-izquierda.jpg"}, {"mime", "image/jpeg"},
-                                        {"created_at", "2025-03-13T23:20:00Z"}, {"consulta_id", "c-1"}})};
+            AdjuntoModel::fromJson(Json{{"id", "a-2"},
+                                        {"nombre_original", "oreja-izquierda.jpg"},
+                                        {"mime", "image/jpeg"},
+                                        {"created_at", "2025-03-13T23:20:00Z"},
+                                        {"consulta_id", "c-1"}})};
 }
 
 void conClinica(QWidget* ventana, ConsultaModel c = consulta(), std::vector<Override> extra = {}) {
@@ -95,8 +101,9 @@ QWidget* vistaConEnlace(QWidget* ventana) {
                        Json{{"enlace", "https://recetas.veterinariadelsol.example/r/9f2c7a"},
                             {"vence", "2025-03-21T23:59:00-03:00"},
                             {"whatsapp", "https://wa.me/?text=Receta%20de%20Luna"}});
-    conClinica(ventana, consulta(), {apiClientProvider.overrideWith(
-                            [url = backend->baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); })});
+    conClinica(ventana, consulta(), {apiClientProvider.overrideWith([url = backend->baseUrl()](Ref&) {
+                   return std::make_unique<ApiClient>(url);
+               })});
     return new ConsultaScreen(QStringLiteral("c-1"));
 }
 
@@ -111,12 +118,12 @@ bool enlaceCopiado(QWidget* pagina) {
     return shell->snacks()->mostrando();
 }
 
-const gallery::Registro kFormReceta(gallery::GalleryEntry{
-    QStringLiteral("consulta-form-receta"), &formConReceta, [](QWidget* p) { return hasta(p, "bloqueReceta"); }});
-const gallery::Registro kVistaReceta(gallery::GalleryEntry{
-    QStringLiteral("consulta-vista-receta"), &vista, [](QWidget* p) { return hasta(p, "receta"); }});
-const gallery::Registro kVistaEnlace(
-    gallery::GalleryEntry{QStringLiteral("consulta-vista-enlace"), &vistaConEnlace, &enlaceCopiado});
+const gallery::Registro kFormReceta(gallery::GalleryEntry{QStringLiteral("consulta-form-receta"), &formConReceta,
+                                                          [](QWidget* p) { return hasta(p, "bloqueReceta"); }});
+const gallery::Registro kVistaReceta(gallery::GalleryEntry{QStringLiteral("consulta-vista-receta"), &vista,
+                                                           [](QWidget* p) { return hasta(p, "receta"); }});
+const gallery::Registro kVistaEnlace(gallery::GalleryEntry{QStringLiteral("consulta-vista-enlace"), &vistaConEnlace,
+                                                           &enlaceCopiado});
 
 }  // namespace
 

@@ -93,7 +93,8 @@ const char* const kComprasDelProveedor = R"j({"data": [
      "numero_factura": "0003-00011950", "proveedor": {"nombre": "Distribuidora Norte S.R.L."}}],
     "current_page": 1, "last_page": 1, "total": 3})j";
 
-void conCliente(QWidget* ventana, const char* cliente, const char* cuenta, const char* estadisticas, const char* ventas) {
+void conCliente(QWidget* ventana, const char* cliente, const char* cuenta, const char* estadisticas,
+                const char* ventas) {
     const ClienteModel c = leido<ClienteModel>(cliente);
     new gallery::ContenedorDeEntrada(
         ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
@@ -118,10 +119,11 @@ GALLERY_ENTRY("cliente-detalle-sin-movimientos", ventana) {
 GALLERY_ENTRY("proveedor-detalle-inactivo", ventana) {
     const ProveedorModel p = leido<ProveedorModel>(kProveedorInactivo);
     new gallery::ContenedorDeEntrada(
-        ventana,
-        {authControllerProvider.overrideWithValue(Sesion::data(duena())), proveedorDetailProvider(p.id).overrideWithValue(p),
-         proveedorCuentaCorrienteProvider(p.id).overrideWithValue(leido<ProveedorCuentaCorrienteModel>(kCuentaDelProveedor)),
-         proveedorComprasProvider(p.id).overrideWithValue(comprasDe(kComprasDelProveedor))});
+        ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+                  proveedorDetailProvider(p.id).overrideWithValue(p),
+                  proveedorCuentaCorrienteProvider(p.id).overrideWithValue(
+                      leido<ProveedorCuentaCorrienteModel>(kCuentaDelProveedor)),
+                  proveedorComprasProvider(p.id).overrideWithValue(comprasDe(kComprasDelProveedor))});
     return new ProveedorDetailScreen(p.id);
 }
 

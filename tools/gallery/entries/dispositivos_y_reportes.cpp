@@ -22,7 +22,9 @@ using gallery::duena;
 using Dispositivos = AsyncValue<QList<DispositivoModel>>;
 using Filas = AsyncValue<QList<ReporteFilaModel>>;
 
-QDateTime local(int mes, int dia, int hora, int minuto) { return QDateTime(QDate(2025, mes, dia), QTime(hora, minuto), Qt::LocalTime); }
+QDateTime local(int mes, int dia, int hora, int minuto) {
+    return QDateTime(QDate(2025, mes, dia), QTime(hora, minuto), Qt::LocalTime);
+}
 
 QList<DispositivoModel> dispositivos() {
     QList<DispositivoModel> lista;
@@ -63,10 +65,10 @@ FakeClock& reloj() {
 }
 
 void contenedorReportes(QWidget* ventana, Filas valor, TipoReporte tipo = TipoReporte::rubro) {
-    new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                  relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj(), [](Clock*) {})),
-                  reporteDataProvider.overrideWithValue(std::move(valor))});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+                                      relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj(), [](Clock*) {})),
+                                      reporteDataProvider.overrideWithValue(std::move(valor))});
     ProviderContainer::current().read(reporteTipoProvider.notifier()).setState(tipo);
 }
 
@@ -97,8 +99,9 @@ GALLERY_ENTRY("dispositivos-cargando", ventana) {
 }
 
 GALLERY_ENTRY("dispositivos-error", ventana) {
-    contenedorDispositivos(ventana, Dispositivos::error(std::make_exception_ptr(
-                                        std::runtime_error("No se pudo conectar con el servidor."))));
+    contenedorDispositivos(
+        ventana,
+        Dispositivos::error(std::make_exception_ptr(std::runtime_error("No se pudo conectar con el servidor."))));
     return new DispositivosListScreen();
 }
 
@@ -107,7 +110,11 @@ GALLERY_ENTRY("dispositivos-confirmar-cierre", ventana) {
     auto* pantalla = new DispositivosListScreen();
     // The confirmation of the first row, as its "Cerrar caja" opens it once the page is shown.
     QMetaObject::invokeMethod(
-        pantalla, [pantalla] { if (!pantalla->filas().isEmpty()) pantalla->filas()[0]->cerrarCaja(); }, Qt::QueuedConnection);
+        pantalla,
+        [pantalla] {
+            if (!pantalla->filas().isEmpty()) pantalla->filas()[0]->cerrarCaja();
+        },
+        Qt::QueuedConnection);
     return pantalla;
 }
 
@@ -124,9 +131,10 @@ GALLERY_ENTRY("reportes-mes", ventana) {
 }
 
 GALLERY_ENTRY("reportes-por-vendedor", ventana) {
-    contenedorReportes(ventana,
-                       Filas::data({fila("María José Gómez", 64, 48210000, 12050000), fila("Luis Pérez", 57, 33775500, 8443800)}),
-                       TipoReporte::vendedor);
+    contenedorReportes(
+        ventana,
+        Filas::data({fila("María José Gómez", 64, 48210000, 12050000), fila("Luis Pérez", 57, 33775500, 8443800)}),
+        TipoReporte::vendedor);
     return new ReportesScreen();
 }
 
@@ -141,6 +149,7 @@ GALLERY_ENTRY("reportes-cargando", ventana) {
 }
 
 GALLERY_ENTRY("reportes-error", ventana) {
-    contenedorReportes(ventana, Filas::error(std::make_exception_ptr(std::runtime_error("No se pudo conectar con el servidor."))));
+    contenedorReportes(
+        ventana, Filas::error(std::make_exception_ptr(std::runtime_error("No se pudo conectar con el servidor."))));
     return new ReportesScreen();
 }

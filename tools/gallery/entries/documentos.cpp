@@ -13,14 +13,14 @@ const FakeClock kDiaDeLaConsulta(QDateTime(QDate(2025, 3, 5), QTime(15, 0), Qt::
 
 documentos::Documento receta(int medicamentos) {
     return documentoDeReceta(muestra::consultaDeMuestra(medicamentos), muestra::mascotaDeMuestra(),
-                              QStringLiteral("Veterinaria San Martín"), kDiaDeLaConsulta);
+                             QStringLiteral("Veterinaria San Martín"), kDiaDeLaConsulta);
 }
 
 }  // namespace
 
 GALLERY_ENTRY("presupuesto-pdf-con-logo", ventana) {
-    return gallery::paginaDeDocumento(documentoDePresupuesto(muestra::presupuestoDeMuestra(6), muestra::logoDeMuestra()),
-                                      ventana, false);
+    return gallery::paginaDeDocumento(
+        documentoDePresupuesto(muestra::presupuestoDeMuestra(6), muestra::logoDeMuestra()), ventana, false);
 }
 
 GALLERY_ENTRY("presupuesto-pdf-sin-logo-ni-cliente", ventana) {
@@ -33,13 +33,13 @@ GALLERY_ENTRY("presupuesto-pdf-sin-logo-ni-cliente", ventana) {
 }
 
 GALLERY_ENTRY("presupuesto-pdf-dos-paginas-1", ventana) {
-    return gallery::paginaDeDocumento(documentoDePresupuesto(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()),
-                                      ventana, false, 0);
+    return gallery::paginaDeDocumento(
+        documentoDePresupuesto(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()), ventana, false, 0);
 }
 
 GALLERY_ENTRY("presupuesto-pdf-dos-paginas-2", ventana) {
-    return gallery::paginaDeDocumento(documentoDePresupuesto(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()),
-                                      ventana, false, 1);
+    return gallery::paginaDeDocumento(
+        documentoDePresupuesto(muestra::presupuestoDeMuestra(30), muestra::logoDeMuestra()), ventana, false, 1);
 }
 
 GALLERY_ENTRY("receta-pdf-tres-medicamentos", ventana) { return gallery::paginaDeDocumento(receta(3), ventana, false); }

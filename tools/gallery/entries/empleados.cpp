@@ -27,7 +27,8 @@ using Lista = AsyncValue<QList<EmpleadoModel>>;
 using Reporte = AsyncValue<ComisionesReporteModel>;
 
 EmpleadoModel empleado(const char* id, const char* nombre, const char* email, const char* rol,
-                       std::optional<qint64> comision = std::nullopt, bool activo = true, QList<QString> permisos = {}) {
+                       std::optional<qint64> comision = std::nullopt, bool activo = true,
+                       QList<QString> permisos = {}) {
     EmpleadoModel e;
     e.id = QString::fromUtf8(id);
     e.name = QString::fromUtf8(nombre);
@@ -60,10 +61,11 @@ ComisionEmpleadoModel fila(const char* nombre, std::optional<qint64> porcentaje,
 
 void contenedor(QWidget* ventana, Lista lista, Reporte reporte = Reporte::loading()) {
     static FakeClock reloj(QDateTime(QDate(2025, 3, 10), QTime(15, 0), Qt::UTC));
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                                               relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
-                                               empleadosListProvider.overrideWithValue(std::move(lista)),
-                                               comisionesReporteProvider.overrideWithValue(std::move(reporte))});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+                                      relojProvider.overrideWithValue(std::shared_ptr<Clock>(&reloj, [](Clock*) {})),
+                                      empleadosListProvider.overrideWithValue(std::move(lista)),
+                                      comisionesReporteProvider.overrideWithValue(std::move(reporte))});
 }
 
 }  // namespace
@@ -79,7 +81,8 @@ GALLERY_ENTRY("empleados-vacia", ventana) {
 }
 
 GALLERY_ENTRY("empleados-error", ventana) {
-    contenedor(ventana, Lista::error(std::make_exception_ptr(std::runtime_error("Se cortó la conexión con el servidor."))));
+    contenedor(ventana,
+               Lista::error(std::make_exception_ptr(std::runtime_error("Se cortó la conexión con el servidor."))));
     return new EmpleadosListScreen();
 }
 
@@ -99,8 +102,9 @@ GALLERY_ENTRY("empleado-form", ventana) {
 
 GALLERY_ENTRY("empleado-permisos", ventana) {
     contenedor(ventana, Lista::data(plantel()));
-    return new EmpleadoPermisosScreen(empleado("u-3", "Lucía Ferreyra", "lucia.ferreyra@veterinariasur.com.ar", "cajero",
-                                               10, true, {"ingresar_ventas", "consultar_ventas", "abrir_caja"}));
+    return new EmpleadoPermisosScreen(empleado("u-3", "Lucía Ferreyra", "lucia.ferreyra@veterinariasur.com.ar",
+                                               "cajero", 10, true,
+                                               {"ingresar_ventas", "consultar_ventas", "abrir_caja"}));
 }
 
 GALLERY_ENTRY("comisiones-reporte", ventana) {

@@ -57,11 +57,12 @@ AdjuntoModel estudio(const char* id, const char* nombre, const char* mime, const
 }
 
 QList<AdjuntoModel> estudiosDeFirulais() {
-    return {estudio("a-1", "rx_cadera_perfil.jpg", "image/jpeg", "Radiografía de cadera, perfil", "c-1", QTime(17, 40)),
-            estudio("a-2", "hemograma_completo_marzo.pdf", "application/pdf", "Hemograma completo", "c-1", QTime(18, 5)),
-            estudio("a-3", "IMG_20250306_144512.jpg", "image/jpeg", nullptr, nullptr, QTime(17, 45)),
-            estudio("a-4", "ecografia_abdominal_informe_final_firmado.pdf", "application/pdf", nullptr, "c-2",
-                    QTime(12, 10))};
+    return {
+        estudio("a-1", "rx_cadera_perfil.jpg", "image/jpeg", "Radiografía de cadera, perfil", "c-1", QTime(17, 40)),
+        estudio("a-2", "hemograma_completo_marzo.pdf", "application/pdf", "Hemograma completo", "c-1", QTime(18, 5)),
+        estudio("a-3", "IMG_20250306_144512.jpg", "image/jpeg", nullptr, nullptr, QTime(17, 45)),
+        estudio("a-4", "ecografia_abdominal_informe_final_firmado.pdf", "application/pdf", nullptr, "c-2",
+                QTime(12, 10))};
 }
 
 void conEstudios(QWidget* ventana, AsyncValue<QList<AdjuntoModel>> estudios, std::vector<Override> mas = {}) {
@@ -113,8 +114,8 @@ QImage hojaDeAnalisis(int numero) {
     p.setFont(cuerpo);
     p.drawText(QRect(70, 115, 660, 30), Qt::AlignLeft, QStringLiteral("Paciente: Firulais (canino) · 06/03/2025"));
     p.drawLine(70, 155, 724, 155);
-    const char* filas[] = {"Hematocrito", "Hemoglobina", "Glóbulos rojos", "Glóbulos blancos", "Plaquetas",
-                           "Neutrófilos", "Linfocitos", "Eosinófilos"};
+    const char* filas[] = {"Hematocrito", "Hemoglobina", "Glóbulos rojos", "Glóbulos blancos",
+                           "Plaquetas",   "Neutrófilos", "Linfocitos",     "Eosinófilos"};
     const char* valores[] = {"45 %", "15,2 g/dl", "6,8 M/µl", "11,4 mil/µl", "310 mil/µl", "72 %", "20 %", "4 %"};
     for (int i = 0; i < 8; ++i) {
         const int y = 180 + i * 40;
@@ -143,9 +144,10 @@ const char* const kFirulais = R"j({
 
 // The consultation's own view, as it opens from the record, with the studies of this pet.
 QWidget* enConsulta(QWidget* ventana, QList<AdjuntoModel> estudios) {
-    conEstudios(ventana, std::move(estudios),
-                {consultaProvider(QStringLiteral("c-1")).overrideWithValue(ConsultaModel::fromJson(Json::parse(kConsulta))),
-                 mascotaProvider(kMascota).overrideWithValue(MascotaModel::fromJson(Json::parse(kFirulais)))});
+    conEstudios(
+        ventana, std::move(estudios),
+        {consultaProvider(QStringLiteral("c-1")).overrideWithValue(ConsultaModel::fromJson(Json::parse(kConsulta))),
+         mascotaProvider(kMascota).overrideWithValue(MascotaModel::fromJson(Json::parse(kFirulais)))});
     return new ConsultaScreen(QStringLiteral("c-1"));
 }
 
@@ -211,7 +213,8 @@ GALLERY_ENTRY("estudios-borrar", ventana) {
     conEstudios(ventana, estudiosDeFirulais());
     auto* pagina = new Estudios(kMascota, std::nullopt, false);
     // The question as the row's delete button asks it, once the page is in the window.
-    QMetaObject::invokeMethod(pagina, [pagina] { pagina->borrar(pagina->mostrados()[1]); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        pagina, [pagina] { pagina->borrar(pagina->mostrados()[1]); }, Qt::QueuedConnection);
     return pagina;
 }
 
@@ -234,7 +237,8 @@ GALLERY_ENTRY("estudio-pdf-en-el-visor-del-equipo", ventana) {
     impresion->pdfReadable = false;
     conEstudios(ventana, estudiosDeFirulais(),
                 {impresionPdfProvider.overrideWithValue(std::shared_ptr<PdfPrinting>(impresion)),
-                 visorDelSistemaProvider.overrideWithValue(std::shared_ptr<VisorDelSistema>(std::make_shared<FakeVisorDelSistema>()))});
+                 visorDelSistemaProvider.overrideWithValue(
+                     std::shared_ptr<VisorDelSistema>(std::make_shared<FakeVisorDelSistema>()))});
     return new VistaDeEstudio(estudiosDeFirulais()[1], QByteArrayLiteral("%PDF-1.4"));
 }
 

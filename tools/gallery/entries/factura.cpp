@@ -20,11 +20,12 @@ namespace {
 
 VentaModel ventaDeMuestra(bool conCliente) {
     using muestra::lineaDeVenta;
-    VentaModel v = muestra::ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado perro adulto 15 kg"), 1, 4830000),
-                                      lineaDeVenta(QStringLiteral("Pipeta antipulgas gato 4-8 kg"), 3, 685000),
-                                      lineaDeVenta(QStringLiteral("Vacuna antirrábica (aplicación)"), 1, 1210000, 10.5),
-                                      lineaDeVenta(QStringLiteral("Collar antiparasitario 70 cm"), 2, 920000)},
-                                     conCliente ? std::nullopt : std::optional<qint64>(250000));
+    VentaModel v =
+        muestra::ventaCon({lineaDeVenta(QStringLiteral("Alimento balanceado perro adulto 15 kg"), 1, 4830000),
+                           lineaDeVenta(QStringLiteral("Pipeta antipulgas gato 4-8 kg"), 3, 685000),
+                           lineaDeVenta(QStringLiteral("Vacuna antirrábica (aplicación)"), 1, 1210000, 10.5),
+                           lineaDeVenta(QStringLiteral("Collar antiparasitario 70 cm"), 2, 920000)},
+                          conCliente ? std::nullopt : std::optional<qint64>(250000));
     if (conCliente) v.clienteNombre = QStringLiteral("Agroveterinaria Los Álamos SRL");
     return v;
 }
@@ -98,8 +99,9 @@ GALLERY_ENTRY("factura-a4-letra-a", ventana) {
 
 GALLERY_ENTRY("factura-a4-letra-b", ventana) {
     const VentaModel v = ventaDeMuestra(false);
-    return paginaDe(documentoDeFactura(comprobanteDe("B", v, "homologacion"), emisorDeMuestra("responsable_inscripto"), v),
-                    ventana, false);
+    return paginaDe(
+        documentoDeFactura(comprobanteDe("B", v, "homologacion"), emisorDeMuestra("responsable_inscripto"), v), ventana,
+        false);
 }
 
 GALLERY_ENTRY("factura-a4-letra-c", ventana) {
@@ -109,9 +111,9 @@ GALLERY_ENTRY("factura-a4-letra-c", ventana) {
 
 GALLERY_ENTRY("factura-rollo-80mm", ventana) {
     const VentaModel v = ventaDeMuestra(true);
-    return paginaDe(documentoDeFactura(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v,
-                                        {.ticket = true}),
-                    ventana, true);
+    return paginaDe(
+        documentoDeFactura(comprobanteDe("A", v), emisorDeMuestra("responsable_inscripto"), v, {.ticket = true}),
+        ventana, true);
 }
 
 GALLERY_ENTRY("factura-seccion-pedir", ventana) { return detalleCon(ventana, std::nullopt); }

@@ -90,18 +90,17 @@ void conClinica(QWidget* ventana) {
     UserModel u = gallery::duena();
     u.nombreComercio = QStringLiteral("Veterinaria del Sol");
     new gallery::ContenedorDeEntrada(
-        ventana,
-        {authControllerProvider.overrideWithValue(Sesion::data(u)),
-         mascotaProvider(QStringLiteral("m-1")).overrideWithValue(MascotaModel::fromJson(Json::parse(kRocco))),
-         mascotaProvider(QStringLiteral("m-2")).overrideWithValue(MascotaModel::fromJson(Json::parse(kMora))),
-         consultasProvider(QStringLiteral("m-1")).overrideWithValue(lista<ConsultaModel>(kConsultas)),
-         medicacionesProvider(QStringLiteral("m-1")).overrideWithValue(lista<MedicacionModel>(kMedicaciones)),
-         aplicacionesProvider(QStringLiteral("m-1")).overrideWithValue(lista<AplicacionModel>(kAplicaciones)),
-         adjuntosProvider(QStringLiteral("m-1")).overrideWithValue(lista<AdjuntoModel>(kAdjuntos)),
-         dosisPendientesProvider(DosisPendientesModel::kPorVencer)
-             .overrideWithValue(DosisPendientesModel::fromJson(Json::parse(kPorVencer))),
-         dosisPendientesProvider(DosisPendientesModel::kVencidas)
-             .overrideWithValue(DosisPendientesModel::fromJson(Json::parse(kVencidas)))});
+        ventana, {authControllerProvider.overrideWithValue(Sesion::data(u)),
+                  mascotaProvider(QStringLiteral("m-1")).overrideWithValue(MascotaModel::fromJson(Json::parse(kRocco))),
+                  mascotaProvider(QStringLiteral("m-2")).overrideWithValue(MascotaModel::fromJson(Json::parse(kMora))),
+                  consultasProvider(QStringLiteral("m-1")).overrideWithValue(lista<ConsultaModel>(kConsultas)),
+                  medicacionesProvider(QStringLiteral("m-1")).overrideWithValue(lista<MedicacionModel>(kMedicaciones)),
+                  aplicacionesProvider(QStringLiteral("m-1")).overrideWithValue(lista<AplicacionModel>(kAplicaciones)),
+                  adjuntosProvider(QStringLiteral("m-1")).overrideWithValue(lista<AdjuntoModel>(kAdjuntos)),
+                  dosisPendientesProvider(DosisPendientesModel::kPorVencer)
+                      .overrideWithValue(DosisPendientesModel::fromJson(Json::parse(kPorVencer))),
+                  dosisPendientesProvider(DosisPendientesModel::kVencidas)
+                      .overrideWithValue(DosisPendientesModel::fromJson(Json::parse(kVencidas)))});
 }
 
 QWidget* fichaDeRocco(QWidget* ventana) {
@@ -125,26 +124,25 @@ std::function<bool(QWidget*)> enPestana(int i) {
     };
 }
 
-const gallery::Registro kConsultasDeRocco(
-    gallery::GalleryEntry{QStringLiteral("mascota-consultas"), &fichaDeRocco, enPestana(1)});
-const gallery::Registro kMedicacionDeRocco(
-    gallery::GalleryEntry{QStringLiteral("mascota-medicacion"), &fichaDeRocco, enPestana(2)});
-const gallery::Registro kLibretaDeRocco(
-    gallery::GalleryEntry{QStringLiteral("mascota-libreta"), &fichaDeRocco, enPestana(3)});
-const gallery::Registro kEstudiosDeRocco(
-    gallery::GalleryEntry{QStringLiteral("mascota-estudios"), &fichaDeRocco, enPestana(4)});
-const gallery::Registro kVacunasAtrasadas(gallery::GalleryEntry{
-    QStringLiteral("vacunas-atrasadas"),
-    [](QWidget* ventana) -> QWidget* {
-        conClinica(ventana);
-        return new VacunasScreen;
-    },
-    [](QWidget* p) {
-        auto* s = qobject_cast<VacunasScreen*>(p);
-        if (!s) return false;
-        s->elegir(DosisPendientesModel::kVencidas);
-        return s->filas().size() == 2;
-    }});
+const gallery::Registro kConsultasDeRocco(gallery::GalleryEntry{QStringLiteral("mascota-consultas"), &fichaDeRocco,
+                                                                enPestana(1)});
+const gallery::Registro kMedicacionDeRocco(gallery::GalleryEntry{QStringLiteral("mascota-medicacion"), &fichaDeRocco,
+                                                                 enPestana(2)});
+const gallery::Registro kLibretaDeRocco(gallery::GalleryEntry{QStringLiteral("mascota-libreta"), &fichaDeRocco,
+                                                              enPestana(3)});
+const gallery::Registro kEstudiosDeRocco(gallery::GalleryEntry{QStringLiteral("mascota-estudios"), &fichaDeRocco,
+                                                               enPestana(4)});
+const gallery::Registro kVacunasAtrasadas(gallery::GalleryEntry{QStringLiteral("vacunas-atrasadas"),
+                                                                [](QWidget* ventana) -> QWidget* {
+                                                                    conClinica(ventana);
+                                                                    return new VacunasScreen;
+                                                                },
+                                                                [](QWidget* p) {
+                                                                    auto* s = qobject_cast<VacunasScreen*>(p);
+                                                                    if (!s) return false;
+                                                                    s->elegir(DosisPendientesModel::kVencidas);
+                                                                    return s->filas().size() == 2;
+                                                                }});
 
 }  // namespace
 
@@ -165,7 +163,8 @@ GALLERY_ENTRY("vacunas-sin-dosis", ventana) {
     u.nombreComercio = QStringLiteral("Veterinaria del Sol");
     DosisPendientesModel vacia;
     vacia.vencidas = 2;
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(u)),
-                                               dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(vacia)});
+    new gallery::ContenedorDeEntrada(
+        ventana, {authControllerProvider.overrideWithValue(Sesion::data(u)),
+                  dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(vacia)});
     return new VacunasScreen;
 }

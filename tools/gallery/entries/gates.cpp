@@ -19,7 +19,6 @@
 
 namespace {
 
-
 UserModel dueno(std::optional<QString> pendiente) {
     Json u = Json::parse(R"({"id": "u-1", "name": "Ana Ferreyra", "email": "ana@veterinariasur.com.ar",
         "roles": [{"slug": "admin_comercio", "name": "Administrador"}],
@@ -43,8 +42,8 @@ ActualizacionGate* envolver(QWidget* ventana, std::optional<UserModel> usuario) 
 }
 
 InfoVersion info(qint64 ultima, std::optional<qint64> minima, std::optional<QString> notas) {
-    return {QStringLiteral("1.4.0"), ultima, minima, QStringLiteral("https://morvantel.com.ar/descargas/morvantel-1.4.0.exe"),
-            std::move(notas)};
+    return {QStringLiteral("1.4.0"), ultima, minima,
+            QStringLiteral("https://morvantel.com.ar/descargas/morvantel-1.4.0.exe"), std::move(notas)};
 }
 
 // The cash register page behind the gates: a title and the day's movements.
@@ -56,8 +55,9 @@ QWidget* paginaDeFondo() {
     auto* t = new QLabel(QStringLiteral("Caja abierta"));
     t->setFont(AppFonts::font(22, 700));
     col->addWidget(t);
-    const char* const movimientos[] = {"Apertura — $ 20.000,00", "Venta #1043 — $ 8.450,00", "Retiro para cambio — $ 5.000,00",
-                                       "Venta #1044 — $ 12.300,00", "Venta #1045 — $ 3.990,00"};
+    const char* const movimientos[] = {"Apertura — $ 20.000,00", "Venta #1043 — $ 8.450,00",
+                                       "Retiro para cambio — $ 5.000,00", "Venta #1044 — $ 12.300,00",
+                                       "Venta #1045 — $ 3.990,00"};
     for (const char* m : movimientos) col->addWidget(new QLabel(QString::fromUtf8(m)));
     col->addStretch(1);
     return p;
@@ -67,9 +67,10 @@ QWidget* paginaDeFondo() {
 
 GALLERY_ENTRY("gates-aviso", ventana) {
     envolver(ventana, dueno(std::nullopt))
-        ->recibirVersion(info(4, std::nullopt,
-                              QStringLiteral("Factura electrónica más rápida, reportes mensuales nuevos y arreglos en el "
-                                             "cierre de caja y en la impresión de tickets de las impresoras fiscales.")));
+        ->recibirVersion(
+            info(4, std::nullopt,
+                 QStringLiteral("Factura electrónica más rápida, reportes mensuales nuevos y arreglos en el "
+                                "cierre de caja y en la impresión de tickets de las impresoras fiscales.")));
     return paginaDeFondo();
 }
 

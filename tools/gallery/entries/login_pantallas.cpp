@@ -18,10 +18,9 @@
 
 namespace {
 
-
 void conSesion(QWidget* ventana, Sesion sesion, std::optional<PendingTenantSelection> pendiente = std::nullopt) {
     new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(std::move(sesion)),
-                                      pendingTenantSelectionProvider.overrideWithValue(std::move(pendiente))});
+                                               pendingTenantSelectionProvider.overrideWithValue(std::move(pendiente))});
 }
 
 LoginScreen* ingresoCompleto() {

@@ -31,15 +31,12 @@
 
 namespace {
 
-
 UserModel cajera() {
     return gallery::usuario(QStringLiteral("Lucía Fernández"), UserModel::kRolCajero,
                             {QStringLiteral("ingresar_ventas"), QStringLiteral("consultar_ventas")});
 }
 
-UserModel duenio() {
-    return gallery::usuario(QStringLiteral("Martín Gómez"), UserModel::kRolAdminComercio);
-}
+UserModel duenio() { return gallery::usuario(QStringLiteral("Martín Gómez"), UserModel::kRolAdminComercio); }
 
 // A Friday at 10:05 in Argentina, synchronised a minute ago; a summary of a quiet morning.
 void conUsuario(QWidget* ventana, UserModel u) {
@@ -62,15 +59,15 @@ void conUsuario(QWidget* ventana, UserModel u) {
         {authControllerProvider.overrideWithValue(Sesion::data(std::move(u))),
          relojProvider.overrideWithValue(std::shared_ptr<Clock>(std::make_shared<FakeClock>(ahora))),
          temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(std::make_shared<FakeTimerSource>())),
-         syncControllerProvider.overrideWithValue(SyncState{SyncEstado::sincronizado, ahora.addSecs(-60), std::nullopt}),
+         syncControllerProvider.overrideWithValue(
+             SyncState{SyncEstado::sincronizado, ahora.addSecs(-60), std::nullopt}),
          operacionesPendientesCountProvider.overrideWithValue(qint64(0)),
          ventasEstadisticasProvider.overrideWithValue(ventas),
          cajaControllerProvider.overrideWithValue(AsyncValue<std::optional<CajaModel>>::data(caja)),
          dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(dosis),
          notificacionesProvider.overrideWithValue(avisos),
          // The section page of the cashier entry is the catalogue: an empty one keeps the frame in view.
-         articulosListProvider.overrideWithValue(
-             AsyncValue<ListaDeArticulos>::data(ListaDeArticulos()))});
+         articulosListProvider.overrideWithValue(AsyncValue<ListaDeArticulos>::data(ListaDeArticulos()))});
 }
 
 }  // namespace

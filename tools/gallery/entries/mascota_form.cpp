@@ -76,10 +76,10 @@ QList<MedicacionModel> medicaciones() {
 }
 
 void conClinicaDeMascota(QWidget* ventana) {
-    new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
-                  aplicacionesProvider(kMascotaDeLibreta).overrideWithValue(libreta()),
-                  medicacionesProvider(kMascotaDeLibreta).overrideWithValue(medicaciones())});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
+                                      aplicacionesProvider(kMascotaDeLibreta).overrideWithValue(libreta()),
+                                      medicacionesProvider(kMascotaDeLibreta).overrideWithValue(medicaciones())});
 }
 
 // Scrolls the page so that its last field is in sight.
@@ -95,7 +95,8 @@ QWidget* fallecida(QWidget* ventana) {
     return new MascotaFormScreen(QStringLiteral("d-1"), bruno());
 }
 
-const gallery::Registro kFallecida(gallery::GalleryEntry{QStringLiteral("mascota-form-fallecida"), &fallecida, &alFinal});
+const gallery::Registro kFallecida(gallery::GalleryEntry{QStringLiteral("mascota-form-fallecida"), &fallecida,
+                                                         &alFinal});
 
 // The new pet's form, as the pages below open something on it once it is in the window.
 QWidget* nueva(QWidget* ventana) {
@@ -125,7 +126,8 @@ bool conListaAbierta(QWidget* pagina, const char* nombre) {
     return campo->view()->isVisible();
 }
 
-const gallery::Registro kFecha(gallery::GalleryEntry{QStringLiteral("mascota-form-fecha-abierta"), &nueva, &conFechaAbierta});
+const gallery::Registro kFecha(gallery::GalleryEntry{QStringLiteral("mascota-form-fecha-abierta"), &nueva,
+                                                     &conFechaAbierta});
 const gallery::Registro kSexo(gallery::GalleryEntry{QStringLiteral("mascota-form-lista-sexo"), &nueva,
                                                     [](QWidget* p) { return conListaAbierta(p, "sexo"); }});
 const gallery::Registro kAnimal(gallery::GalleryEntry{QStringLiteral("mascota-form-lista-animal"), &nueva,
@@ -162,8 +164,9 @@ GALLERY_ENTRY("libreta-sanitaria", ventana) {
 }
 
 GALLERY_ENTRY("libreta-sanitaria-vacia", ventana) {
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
-                                               aplicacionesProvider(kMascotaDeLibreta).overrideWithValue(QList<AplicacionModel>())});
+    new gallery::ContenedorDeEntrada(
+        ventana, {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
+                  aplicacionesProvider(kMascotaDeLibreta).overrideWithValue(QList<AplicacionModel>())});
     return new LibretaSanitaria(kMascotaDeLibreta);
 }
 
@@ -182,7 +185,8 @@ GALLERY_ENTRY("libreta-borrar", ventana) {
     conClinicaDeMascota(ventana);
     auto* pagina = new LibretaSanitaria(kMascotaDeLibreta);
     // The question as the row's delete button asks it, once the page is in the window.
-    QMetaObject::invokeMethod(pagina, [pagina] { pagina->borrar(pagina->mostradas()[2]); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        pagina, [pagina] { pagina->borrar(pagina->mostradas()[2]); }, Qt::QueuedConnection);
     return pagina;
 }
 
@@ -192,8 +196,9 @@ GALLERY_ENTRY("medicacion-cronica", ventana) {
 }
 
 GALLERY_ENTRY("medicacion-cronica-vacia", ventana) {
-    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
-                                               medicacionesProvider(kMascotaDeLibreta).overrideWithValue(QList<MedicacionModel>())});
+    new gallery::ContenedorDeEntrada(
+        ventana, {authControllerProvider.overrideWithValue(Sesion::data(gallery::duena())),
+                  medicacionesProvider(kMascotaDeLibreta).overrideWithValue(QList<MedicacionModel>())});
     return new MedicacionCronica(kMascotaDeLibreta);
 }
 

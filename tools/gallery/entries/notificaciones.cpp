@@ -30,15 +30,17 @@ NotificacionModel aviso(const char* tipo, const char* nivel, const char* titulo,
 
 NotificacionesModel avisosDeEjemplo() {
     return {14,
-            {aviso("stock", "alerta", "3 productos sin stock", "Alimento Balanceado Adulto 15 kg, Pipeta Antipulgas M y 1 más"),
+            {aviso("stock", "alerta", "3 productos sin stock",
+                   "Alimento Balanceado Adulto 15 kg, Pipeta Antipulgas M y 1 más"),
              aviso("stock", "aviso", "5 productos en el stock mínimo", "Revisá el informe para reponer a tiempo"),
-             aviso("point", "alerta", "2 cobros con tarjeta sin venta", "Cobros aprobados en el Point que todavía no tienen su venta"),
+             aviso("point", "alerta", "2 cobros con tarjeta sin venta",
+                   "Cobros aprobados en el Point que todavía no tienen su venta"),
              aviso("presupuesto", "aviso", "4 presupuestos por vencer", "Vencen en los próximos 3 días"),
              aviso("turnos", "aviso", "Recordatorio del sistema", "")}};
 }
 
-FaltanteModel faltante(const char* id, const char* descripcion, std::optional<QString> marca, qint64 stock, qint64 minimo,
-                       qint64 faltan) {
+FaltanteModel faltante(const char* id, const char* descripcion, std::optional<QString> marca, qint64 stock,
+                       qint64 minimo, qint64 faltan) {
     FaltanteModel f;
     f.id = QString::fromUtf8(id);
     f.descripcion = QString::fromUtf8(descripcion);
@@ -64,8 +66,8 @@ class ContenedorDeControl : public QObject {
 public:
     ContenedorDeControl(QWidget* ventana, NotificacionesModel avisos)
         : QObject(ventana),
-          m_contenedor({.retries = false},
-                       gallery::ContenedorDeEntrada::conValoresComunes({notificacionesProvider.overrideWithValue(std::move(avisos))})) {}
+          m_contenedor({.retries = false}, gallery::ContenedorDeEntrada::conValoresComunes(
+                                               {notificacionesProvider.overrideWithValue(std::move(avisos))})) {}
 
     NotificacionesBoton* campana() {
         ProviderContainer* anterior = ProviderContainer::setCurrent(&m_contenedor);
@@ -129,6 +131,7 @@ GALLERY_ENTRY("notificaciones-informe-vacio", ventana) {
 
 GALLERY_ENTRY("notificaciones-informe-error", ventana) {
     new gallery::ContenedorDeEntrada(
-        ventana, {faltantesProvider.overrideWithValue(AsyncValue<FaltantesModel>::error(std::runtime_error("sin conexión")))});
+        ventana,
+        {faltantesProvider.overrideWithValue(AsyncValue<FaltantesModel>::error(std::runtime_error("sin conexión")))});
     return new StockFaltanteScreen();
 }

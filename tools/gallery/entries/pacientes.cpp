@@ -65,8 +65,8 @@ QWidget* formNuevoConMascota(QWidget* ventana) {
     return f;
 }
 
-const gallery::Registro kFormNuevoMascota(
-    gallery::GalleryEntry{QStringLiteral("dueno-form-nuevo-mascota"), &formNuevoConMascota, &hastaLaMascota});
+const gallery::Registro kFormNuevoMascota(gallery::GalleryEntry{QStringLiteral("dueno-form-nuevo-mascota"),
+                                                                &formNuevoConMascota, &hastaLaMascota});
 
 }  // namespace
 

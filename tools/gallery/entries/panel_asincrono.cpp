@@ -25,7 +25,8 @@ const auto filasProvider = FutureProviderFamily<QStringList, int>(
 // A card with a caption and, under it, a pane over one member of the family.
 class Muestra : public QFrame {
 public:
-    Muestra(const QString& estado, int miembro, const QString& textoPropio, QWidget* parent = nullptr) : QFrame(parent) {
+    Muestra(const QString& estado, int miembro, const QString& textoPropio, QWidget* parent = nullptr)
+        : QFrame(parent) {
         setProperty("tarjeta", true);
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(16, 12, 16, 12);

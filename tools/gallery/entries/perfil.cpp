@@ -13,7 +13,6 @@
 
 namespace {
 
-
 UserModel duena(bool conImpresora) {
     UserModel u = gallery::duena();
     if (conImpresora) {
@@ -27,9 +26,10 @@ UserModel duena(bool conImpresora) {
 PerfilScreen* perfil(QWidget* ventana, const UserModel& u, bool mpConectado) {
     auto* backend = new gallery::RespuestasFijas(ventana);
     backend->responder("GET", "/tenant/mercadopago/status", Json{{"connected", mpConectado}});
-    new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(u)),
-                  apiClientProvider.overrideWith([url = backend->baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); })});
+    new gallery::ContenedorDeEntrada(ventana, {authControllerProvider.overrideWithValue(Sesion::data(u)),
+                                               apiClientProvider.overrideWith([url = backend->baseUrl()](Ref&) {
+                                                   return std::make_unique<ApiClient>(url);
+                                               })});
     return new PerfilScreen();
 }
 
@@ -39,14 +39,15 @@ bool listaEn(QWidget* pagina, const char* nombre) {
     auto* p = static_cast<PerfilScreen*>(pagina);
     if (!p->mercadoPagoConectado()) return false;
     if (nombre)
-        if (auto* tarjeta = p->findChild<QWidget*>(QString::fromLatin1(nombre))) p->area()->ensureWidgetVisible(tarjeta, 0, 16);
+        if (auto* tarjeta = p->findChild<QWidget*>(QString::fromLatin1(nombre)))
+            p->area()->ensureWidgetVisible(tarjeta, 0, 16);
     return true;
 }
 
 void registrar(const char* entrada, bool conImpresora, bool mpConectado, const char* tarjeta) {
-    gallery::registrar(gallery::GalleryEntry{
-        QString::fromLatin1(entrada), [=](QWidget* v) { return perfil(v, duena(conImpresora), mpConectado); },
-        [tarjeta](QWidget* p) { return listaEn(p, tarjeta); }});
+    gallery::registrar(gallery::GalleryEntry{QString::fromLatin1(entrada),
+                                             [=](QWidget* v) { return perfil(v, duena(conImpresora), mpConectado); },
+                                             [tarjeta](QWidget* p) { return listaEn(p, tarjeta); }});
 }
 
 const struct Entradas {

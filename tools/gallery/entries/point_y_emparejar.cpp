@@ -47,8 +47,8 @@ QWidget* paginaDeVenta() {
     t->setFont(AppFonts::font(22, 700));
     AppTheme::aplicarRol(t, AppTheme::Rol::titulo);
     col->addWidget(t);
-    for (const char* linea : {"Alimento balanceado adulto 15 kg — 1 x $ 48.900", "Pipeta antipulgas 10-20 kg — 2 x $ 7.450",
-                              "Collar isabelino N° 3 — 1 x $ 5.200"})
+    for (const char* linea : {"Alimento balanceado adulto 15 kg — 1 x $ 48.900",
+                              "Pipeta antipulgas 10-20 kg — 2 x $ 7.450", "Collar isabelino N° 3 — 1 x $ 5.200"})
         col->addWidget(new QLabel(QString::fromUtf8(linea)));
     col->addStretch(1);
     auto* total = new QLabel(QStringLiteral("Total: $ 69.000"));
@@ -93,12 +93,15 @@ Fixture cobroEnCurso(QWidget* ventana, std::optional<const char*> estado) {
     f.backend->responder("GET", kDevices, terminales({"PAX_A910__SMARTPOS1495357742"}));
     f.backend->responder("POST", kIntent, Json{{"payment_intent_id", "4f1c2e7a-pi"}});
     f.backend->responder("DELETE", kEstado, Json::object());
-    if (estado) f.backend->responder("GET", kEstado, Json{{"status", *estado}});
-    else f.backend->colgar("GET", kEstado);
+    if (estado)
+        f.backend->responder("GET", kEstado, Json{{"status", *estado}});
+    else
+        f.backend->colgar("GET", kEstado);
     return f;
 }
 
-void registrar(const char* nombre, std::function<QWidget*(QWidget*)> construir, std::function<bool(QWidget*)> listo = {}) {
+void registrar(const char* nombre, std::function<QWidget*(QWidget*)> construir,
+               std::function<bool(QWidget*)> listo = {}) {
     gallery::registrar(gallery::GalleryEntry{QString::fromLatin1(nombre), std::move(construir), std::move(listo)});
 }
 
@@ -108,9 +111,12 @@ bool alcanzar(const QPointer<PointChargeDialog>& d, PointChargeDialog::Etapa eta
     if (!d) return true;
     if (d->etapa() == etapa) return true;
     auto* cancelar = d->findChild<QPushButton*>(QStringLiteral("cancelar"));
-    if (d->etapa() == PointChargeDialog::Etapa::esperandoPago && cancelar && cancelar->isEnabled() && !d->consultando()) {
-        if (mientrasEspera) mientrasEspera();
-        else timers.avanzar(2s);
+    if (d->etapa() == PointChargeDialog::Etapa::esperandoPago && cancelar && cancelar->isEnabled() &&
+        !d->consultando()) {
+        if (mientrasEspera)
+            mientrasEspera();
+        else
+            timers.avanzar(2s);
     }
     return false;
 }
@@ -167,8 +173,9 @@ struct EntradasPoint {
                 nombre,
                 [n, timers, dialogo](QWidget* v) {
                     const bool aprueba = n == QStringLiteral("point-aprobado");
-                    Fixture f = cobroEnCurso(v, n == QStringLiteral("point-esperando") ? std::nullopt
-                                                : std::optional<const char*>(aprueba ? "FINISHED" : "OPEN"));
+                    Fixture f = cobroEnCurso(v, n == QStringLiteral("point-esperando")
+                                                    ? std::nullopt
+                                                    : std::optional<const char*>(aprueba ? "FINISHED" : "OPEN"));
                     *timers = f.timers;
                     *dialogo = abrirPoint(v);
                     return paginaDeVenta();
@@ -178,9 +185,8 @@ struct EntradasPoint {
                     if (n == QStringLiteral("point-esperando"))
                         return !d || d->findChild<QPushButton*>(QStringLiteral("cancelar"))->isEnabled();
                     if (n == QStringLiteral("point-aprobado")) return alcanzar(d, Etapa::aprobado, **timers);
-                    return alcanzar(d, Etapa::error, **timers, [d] {
-                        d->findChild<QPushButton*>(QStringLiteral("cancelar"))->click();
-                    });
+                    return alcanzar(d, Etapa::error, **timers,
+                                    [d] { d->findChild<QPushButton*>(QStringLiteral("cancelar"))->click(); });
                 });
         }
         registrar("point-sin-terminales", [](QWidget* v) {
@@ -221,7 +227,8 @@ public:
 // worker: codes sent at once could be written in another order on each run.
 class ReverbDeMuestra final : public ReverbClient {
 public:
-    ReverbDeMuestra(TimerSource& timers, QStringList codigos) : ReverbClient(RealtimeConfig(), timers), m_codigos(std::move(codigos)) {}
+    ReverbDeMuestra(TimerSource& timers, QStringList codigos)
+        : ReverbClient(RealtimeConfig(), timers), m_codigos(std::move(codigos)) {}
     QCoro::Task<void> conectarASesion(OnCodigo onCodigo, QString, QString) override {
         entregar(std::move(onCodigo), 0);
         co_return;
@@ -262,11 +269,12 @@ void emparejar(QWidget* ventana, bool guardada, QStringList codigos, bool conTok
         almacen->valores.insert(SecureStorageService::kSesionPosId, QStringLiteral("s-12"));
         almacen->valores.insert(SecureStorageService::kSesionPosPairingToken, QStringLiteral("k3J9xQ2mWv7PzL4t"));
     }
-    Fixture f = fixture(ventana, {secureStorageServiceProvider.overrideWithValue(
-                                      SecureStorageService(almacen, std::make_shared<SinMaquina>())),
-                                  cartProvider.overrideWith([] { return std::make_shared<CartNotifier>(std::make_shared<FakeAudioPlayer>()); }),
-                                  fabricaDeReverbClientProvider.overrideWithValue(FabricaDeReverbClient(
-                                      [codigos](TimerSource& t) { return std::make_unique<ReverbDeMuestra>(t, codigos); }))});
+    Fixture f = fixture(
+        ventana,
+        {secureStorageServiceProvider.overrideWithValue(SecureStorageService(almacen, std::make_shared<SinMaquina>())),
+         cartProvider.overrideWith([] { return std::make_shared<CartNotifier>(std::make_shared<FakeAudioPlayer>()); }),
+         fabricaDeReverbClientProvider.overrideWithValue(FabricaDeReverbClient(
+             [codigos](TimerSource& t) { return std::make_unique<ReverbDeMuestra>(t, codigos); }))});
     f.backend->responder("POST", QStringLiteral("/sesiones-pos"),
                          Json{{"id", "s-12"}, {"pairing_token", "k3J9xQ2mWv7PzL4tR8sYb5nE1cH6dF0a"}}, 201);
     f.backend->responder("POST", QStringLiteral("/sesiones-pos/parear"), Json{{"id", "s-12"}});
@@ -307,8 +315,8 @@ struct EntradasEmparejar {
             [ventana](QWidget* v) {
                 *ventana = v;
                 emparejar(v, true,
-                          {QStringLiteral("7790001234567"), QStringLiteral("7798765432109"), QStringLiteral("7791234000017"),
-                           QStringLiteral("7790001234567")});
+                          {QStringLiteral("7790001234567"), QStringLiteral("7798765432109"),
+                           QStringLiteral("7791234000017"), QStringLiteral("7790001234567")});
                 return paginaDeVenta();
             },
             [ventana](QWidget*) { return !*ventana || conRegistro(*ventana, 4); });

@@ -22,8 +22,8 @@
 
 namespace {
 
-
-ArticuloModel articulo(const char* id, const char* descripcion, qint64 venta, std::optional<qint64> promo = std::nullopt) {
+ArticuloModel articulo(const char* id, const char* descripcion, qint64 venta,
+                       std::optional<qint64> promo = std::nullopt) {
     ArticuloModel a;
     a.id = QString::fromLatin1(id);
     a.descripcion = QString::fromUtf8(descripcion);
@@ -58,13 +58,16 @@ void contenedor(QWidget* ventana) {
     arca.activo = true;
     arca.ambiente = QStringLiteral("produccion");
     new gallery::ContenedorDeEntrada(
-        ventana, {apiClientProvider.overrideWith([url = backend->baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
-                  authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                  arcaEstadoProvider.overrideWithValue(AsyncValue<ArcaEstado>::data(arca)),
-                  cartProvider.overrideWith([] { return std::make_shared<CarritoDeMuestra>(); })});
+        ventana,
+        {apiClientProvider.overrideWith([url = backend->baseUrl()](Ref&) { return std::make_unique<ApiClient>(url); }),
+         authControllerProvider.overrideWithValue(Sesion::data(duena())),
+         arcaEstadoProvider.overrideWithValue(AsyncValue<ArcaEstado>::data(arca)),
+         cartProvider.overrideWith([] { return std::make_shared<CarritoDeMuestra>(); })});
 }
 
-void mostrar(QWidget* ventana, DialogCard* card) { lanzar(DialogHost::of(ventana)->mostrar(card), QStringLiteral("galería")); }
+void mostrar(QWidget* ventana, DialogCard* card) {
+    lanzar(DialogHost::of(ventana)->mostrar(card), QStringLiteral("galería"));
+}
 
 VentaModel venta(bool offline) {
     VentaModel v;
@@ -86,7 +89,9 @@ VentaModel venta(bool offline) {
     return v;
 }
 
-ResultadoVentaDialog::Acciones acciones() { return {[](bool) {}, [] {}, [] {}}; }
+ResultadoVentaDialog::Acciones acciones() {
+    return {[](bool) {}, [] {}, [] {}};
+}
 
 }  // namespace
 

@@ -85,7 +85,8 @@ GALLERY_ENTRY("presupuesto-detalle-vencido", ventana) {
 
 GALLERY_ENTRY("presupuesto-convertir-en-venta", ventana) {
     auto* pagina = detalle(ventana, presupuestoDeGaleria());
-    auto* dialogo = new ConvertirEnVentaDialog(QStringLiteral("transferencia"), {}, QStringLiteral("Convertir en venta"));
+    auto* dialogo =
+        new ConvertirEnVentaDialog(QStringLiteral("transferencia"), {}, QStringLiteral("Convertir en venta"));
     (void)DialogHost::of(ventana)->mostrar(dialogo);
     return pagina;
 }

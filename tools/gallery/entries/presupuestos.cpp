@@ -104,7 +104,8 @@ ArticuloModel articuloDeGaleria(const char* id, const char* descripcion, qint64 
 
 // Once the form is in the window: `articulo` chosen, its dialog filled with `cantidad` and `precio` and, with
 // `confirmar`, confirmed.
-void elegirEnElPresupuesto(PresupuestoFormScreen* f, ArticuloModel articulo, QString cantidad, QString precio, bool confirmar) {
+void elegirEnElPresupuesto(PresupuestoFormScreen* f, ArticuloModel articulo, QString cantidad, QString precio,
+                           bool confirmar) {
     QTimer::singleShot(0, f, [f, articulo, cantidad, precio, confirmar] {
         f->agregarArticulo(articulo);
         QTimer::singleShot(0, f, [f, cantidad, precio, confirmar] {
@@ -124,64 +125,69 @@ bool presupuestoConDialogo(QWidget* pagina) {
 }
 
 const gallery::Registro kPresupuestoFormEditado({QStringLiteral("presupuesto-form-editado"),
-                                            [](QWidget* ventana) -> QWidget* {
-                                                contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
-                                                auto* f = new PresupuestoFormScreen(presupuestoEditadoDeGaleria());
-                                                // The second line at a price of its own.
-                                                elegirEnElPresupuesto(f, articuloDeGaleria("a-2", "", 125000),
-                                                                     QStringLiteral("4"), QStringLiteral("1.100"), true);
-                                                return f;
-                                            },
-                                            [](QWidget* pagina) {
-                                                auto* f = qobject_cast<PresupuestoFormScreen*>(pagina);
-                                                return f && f->lineas().size() == 2 && f->lineas()[1].precioEspecial() &&
-                                                       !presupuestoConDialogo(pagina);
-                                            }});
+                                                 [](QWidget* ventana) -> QWidget* {
+                                                     contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
+                                                     auto* f = new PresupuestoFormScreen(presupuestoEditadoDeGaleria());
+                                                     // The second line at a price of its own.
+                                                     elegirEnElPresupuesto(f, articuloDeGaleria("a-2", "", 125000),
+                                                                           QStringLiteral("4"), QStringLiteral("1.100"),
+                                                                           true);
+                                                     return f;
+                                                 },
+                                                 [](QWidget* pagina) {
+                                                     auto* f = qobject_cast<PresupuestoFormScreen*>(pagina);
+                                                     return f && f->lineas().size() == 2 &&
+                                                            f->lineas()[1].precioEspecial() &&
+                                                            !presupuestoConDialogo(pagina);
+                                                 }});
 
-const gallery::Registro kPresupuestoFormLineas({QStringLiteral("presupuesto-form-lineas"),
-                                              [](QWidget* ventana) -> QWidget* {
-                                                  contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
-                                                  auto* f = new PresupuestoFormScreen();
-                                                  elegirEnElPresupuesto(
-                                                      f, articuloDeGaleria("a-3", "Collar de nylon regulable talle M", 480000),
-                                                      QStringLiteral("3"), QStringLiteral("4800"), true);
-                                                  return f;
-                                              },
-                                              [](QWidget* pagina) {
-                                                  auto* f = qobject_cast<PresupuestoFormScreen*>(pagina);
-                                                  return f && f->lineas().size() == 1 && !presupuestoConDialogo(pagina);
-                                              }});
+const gallery::Registro kPresupuestoFormLineas(
+    {QStringLiteral("presupuesto-form-lineas"),
+     [](QWidget* ventana) -> QWidget* {
+         contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
+         auto* f = new PresupuestoFormScreen();
+         elegirEnElPresupuesto(f, articuloDeGaleria("a-3", "Collar de nylon regulable talle M", 480000),
+                               QStringLiteral("3"), QStringLiteral("4800"), true);
+         return f;
+     },
+     [](QWidget* pagina) {
+         auto* f = qobject_cast<PresupuestoFormScreen*>(pagina);
+         return f && f->lineas().size() == 1 && !presupuestoConDialogo(pagina);
+     }});
 
 const gallery::Registro kPresupuestoLineaDialogo({QStringLiteral("presupuesto-linea-dialogo"),
-                                         [](QWidget* ventana) -> QWidget* {
-                                             contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
-                                             auto* f = new PresupuestoFormScreen(presupuestoEditadoDeGaleria());
-                                             elegirEnElPresupuesto(f, articuloDeGaleria("a-1", "", 1200000), QStringLiteral("2"),
-                                                                  QStringLiteral("11.500"), false);
-                                             return f;
-                                         },
-                                         [](QWidget* pagina) {
-                                             DialogHost* host = DialogHost::of(pagina);
-                                             auto* d = host ? qobject_cast<PresupuestoLineaDialog*>(host->superior()) : nullptr;
-                                             return d && d->campoPrecio()->text() == QStringLiteral("11.500");
-                                         }});
+                                                  [](QWidget* ventana) -> QWidget* {
+                                                      contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
+                                                      auto* f =
+                                                          new PresupuestoFormScreen(presupuestoEditadoDeGaleria());
+                                                      elegirEnElPresupuesto(f, articuloDeGaleria("a-1", "", 1200000),
+                                                                            QStringLiteral("2"),
+                                                                            QStringLiteral("11.500"), false);
+                                                      return f;
+                                                  },
+                                                  [](QWidget* pagina) {
+                                                      DialogHost* host = DialogHost::of(pagina);
+                                                      auto* d =
+                                                          host ? qobject_cast<PresupuestoLineaDialog*>(host->superior())
+                                                               : nullptr;
+                                                      return d && d->campoPrecio()->text() == QStringLiteral("11.500");
+                                                  }});
 
 // A price it cannot read: the dialog stays open with its message under the price.
-const gallery::Registro kPresupuestoLineaDialogoError({QStringLiteral("presupuesto-linea-dialogo-error"),
-                                                       [](QWidget* ventana) -> QWidget* {
-                                                           contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
-                                                           auto* f = new PresupuestoFormScreen();
-                                                           elegirEnElPresupuesto(
-                                                               f, articuloDeGaleria("a-3", "Collar de nylon regulable talle M", 480000),
-                                                               QStringLiteral("1"), QStringLiteral("48,00,5"), true);
-                                                           return f;
-                                                       },
-                                                       [](QWidget* pagina) {
-                                                           DialogHost* host = DialogHost::of(pagina);
-                                                           auto* d = host ? qobject_cast<PresupuestoLineaDialog*>(host->superior())
-                                                                          : nullptr;
-                                                           return d && !d->textoDeError()->isHidden();
-                                                       }});
+const gallery::Registro kPresupuestoLineaDialogoError(
+    {QStringLiteral("presupuesto-linea-dialogo-error"),
+     [](QWidget* ventana) -> QWidget* {
+         contenedorDePresupuestos(ventana, paginaDePresupuestos({}));
+         auto* f = new PresupuestoFormScreen();
+         elegirEnElPresupuesto(f, articuloDeGaleria("a-3", "Collar de nylon regulable talle M", 480000),
+                               QStringLiteral("1"), QStringLiteral("48,00,5"), true);
+         return f;
+     },
+     [](QWidget* pagina) {
+         DialogHost* host = DialogHost::of(pagina);
+         auto* d = host ? qobject_cast<PresupuestoLineaDialog*>(host->superior()) : nullptr;
+         return d && !d->textoDeError()->isHidden();
+     }});
 
 }  // namespace
 

@@ -45,7 +45,8 @@ ArcaConfiguracionModel configuracion(bool clave, bool certificado, bool activo) 
 }
 
 QWidget* arca(QWidget* ventana, std::optional<ArcaConfiguracionModel> c) {
-    new gallery::ContenedorDeEntrada(ventana, {arcaConfiguracionProvider.overrideWithValue(Configuracion::data(std::move(c)))});
+    new gallery::ContenedorDeEntrada(ventana,
+                                     {arcaConfiguracionProvider.overrideWithValue(Configuracion::data(std::move(c)))});
     return new ArcaScreen();
 }
 
@@ -82,14 +83,14 @@ bool alFinal(QWidget* pagina) {
 
 // Scrolled to their end: the certificate step with its how-to, and the test and switch; the steps that wait
 // for a configuration; the contract and the main button of the registration.
-const gallery::Registro kArcaAbajo(
-    gallery::GalleryEntry{QStringLiteral("arca-con-certificado-abajo"), &arcaConCertificado, &alFinal});
-const gallery::Registro kArcaSinConfiguracionAbajo(
-    gallery::GalleryEntry{QStringLiteral("arca-sin-configuracion-abajo"), &arcaSinConfiguracion, &alFinal});
-const gallery::Registro kArcaProduccionAbajo(
-    gallery::GalleryEntry{QStringLiteral("arca-activa-produccion-abajo"), &arcaActivaEnProduccion, &alFinal});
-const gallery::Registro kRegistroAbajo(
-    gallery::GalleryEntry{QStringLiteral("registro-sin-contrato-abajo"), &registroSinContrato, &alFinal});
+const gallery::Registro kArcaAbajo(gallery::GalleryEntry{QStringLiteral("arca-con-certificado-abajo"),
+                                                         &arcaConCertificado, &alFinal});
+const gallery::Registro kArcaSinConfiguracionAbajo(gallery::GalleryEntry{QStringLiteral("arca-sin-configuracion-abajo"),
+                                                                         &arcaSinConfiguracion, &alFinal});
+const gallery::Registro kArcaProduccionAbajo(gallery::GalleryEntry{QStringLiteral("arca-activa-produccion-abajo"),
+                                                                   &arcaActivaEnProduccion, &alFinal});
+const gallery::Registro kRegistroAbajo(gallery::GalleryEntry{QStringLiteral("registro-sin-contrato-abajo"),
+                                                             &registroSinContrato, &alFinal});
 
 }  // namespace
 
@@ -109,9 +110,8 @@ GALLERY_ENTRY("registro-con-errores", ventana) {
 
 GALLERY_ENTRY("arca-sin-configuracion", ventana) { return arcaSinConfiguracion(ventana); }
 GALLERY_ENTRY("arca-no-carga", ventana) {
-    new gallery::ContenedorDeEntrada(
-        ventana, {arcaConfiguracionProvider.overrideWithValue(
-                     Configuracion::error(std::make_exception_ptr(std::runtime_error("sin respuesta"))))});
+    new gallery::ContenedorDeEntrada(ventana, {arcaConfiguracionProvider.overrideWithValue(Configuracion::error(
+                                                  std::make_exception_ptr(std::runtime_error("sin respuesta"))))});
     return new ArcaScreen();
 }
 GALLERY_ENTRY("arca-con-clave", ventana) { return arca(ventana, configuracion(true, false, false)); }
@@ -136,9 +136,10 @@ GALLERY_ENTRY("arca-cargar-certificado", ventana) {
     static FakeFileDialogs archivos;
     QWidget* p = arca(ventana, configuracion(true, false, false));
     auto* d = new CertificadoDialog(archivos);
-    d->campo()->setPlainText(QStringLiteral("-----BEGIN CERTIFICATE-----\n"
-                                            "MIIDSzCCAjOgAwIBAgIIbWz7T0cSfJ8wDQYJKoZIhvcNAQENBQAwODEaMBgGA1UE\n"
-                                            "AwwRQ29tcHV0YWRvcmVzIFRlc3QxDTALBgNVBAoMBEFSQ0ExCzAJBgNVBAYTAkFS\n"));
+    d->campo()->setPlainText(
+        QStringLiteral("-----BEGIN CERTIFICATE-----\n"
+                       "MIIDSzCCAjOgAwIBAgIIbWz7T0cSfJ8wDQYJKoZIhvcNAQENBQAwODEaMBgGA1UE\n"
+                       "AwwRQ29tcHV0YWRvcmVzIFRlc3QxDTALBgNVBAoMBEFSQ0ExCzAJBgNVBAYTAkFS\n"));
     lanzar(DialogHost::of(ventana)->mostrar(d), QStringLiteral("galería"));
     return p;
 }

@@ -97,13 +97,15 @@ QWidget* detalleDeRemito(QWidget* ventana, const char* json) {
 
 GALLERY_ENTRY("remitos-lista", ventana) {
     const QList<RemitoModel> remitos = {remitoDe(kVigente), remitoDe(kConvertido), remitoDe(kAnulado)};
-    new gallery::ContenedorDeEntrada(ventana, marcoDeRemitos({remitosListProvider.overrideWithValue(
-                                                  PaginatedResponse<RemitoModel>(remitos, 1, 1))}));
+    new gallery::ContenedorDeEntrada(
+        ventana,
+        marcoDeRemitos({remitosListProvider.overrideWithValue(PaginatedResponse<RemitoModel>(remitos, 1, 1))}));
     return new RemitosListScreen;
 }
 
 GALLERY_ENTRY("remitos-lista-vacia", ventana) {
-    new gallery::ContenedorDeEntrada(ventana, marcoDeRemitos({remitosListProvider.overrideWithValue(PaginatedResponse<RemitoModel>())}));
+    new gallery::ContenedorDeEntrada(
+        ventana, marcoDeRemitos({remitosListProvider.overrideWithValue(PaginatedResponse<RemitoModel>())}));
     return new RemitosListScreen;
 }
 

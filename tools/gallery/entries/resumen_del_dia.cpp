@@ -79,21 +79,21 @@ GALLERY_ENTRY("resumen-del-dia-duena", ventana) {
     dosis.vencidas = 2;
 
     NotificacionesModel avisos;
-    avisos.data = {aviso(TipoNotificacion::kStock, NotificacionModel::kNivelAlerta, 3, QStringLiteral("Sin stock")),
-                   aviso(TipoNotificacion::kStock, NotificacionModel::kNivelAviso, 4, QStringLiteral("Stock bajo")),
-                   aviso(TipoNotificacion::kPresupuesto, NotificacionModel::kNivelAviso, 1,
-                         QStringLiteral("Presupuesto por vencer")),
-                   aviso(TipoNotificacion::kPoint, NotificacionModel::kNivelAlerta, 1, QStringLiteral("Cobro sin registrar"))};
+    avisos.data = {
+        aviso(TipoNotificacion::kStock, NotificacionModel::kNivelAlerta, 3, QStringLiteral("Sin stock")),
+        aviso(TipoNotificacion::kStock, NotificacionModel::kNivelAviso, 4, QStringLiteral("Stock bajo")),
+        aviso(TipoNotificacion::kPresupuesto, NotificacionModel::kNivelAviso, 1,
+              QStringLiteral("Presupuesto por vencer")),
+        aviso(TipoNotificacion::kPoint, NotificacionModel::kNivelAlerta, 1, QStringLiteral("Cobro sin registrar"))};
     avisos.total = 4;
 
     new gallery::ContenedorDeEntrada(
-        ventana,
-        {authControllerProvider.overrideWithValue(
-             Sesion::data(usuario(QStringLiteral("María José Gómez"), UserModel::kRolAdminComercio))),
-         relojProvider.overrideWithValue(reloj()), ventasEstadisticasProvider.overrideWithValue(ventas),
-         cajaControllerProvider.overrideWithValue(Caja::data(caja)),
-         dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(dosis),
-         notificacionesProvider.overrideWithValue(avisos)});
+        ventana, {authControllerProvider.overrideWithValue(
+                      Sesion::data(usuario(QStringLiteral("María José Gómez"), UserModel::kRolAdminComercio))),
+                  relojProvider.overrideWithValue(reloj()), ventasEstadisticasProvider.overrideWithValue(ventas),
+                  cajaControllerProvider.overrideWithValue(Caja::data(caja)),
+                  dosisPendientesProvider(DosisPendientesModel::kPorVencer).overrideWithValue(dosis),
+                  notificacionesProvider.overrideWithValue(avisos)});
     return pagina(ventana);
 }
 
@@ -102,10 +102,11 @@ GALLERY_ENTRY("resumen-del-dia-cajero", ventana) {
     avisos.data = {aviso(TipoNotificacion::kStock, NotificacionModel::kNivelAviso, 2, QStringLiteral("Stock bajo"))};
     avisos.total = 1;
     new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(usuario(
-                      QStringLiteral("Luis Pérez"), UserModel::kRolCajero, {QStringLiteral("abrir_caja")}))),
-                  relojProvider.overrideWithValue(reloj()), cajaControllerProvider.overrideWithValue(Caja::data(std::nullopt)),
-                  notificacionesProvider.overrideWithValue(avisos)});
+        ventana,
+        {authControllerProvider.overrideWithValue(Sesion::data(
+             usuario(QStringLiteral("Luis Pérez"), UserModel::kRolCajero, {QStringLiteral("abrir_caja")}))),
+         relojProvider.overrideWithValue(reloj()), cajaControllerProvider.overrideWithValue(Caja::data(std::nullopt)),
+         notificacionesProvider.overrideWithValue(avisos)});
     return pagina(ventana);
 }
 

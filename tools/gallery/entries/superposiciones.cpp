@@ -19,7 +19,8 @@ QWidget* paginaDeFondo() {
     auto* t = new QLabel(QStringLiteral("Ventas del día"));
     t->setFont(AppFonts::font(22, 700));
     col->addWidget(t);
-    for (int i = 1; i <= 8; ++i) col->addWidget(new QLabel(QStringLiteral("Venta #%1 — $ %2,00").arg(1000 + i).arg(i * 1250)));
+    for (int i = 1; i <= 8; ++i)
+        col->addWidget(new QLabel(QStringLiteral("Venta #%1 — $ %2,00").arg(1000 + i).arg(i * 1250)));
     col->addStretch(1);
     return p;
 }
@@ -45,8 +46,9 @@ GALLERY_ENTRY("dialogo", ventana) {
     QWidget* pagina = paginaDeFondo();
     auto* card = new DialogCard;
     card->setTitle(QStringLiteral("¿Generar un pedido nuevo?"));
-    auto* texto = new QLabel(QStringLiteral("El certificado que ya cargaste deja de servir y la factura electrónica "
-                                            "se desactiva hasta que subas el nuevo."));
+    auto* texto =
+        new QLabel(QStringLiteral("El certificado que ya cargaste deja de servir y la factura electrónica "
+                                  "se desactiva hasta que subas el nuevo."));
     texto->setWordWrap(true);
     texto->setMinimumWidth(360);
     texto->setMaximumWidth(480);
@@ -62,7 +64,8 @@ GALLERY_ENTRY("aviso-base-apartada", ventana) {
     const QString apartada = QStringLiteral("C:/Users/Ana/Documents/quelvora.sqlite.danado-20240501-101530");
     AvisoDeBaseApartada::mostrarEn(
         AppShell::of(ventana),
-        {apartada, QStringLiteral("Se recuperaron 3 operaciones de la base dañada. Se rehicieron 2 operaciones pendientes "
-                                  "con los registros locales de la base dañada.")});
+        {apartada,
+         QStringLiteral("Se recuperaron 3 operaciones de la base dañada. Se rehicieron 2 operaciones pendientes "
+                        "con los registros locales de la base dañada.")});
     return pagina;
 }

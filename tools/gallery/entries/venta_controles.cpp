@@ -32,8 +32,8 @@
 
 namespace {
 
-ArticuloModel articulo(const char* id, const char* descripcion, qint64 venta, std::optional<qint64> promo = std::nullopt,
-                       std::optional<qint64> stock = std::nullopt) {
+ArticuloModel articulo(const char* id, const char* descripcion, qint64 venta,
+                       std::optional<qint64> promo = std::nullopt, std::optional<qint64> stock = std::nullopt) {
     ArticuloModel a;
     a.id = QString::fromLatin1(id);
     a.descripcion = QString::fromUtf8(descripcion);
@@ -104,9 +104,9 @@ public:
     std::vector<Override> overrides() const {
         auto base = db;
         return {articulosRepositoryProvider.overrideWith([base](Ref& ref) {
-            return ArticulosRepository(ArticulosApiService(std::make_shared<ApiClient>(gallery::kSinRespuesta)), base,
-                                       [] { return std::optional<QString>(QStringLiteral("t-galeria")); },
-                                       ref.watchShared(relojProvider));
+            return ArticulosRepository(
+                ArticulosApiService(std::make_shared<ApiClient>(gallery::kSinRespuesta)), base,
+                [] { return std::optional<QString>(QStringLiteral("t-galeria")); }, ref.watchShared(relojProvider));
         })};
     }
 
@@ -146,25 +146,32 @@ GALLERY_ENTRY("venta-carrito", ventana) {
     marco->setProperty("tarjeta", true);
     auto* col = new QVBoxLayout(marco);
     col->setContentsMargins(8, 8, 8, 8);
-    col->addWidget(new CartList(carrito(), [](const QString&, qint64) {}, [](const QString&) {}, false));
+    col->addWidget(new CartList(
+        carrito(), [](const QString&, qint64) {}, [](const QString&) {}, false));
     return pagina(marco, true);
 }
 
 GALLERY_ENTRY("venta-carrito-vacio", ventana) {
-    return pagina(new CartList({}, [](const QString&, qint64) {}, [](const QString&) {}, false), true);
+    return pagina(new CartList(
+                      {}, [](const QString&, qint64) {}, [](const QString&) {}, false),
+                  true);
 }
 
 GALLERY_ENTRY("venta-carrito-compacto", ventana) {
     auto* area = new QScrollArea;
     area->setWidgetResizable(true);
-    area->setWidget(new CartList(carrito(), [](const QString&, qint64) {}, [](const QString&) {}, true));
+    area->setWidget(new CartList(
+        carrito(), [](const QString&, qint64) {}, [](const QString&) {}, true));
     return pagina(area, true);
 }
 
 GALLERY_ENTRY("venta-cantidad-dialogo", ventana) {
-    QWidget* p = pagina(new CartList(carrito(), [](const QString&, qint64) {}, [](const QString&) {}, false), true);
-    (void)DialogHost::of(ventana)->mostrar(new ItemCantidadDialog(articulo("a2", "Pipeta antipulgas gato 4 a 8 kg", 1250000),
-                                                                  ItemCantidadDraft{articulo("a2", "Pipeta", 1250000), 3}));
+    QWidget* p = pagina(new CartList(
+                            carrito(), [](const QString&, qint64) {}, [](const QString&) {}, false),
+                        true);
+    (void)DialogHost::of(ventana)->mostrar(
+        new ItemCantidadDialog(articulo("a2", "Pipeta antipulgas gato 4 a 8 kg", 1250000),
+                               ItemCantidadDraft{articulo("a2", "Pipeta", 1250000), 3}));
     return p;
 }
 
@@ -174,18 +181,21 @@ GALLERY_ENTRY("venta-selectores", ventana) {
     auto* col = columnaSinMargenes(contenido, 12);
     col->addWidget(rotulo(QStringLiteral("Cliente: consumidor final y con cliente")));
     col->addWidget(new ClienteSelectorField(std::nullopt, [](const std::optional<ClienteModel>&) {}));
-    col->addWidget(new ClienteSelectorField(cliente("c1", "Ana Gómez", "27-28123456-3"), [](const std::optional<ClienteModel>&) {}));
+    col->addWidget(new ClienteSelectorField(cliente("c1", "Ana Gómez", "27-28123456-3"),
+                                            [](const std::optional<ClienteModel>&) {}));
     const QStringList todas{QStringLiteral("efectivo"), QStringLiteral("tarjeta"), QStringLiteral("transferencia"),
                             QStringLiteral("mercado_pago"), QStringLiteral("cuenta_corriente")};
     col->addSpacing(8);
     col->addWidget(rotulo(QStringLiteral("Forma de pago del punto de venta (chips)")));
-    col->addWidget(new FormaPagoSelector(QStringLiteral("tarjeta"), [](const QString&) {}, todas, true));
+    col->addWidget(new FormaPagoSelector(
+        QStringLiteral("tarjeta"), [](const QString&) {}, todas, true));
     col->addWidget(rotulo(QStringLiteral("Compra: tres formas (segmentos)")));
-    col->addWidget(new FormaPagoSelector(QStringLiteral("efectivo"), [](const QString&) {},
-                                         {QStringLiteral("efectivo"), QStringLiteral("tarjeta"), QStringLiteral("cuenta_corriente")},
-                                         false));
+    col->addWidget(new FormaPagoSelector(
+        QStringLiteral("efectivo"), [](const QString&) {},
+        {QStringLiteral("efectivo"), QStringLiteral("tarjeta"), QStringLiteral("cuenta_corriente")}, false));
     col->addWidget(rotulo(QStringLiteral("Cinco formas sin preferir chips (segmentos desde 700 de ancho)")));
-    col->addWidget(new FormaPagoSelector(QStringLiteral("mercado_pago"), [](const QString&) {}, todas, false));
+    col->addWidget(new FormaPagoSelector(
+        QStringLiteral("mercado_pago"), [](const QString&) {}, todas, false));
     return pagina(contenido);
 }
 

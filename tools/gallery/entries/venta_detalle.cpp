@@ -77,8 +77,9 @@ NotaCreditoModel nota(qint64 numero, qint64 ventaNumero, const QString& motivo, 
 }
 
 QList<NotaCreditoModel> notasDeLaAnulada() {
-    return {nota(31, 1482, QStringLiteral("Pipeta equivocada"), 980000, QDate(2025, 3, 4), {{QStringLiteral("i-2"), 1}}),
-            nota(32, 1482, QStringLiteral("Un hueso llegó roto"), 140000, QDate(2025, 3, 4), {{QStringLiteral("i-3"), 1}})};
+    return {
+        nota(31, 1482, QStringLiteral("Pipeta equivocada"), 980000, QDate(2025, 3, 4), {{QStringLiteral("i-2"), 1}}),
+        nota(32, 1482, QStringLiteral("Un hueso llegó roto"), 140000, QDate(2025, 3, 4), {{QStringLiteral("i-3"), 1}})};
 }
 
 ArcaEstado arcaActiva() {
@@ -93,22 +94,23 @@ ArcaEstado arcaActiva() {
 
 void conDetalle(QWidget* ventana, const VentaModel& venta, QList<NotaCreditoModel> notas) {
     new gallery::ContenedorDeEntrada(
-        ventana, {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-                  arcaEstadoProvider.overrideWithValue(arcaActiva()),
-                  ventaDetailProvider(venta.id).overrideWithValue(venta),
-                  notasCreditoPorVentaProvider(venta.id).overrideWithValue(std::move(notas))});
+        ventana,
+        {authControllerProvider.overrideWithValue(Sesion::data(duena())),
+         arcaEstadoProvider.overrideWithValue(arcaActiva()), ventaDetailProvider(venta.id).overrideWithValue(venta),
+         notasCreditoPorVentaProvider(venta.id).overrideWithValue(std::move(notas))});
 }
 
 // The section frame quiet: a still clock, synchronised a minute ago, no notices; and `lista` as the list.
 std::vector<Override> seccion(PaginatedResponse<NotaCreditoModel> lista) {
     const QDateTime ahora(QDate(2025, 3, 6), QTime(15, 40), Qt::UTC);
-    return {authControllerProvider.overrideWithValue(Sesion::data(duena())),
-            relojProvider.overrideWithValue(std::shared_ptr<Clock>(std::make_shared<FakeClock>(ahora))),
-            temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(std::make_shared<FakeTimerSource>())),
-            syncControllerProvider.overrideWithValue(SyncState{SyncEstado::sincronizado, ahora.addSecs(-60), std::nullopt}),
-            operacionesPendientesCountProvider.overrideWithValue(qint64(0)),
-            notificacionesProvider.overrideWithValue(NotificacionesModel{}),
-            notasCreditoListProvider.overrideWithValue(std::move(lista))};
+    return {
+        authControllerProvider.overrideWithValue(Sesion::data(duena())),
+        relojProvider.overrideWithValue(std::shared_ptr<Clock>(std::make_shared<FakeClock>(ahora))),
+        temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(std::make_shared<FakeTimerSource>())),
+        syncControllerProvider.overrideWithValue(SyncState{SyncEstado::sincronizado, ahora.addSecs(-60), std::nullopt}),
+        operacionesPendientesCountProvider.overrideWithValue(qint64(0)),
+        notificacionesProvider.overrideWithValue(NotificacionesModel{}),
+        notasCreditoListProvider.overrideWithValue(std::move(lista))};
 }
 
 VentaModel venta(const char* json) { return VentaModel::fromJson(Json::parse(json)); }

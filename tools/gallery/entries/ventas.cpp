@@ -55,9 +55,12 @@ VentasEstadisticasModel estadisticas() {
 
 QList<ProductoMasVendidoModel> ranking() {
     const std::tuple<const char*, qint64, qint64> filas[] = {
-        {"Alimento balanceado perro adulto 15 kg", 84, 4998000}, {"Pipeta antipulgas gato 4-8 kg", 61, 1525000},
-        {"Arena sanitaria aglomerante 10 kg", 47, 893000},        {"Vacuna séxtuple canina", 35, 1750000},
-        {"Snack dental mediano x7", 29, 246500},                  {"Collar isabelino talle M", 12, 144000},
+        {"Alimento balanceado perro adulto 15 kg", 84, 4998000},
+        {"Pipeta antipulgas gato 4-8 kg", 61, 1525000},
+        {"Arena sanitaria aglomerante 10 kg", 47, 893000},
+        {"Vacuna séxtuple canina", 35, 1750000},
+        {"Snack dental mediano x7", 29, 246500},
+        {"Collar isabelino talle M", 12, 144000},
     };
     QList<ProductoMasVendidoModel> r;
     int i = 0;
@@ -76,10 +79,11 @@ PaginatedResponse<VentaModel> ventas() {
         bool point;
         bool anulada;
     };
-    const Fila filas[] = {{1042, 1850000, "efectivo", 5, false, false},   {1041, 4998000, "tarjeta", 22, true, false},
-                          {1040, 325050, "transferencia", 41, false, false}, {1039, 1275000, "tarjeta", 63, true, true},
-                          {1038, 89000, "cuenta_corriente", 90, false, false}, {1037, 2410000, "mercado_pago", 131, false, false},
-                          {1036, 640000, "efectivo", 180, false, false}};
+    const Fila filas[] = {
+        {1042, 1850000, "efectivo", 5, false, false},        {1041, 4998000, "tarjeta", 22, true, false},
+        {1040, 325050, "transferencia", 41, false, false},   {1039, 1275000, "tarjeta", 63, true, true},
+        {1038, 89000, "cuenta_corriente", 90, false, false}, {1037, 2410000, "mercado_pago", 131, false, false},
+        {1036, 640000, "efectivo", 180, false, false}};
     QList<VentaModel> r;
     for (const Fila& f : filas) {
         VentaModel v;
@@ -139,7 +143,8 @@ QList<PointCobroModel> cobros() {
 
 // Pages of the fixture charges: all of them over two pages, or those of one filter.
 ListarCobrosPoint fuente() {
-    return [](std::optional<QString> estado, qint64 pagina, bool sinVenta) -> QCoro::Task<PaginatedResponse<PointCobroModel>> {
+    return [](std::optional<QString> estado, qint64 pagina,
+              bool sinVenta) -> QCoro::Task<PaginatedResponse<PointCobroModel>> {
         QList<PointCobroModel> r;
         for (const PointCobroModel& c : cobros())
             if ((!estado || c.estado == *estado) && (!sinVenta || !c.ventaId)) r << c;

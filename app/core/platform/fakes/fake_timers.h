@@ -47,7 +47,8 @@ public:
     std::chrono::milliseconds ahora() const { return m_now; }
     // Timers that have not fired (single-shot) or not been stopped.
     std::size_t pendientes() const {
-        return static_cast<std::size_t>(std::count_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return !t->done; }));
+        return static_cast<std::size_t>(
+            std::count_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return !t->done; }));
     }
 
 private:
@@ -60,7 +61,8 @@ private:
     };
 
     TimerHandle add(std::chrono::milliseconds after, std::chrono::milliseconds every, std::function<void()> f) {
-        auto t = std::make_shared<Timer>(Timer{m_now + std::max(after, std::chrono::milliseconds(0)), every, m_nextOrder++, std::move(f)});
+        auto t = std::make_shared<Timer>(
+            Timer{m_now + std::max(after, std::chrono::milliseconds(0)), every, m_nextOrder++, std::move(f)});
         m_timers.push_back(t);
         return TimerHandle([weak = std::weak_ptr<Timer>(t)] {
             if (auto t = weak.lock()) {

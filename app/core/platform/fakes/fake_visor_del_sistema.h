@@ -19,5 +19,5 @@ public:
     }
 
     QList<Abierto> abiertos;
-    bool acepta = true;   // false: the system has no program for the file
+    bool acepta = true;  // false: the system has no program for the file
 };

@@ -143,17 +143,15 @@ struct PlainKind {
         return {makeBuilder(std::forward<F>(f))};
     }
     // A copy of `value` for every build.
-    static OverridePayload overrideWithValue(T value)
-        requires std::copy_constructible<T>
-    {
+    static OverridePayload overrideWithValue(T value) requires std::copy_constructible<T> {
         return {[v = std::move(value)](Ref&) { return std::make_shared<T>(v); }};
     }
     // This very object (e.g. a fake of a class derived from T).
     static OverridePayload overrideWithValue(std::shared_ptr<T> object) {
         return {[o = std::move(object)](Ref&) { return o; }};
     }
-    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o, const Builder& b,
-                                           const OverridePayload* ov) {
+    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o,
+                                           const Builder& b, const OverridePayload* ov) {
         return std::make_shared<Element>(c, std::move(k), o, ov ? ov->builder : b);
     }
     static T& expose(Element& e) { return e.current(); }
@@ -171,7 +169,9 @@ struct PlainKind {
         static PlainKind::Builder bind(const Builder& b, const Arg& a) {
             return [b, a](Ref& r) { return b(r, a); };
         }
-        static PlainKind::OverridePayload bindOverride(const OverridePayload& o, const Arg& a) { return {bind(o.builder, a)}; }
+        static PlainKind::OverridePayload bindOverride(const OverridePayload& o, const Arg& a) {
+            return {bind(o.builder, a)};
+        }
     };
 };
 
@@ -247,7 +247,8 @@ struct FutureKind : AsyncFunctionKind<FutureKind<T>, T, FutureElement<T>, std::f
 };
 
 template <typename T>
-struct StreamKind : AsyncFunctionKind<StreamKind<T>, T, StreamElement<T>, std::function<QCoro::Task<void>(Ref&, StreamSink<T>)>> {
+struct StreamKind
+    : AsyncFunctionKind<StreamKind<T>, T, StreamElement<T>, std::function<QCoro::Task<void>(Ref&, StreamSink<T>)>> {
     using Builder = std::function<QCoro::Task<void>(Ref&, StreamSink<T>)>;
     using OverridePayload = typename AsyncFunctionKind<StreamKind, T, StreamElement<T>, Builder>::OverridePayload;
 
@@ -275,7 +276,8 @@ struct StreamKind : AsyncFunctionKind<StreamKind<T>, T, StreamElement<T>, std::f
             using Fn = std::decay_t<F>;
             static_assert(std::is_invocable_v<const Fn&, Ref&, const Arg&, StreamSink<T>>,
                           "StreamProviderFamily<T, Arg> takes a function (Ref&, const Arg&, StreamSink<T>)");
-            if constexpr (std::is_same_v<std::invoke_result_t<const Fn&, Ref&, const Arg&, StreamSink<T>>, QCoro::Task<void>>) {
+            if constexpr (std::is_same_v<std::invoke_result_t<const Fn&, Ref&, const Arg&, StreamSink<T>>,
+                                         QCoro::Task<void>>) {
                 return Builder(std::forward<F>(f));
             } else {
                 return [fn = Fn(std::forward<F>(f))](Ref& r, const Arg& a, StreamSink<T> s) {
@@ -358,18 +360,21 @@ struct NotifierKind : NotifierFactories<NotifierKind<N>, N> {
 
     // The notifier's build is skipped: its first state is `value`.
     static OverridePayload overrideWithValue(S value) { return {{}, std::make_shared<const S>(std::move(value))}; }
-    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o, const Builder& b,
-                                           const OverridePayload* ov) {
-        return std::make_shared<Element>(c, std::move(k), o, ov && ov->create ? ov->create : b, ov ? ov->fixed : nullptr);
+    static std::shared_ptr<Element> create(ProviderContainer& c, ElementKey k, const ProviderOptions& o,
+                                           const Builder& b, const OverridePayload* ov) {
+        return std::make_shared<Element>(c, std::move(k), o, ov && ov->create ? ov->create : b,
+                                         ov ? ov->fixed : nullptr);
     }
     static const S& expose(Element& e) { return e.current(); }
 };
 
 template <typename N>
-struct AsyncNotifierKind : NotifierFactories<AsyncNotifierKind<N>, N>,
-                           FixableAsyncKind<typename N::State, AsyncNotifierElement<N>, std::function<std::shared_ptr<N>()>> {
+struct AsyncNotifierKind
+    : NotifierFactories<AsyncNotifierKind<N>, N>,
+      FixableAsyncKind<typename N::State, AsyncNotifierElement<N>, std::function<std::shared_ptr<N>()>> {
     using S = typename N::State;
-    static_assert(std::derived_from<N, AsyncNotifier<S>>, "AsyncNotifierProvider<N>: N derives from AsyncNotifier<State>");
+    static_assert(std::derived_from<N, AsyncNotifier<S>>,
+                  "AsyncNotifierProvider<N>: N derives from AsyncNotifier<State>");
     static constexpr bool hasNotifier = true;
     using Builder = typename NotifierFactories<AsyncNotifierKind, N>::Builder;
     using OverridePayload = typename FixableAsyncKind<S, AsyncNotifierElement<N>, Builder>::OverridePayload;
@@ -380,7 +385,8 @@ struct AsyncNotifierKind : NotifierFactories<AsyncNotifierKind<N>, N>,
 // One evaluation of a future or an async notifier, run to its end: `compute` (with its captures) and the
 // evaluation's Ref live in this frame until the computation ends, whatever happens to the provider meanwhile.
 template <typename T, typename Compute>
-QCoro::Task<void> runToResult(std::weak_ptr<AsyncElement<T>> self, std::shared_ptr<RefState> evaluation, Compute compute) {
+QCoro::Task<void> runToResult(std::weak_ptr<AsyncElement<T>> self, std::shared_ptr<RefState> evaluation,
+                              Compute compute) {
     const quint64 generation = evaluation->generation;
     std::exception_ptr failure;
     std::optional<T> result;
@@ -444,7 +450,9 @@ public:
     using Builder = typename StreamKind<T>::Builder;
     using FunctionElement<AsyncElement<T>, Builder>::FunctionElement;
 
-    void emitValue(const std::shared_ptr<RefState>& evaluation, T value) { this->land(evaluation->generation, std::move(value)); }
+    void emitValue(const std::shared_ptr<RefState>& evaluation, T value) {
+        this->land(evaluation->generation, std::move(value));
+    }
     void emitError(const std::shared_ptr<RefState>& evaluation, std::exception_ptr error) {
         this->fail(evaluation->generation, std::move(error), false);
     }
@@ -455,7 +463,8 @@ protected:
     }
 
 private:
-    static QCoro::Task<void> drive(std::weak_ptr<StreamElement> self, std::shared_ptr<RefState> evaluation, Builder fn) {
+    static QCoro::Task<void> drive(std::weak_ptr<StreamElement> self, std::shared_ptr<RefState> evaluation,
+                                   Builder fn) {
         const quint64 generation = evaluation->generation;
         std::exception_ptr failure;
         StreamSink<T> sink(self, evaluation);  // a named object, not a temporary inside co_await (GCC 12)
@@ -482,7 +491,8 @@ public:
         if (m_notifier) return m_notifier;
         auto n = m_create();
         auto& base = static_cast<Base&>(*n);
-        base.m_element = std::static_pointer_cast<typename decltype(base.m_element)::element_type>(element.shared_from_this());
+        base.m_element =
+            std::static_pointer_cast<typename decltype(base.m_element)::element_type>(element.shared_from_this());
         base.m_ref = std::make_shared<RefState>(element.weak_from_this(), element.container(), 0, true);
         m_notifier = std::move(n);
         return m_notifier;
@@ -506,7 +516,8 @@ class NotifierElement final : public ValueElement<typename N::State> {
 
 public:
     using Builder = typename NotifierKind<N>::Builder;
-    NotifierElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder create, std::shared_ptr<const S> fixed)
+    NotifierElement(ProviderContainer& c, ElementKey k, const ProviderOptions& o, Builder create,
+                    std::shared_ptr<const S> fixed)
         : ValueElement<S>(c, std::move(k), o), m_slot(std::move(create)), m_fixed(std::move(fixed)) {}
 
     N& notifier() { return *m_slot.attach(*this); }
@@ -542,8 +553,9 @@ public:
 
 protected:
     void start(const std::shared_ptr<RefState>& evaluation) override {
-        runToResult<S>(std::static_pointer_cast<AsyncNotifierElement>(this->shared_from_this()), evaluation,
-                       [notifier = m_slot.attach(*this)](Ref& r) { return static_cast<AsyncNotifier<S>&>(*notifier).build(r); });
+        runToResult<S>(
+            std::static_pointer_cast<AsyncNotifierElement>(this->shared_from_this()), evaluation,
+            [notifier = m_slot.attach(*this)](Ref& r) { return static_cast<AsyncNotifier<S>&>(*notifier).build(r); });
     }
     void onDisposed() override {
         AsyncElement<S>::onDisposed();

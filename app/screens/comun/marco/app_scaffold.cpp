@@ -50,7 +50,8 @@ QWidget* AppScaffold::construirBanda(QWidget* columna, const QString& titulo) {
     auto* enBanda = new QHBoxLayout(banda);
     enBanda->setContentsMargins(8, 6, 12, 6);
     enBanda->setSpacing(Espacio::s);
-    m_volver = botonDeBarra(QStringLiteral("arrow_back"), QStringLiteral("Volver"), "volver", C::sobreColor, this, banda);
+    m_volver =
+        botonDeBarra(QStringLiteral("arrow_back"), QStringLiteral("Volver"), "volver", C::sobreColor, this, banda);
     AppTheme::aplicarRol(m_volver, AppTheme::Rol::accionDeBanda);
     enBanda->addWidget(m_volver);
     m_titulo = new QLabel(titulo, banda);
@@ -101,8 +102,10 @@ AppScaffold::AppScaffold(QWidget* pagina, const QString& titulo, std::optional<A
 void AppScaffold::volver() {
     AppNavigator* nav = AppNavigator::of(m_pagina);
     if (!nav || !nav->contains(m_pagina)) return;
-    if (nav->canPop()) nav->remove(m_pagina);
-    else nav->replace(m_pagina, crearPagina(Pantalla::inicio));
+    if (nav->canPop())
+        nav->remove(m_pagina);
+    else
+        nav->replace(m_pagina, crearPagina(Pantalla::inicio));
 }
 
 bool AppScaffold::barraVisible() const { return !m_barra->isHidden(); }

@@ -71,8 +71,9 @@ void AppSidebar::construirFilas(const std::optional<UserModel>& usuario) {
     m_filas.clear();
 
     const bool enInicio = !m_seccion.has_value();
-    auto* inicio = new SidebarTile(QStringLiteral("home"), QStringLiteral("Inicio"), C::primario, enInicio,
-                                   enInicio ? std::function<void()>() : [this] { cambiarPagina(crearPagina(Pantalla::inicio)); });
+    auto* inicio = new SidebarTile(
+        QStringLiteral("home"), QStringLiteral("Inicio"), C::primario, enInicio,
+        enInicio ? std::function<void()>() : [this] { cambiarPagina(crearPagina(Pantalla::inicio)); });
     m_lista->addWidget(inicio);
     m_filas << inicio;
 

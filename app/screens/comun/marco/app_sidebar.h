@@ -28,7 +28,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-
     void construirFilas(const std::optional<UserModel>& usuario);
     // Puts `nueva` where the page holding this menu is.
     void cambiarPagina(QWidget* nueva);

@@ -19,7 +19,8 @@ namespace {
 constexpr int kAnchoDelTexto = 420;
 }  // namespace
 
-AvisoDeBaseApartada::AvisoDeBaseApartada(const SqlDatabase::SetAsideFile& archivo, QWidget* parent) : DialogCard(parent) {
+AvisoDeBaseApartada::AvisoDeBaseApartada(const SqlDatabase::SetAsideFile& archivo, QWidget* parent)
+    : DialogCard(parent) {
     setObjectName(QStringLiteral("AvisoDeBaseApartada"));
     setTitle(kTitulo);
     // Only its button closes it: a stray click beside it must not lose what it says.
@@ -45,7 +46,8 @@ QStringList AvisoDeBaseApartada::parrafosDe(const SqlDatabase::SetAsideFile& arc
 
 void AvisoDeBaseApartada::agregar(const SqlDatabase::SetAsideFile& archivo) {
     for (const QString& parrafo : parrafosDe(archivo)) {
-        QLabel* etiqueta = etiquetaDeTema(parrafo, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, this, "parrafo");
+        QLabel* etiqueta =
+            etiquetaDeTema(parrafo, AppFonts::estilo(Texto::lectura), AppTheme::Rol::textoPrincipal, this, "parrafo");
         etiqueta->setWordWrap(true);
         etiqueta->setTextInteractionFlags(Qt::TextSelectableByMouse);
         etiqueta->setFixedWidth(kAnchoDelTexto);

@@ -24,9 +24,9 @@ using C = AppTheme::Color;
 
 namespace {
 
-constexpr int kSombra = 4;            // the soft shadow under the band, inside the bar's own height
-constexpr int kAltoMarcaAncha = 92;   // the maker's brand in one row
-constexpr int kAltoMarcaAngosta = 18; // and in three rows
+constexpr int kSombra = 4;             // the soft shadow under the band, inside the bar's own height
+constexpr int kAltoMarcaAncha = 92;    // the maker's brand in one row
+constexpr int kAltoMarcaAngosta = 18;  // and in three rows
 
 // The thin line between the bell and the user.
 class Separador : public QWidget {
@@ -160,8 +160,10 @@ void HomeTopBar::armar(bool ancho) {
     m_reloj->setFuente(AppFonts::estilo(ancho ? Texto::detalle : Texto::pequeno));
     m_avatar->setRadio(ancho ? 20 : 18);
     m_separador->setVisible(ancho);
-    if (ancho) armarAncho();
-    else armarAngosto();
+    if (ancho)
+        armarAncho();
+    else
+        armarAngosto();
     updateGeometry();
 }
 

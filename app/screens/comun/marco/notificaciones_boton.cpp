@@ -37,14 +37,14 @@ QString NotificacionesBoton::textoDeInsignia(qint64 cantidad) {
     return cantidad >= 100 ? QStringLiteral("99+") : QString::number(cantidad);
 }
 
-QColor NotificacionesBoton::colorDeInsignia() const {
-    return AppTheme::color(this, m_urgente ? C::error : C::accion);
-}
+QColor NotificacionesBoton::colorDeInsignia() const { return AppTheme::color(this, m_urgente ? C::error : C::accion); }
 
 void NotificacionesBoton::mostrar(const NotificacionesModel& avisos) {
     m_cantidad = avisos.total;
-    m_urgente = std::any_of(avisos.data.begin(), avisos.data.end(), [](const NotificacionModel& n) { return n.esAlerta(); });
-    setToolTip(m_cantidad != 0 ? QStringLiteral("Notificaciones (%1)").arg(m_cantidad) : QStringLiteral("Notificaciones"));
+    m_urgente =
+        std::any_of(avisos.data.begin(), avisos.data.end(), [](const NotificacionModel& n) { return n.esAlerta(); });
+    setToolTip(m_cantidad != 0 ? QStringLiteral("Notificaciones (%1)").arg(m_cantidad)
+                               : QStringLiteral("Notificaciones"));
     update();
 }
 

@@ -25,7 +25,6 @@ class AppNavigator;
 
 class SesionNavegacion {
 public:
-
     // Listens to the session of `ref`'s container for as long as the provider lives.
     static std::shared_ptr<SesionNavegacion> crear(Ref& ref);
 
@@ -48,9 +47,9 @@ private:
     int m_reinicios = 0;
 };
 
-inline const auto sesionNavegacionProvider =
-    Provider<SesionNavegacion>([](Ref& ref) { return SesionNavegacion::crear(ref); })
-        .named(QStringLiteral("sesionNavegacion"));
+inline const auto sesionNavegacionProvider = Provider<SesionNavegacion>([](Ref& ref) {
+                                                 return SesionNavegacion::crear(ref);
+                                             }).named(QStringLiteral("sesionNavegacion"));
 
 // The signed-out rule for `pagina`, in the current container.
 void aplicarReglaDeSesionCerrada(QWidget* pagina);
@@ -58,4 +57,3 @@ void aplicarReglaDeSesionCerrada(QWidget* pagina);
 // Signs out (AuthController::logout) and then leaves the window of `desde` at the sign-in page, also when
 // no page of it applies the signed-out rule. A failure of the sign-out reaches the caller; nothing moves.
 QCoro::Task<void> cerrarSesion(QWidget* desde);
-

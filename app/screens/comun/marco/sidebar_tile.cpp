@@ -16,7 +16,11 @@ constexpr int kIconoMenu = 21;
 
 SidebarTile::SidebarTile(const QString& icono, const QString& etiqueta, C color, bool seleccionada,
                          std::function<void()> accion, QWidget* parent)
-    : QAbstractButton(parent), m_icono(icono), m_color(color), m_seleccionada(seleccionada), m_accion(std::move(accion)) {
+    : QAbstractButton(parent),
+      m_icono(icono),
+      m_color(color),
+      m_seleccionada(seleccionada),
+      m_accion(std::move(accion)) {
     setObjectName(QStringLiteral("filaDeMenu"));
     setText(etiqueta);
     setAccessibleName(etiqueta);
@@ -43,7 +47,8 @@ void SidebarTile::paintEvent(QPaintEvent*) {
     int x = 8;
     if (m_seleccionada) p.fillRect(QRectF(x, (height() - 20) / 2.0, 3, 20), AppTheme::color(this, m_color));
     x += 3 + 12;
-    const QColor colorIcono = m_seleccionada ? AppTheme::color(this, m_color) : AppTheme::color(this, C::textoSecundario);
+    const QColor colorIcono =
+        m_seleccionada ? AppTheme::color(this, m_color) : AppTheme::color(this, C::textoSecundario);
     const QPixmap glifo = pixmapMaterial(m_icono, colorIcono, kIconoMenu, devicePixelRatioF());
     p.drawPixmap(QPointF(x, (height() - kIconoMenu) / 2.0), glifo);
     x += kIconoMenu + 14;

@@ -38,11 +38,15 @@ SyncStatusIndicator::SyncStatusIndicator(QWidget* parent) : QWidget(parent) {
 QColor SyncStatusIndicator::colorDe(SyncEstado estado) {
     // The top bar is dark on every page: these colours are the same in both themes.
     switch (estado) {
-        case SyncEstado::desconocido: return AppTheme::color(nullptr, C::tenueSobreOscuro);
-        case SyncEstado::sincronizando: return AppTheme::color(nullptr, C::advertencia);
-        case SyncEstado::sincronizado: return AppTheme::color(nullptr, C::exito);
-        case SyncEstado::sinConexion:
-        case SyncEstado::error: return AppTheme::color(nullptr, C::error);
+    case SyncEstado::desconocido:
+        return AppTheme::color(nullptr, C::tenueSobreOscuro);
+    case SyncEstado::sincronizando:
+        return AppTheme::color(nullptr, C::advertencia);
+    case SyncEstado::sincronizado:
+        return AppTheme::color(nullptr, C::exito);
+    case SyncEstado::sinConexion:
+    case SyncEstado::error:
+        return AppTheme::color(nullptr, C::error);
     }
     return AppTheme::color(nullptr, C::tenueSobreOscuro);
 }
@@ -50,11 +54,21 @@ QColor SyncStatusIndicator::colorDe(SyncEstado estado) {
 QString SyncStatusIndicator::textoDe(const SyncState& estado, qint64 pendientes) {
     QString texto;
     switch (estado.estado) {
-        case SyncEstado::desconocido: texto = QStringLiteral("Iniciando..."); break;
-        case SyncEstado::sincronizando: texto = QStringLiteral("Sincronizando..."); break;
-        case SyncEstado::sincronizado: texto = QStringLiteral("Sincronizado"); break;
-        case SyncEstado::sinConexion: texto = QStringLiteral("Sin conexión"); break;
-        case SyncEstado::error: texto = QStringLiteral("Error al sincronizar: ") + estado.error.value_or(QString()); break;
+    case SyncEstado::desconocido:
+        texto = QStringLiteral("Iniciando...");
+        break;
+    case SyncEstado::sincronizando:
+        texto = QStringLiteral("Sincronizando...");
+        break;
+    case SyncEstado::sincronizado:
+        texto = QStringLiteral("Sincronizado");
+        break;
+    case SyncEstado::sinConexion:
+        texto = QStringLiteral("Sin conexión");
+        break;
+    case SyncEstado::error:
+        texto = QStringLiteral("Error al sincronizar: ") + estado.error.value_or(QString());
+        break;
     }
     if (pendientes == 0) return texto;
     // The plural loses the accent: "operación", "operaciones".

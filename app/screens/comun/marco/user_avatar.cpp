@@ -88,7 +88,8 @@ void UserAvatar::paintEvent(QPaintEvent*) {
         const int lado = qMax(1, qRound(d * dpr));
         if (m_claveEscalada != lado || m_escalada.isNull()) {
             // Covers the circle: the shorter side fills it, the longer one is cut evenly.
-            const QImage cubierta = original.scaled(lado, lado, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QImage cubierta =
+                original.scaled(lado, lado, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             m_escalada = QPixmap::fromImage(
                 cubierta.copy((cubierta.width() - lado) / 2, (cubierta.height() - lado) / 2, lado, lado));
             m_claveEscalada = lado;

@@ -35,12 +35,13 @@ TEST_F(Marco, laBarraSeOcultaSoloEnElPuntoDeVentaAngostoConElTecladoArriba) {
         bool barra;
     };
     const Caso casos[] = {
-        {800, true, 300, false}, {800, true, 0, true}, {1280, true, 300, true}, {800, false, 300, true}, {900, true, 1, false},
+        {800, true, 300, false}, {800, true, 0, true},  {1280, true, 300, true},
+        {800, false, 300, true}, {900, true, 1, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.ancho << " " << caso.ocultarAlEscribir << " " << caso.teclado);
-        auto* pagina = abrir(new PaginaPendiente({QStringLiteral("PosScreen"), QStringLiteral("Nueva Venta"),
-                                                  AppSection::nuevaVenta, false}));
+        auto* pagina = abrir(new PaginaPendiente(
+            {QStringLiteral("PosScreen"), QStringLiteral("Nueva Venta"), AppSection::nuevaVenta, false}));
         pagina->marco()->setOcultarBarraAlEscribir(caso.ocultarAlEscribir);
         anchoDeVentana(caso.ancho);
         teclado->setInset(caso.teclado);

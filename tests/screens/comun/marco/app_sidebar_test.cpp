@@ -77,7 +77,7 @@ TEST_F(Menu, cambiaConElUsuario) {
     EXPECT_EQ(menuDe(caja)->filas().size(), 16);
     setUsuario(cajero({"consultar_ventas"}));
     EXPECT_EQ(etiquetas(menuDe(caja)), QStringList({"Inicio", "Pacientes", "Artículos", "Clientes", "Ventas", "Caja",
-                                                     "Proveedores", "Presupuestos", "Remitos", "Notas de crédito"}));
+                                                    "Proveedores", "Presupuestos", "Remitos", "Notas de crédito"}));
     EXPECT_EQ(seleccionadas(menuDe(caja)), QStringList({"Caja"}));
 }
 

@@ -38,11 +38,12 @@ TEST_F(AvisoDeBaseApartadaTest, SeMuestraEnSeguidaYQuedaHastaQueLaPersonaLoCierr
     AvisoDeBaseApartada* a = aviso();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->title(), QStringLiteral("La base de datos local estaba dañada"));
-    EXPECT_EQ(a->texto(), QStringLiteral("Se guardó aparte y se empezó una nueva, que se vuelve a llenar al sincronizar.\n"
-                                         "Se recuperaron 2 operaciones de la base dañada.\n"
-                                         "La base dañada quedó en la carpeta %1, con el nombre "
-                                         "quelvora.sqlite.danado-20240501-101530.")
-                              .arg(carpeta));
+    EXPECT_EQ(a->texto(),
+              QStringLiteral("Se guardó aparte y se empezó una nueva, que se vuelve a llenar al sincronizar.\n"
+                             "Se recuperaron 2 operaciones de la base dañada.\n"
+                             "La base dañada quedó en la carpeta %1, con el nombre "
+                             "quelvora.sqlite.danado-20240501-101530.")
+                  .arg(carpeta));
 
     // What else happens in the window leaves it where it is.
     mostrarSnack(shell.get(), QStringLiteral("Pago registrado"));
@@ -54,11 +55,12 @@ TEST_F(AvisoDeBaseApartadaTest, SeMuestraEnSeguidaYQuedaHastaQueLaPersonaLoCierr
     // One more file set aside while it shows: its paragraphs follow, in the same notice.
     avisar(QStringLiteral("/home/ana/Documentos/quelvora.sqlite.danado-20240501-101530-2"), QString());
     EXPECT_EQ(shell->dialogos()->abiertos(), 1);
-    EXPECT_TRUE(a->texto().endsWith(QStringLiteral("\nSe guardó aparte y se empezó una nueva, que se vuelve a llenar al "
-                                                   "sincronizar.\nNo tenía operaciones sin sincronizar.\nLa base dañada "
-                                                   "quedó en la carpeta %1, con el nombre "
-                                                   "quelvora.sqlite.danado-20240501-101530-2.")
-                                        .arg(carpeta)))
+    EXPECT_TRUE(
+        a->texto().endsWith(QStringLiteral("\nSe guardó aparte y se empezó una nueva, que se vuelve a llenar al "
+                                           "sincronizar.\nNo tenía operaciones sin sincronizar.\nLa base dañada "
+                                           "quedó en la carpeta %1, con el nombre "
+                                           "quelvora.sqlite.danado-20240501-101530-2.")
+                                .arg(carpeta)))
         << a->texto().toStdString();
 
     QTest::mouseClick(a->botonCerrar(), Qt::LeftButton);

@@ -60,17 +60,17 @@ protected:
     std::shared_ptr<FakeTimerSource> tics = std::make_shared<FakeTimerSource>(reloj.get());
     std::shared_ptr<DescargaFalsa> descarga = std::make_shared<DescargaFalsa>();
     // The pending count's sink, once the indicator has first watched it.
-    std::shared_ptr<std::optional<StreamSink<qint64>>> pendientes = std::make_shared<std::optional<StreamSink<qint64>>>();
+    std::shared_ptr<std::optional<StreamSink<qint64>>> pendientes =
+        std::make_shared<std::optional<StreamSink<qint64>>>();
 
-    ScopedContainer c{
-        ProviderContainerOptions{.retries = false},
-        {relojProvider.overrideWithValue(std::shared_ptr<Clock>(reloj)),
-         temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(tics)),
-         syncControllerProvider.overrideWith([] { return std::make_shared<SyncFijo>(); }),
-         operacionesPendientesCountProvider.overrideWith(
-             [p = pendientes](Ref&, StreamSink<qint64> sink) { p->emplace(std::move(sink)); }),
-         imagenesDeRedProvider.overrideWithValue(
-             std::make_shared<ImagenesDeRed>(std::shared_ptr<DescargaDeImagenes>(descarga, descarga.get())))}};
+    ScopedContainer c{ProviderContainerOptions{.retries = false},
+                      {relojProvider.overrideWithValue(std::shared_ptr<Clock>(reloj)),
+                       temporizadoresProvider.overrideWithValue(std::shared_ptr<TimerSource>(tics)),
+                       syncControllerProvider.overrideWith([] { return std::make_shared<SyncFijo>(); }),
+                       operacionesPendientesCountProvider.overrideWith(
+                           [p = pendientes](Ref&, StreamSink<qint64> sink) { p->emplace(std::move(sink)); }),
+                       imagenesDeRedProvider.overrideWithValue(std::make_shared<ImagenesDeRed>(
+                           std::shared_ptr<DescargaDeImagenes>(descarga, descarga.get())))}};
 
     void ponerSync(SyncState s) { c->read(syncControllerProvider.notifier()).setState(std::move(s)); }
 

@@ -128,14 +128,9 @@ TEST_F(BarraTest, elIndicadorSigueElEstadoYLaCuentaQueCuentaCeroMientrasCargaOFa
 
 TEST(UserAvatarIniciales, reglaDeIniciales) {
     const std::pair<const char*, const char*> casos[] = {
-        {"  ana  maría pérez ", "AP"},
-        {"Ana", "A"},
-        {"", "?"},
-        {"   \t ", "?"},
-        {"érica", "É"},
-        {"Juan\tCarlos\nGómez", "JG"},
-        {"ana maria", "AM"},
-        {"🐶 Toby", "🐶T"},  // a character outside the basic plane stays whole
+        {"  ana  maría pérez ", "AP"}, {"Ana", "A"},        {"", "?"},        {"   \t ", "?"}, {"érica", "É"},
+        {"Juan\tCarlos\nGómez", "JG"}, {"ana maria", "AM"}, {"🐶 Toby", "🐶T"},  // a character outside the basic plane
+                                                                               // stays whole
     };
     for (const auto& [nombre, esperadas] : casos)
         EXPECT_EQ(UserAvatar::iniciales(QString::fromUtf8(nombre)), QString::fromUtf8(esperadas)) << nombre;
@@ -207,16 +202,18 @@ protected:
 };
 
 TEST_F(Barra, anchaEnUnaFilaYAngostaEnTresSegunElAnchoDeLaVentana) {
-    auto* barra = abrir(1280, usuario("Ana Pérez", {QStringLiteral("Administrador")}, QStringLiteral("Veterinaria Sur")));
+    auto* barra =
+        abrir(1280, usuario("Ana Pérez", {QStringLiteral("Administrador")}, QStringLiteral("Veterinaria Sur")));
     ASSERT_TRUE(barra->esAnchoActual());
     EXPECT_TRUE(barra->marca()->showText());
     EXPECT_EQ(barra->marca()->height(), 92);
     EXPECT_EQ(barra->avatar()->radio(), 20);
     EXPECT_TRUE(barra->findChild<QWidget*>(QStringLiteral("separador"))->isVisible());
     const int fila = centro(barra, barra->avatar()).y();
-    for (QWidget* w : {static_cast<QWidget*>(barra->reloj()), static_cast<QWidget*>(barra->indicador()),
-                       static_cast<QWidget*>(barra->notificaciones()), static_cast<QWidget*>(barra->botonCerrarSesion()),
-                       barra->bloqueNegocio(), static_cast<QWidget*>(barra->marca())}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(barra->reloj()), static_cast<QWidget*>(barra->indicador()),
+          static_cast<QWidget*>(barra->notificaciones()), static_cast<QWidget*>(barra->botonCerrarSesion()),
+          barra->bloqueNegocio(), static_cast<QWidget*>(barra->marca())}) {
         EXPECT_NEAR(centro(barra, w).y(), fila, 2) << w->objectName().toStdString();
     }
     // Left to right: brand, business, clock, dot, bell, user, sign-out.
@@ -288,14 +285,14 @@ TEST_F(Barra, usuarioRolYCierreDeSesion) {
     EXPECT_EQ(barra->avatar()->direccion(), QStringLiteral("https://cdn.ejemplo.com/ana.png"));
 
     // Three role names at most, then "…": a user with very many roles still shows one short line.
-    barra->setUsuario(usuario("Ana Pérez", {QStringLiteral("Administrador"), QStringLiteral("Empleado"),
-                                            QStringLiteral("Veterinario"), QStringLiteral("Cajero"),
-                                            QStringLiteral("Repositor")},
+    barra->setUsuario(usuario("Ana Pérez",
+                              {QStringLiteral("Administrador"), QStringLiteral("Empleado"),
+                               QStringLiteral("Veterinario"), QStringLiteral("Cajero"), QStringLiteral("Repositor")},
                               std::nullopt));
     EXPECT_EQ(barra->rol()->text(), QStringLiteral("Administrador, Empleado, Veterinario, …"));
-    barra->setUsuario(usuario("Ana Pérez", {QStringLiteral("Administrador"), QStringLiteral("Empleado"),
-                                            QStringLiteral("Veterinario")},
-                              std::nullopt));
+    barra->setUsuario(usuario(
+        "Ana Pérez", {QStringLiteral("Administrador"), QStringLiteral("Empleado"), QStringLiteral("Veterinario")},
+        std::nullopt));
     EXPECT_EQ(barra->rol()->text(), QStringLiteral("Administrador, Empleado, Veterinario"));
 
     barra->setUsuario(usuario("Ana Pérez", {}, std::nullopt));
@@ -311,9 +308,10 @@ TEST_F(Barra, usuarioRolYCierreDeSesion) {
 }
 
 TEST_F(Barra, unNombreLargoSeCortaEnLaBarraAngosta) {
-    auto* barra = abrir(480, usuario("María Fernanda de los Ángeles Gutiérrez Echeverría del Valle Montenegro",
-                                     {QStringLiteral("Administrador")},
-                                     QStringLiteral("Veterinaria y Pet Shop Los Cuatro Vientos del Sur Sucursal Centro")));
+    auto* barra =
+        abrir(480, usuario("María Fernanda de los Ángeles Gutiérrez Echeverría del Valle Montenegro",
+                           {QStringLiteral("Administrador")},
+                           QStringLiteral("Veterinaria y Pet Shop Los Cuatro Vientos del Sur Sucursal Centro")));
     EXPECT_EQ(barra->width(), 480);
     for (TextoRecortado* t : {barra->nombre(), barra->nombreNegocio()}) {
         EXPECT_LE(t->mapTo(barra, QPoint(t->width(), 0)).x(), barra->width());

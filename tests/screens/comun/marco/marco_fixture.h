@@ -64,7 +64,8 @@ protected:
     }
 
     std::shared_ptr<FakeTecladoEnPantalla> teclado = std::make_shared<FakeTecladoEnPantalla>();
-    std::shared_ptr<FakeClock> reloj = std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC));
+    std::shared_ptr<FakeClock> reloj =
+        std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 14), QTime(13, 5), Qt::UTC));
     std::shared_ptr<FakeTimerSource> tics = std::make_shared<FakeTimerSource>(reloj.get());
     std::shared_ptr<barra_test::DescargaFalsa> descarga = std::make_shared<barra_test::DescargaFalsa>();
     testing_support::FakeBackend backend;
