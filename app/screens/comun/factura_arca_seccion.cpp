@@ -16,6 +16,7 @@
 #include "documentos/nombre_de_archivo.h"
 #include "providers/arca_providers.h"
 #include "providers/base/plataforma_providers.h"
+#include "screens/comun/boton_de_documento.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -87,21 +88,6 @@ const QString kSinAutorizar = QStringLiteral("ARCA no la autorizó todavía.");
 
 std::optional<QString> textoNoVacio(const std::optional<QString>& t) { return t && !t->isEmpty() ? t : std::nullopt; }
 
-QPushButton* accion(const QString& texto, const QString& icono, const char* variante, QWidget* parent,
-                    const char* nombre) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setCursor(Qt::PointingHandCursor);
-    const bool relleno = qstrcmp(variante, "relleno") == 0;
-    if (qstrcmp(variante, "tonal") == 0)
-        AppTheme::aplicarRol(b, AppTheme::Rol::facturaBotonTonal);
-    else
-        b->setProperty("variante", QString::fromLatin1(variante));
-    b->setIcon(iconoMaterial(icono, AppTheme::color(b, relleno ? C::sobrePrimario : C::primario), 18));
-    b->setIconSize(QSize(18, 18));
-    return b;
-}
-
 // The invoice request. It holds no reference to the section: `avisar`, `fallo` and the busy guard only act
 // while the section is shown, `onActualizar` runs after every answer.
 template <typename Avisar, typename Fallo>
@@ -156,8 +142,8 @@ FacturaArcaSeccion::FacturaArcaSeccion(VentaModel venta, std::function<void()> o
 
     m_filaPedir = new QWidget(this);
     auto* filaPedir = filaSinMargenes(m_filaPedir);
-    m_pedir = accion(QStringLiteral("Hacer factura electrónica"), QStringLiteral("receipt"), "contorno", m_filaPedir,
-                     "hacerFactura");
+    m_pedir = botonDeDocumento(QStringLiteral("Hacer factura electrónica"), QStringLiteral("receipt"), "contorno",
+                               "hacerFactura", m_filaPedir);
     filaPedir->addWidget(m_pedir);
     filaPedir->addStretch(1);
     raiz->addWidget(m_filaPedir);
@@ -209,11 +195,15 @@ QWidget* FacturaArcaSeccion::construirCaja() {
 
     auto* acciones = new QWidget(m_caja);
     auto* flujo = new FilaEnvolvente(acciones, 8, 8);
-    m_imprimirA4 = accion(QStringLiteral("Imprimir A4"), QStringLiteral("print"), "relleno", acciones, "imprimirA4");
-    m_ticket = accion(QStringLiteral("Ticket 80 mm"), QStringLiteral("receipt"), "contorno", acciones, "ticket");
-    m_whatsapp = accion(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), "tonal", acciones, "whatsapp");
-    m_copiar = accion(QStringLiteral("Copiar enlace"), QStringLiteral("link"), "texto", acciones, "copiarEnlace");
-    m_pdf = accion(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), "texto", acciones, "pdf");
+    m_imprimirA4 =
+        botonDeDocumento(QStringLiteral("Imprimir A4"), QStringLiteral("print"), "relleno", "imprimirA4", acciones);
+    m_ticket =
+        botonDeDocumento(QStringLiteral("Ticket 80 mm"), QStringLiteral("receipt"), "contorno", "ticket", acciones);
+    m_whatsapp =
+        botonDeDocumento(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), "tonal", "whatsapp", acciones);
+    m_copiar =
+        botonDeDocumento(QStringLiteral("Copiar enlace"), QStringLiteral("link"), "texto", "copiarEnlace", acciones);
+    m_pdf = botonDeDocumento(QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), "texto", "pdf", acciones);
     m_reintentar = new BotonConEspera(QStringLiteral("Reintentar ahora"), QStringLiteral("refresh"), acciones);
     m_reintentar->setObjectName(QStringLiteral("reintentar"));
     m_reintentar->setProperty("variante", QStringLiteral("relleno"));

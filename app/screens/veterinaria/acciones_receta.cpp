@@ -11,6 +11,7 @@
 #include "documentos/receta_pdf.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
+#include "screens/comun/boton_de_documento.h"
 #include "screens/veterinaria/campos.h"
 #include "sesion/usuario_actual.h"
 
@@ -25,23 +26,7 @@ namespace {
 using C = AppTheme::Color;
 
 constexpr int kEspacioEntreAcciones = 8;
-constexpr int kIconoDeAccion = 18;
 const QString kSinEnlace = QStringLiteral("No pudimos crear el enlace. Revisá la conexión.");
-
-QPushButton* accionDeReceta(const QString& texto, const QString& icono, const char* variante, const char* nombre,
-                            QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setCursor(Qt::PointingHandCursor);
-    const bool relleno = qstrcmp(variante, "relleno") == 0;
-    if (qstrcmp(variante, "tonal") == 0)
-        AppTheme::aplicarRol(b, AppTheme::Rol::facturaBotonTonal);
-    else
-        b->setProperty("variante", QString::fromLatin1(variante));
-    b->setIcon(iconoMaterial(icono, AppTheme::color(b, relleno ? C::sobrePrimario : C::primario), kIconoDeAccion));
-    b->setIconSize(QSize(kIconoDeAccion, kIconoDeAccion));
-    return b;
-}
 
 // The document, then the print dialog or the share service. Failures of either are only logged.
 QCoro::Task<void> imprimirReceta(PdfPrinting* impresion, ConsultaModel consulta, MascotaModel mascota, QString negocio,
@@ -77,12 +62,12 @@ AccionesReceta::AccionesReceta(ConsultaModel consulta, MascotaModel mascota, QWi
     setObjectName(QStringLiteral("AccionesReceta"));
     auto* fila = new FilaEnvolvente(this, kEspacioEntreAcciones, kEspacioEntreAcciones);
     fila->setAlineacionVertical(Qt::AlignVCenter);
-    m_imprimir =
-        accionDeReceta(QStringLiteral("Imprimir o guardar PDF"), QStringLiteral("print"), "relleno", "imprimir", this);
+    m_imprimir = botonDeDocumento(QStringLiteral("Imprimir o guardar PDF"), QStringLiteral("print"), "relleno",
+                                  "imprimir", this);
     m_compartir =
-        accionDeReceta(QStringLiteral("Compartir PDF"), QStringLiteral("share"), "contorno", "compartir", this);
+        botonDeDocumento(QStringLiteral("Compartir PDF"), QStringLiteral("share"), "contorno", "compartir", this);
     m_whatsapp =
-        accionDeReceta(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), "tonal", "whatsapp", this);
+        botonDeDocumento(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("chat"), "tonal", "whatsapp", this);
     m_mas = new QToolButton(this);
     m_mas->setObjectName(QStringLiteral("masOpciones"));
     m_mas->setToolTip(QStringLiteral("Más opciones del enlace"));

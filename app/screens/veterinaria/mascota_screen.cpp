@@ -16,6 +16,7 @@
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/fila_envolvente.h"
 #include "core/widgets/lista_de_filas.h"
+#include "core/widgets/material_icon.h"
 #include "core/widgets/tarjeta_de_estado.h"
 #include "providers/base/plataforma_providers.h"
 #include "providers/veterinaria_providers.h"
