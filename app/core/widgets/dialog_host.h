@@ -76,6 +76,10 @@ public:
     QCoro::Task<Result> mostrar(DialogCard* card);
     template <typename T>
     QCoro::Task<std::optional<T>> mostrarPara(DialogCard* card);
+    // Shows `card` over the window that holds `desde`, moves the focus into `foco` (may be null), and gives the card's
+    // answer as a T (none when cancelled, dismissed, or when there is no window to show it in: the card is deleted).
+    template <typename T>
+    static QCoro::Task<std::optional<T>> mostrarConFoco(QWidget* desde, DialogCard* card, QWidget* foco);
 
     // Closes `card` with `result`; false when it is not shown here.
     bool cerrar(DialogCard* card, Result result = std::nullopt);
@@ -116,4 +120,17 @@ QCoro::Task<std::optional<T>> DialogHost::mostrarPara(DialogCard* card) {
     const Result r = co_await mostrar(card);
     if (!r || !r->template canConvert<T>()) co_return std::nullopt;
     co_return r->template value<T>();
+}
+
+template <typename T>
+QCoro::Task<std::optional<T>> DialogHost::mostrarConFoco(QWidget* desde, DialogCard* card, QWidget* foco) {
+    DialogHost* host = of(desde);
+    if (!host) {
+        delete card;
+        co_return std::nullopt;
+    }
+    // A local, not awaited where made: the card is shown once this returns, and takes the focus before the await.
+    auto resultado = host->mostrarPara<T>(card);
+    if (foco) foco->setFocus(Qt::OtherFocusReason);
+    co_return co_await std::move(resultado);
 }

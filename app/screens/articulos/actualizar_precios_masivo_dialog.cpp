@@ -8,6 +8,7 @@
 #include "core/widgets/campo_desplegable.h"
 #include "core/widgets/disposicion.h"
 #include "core/widgets/etiqueta_de_tema.h"
+#include "screens/comun/formulario_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -84,14 +85,8 @@ ActualizarPreciosMasivoDialog::ActualizarPreciosMasivoDialog(QWidget* parent) : 
 }
 
 QCoro::Task<std::optional<PreciosMasivos>> ActualizarPreciosMasivoDialog::mostrar(QWidget* desde) {
-    DialogHost* host = DialogHost::of(desde);
-    if (!host) co_return std::nullopt;
     auto* dialogo = new ActualizarPreciosMasivoDialog();
-    // A local, not awaited where made: the card shows once this returns, and its field takes the focus before
-    // the answer is awaited.
-    auto resultado = host->mostrarPara<PreciosMasivos>(dialogo);
-    dialogo->campoValor()->lineEdit()->setFocus(Qt::OtherFocusReason);
-    co_return co_await std::move(resultado);
+    co_return co_await DialogHost::mostrarConFoco<PreciosMasivos>(desde, dialogo, dialogo->campoValor()->lineEdit());
 }
 
 void ActualizarPreciosMasivoDialog::confirmar() {

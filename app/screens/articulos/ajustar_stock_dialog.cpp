@@ -57,7 +57,7 @@ AjustarStockDialog::AjustarStockDialog(QWidget* parent) : FormularioDialog(paren
 
 QCoro::Task<std::optional<AjusteDeStock>> AjustarStockDialog::mostrar(QWidget* desde) {
     auto* dialogo = new AjustarStockDialog();
-    co_return co_await mostrarConFoco<AjusteDeStock>(desde, dialogo, dialogo->campoCantidad());
+    co_return co_await DialogHost::mostrarConFoco<AjusteDeStock>(desde, dialogo, dialogo->campoCantidad());
 }
 
 std::optional<qint64> AjustarStockDialog::leerCantidad(const QString& texto) {

@@ -41,7 +41,7 @@ AbrirCajaDialog::AbrirCajaDialog(CajaRepository caja, QWidget* parent)
 
 QCoro::Task<std::optional<AperturaDeCaja>> AbrirCajaDialog::mostrar(QWidget* desde, CajaRepository caja) {
     auto* dialogo = new AbrirCajaDialog(std::move(caja));
-    co_return co_await mostrarConFoco<AperturaDeCaja>(desde, dialogo, dialogo->campoMonto());
+    co_return co_await DialogHost::mostrarConFoco<AperturaDeCaja>(desde, dialogo, dialogo->campoMonto());
 }
 
 void AbrirCajaDialog::confirmar() {

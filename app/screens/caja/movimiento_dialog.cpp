@@ -53,7 +53,7 @@ MovimientoDialog::MovimientoDialog(QWidget* parent) : FormularioDialog(parent) {
 }
 
 QCoro::Task<std::optional<MovimientoDeCaja>> MovimientoDialog::mostrar(QWidget* desde) {
-    co_return co_await mostrarConFoco<MovimientoDeCaja>(desde, new MovimientoDialog(), nullptr);
+    co_return co_await DialogHost::mostrarConFoco<MovimientoDeCaja>(desde, new MovimientoDialog(), nullptr);
 }
 
 bool MovimientoDialog::esIngreso() const { return m_ingreso->isChecked(); }

@@ -31,7 +31,7 @@ CompraItemDialog::CompraItemDialog(ArticuloModel articulo, std::optional<CompraI
 QCoro::Task<std::optional<CompraItemDraft>> CompraItemDialog::mostrar(QWidget* desde, ArticuloModel articulo,
                                                                       std::optional<CompraItemDraft> item) {
     auto* dialogo = new CompraItemDialog(std::move(articulo), std::move(item));
-    co_return co_await mostrarConFoco<CompraItemDraft>(desde, dialogo, dialogo->campoCantidad());
+    co_return co_await DialogHost::mostrarConFoco<CompraItemDraft>(desde, dialogo, dialogo->campoCantidad());
 }
 
 std::optional<qint64> CompraItemDialog::leerCantidad(const QString& texto) { return parseCantidad(texto); }

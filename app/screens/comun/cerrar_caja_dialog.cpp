@@ -43,7 +43,7 @@ CerrarCajaDialog::CerrarCajaDialog(std::optional<CajaResumenModel> resumen, QWid
 
 QCoro::Task<std::optional<qint64>> CerrarCajaDialog::mostrar(QWidget* desde, std::optional<CajaResumenModel> resumen) {
     auto* dialogo = new CerrarCajaDialog(std::move(resumen));
-    co_return co_await mostrarConFoco<qint64>(desde, dialogo, dialogo->campoMonto());
+    co_return co_await DialogHost::mostrarConFoco<qint64>(desde, dialogo, dialogo->campoMonto());
 }
 
 void CerrarCajaDialog::confirmar() {

@@ -1,16 +1,15 @@
 #pragma once
 // Base of the small dialogs of one column (the cash register's, a stock adjustment, a price update...): the amount
-// and text fields, the filled confirm button, and showing the card over the window with the focus in a given field.
+// and text fields and the filled confirm button; DialogHost::mostrarConFoco shows one with the focus in a field.
 //
 //   class AjustarStockDialog : public FormularioDialog { ... };
 //   QVBoxLayout* col = columna(contenido);
 //   m_cantidad = campo(QStringLiteral("Cantidad"), "cantidad", contenido, AppTextField::KeyboardType::number);
 //   m_confirmar = acciones(QStringLiteral("Confirmar"), "confirmar", [this] { confirmar(); });
-//   co_return co_await mostrarConFoco<AjusteDeStock>(desde, dialogo, dialogo->campoCantidad());
+//   co_return co_await DialogHost::mostrarConFoco<AjusteDeStock>(desde, dialogo, dialogo->campoCantidad());
 #include "core/widgets/app_text_field.h"
 #include "core/widgets/dialog_host.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -23,11 +22,6 @@ class QWidget;
 class FormularioDialog : public DialogCard {
     Q_OBJECT
 public:
-    // Shows `card` over the window that holds `desde`, moves the focus into `foco`, and gives the card's answer
-    // as a T (none when cancelled, dismissed, or when there is no window to show it in).
-    template <typename T>
-    static QCoro::Task<std::optional<T>> mostrarConFoco(QWidget* desde, DialogCard* card, QWidget* foco);
-
 protected:
     explicit FormularioDialog(QWidget* parent = nullptr);
 
@@ -45,15 +39,3 @@ protected:
     // `alPresionar`, which closes the card or leaves it open.
     QPushButton* acciones(const QString& texto, const char* nombre, std::function<void()> alPresionar);
 };
-
-template <typename T>
-QCoro::Task<std::optional<T>> FormularioDialog::mostrarConFoco(QWidget* desde, DialogCard* card, QWidget* foco) {
-    DialogHost* host = DialogHost::of(desde);
-    if (!host) {
-        delete card;
-        co_return std::nullopt;
-    }
-    auto resultado = host->mostrarPara<T>(card);  // shown once this returns
-    if (foco) foco->setFocus(Qt::OtherFocusReason);
-    co_return co_await std::move(resultado);
-}

@@ -53,7 +53,7 @@ PagoCtaCteDialog::PagoCtaCteDialog(qint64 saldo, QWidget* parent) : FormularioDi
 QCoro::Task<std::optional<PagoCtaCte>> PagoCtaCteDialog::pedir(QWidget* desde, qint64 saldo) {
     auto* dialogo = new PagoCtaCteDialog(saldo);
     if (desde) QObject::connect(desde, &QObject::destroyed, dialogo, [dialogo] { dialogo->cerrar(); });
-    co_return co_await mostrarConFoco<PagoCtaCte>(desde, dialogo, dialogo->campoMonto());
+    co_return co_await DialogHost::mostrarConFoco<PagoCtaCte>(desde, dialogo, dialogo->campoMonto());
 }
 
 std::variant<qint64, QString> PagoCtaCteDialog::leerMonto(const QString& texto, qint64 saldo) {

@@ -10,13 +10,13 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/medidas.h"
 #include "core/widgets/boton_de_variante.h"
+#include "core/widgets/dialog_host.h"
 #include "core/widgets/disco.h"
 #include "core/widgets/etiqueta_de_tema.h"
 #include "core/widgets/material_icon.h"
 #include "core/widgets/snack_host.h"
 #include "providers/dispositivos_providers.h"
 #include "screens/comun/cerrar_caja_dialog.h"
-#include "screens/comun/formulario_dialog.h"
 #include "screens/comun/textos_de_fila.h"
 
 #include <QHBoxLayout>
@@ -165,7 +165,7 @@ void DispositivoTile::cerrarCaja() {
     card->addAction(QStringLiteral("Continuar"), QVariant(true));
 
     // Each step runs only while the row is still shown; anything but "Continuar" or an amount ends it.
-    alTerminarEn(this, FormularioDialog::mostrarConFoco<bool>(this, card, nullptr), [this](std::optional<bool> si) {
+    alTerminarEn(this, DialogHost::mostrarConFoco<bool>(this, card, nullptr), [this](std::optional<bool> si) {
         if (!si.value_or(false)) return;
         const std::optional<CajaResumenModel> resumen =
             m_dispositivo.cajaAbierta ? m_dispositivo.cajaAbierta->resumen : std::nullopt;

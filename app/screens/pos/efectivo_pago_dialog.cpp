@@ -80,7 +80,7 @@ QCoro::Task<std::optional<bool>> EfectivoPagoDialog::mostrar(QWidget* desde, qin
     auto* dialogo = new EfectivoPagoDialog(total);
     QPointer<QLineEdit> edicion = dialogo->campo()->lineEdit();
     // A local, not awaited where made: the focus is asked again once the card shows, before the answer is awaited.
-    auto resultado = mostrarConFoco<bool>(desde, dialogo, edicion);
+    auto resultado = DialogHost::mostrarConFoco<bool>(desde, dialogo, edicion);
     // Asked again after the first frame: the card may take the focus back while it is laid out.
     const TimerHandle foco = timers.singleShot(std::chrono::milliseconds(0), [edicion] {
         if (edicion) edicion->setFocus(Qt::OtherFocusReason);

@@ -67,7 +67,7 @@ PresupuestoLineaDialog::PresupuestoLineaDialog(const Linea& linea, bool nueva, Q
 QCoro::Task<std::optional<PresupuestoLineaDialog::Resultado>> PresupuestoLineaDialog::mostrar(QWidget* desde,
                                                                                               Linea linea, bool nueva) {
     auto* dialogo = new PresupuestoLineaDialog(linea, nueva);
-    co_return co_await mostrarConFoco<Resultado>(desde, dialogo, dialogo->campoCantidad());
+    co_return co_await DialogHost::mostrarConFoco<Resultado>(desde, dialogo, dialogo->campoCantidad());
 }
 
 QCoro::Task<std::optional<PresupuestoLineaDialog::Linea>> PresupuestoLineaDialog::editarLinea(QWidget* desde,

@@ -100,12 +100,8 @@ RegistroDeAplicacion AplicacionDialog::registro() const {
 }
 
 QCoro::Task<std::optional<RegistroDeAplicacion>> AplicacionDialog::mostrar(QWidget* desde, QDate hoy) {
-    DialogHost* host = DialogHost::of(desde);
-    if (!host) co_return std::nullopt;
     auto* dialogo = new AplicacionDialog(hoy);
-    // A local, not awaited where made: the card shows once this returns, and its field takes the focus before
-    // the answer is awaited.
-    auto resultado = host->mostrarPara<RegistroDeAplicacion>(dialogo);
-    if (AppTextField* campo = dialogo->producto()->campo()) campo->lineEdit()->setFocus(Qt::OtherFocusReason);
-    co_return co_await std::move(resultado);
+    AppTextField* campo = dialogo->producto()->campo();
+    co_return co_await DialogHost::mostrarConFoco<RegistroDeAplicacion>(desde, dialogo,
+                                                                        campo ? campo->lineEdit() : nullptr);
 }

@@ -108,12 +108,8 @@ DatosDeMedicacion MedicacionDialog::datos() const {
 QCoro::Task<std::optional<DatosDeMedicacion>> MedicacionDialog::mostrar(QWidget* desde,
                                                                         std::optional<MedicacionModel> medicacion,
                                                                         QDate hoy) {
-    DialogHost* host = DialogHost::of(desde);
-    if (!host) co_return std::nullopt;
     auto* dialogo = new MedicacionDialog(medicacion, hoy);
-    // A local, not awaited where made: the card shows once this returns, and its field takes the focus before
-    // the answer is awaited.
-    auto resultado = host->mostrarPara<DatosDeMedicacion>(dialogo);
-    if (AppTextField* campo = dialogo->medicamento()->campo()) campo->lineEdit()->setFocus(Qt::OtherFocusReason);
-    co_return co_await std::move(resultado);
+    AppTextField* campo = dialogo->medicamento()->campo();
+    co_return co_await DialogHost::mostrarConFoco<DatosDeMedicacion>(desde, dialogo,
+                                                                     campo ? campo->lineEdit() : nullptr);
 }

@@ -26,5 +26,5 @@ QString SubirEstudioDialog::tituloPara(int archivos) {
 
 QCoro::Task<std::optional<QString>> SubirEstudioDialog::mostrar(QWidget* desde, int archivos) {
     auto* dialogo = new SubirEstudioDialog(archivos);
-    co_return co_await mostrarConFoco<QString>(desde, dialogo, dialogo->campoDescripcion());
+    co_return co_await DialogHost::mostrarConFoco<QString>(desde, dialogo, dialogo->campoDescripcion());
 }
