@@ -265,6 +265,17 @@ void FakeBackend::closeAllConnections() {
 }
 
 quint16 FakeBackend::closedPort() {
+    // Held bound and never listening until the process ends: a port only probed free could be taken by a server of
+    // another test process running beside this one, which would then answer in its own way.
+    auto* reserva = new QTcpSocket;  // left for the process: its end releases the port
+    if (!reserva->bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress)) {
+        delete reserva;
+        return 1;
+    }
+    return reserva->localPort();
+}
+
+quint16 FakeBackend::freePort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return 1;
     const quint16 port = probe.serverPort();

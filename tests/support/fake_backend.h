@@ -132,8 +132,10 @@ public:
     // Listens again on the same port; false when it is taken.
     bool resumeListening();
 
-    // A port on 127.0.0.1 that nothing listens on right now ("connection refused").
+    // A port on 127.0.0.1 that nothing listens on, nor will while the process runs ("connection refused").
     static quint16 closedPort();
+    // A port on 127.0.0.1 that nothing listens on right now, to listen on.
+    static quint16 freePort();
     static QString closedBaseUrl();  // "http://127.0.0.1:<closed port>/api"
 
 signals:

@@ -345,7 +345,7 @@ TEST_F(FakeBackendTest, StopsListeningAndListensAgainOnItsPort) {
 }
 
 TEST(FakeBackendOnAPort, ListensOnThePortGiven) {
-    const quint16 libre = FakeBackend::closedPort();
+    const quint16 libre = FakeBackend::freePort();
     FakeBackend backend(libre);
     EXPECT_TRUE(backend.isListening());
     EXPECT_EQ(backend.port(), libre);
