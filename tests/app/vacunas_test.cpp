@@ -115,8 +115,11 @@ TEST(VacunasCompleto, DesdeElResumenDelInicio) {
     auto* inicio = app.esperarPagina<HomeScreen>();
     ASSERT_NE(inicio, nullptr);
     QWidget* tarjeta = nullptr;
-    ASSERT_TRUE(app.esperar(
-        [&] { return (tarjeta = inicio->findChild<QWidget*>(QStringLiteral("tarjetaVacunas"))) != nullptr; }));
+    // Clicked once it is laid out on the shown page: a card not sized yet takes no click.
+    ASSERT_TRUE(app.esperar([&] {
+        tarjeta = inicio->findChild<QWidget*>(QStringLiteral("tarjetaVacunas"));
+        return tarjeta && tarjeta->isVisible() && !tarjeta->rect().isEmpty();
+    }));
     QTest::mouseClick(tarjeta, Qt::LeftButton, {}, tarjeta->rect().center());
     auto* pagina = app.esperarPagina<VacunasScreen>();
     ASSERT_NE(pagina, nullptr);
